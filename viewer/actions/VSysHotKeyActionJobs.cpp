@@ -20,6 +20,7 @@
 #include "ui/MessageBus.h"
 #include "viewer/actions/VSaveJobXml.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/ViewerTimedMessage.h"
 #include "xml/XMLDOMNodeList.h"
@@ -159,7 +160,7 @@ int CVSysHotKeyActionProcessor::ApplyDemoFolderJob(int ordinal, int previous, in
     if (study == nullptr || layout == nullptr)
         return 0;
     // The file the demo folder's open kept; none for a UID or key that names no file.
-    const CString path = CVLayoutManager::DemoFolderStudyFilePath(study->GetStudyUID(), study->GetDemoFolderKey());
+    const CString path = CVLayoutStudies::DemoFolderStudyFilePath(study->GetStudyUID(), study->GetDemoFolderKey());
     if (path.IsEmpty()) {
         ZeltoTraceEx(L"[Demo job] refused: a study UID or demo key that is no plain file name\n");
         return 0;

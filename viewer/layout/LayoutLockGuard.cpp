@@ -1,6 +1,7 @@
 #include "viewer/layout/LayoutLockGuard.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "base/CriticalSection.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 

@@ -3,6 +3,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
@@ -77,7 +78,7 @@ bool CVHPImageSetChooser::PassesSeriesLevel(CVDataSeriesInfo& series) const
     using vhpimagesetchooser::EqualOrUnset;
     const Selectors& s = m_selectors;
     return EqualOrUnset(s.seriesModality, series.GetModality()) && EqualOrUnset(s.seriesNumber, series.GetSeriesNO()) &&
-           CVLayoutManager::MatchDescriptionSelector(s.descriptionAlias, s.seriesDescriptionPattern,
+           CVLayoutProtocols::MatchDescriptionSelector(s.descriptionAlias, s.seriesDescriptionPattern,
                                                      series.GetSeriesDescription()) != 0 &&
            EqualOrUnset(s.bodyPart, series.GetBodyPart());
 }
@@ -89,7 +90,7 @@ bool CVHPImageSetChooser::PassesStudyLevel(const CVDataStudyInfo& study, const C
         return false;
     if (s.sameSpecialty != 0 && study.GetSpecialty() != m_current.GetSpecialty())
         return false;
-    return CVLayoutManager::MatchStudySelectors(s.bodyPartPattern, s.requestPattern, s.descriptionPattern, s.studyAlias,
+    return CVLayoutProtocols::MatchStudySelectors(s.bodyPartPattern, s.requestPattern, s.descriptionPattern, s.studyAlias,
                                                 series.GetBodyPart(), study.GetRequestName(),
                                                 study.GetStudyDescription()) != 0;
 }

@@ -9,6 +9,9 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/protocol/VHPManager.h"
 #include "xml/XMLDOMNodeList.h"
@@ -26,7 +29,7 @@ CVLayoutManager* Layout()
 CVDataStudyInfo* StudyShownOn(CVLayoutManager& layout, int monitor)
 {
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
-    const CString key = layout.GetMonitorCurrentStudyKey(monitor);
+    const CString key = layout.Monitors().GetMonitorCurrentStudyKey(monitor);
     return data != nullptr && !key.IsEmpty() ? data->FindShownExam(key) : nullptr;
 }
 
@@ -76,23 +79,23 @@ int CVLayoutManipulator::FindMonitorRule(CVLayoutManager& layout, int monitor, c
     for (int s = 0; s < found.study->GetNumOfSeries() && !found.rule; ++s)
         if (const CVDataSeriesInfo* series = found.study->GetSeriesInfoByIndex(s)) {
             found.modality = series->GetModality();
-            found.rule = CVLayoutManager::FindRuleByName(root, found.modality);
+            found.rule = CVLayoutProtocols::FindRuleByName(root, found.modality);
         }
     if (!found.rule) {
         found.modality = GetAttributeText(root, L"Default_layout");
-        found.rule = CVLayoutManager::FindRuleByName(root, found.modality);
+        found.rule = CVLayoutProtocols::FindRuleByName(root, found.modality);
     }
     if (!found.rule) {
         TraceError(operation, 2);
         return -1;
     }
     // One entry serves every monitor of the multi-patient sequence.
-    found.sequence = CVLayoutManager::FindMonitorSequence(found.rule, L"multi_patient");
+    found.sequence = CVLayoutProtocols::FindMonitorSequence(found.rule, L"multi_patient");
     if (found.sequence) {
         found.monitorEntry = ChildWithValue(found.sequence, L"Monitor", L"Index", L"0");
         return 2;
     }
-    found.sequence = CVLayoutManager::FindMonitorSequence(found.rule, Number(layout.GetViewerFrameCount()));
+    found.sequence = CVLayoutProtocols::FindMonitorSequence(found.rule, Number(layout.GetViewerFrameCount()));
     if (!found.sequence) {
         TraceError(operation, 3);
         return -1;
@@ -117,9 +120,9 @@ int CVLayoutManipulator::ApplyLayoutToMonitorForMP(int monitor, int, int)
         return -1;
     }
     CString useProtocol;
-    layout->GetDefaultLayoutOption(useProtocol, CVLayoutManager::OpenedModalityList(study), 3);
+    layout->GetDefaultLayoutOption(useProtocol, CVLayoutStudies::OpenedModalityList(study), 3);
     if (std::wcstol(useProtocol.GetString(), nullptr, 10) != 0 &&
-        layout->FindHangingProtocolForStudy(study, layout->GetViewerFrameCount(), monitor) != 0)
+        layout->Protocols().FindHangingProtocolForStudy(study, layout->GetViewerFrameCount(), monitor) != 0)
         return ApplyHPToMonitor(monitor, 0, 0);
     if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
         protocols->SetCurrentHPinMonitor(monitor, -1, 1);

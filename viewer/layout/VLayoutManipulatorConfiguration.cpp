@@ -11,6 +11,9 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "ui/User.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/layout/WindowPaneInfo.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
@@ -181,7 +184,7 @@ void CVLayoutManipulator::PlaceFramesInUse(CVLayoutManager& layout, IXMonitorMan
             continue;
         frame->CloseFloatingToolbar();
         frame->CloseFloatingThumbnail();
-        layout.SetViewerFrameInfoInMonitor(k);
+        layout.Monitors().SetViewerFrameInfoInMonitor(k);
         CRect area;
         frame->GetMonitorArea(&area);
         RECT rect = area;
@@ -204,7 +207,7 @@ void CVLayoutManipulator::RenumberAfterConfiguration(CVLayoutManager& layout, co
         const int own = each->GetMonitorWnd();
         if (each->GetFirstMonitor() == pointer && chosen < 0)
             chosen = own;
-        layout.GivePaneIDs(each, own);
+        layout.Commands().GivePaneIDs(each, own);
         each->SetPanesBusy(1);
         each->SetActive(own == chosen ? 1 : 0);
         each->RedrawToolbars();
@@ -250,11 +253,11 @@ void CVLayoutManipulator::AddVirtualMonitorsForHiddenMonitors()
         int q = 0;
         while (q < layout->GetVirtualMonitorCount() && layout->GetVirtualMonitor(q)->GetFirstMonitor() < m)
             ++q;
-        std::unique_ptr<CVVirtualMonitor> created = layout->NewVirtualMonitor(q);
+        std::unique_ptr<CVVirtualMonitor> created = layout->Core().NewVirtualMonitor(q);
         created->GetInfo().SetMonitors({m});
         created->Create(layout->GetViewerFrame(m));
         created->SetLoadingStatus(kLoadingEmpty);
-        layout->InsertVirtualMonitor(q, std::move(created));
+        layout->Core().InsertVirtualMonitor(q, std::move(created));
         for (int p = q + 1; p < layout->GetVirtualMonitorCount(); ++p) {
             layout->GetVirtualMonitor(p)->SetMonitorIndex(p);
             layout->GetVirtualMonitor(p)->RebuildPaneLayout();
@@ -273,6 +276,6 @@ void CVLayoutManipulator::RemoveVirtualMonitorsOfMonitor(int monitor)
             continue;
         each->SetCurrentTool(0, 1, 1);
         each->Destroy();
-        layout->FreeVirtualMonitorAt(p);
+        layout->Core().FreeVirtualMonitorAt(p);
     }
 }

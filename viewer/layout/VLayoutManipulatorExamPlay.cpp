@@ -14,6 +14,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "ui/WinDef.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VDataManipulator.h"
 #include "api/render2d/VWnd.h"
@@ -76,7 +77,7 @@ int CVLayoutManipulator::ShowExamOnMonitor(int monitor, CString studyUID)
         const CString related = study->GetStudyUID() == studyUID ? CString() : studyUID;
         if (manipulator == nullptr || manipulator->OpenRelatedExam(monitor, -1, nullptr, related, nullptr) == -1)
             return 0;
-        if (layout->ApplyStudyLayoutAtPoint(centre.x, centre.y, studyUID) != 2)
+        if (layout->Monitors().ApplyStudyLayoutAtPoint(centre.x, centre.y, studyUID) != 2)
             return 0;
     } else {
         CVDataStudyInfo* shown = study->GetStudyUID() == studyUID ? study : study->GetRelatedExam(studyUID);

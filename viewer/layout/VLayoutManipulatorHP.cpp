@@ -9,6 +9,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VHPImageSetChooser.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/VHP.h"
@@ -48,7 +49,7 @@ int CVLayoutManipulator::FillMonitorByHP(int monitor, int relatedMode, int order
     if (mammo != nullptr)
         mammo->BeginLayoutChange();
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
-    const CString key = layout->GetMonitorCurrentStudyKey(monitor);
+    const CString key = layout->Monitors().GetMonitorCurrentStudyKey(monitor);
     CVDataStudyInfo* study = data != nullptr && !key.IsEmpty() ? data->GetStudyInfoByKey(key) : nullptr;
     CVParamLayout* param = layout->GetParamLayout();
     if (study != nullptr && param != nullptr) {

@@ -12,6 +12,9 @@
 #include "viewer/layout/HPValueReaders.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/layout/VMammoHPSeqManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/protocol/VHP.h"
@@ -38,7 +41,7 @@ int CVLayoutManipulator::ApplyHPToMonitor(int monitor, int, int)
     if (layout == nullptr || layout->FindViewerFrame(monitor) == nullptr || layout->GetParamLayout() == nullptr)
         return 0;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
-    const CString key = layout->GetMonitorCurrentStudyKey(monitor);
+    const CString key = layout->Monitors().GetMonitorCurrentStudyKey(monitor);
     CVDataStudyInfo* study = data != nullptr && !key.IsEmpty() ? data->GetStudyInfoByKey(key) : nullptr;
     if (study == nullptr) {
         TraceError(L"ApplyHPToMonitor", 0);
@@ -52,23 +55,23 @@ int CVLayoutManipulator::ApplyHPToMonitor(int monitor, int, int)
     }
     CString function;
     protocols->GetHP(monitor, 1027, &function, nullptr);
-    if (layout->ApplyHPInMonitorData(study->GetStudyUID(), function) == 1 && layout->m_pMammoSequences != nullptr) {
-        layout->m_pMammoSequences->ResetSequenceStep();
-        layout->m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());
+    if (layout->Protocols().ApplyHPInMonitorData(study->GetStudyUID(), function) == 1 && layout->Core().m_pMammoSequences != nullptr) {
+        layout->Core().m_pMammoSequences->ResetSequenceStep();
+        layout->Core().m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());
     }
     CVParamLayout* param = layout->GetParamLayout();
-    CVLayoutManager::HPPaneSpot spot;
+    CVLayoutProtocols::HPPaneSpot spot;
     spot.monitor = monitor;
     spot.imageSet = FirstImageSetOfMonitor(*layout, monitor, &spot.paneID);
     const int count = Count(protocol, 1211);
     CString preset = Text(protocol, 1104, 0);
     int crosslink = Number(protocol, 1018);
     param->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &preset);
-    CVLayoutManager::HPBoxCursor cursor;
+    CVLayoutProtocols::HPBoxCursor cursor;
     for (int i = 0; i < count; ++i, ++spot.imageSet) {
         int set = spot.imageSet;
         param->SetParam(CVParamLayout::kInsertImageSet, 0, &set, nullptr);
-        _IMAGESETINFO record = layout->BuildImageSetOfHP(protocol, i, crosslink, cursor, &spot);
+        _IMAGESETINFO record = layout->Protocols().BuildImageSetOfHP(protocol, i, crosslink, cursor, &spot);
         param->SetParam(CVParamLayout::kInsertImageSetInfo, 0, &set, &record);
         if (CVVirtualMonitor* existing = layout->GetVirtualMonitor(set)) {
             int link = crosslink;
@@ -96,14 +99,14 @@ int CVLayoutManipulator::ApplyHPToMonitorForMG(int screens)
         ZeltoTraceEx(L"Error occured in ApplyHPToMonitorForMG\n");
         return -1;
     }
-    CVLayoutManager::HPGroups groups;
-    layout->MergeScreensOfHP(protocol, groups, screens);
+    CVLayoutProtocols::HPGroups groups;
+    layout->Protocols().MergeScreensOfHP(protocol, groups, screens);
     const int active = layout->GetActiveIndex();
     for (int i = 0; i < layout->GetVirtualMonitorCount(); ++i)
         if (CVVirtualMonitor* each = layout->GetVirtualMonitor(i))
             each->SetCurrentTool(0, 1, i == active ? 1 : 0);
     layout->GetParamLayout()->ResetImageSets();
-    layout->PlaceWorklistForHP(groups);
+    layout->Protocols().PlaceWorklistForHP(groups);
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     if (toolbox != nullptr)
         toolbox->CopyFromHP(protocols);
@@ -112,16 +115,16 @@ int CVLayoutManipulator::ApplyHPToMonitorForMG(int screens)
     ZeltoTraceEx(L"----------------ApplyHPToMonitorForMG Lock ---------------\n");
     {
         CVLayoutLockGuard guard(*layout, false);
-        layout->BuildImageSetsOfHP(protocol, groups, Number(protocol, 1018));
+        layout->Protocols().BuildImageSetsOfHP(protocol, groups, Number(protocol, 1018));
         for (int i = 0; i < layout->GetVirtualMonitorCount(); ++i)
             layout->GetVirtualMonitor(i)->ResetParamForChangingHP();
-        layout->SyncVirtualMonitors();
+        layout->Protocols().SyncVirtualMonitors();
         if (CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr) {
             CString key;
             key.Format(L"%d", protocol->GetHPKey());
             container->ApplyHP(key);
             const CString function = Text(protocol, 1027);
-            container->ChangeToolbarToDedicatedFunction(layout->BookHasValue(function) ? function : CString());
+            container->ChangeToolbarToDedicatedFunction(layout->Protocols().BookHasValue(function) ? function : CString());
             container->RefreshButton(103, 0);
             container->RefreshButton(182, 0);
         }

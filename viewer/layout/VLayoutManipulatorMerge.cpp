@@ -13,6 +13,10 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "ui/User.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/WindowPaneInfo.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -82,17 +86,17 @@ CString CVLayoutManipulator::GetMonitorRuleAttribute(CString modalities, CString
         entry.Trim();
         entry.MakeUpper();
         if (!entry.IsEmpty() && entry != fallback)
-            rule = CVLayoutManager::FindRuleByName(root, entry);
+            rule = CVLayoutProtocols::FindRuleByName(root, entry);
         start = end + 1;
     }
     if (!rule)
-        rule = CVLayoutManager::FindRuleByName(root, fallback);
+        rule = CVLayoutProtocols::FindRuleByName(root, fallback);
     if (!rule)
         return CString();
     const CString frames = Number(layout->GetViewerFrameCount());
-    IXMLDOMNodePtr sequence = CVLayoutManager::FindMonitorSequence(rule, IsDecimal(countKey) ? frames : countKey);
+    IXMLDOMNodePtr sequence = CVLayoutProtocols::FindMonitorSequence(rule, IsDecimal(countKey) ? frames : countKey);
     if (!sequence)
-        sequence = CVLayoutManager::FindMonitorSequence(rule, frames);
+        sequence = CVLayoutProtocols::FindMonitorSequence(rule, frames);
     IXMLDOMNodePtr first = sequence ? SelectSingleNode(sequence, L"./Monitor[@Index='0']") : IXMLDOMNodePtr();
     return first ? GetAttributeText(first, attribute) : CString();
 }
@@ -106,16 +110,16 @@ void CVLayoutManipulator::SplitMergedMonitor()
     IXMLDOMNodePtr root = layout != nullptr && layout->GetParamLayout() != nullptr ? layout->GetDefaultLayoutNode()
                                                                                   : IXMLDOMNodePtr();
     const CString modality = root ? GetAttributeText(root, L"Default_layout") : CString();
-    IXMLDOMNodePtr rule = root ? CVLayoutManager::FindRuleByName(root, modality) : IXMLDOMNodePtr();
+    IXMLDOMNodePtr rule = root ? CVLayoutProtocols::FindRuleByName(root, modality) : IXMLDOMNodePtr();
     const int physical = monitors != nullptr ? monitors->GetMonitorCount() : 0;
-    IXMLDOMNodePtr sequence = rule ? CVLayoutManager::FindMonitorSequence(rule, Number(physical)) : IXMLDOMNodePtr();
+    IXMLDOMNodePtr sequence = rule ? CVLayoutProtocols::FindMonitorSequence(rule, Number(physical)) : IXMLDOMNodePtr();
     // Without a rule for the monitors the split would leave every screen empty.
     if (!sequence) {
         ZeltoTraceEx(L"SplitMergedMonitor: no monitor sequence for the monitors, the screens stay as they are\n");
         ZeltoTraceEx(L"SplitMergedMonitor E in CVLayoutManipulator\n");
         return;
     }
-    layout->m_nHoverIndex = -1;
+    layout->Core().m_nHoverIndex = -1;
     if (monitors != nullptr)
         monitors->PlaceMonitorFrames();
     CVParamLayout* param = layout->GetParamLayout();
@@ -124,10 +128,10 @@ void CVLayoutManipulator::SplitMergedMonitor()
         layout->GetVirtualMonitor(i)->SetCurrentTool(0, 1, i == active ? 1 : 0);
     param->ResetImageSets();
     const int worklist = BuildSplitImageSets(*layout, rule, sequence, modality);
-    layout->ArrangeViewerFrames(CString(), worklist);
+    layout->Monitors().ArrangeViewerFrames(CString(), worklist);
     if (worklist < 0 && monitors != nullptr)
         monitors->HideWorklist(0);
-    layout->SyncVirtualMonitors();
+    layout->Protocols().SyncVirtualMonitors();
     for (int i = 0; i < layout->GetViewerFrameCount(); ++i)
         if (CVViewerFrm* frame = layout->GetViewerFrame(i))
             frame->RecalcLayout(65535, 0, 1);
@@ -162,9 +166,9 @@ int CVLayoutManipulator::BuildSplitImageSets(CVLayoutManager& layout, IXMLDOMNod
         param->GetISPresetRects(name, cells);
         for (const RECT& cell : cells) {
             param->SetParam(CVParamLayout::kAppendVirtualMonitor, 0, nullptr, nullptr);
-            _WINDOWPANE_INFO pane = CVLayoutManager::MakeDefaultCellPane(paneID++, monitor, set, cell, cellLayout);
+            _WINDOWPANE_INFO pane = CVLayoutProtocols::MakeDefaultCellPane(paneID++, monitor, set, cell, cellLayout);
             param->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
-            _IMAGESETINFO record = CVLayoutManager::MakeDefaultCellImageSet(combine);
+            _IMAGESETINFO record = CVLayoutProtocols::MakeDefaultCellImageSet(combine);
             record.Reserved = unfold;
             int append = -1;
             param->SetParam(CVParamLayout::kImageSetInfo, 0, &append, &record);
@@ -180,8 +184,8 @@ int CVLayoutManipulator::ShowStudyOnMultiPatientMonitor(CVDataStudyInfo* study, 
     CVLayoutManager* layout = Layout();
     if (layout == nullptr || study == nullptr)
         return -1;
-    const CString modalities = CVLayoutManager::SeriesModalityList(study);
-    const bool combine = layout->IsOptionSet(modalities, 0);
+    const CString modalities = CVLayoutStudies::SeriesModalityList(study);
+    const bool combine = layout->Protocols().IsOptionSet(modalities, 0);
     const CString studyUID = study->GetStudyUID();
     CString name = GetMonitorRuleAttribute(modalities, L"multi_patient", L"Imageset_Layout_Name");
     if (name.IsEmpty())
@@ -206,7 +210,7 @@ int CVLayoutManipulator::ShowStudyOnMultiPatientMonitor(CVDataStudyInfo* study, 
             last = target->GetMonitorWnd();
             continue;
         }
-        layout->SetCellOfChoice(target, study, firstSeries);
+        layout->Protocols().SetCellOfChoice(target, study, firstSeries);
         target->SetCurrentTool(0, 1, 0);
         CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s++);
         if (series == nullptr) {

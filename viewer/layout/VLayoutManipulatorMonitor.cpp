@@ -12,6 +12,8 @@
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/WindowPaneInfo.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -116,9 +118,9 @@ int CVLayoutManipulator::ApplyLayoutToMonitor(int monitor, int, int)
     param->GetISPresetRects(name, cells);
     for (const RECT& cell : cells) {
         param->SetParam(CVParamLayout::kInsertImageSet, 0, &set, nullptr);
-        _WINDOWPANE_INFO pane = CVLayoutManager::MakeDefaultCellPane(paneID++, monitor, set, cell, cellLayout);
+        _WINDOWPANE_INFO pane = CVLayoutProtocols::MakeDefaultCellPane(paneID++, monitor, set, cell, cellLayout);
         param->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
-        _IMAGESETINFO record = CVLayoutManager::MakeDefaultCellImageSet(combine);
+        _IMAGESETINFO record = CVLayoutProtocols::MakeDefaultCellImageSet(combine);
         record.Reserved = unfold;
         param->SetParam(CVParamLayout::kInsertImageSetInfo, 0, &set, &record);
         if (CVVirtualMonitor* existing = layout->GetVirtualMonitor(set)) {
@@ -174,7 +176,7 @@ int CVLayoutManipulator::FillMonitorByRule(int monitor, const wchar_t* operation
         }
         CVDataStudyInfo* chosen = study;
         if (matching == 2 && k > 0)
-            chosen = layout->OpenOlderRelatedExam(study, k);
+            chosen = layout->Protocols().OpenOlderRelatedExam(study, k);
         else if (matching == 0 && k > 0)
             chosen = nullptr;
         CVDataSeriesInfo* series = nullptr;
@@ -200,15 +202,15 @@ void CVLayoutManipulator::AssignDefaultData(CVLayoutManager& layout, CVVirtualMo
                                             CVDataSeriesInfo* series, int matching, const PickedImage* picked)
 {
     using namespace vlayoutmanipulatormonitor;
-    layout.SetCellOfChoice(target, study, series);
-    const CString modalities = matching == 2 ? CVLayoutManager::SeriesModalityList(study) : series->GetModality();
+    layout.Protocols().SetCellOfChoice(target, study, series);
+    const CString modalities = matching == 2 ? CVLayoutStudies::SeriesModalityList(study) : series->GetModality();
     // Multi-frame series fold unless the rule unfolds them.
-    const int fold = layout.IsOptionSet(modalities, 5) ? 0 : 1;
+    const int fold = layout.Protocols().IsOptionSet(modalities, 5) ? 0 : 1;
     for (int s = 0; s < study->GetNumOfSeries(); ++s)
         if (CVDataSeriesInfo* each = study->GetSeriesInfoByIndex(s); each != nullptr && each->IsMultiFrameSeries() != 0)
             each->SetSeriesFoldMode(fold);
     const CString studyUID = study->GetStudyUID();
-    if (!layout.IsOptionSet(modalities, 0)) {
+    if (!layout.Protocols().IsOptionSet(modalities, 0)) {
         if (picked != nullptr)
             target->SetFirstImageIndex(PositionInSeries(series, picked->sopInstanceUID));
         target->SetDataFromLayoutPS(studyUID, series->GetSeriesUID(0, -1), L"", L"", -1);

@@ -16,6 +16,7 @@
 #include "base/StringList.h"
 #include "ui/User.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VDataManipulator.h"
 #include "viewer/module/ViewerObject.h"
@@ -163,7 +164,7 @@ int CVLayoutManipulator::ShowStudyOnMonitor(int monitor, CString key)
     if (shownKey.IsEmpty() || key.IsEmpty() || shown == nullptr || study == nullptr)
         return 0;
     if (layout->GetOpenRelatedExam() != 0) {
-        layout->ResetThumbnailForRelatedExam(monitor, study->GetStudyUID(), 1);
+        layout->Monitors().ResetThumbnailForRelatedExam(monitor, study->GetStudyUID(), 1);
     } else if (data->ChangeOpenedStudy(key) == 1) {
         layout->DisplayStudyInMonitor(monitor, study->GetStudyUID());
         if (data->IsKeyInList(key) == 0)

@@ -9,6 +9,7 @@
 #include "api/host/XmlHelpers.h"
 #include "base/Library.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 
 #include <cwchar>
 
@@ -187,7 +188,7 @@ void CVMammoHPSeqManager::SelectSequenceForStudy(CString studyDescription)
 {
     bool matched = false;
     for (_MAMMO_HPSEQ_LIST& record : m_sequences) {
-        record.defaultFlag = CVLayoutManager::MatchSelectorPattern(record.studyDesc, studyDescription) != 0 ? 1 : 0;
+        record.defaultFlag = CVLayoutProtocols::MatchSelectorPattern(record.studyDesc, studyDescription) != 0 ? 1 : 0;
         matched = matched || record.defaultFlag != 0;
         m_nCurrentStep = -1;
     }

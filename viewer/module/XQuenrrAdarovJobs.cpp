@@ -11,6 +11,7 @@
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/FileSystem.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/OriginalStudyKeyRecord.h"
 #include "viewer/module/VViewerObjectSet.h"
@@ -64,7 +65,7 @@ IXMLDOMNodePtr DemoFolderDocument(IXMLDOMNodePtr savedJob)
 // Saved only under a name the study's UID and a plain folder key make.
 bool SaveDemoFolderFile(IXMLDOMNodePtr saveJob, const CString& uid, const CString& key)
 {
-    const CString path = CVLayoutManager::DemoFolderStudyFilePath(uid, key);
+    const CString path = CVLayoutStudies::DemoFolderStudyFilePath(uid, key);
     if (path.IsEmpty()) {
         ZeltoTraceEx(L"[Demo folder] no file for study %s and folder key %s\n", uid.GetString(), key.GetString());
         return false;
@@ -163,12 +164,12 @@ int CXQuenrrAdarov::UpdateDemoFolder(void* data)
     const CString key = folderKey ? GetNodeText(folderKey) : CString();
     const CString uid = study->GetStudyUID();
     // A key that names no file of the folder changes nothing.
-    if (!key.IsEmpty() && CVLayoutManager::DemoFolderStudyFilePath(uid, key).IsEmpty()) {
+    if (!key.IsEmpty() && CVLayoutStudies::DemoFolderStudyFilePath(uid, key).IsEmpty()) {
         ZeltoTraceEx(L"[Demo folder] update refused: folder key %s names no file\n", key.GetString());
         return 0;
     }
     if (key != study->GetDemoFolderKey()) {
-        const CString old = CVLayoutManager::DemoFolderStudyFilePath(uid, study->GetDemoFolderKey());
+        const CString old = CVLayoutStudies::DemoFolderStudyFilePath(uid, study->GetDemoFolderKey());
         if (!old.IsEmpty())
             DeleteFile(old);
         study->SetDemoFolderKey(key);

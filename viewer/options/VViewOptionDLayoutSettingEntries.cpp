@@ -1,5 +1,6 @@
 // The entry list of the default-layout page: loading it in the single- and multi-patient form,
 // showing an entry, and New, Edit, Save, Delete and Reset.
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/options/VViewOptionDLayoutSetting.h"
 
 #include "Ylvane/XMsgBox.h"
@@ -664,7 +665,7 @@ void CVViewOptionDLayoutSetting::ResetAll()
         if (IXMLDOMNodePtr old = SelectSingleNode(section, L"Default_Layout"))
             RemoveNode(old);
         IXMLDOMNodePtr fresh = AppendChildElement(section, L"Default_Layout", L"", 0);
-        if (CVLayoutManager::NormalizeDefaultLayout(fresh, MonitorCount()) != 0 &&
+        if (CVLayoutProtocols::NormalizeDefaultLayout(fresh, MonitorCount()) != 0 &&
             settings->SetSettingNode(L"Layout_Setting", L"Default_Layout", fresh) != 0)
             settings->SaveSetting();
     }

@@ -13,6 +13,7 @@
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/options/OptionRecords.h"
 
 namespace vviewoptionpagegui {
@@ -155,8 +156,8 @@ int CVViewOptionPage::LoadGUIOption()
     namespace g = vviewoptionpagegui;
     const CVLayoutManager* layout = g::Layout();
     if (layout != nullptr) {
-        if (layout->GetOpenFromWorklist() == 0 || layout->GetOpenFromWorklist() == 1)
-            g::Check(*this, kOpenFromWorklist, layout->GetOpenFromWorklist() == 1);
+        if (layout->Core().GetOpenFromWorklist() == 0 || layout->Core().GetOpenFromWorklist() == 1)
+            g::Check(*this, kOpenFromWorklist, layout->Core().GetOpenFromWorklist() == 1);
         const struct {
             int value;
             int& member;
@@ -203,7 +204,7 @@ void CVViewOptionPage::ShowDefaults(CVProperties* options, const CVLayoutManager
         g::Check(*this, id, true);
     // The layout manager's flags stand for keys the configuration does not hold yet.
     g::Check(*this, kConfirmClose, layout == nullptr || layout->GetConfirmBeforeClose() == 1);
-    g::Check(*this, kWarnNotAllViewed, layout != nullptr && layout->GetWarnNotAllViewed() == 1);
+    g::Check(*this, kWarnNotAllViewed, layout != nullptr && layout->Core().GetWarnNotAllViewed() == 1);
     m_duration.SetCurSel(g::ExactIndex(m_duration, L"1 sec"));
     m_nDefaultTool = 0;
     m_modificationCheck.SetCurSel(g::ExactIndex(m_modificationCheck, L"None"));
@@ -248,7 +249,7 @@ void CVViewOptionPage::ReadKeys(IXMLDOMNodePtr element, CVProperties* options, c
     g::CheckByKey(*this, element, L"Confirm_before_close", kConfirmClose,
                   layout != nullptr ? layout->GetConfirmBeforeClose() : 1);
     g::CheckByKey(*this, element, L"Warning_Not_All_Viewed", kWarnNotAllViewed,
-                  layout != nullptr ? layout->GetWarnNotAllViewed() : 0);
+                  layout != nullptr ? layout->Core().GetWarnNotAllViewed() : 0);
     for (UINT id : {kAutoPlay, kConfirmReset, kResetSelected})
         g::Check(*this, id, g::IntegerProperty(options, id == kAutoPlay ? 12030 : id == kConfirmReset ? 12031 : 12032, 1) != 0);
     for (const FontControls& f : kFonts)
@@ -359,10 +360,10 @@ void CVViewOptionPage::WriteLayoutKeys(IXMLDOMNodePtr element, CVLayoutManager* 
     g::WriteKey(element, L"Warning_Not_All_Viewed", g::Number(warn));
     if (layout == nullptr)
         return;
-    layout->SetAutoCloseOption(autoClose, fromWorklist);
+    layout->Core().SetAutoCloseOption(autoClose, fromWorklist);
     layout->SetAutoLoadingSec(seconds);
-    layout->SetConfirmBeforeClose(confirm);
-    layout->SetWarnNotAllViewed(warn);
+    layout->Core().SetConfirmBeforeClose(confirm);
+    layout->Core().SetWarnNotAllViewed(warn);
 }
 
 void CVViewOptionPage::WriteOptionKeys(IXMLDOMNodePtr element, CVProperties* options, CVLayoutManager* layout)
@@ -400,10 +401,10 @@ void CVViewOptionPage::WriteOptionKeys(IXMLDOMNodePtr element, CVProperties* opt
         return;
     // "None", and a list left without a selection, switch the check off.
     if (check == L"None" || checkSeconds < 1)
-        layout->SetCheckAddImage(0, 10);
+        layout->Core().SetCheckAddImage(0, 10);
     else
-        layout->SetCheckAddImage(1, checkSeconds);
-    layout->SetConfirmModification(confirmModification);
+        layout->Core().SetCheckAddImage(1, checkSeconds);
+    layout->Core().SetConfirmModification(confirmModification);
 }
 
 void CVViewOptionPage::WriteFont(IXMLDOMNodePtr element, const FontControls& f)

@@ -12,6 +12,7 @@
 #include "api/host/LayoutQueryIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "viewer/layout/VLayoutManipulator.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/loading/VDataManipulator.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
@@ -314,7 +315,7 @@ LRESULT CVPatientTabWnd::OnSubTabClick(WPARAM wParam, LPARAM lParam)
         const CPoint centre = strip.CenterPoint();
         done = manipulator != nullptr &&
                manipulator->OpenRelatedExam(MonitorIndex(), -1, nullptr, related, nullptr) != -1 &&
-               layout->ApplyStudyLayoutAtPoint(centre.x, centre.y, key) == 2;
+               layout->Monitors().ApplyStudyLayoutAtPoint(centre.x, centre.y, key) == 2;
     } else if (layout->GetMode() == 1) {
         layout->ResetThumbnail(MonitorIndex(), key, 1);
         done = 1;

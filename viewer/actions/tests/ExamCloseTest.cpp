@@ -15,6 +15,7 @@
 #include "ui/Wnd.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/viewmodel/VParamLayout.h"
@@ -160,7 +161,7 @@ protected:
                     L"Chk_Add_Img_Before_Closing=\"%d\"/></General></viewer_config>",
                     confirm, checkImages);
         ASSERT_TRUE(settings.Load(text));
-        layout.ReadGUIOptions();
+        layout.Core().ReadGUIOptions();
     }
     void CloseSettings(int mode, int next)
     {

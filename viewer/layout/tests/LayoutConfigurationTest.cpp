@@ -1,6 +1,8 @@
 // Switching the monitor configuration over three monitors: monitors merged into screens, the
 // virtual monitors of monitors out of use removed and given back, and texts that are not
 // allowed changing nothing.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "viewer/layout/VLayoutManipulator.h"
@@ -59,13 +61,13 @@ protected:
         for (auto& monitor : monitorObjects)
             screens.monitors.push_back(monitor.get());
         host.Global(corbant::kGlobalMonitorManager, &screens);
-        layout->SetVirtualMonitorFactory(
+        layout->Core().SetVirtualMonitorFactory(
             [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         // The default rules of three monitors lay a CT out over all of them.
         ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting>"
                                    L"</General></viewer_config>"));
         IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
-        CVLayoutManager::NormalizeDefaultLayout(rules, 3);
+        CVLayoutProtocols::NormalizeDefaultLayout(rules, 3);
         settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
         data->AddLoadedStudy(MakeStudy(L"1.5", L"H", {L"CT", L"CT"}));
         data->RegisterOpenedStudy(L"1.5");

@@ -2,6 +2,9 @@
 // monitor in the multi-patient mode runs it: the image sets and panes from the rule of the
 // study the monitor shows, what its virtual monitors show by matching type, the choice of a
 // protocol, and the failures that leave the monitor as it was.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -39,7 +42,7 @@ protected:
         for (size_t m = 0; m < frames.size(); ++m)
             protocols.CreateHPKey();
         host.Viewer(corbant::kViewerLoader, &loader);
-        layout->SetVirtualMonitorFactory(
+        layout->Core().SetVirtualMonitorFactory(
             [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         // Monitor 0 shows a CT of one patient, monitor 1 is re-laid for an MR of another.
         CVDataStudyInfo* ct = MakeStudy(L"1.2", L"G", {L"CT", L"CT"}, L"20240301");
@@ -65,7 +68,7 @@ protected:
         ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting>"
                                    L"</General></viewer_config>"));
         IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
-        CVLayoutManager::NormalizeDefaultLayout(rules, 2);
+        CVLayoutProtocols::NormalizeDefaultLayout(rules, 2);
         IXMLDOMNodePtr mr = SelectSingleNode(rules, L"Modality_sequence[@Name='MR']");
         ASSERT_TRUE(mr);
         IXMLDOMNodePtr sequence = SelectSingleNode(mr, L"Monitor_sequence[@Monitor_Count='2']");
@@ -176,9 +179,9 @@ TEST_F(LayoutManipulatorTest, AStudyLaidOutAtAPointTakesTheMonitorUnderIt)
     ASSERT_EQ(layout->ApplyDefaultLayout(L"", 0, 0), 2);
     const std::vector<std::string> first = ShownOn(0);
     const std::vector<std::string> before = ShownOn(1);
-    EXPECT_EQ(layout->ApplyStudyLayoutAtPoint(1500, 100, L"9.9"), 0) << "not an opened study";
+    EXPECT_EQ(layout->Monitors().ApplyStudyLayoutAtPoint(1500, 100, L"9.9"), 0) << "not an opened study";
     EXPECT_EQ(ShownOn(1), before);
-    EXPECT_EQ(layout->ApplyStudyLayoutAtPoint(1500, 100, L"2.1"), 2);
+    EXPECT_EQ(layout->Monitors().ApplyStudyLayoutAtPoint(1500, 100, L"2.1"), 2);
     EXPECT_EQ(ShownOn(1), (std::vector<std::string>{"2.1/2.1.0", "2.1/2.1.1", "2.1/#2002", "2.1/#2002"}));
     EXPECT_EQ(ShownOn(0), first) << "the other monitor keeps what it shows";
     EXPECT_EQ(frames[1]->GetModality(), L"MR");
@@ -227,7 +230,7 @@ TEST_F(LayoutManipulatorTest, TheMonitorsProtocolIsChosenWhenItsRuleAsksForOne)
     SetAttribute(SelectSingleNode(rules, L"Modality_sequence[@Name='MR']"), L"Use_Hangingprotocol_MP", L"1");
     settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
     LayOutFirstStudy();
-    layout->SetViewerFrameStudy(1, L"2.1");
+    layout->Monitors().SetViewerFrameStudy(1, L"2.1");
     CVLayoutManipulator manipulator;
 
     // No protocol there: the default layout, and the monitor has no protocol afterwards.
@@ -259,18 +262,18 @@ TEST_F(LayoutManipulatorTest, MissingPiecesAnswerWithoutChangingTheMonitor)
     EXPECT_EQ(manipulator.ApplyLayoutToMonitorForMP(2, 0, 0), 0);
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorForMP(2, 0, 0), 0);
 
-    layout->SetViewerFrameStudy(1, L"9.9");
+    layout->Monitors().SetViewerFrameStudy(1, L"9.9");
     EXPECT_EQ(manipulator.ApplyLayoutToMonitor(1, 0, 0), -1) << "a study that is not opened";
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitor(1, 0, 0), -1);
     EXPECT_EQ(manipulator.ApplyLayoutToMonitorForMP(1, 0, 0), -1);
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorForMP(1, 0, 0), -1);
 
     // Rules completed for one monitor only: no sequence for the two frames.
-    layout->SetViewerFrameStudy(1, L"2.1");
+    layout->Monitors().SetViewerFrameStudy(1, L"2.1");
     ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting>"
                                L"</General></viewer_config>"));
     IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
-    CVLayoutManager::NormalizeDefaultLayout(rules, 1);
+    CVLayoutProtocols::NormalizeDefaultLayout(rules, 1);
     settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
     EXPECT_EQ(manipulator.ApplyLayoutToMonitor(1, 0, 0), -1);
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitor(1, 0, 0), -1);
@@ -347,7 +350,7 @@ TEST_F(OneMonitorTest, AProtocolLaysOutOnlyItsMonitorAndTheDefaultRuleComesBack)
 {
     Rules(L"1");
     LayOutFirstStudy();
-    layout->SetViewerFrameStudy(1, L"2.1");
+    layout->Monitors().SetViewerFrameStudy(1, L"2.1");
     layout->ResetThumbnail(1, L"2.1", 0);
     const std::vector<std::string> first = ShownOn(0);
     const std::vector<CRect> firstPanes = PanesOn(0);
@@ -401,9 +404,9 @@ TEST_F(OneMonitorTest, TheProtocolStepFailsWithoutStudyOrProtocol)
     LayOutFirstStudy();
     CVLayoutManipulator manipulator;
     EXPECT_EQ(manipulator.ApplyHPToMonitor(7, 0, 0), 0) << "no frame";
-    layout->SetViewerFrameStudy(1, L"2.1");
+    layout->Monitors().SetViewerFrameStudy(1, L"2.1");
     EXPECT_EQ(manipulator.ApplyHPToMonitor(1, 0, 0), -1) << "no protocol on the monitor";
-    layout->SetViewerFrameStudy(1, L"9.9");
+    layout->Monitors().SetViewerFrameStudy(1, L"9.9");
     protocols.AddHP(BoxesProtocol(31, {RECT{0, 0, 100, 100}}));
     protocols.SetCurrentHPinMonitor(1, 31, 0);
     EXPECT_EQ(manipulator.ApplyHPToMonitor(1, 0, 0), -1) << "the shown study is not opened";
@@ -458,7 +461,7 @@ TEST_F(OneMonitorTest, TheThumbnailPickIsShownFromItsImage)
 {
     Rules(L"1");
     LayOutFirstStudy();
-    layout->SetViewerFrameStudy(1, L"2.1");
+    layout->Monitors().SetViewerFrameStudy(1, L"2.1");
     layout->ResetThumbnail(1, L"2.1", 0);
     CVLayoutManipulator manipulator;
     EXPECT_EQ(manipulator.ApplyDataLayoutToMonitorByTN(1, L"2.1.1", L"no such image"), 2);

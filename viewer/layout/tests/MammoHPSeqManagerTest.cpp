@@ -1,6 +1,7 @@
 // The mammography protocol sequences: read from the viewer configuration (the default content
 // stored when it has none), expanded quadrant items, the sequence chosen for a study by the
 // selector patterns, and the reset and choice a mammography protocol makes.
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/config/VToolboxDataManager.h"
@@ -340,7 +341,7 @@ TEST(SelectorPatternTest, PatternsMatchAsTheSelectorsRead)
         {L"=CT", L"CTA", 0},          {L"CT,MR", L"PET/MR", 1},    {L"CT+MR", L"CT ONLY", 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CVLayoutManager::MatchSelectorPattern(c.pattern, c.value), c.match)
+        EXPECT_EQ(CVLayoutProtocols::MatchSelectorPattern(c.pattern, c.value), c.match)
             << CStringA(c.pattern).GetString() << " / " << CStringA(c.value).GetString();
 }
 

@@ -1,6 +1,7 @@
 // The resize window on the user-interface thread: it starts on the rectangle given, lays its
 // three buttons out about its middle, Restore brings it back, and OK hands its rectangle to the
 // layout manager as the chosen one.
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "ui/Layered.h"
@@ -83,10 +84,10 @@ TEST_F(ResizeWindow, ItStartsOnItsRectangleRestoresItAndReportsItOnOK)
         d.SendMessage(WM_COMMAND, MAKEWPARAM(CVResizeModeDlg::kOK, BN_CLICKED), 0);
     });
     EXPECT_EQ(result, IDOK);
-    const RECT chosen = layout->GetChosenResizeRect();
+    const RECT chosen = layout->Core().GetChosenResizeRect();
     EXPECT_EQ((std::vector<LONG>{chosen.left, chosen.top, chosen.right, chosen.bottom}),
               (std::vector<LONG>{100, 80, 700, 500}));
-    EXPECT_EQ(layout->IsResized(), 0);
+    EXPECT_EQ(layout->Core().IsResized(), 0);
 }
 
 class ZoomedMonitor : public MonitorFake {
@@ -166,7 +167,7 @@ TEST_F(ResizeWindow, CancelReportsNothing)
     const INT_PTR result =
         Run(dialog, [](CVResizeModeDlg& d) { d.SendMessage(WM_COMMAND, MAKEWPARAM(CVResizeModeDlg::kCancel, BN_CLICKED), 0); });
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(CRect(layout->GetChosenResizeRect()), CRect(0, 0, 0, 0));
+    EXPECT_EQ(CRect(layout->Core().GetChosenResizeRect()), CRect(0, 0, 0, 0));
 }
 
 } // namespace resizewindowtest

@@ -2,6 +2,7 @@
 // choice lays its grid out empty on the current study with the cell under the toolbox active,
 // the enhanced layout takes the first special study type's grid, a plain preset clears the
 // study type; the toolboxes hear what changed.
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/config/VTBContainerData.h"
@@ -62,7 +63,7 @@ protected:
         AddMonitor(1);
         int sets = layout->GetVirtualMonitorCount();
         layout->GetParamLayout()->SetParam(CVParamLayout::kVirtualMonitorCount, 0, &sets, nullptr);
-        layout->SetVirtualMonitorFactory([](int position) { return std::make_unique<VirtualMonitorFake>(position, 1); });
+        layout->Core().SetVirtualMonitorFactory([](int position) { return std::make_unique<VirtualMonitorFake>(position, 1); });
         data->AddLoadedStudy(MakeStudy(L"1.5", L"1.5", {L"CT"}));
         data->RegisterOpenedStudy(L"1.5");
         data->SetCurrentStudyUID(L"1.5");

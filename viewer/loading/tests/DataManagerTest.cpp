@@ -5,6 +5,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 
 #include <gtest/gtest.h>
@@ -188,7 +189,7 @@ TEST(DataManagerTest, RelatedExamOfAnOpenedStudyGoesToTheHistoryOnlyInRelatedMod
     settings.Load(L"<viewer_config><General><GUI_Option><OpenMode Open_Related_Exam='1'/></GUI_Option>"
                   L"</General></viewer_config>");
     host.Global(corbant::kGlobalSettingManager, &settings);
-    layout.ReadGUIOptions();
+    layout.Core().ReadGUIOptions();
     ASSERT_EQ(layout.GetOpenRelatedExam(), 1);
     CVDataManager related;
     related.AddLoadedStudy(MakeStudy(L"1.2.1", L"K1", 1));

@@ -9,6 +9,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "testkit/TestKit.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/module/OriginalStudyKeyRecord.h"
@@ -96,7 +97,7 @@ protected:
         objects.DataManager().ReleaseAll();
         objects.DataManager().SetCurrentStudyUID(CString());
         objects.LayoutManager().SetDisplayMode(0);
-        objects.LayoutManager().SetOpenRelatedExamFlag(0);
+        objects.LayoutManager().Core().SetOpenRelatedExamFlag(0);
         ASSERT_EQ(module_test::StartModule(*host, module, &sender), 1);
         CXMsgBox::SetAnswerHook([this](const CString&, int) {
             ++boxes;
@@ -338,14 +339,14 @@ TEST_F(JobMessagesTest, TheOriginalStudyKeyIsThePatientsFirstStudyWithRelatedExa
     EXPECT_EQ(module->Send(1991, nullptr, nullptr), 0);
     // With related exams opened together, the first loaded study of the patient answers.
     EXPECT_EQ(Send(1743, Request(L"1.2.83", L"K", CString())), 1);
-    CVViewerObjectSet::Get().LayoutManager().SetOpenRelatedExamFlag(1);
+    CVViewerObjectSet::Get().LayoutManager().Core().SetOpenRelatedExamFlag(1);
     record.studyKey = L"SK9";
     EXPECT_EQ(module->Send(1991, nullptr, &record), 2);
     EXPECT_EQ(output, CString(L"SK1"));
     record.patientID = L"P2";
     EXPECT_EQ(module->Send(1991, nullptr, &record), 2);
     EXPECT_EQ(output, CString(L"SK9")) << "no study of that patient: the key itself";
-    CVViewerObjectSet::Get().LayoutManager().SetOpenRelatedExamFlag(0);
+    CVViewerObjectSet::Get().LayoutManager().Core().SetOpenRelatedExamFlag(0);
 }
 
 } // namespace job_messages_test

@@ -5,6 +5,7 @@
 
 #include "testkit/TestKit.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
@@ -80,7 +81,7 @@ protected:
         layout.SetTamperFlag(-1);
         layout.SetWarningText(L"unset");
         EXPECT_EQ(module.Send(1993, nullptr, nullptr), 0);
-        return {layout.GetTamperFlag(), layout.GetWarningText()};
+        return {layout.Core().GetTamperFlag(), layout.Core().GetWarningText()};
     }
     void WriteHashWithPython() { ASSERT_EQ(testkit::RunTool(kWriteHash + testkit::Quote(medium)), 0); }
 

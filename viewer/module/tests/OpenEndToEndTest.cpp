@@ -21,6 +21,7 @@
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VLoader.h"
@@ -216,7 +217,7 @@ protected:
         CVViewerObjectSet& objects = CVViewerObjectSet::Get();
         objects.DataManager().ReleaseAll();
         objects.DataManager().SetCurrentStudyUID(CString());
-        objects.LayoutManager().SetOpenRelatedExamFlag(0);
+        objects.LayoutManager().Core().SetOpenRelatedExamFlag(0);
         // The layout manager outlives each test: a mode an earlier test left must not decide the layout.
         objects.LayoutManager().SetDisplayMode(0);
         ASSERT_EQ(module->Init(&EndToEndLookup), 1);

@@ -8,6 +8,8 @@
 #include "api/study/VDataStudyInfo.h"
 #include "ui/WinApp.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/module/VViewerObjectSet.h"
@@ -78,8 +80,8 @@ protected:
         objects.DataManager().ReleaseAll();
         objects.DataManager().SetCurrentStudyUID(CString());
         objects.LayoutManager().SetDisplayMode(0);
-        objects.LayoutManager().SetAutoCloseExam(5, 0);
-        objects.LayoutManager().SetOpenRelatedExamFlag(0);
+        objects.LayoutManager().Studies().SetAutoCloseExam(5, 0);
+        objects.LayoutManager().Core().SetOpenRelatedExamFlag(0);
         ASSERT_EQ(module_test::StartModule(*host, module, &sender), 1);
         TakeStandInCalls();
     }
@@ -238,7 +240,7 @@ TEST_F(OpenStudyTest, TheOldestExamsBeyondTheLimitCloseFromTheLastOfThemToTheFir
         }
         CVLayoutManager& layout = CVViewerObjectSet::Get().LayoutManager();
         layout.SetDisplayMode(c.displayMode);
-        layout.SetAutoCloseExam(c.limit, 0);
+        layout.Studies().SetAutoCloseExam(c.limit, 0);
         module->Send(1009, nullptr, nullptr);
         ASSERT_EQ(module->GetBatchStartFlag(), 0);
         TakeStandInCalls();

@@ -24,6 +24,7 @@
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "testkit/TestKit.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/tests/LoaderTestHost.h"
 #include "viewer/module/VUlvant.h"
@@ -201,7 +202,7 @@ protected:
         monitor = layout.AddVirtualMonitor(std::make_unique<ShowingMonitor>());
         int active = 0;
         layout.GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
-        layout.SetCurrentMonitorIndex(0);
+        layout.Core().SetCurrentMonitorIndex(0);
         CXMsgBox::SetAnswerHook([this](const CString& text, int type) {
             asked.emplace_back(text, type);
             const auto answer = answers.find(text);

@@ -19,6 +19,8 @@
 #include "ui/WinUserConst.h"
 #include "ui/Wnd.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/loading/VLoaderNotifier.h"
@@ -85,8 +87,8 @@ protected:
         CVViewerObjectSet& objects = CVViewerObjectSet::Get();
         objects.DataManager().ReleaseAll();
         objects.LayoutManager().SetDisplayMode(0);
-        objects.LayoutManager().SetAutoCloseExam(5, 0);
-        objects.LayoutManager().SetOpenRelatedExamFlag(0);
+        objects.LayoutManager().Studies().SetAutoCloseExam(5, 0);
+        objects.LayoutManager().Core().SetOpenRelatedExamFlag(0);
         objects.UIMapManager().ClearKeyMap();
         module = new CXQuenrrAdarov;
         host->viewer = module;
@@ -547,8 +549,8 @@ TEST_F(ModuleTest, Message1050ClosesTheDisplayedExamsAtTheLimit)
         {"not among the related", {L"K", L"7"}, 5, 1, 2, true},
     };
     for (const CloseCase& c : cases) {
-        CVViewerObjectSet::Get().LayoutManager().SetAutoCloseExam(c.limit, 0);
-        CVViewerObjectSet::Get().LayoutManager().SetOpenRelatedExamFlag(c.openRelated);
+        CVViewerObjectSet::Get().LayoutManager().Studies().SetAutoCloseExam(c.limit, 0);
+        CVViewerObjectSet::Get().LayoutManager().Core().SetOpenRelatedExamFlag(c.openRelated);
         CStringArray strings;
         for (const wchar_t* s : c.strings)
             strings.Add(s);

@@ -11,6 +11,7 @@
 #include "ui/User.h"
 #include "ui/WinStyles.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/options/VOptionProperties.h"
 #include "viewer/options/VPropertyManager.h"
@@ -207,7 +208,7 @@ TEST(GeneralOptionPage, TheReaderShowsStoredValuesAndFallsBackOnMissingOrBadOnes
     for (const auto& c : cases) {
         SCOPED_TRACE(c.general.substr(0, 200));
         PagesHost host(c.general);
-        host.layout.SetAutoCloseOption(c.layoutAutoClose, 0);
+        host.layout.Core().SetAutoCloseOption(c.layoutAutoClose, 0);
         Gp page;
         ASSERT_TRUE(page.Create(Gp::kTemplateId, &host.parent));
         EXPECT_EQ(Selected(page, Gp::kAutoClose), c.autoClose);
@@ -256,8 +257,8 @@ TEST(GeneralOptionPage, OkWritesEveryStoreAndCancelLeavesThemAsTheyWere)
     ASSERT_TRUE(MakeUiThread());
     PagesHost host(GuiOption(Key("Confirm_before_close", "1") + Key("Message_Display_Duration", "1 sec") +
                         Key("Check_Add_Img_Duration", "20")));
-    host.layout.SetAutoCloseOption(5, 0);
-    host.layout.SetCheckAddImage(1, 20);
+    host.layout.Core().SetAutoCloseOption(5, 0);
+    host.layout.Core().SetCheckAddImage(1, 20);
     {
         // The confirm box and the duration act on OK only: a page closed without it changes nothing.
         Gp page;
@@ -275,7 +276,7 @@ TEST(GeneralOptionPage, OkWritesEveryStoreAndCancelLeavesThemAsTheyWere)
 
     Gp page;
     ASSERT_TRUE(page.Create(Gp::kTemplateId, &host.parent));
-    EXPECT_TRUE(host.layout.IsAdditionalImageCheck());
+    EXPECT_TRUE(host.layout.Core().IsAdditionalImageCheck());
     Click(page, Gp::kConfirmClose);
     Select(page, Gp::kMessageDuration, 3);
     Select(page, Gp::kAutoClose, 10);
@@ -289,8 +290,8 @@ TEST(GeneralOptionPage, OkWritesEveryStoreAndCancelLeavesThemAsTheyWere)
     EXPECT_EQ(host.Gui("Auto_Close_Exam"), "-1");
     EXPECT_EQ(host.layout.GetAutoCloseCount(), -1);
     EXPECT_EQ(host.Gui("Check_Add_Img_Duration"), "None");
-    EXPECT_FALSE(host.layout.IsAdditionalImageCheck());
-    EXPECT_EQ(host.layout.GetAdditionalImageSeconds(), 10);
+    EXPECT_FALSE(host.layout.Core().IsAdditionalImageCheck());
+    EXPECT_EQ(host.layout.Core().GetAdditionalImageSeconds(), 10);
     EXPECT_EQ(host.Gui("Demographic_Font_Face"), "");
     EXPECT_EQ(host.Gui("Demographic_Font_Size"), "");
     _DEMOGRAPHIC_FONTINFO current;
@@ -309,8 +310,8 @@ TEST(GeneralOptionPage, OkWritesEveryStoreAndCancelLeavesThemAsTheyWere)
     Select(page, Gp::kModificationCheck, 4);
     ASSERT_TRUE(Ok(page));
     EXPECT_EQ(host.Gui("Auto_Close_Exam"), "3");
-    EXPECT_TRUE(host.layout.IsAdditionalImageCheck());
-    EXPECT_EQ(host.layout.GetAdditionalImageSeconds(), 20);
+    EXPECT_TRUE(host.layout.Core().IsAdditionalImageCheck());
+    EXPECT_EQ(host.layout.Core().GetAdditionalImageSeconds(), 20);
     ::SendMessageW(Item(page, Gp::kAutoClose), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     ASSERT_TRUE(Ok(page));
     EXPECT_EQ(host.Gui("Auto_Close_Exam"), "0");

@@ -7,6 +7,7 @@
 #include "api/host/IXCommonModule.h"
 #include "viewer/viewmodel/PresentationMap.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "api/framework/StandInJournal.h"
 #include "viewer/viewmodel/VParamLayout.h"
 
@@ -269,9 +270,9 @@ TEST_F(MonitorDataTest, DeletingEveryExamReleasesEachMonitorsUnitOnceBeforeTheRe
     EXPECT_NE(shown[0], shown[1]);
     int active = 1;
     layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, &active, nullptr);
-    layout->SetDedicatedFunction(L"7.1", L"MAMMO");
-    layout->SetDedicatedFunction(L"7.2", L"MAMMO");
-    layout->SetDedicatedFunction(L"7.3", L"CARDIO");
+    layout->Core().SetDedicatedFunction(L"7.1", L"MAMMO");
+    layout->Core().SetDedicatedFunction(L"7.2", L"MAMMO");
+    layout->Core().SetDedicatedFunction(L"7.3", L"CARDIO");
     toolbox.subject.codes.clear();
     TakeStandInCalls();
 
@@ -283,7 +284,7 @@ TEST_F(MonitorDataTest, DeletingEveryExamReleasesEachMonitorsUnitOnceBeforeTheRe
     }
     EXPECT_EQ(data.GetDataUnitCount(), 0);
     EXPECT_EQ(layout->GetActiveIndex(), 0);
-    EXPECT_TRUE(layout->GetDedicatedFunctions().empty());
+    EXPECT_TRUE(layout->Core().GetDedicatedFunctions().empty());
     // One word per distinct function, in the book's order (by study UID).
     const std::vector<std::pair<UINT, CString>> ends = {{1549, L"MAMMO"}, {1549, L"CARDIO"}};
     EXPECT_EQ(module.requests, ends);

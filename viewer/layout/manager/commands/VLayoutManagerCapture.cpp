@@ -2,6 +2,11 @@
 // presentation of the image sets of the active monitor, added as secondary-capture images to
 // a capture set of the capture manager.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
@@ -155,7 +160,7 @@ bool Compose(const std::vector<Grab>& cells, int rows, int columns, std::vector<
 
 } // namespace vlayoutmanagercapture
 
-int CVLayoutManager::Capture(void* p1, void* p2, void* p3)
+int CVLayoutCommands::Capture(void* p1, void* p2, void* p3)
 {
     if (p1 == nullptr)
         return 1;
@@ -177,11 +182,11 @@ int CVLayoutManager::Capture(void* p1, void* p2, void* p3)
     return 1;
 }
 
-RECT CVLayoutManager::CaptureArea(int kind) const
+RECT CVLayoutCommands::CaptureArea(int kind) const
 {
     using namespace vlayoutmanagercapture;
     RECT area{0, 0, 0, 0};
-    const CVVirtualMonitor* active = GetVirtualMonitor(GetActiveIndex());
+    const CVVirtualMonitor* active = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
     IXMonitorManager* monitors = Monitors();
     switch (kind) {
     case corbant::kCaptureImageSet:
@@ -193,7 +198,7 @@ RECT CVLayoutManager::CaptureArea(int kind) const
             const RECT pane = active->GetInfo().GetPaneRect(e);
             area = Union(area, RECT{toolbar.left, toolbar.top, toolbar.right, pane.bottom});
         }
-        if (CVViewerFrm* frame = FindViewerFrame(active->GetFirstMonitor()); frame != nullptr && frame->GetSafeHwnd())
+        if (CVViewerFrm* frame = m_manager.FindViewerFrame(active->GetFirstMonitor()); frame != nullptr && frame->GetSafeHwnd())
             frame->ClientToScreen(&area);
         break;
     }
@@ -217,11 +222,11 @@ RECT CVLayoutManager::CaptureArea(int kind) const
 // A copy of the active image's attributes as a secondary capture's; null when no image is
 // shown. The capture is a picture of the screen, not a plane of the patient: it carries no
 // orientation or position of the source.
-std::unique_ptr<CDcmObject> CVLayoutManager::ActiveImageAttributes()
+std::unique_ptr<CDcmObject> CVLayoutCommands::ActiveImageAttributes()
 {
     using namespace vlayoutmanagercapture;
     CVDataUnit* unit = nullptr;
-    GetValue(9101, &unit, nullptr);
+    m_manager.GetValue(9101, &unit, nullptr);
     CVDataInstanceInfo* instance = unit != nullptr ? unit->GetInstanceInfo(0u) : nullptr;
     CLImage* image = instance != nullptr ? instance->GetImageData() : nullptr;
     CDcmObject* source = image != nullptr ? image->GetDcmObject() : nullptr;
@@ -243,7 +248,7 @@ std::unique_ptr<CDcmObject> CVLayoutManager::ActiveImageAttributes()
     return copy;
 }
 
-int CVLayoutManager::CaptureScreenRect(int kind, RECT area, CBitmap* bitmap)
+int CVLayoutCommands::CaptureScreenRect(int kind, RECT area, CBitmap* bitmap)
 {
     using namespace vlayoutmanagercapture;
     std::vector<unsigned char> bgra;
@@ -270,25 +275,25 @@ int CVLayoutManager::CaptureScreenRect(int kind, RECT area, CBitmap* bitmap)
     return added != 0 ? 2 : 0;
 }
 
-int CVLayoutManager::CapturePresentation(int kind)
+int CVLayoutCommands::CapturePresentation(int kind)
 {
     using namespace vlayoutmanagercapture;
     IXCaptureManager* captures = Captures();
-    CVVirtualMonitor* active = GetVirtualMonitor(GetActiveIndex());
+    CVVirtualMonitor* active = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
     if (captures == nullptr || active == nullptr)
         return 0;
     const int monitor = active->GetFirstMonitor();
     const double zoom = ZoomOfMonitor(monitor) / 100.0;
-    CString name = m_pParamLayout->GetISLayoutName(monitor);
+    CString name = m_core.m_pParamLayout->GetISLayoutName(monitor);
     if (name.CompareNoCase(L"Worklist") == 0)
         name = L"1 X 1";
-    const int preset = m_pParamLayout->FindISPreset(name);
-    const std::pair<int, int> size = preset >= 0 ? m_pParamLayout->GetISPresetXY(preset) : std::pair<int, int>{1, 1};
+    const int preset = m_core.m_pParamLayout->FindISPreset(name);
+    const std::pair<int, int> size = preset >= 0 ? m_core.m_pParamLayout->GetISPresetXY(preset) : std::pair<int, int>{1, 1};
     int titles = 0;
-    m_pParamLayout->GetParam(CVParamLayout::kViewTitlebars, 0, &titles, nullptr);
-    CVViewerFrm* frame = FindViewerFrame(monitor);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kViewTitlebars, 0, &titles, nullptr);
+    CVViewerFrm* frame = m_manager.FindViewerFrame(monitor);
     std::vector<Grab> cells;
-    for (const auto& candidate : m_virtualMonitors) {
+    for (const auto& candidate : m_core.m_virtualMonitors) {
         if (candidate->GetFirstMonitor() != monitor)
             continue;
         CString study, series, first, second;
@@ -329,20 +334,20 @@ int CVLayoutManager::CapturePresentation(int kind)
 }
 
 // One dialog at a time, for the study the first frames' bars show.
-void CVLayoutManager::ShowCapturePresentation(const CString* studyUID)
+void CVLayoutCommands::ShowCapturePresentation(const CString* studyUID)
 {
-    for (const auto& frame : m_frames) {
+    for (const auto& frame : m_core.m_frames) {
         if (frame == nullptr)
             continue;
         CVThumbnailContainer* bar = frame->GetThumbnailContainer();
         if (bar == nullptr || bar->GetCurrentStudy() == nullptr)
             return;
-        if (studyUID == nullptr || bar->GetCurrentStudyUID() != *studyUID || m_pCapturePresentation != nullptr)
+        if (studyUID == nullptr || bar->GetCurrentStudyUID() != *studyUID || m_core.m_pCapturePresentation != nullptr)
             continue;
         auto dialog = std::make_unique<CVDlgCapturePresentation>(frame.get());
-        m_pCapturePresentation = dialog.get();
+        m_core.m_pCapturePresentation = dialog.get();
         DOMODAL(dialog.get());
-        m_pCapturePresentation = nullptr;
+        m_core.m_pCapturePresentation = nullptr;
         return;
     }
 }

@@ -1,6 +1,11 @@
 // The view commands of the layout manager: the short ones carried out here, every id not
 // handled passed on to the virtual monitors.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/loading/VDemoFolder3DLoader.h"
 
 #include "api/config/VToolboxDataManager.h"
@@ -44,23 +49,23 @@ void Toggle(CVParamLayout* param, ULONGLONG id)
 
 } // namespace vlayoutmanagercommands
 
-int CVLayoutManager::ForwardToAll(UINT id, void* p1, void* p2)
+int CVLayoutCommands::ForwardToAll(UINT id, void* p1, void* p2)
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         monitor->SetValue(id, p1, p2);
     return 1;
 }
 
-int CVLayoutManager::ForwardToActive(UINT id, void* p1, void* p2)
+int CVLayoutCommands::ForwardToActive(UINT id, void* p1, void* p2)
 {
-    if (CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex()))
+    if (CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex()))
         monitor->SetValue(id, p1, p2);
     return 1;
 }
 
-int CVLayoutManager::DoCommand(UINT id, void* p1, void* p2, void* p3)
+int CVLayoutCommands::DoCommand(UINT id, void* p1, void* p2, void* p3)
 {
-    if (m_pParamLayout == nullptr)
+    if (m_core.m_pParamLayout == nullptr)
         return 1;
     if (const std::optional<int> done = DoFrameCommand(id, p1, p2, p3))
         return *done;
@@ -72,7 +77,7 @@ int CVLayoutManager::DoCommand(UINT id, void* p1, void* p2, void* p3)
 }
 
 // The commands of the frames and their thumbnail bars.
-std::optional<int> CVLayoutManager::DoFrameCommand(UINT id, void* p1, void* p2, void* p3)
+std::optional<int> CVLayoutCommands::DoFrameCommand(UINT id, void* p1, void* p2, void* p3)
 {
     using namespace corbant;
     switch (id) {
@@ -81,7 +86,7 @@ std::optional<int> CVLayoutManager::DoFrameCommand(UINT id, void* p1, void* p2, 
     case kLayoutMonitorAreaChanged:
         return MonitorAreaChanged(p1, p2, p3);
     case kLayoutRefreshMonitorToolbars:
-        for (const auto& frame : m_frames)
+        for (const auto& frame : m_core.m_frames)
             if (frame != nullptr)
                 frame->RefreshMonitorToolbar();
         return 1;
@@ -92,8 +97,8 @@ std::optional<int> CVLayoutManager::DoFrameCommand(UINT id, void* p1, void* p2, 
         SelectStudyTab(p1, p2);
         return 1;
     case kLayoutScoutSyncOff:
-        SetSyncOtherExam(0);
-        for (const auto& frame : m_frames)
+        m_manager.SetSyncOtherExam(0);
+        for (const auto& frame : m_core.m_frames)
             if (frame != nullptr)
                 frame->UncheckMonitorToolbarSync();
         return 1;
@@ -116,7 +121,7 @@ std::optional<int> CVLayoutManager::DoFrameCommand(UINT id, void* p1, void* p2, 
 }
 
 // The commands of the virtual monitors and the monitors they lie on.
-std::optional<int> CVLayoutManager::DoMonitorCommand(UINT id, void* p1, void* p2, void* p3)
+std::optional<int> CVLayoutCommands::DoMonitorCommand(UINT id, void* p1, void* p2, void* p3)
 {
     using namespace corbant;
     using namespace vlayoutmanagercommands;
@@ -132,7 +137,7 @@ std::optional<int> CVLayoutManager::DoMonitorCommand(UINT id, void* p1, void* p2
             ActivateVirtualMonitor(*static_cast<int*>(p1), IntAt(p2, 1));
         return 1;
     case kLayoutVirtualMonitorValue:
-        if (CVVirtualMonitor* monitor = GetVirtualMonitor(IntAt(p1, GetActiveIndex())))
+        if (CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(IntAt(p1, m_manager.GetActiveIndex())))
             monitor->SetValue(kLayoutVirtualMonitorValue, p2, nullptr);
         return 1;
     case kLayoutMaximiseVirtualMonitor:
@@ -140,8 +145,8 @@ std::optional<int> CVLayoutManager::DoMonitorCommand(UINT id, void* p1, void* p2
             MaximiseVirtualMonitor(*static_cast<int*>(p1), static_cast<const int*>(p2));
         return 1;
     case kLayoutToggleVMTitlebars:
-        Toggle(m_pParamLayout.get(), CVParamLayout::kVMTitlebars);
-        RelayoutAllMonitors();
+        Toggle(m_core.m_pParamLayout.get(), CVParamLayout::kVMTitlebars);
+        m_core.RelayoutAllMonitors();
         return 1;
     case kLayoutCrossLink:
         CrossLink(p1, p2);
@@ -179,7 +184,7 @@ std::optional<int> CVLayoutManager::DoMonitorCommand(UINT id, void* p1, void* p2
 }
 
 // The commands of the window panes and the titles and boxes over them.
-std::optional<int> CVLayoutManager::DoPaneCommand(UINT id, void* p1, void* p2, void* /*p3*/)
+std::optional<int> CVLayoutCommands::DoPaneCommand(UINT id, void* p1, void* p2, void* /*p3*/)
 {
     using namespace corbant;
     using namespace vlayoutmanagercommands;
@@ -191,16 +196,16 @@ std::optional<int> CVLayoutManager::DoPaneCommand(UINT id, void* p1, void* p2, v
     case kLayoutPaneValue:
     case kLayoutPaneExpanded:
         if (p1 != nullptr)
-            if (CVVirtualMonitor* monitor = GetVirtualMonitor(static_cast<_WINDOWPANE_INFO*>(p1)->ImageSetIndex))
+            if (CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(static_cast<_WINDOWPANE_INFO*>(p1)->ImageSetIndex))
                 monitor->SetValue(id, p1, p2);
         return 1;
     case kLayoutToggleViewTitlebars:
-        Toggle(m_pParamLayout.get(), CVParamLayout::kViewTitlebars);
-        RelayoutAllMonitors();
+        Toggle(m_core.m_pParamLayout.get(), CVParamLayout::kViewTitlebars);
+        m_core.RelayoutAllMonitors();
         return 1;
     case kLayoutTogglePresetBoxes:
-        Toggle(m_pParamLayout.get(), CVParamLayout::kPresetBoxes);
-        for (const auto& monitor : m_virtualMonitors)
+        Toggle(m_core.m_pParamLayout.get(), CVParamLayout::kPresetBoxes);
+        for (const auto& monitor : m_core.m_virtualMonitors)
             monitor->UpdateToolbars();
         return 1;
     default:
@@ -208,32 +213,32 @@ std::optional<int> CVLayoutManager::DoPaneCommand(UINT id, void* p1, void* p2, v
     }
 }
 
-int CVLayoutManager::MonitorAreaChanged(void* p1, void* p2, void* p3)
+int CVLayoutCommands::MonitorAreaChanged(void* p1, void* p2, void* p3)
 {
-    if (m_virtualMonitors.empty())
+    if (m_core.m_virtualMonitors.empty())
         return 0;
     if (p1 == nullptr || p2 == nullptr)
         return 1;
     const HWND window = *static_cast<HWND*>(p1);
-    for (const auto& frame : m_frames) {
+    for (const auto& frame : m_core.m_frames) {
         if (frame == nullptr || frame->GetSafeHwnd() != window)
             continue;
         CRect area;
         frame->GetMonitorArea(&area);
         int monitor = *static_cast<int*>(p2);
-        m_pParamLayout->SetParam(CVParamLayout::kMonitorRect, 0, static_cast<RECT*>(&area), &monitor);
-        RelayoutMonitor(monitor, vlayoutmanagercommands::IntAt(p3, 0));
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kMonitorRect, 0, static_cast<RECT*>(&area), &monitor);
+        m_core.RelayoutMonitor(monitor, vlayoutmanagercommands::IntAt(p3, 0));
         break;
     }
     return 1;
 }
 
-void CVLayoutManager::SelectStudyTab(void* p1, void* p2)
+void CVLayoutCommands::SelectStudyTab(void* p1, void* p2)
 {
     if (p1 == nullptr)
         return;
     const CString uid = p2 != nullptr ? *static_cast<CString*>(p2) : CString();
-    for (const auto& frame : m_frames) {
+    for (const auto& frame : m_core.m_frames) {
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         if (bar == nullptr)
             continue;
@@ -247,32 +252,32 @@ void CVLayoutManager::SelectStudyTab(void* p1, void* p2)
     }
 }
 
-void CVLayoutManager::RedrawViewedThumbnails(void* p1, void* p2, void* p3)
+void CVLayoutCommands::RedrawViewedThumbnails(void* p1, void* p2, void* p3)
 {
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr)
         return;
     const CString uid = *static_cast<CString*>(p3);
-    for (const auto& frame : m_frames) {
+    for (const auto& frame : m_core.m_frames) {
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         if (bar != nullptr && bar->GetCurrentStudyUID() == uid)
             bar->RedrawIfChanged(*static_cast<int*>(p1), *static_cast<int*>(p2));
     }
 }
 
-void CVLayoutManager::ResetPane(void* p1, void* p2)
+void CVLayoutCommands::ResetPane(void* p1, void* p2)
 {
-    if (p1 == nullptr || m_pParamLayout == nullptr)
+    if (p1 == nullptr || m_core.m_pParamLayout == nullptr)
         return;
     _WINDOWPANE_INFO pane;
     int paneID = *static_cast<int*>(p1);
-    if (m_pParamLayout->GetParam(CVParamLayout::kPaneRecord, 0, &pane, &paneID) == 0)
+    if (m_core.m_pParamLayout->GetParam(CVParamLayout::kPaneRecord, 0, &pane, &paneID) == 0)
         return;
-    if (CVVirtualMonitor* monitor = GetVirtualMonitor(pane.ImageSetIndex))
+    if (CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(pane.ImageSetIndex))
         if (CVWindowPane* target = monitor->FindPaneOf(paneID))
             target->SetValue(corbant::kLayoutResetPane, p1, p2);
 }
 
-void CVLayoutManager::SaveSeriesMovie(UINT id, void* p1, void* p2, const POINT* point)
+void CVLayoutCommands::SaveSeriesMovie(UINT id, void* p1, void* p2, const POINT* point)
 {
     CVViewerFrm* frame = FrameUnderPoint(point);
     CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
@@ -284,19 +289,19 @@ void CVLayoutManager::SaveSeriesMovie(UINT id, void* p1, void* p2, const POINT* 
         bar->ExportSeriesToVideo(p1, p2);
 }
 
-CVViewerFrm* CVLayoutManager::FrameUnderPoint(const POINT* point) const
+CVViewerFrm* CVLayoutCommands::FrameUnderPoint(const POINT* point) const
 {
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     if (point == nullptr || monitors == nullptr)
         return nullptr;
-    return FindViewerFrame(monitors->GetMonitorIndexAtPoint(point->x, point->y, 1));
+    return m_manager.FindViewerFrame(monitors->GetMonitorIndexAtPoint(point->x, point->y, 1));
 }
 
-void CVLayoutManager::ReopenThumbnails(CVDataStudyInfo* study)
+void CVLayoutCommands::ReopenThumbnails(CVDataStudyInfo* study)
 {
     if (study == nullptr)
         return;
-    for (const auto& frame : m_frames) {
+    for (const auto& frame : m_core.m_frames) {
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         if (bar != nullptr && bar->GetCurrentStudyUID() == study->GetStudyUID())
             bar->OpenThumbnail(study->GetStudyUID(), bar->GetThumbnailMode(), 0, nullptr);
@@ -306,34 +311,34 @@ void CVLayoutManager::ReopenThumbnails(CVDataStudyInfo* study)
 // Progress comes from the volume loader's thread as well: the whole command runs under the
 // layout lock, so it never meets a list being relaid. No loader of saved 3D demo-folder jobs
 // runs in this system, so the progress only reaches the virtual monitors.
-void CVLayoutManager::LoadingProgress(UINT id, void* p1, void* p2)
+void CVLayoutCommands::LoadingProgress(UINT id, void* p1, void* p2)
 {
     {
-        CVLayoutLockGuard guard(*this, false);
+        CVLayoutLockGuard guard(m_manager, false);
         ForwardToAll(id, p1, p2);
     }
     // The demo folder's volumes report to its progress dialog too; the second kind above 100.
-    if (m_pDemoFolderLoader && CVDisplay::IsEnableDemoFolder3DFU() != 0 && p1 != nullptr && p2 != nullptr) {
+    if (m_core.m_pDemoFolderLoader && CVDisplay::IsEnableDemoFolder3DFU() != 0 && p1 != nullptr && p2 != nullptr) {
         const auto unit = static_cast<unsigned int>(*static_cast<int*>(p1));
         const int value = *static_cast<int*>(p2);
-        m_pDemoFolderLoader->SetVolumeProgress(unit, id == corbant::kLayoutProgressUnlocked ? value + 100 : value);
+        m_core.m_pDemoFolderLoader->SetVolumeProgress(unit, id == corbant::kLayoutProgressUnlocked ? value + 100 : value);
     }
 }
 
-void CVLayoutManager::ActivateVirtualMonitor(int index, int flag)
+void CVLayoutCommands::ActivateVirtualMonitor(int index, int flag)
 {
-    const int active = GetActiveIndex();
-    if (index == active || index < 0 || index >= GetVirtualMonitorCount())
+    const int active = m_manager.GetActiveIndex();
+    if (index == active || index < 0 || index >= m_manager.GetVirtualMonitorCount())
         return;
-    CVVirtualMonitor* previous = GetVirtualMonitor(active);
+    CVVirtualMonitor* previous = m_manager.GetVirtualMonitor(active);
     const bool previousShowedVolume = previous != nullptr && previous->Has3DFU() != 0;
     if (previous != nullptr)
         previous->SetCurrentTool(0, 1, 0);
-    m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &index, nullptr);
+    m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &index, nullptr);
     int on = 1;
     int off = 0;
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
-        CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i) {
+        CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i);
         if (i == index) {
             monitor->SetCurrentTool(1, 1, 0);
             monitor->SetValue(corbant::kLayoutActivateVirtualMonitor, &on, nullptr);
@@ -342,11 +347,11 @@ void CVLayoutManager::ActivateVirtualMonitor(int index, int flag)
         }
         monitor->SetActive(i == index ? 1 : 0);
     }
-    CVVirtualMonitor* current = GetVirtualMonitor(index);
+    CVVirtualMonitor* current = m_manager.GetVirtualMonitor(index);
     current->RedrawToolbars();
     if (previous != nullptr)
         previous->RedrawToolbars();
-    ResetThumbnail(current);
+    m_manager.ResetThumbnail(current);
     ReportActiveStudy(current);
     ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
     // The toolbox's groups of volume tools follow the kind of pane that is active.
@@ -355,7 +360,7 @@ void CVLayoutManager::ActivateVirtualMonitor(int index, int flag)
             toolbox->TellActivePaneChanged();
 }
 
-void CVLayoutManager::ReportActiveStudy(CVVirtualMonitor* monitor)
+void CVLayoutCommands::ReportActiveStudy(CVVirtualMonitor* monitor)
 {
     if (monitor == nullptr)
         return;
@@ -379,7 +384,7 @@ void CVLayoutManager::ReportActiveStudy(CVVirtualMonitor* monitor)
     studyList->Send(corbant::kMsgActiveStudyInfo, nullptr, &message);
 }
 
-void CVLayoutManager::CrossLink(void* p1, void* p2)
+void CVLayoutCommands::CrossLink(void* p1, void* p2)
 {
     if (p1 == nullptr)
         return;
@@ -387,24 +392,24 @@ void CVLayoutManager::CrossLink(void* p1, void* p2)
     ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 1 ---------------\n");
     ForwardToAll(corbant::kLayoutCrossLink, &value, p2);
     ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 2 ---------------\n");
-    m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
+    m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
     ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 3 ---------------\n");
     if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
         scouts->SetCrossLink(value);
     ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 4 ---------------\n");
-    SetToolbarModeAll(value != 0 ? 5 : 0);
+    m_core.SetToolbarModeAll(value != 0 ? 5 : 0);
     ZeltoTraceEx(L"----------------MV_DO_IS_CROSSLINK 5 ---------------\n");
 }
 
-void CVLayoutManager::Hover(void* p1, void* p2)
+void CVLayoutCommands::Hover(void* p1, void* p2)
 {
     if (p1 == nullptr) {
-        m_nHoverIndex = -1;
+        m_core.m_nHoverIndex = -1;
     } else {
         const HWND window = *static_cast<HWND*>(p1);
         int found = -1;
-        for (int i = 0; i < GetVirtualMonitorCount() && found < 0; ++i) {
-            CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+        for (int i = 0; i < m_manager.GetVirtualMonitorCount() && found < 0; ++i) {
+            CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i);
             for (int p = 0; p < monitor->GetPaneCount(); ++p) {
                 CVWindowPane* pane = monitor->GetPane(p);
                 if (pane != nullptr && window != nullptr && pane->GetViewWindow() == window) {
@@ -413,9 +418,9 @@ void CVLayoutManager::Hover(void* p1, void* p2)
                 }
             }
         }
-        if (found >= 0 && found != m_nHoverIndex) {
-            m_nHoverIndex = found;
-            GetVirtualMonitor(found)->SetValue(corbant::kLayoutActivateMonitor, nullptr, nullptr);
+        if (found >= 0 && found != m_core.m_nHoverIndex) {
+            m_core.m_nHoverIndex = found;
+            m_manager.GetVirtualMonitor(found)->SetValue(corbant::kLayoutActivateMonitor, nullptr, nullptr);
         }
     }
     if (p2 != nullptr)
@@ -423,10 +428,10 @@ void CVLayoutManager::Hover(void* p1, void* p2)
             frame->CheckAutoHide();
 }
 
-void CVLayoutManager::ActiveDataChanged(void* p1, void* p2)
+void CVLayoutCommands::ActiveDataChanged(void* p1, void* p2)
 {
-    if (CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex())) {
-        ResetThumbnail(monitor);
+    if (CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex())) {
+        m_manager.ResetThumbnail(monitor);
         ReportActiveStudy(monitor);
         monitor->SetValue(corbant::kLayoutActiveDataChanged, p1, p2);
     }

@@ -1,6 +1,11 @@
 // The data commands of the layout manager: the short ones carried out here, the placing and
 // re-laying ones by their own files, every other id passed on to the virtual monitors.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -31,14 +36,14 @@ IXMonitorManager* Monitors()
 
 } // namespace vlayoutmanagerdata
 
-int CVLayoutManager::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3)
+int CVLayoutCommands::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3)
 {
     using namespace vlayoutmanagerdata;
-    if (m_pParamLayout == nullptr)
+    if (m_core.m_pParamLayout == nullptr)
         return 0;
     switch (command) {
-    case corbant::kDataRefreshThumbnailMarks: RefreshThumbnailMarks(nullptr); break;
-    case corbant::kDataThumbnailKeyValue: ApplyStudyThumbnails(p1, p2); break;
+    case corbant::kDataRefreshThumbnailMarks: m_manager.Studies().RefreshThumbnailMarks(nullptr); break;
+    case corbant::kDataThumbnailKeyValue: m_manager.Studies().ApplyStudyThumbnails(p1, p2); break;
     case corbant::kDataToggleToolPanel: DataTogglePanel(0); break;
     case corbant::kDataToggleThumbnailPanel: DataTogglePanel(1); break;
     case corbant::kDataCrossLinkAll: DataCrossLinkAll(p1, p2); break;
@@ -71,62 +76,62 @@ int CVLayoutManager::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3)
     return 0;
 }
 
-void CVLayoutManager::DataTogglePanel(int which)
+void CVLayoutCommands::DataTogglePanel(int which)
 {
-    const CVVirtualMonitor* active = GetVirtualMonitor(GetActiveIndex());
+    const CVVirtualMonitor* active = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
     if (active == nullptr)
         return;
     for (int entry = 0; entry < active->GetInfo().GetCount(); ++entry)
-        if (CVViewerFrm* frame = GetViewerFrame(active->GetInfo().GetPaneID(entry)))
+        if (CVViewerFrm* frame = m_manager.GetViewerFrame(active->GetInfo().GetPaneID(entry)))
             frame->ToggleBar(which);
 }
 
 // Off sends 8207 with 0 too, so that no virtual monitor stays linked.
-void CVLayoutManager::DataCrossLinkAll(void* p1, void* p2)
+void CVLayoutCommands::DataCrossLinkAll(void* p1, void* p2)
 {
     if (p1 == nullptr)
         return;
     int value = *static_cast<int*>(p1);
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i) {
         int monitorValue = 0;
-        m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorValue, 0, &i, &monitorValue);
+        m_core.m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorValue, 0, &i, &monitorValue);
         int sent = value != 0 ? monitorValue : 0;
-        GetVirtualMonitor(i)->SetValue(8207, &sent, p2);
+        m_manager.GetVirtualMonitor(i)->SetValue(8207, &sent, p2);
     }
-    m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
+    m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
     if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
         scouts->SetCrossLink(value);
-    SetToolbarModeAll(value != 0 ? 5 : 0);
+    m_core.SetToolbarModeAll(value != 0 ? 5 : 0);
 }
 
-void CVLayoutManager::DataCrossLinkMonitor(void* p1, void* p2, void* p3)
+void CVLayoutCommands::DataCrossLinkMonitor(void* p1, void* p2, void* p3)
 {
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr)
         return;
     int value = *static_cast<int*>(p1);
     const int monitor = *static_cast<int*>(p3);
-    for (const auto& candidate : m_virtualMonitors)
+    for (const auto& candidate : m_core.m_virtualMonitors)
         if (candidate->GetFirstMonitor() == monitor)
             candidate->SetValue(8207, &value, p2);
     if (value != 0) {
-        m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
         if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
             scouts->SetCrossLink(value);
     }
-    if (CVViewerFrm* frame = GetViewerFrame(monitor))
+    if (CVViewerFrm* frame = m_manager.GetViewerFrame(monitor))
         frame->SetToolbarMode(value != 0 ? 5 : 0);
 }
 
-void CVLayoutManager::DataToggleThumbnailBars()
+void CVLayoutCommands::DataToggleThumbnailBars()
 {
     int shown = 1;
-    m_pParamLayout->GetParam(CVParamLayout::kThumbnailBarShown, 0, &shown, nullptr);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kThumbnailBarShown, 0, &shown, nullptr);
     shown = shown == 0 ? 1 : 0;
-    m_pParamLayout->SetParam(CVParamLayout::kThumbnailBarShown, 0, &shown, nullptr);
+    m_core.m_pParamLayout->SetParam(CVParamLayout::kThumbnailBarShown, 0, &shown, nullptr);
     IXMonitorManager* monitors = vlayoutmanagerdata::Monitors();
-    for (int i = 0; monitors != nullptr && i < GetViewerFrameCount(); ++i) {
+    for (int i = 0; monitors != nullptr && i < m_manager.GetViewerFrameCount(); ++i) {
         IXMonitor* monitor = monitors->GetMonitor(i);
-        CVViewerFrm* frame = GetViewerFrame(i);
+        CVViewerFrm* frame = m_manager.GetViewerFrame(i);
         if (monitor == nullptr || frame == nullptr || frame->GetSafeHwnd() == nullptr || monitor->IsEnabled() == 0)
             continue;
         frame->ShowThumbnailWindow(shown);
@@ -134,7 +139,7 @@ void CVLayoutManager::DataToggleThumbnailBars()
     }
 }
 
-void CVLayoutManager::DataRemoveRelatedExam(void* p1, void* p2, void* p3)
+void CVLayoutCommands::DataRemoveRelatedExam(void* p1, void* p2, void* p3)
 {
     CVDataManager* data = vlayoutmanagerdata::Data();
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr || data == nullptr)
@@ -152,7 +157,7 @@ void CVLayoutManager::DataRemoveRelatedExam(void* p1, void* p2, void* p3)
     const CString uid = exam->GetStudyUID();
     *static_cast<CString*>(p3) = uid;
     auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager);
-    for (const auto& monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_core.m_virtualMonitors) {
         CString key, series, first, second;
         monitor->GetImageSetKeys(key, series, first, second);
         if (key != uid)
@@ -167,21 +172,21 @@ void CVLayoutManager::DataRemoveRelatedExam(void* p1, void* p2, void* p3)
     DoCommand(8209, nullptr, nullptr, nullptr);
 }
 
-void CVLayoutManager::DataToggleFullScreen()
+void CVLayoutCommands::DataToggleFullScreen()
 {
-    const CVVirtualMonitor* active = GetVirtualMonitor(GetActiveIndex());
+    const CVVirtualMonitor* active = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
     if (active == nullptr)
         return;
-    if (CVViewerFrm* frame = GetViewerFrame(active->GetFirstMonitor()))
+    if (CVViewerFrm* frame = m_manager.GetViewerFrame(active->GetFirstMonitor()))
         frame->ToggleFullScreen();
 }
 
-void CVLayoutManager::DataSelectProtocol(void* p1, void* p2)
+void CVLayoutCommands::DataSelectProtocol(void* p1, void* p2)
 {
-    if (m_nDisplayMode == 1 || p1 == nullptr)
+    if (m_core.m_nDisplayMode == 1 || p1 == nullptr)
         return;
     CVToolboxContainer* container = nullptr;
-    for (const auto& frame : m_frames) {
+    for (const auto& frame : m_core.m_frames) {
         if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
             continue;
         container = frame->GetToolboxContainer(0);
@@ -200,29 +205,29 @@ void CVLayoutManager::DataSelectProtocol(void* p1, void* p2)
     container->SelectComboItemByData(-1, p2 != nullptr ? *static_cast<int*>(p2) : 0);
 }
 
-void CVLayoutManager::DataStepAtCursor(void* p1)
+void CVLayoutCommands::DataStepAtCursor(void* p1)
 {
-    POINT point = CursorPoint();
+    POINT point = m_core.CursorPoint();
     IXMonitorManager* monitors = vlayoutmanagerdata::Monitors();
     const int monitor = monitors != nullptr ? monitors->GetMonitorIndexAtPoint(point.x, point.y, 1) : 0;
-    CVViewerFrm* frame = GetViewerFrame(monitor);
+    CVViewerFrm* frame = m_manager.GetViewerFrame(monitor);
     if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
         return;
     frame->ScreenToClient(&point);
-    for (const auto& candidate : m_virtualMonitors)
+    for (const auto& candidate : m_core.m_virtualMonitors)
         if (candidate->HitTest(point.x, point.y, monitor) != 0) {
             candidate->SetValue(1012, p1, nullptr);
             return;
         }
 }
 
-void CVLayoutManager::DataResetMonitor(void* p1)
+void CVLayoutCommands::DataResetMonitor(void* p1)
 {
-    CVDataStudyInfo* study = GetCurrentStudy();
+    CVDataStudyInfo* study = m_manager.GetCurrentStudy();
     if (p1 == nullptr || study == nullptr)
         return;
     const int monitor = *static_cast<int*>(p1);
-    for (const auto& candidate : m_virtualMonitors) {
+    for (const auto& candidate : m_core.m_virtualMonitors) {
         if (candidate->GetFirstMonitor() != monitor)
             continue;
         candidate->ReleaseData();
@@ -236,48 +241,48 @@ void CVLayoutManager::DataResetMonitor(void* p1)
     }
 }
 
-void CVLayoutManager::DataReopenChanged(void* p1)
+void CVLayoutCommands::DataReopenChanged(void* p1)
 {
     // The viewer frame passes on what a view posted, its pane window as often as a monitor.
-    CVVirtualMonitor* monitor = VirtualMonitorOfObject(p1);
+    CVVirtualMonitor* monitor = m_core.VirtualMonitorOfObject(p1);
     if (monitor == nullptr || monitor->ChangeData() != 2)
         return;
     CString key, series, first, second;
     monitor->GetImageSetKeys(key, series, first, second);
     CVDataManager* data = vlayoutmanagerdata::Data();
     CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByKey(key) : nullptr;
-    CVViewerFrm* frame = GetViewerFrame(monitor->GetFirstMonitor());
+    CVViewerFrm* frame = m_manager.GetViewerFrame(monitor->GetFirstMonitor());
     CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
     if (study != nullptr && bar != nullptr)
         bar->OpenThumbnail(study->GetStudyUID(), bar->GetThumbnailMode(), 2, monitor->GetKeptKeys());
     ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
 }
 
-void CVLayoutManager::DataValueToShownUnits(void* p1)
+void CVLayoutCommands::DataValueToShownUnits(void* p1)
 {
     if (p1 == nullptr)
         return;
     int value = *static_cast<int*>(p1);
-    POINT cursor = CursorPoint();
+    POINT cursor = m_core.CursorPoint();
     int index = -1;
-    GetValue(9100, &cursor, &index);
+    m_manager.GetValue(9100, &cursor, &index);
     if (index < 0)
-        index = GetActiveIndex();
-    CVVirtualMonitor* monitor = GetVirtualMonitor(index);
-    if (monitor == nullptr || GetViewerFrame(monitor->GetFirstMonitor()) == nullptr)
+        index = m_manager.GetActiveIndex();
+    CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(index);
+    if (monitor == nullptr || m_manager.GetViewerFrame(monitor->GetFirstMonitor()) == nullptr)
         return;
     for (const wchar_t* name : {L"2D", L"FMX", L"Mammo", L"Axial", L"Sagittal", L"Coronal", L"MIP"})
         if (CVFunctionUnit* unit = monitor->FindFUByName(name); unit != nullptr && unit->IsShowFU() != 0)
             unit->SetValue(5725, &value, nullptr);
 }
 
-void CVLayoutManager::DataToggleThumbnailMode()
+void CVLayoutCommands::DataToggleThumbnailMode()
 {
-    const POINT cursor = CursorPoint();
+    const POINT cursor = m_core.CursorPoint();
     IXMonitorManager* monitors = vlayoutmanagerdata::Monitors();
     if (monitors == nullptr)
         return;
-    CVViewerFrm* frame = FindViewerFrame(monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 1));
+    CVViewerFrm* frame = m_manager.FindViewerFrame(monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 1));
     if (CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr)
         bar->SetThumbnailMode(bar->GetThumbnailMode() == 0 ? 1 : 0);
 }

@@ -1,6 +1,11 @@
 // A series dropped or clicked onto a monitor (data command 1002): it goes into the active virtual
 // monitor when that covers the monitor, else into the first one that does, unless it shows there.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -20,25 +25,25 @@ constexpr int kCrossLink = 1004;
 
 } // namespace vlayoutmanagerdrop
 
-void CVLayoutManager::DataDropSeries(void* p1, void* p2)
+void CVLayoutCommands::DataDropSeries(void* p1, void* p2)
 {
-    if (p1 == nullptr || p2 == nullptr || m_pParamLayout == nullptr)
+    if (p1 == nullptr || p2 == nullptr || m_core.m_pParamLayout == nullptr)
         return;
     const CString seriesUID = *static_cast<CString*>(p1);
     const int monitorIndex = *static_cast<int*>(p2);
     int active = -1;
-    m_pParamLayout->GetParam(vlayoutmanagerdrop::kActiveIndex, &active, nullptr);
-    if (active >= 0 && active < GetVirtualMonitorCount()) {
-        const int result = DropSeriesOn(GetVirtualMonitor(active), monitorIndex, seriesUID, true);
+    m_core.m_pParamLayout->GetParam(vlayoutmanagerdrop::kActiveIndex, &active, nullptr);
+    if (active >= 0 && active < m_manager.GetVirtualMonitorCount()) {
+        const int result = DropSeriesOn(m_manager.GetVirtualMonitor(active), monitorIndex, seriesUID, true);
         if (result != 0)
             return;
     }
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i)
-        if (DropSeriesOn(GetVirtualMonitor(i), monitorIndex, seriesUID, i == active) != 0)
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
+        if (DropSeriesOn(m_manager.GetVirtualMonitor(i), monitorIndex, seriesUID, i == active) != 0)
             return;
 }
 
-int CVLayoutManager::DropSeriesOn(CVVirtualMonitor* monitor, int monitorIndex, const CString& seriesUID, bool active)
+int CVLayoutCommands::DropSeriesOn(CVVirtualMonitor* monitor, int monitorIndex, const CString& seriesUID, bool active)
 {
     if (monitor == nullptr)
         return 0;
@@ -46,7 +51,7 @@ int CVLayoutManager::DropSeriesOn(CVVirtualMonitor* monitor, int monitorIndex, c
     for (int entry = 0; entry < info.GetCount(); ++entry) {
         if (info.GetPaneID(entry) != monitorIndex)
             continue;
-        CVViewerFrm* frame = GetViewerFrame(monitorIndex);
+        CVViewerFrm* frame = m_manager.GetViewerFrame(monitorIndex);
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         const CString studyUID = bar != nullptr ? bar->GetCurrentStudyUID() : CString();
         CString study, series, sequence, dimension;
@@ -55,13 +60,13 @@ int CVLayoutManager::DropSeriesOn(CVVirtualMonitor* monitor, int monitorIndex, c
         if (seriesUID == series && dimension.IsEmpty())
             return 2;
         PlaceSeries(monitor, studyUID, seriesUID, active);
-        ResetThumbnail(monitor);
+        m_manager.ResetThumbnail(monitor);
         return 1;
     }
     return 0;
 }
 
-void CVLayoutManager::PlaceSeries(CVVirtualMonitor* monitor, const CString& studyUID, const CString& seriesUID,
+void CVLayoutCommands::PlaceSeries(CVVirtualMonitor* monitor, const CString& studyUID, const CString& seriesUID,
                                   bool resetCombine)
 {
     using namespace vlayoutmanagerdrop;
@@ -71,7 +76,7 @@ void CVLayoutManager::PlaceSeries(CVVirtualMonitor* monitor, const CString& stud
     CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(seriesUID, 0) : nullptr;
     PrepareCombinedView(monitor, study, series, resetCombine);
     int crossLink = 0;
-    m_pParamLayout->GetParam(kCrossLink, &crossLink, nullptr);
+    m_core.m_pParamLayout->GetParam(kCrossLink, &crossLink, nullptr);
     if (monitor->IsDataKept() != 0 && crossLink == 0)
         monitor->SetDataWithLayoutPSInCombine(studyUID, studyUID,
                                               series != nullptr && series->GetInstanceCount() > 0 ? series->GetInstanceInfo(0)

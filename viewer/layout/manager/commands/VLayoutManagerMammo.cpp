@@ -2,6 +2,11 @@
 // mammography virtual monitors through the prior exams of a modality, and switching the
 // function unit of the monitor under a point.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -29,7 +34,7 @@ bool Contains(const CString& modality, const CString& wanted)
 
 } // namespace vlayoutmanagermammo
 
-int CVLayoutManager::DoMammoCommand(UINT id, void* p1, void* p2, void* p3)
+int CVLayoutCommands::DoMammoCommand(UINT id, void* p1, void* p2, void* p3)
 {
     switch (id) {
     case corbant::kLayoutMammoPreset:
@@ -55,7 +60,7 @@ int CVLayoutManager::DoMammoCommand(UINT id, void* p1, void* p2, void* p3)
     }
 }
 
-void CVLayoutManager::SwitchMonitorUnit(const CString& name, const POINT& point)
+void CVLayoutCommands::SwitchMonitorUnit(const CString& name, const POINT& point)
 {
     using namespace vlayoutmanagermammo;
     const LPARAM code = name == L"2D" ? 0 : (name == L"Mammo" ? 1 : 255);
@@ -65,7 +70,7 @@ void CVLayoutManager::SwitchMonitorUnit(const CString& name, const POINT& point)
 
 // The exam the virtual monitor steps to: from nothing shown, the first prior (the last later
 // exam going back); from a shown exam, the next (the previous) one of the modality.
-int CVLayoutManager::NextMammoExam(CVDataStudyInfo* current, const CString& shown, int direction,
+int CVLayoutCommands::NextMammoExam(CVDataStudyInfo* current, const CString& shown, int direction,
                                    const CString& modality) const
 {
     using vlayoutmanagermammo::Contains;
@@ -103,7 +108,7 @@ int CVLayoutManager::NextMammoExam(CVDataStudyInfo* current, const CString& show
     return -1;
 }
 
-void CVLayoutManager::StepMammoPriors(int direction, CString modality)
+void CVLayoutCommands::StepMammoPriors(int direction, CString modality)
 {
     using vlayoutmanagermammo::Contains;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
@@ -124,7 +129,7 @@ void CVLayoutManager::StepMammoPriors(int direction, CString modality)
     const CString keptSecond = second != nullptr ? second->GetStudyUID() : CString();
     int openResult = 0;
     bool changed = false;
-    for (const auto& monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_core.m_virtualMonitors) {
         CVFunctionUnit* unit = monitor->FindFUByName(L"Mammo");
         if (unit == nullptr || unit->IsShowFU() == 0)
             continue;
@@ -147,6 +152,6 @@ void CVLayoutManager::StepMammoPriors(int direction, CString modality)
     if (!changed)
         return;
     DoCommand(8209, nullptr, nullptr, nullptr);
-    ResetOtherThumbnails();
+    m_manager.Studies().ResetOtherThumbnails();
     RefreshToolboxButtons({173});
 }

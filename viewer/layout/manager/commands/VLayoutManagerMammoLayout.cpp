@@ -3,6 +3,11 @@
 // monitors are found before anything changes, so a layout that gives up leaves the screens as
 // they were.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/config/VTBContainerData.h"
@@ -60,7 +65,7 @@ CString DedicatedFunctionOf(int monitor)
 
 } // namespace vlayoutmanagermammolayout
 
-int CVLayoutManager::FindScreenBeforeMammoBoxes()
+int CVLayoutCommands::FindScreenBeforeMammoBoxes()
 {
     using namespace vlayoutmanagerhp;
     CVHPManager* protocols = vlayoutmanagermammolayout::Protocols();
@@ -89,7 +94,7 @@ int CVLayoutManager::FindScreenBeforeMammoBoxes()
 // The monitors of the grid: next to the screen before the protocol's mammography boxes, the
 // monitor under the cursor in display mode 1, or the Use_Mammo screens when they lie close
 // enough together (maxGap screens at most between the first and the last).
-CVLayoutManager::MammoRange CVLayoutManager::FindMammoRange(int cursorMonitor, int used, int reserved, int span,
+CVLayoutCommands::MammoRange CVLayoutCommands::FindMammoRange(int cursorMonitor, int used, int reserved, int span,
                                                             int maxGap) const
 {
     MammoRange range;
@@ -104,9 +109,9 @@ CVLayoutManager::MammoRange CVLayoutManager::FindMammoRange(int cursorMonitor, i
         range.last = std::max(reserved - 1, 0);
         range.first = std::max(range.last - span + 1, 0);
     }
-    if (m_nDisplayMode == 1) {
+    if (m_core.m_nDisplayMode == 1) {
         range.first = range.last = cursorMonitor;
-    } else if (m_nDisplayMode == 0) {
+    } else if (m_core.m_nDisplayMode == 0) {
         CVHPManager* protocols = vlayoutmanagermammolayout::Protocols();
         CVHP* protocol = protocols != nullptr ? protocols->GetCurrentHP() : nullptr;
         int firstMammo = -1;
@@ -121,8 +126,8 @@ CVLayoutManager::MammoRange CVLayoutManager::FindMammoRange(int cursorMonitor, i
             range.last = lastMammo;
         }
     }
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
-        const int monitor = GetVirtualMonitor(i)->GetFirstMonitor();
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i) {
+        const int monitor = m_manager.GetVirtualMonitor(i)->GetFirstMonitor();
         if (monitor < range.first || monitor > range.last)
             continue;
         range.firstVM = range.firstVM < 0 ? i : range.firstVM;
@@ -133,7 +138,7 @@ CVLayoutManager::MammoRange CVLayoutManager::FindMammoRange(int cursorMonitor, i
 }
 
 // The frames, and the study list where it was, before the grid is laid.
-void CVLayoutManager::PlaceFramesForMammo(const CString& screens, int used, bool keepList)
+void CVLayoutCommands::PlaceFramesForMammo(const CString& screens, int used, bool keepList)
 {
     IXMonitorManager* monitors = vlayoutmanagermammolayout::Monitors();
     if (monitors == nullptr)
@@ -141,16 +146,16 @@ void CVLayoutManager::PlaceFramesForMammo(const CString& screens, int used, bool
     const int list = vlayoutmanagermammolayout::StudyListMonitor(*monitors);
     if (used >= 3 && keepList && list >= 0) {
         monitors->ShowWorklistOnMonitor(list, 5, 0);
-        PlaceViewerFrames(screens, list);
+        m_core.PlaceViewerFrames(screens, list);
         return;
     }
     monitors->HideWorklist(0);
-    PlaceViewerFrames(screens, -1);
+    m_core.PlaceViewerFrames(screens, -1);
 }
 
 // Steps shared by the grids: the chosen monitors' image sets replaced by one "Mammo" image set
 // per cell from the range's first list position on. The caller holds the layout lock.
-void CVLayoutManager::BuildMammoGrid(const MammoRange& range, const _MAMMO_LAYOUT_RECORD& record,
+void CVLayoutCommands::BuildMammoGrid(const MammoRange& range, const _MAMMO_LAYOUT_RECORD& record,
                                      IVMammoController& mammo, const std::vector<CString>& properties)
 {
     const int rows = std::max(record.Rows, 0);
@@ -159,35 +164,35 @@ void CVLayoutManager::BuildMammoGrid(const MammoRange& range, const _MAMMO_LAYOU
         CString name;
         name.Format(L"%d X %d", rows, columns / std::max(range.span, 1));
         int monitor = i;
-        m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
         int off = 0;
-        m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &off);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &off);
     }
     int cellsBefore = 0;
     for (int i = 0; i < range.first; ++i) {
         CString name;
         int monitor = i;
-        m_pParamLayout->GetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
+        m_core.m_pParamLayout->GetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
         std::vector<RECT> cells;
-        m_pParamLayout->GetISPresetRects(name, cells);
+        m_core.m_pParamLayout->GetISPresetRects(name, cells);
         cellsBefore += static_cast<int>(cells.size());
     }
     int panesBefore = 0;
     for (int s = 0; s < cellsBefore; ++s) {
         int count = 0;
         int set = s;
-        m_pParamLayout->GetParam(CVParamLayout::kPaneCount, 0, &count, &set);
+        m_core.m_pParamLayout->GetParam(CVParamLayout::kPaneCount, 0, &count, &set);
         panesBefore += count;
     }
-    if (m_nDisplayMode == 0) {
+    if (m_core.m_nDisplayMode == 0) {
         int off = 0;
-        m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
     }
-    const _DSPRESETINFO single = m_pParamLayout->GetDSPresetByName(L"1 X 1");
+    const _DSPRESETINFO single = m_core.m_pParamLayout->GetDSPresetByName(L"1 X 1");
     void* shared = const_cast<_MAMMO_LAYOUT_RECORD*>(&record);
     for (int k = 0; k < rows * columns; ++k) {
         int j = range.firstVM + k;
-        m_pParamLayout->SetParam(CVParamLayout::kInsertImageSet, 0, &j, nullptr);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kInsertImageSet, 0, &j, nullptr);
         int cell[4] = {0, 0, 100, 100};
         mammo.GetCellRect(shared, k, range.span, cell);
         _WINDOWPANE_INFO pane;
@@ -200,7 +205,7 @@ void CVLayoutManager::BuildMammoGrid(const MammoRange& range, const _MAMMO_LAYOU
         pane.FUName = L"Mammo";
         pane.FUProperty = k < static_cast<int>(properties.size()) ? properties[static_cast<size_t>(k)]
                                                                   : mammo.GetCellProperty(shared, k);
-        m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
         _IMAGESETINFO set;
         set.Name = vlayoutmanagermammolayout::kDisplaySetMarker;
         set.Crosslink = 0;
@@ -209,20 +214,20 @@ void CVLayoutManager::BuildMammoGrid(const MammoRange& range, const _MAMMO_LAYOU
             set.OrginPreset.Cells.push_back(single.Cells.front());
         set.OrginPreset.CellFUNames.push_back(L"Mammo");
         set.OrginPreset.Name = vlayoutmanagermammolayout::kDisplaySetMarker;
-        m_pParamLayout->SetParam(CVParamLayout::kInsertImageSetInfo, 0, &j, &set);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kInsertImageSetInfo, 0, &j, &set);
     }
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         monitor->ResetParamForChangingHP();
-    SyncVirtualMonitors();
+    m_manager.Protocols().SyncVirtualMonitors();
     for (int i = std::max(range.first, 0); i <= range.last; ++i)
-        CreateLayoutInMonitor(i);
+        m_manager.Monitors().CreateLayoutInMonitor(i);
 }
 
-void CVLayoutManager::ClearMammoThumbnails(int first, int last)
+void CVLayoutCommands::ClearMammoThumbnails(int first, int last)
 {
     IXMonitorManager* monitors = vlayoutmanagermammolayout::Monitors();
     for (int i = std::max(first, 0); i <= last; ++i) {
-        CVViewerFrm* frame = FindViewerFrame(i);
+        CVViewerFrm* frame = m_manager.FindViewerFrame(i);
         IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitor(i) : nullptr;
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         if (bar == nullptr || monitor == nullptr || monitor->IsEnabled() == 0)
@@ -236,19 +241,19 @@ void CVLayoutManager::ClearMammoThumbnails(int first, int last)
 }
 
 // The image sets of the range lose their tools and units before they are replaced.
-void CVLayoutManager::ReleaseMammoRange(const MammoRange& range)
+void CVLayoutCommands::ReleaseMammoRange(const MammoRange& range)
 {
-    const int active = GetActiveIndex();
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i)
-        if (CVVirtualMonitor* monitor = GetVirtualMonitor(i); monitor->GetDataUnit() != nullptr)
+    const int active = m_manager.GetActiveIndex();
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
+        if (CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i); monitor->GetDataUnit() != nullptr)
             monitor->SetCurrentTool(0, 1, i == active ? 1 : 0);
     for (int i = std::max(range.first, 0); i <= range.last; ++i)
-        m_pParamLayout->RemoveImageSetsOfViewer(i, 0);
-    for (int i = range.firstVM; i <= range.lastVM && i < GetVirtualMonitorCount(); ++i)
-        GetVirtualMonitor(i)->StopFUs(-1);
+        m_core.m_pParamLayout->RemoveImageSetsOfViewer(i, 0);
+    for (int i = range.firstVM; i <= range.lastVM && i < m_manager.GetVirtualMonitorCount(); ++i)
+        m_manager.GetVirtualMonitor(i)->StopFUs(-1);
 }
 
-int CVLayoutManager::ApplyMammoLayout(const std::vector<_MAMMO_PLACEMENT>* placements,
+int CVLayoutCommands::ApplyMammoLayout(const std::vector<_MAMMO_PLACEMENT>* placements,
                                       const _MAMMO_LAYOUT_RECORD* record)
 {
     using namespace vlayoutmanagermammolayout;
@@ -257,25 +262,25 @@ int CVLayoutManager::ApplyMammoLayout(const std::vector<_MAMMO_PLACEMENT>* place
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     if (placements == nullptr || record == nullptr || monitors == nullptr)
         return 0;
-    const POINT cursor = CursorPoint();
+    const POINT cursor = m_core.CursorPoint();
     const int under = monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 1);
-    if (DedicatedFunctionOf(under).IsEmpty() || IsAnyStudyGrouped(CString()) == 0 || mammo == nullptr)
+    if (DedicatedFunctionOf(under).IsEmpty() || m_manager.Studies().IsAnyStudyGrouped(CString()) == 0 || mammo == nullptr)
         return 0;
     if (data == nullptr || data->GetCurrentStudy() == nullptr) {
         ZeltoTraceEx(L"Error occured in ApplyMammoLayout 0\n");
         return -1;
     }
     mammo->BeginLayoutChange();
-    const int used = m_nDisplayMode == 1 ? 1 : GetMonitorsInUse();
-    const int span = m_nDisplayMode == 1 ? 1 : 2;
+    const int used = m_core.m_nDisplayMode == 1 ? 1 : m_core.GetMonitorsInUse();
+    const int span = m_core.m_nDisplayMode == 1 ? 1 : 2;
     const int reserved = used >= 3 ? FindScreenBeforeMammoBoxes() : -1;
     const MammoRange range = FindMammoRange(under, used, reserved, span, 2);
     if (range.firstVM < 0 || range.lastVM < range.firstVM || range.last < range.first) {
         mammo->EndLayoutChange();
         return 0;
     }
-    m_nHoverIndex = -1;
-    if (m_nDisplayMode == 0)
+    m_core.m_nHoverIndex = -1;
+    if (m_core.m_nDisplayMode == 0)
         monitors->PlaceMonitorFrames();
     PlaceFramesForMammo(CString(), used, true);
     ReleaseMammoRange(range);
@@ -284,27 +289,27 @@ int CVLayoutManager::ApplyMammoLayout(const std::vector<_MAMMO_PLACEMENT>* place
         properties.push_back(placement.FUProperty);
     ZeltoTraceEx(L"----------------ApplyMammoLayout Lock ---------------\n");
     {
-        CVLayoutLockGuard guard(*this, true);
+        CVLayoutLockGuard guard(m_manager, true);
         BuildMammoGrid(range, *record, *mammo, properties);
         auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
         CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr;
         if (container != nullptr)
             container->RefreshButton(103, 0);
         ClearMammoThumbnails(range.first, range.last);
-        ApplyDataMammoLayout(*placements, range.firstVM);
+        m_manager.Protocols().ApplyDataMammoLayout(*placements, range.firstVM);
         mammo->EndLayoutChange();
         guard.StartLoading();
-        if (m_nDisplayMode == 0)
-            AddDefaultMonitorLayouts(GetMonitorsInUse(), used);
+        if (m_core.m_nDisplayMode == 0)
+            m_manager.Monitors().AddDefaultMonitorLayouts(m_core.GetMonitorsInUse(), used);
         if (container != nullptr)
             container->RefreshButton(173, 0);
         ZeltoTraceEx(L"----------------ApplyMammoLayout Unlock ---------------\n");
     }
-    if (m_nDisplayMode == 0) {
+    if (m_core.m_nDisplayMode == 0) {
         int off = 0;
         int flag = 1;
         DoCommand(8207, &off, &flag, nullptr);
     }
-    DisableToolButton32833();
+    m_manager.DisableToolButton32833();
     return 2;
 }

@@ -2,6 +2,11 @@
 // cursor, each cell showing the exam or one of its priors as the cell's selector and patterns
 // choose.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/config/VToolboxDataManager.h"
@@ -35,10 +40,10 @@ CVDataManager* Data()
 bool HasSeriesOf(const CVDataStudyInfo& study, const CString& modality)
 {
     if (study.GetNumOfSeries() == 0)
-        return CVLayoutManager::MatchSelectorPattern(modality, study.GetModality()) != 0;
+        return CVLayoutProtocols::MatchSelectorPattern(modality, study.GetModality()) != 0;
     for (int s = 0; s < study.GetNumOfSeries(); ++s)
         if (const CVDataSeriesInfo* series = study.GetSeriesInfoByIndex(s))
-            if (CVLayoutManager::MatchSelectorPattern(modality, series->GetModality()) != 0)
+            if (CVLayoutProtocols::MatchSelectorPattern(modality, series->GetModality()) != 0)
                 return true;
     return false;
 }
@@ -69,8 +74,8 @@ struct CellTest {
     bool EitherPattern(const CVDataStudyInfo& study) const
     {
         return HasSeriesOf(study, modality) &&
-               (CVLayoutManager::MatchSelectorPattern(description, study.GetStudyDescription()) != 0 ||
-                CVLayoutManager::MatchSelectorPattern(request, study.GetRequestName()) != 0);
+               (CVLayoutProtocols::MatchSelectorPattern(description, study.GetStudyDescription()) != 0 ||
+                CVLayoutProtocols::MatchSelectorPattern(request, study.GetRequestName()) != 0);
     }
     bool SetPattern(const CVDataStudyInfo& study) const
     {
@@ -78,9 +83,9 @@ struct CellTest {
             return false;
         if (description.IsEmpty() && request.IsEmpty())
             return true;
-        return (!request.IsEmpty() && CVLayoutManager::MatchSelectorPattern(request, study.GetRequestName()) != 0) ||
+        return (!request.IsEmpty() && CVLayoutProtocols::MatchSelectorPattern(request, study.GetRequestName()) != 0) ||
                (!description.IsEmpty() &&
-                CVLayoutManager::MatchSelectorPattern(description, study.GetStudyDescription()) != 0);
+                CVLayoutProtocols::MatchSelectorPattern(description, study.GetStudyDescription()) != 0);
     }
 };
 
@@ -120,7 +125,7 @@ int ChosenPrior(const CVDataStudyInfo& exam, int selector, const CellTest& test)
 
 // The mammography exam of the monitor's study: itself with MG images, else its first older
 // prior with them that opens, else any related exam with them, else the study itself.
-CVDataStudyInfo* CVLayoutManager::ChooseMammoExam(CVDataStudyInfo& shown)
+CVDataStudyInfo* CVLayoutCommands::ChooseMammoExam(CVDataStudyInfo& shown)
 {
     using namespace vlayoutmanagermammopresetgrid;
     CVDataManager* data = Data();
@@ -137,7 +142,7 @@ CVDataStudyInfo* CVLayoutManager::ChooseMammoExam(CVDataStudyInfo& shown)
     return &shown;
 }
 
-int CVLayoutManager::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
+int CVLayoutCommands::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
 {
     using namespace vlayoutmanagermammopresetgrid;
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
@@ -146,14 +151,14 @@ int CVLayoutManager::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
     CVDataManager* data = Data();
     if (record == nullptr || monitors == nullptr || protocols == nullptr)
         return 0;
-    const POINT cursor = CursorPoint();
+    const POINT cursor = m_core.CursorPoint();
     const int under = monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 1);
     CString function;
     if (CVHP* protocol = protocols->GetCurrentHPinMonitor(under))
         protocol->GetValue(1027, &function, nullptr);
-    if (function.IsEmpty() || IsAnyStudyGrouped(CString()) == 0 || mammo == nullptr)
+    if (function.IsEmpty() || m_manager.Studies().IsAnyStudyGrouped(CString()) == 0 || mammo == nullptr)
         return 0;
-    CVDataStudyInfo* shown = data != nullptr ? data->GetStudyInfoByKey(GetMonitorStudyKey(under)) : nullptr;
+    CVDataStudyInfo* shown = data != nullptr ? data->GetStudyInfoByKey(m_manager.GetMonitorStudyKey(under)) : nullptr;
     if (shown == nullptr) {
         ZeltoTraceEx(L"Error occured in ApplyMammoLayoutPreset 0\n");
         return -1;
@@ -161,28 +166,28 @@ int CVLayoutManager::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
     mammo->BeginLayoutChange();
     CVDataStudyInfo* exam = ChooseMammoExam(*shown);
     CVHP* current = protocols->GetCurrentHP();
-    const CString screens = m_nDisplayMode == 1 || current == nullptr ? CString() : vlayoutmanagerhp::Text(current, 1106);
-    int used = m_nDisplayMode == 1 ? 1 : GetMonitorsInUse();
-    if (m_nDisplayMode != 1 && current != nullptr)
+    const CString screens = m_core.m_nDisplayMode == 1 || current == nullptr ? CString() : vlayoutmanagerhp::Text(current, 1106);
+    int used = m_core.m_nDisplayMode == 1 ? 1 : m_core.GetMonitorsInUse();
+    if (m_core.m_nDisplayMode != 1 && current != nullptr)
         used = screens.IsEmpty() ? vlayoutmanagerhp::Count(current, 1101) : screens.GetLength();
-    const int span = m_nDisplayMode == 1 ? 1 : 2;
+    const int span = m_core.m_nDisplayMode == 1 ? 1 : 2;
     const int reserved = used >= 3 ? FindScreenBeforeMammoBoxes() : -1;
     const MammoRange range = FindMammoRange(under, used, reserved, span, 1);
     if (range.firstVM < 0 || range.lastVM < range.firstVM || range.last < range.first) {
         mammo->EndLayoutChange();
         return 0;
     }
-    m_nHoverIndex = -1;
-    if (m_nDisplayMode != 1) {
+    m_core.m_nHoverIndex = -1;
+    if (m_core.m_nDisplayMode != 1) {
         monitors->PlaceMonitorFrames();
-        if (IsAcceptedScreenLayout(screens))
-            MergeScreens(screens, -1);
+        if (m_manager.Studies().IsAcceptedScreenLayout(screens))
+            m_manager.Studies().MergeScreens(screens, -1);
         PlaceFramesForMammo(screens, used, true);
     }
     ReleaseMammoRange(range);
     ZeltoTraceEx(L"----------------ApplyMammoLayoutPreset Lock ---------------\n");
     {
-        CVLayoutLockGuard guard(*this, true);
+        CVLayoutLockGuard guard(m_manager, true);
         BuildMammoGrid(range, *record, *mammo, {});
         guard.StartLoading();
         auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
@@ -194,13 +199,13 @@ int CVLayoutManager::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
         ApplyDataMammoLayoutPreset(exam, record, L"MG", range.firstVM, range.last);
         mammo->EndLayoutChange();
         mammo->EndPreset();
-        if (m_nDisplayMode == 0)
-            AddDefaultMonitorLayouts(GetMonitorsInUse(), used);
+        if (m_core.m_nDisplayMode == 0)
+            m_manager.Monitors().AddDefaultMonitorLayouts(m_core.GetMonitorsInUse(), used);
         if (subject != nullptr)
             subject->Notify(173);
         ZeltoTraceEx(L"----------------ApplyMammoLayoutPreset Unlock ---------------\n");
     }
-    if (m_nDisplayMode == 0) {
+    if (m_core.m_nDisplayMode == 0) {
         int off = 0;
         int flag = 1;
         DoCommand(8207, &off, &flag, nullptr);
@@ -208,7 +213,7 @@ int CVLayoutManager::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
     return 2;
 }
 
-void CVLayoutManager::ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _MAMMO_LAYOUT_RECORD* record,
+void CVLayoutCommands::ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _MAMMO_LAYOUT_RECORD* record,
                                                  const CString& modality, int firstVM, int lastMonitor)
 {
     using namespace vlayoutmanagermammopresetgrid;
@@ -216,8 +221,8 @@ void CVLayoutManager::ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _M
         return;
     CVDataManager* data = Data();
     int filled = -1;
-    for (int q = firstVM; exam != nullptr && q >= 0 && q < GetVirtualMonitorCount(); ++q) {
-        CVVirtualMonitor* cell = GetVirtualMonitor(q);
+    for (int q = firstVM; exam != nullptr && q >= 0 && q < m_manager.GetVirtualMonitorCount(); ++q) {
+        CVVirtualMonitor* cell = m_manager.GetVirtualMonitor(q);
         if (cell->GetFirstMonitor() > lastMonitor)
             break;
         const int e = q - firstVM;
@@ -247,9 +252,9 @@ void CVLayoutManager::ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _M
     }
     if (filled == -1)
         filled = firstVM;
-    const int active = GetActiveIndex();
+    const int active = m_manager.GetActiveIndex();
     if (active != -1 && active == filled) {
-        if (CVVirtualMonitor* cell = GetVirtualMonitor(filled)) {
+        if (CVVirtualMonitor* cell = m_manager.GetVirtualMonitor(filled)) {
             cell->SetActive(1);
             cell->RedrawToolbars();
         }
@@ -257,6 +262,6 @@ void CVLayoutManager::ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _M
     } else {
         DoCommand(8203, &filled, nullptr, nullptr);
     }
-    ResetOtherThumbnails();
-    DisableToolButton32833();
+    m_manager.Studies().ResetOtherThumbnails();
+    m_manager.DisableToolButton32833();
 }

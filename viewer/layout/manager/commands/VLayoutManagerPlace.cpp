@@ -1,6 +1,11 @@
 // A series or an image placed in one virtual monitor (data commands 1003, 1005, 1007, 1008,
 // 1021 and 1022): dragged onto it, picked by number, or handed over as an image record.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
@@ -62,7 +67,7 @@ int PositionInSeries(CVDataSeriesInfo* series, CVDataInstanceInfo* image, bool b
 
 } // namespace vlayoutmanagerplace
 
-void CVLayoutManager::PrepareCombinedView(CVVirtualMonitor* monitor, CVDataStudyInfo* study, CVDataSeriesInfo* series,
+void CVLayoutCommands::PrepareCombinedView(CVVirtualMonitor* monitor, CVDataStudyInfo* study, CVDataSeriesInfo* series,
                                           bool resetCombine)
 {
     CVFunctionUnit* unit = monitor->FindFUByName(L"2D");
@@ -73,26 +78,26 @@ void CVLayoutManager::PrepareCombinedView(CVVirtualMonitor* monitor, CVDataStudy
         parameter->SetParam(CVParamIDGen::GenID(CString(), 0, vlayoutmanagerplace::kCombineReset, -1), &zero, nullptr);
     }
     if (study != nullptr && monitor->IsDataKept() != 0)
-        monitor->SetCombinedData(L"2D", L"COMBINE", 1, CellSpan(monitor));
+        monitor->SetCombinedData(L"2D", L"COMBINE", 1, m_manager.Protocols().CellSpan(monitor));
     else
-        SetCellOfChoice(monitor, study, series);
+        m_manager.Protocols().SetCellOfChoice(monitor, study, series);
 }
 
-void CVLayoutManager::ActivatePlaced(int index)
+void CVLayoutCommands::ActivatePlaced(int index)
 {
-    if (index == GetActiveIndex())
+    if (index == m_manager.GetActiveIndex())
         DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
     else
         DoCommand(corbant::kLayoutActivateVirtualMonitor, &index, nullptr, nullptr);
 }
 
-void CVLayoutManager::DataDragSeriesToMonitor(void* p1, void* p2, void* p3)
+void CVLayoutCommands::DataDragSeriesToMonitor(void* p1, void* p2, void* p3)
 {
     if (p1 == nullptr || p2 == nullptr || p3 == nullptr)
         return;
     const int index = *static_cast<int*>(p3);
-    CVVirtualMonitor* target = GetVirtualMonitor(index);
-    if (target == nullptr || target->GetFirstMonitor() < 0 || target->GetFirstMonitor() >= GetViewerFrameCount())
+    CVVirtualMonitor* target = m_manager.GetVirtualMonitor(index);
+    if (target == nullptr || target->GetFirstMonitor() < 0 || target->GetFirstMonitor() >= m_manager.GetViewerFrameCount())
         return;
     const CString studyUID = *static_cast<CString*>(p1);
     const CString seriesUID = *static_cast<CString*>(p2);
@@ -105,13 +110,13 @@ void CVLayoutManager::DataDragSeriesToMonitor(void* p1, void* p2, void* p3)
     ActivatePlaced(index);
 }
 
-void CVLayoutManager::DataShowNthSeries(void* p1, void* p2)
+void CVLayoutCommands::DataShowNthSeries(void* p1, void* p2)
 {
     using namespace vlayoutmanagerplace;
     if (p1 == nullptr || p2 == nullptr)
         return;
-    CVVirtualMonitor* target = GetVirtualMonitor(*static_cast<int*>(p1));
-    CVViewerFrm* frame = target != nullptr ? GetViewerFrame(target->GetFirstMonitor()) : nullptr;
+    CVVirtualMonitor* target = m_manager.GetVirtualMonitor(*static_cast<int*>(p1));
+    CVViewerFrm* frame = target != nullptr ? m_manager.GetViewerFrame(target->GetFirstMonitor()) : nullptr;
     if (frame == nullptr)
         return;
     const int number = *static_cast<int*>(p2);
@@ -129,33 +134,33 @@ void CVLayoutManager::DataShowNthSeries(void* p1, void* p2)
     if (series == nullptr)
         return;
     target->SetCurrentTool(0, 1, 0);
-    SetCellOfChoice(target, study, series);
+    m_manager.Protocols().SetCellOfChoice(target, study, series);
     target->SetDataBySequence(studyUID, series->GetSeriesUID(0, -1), CString(), 0);
 }
 
-CVVirtualMonitor* CVLayoutManager::ImageTarget(UINT command, void* p2, void* p3, int& index) const
+CVVirtualMonitor* CVLayoutCommands::ImageTarget(UINT command, void* p2, void* p3, int& index) const
 {
     if (command == corbant::kDataDragImageToMonitor) {
         index = p2 != nullptr ? *static_cast<int*>(p2) : -1;
-        return GetVirtualMonitor(index);
+        return m_manager.GetVirtualMonitor(index);
     }
-    const int active = GetActiveIndex();
-    if (p3 == nullptr || active < 0 || active >= GetVirtualMonitorCount())
+    const int active = m_manager.GetActiveIndex();
+    if (p3 == nullptr || active < 0 || active >= m_manager.GetVirtualMonitorCount())
         return nullptr;
     const int monitor = *static_cast<int*>(p3);
-    if (GetVirtualMonitor(active)->GetFirstMonitor() == monitor) {
+    if (m_manager.GetVirtualMonitor(active)->GetFirstMonitor() == monitor) {
         index = active;
-        return GetVirtualMonitor(active);
+        return m_manager.GetVirtualMonitor(active);
     }
-    for (int p = 0; p < GetVirtualMonitorCount(); ++p)
-        if (GetVirtualMonitor(p)->GetFirstMonitor() == monitor) {
+    for (int p = 0; p < m_manager.GetVirtualMonitorCount(); ++p)
+        if (m_manager.GetVirtualMonitor(p)->GetFirstMonitor() == monitor) {
             index = p;
-            return GetVirtualMonitor(p);
+            return m_manager.GetVirtualMonitor(p);
         }
     return nullptr;
 }
 
-void CVLayoutManager::DataPlaceImage(UINT command, void* p1, void* p2, void* p3)
+void CVLayoutCommands::DataPlaceImage(UINT command, void* p1, void* p2, void* p3)
 {
     using namespace vlayoutmanagerplace;
     auto* image = static_cast<CVDataInstanceInfo*>(p1);
@@ -182,7 +187,7 @@ void CVLayoutManager::DataPlaceImage(UINT command, void* p1, void* p2, void* p3)
     CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByUID(studyUID) : nullptr;
     PrepareCombinedView(target, study, study != nullptr ? study->GetSeriesInfo(seriesUID, 0) : nullptr, drop);
     int crossLink = 0;
-    m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crossLink, nullptr);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crossLink, nullptr);
     if (target->IsDataKept() != 0 && crossLink == 0) {
         target->SetCurrentTool(0, 1, 0);
         target->SetDataWithLayoutPSInCombine(studyUID, studyUID, image);
@@ -192,13 +197,13 @@ void CVLayoutManager::DataPlaceImage(UINT command, void* p1, void* p2, void* p3)
         target->SetDataWithLayoutPS(studyUID, seriesUID, CString(), CString(), 0, 0);
     }
     if (drop)
-        ResetThumbnail(target);
+        m_manager.ResetThumbnail(target);
     else
         ActivatePlaced(index);
 }
 
 // The frame of the shown data that holds the image becomes current; false when none does.
-bool CVLayoutManager::MoveToImage(CVVirtualMonitor* target, CVDataInstanceInfo* image)
+bool CVLayoutCommands::MoveToImage(CVVirtualMonitor* target, CVDataInstanceInfo* image)
 {
     CVDataUnit* unit = target->GetDataUnit();
     if (unit == nullptr || unit->GetBaseStudy() == nullptr)
@@ -211,11 +216,11 @@ bool CVLayoutManager::MoveToImage(CVVirtualMonitor* target, CVDataInstanceInfo* 
     return false;
 }
 
-void CVLayoutManager::DataShowImageRecord(UINT command, void* p1, void* p2, void* p3)
+void CVLayoutCommands::DataShowImageRecord(UINT command, void* p1, void* p2, void* p3)
 {
     using namespace vlayoutmanagerplace;
     const int index = p1 != nullptr ? *static_cast<int*>(p1) : -1;
-    CVVirtualMonitor* target = GetVirtualMonitor(index);
+    CVVirtualMonitor* target = m_manager.GetVirtualMonitor(index);
     if (target == nullptr)
         return;
     const bool fromImage = command == corbant::kDataShowSeriesFromImage;
@@ -240,26 +245,26 @@ void CVLayoutManager::DataShowImageRecord(UINT command, void* p1, void* p2, void
     } else {
         return;
     }
-    if (index == GetVirtualMonitorCount() - 1)
+    if (index == m_manager.GetVirtualMonitorCount() - 1)
         AfterLastVirtualMonitor();
     if (fromImage)
         NotifyShownExamButtons();
 }
 
-void CVLayoutManager::AfterLastVirtualMonitor()
+void CVLayoutCommands::AfterLastVirtualMonitor()
 {
     DoCommand(corbant::kLayoutStudyDataChanged, nullptr, nullptr, nullptr);
-    int remembered = GetActiveIndex();
+    int remembered = m_manager.GetActiveIndex();
     int none = -1;
-    m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
+    m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
     DoCommand(corbant::kLayoutActivateVirtualMonitor, &remembered, nullptr, nullptr);
     if (!AllPanesIdle())
         return;
-    for (const auto& each : m_virtualMonitors)
+    for (const auto& each : m_core.m_virtualMonitors)
         each->EnableToolbars(1);
 }
 
-void CVLayoutManager::NotifyShownExamButtons()
+void CVLayoutCommands::NotifyShownExamButtons()
 {
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     if (toolbox == nullptr || toolbox->GetTBContainerData() == nullptr)

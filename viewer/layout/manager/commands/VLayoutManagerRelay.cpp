@@ -1,6 +1,11 @@
 // The virtual monitors of one monitor laid out anew (data commands 1015, 1020 and 1032) and
 // one virtual monitor's data dragged onto another (1029).
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -83,7 +88,7 @@ void Hand(const Shown& from, CVVirtualMonitor* to, int crossLink, int fromSource
 
 } // namespace vlayoutmanagerrelay
 
-void CVLayoutManager::DataApplyISPreset(UINT command, void* p1, void* p2)
+void CVLayoutCommands::DataApplyISPreset(UINT command, void* p1, void* p2)
 {
     using namespace vlayoutmanagerrelay;
     if (p1 == nullptr || p2 == nullptr)
@@ -91,59 +96,59 @@ void CVLayoutManager::DataApplyISPreset(UINT command, void* p1, void* p2)
     const bool fill = command == corbant::kDataApplyImageSetPreset;
     int monitor = *static_cast<int*>(p1);
     CString preset = *static_cast<CString*>(p2);
-    CVLayoutLockGuard guard(*this, false);
+    CVLayoutLockGuard guard(m_manager, false);
     const CString choice = CVViewerMLSupport::GetString(1329);
     CString oldPreset;
     if (fill) {
-        if (CVViewerFrm* frame = GetViewerFrame(monitor); frame != nullptr && frame->IsCinePlaying())
+        if (CVViewerFrm* frame = m_manager.GetViewerFrame(monitor); frame != nullptr && frame->IsCinePlaying())
             frame->StopCine();
-        oldPreset = m_pParamLayout->GetISLayoutName(monitor);
+        oldPreset = m_core.m_pParamLayout->GetISLayoutName(monitor);
     }
     std::vector<int> collected;
     const RECT nowhere{0, 0, 0, 0};
-    for (int p = 0; p < GetVirtualMonitorCount(); ++p) {
-        CVVirtualMonitor* each = GetVirtualMonitor(p);
+    for (int p = 0; p < m_manager.GetVirtualMonitorCount(); ++p) {
+        CVVirtualMonitor* each = m_manager.GetVirtualMonitor(p);
         if (!LiesOn(each, monitor))
             continue;
         collected.push_back(p);
         each->MovePanes(&nowhere);
-        if (!fill && m_pParamLayout->GetISLayoutName(monitor) == choice)
+        if (!fill && m_core.m_pParamLayout->GetISLayoutName(monitor) == choice)
             each->SetLoadingStatus(kLoadingChoiceLeft);
     }
     if (collected.empty())
         return;
-    m_pParamLayout->SetParam(CVParamLayout::kApplyISPreset, 0, &monitor, &preset);
+    m_core.m_pParamLayout->SetParam(CVParamLayout::kApplyISPreset, 0, &monitor, &preset);
     PresetRelay relay;
     relay.monitor = monitor;
     relay.fill = fill;
-    relay.before = GetVirtualMonitorCount();
-    m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &relay.after, nullptr);
-    relay.active = GetActiveIndex();
+    relay.before = m_manager.GetVirtualMonitorCount();
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &relay.after, nullptr);
+    relay.active = m_manager.GetActiveIndex();
     KeepOrRemoveCollected(collected, relay, oldPreset == choice);
     relay.first = collected.back() + 1;
     relay.end = relay.first - relay.before + relay.after;
     const int carried = RenumberAfterPreset(relay);
     CreatePresetVirtualMonitors(relay);
-    for (int q = std::max(relay.end, 0); q < GetVirtualMonitorCount(); ++q)
-        GivePaneIDs(GetVirtualMonitor(q), q);
+    for (int q = std::max(relay.end, 0); q < m_manager.GetVirtualMonitorCount(); ++q)
+        GivePaneIDs(m_manager.GetVirtualMonitor(q), q);
     if (fill)
         FinishFilledPreset(relay, carried);
 }
 
-void CVLayoutManager::KeepOrRemoveCollected(const std::vector<int>& collected, PresetRelay& relay, bool wasChoice)
+void CVLayoutCommands::KeepOrRemoveCollected(const std::vector<int>& collected, PresetRelay& relay, bool wasChoice)
 {
     auto* data = vlayoutmanagerrelay::Data();
     const int surplus = relay.before - relay.after;
     int k = 0;
     for (auto at = collected.rbegin(); at != collected.rend(); ++at, ++k) {
-        CVVirtualMonitor* each = GetVirtualMonitor(*at);
+        CVVirtualMonitor* each = m_manager.GetVirtualMonitor(*at);
         if (k < surplus) {
             each->DeleteLayoutPS();
             each->Destroy();
-            FreeVirtualMonitorAt(*at);
+            m_core.FreeVirtualMonitorAt(*at);
             if (*at == relay.active) {
                 int none = -1;
-                m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
+                m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
                 relay.activeRemoved = true;
             }
             continue;
@@ -154,7 +159,7 @@ void CVLayoutManager::KeepOrRemoveCollected(const std::vector<int>& collected, P
                 each->GetImageSetKeys(first, second, sequence, dimension);
                 relay.study = data->GetStudyInfoByUID(first);
                 if (relay.study == nullptr)
-                    relay.study = data->GetStudyInfoByKey(GetMonitorStudyKey(relay.monitor));
+                    relay.study = data->GetStudyInfoByKey(m_manager.GetMonitorStudyKey(relay.monitor));
                 if (relay.study != nullptr && second != first)
                     relay.next = relay.study->GetSeriesIndex(second, 0) + 1;
             }
@@ -170,14 +175,14 @@ void CVLayoutManager::KeepOrRemoveCollected(const std::vector<int>& collected, P
 
 // The virtual monitors behind the changed ones take consecutive indexes from the new end; the
 // active index they carried, -1 when none carried it.
-int CVLayoutManager::RenumberAfterPreset(const PresetRelay& relay)
+int CVLayoutCommands::RenumberAfterPreset(const PresetRelay& relay)
 {
     if (relay.first == relay.end)
         return -1;
     const int from = relay.first < relay.end ? relay.first : relay.end;
     int next = relay.end;
     int carried = -1;
-    for (const auto& each : m_virtualMonitors) {
+    for (const auto& each : m_core.m_virtualMonitors) {
         const int old = each->GetMonitorWnd();
         if (old < from)
             continue;
@@ -188,26 +193,26 @@ int CVLayoutManager::RenumberAfterPreset(const PresetRelay& relay)
     return carried;
 }
 
-void CVLayoutManager::CreatePresetVirtualMonitors(PresetRelay& relay)
+void CVLayoutCommands::CreatePresetVirtualMonitors(PresetRelay& relay)
 {
     using namespace vlayoutmanagerrelay;
     for (int p = relay.first; p < relay.end; ++p) {
-        std::unique_ptr<CVVirtualMonitor> owned = NewVirtualMonitor(p);
+        std::unique_ptr<CVVirtualMonitor> owned = m_core.NewVirtualMonitor(p);
         CVVirtualMonitor* created = owned.get();
         created->GetInfo().SetMonitors({relay.monitor});
-        created->Create(GetViewerFrame(relay.monitor));
+        created->Create(m_manager.GetViewerFrame(relay.monitor));
         created->RecalcLayout(0);
         created->RedrawToolbars();
         created->RedrawPanes();
         if (relay.fill)
             FillPresetVirtualMonitor(created, relay);
-        const int at = std::min(p, GetVirtualMonitorCount());
-        InsertVirtualMonitor(at, std::move(owned));
+        const int at = std::min(p, m_manager.GetVirtualMonitorCount());
+        m_core.InsertVirtualMonitor(at, std::move(owned));
         created->RecalcLayout(1);
     }
 }
 
-void CVLayoutManager::FillPresetVirtualMonitor(CVVirtualMonitor* created, PresetRelay& relay)
+void CVLayoutCommands::FillPresetVirtualMonitor(CVVirtualMonitor* created, PresetRelay& relay)
 {
     if (relay.study == nullptr) {
         created->SetLoadingStatus(vlayoutmanagerrelay::kLoadingEmpty);
@@ -220,7 +225,7 @@ void CVLayoutManager::FillPresetVirtualMonitor(CVVirtualMonitor* created, Preset
     }
     const CString seriesUID = series != nullptr ? series->GetSeriesUID(0, -1) : CString();
     bool shown = series == nullptr;
-    for (const auto& each : m_virtualMonitors) {
+    for (const auto& each : m_core.m_virtualMonitors) {
         CString first, second, sequence, dimension;
         each->GetImageSetKeys(first, second, sequence, dimension);
         shown = shown || (each->GetFirstMonitor() == created->GetFirstMonitor() && second == seriesUID);
@@ -231,29 +236,29 @@ void CVLayoutManager::FillPresetVirtualMonitor(CVVirtualMonitor* created, Preset
         created->SetDataWithCellLayoutEx(relay.study->GetStudyUID(), seriesUID, CString(), CString());
 }
 
-void CVLayoutManager::FinishFilledPreset(const PresetRelay& relay, int carried)
+void CVLayoutCommands::FinishFilledPreset(const PresetRelay& relay, int carried)
 {
     int crossLink = 0;
-    m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crossLink, nullptr);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crossLink, nullptr);
     if (auto* scouts = crossLink != 0 ? GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager) : nullptr)
         scouts->UpdateScoutInfo();
     DoCommand(corbant::kLayoutReopenThumbnails, nullptr, nullptr, nullptr);
-    int active = GetActiveIndex();
-    if (active >= GetVirtualMonitorCount()) {
+    int active = m_manager.GetActiveIndex();
+    if (active >= m_manager.GetVirtualMonitorCount()) {
         active = 0;
-        m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
     }
     if (relay.activeRemoved) {
         DoCommand(corbant::kLayoutActivateVirtualMonitor, &active, nullptr, nullptr);
     } else {
         if (carried >= 0)
-            m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &carried, nullptr);
+            m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &carried, nullptr);
         ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
     }
     if (AllPanesIdle())
-        for (const auto& each : m_virtualMonitors)
+        for (const auto& each : m_core.m_virtualMonitors)
             each->EnableToolbars(1);
-    if (CVViewerFrm* frame = GetViewerFrame(relay.monitor))
+    if (CVViewerFrm* frame = m_manager.GetViewerFrame(relay.monitor))
         for (int t = 1; t < frame->GetToolboxCount(); ++t)
             if (CVToolboxContainer* container = frame->GetToolboxContainer(t))
                 container->UpdateState(191, 0, 0);
@@ -261,9 +266,9 @@ void CVLayoutManager::FinishFilledPreset(const PresetRelay& relay, int carried)
         mammo->EndLayoutChange();
 }
 
-bool CVLayoutManager::AllPanesIdle() const
+bool CVLayoutCommands::AllPanesIdle() const
 {
-    for (const auto& each : m_virtualMonitors)
+    for (const auto& each : m_core.m_virtualMonitors)
         for (int p = 0; p < each->GetPaneCount(); ++p)
             if (CVWindowPane* pane = each->GetPane(p)) {
                 const int status = pane->GetLoadingProgress();
@@ -273,20 +278,20 @@ bool CVLayoutManager::AllPanesIdle() const
     return true;
 }
 
-void CVLayoutManager::DataCellLayout(void* p1, void* p2)
+void CVLayoutCommands::DataCellLayout(void* p1, void* p2)
 {
     using namespace vlayoutmanagerrelay;
     if (p1 == nullptr || p2 == nullptr)
         return;
     int monitor = *static_cast<int*>(p1);
     int* grid = static_cast<int*>(p2);
-    if (monitor < 0 || monitor >= GetMonitorsInUse() || grid[0] < 1 || grid[1] < 1)
+    if (monitor < 0 || monitor >= m_core.GetMonitorsInUse() || grid[0] < 1 || grid[1] < 1)
         return;
     auto* data = Data();
-    CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByKey(GetMonitorStudyKey(monitor)) : nullptr;
+    CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByKey(m_manager.GetMonitorStudyKey(monitor)) : nullptr;
     int n = 0;
-    for (int p = 0; p < GetVirtualMonitorCount(); ++p) {
-        CVVirtualMonitor* each = GetVirtualMonitor(p);
+    for (int p = 0; p < m_manager.GetVirtualMonitorCount(); ++p) {
+        CVVirtualMonitor* each = m_manager.GetVirtualMonitor(p);
         if (each->GetFirstMonitor() != monitor)
             continue;
         each->ResetPanes();
@@ -299,7 +304,7 @@ void CVLayoutManager::DataCellLayout(void* p1, void* p2)
         if (first == nullptr)
             continue;
         CString option;
-        GetDefaultLayoutOption(option, series->GetModality(), 0);
+        m_manager.GetDefaultLayoutOption(option, series->GetModality(), 0);
         int combine = option.IsEmpty() ? 0 : static_cast<int>(std::wcstol(option.GetString(), nullptr, 10));
         each->SetImageSetKeys(L"", L"", L"", L"");
         int index = p;
@@ -308,18 +313,18 @@ void CVLayoutManager::DataCellLayout(void* p1, void* p2)
     }
 }
 
-void CVLayoutManager::DataMoveBetweenMonitors(void* p1, void* p2, void* p3)
+void CVLayoutCommands::DataMoveBetweenMonitors(void* p1, void* p2, void* p3)
 {
     const int sourceIndex = p1 != nullptr ? *static_cast<int*>(p1) : -1;
     POINT point = p2 != nullptr ? *static_cast<POINT*>(p2) : POINT{0, 0};
     const int mode = p3 != nullptr ? *static_cast<int*>(p3) : -1;
-    CVVirtualMonitor* source = GetVirtualMonitor(sourceIndex);
+    CVVirtualMonitor* source = m_manager.GetVirtualMonitor(sourceIndex);
     int targetIndex = -1;
     CVVirtualMonitor* target = source != nullptr ? VirtualMonitorAtScreenPoint(point, targetIndex) : nullptr;
     if (target == nullptr || target == source)
         return;
     int crossLink = 0;
-    m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crossLink, nullptr);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crossLink, nullptr);
     vlayoutmanagerrelay::Shown fromSource = vlayoutmanagerrelay::ShownBy(source);
     if (fromSource.keys[0].IsEmpty())
         return;
@@ -333,26 +338,26 @@ void CVLayoutManager::DataMoveBetweenMonitors(void* p1, void* p2, void* p3)
     } else {
         vlayoutmanagerrelay::Hand(fromSource, target, crossLink, 1);
     }
-    ResetThumbnail(target);
+    m_manager.ResetThumbnail(target);
     DoCommand(corbant::kLayoutActivateVirtualMonitor, &targetIndex, nullptr, nullptr);
 }
 
 // The first virtual monitor under the screen point, on the monitor that holds it.
-CVVirtualMonitor* CVLayoutManager::VirtualMonitorAtScreenPoint(POINT point, int& index) const
+CVVirtualMonitor* CVLayoutCommands::VirtualMonitorAtScreenPoint(POINT point, int& index) const
 {
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     if (monitors == nullptr)
         return nullptr;
     const int drop = monitors->GetMonitorIndexAtPoint(point.x, point.y, 0);
     const int inUse = monitors->GetMonitorIndexAtPoint(point.x, point.y, 1);
-    CVViewerFrm* frame = GetViewerFrame(drop);
+    CVViewerFrm* frame = m_manager.GetViewerFrame(drop);
     if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
         return nullptr;
     frame->ScreenToClient(&point);
-    for (int p = 0; p < GetVirtualMonitorCount(); ++p)
-        if (GetVirtualMonitor(p)->HitTest(point.x, point.y, inUse) != 0) {
+    for (int p = 0; p < m_manager.GetVirtualMonitorCount(); ++p)
+        if (m_manager.GetVirtualMonitor(p)->HitTest(point.x, point.y, inUse) != 0) {
             index = p;
-            return GetVirtualMonitor(p);
+            return m_manager.GetVirtualMonitor(p);
         }
     return nullptr;
 }

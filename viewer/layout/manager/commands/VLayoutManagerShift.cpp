@@ -1,6 +1,11 @@
 // Paging the series of every virtual monitor of one monitor (data command 1023): each moves by
 // one series or by the number of virtual monitors there that show its study.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -40,7 +45,7 @@ CString StudyKey(CVVirtualMonitor& monitor)
 
 } // namespace vlayoutmanagershift
 
-void CVLayoutManager::DataShiftSeries(void* p1, void* p2)
+void CVLayoutCommands::DataShiftSeries(void* p1, void* p2)
 {
     using namespace vlayoutmanagershift;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
@@ -48,10 +53,10 @@ void CVLayoutManager::DataShiftSeries(void* p1, void* p2)
         return;
     const int monitorIndex = *static_cast<int*>(p1);
     const int code = *static_cast<int*>(p2);
-    CVLayoutLockGuard guard(*this, false);
+    CVLayoutLockGuard guard(m_manager, false);
     std::vector<CVVirtualMonitor*> collected;
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i)
-        if (CVVirtualMonitor* monitor = GetVirtualMonitor(i); monitor != nullptr && monitor->GetFirstMonitor() == monitorIndex)
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
+        if (CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i); monitor != nullptr && monitor->GetFirstMonitor() == monitorIndex)
             collected.push_back(monitor);
     std::vector<CString> studies;
     for (CVVirtualMonitor* monitor : collected)
@@ -79,7 +84,7 @@ void CVLayoutManager::DataShiftSeries(void* p1, void* p2)
             monitor.SetLoadingStatus(kLoadingEmpty);
         }
     }
-    CVViewerFrm* frame = collected.empty() ? nullptr : GetViewerFrame(monitorIndex);
+    CVViewerFrm* frame = collected.empty() ? nullptr : m_manager.GetViewerFrame(monitorIndex);
     if (CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr) {
         CString study, series, sequence, dimension;
         collected.front()->GetImageSetKeys(study, series, sequence, dimension);

@@ -2,6 +2,11 @@
 // filled with related exams, maximising one virtual monitor over it and giving it back, and
 // restoring a virtual monitor's display set.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
@@ -58,15 +63,15 @@ IXMonitorManager* Monitors()
 
 } // namespace vlayoutmanagersplit
 
-CArrayWindowPane CVLayoutManager::PanesOf(int index) const
+CArrayWindowPane CVLayoutCommands::PanesOf(int index) const
 {
     CArrayWindowPane panes;
-    if (m_pParamLayout != nullptr)
-        m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &index);
+    if (m_core.m_pParamLayout != nullptr)
+        m_core.m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &index);
     return panes;
 }
 
-void CVLayoutManager::RefreshToolboxButtons(std::initializer_list<int> codes)
+void CVLayoutCommands::RefreshToolboxButtons(std::initializer_list<int> codes)
 {
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr;
@@ -75,7 +80,7 @@ void CVLayoutManager::RefreshToolboxButtons(std::initializer_list<int> codes)
             container->RefreshButton(static_cast<unsigned int>(code), 0);
 }
 
-void CVLayoutManager::GivePaneIDs(CVVirtualMonitor* monitor, int index)
+void CVLayoutCommands::GivePaneIDs(CVVirtualMonitor* monitor, int index)
 {
     const CArrayWindowPane panes = PanesOf(index);
     for (int p = 0; p < monitor->GetPaneCount() && p < panes.GetSize(); ++p)
@@ -85,7 +90,7 @@ void CVLayoutManager::GivePaneIDs(CVVirtualMonitor* monitor, int index)
 
 // The exam the selector names among the related exams of the current study, opened through the
 // data manager; the study and series stay empty when there is none or it cannot be opened.
-void CVLayoutManager::ChooseSplitExam(CVDataStudyInfo* current, int selector, const CString& filter, CString& study,
+void CVLayoutCommands::ChooseSplitExam(CVDataStudyInfo* current, int selector, const CString& filter, CString& study,
                                       CString& series, int& openResult)
 {
     using vlayoutmanagersplit::ModalityMatches;
@@ -128,7 +133,7 @@ void CVLayoutManager::ChooseSplitExam(CVDataStudyInfo* current, int selector, co
     }
 }
 
-int CVLayoutManager::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* preset)
+int CVLayoutCommands::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* preset)
 {
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     CVDataStudyInfo* current = data != nullptr ? data->GetCurrentStudy() : nullptr;
@@ -137,38 +142,38 @@ int CVLayoutManager::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* pr
         return 0;
     const _SPLITPRESETINFO copy = *preset;
     const int target = monitors != nullptr ? monitors->GetMonitorIndexAtPoint(point->x, point->y, 1) : -1;
-    CVLayoutLockGuard guard(*this, false);
-    int active = GetActiveIndex();
+    CVLayoutLockGuard guard(m_manager, false);
+    int active = m_manager.GetActiveIndex();
     int lowest = -1;
-    for (int i = GetVirtualMonitorCount() - 1; i >= 0; --i) {
-        CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+    for (int i = m_manager.GetVirtualMonitorCount() - 1; i >= 0; --i) {
+        CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i);
         if (monitor->GetInfo().GetCount() != 1 || monitor->GetFirstMonitor() != target)
             continue;
         monitor->DeleteLayoutPS();
         monitor->Destroy();
-        FreeVirtualMonitorAt(i);
+        m_core.FreeVirtualMonitorAt(i);
         lowest = i;
         if (lowest == active) {
             active = -1;
-            m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+            m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
         }
     }
     if (lowest < 0)
         return 0;
     CString name = copy.Name;
     int monitorIndex = target;
-    m_pParamLayout->SetParam(CVParamLayout::kApplyISPreset, 0, &monitorIndex, &name);
+    m_core.m_pParamLayout->SetParam(CVParamLayout::kApplyISPreset, 0, &monitorIndex, &name);
     int described = 0;
-    m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &described, nullptr);
-    const int added = described - GetVirtualMonitorCount();
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &described, nullptr);
+    const int added = described - m_manager.GetVirtualMonitorCount();
     bool activeMoved = false;
-    for (int p = lowest; p < GetVirtualMonitorCount(); ++p) {
-        CVVirtualMonitor* monitor = GetVirtualMonitor(p);
+    for (int p = lowest; p < m_manager.GetVirtualMonitorCount(); ++p) {
+        CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(p);
         const int index = p + (added > 0 ? added : 0);
         if (!activeMoved && monitor->GetMonitorWnd() == active) {
             activeMoved = true;
             int moved = index;
-            m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &moved, nullptr);
+            m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &moved, nullptr);
         }
         monitor->SetMonitorIndex(index);
         GivePaneIDs(monitor, index);
@@ -176,10 +181,10 @@ int CVLayoutManager::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* pr
     int last = -1;
     int openResult = 0;
     for (int s = lowest; s < lowest + added; ++s) {
-        std::unique_ptr<CVVirtualMonitor> created = NewVirtualMonitor(s);
+        std::unique_ptr<CVVirtualMonitor> created = m_core.NewVirtualMonitor(s);
         CVVirtualMonitor* monitor = created.get();
         monitor->GetInfo().SetMonitors({target});
-        monitor->Create(GetViewerFrame(target));
+        monitor->Create(m_manager.GetViewerFrame(target));
         monitor->RecalcLayout(0);
         monitor->RedrawToolbars();
         monitor->RedrawPanes();
@@ -196,7 +201,7 @@ int CVLayoutManager::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* pr
             monitor->SetImageSetKeys(study, L"", L"", L"");
             monitor->SetLoadingStatus(2002);
         }
-        InsertVirtualMonitor(s, std::move(created));
+        m_core.InsertVirtualMonitor(s, std::move(created));
         monitor->EnableToolbars(1);
     }
     if (openResult == 2)
@@ -207,15 +212,15 @@ int CVLayoutManager::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* pr
     else
         ApplyDataLayout(1000, nullptr, nullptr, nullptr);
     if (!IsAnyUnitLoading())
-        for (const auto& monitor : m_virtualMonitors)
+        for (const auto& monitor : m_core.m_virtualMonitors)
             monitor->EnableToolbars(1);
     RefreshToolboxButtons({100, 173, 103});
     return 1;
 }
 
-bool CVLayoutManager::IsAnyUnitLoading()
+bool CVLayoutCommands::IsAnyUnitLoading()
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         for (int p = 0; p < monitor->GetPaneCount(); ++p) {
             CVWindowPane* pane = monitor->GetPane(p);
             const int progress = pane != nullptr ? pane->GetLoadingProgress() : -1;
@@ -227,7 +232,7 @@ bool CVLayoutManager::IsAnyUnitLoading()
 
 // Every pane the layout parameter lists for the virtual monitor goes to the empty rectangle,
 // hidden, and so do its toolbars.
-void CVLayoutManager::HideVirtualMonitor(CVVirtualMonitor* monitor, int index)
+void CVLayoutCommands::HideVirtualMonitor(CVVirtualMonitor* monitor, int index)
 {
     const RECT empty{0, 0, 0, 0};
     const CArrayWindowPane panes = PanesOf(index);
@@ -239,7 +244,7 @@ void CVLayoutManager::HideVirtualMonitor(CVVirtualMonitor* monitor, int index)
     monitor->ShowToolbars(0);
 }
 
-void CVLayoutManager::ReapplyCellLayout(CVVirtualMonitor* monitor)
+void CVLayoutCommands::ReapplyCellLayout(CVVirtualMonitor* monitor)
 {
     IXMonitorManager* monitors = vlayoutmanagersplit::Monitors();
     if (monitors == nullptr || monitors->GetMergePattern().IsEmpty())
@@ -252,15 +257,15 @@ void CVLayoutManager::ReapplyCellLayout(CVVirtualMonitor* monitor)
     }
 }
 
-void CVLayoutManager::SetSingleLayoutBoxes(int monitor, bool single)
+void CVLayoutCommands::SetSingleLayoutBoxes(int monitor, bool single)
 {
-    CVViewerFrm* frame = FindViewerFrame(monitor);
+    CVViewerFrm* frame = m_manager.FindViewerFrame(monitor);
     for (int i = 0; frame != nullptr && i < frame->GetToolboxCount(); ++i)
         if (CVToolboxContainer* container = frame->GetToolboxContainer(i))
             container->SetSingleLayout(single ? CString(L"1 X 1") : CString());
 }
 
-int CVLayoutManager::ZoomOfMonitor(int monitor) const
+int CVLayoutCommands::ZoomOfMonitor(int monitor) const
 {
     IXMonitorManager* monitors = vlayoutmanagersplit::Monitors();
     IXMonitor* object = monitors != nullptr ? monitors->GetMonitor(monitor) : nullptr;
@@ -268,27 +273,27 @@ int CVLayoutManager::ZoomOfMonitor(int monitor) const
 }
 
 // The virtual monitor's pane rectangles over the whole of its monitor, below its toolbar.
-void CVLayoutManager::FillMonitor(CVVirtualMonitor* target, int monitor)
+void CVLayoutCommands::FillMonitor(CVVirtualMonitor* target, int monitor)
 {
-    target->GetInfo().CalcRects(*m_pParamLayout, ZoomOfMonitor(monitor), 1);
-    target->GetInfo().FitRectsToFrame(*m_pParamLayout);
+    target->GetInfo().CalcRects(*m_core.m_pParamLayout, ZoomOfMonitor(monitor), 1);
+    target->GetInfo().FitRectsToFrame(*m_core.m_pParamLayout);
 }
 
-void CVLayoutManager::MaximiseVirtualMonitor(int n, const int* restoreOnly)
+void CVLayoutCommands::MaximiseVirtualMonitor(int n, const int* restoreOnly)
 {
-    CVVirtualMonitor* target = GetVirtualMonitor(n);
+    CVVirtualMonitor* target = m_manager.GetVirtualMonitor(n);
     if (target == nullptr)
         return;
     int monitor = target->GetFirstMonitor();
     int maximised = -1;
-    m_pParamLayout->GetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &maximised, &monitor);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &maximised, &monitor);
     const bool maximise = maximised == -1 || maximised != n;
     if (maximise) {
-        m_pParamLayout->CopyImageSetLinks(monitor, n);
+        m_core.m_pParamLayout->CopyImageSetLinks(monitor, n);
         int value = n;
-        m_pParamLayout->SetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &value, &monitor);
-        for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
-            CVVirtualMonitor* candidate = GetVirtualMonitor(i);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &value, &monitor);
+        for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i) {
+            CVVirtualMonitor* candidate = m_manager.GetVirtualMonitor(i);
             if (i == n)
                 FillMonitor(candidate, monitor);
             if (candidate->GetFirstMonitor() == monitor)
@@ -301,13 +306,13 @@ void CVLayoutManager::MaximiseVirtualMonitor(int n, const int* restoreOnly)
         target->RedrawToolbars();
     } else {
         if (restoreOnly != nullptr && *restoreOnly != 0) {
-            m_pParamLayout->CopyImageSetLink(monitor, n);
+            m_core.m_pParamLayout->CopyImageSetLink(monitor, n);
         } else {
             int none = -1;
-            m_pParamLayout->SetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &none, &monitor);
-            m_pParamLayout->CopyImageSetLinks(monitor, -1);
+            m_core.m_pParamLayout->SetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &none, &monitor);
+            m_core.m_pParamLayout->CopyImageSetLinks(monitor, -1);
         }
-        for (const auto& candidate : m_virtualMonitors) {
+        for (const auto& candidate : m_core.m_virtualMonitors) {
             if (candidate->GetFirstMonitor() != monitor)
                 continue;
             candidate->SetPanesBusy(1);
@@ -321,16 +326,16 @@ void CVLayoutManager::MaximiseVirtualMonitor(int n, const int* restoreOnly)
         SetSingleLayoutBoxes(monitor, maximise);
 }
 
-void CVLayoutManager::PlaceMaximisedPanes(CVVirtualMonitor* target, int n)
+void CVLayoutCommands::PlaceMaximisedPanes(CVVirtualMonitor* target, int n)
 {
     const RECT area = target->GetInfo().GetPaneRect(0);
     double entry[4] = {0.0, 0.0, 0.0, 0.0};
     target->GetInfo().GetPaneRatio(0, entry[0], entry[1], entry[2], entry[3]);
     int recorded = -1;
-    m_pParamLayout->GetParam(CVParamLayout::kExpandedPane, 0, &recorded, &n);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kExpandedPane, 0, &recorded, &n);
     _WINDOWPANE_INFO record;
     const bool hasRecord =
-        recorded >= 0 && m_pParamLayout->GetParam(CVParamLayout::kPaneRecord, 0, &record, &recorded) != 0;
+        recorded >= 0 && m_core.m_pParamLayout->GetParam(CVParamLayout::kPaneRecord, 0, &record, &recorded) != 0;
     const CArrayWindowPane panes = PanesOf(n);
     for (int p = 0; p < panes.GetSize(); ++p) {
         const _WINDOWPANE_INFO& info = panes.GetAt(p);
@@ -346,9 +351,9 @@ void CVLayoutManager::PlaceMaximisedPanes(CVVirtualMonitor* target, int n)
     }
 }
 
-void CVLayoutManager::RedrawFrameOfMonitor(int monitor)
+void CVLayoutCommands::RedrawFrameOfMonitor(int monitor)
 {
-    CVViewerFrm* frame = FindViewerFrame(monitor);
+    CVViewerFrm* frame = m_manager.FindViewerFrame(monitor);
     if (frame == nullptr || frame->GetSafeHwnd() == nullptr)
         return;
     CRect area;
@@ -357,42 +362,42 @@ void CVLayoutManager::RedrawFrameOfMonitor(int monitor)
 }
 
 // v is the virtual monitor that holds the pane.
-void CVLayoutManager::MaximiseByPane(CVWindowPane* pane, const int* expand)
+void CVLayoutCommands::MaximiseByPane(CVWindowPane* pane, const int* expand)
 {
     if (pane == nullptr || expand == nullptr)
         return;
     int index = -1;
-    for (int i = 0; i < GetVirtualMonitorCount() && index < 0; ++i)
-        for (int p = 0; p < GetVirtualMonitor(i)->GetPaneCount(); ++p)
-            if (GetVirtualMonitor(i)->GetPane(p) == pane) {
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount() && index < 0; ++i)
+        for (int p = 0; p < m_manager.GetVirtualMonitor(i)->GetPaneCount(); ++p)
+            if (m_manager.GetVirtualMonitor(i)->GetPane(p) == pane) {
                 index = i;
                 break;
             }
-    CVVirtualMonitor* owner = GetVirtualMonitor(index);
+    CVVirtualMonitor* owner = m_manager.GetVirtualMonitor(index);
     int monitor = owner != nullptr ? owner->GetFirstMonitor() : -1;
     if (monitor < 0)
         return;
     int onMonitor = 0;
-    for (const auto& candidate : m_virtualMonitors)
+    for (const auto& candidate : m_core.m_virtualMonitors)
         onMonitor += candidate->GetFirstMonitor() == monitor ? 1 : 0;
     CVWindowPane* found = onMonitor != 1 ? owner->FindPaneByFUName(pane->GetFUName()) : nullptr;
     if (found == nullptr)
         return;
     if (*expand == 1) {
-        m_pParamLayout->CopyImageSetLinks(monitor, index);
+        m_core.m_pParamLayout->CopyImageSetLinks(monitor, index);
         int value = index;
-        m_pParamLayout->SetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &value, &monitor);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &value, &monitor);
         FillMonitor(owner, monitor);
-        for (int i = 0; i < GetVirtualMonitorCount(); ++i)
-            if (i != index && GetVirtualMonitor(i)->GetFirstMonitor() == monitor)
-                HideVirtualMonitor(GetVirtualMonitor(i), i);
+        for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
+            if (i != index && m_manager.GetVirtualMonitor(i)->GetFirstMonitor() == monitor)
+                HideVirtualMonitor(m_manager.GetVirtualMonitor(i), i);
         owner->ShowToolbars(1);
         owner->RedrawPanes();
         owner->RedrawToolbars();
         found->SetExpanded(1);
     } else if (*expand == 0) {
-        m_pParamLayout->CopyImageSetLink(monitor, index);
-        for (const auto& candidate : m_virtualMonitors) {
+        m_core.m_pParamLayout->CopyImageSetLink(monitor, index);
+        for (const auto& candidate : m_core.m_virtualMonitors) {
             if (candidate->GetFirstMonitor() != monitor)
                 continue;
             candidate->SetPanesBusy(1);
@@ -403,24 +408,24 @@ void CVLayoutManager::MaximiseByPane(CVWindowPane* pane, const int* expand)
         RedrawFrameOfMonitor(monitor);
     }
     int maximised = -1;
-    m_pParamLayout->GetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &maximised, &monitor);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &maximised, &monitor);
     SetSingleLayoutBoxes(monitor, maximised == index);
 }
 
-void CVLayoutManager::RestoreDisplaySet(int n)
+void CVLayoutCommands::RestoreDisplaySet(int n)
 {
     CString name;
-    m_pParamLayout->GetParam(CVParamLayout::kImageSetName, 0, &n, &name);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kImageSetName, 0, &n, &name);
     if (name.IsEmpty()) {
         _DSPRESETINFO preset;
-        if (m_pParamLayout->GetParam(CVParamLayout::kImageSetPreset, 0, &n, &preset) != 0)
+        if (m_core.m_pParamLayout->GetParam(CVParamLayout::kImageSetPreset, 0, &n, &preset) != 0)
             name = preset.Name;
     }
-    CVVirtualMonitor* monitor = GetVirtualMonitor(n);
+    CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(n);
     if (monitor == nullptr)
         return;
-    m_pParamLayout->SetParam(CVParamLayout::kApplyDSPreset, 0, &n, &name);
+    m_core.m_pParamLayout->SetParam(CVParamLayout::kApplyDSPreset, 0, &n, &name);
     monitor->SetValue(8306, nullptr, nullptr);
-    for (int i = n + 1; i < GetVirtualMonitorCount(); ++i)
-        GivePaneIDs(GetVirtualMonitor(i), i);
+    for (int i = n + 1; i < m_manager.GetVirtualMonitorCount(); ++i)
+        GivePaneIDs(m_manager.GetVirtualMonitor(i), i);
 }

@@ -1,4 +1,9 @@
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/loading/VDemoFolder3DLoader.h"
 
 #include "api/framework/CorbantEntry.h"
@@ -42,33 +47,39 @@ IXMonitorManager* Monitors()
 
 } // namespace vlayoutmanager
 
-CVLayoutManager::CVLayoutManager() : m_pParamLayout(std::make_unique<CVParamLayout>()) {}
+CVLayoutManager::CVLayoutManager() : m_pCore(std::make_unique<CVLayoutCore>(*this))
+{
+    m_pCommands = std::make_unique<CVLayoutCommands>(*this, *m_pCore);
+    m_pProtocols = std::make_unique<CVLayoutProtocols>(*this, *m_pCore);
+    m_pMonitors = std::make_unique<CVLayoutMonitors>(*this, *m_pCore);
+    m_pStudies = std::make_unique<CVLayoutStudies>(*this, *m_pCore);
+}
 
 CVLayoutManager::~CVLayoutManager()
 {
-    m_dedicatedFunctions.clear();
+    m_pCore->m_dedicatedFunctions.clear();
     // The monitors' panes lie on the frames: the monitors go first, front to back.
-    while (!m_virtualMonitors.empty())
-        FreeVirtualMonitorAt(0);
-    m_frames.clear();
+    while (!m_pCore->m_virtualMonitors.empty())
+        m_pCore->FreeVirtualMonitorAt(0);
+    m_pCore->m_frames.clear();
 }
 
 CVViewerFrm* CVLayoutManager::AddViewerFrame(std::unique_ptr<CVViewerFrm> frame)
 {
-    return m_frames.emplace_back(std::move(frame)).get();
+    return m_pCore->m_frames.emplace_back(std::move(frame)).get();
 }
 
 CVVirtualMonitor* CVLayoutManager::AddVirtualMonitor(std::unique_ptr<CVVirtualMonitor> monitor)
 {
-    return m_virtualMonitors.emplace_back(std::move(monitor)).get();
+    return m_pCore->m_virtualMonitors.emplace_back(std::move(monitor)).get();
 }
 
-CVVirtualMonitor* CVLayoutManager::InsertVirtualMonitor(int at, std::unique_ptr<CVVirtualMonitor> monitor)
+CVVirtualMonitor* CVLayoutCore::InsertVirtualMonitor(int at, std::unique_ptr<CVVirtualMonitor> monitor)
 {
     return m_virtualMonitors.insert(m_virtualMonitors.begin() + at, std::move(monitor))->get();
 }
 
-void CVLayoutManager::FreeVirtualMonitorAt(int index)
+void CVLayoutCore::FreeVirtualMonitorAt(int index)
 {
     const std::unique_ptr<CVVirtualMonitor> gone = std::move(m_virtualMonitors[static_cast<size_t>(index)]);
     m_virtualMonitors.erase(m_virtualMonitors.begin() + index);
@@ -80,7 +91,7 @@ CVLayoutManager& CVLayoutManager::Instance()
     return manager;
 }
 
-void CVLayoutManager::ReadGUIOptions()
+void CVLayoutCore::ReadGUIOptions()
 {
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
     if (settings == nullptr)
@@ -118,7 +129,7 @@ void CVLayoutManager::ReadGUIOptions()
 
 CVViewerFrm* CVLayoutManager::GetViewerFrame(int index) const
 {
-    return index >= 0 && index < GetViewerFrameCount() ? m_frames[static_cast<size_t>(index)].get() : nullptr;
+    return index >= 0 && index < GetViewerFrameCount() ? m_pCore->m_frames[static_cast<size_t>(index)].get() : nullptr;
 }
 
 CVViewerFrm* CVLayoutManager::FindViewerFrame(int monitor) const
@@ -135,7 +146,7 @@ CVViewerFrm* CVLayoutManager::FindViewerFrame(int monitor) const
         // the frame's handle as its viewer window, which the start-up recorded.
         CWnd* window = candidate->GetFrame();
         const HWND viewer = candidate->GetViewerWindow();
-        for (const auto& frame : m_frames) {
+        for (const auto& frame : m_pCore->m_frames) {
             const HWND own = frame->GetSafeHwnd();
             if (window != nullptr && (frame.get() == window || (window->GetSafeHwnd() != nullptr && own == window->GetSafeHwnd())))
                 return frame.get();
@@ -147,7 +158,7 @@ CVViewerFrm* CVLayoutManager::FindViewerFrame(int monitor) const
     return nullptr;
 }
 
-int CVLayoutManager::GetMonitorsInUse() const
+int CVLayoutCore::GetMonitorsInUse() const
 {
     IXMonitorManager* monitors = vlayoutmanager::Monitors();
     int inUse = 0;
@@ -159,19 +170,19 @@ int CVLayoutManager::GetMonitorsInUse() const
 
 CVVirtualMonitor* CVLayoutManager::GetVirtualMonitor(int index) const
 {
-    return index >= 0 && index < GetVirtualMonitorCount() ? m_virtualMonitors[static_cast<size_t>(index)].get()
+    return index >= 0 && index < GetVirtualMonitorCount() ? m_pCore->m_virtualMonitors[static_cast<size_t>(index)].get()
                                                           : nullptr;
 }
 
 int CVLayoutManager::GetActiveIndex() const
 {
     int active = -1;
-    if (m_pParamLayout != nullptr)
-        m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    if (m_pCore->m_pParamLayout != nullptr)
+        m_pCore->m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
     return active;
 }
 
-CVVirtualMonitor* CVLayoutManager::VirtualMonitorOfEntity(void* entity) const
+CVVirtualMonitor* CVLayoutCore::VirtualMonitorOfEntity(void* entity) const
 {
     if (entity == nullptr)
         return nullptr;
@@ -192,7 +203,7 @@ CVWindowPane* CVLayoutManager::GetWindowPane(void* entity)
         return nullptr;
     // Only compared with what the units hold: a stray pointer finds nothing.
     auto* related = static_cast<IVRelationEntity*>(entity);
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_pCore->m_virtualMonitors)
         for (int i = 0; i < monitor->GetPaneCount(); ++i)
             if (CVWindowPane* pane = monitor->GetPane(i); pane != nullptr && pane->GetFU() != nullptr &&
                                                          pane->GetFU()->IsExist(related) != 0)
@@ -200,7 +211,7 @@ CVWindowPane* CVLayoutManager::GetWindowPane(void* entity)
     return nullptr;
 }
 
-CVVirtualMonitor* CVLayoutManager::VirtualMonitorShowingView(CVView* view) const
+CVVirtualMonitor* CVLayoutCore::VirtualMonitorShowingView(CVView* view) const
 {
     if (view == nullptr)
         return nullptr;
@@ -215,7 +226,7 @@ CVVirtualMonitor* CVLayoutManager::VirtualMonitorShowingView(CVView* view) const
     return nullptr;
 }
 
-CVVirtualMonitor* CVLayoutManager::VirtualMonitorOfObject(const void* object) const
+CVVirtualMonitor* CVLayoutCore::VirtualMonitorOfObject(const void* object) const
 {
     if (object == nullptr)
         return nullptr;
@@ -234,7 +245,7 @@ CVVirtualMonitor* CVLayoutManager::VirtualMonitorOfObject(const void* object) co
 
 int CVLayoutManager::IsMonitorCinePlaying(CVView* view)
 {
-    const CVVirtualMonitor* monitor = VirtualMonitorShowingView(view);
+    const CVVirtualMonitor* monitor = m_pCore->VirtualMonitorShowingView(view);
     CVViewerFrm* frame = monitor != nullptr ? FindViewerFrame(monitor->GetFirstMonitor()) : nullptr;
     return frame != nullptr && frame->IsCinePlaying() ? 1 : 0;
 }
@@ -246,32 +257,32 @@ void CVLayoutManager::SuspendMonitorCine(CVView* view, int flag)
     // Only the pointer is kept: a view lets go of its hold as it closes.
     const void* key = static_cast<IVRelationEntity*>(view);
     if (flag == 0) {
-        if (const auto held = m_cineHolds.find(key); held != m_cineHolds.end()) {
+        if (const auto held = m_pCore->m_cineHolds.find(key); held != m_pCore->m_cineHolds.end()) {
             const int monitor = held->second;
-            m_cineHolds.erase(held);
+            m_pCore->m_cineHolds.erase(held);
             if (CVViewerFrm* frame = FindViewerFrame(monitor))
                 frame->SuspendCine(0);
             return;
         }
     }
-    const CVVirtualMonitor* monitor = VirtualMonitorShowingView(view);
+    const CVVirtualMonitor* monitor = m_pCore->VirtualMonitorShowingView(view);
     CVViewerFrm* frame = monitor != nullptr ? FindViewerFrame(monitor->GetFirstMonitor()) : nullptr;
     if (frame == nullptr)
         return;
     if (flag != 0)
-        m_cineHolds[key] = monitor->GetFirstMonitor();
+        m_pCore->m_cineHolds[key] = monitor->GetFirstMonitor();
     frame->SuspendCine(flag != 0 ? 1 : 0);
 }
 
-CVViewerFrm* CVLayoutManager::FindViewerFrameOfEntity(void* entity) const
+CVViewerFrm* CVLayoutCore::FindViewerFrameOfEntity(void* entity) const
 {
     const CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
-    return monitor != nullptr ? FindViewerFrame(monitor->GetFirstMonitor()) : nullptr;
+    return monitor != nullptr ? m_manager.FindViewerFrame(monitor->GetFirstMonitor()) : nullptr;
 }
 
 int CVLayoutManager::GetMonitorIndexOfView(void* entity) const
 {
-    const CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    const CVVirtualMonitor* monitor = m_pCore->VirtualMonitorOfEntity(entity);
     return monitor != nullptr ? monitor->GetFirstMonitor() : -1;
 }
 
@@ -301,7 +312,7 @@ CVFunctionUnit* CVLayoutManager::FindShownFU(CString name)
     // Each monitor keeps a unit of every name, most of them hidden.
     if (CVFunctionUnit* unit = GetActiveFU(name); unit != nullptr && unit->IsShowFU() != 0)
         return unit;
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_pCore->m_virtualMonitors)
         if (CVFunctionUnit* unit = monitor->FindFUByName(name); unit != nullptr && unit->IsShowFU() != 0)
             return unit;
     return nullptr;
@@ -311,7 +322,7 @@ CVFunctionUnit* CVLayoutManager::FindFUOfData(CVDataUnit* unit, CString name)
 {
     if (unit == nullptr)
         return nullptr;
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_pCore->m_virtualMonitors)
         if (monitor->GetDataUnit() == unit)
             return monitor->FindFUByName(name);
     return nullptr;
@@ -319,13 +330,13 @@ CVFunctionUnit* CVLayoutManager::FindFUOfData(CVDataUnit* unit, CString name)
 
 CVFunctionUnit* CVLayoutManager::FindFUOfEntity(void* entity)
 {
-    CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    CVVirtualMonitor* monitor = m_pCore->VirtualMonitorOfEntity(entity);
     return monitor != nullptr ? monitor->FindFUByEntity(entity) : nullptr;
 }
 
 int CVLayoutManager::StartFUs(int which)
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_pCore->m_virtualMonitors)
         if (which == -1)
             monitor->StartFUs(which);
     return 2;
@@ -333,7 +344,7 @@ int CVLayoutManager::StartFUs(int which)
 
 int CVLayoutManager::StopAllFU(int which)
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_pCore->m_virtualMonitors)
         if (which == -1)
             monitor->StopFUs(which);
     return 2;
@@ -341,14 +352,14 @@ int CVLayoutManager::StopAllFU(int which)
 
 int CVLayoutManager::StartShownFUs()
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_pCore->m_virtualMonitors)
         monitor->StartViewedFUs();
     return 2;
 }
 
 int CVLayoutManager::StopShownFUs()
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_pCore->m_virtualMonitors)
         monitor->StopViewedFUs();
     return 2;
 }
@@ -356,61 +367,61 @@ int CVLayoutManager::StopShownFUs()
 void CVLayoutManager::GetStudyKeyOfEntity(CString& key, void* entity)
 {
     key.Empty();
-    if (const CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity))
+    if (const CVVirtualMonitor* monitor = m_pCore->VirtualMonitorOfEntity(entity))
         key = GetMonitorStudyKey(monitor->GetFirstMonitor());
 }
 
 BOOL CVLayoutManager::IsLastMonitor(void* entity)
 {
-    const CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    const CVVirtualMonitor* monitor = m_pCore->VirtualMonitorOfEntity(entity);
     return monitor != nullptr && monitor->GetMonitorWnd() == GetVirtualMonitorCount() - 1;
 }
 
 BOOL CVLayoutManager::IsFirstMonitor(void* entity)
 {
-    const CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    const CVVirtualMonitor* monitor = m_pCore->VirtualMonitorOfEntity(entity);
     return monitor != nullptr && monitor->GetMonitorWnd() == 0;
 }
 
 int CVLayoutManager::GetLayoutParam(int id, int index, void* value, void* extra)
 {
     (void)extra;
-    if (id != CVParamLayout::kMonitorCine || value == nullptr || m_pParamLayout == nullptr)
+    if (id != CVParamLayout::kMonitorCine || value == nullptr || m_pCore->m_pParamLayout == nullptr)
         return 0;
     bool shows = false;
-    m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &index, &shows);
+    m_pCore->m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &index, &shows);
     *static_cast<int*>(value) = shows ? 1 : 0;
     return 2;
 }
 
 void CVLayoutManager::PostMonitorUpdate(int monitor)
 {
-    if (monitor < 0 || monitor >= static_cast<int>(m_frames.size()))
+    if (monitor < 0 || monitor >= static_cast<int>(m_pCore->m_frames.size()))
         return;
-    CVViewerFrm* frame = m_frames[static_cast<size_t>(monitor)].get();
+    CVViewerFrm* frame = m_pCore->m_frames[static_cast<size_t>(monitor)].get();
     if (frame != nullptr && frame->GetSafeHwnd() != nullptr)
         frame->PostMessage(corbant::kFrameToolbarMessage, corbant::kToolbarRecalcLayout, 0);
 }
 
 void CVLayoutManager::ResetAllMonitors()
 {
-    for (const auto& frame : m_frames)
+    for (const auto& frame : m_pCore->m_frames)
         if (frame != nullptr && frame->GetSafeHwnd() != nullptr && frame->IsCinePlaying())
             frame->StopCine();
 }
 
 int CVLayoutManager::ToggleMonitorCineMode(int monitor)
 {
-    if (m_pParamLayout == nullptr || monitor < 0)
+    if (m_pCore->m_pParamLayout == nullptr || monitor < 0)
         return 0;
     bool mode = false;
-    m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &monitor, &mode);
+    m_pCore->m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &monitor, &mode);
     mode = !mode;
-    m_pParamLayout->SetParam(CVParamLayout::kMonitorCine, 0, &monitor, &mode);
+    m_pCore->m_pParamLayout->SetParam(CVParamLayout::kMonitorCine, 0, &monitor, &mode);
     return mode ? 1 : 0;
 }
 
-void CVLayoutManager::SetToolbarModeAll(int mode)
+void CVLayoutCore::SetToolbarModeAll(int mode)
 {
     if (mode == 5) {
         m_nHoverIndex = -1;
@@ -424,7 +435,7 @@ void CVLayoutManager::SetToolbarModeAll(int mode)
     }
 }
 
-void CVLayoutManager::RelayoutAllMonitors()
+void CVLayoutCore::RelayoutAllMonitors()
 {
     const RECT empty{0, 0, 0, 0};
     for (const auto& monitor : m_virtualMonitors) {
@@ -438,7 +449,7 @@ void CVLayoutManager::RelayoutAllMonitors()
             frame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
 }
 
-void CVLayoutManager::RelayoutMonitor(int index, int busy)
+void CVLayoutCore::RelayoutMonitor(int index, int busy)
 {
     const RECT empty{0, 0, 0, 0};
     for (const auto& monitor : m_virtualMonitors) {
@@ -455,25 +466,25 @@ void CVLayoutManager::RelayoutMonitor(int index, int busy)
 
 void CVLayoutManager::UnInitialize()
 {
-    for (const auto& frame : m_frames)
+    for (const auto& frame : m_pCore->m_frames)
         if (frame != nullptr)
             frame->NotifyViewerClosing();
-    for (const auto& frame : m_frames)
+    for (const auto& frame : m_pCore->m_frames)
         if (CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr)
             bar->CloseThumbnails();
-    while (!m_virtualMonitors.empty()) {
+    while (!m_pCore->m_virtualMonitors.empty()) {
         // Destroyed while still listed, as its panes may look it up.
-        m_virtualMonitors.front()->Destroy();
-        FreeVirtualMonitorAt(0);
+        m_pCore->m_virtualMonitors.front()->Destroy();
+        m_pCore->FreeVirtualMonitorAt(0);
     }
-    if (m_pParamLayout != nullptr) {
+    if (m_pCore->m_pParamLayout != nullptr) {
         int none = -1;
-        m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
+        m_pCore->m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
     }
-    FreeFrames();
+    m_pCore->FreeFrames();
 }
 
-void CVLayoutManager::FreeFrames()
+void CVLayoutCore::FreeFrames()
 {
     for (std::unique_ptr<CVViewerFrm>& frame : m_frames) {
         if (frame != nullptr && frame->GetSafeHwnd() != nullptr)
@@ -484,12 +495,12 @@ void CVLayoutManager::FreeFrames()
     m_pParamLayout.reset();
 }
 
-std::unique_ptr<CVVirtualMonitor> CVLayoutManager::NewVirtualMonitor(int position)
+std::unique_ptr<CVVirtualMonitor> CVLayoutCore::NewVirtualMonitor(int position)
 {
     return m_factory ? m_factory(position) : std::make_unique<CVVirtualMonitor>(position);
 }
 
-POINT CVLayoutManager::CursorPoint() const
+POINT CVLayoutCore::CursorPoint() const
 {
     POINT point{0, 0};
     ::GetCursorPos(&point);
@@ -504,19 +515,19 @@ CVISCommonParam* CVLayoutManager::GetActiveISParam(HINSTANCE module)
 
 CVISCommonParam* CVLayoutManager::GetISParamOfEntity(HINSTANCE module, void* entity)
 {
-    CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    CVVirtualMonitor* monitor = m_pCore->VirtualMonitorOfEntity(entity);
     return monitor != nullptr ? monitor->GetDSParam(module) : nullptr;
 }
 
 BOOL CVLayoutManager::IsCinePlayingOfEntity(void* entity)
 {
-    CVViewerFrm* frame = FindViewerFrameOfEntity(entity);
+    CVViewerFrm* frame = m_pCore->FindViewerFrameOfEntity(entity);
     return frame != nullptr && frame->IsCinePlaying() != 0;
 }
 
 CString CVLayoutManager::GetMainStudyUID(void* entity)
 {
-    CVVirtualMonitor* monitor = VirtualMonitorOfEntity(entity);
+    CVVirtualMonitor* monitor = m_pCore->VirtualMonitorOfEntity(entity);
     if (monitor == nullptr)
         return CString();
     const CString key = GetMonitorStudyKey(monitor->GetFirstMonitor());
@@ -539,13 +550,13 @@ int CVLayoutManager::IsCinePlaying(CVView* view)
 
 void CVLayoutManager::SetCineDirectionOfEntity(void* entity, int direction)
 {
-    if (CVViewerFrm* frame = FindViewerFrameOfEntity(entity))
+    if (CVViewerFrm* frame = m_pCore->FindViewerFrameOfEntity(entity))
         frame->SetCineDirection(direction);
 }
 
 int CVLayoutManager::GetMonitorSyncInfo(int number, int type, double* value, int* values)
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_pCore->m_virtualMonitors)
         if (monitor->GetMonitorWnd() == number)
             return monitor->GetSyncInfo(type, value, values);
     return 0;
@@ -553,28 +564,28 @@ int CVLayoutManager::GetMonitorSyncInfo(int number, int type, double* value, int
 
 void CVLayoutManager::SetMonitorSyncInfo(int number, int type, int mode, double first, double second)
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_pCore->m_virtualMonitors)
         if (monitor->GetMonitorWnd() == number) {
             monitor->SetSyncInfo(type, mode, first, second);
             return;
         }
 }
 
-void CVLayoutManager::GetToolbarNameAt(int index, CString& name) const
+void CVLayoutCore::GetToolbarNameAt(int index, CString& name) const
 {
-    if (CVVirtualMonitor* monitor = GetVirtualMonitor(index))
+    if (CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(index))
         name = monitor->GetToolbarName(0);
 }
 
 CVFunctionUnit* CVLayoutManager::FindFUInCurrentMonitor(CString name) const
 {
-    CVVirtualMonitor* monitor = GetVirtualMonitor(m_nCurrentMonitor);
+    CVVirtualMonitor* monitor = GetVirtualMonitor(m_pCore->m_nCurrentMonitor);
     return monitor != nullptr ? monitor->FindFUByName(name) : nullptr;
 }
 
 CString CVLayoutManager::GetOriginalStudyKey(CString studyKey, CString patientID) const
 {
-    if (m_frames.empty())
+    if (m_pCore->m_frames.empty())
         throw CInvalidArgException();
-    return m_frames.front() != nullptr ? m_frames.front()->GetOriginalStudyKey(patientID, studyKey) : CString();
+    return m_pCore->m_frames.front() != nullptr ? m_pCore->m_frames.front()->GetOriginalStudyKey(patientID, studyKey) : CString();
 }

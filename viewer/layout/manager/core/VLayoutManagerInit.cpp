@@ -2,6 +2,10 @@
 // configuration, completed where they are missing, one viewer frame with one empty virtual
 // monitor per monitor, and the placement of the resize window.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
@@ -119,14 +123,14 @@ void CVLayoutManager::Initialize()
 {
     using namespace vlayoutmanagerinit;
     // A second profile message must not put a second frame on every monitor.
-    if (!m_frames.empty()) {
+    if (!m_pCore->m_frames.empty()) {
         ZeltoTraceEx(L"CVLayoutManager::Initialize: already initialised\n");
         return;
     }
-    if (m_pParamLayout == nullptr)
-        m_pParamLayout = std::make_unique<CVParamLayout>();
-    m_pParamLayout->ResetImageSets();
-    m_pParamLayout->InitStudyTypeLayouts();
+    if (m_pCore->m_pParamLayout == nullptr)
+        m_pCore->m_pParamLayout = std::make_unique<CVParamLayout>();
+    m_pCore->m_pParamLayout->ResetImageSets();
+    m_pCore->m_pParamLayout->InitStudyTypeLayouts();
     bool dirty = false;
     IXSettingManager* settings = Settings();
     if (settings == nullptr) {
@@ -148,28 +152,28 @@ void CVLayoutManager::Initialize()
             for (const auto& number : numbers)
                 if (ChildText(options, number.key, text) && !text.IsEmpty())
                     *number.field = LeadingNumber(text);
-            m_demographicFont = font;
+            m_pCore->m_demographicFont = font;
             auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
             if (CVProperties* option = properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr)
-                option->SetProperty(kPropertyDemographicFont, &m_demographicFont, nullptr);
+                option->SetProperty(kPropertyDemographicFont, &m_pCore->m_demographicFont, nullptr);
         } else {
             options = NewElement(L"GUI_Option");
             settings->SetSettingNode(L"General", L"GUI_Option", options);
             dirty = true;
         }
-        ReadOpenMode(options, dirty);
-        ReadOptionKeys(options);
-        ReadLayoutSetting(dirty);
+        m_pCore->ReadOpenMode(options, dirty);
+        m_pCore->ReadOptionKeys(options);
+        m_pCore->ReadLayoutSetting(dirty);
     }
-    CreateMonitorFrames();
+    m_pCore->CreateMonitorFrames();
     if (dirty && settings != nullptr)
         settings->SaveSetting();
     if (auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager))
         monitors->AfterLayoutInit();
-    ReadResizeSetting();
+    m_pCore->ReadResizeSetting();
 }
 
-void CVLayoutManager::ReadOpenMode(IXMLDOMNodePtr options, bool& dirty)
+void CVLayoutCore::ReadOpenMode(IXMLDOMNodePtr options, bool& dirty)
 {
     IXMLDOMNodePtr openMode = SelectSingleNode(options, L"OpenMode");
     if (!openMode) {
@@ -202,7 +206,7 @@ void CVLayoutManager::ReadOpenMode(IXMLDOMNodePtr options, bool& dirty)
     }
 }
 
-void CVLayoutManager::ReadOptionKeys(IXMLDOMNodePtr options)
+void CVLayoutCore::ReadOptionKeys(IXMLDOMNodePtr options)
 {
     using namespace vlayoutmanagerinit;
     ChildNumber(options, L"Auto_Combine", m_nAutoCombine);
@@ -248,7 +252,7 @@ void CVLayoutManager::ReadOptionKeys(IXMLDOMNodePtr options)
     }
 }
 
-void CVLayoutManager::ReadLayoutSetting(bool& dirty)
+void CVLayoutCore::ReadLayoutSetting(bool& dirty)
 {
     IXSettingManager* settings = vlayoutmanagerinit::Settings();
     IXMLDOMNodePtr layoutSetting = settings->GetSettingNode(L"//General/Layout_Setting");
@@ -266,7 +270,7 @@ void CVLayoutManager::ReadLayoutSetting(bool& dirty)
     ReadDefaultLayout(layoutSetting, dirty);
 }
 
-void CVLayoutManager::ReadDSPresets(IXMLDOMNodePtr layoutSetting, bool& dirty)
+void CVLayoutCore::ReadDSPresets(IXMLDOMNodePtr layoutSetting, bool& dirty)
 {
     IXMLDOMNodePtr sequence =
         vlayoutmanagerinit::ChildOrStored(layoutSetting, L"Layout_Setting", L"DS_Preset_Sequence", dirty);
@@ -295,14 +299,14 @@ void CVLayoutManager::ReadDSPresets(IXMLDOMNodePtr layoutSetting, bool& dirty)
     }
 }
 
-void CVLayoutManager::ReadDefaultLayout(IXMLDOMNodePtr layoutSetting, bool& dirty)
+void CVLayoutCore::ReadDefaultLayout(IXMLDOMNodePtr layoutSetting, bool& dirty)
 {
     IXSettingManager* settings = vlayoutmanagerinit::Settings();
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     int count = monitors != nullptr ? monitors->GetMonitorCount() : 0;
     IXMLDOMNodePtr rules = vlayoutmanagerinit::ChildOrStored(layoutSetting, L"Layout_Setting", L"Default_Layout", dirty);
     m_pParamLayout->SetParam(CVParamLayout::kFlagCount, 0, &count, nullptr);
-    if (rules && NormalizeDefaultLayout(rules, count) != 0) {
+    if (rules && CVLayoutProtocols::NormalizeDefaultLayout(rules, count) != 0) {
         settings->SetSettingNode(L"Layout_Setting", L"Default_Layout", rules);
         dirty = true;
     }
@@ -319,7 +323,7 @@ void CVLayoutManager::ReadDefaultLayout(IXMLDOMNodePtr layoutSetting, bool& dirt
     dirty = true;
 }
 
-void CVLayoutManager::CreateMonitorFrames()
+void CVLayoutCore::CreateMonitorFrames()
 {
     using namespace vlayoutmanagerinit;
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
@@ -335,7 +339,7 @@ void CVLayoutManager::CreateMonitorFrames()
         if (monitor == nullptr)
             continue;
         CWnd* parent = monitor->GetFrame();
-        CVViewerFrm* frame = AddViewerFrame(std::make_unique<CVViewerFrm>(k));
+        CVViewerFrm* frame = m_manager.AddViewerFrame(std::make_unique<CVViewerFrm>(k));
         frame->SetFrameTheme(monitor->GetThemeIndex());
         if (protocols != nullptr)
             protocols->CreateHPKey();
@@ -409,7 +413,7 @@ void CVLayoutManager::CreateMonitorFrames()
     }
 }
 
-void CVLayoutManager::ReadResizeSetting()
+void CVLayoutCore::ReadResizeSetting()
 {
     using namespace vlayoutmanagerinit;
     IXSettingManager* settings = Settings();
@@ -452,7 +456,7 @@ void CVLayoutManager::ReadResizeSetting()
     m_resizeRect = RECT{x, y, x + cx, y + cy};
 }
 
-void CVLayoutManager::SetAdditionalImageCheck(int on, int seconds)
+void CVLayoutCore::SetAdditionalImageCheck(int on, int seconds)
 {
     m_nAddImageCheck = on;
     m_nAddImageSeconds = seconds;
@@ -463,10 +467,10 @@ void CVLayoutManager::SetAdditionalImageCheck(int on, int seconds)
 void CVLayoutManager::SetDisplayMode(int mode, int save)
 {
     using namespace vlayoutmanagerinit;
-    if (mode == m_nDisplayMode)
+    if (mode == m_pCore->m_nDisplayMode)
         return;
     IXSettingManager* settings = Settings();
-    m_nDisplayMode = mode;
+    m_pCore->m_nDisplayMode = mode;
     if (settings != nullptr) {
         IXMLDOMNodePtr options = settings->GetSettingNode(L"//viewer_config/General/GUI_Option");
         if (!options) {
@@ -487,9 +491,9 @@ void CVLayoutManager::SetDisplayMode(int mode, int save)
     CVDataStudyInfo* current = data != nullptr ? data->GetCurrentStudy() : nullptr;
     if (current == nullptr)
         return;
-    if (m_nDisplayMode == 1) {
+    if (m_pCore->m_nDisplayMode == 1) {
         auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
-        SwitchToMultiPatientLayout(monitors != nullptr && monitors->GetMonitorCount() > GetMonitorsInUse() ? 1 : 0);
+        m_pMonitors->SwitchToMultiPatientLayout(monitors != nullptr && monitors->GetMonitorCount() > m_pCore->GetMonitorsInUse() ? 1 : 0);
     } else {
         ApplyLayoutForOpenedStudy(&current, 1, CString(), 0, nullptr, 1);
     }

@@ -1,5 +1,9 @@
 // The numbered queries of the layout manager; answers go through the pointers.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -38,25 +42,25 @@ bool HasPaneWindow(CVVirtualMonitor* monitor, HWND window)
 int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
 {
     using namespace vlayoutmanagervalues;
-    if (m_pParamLayout == nullptr)
+    if (m_pCore->m_pParamLayout == nullptr)
         return 0;
     switch (id) {
     case corbant::kQueryUnitOfWindow:
     case corbant::kQueryUnitNameOfWindow:
-        for (const auto& monitor : m_virtualMonitors)
+        for (const auto& monitor : m_pCore->m_virtualMonitors)
             if (monitor->GetValue(id, p1, p2) == 2)
                 break;
         return 0;
     case corbant::kQueryFrameIndex:
         for (int i = 0; p1 != nullptr && i < GetViewerFrameCount(); ++i)
-            if (m_frames[static_cast<size_t>(i)].get() == p2) {
+            if (m_pCore->m_frames[static_cast<size_t>(i)].get() == p2) {
                 *static_cast<int*>(p1) = i;
                 break;
             }
         return 0;
     case corbant::kQueryVirtualMonitorAtPoint:
         if (p1 != nullptr && p2 != nullptr)
-            AnswerHitTest(static_cast<const POINT*>(p1), static_cast<int*>(p2));
+            m_pCore->AnswerHitTest(static_cast<const POINT*>(p1), static_cast<int*>(p2));
         return 0;
     case corbant::kQueryActiveDataUnitValue:
         if (CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex()))
@@ -73,40 +77,40 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
             if (id == corbant::kQueryVirtualMonitorOfWindow)
                 *static_cast<int*>(p1) = i;
             else
-                m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorValue, 0, &i, p1);
+                m_pCore->m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorValue, 0, &i, p1);
             break;
         }
         return 0;
     }
     case corbant::kQueryDataUnitValue: {
-        if (p1 == nullptr || m_pParamLayout == nullptr)
+        if (p1 == nullptr || m_pCore->m_pParamLayout == nullptr)
             return 0;
         _WINDOWPANE_INFO pane;
-        if (m_pParamLayout->GetParam(CVParamLayout::kPaneRecord, 0, &pane, p1) != 0)
+        if (m_pCore->m_pParamLayout->GetParam(CVParamLayout::kPaneRecord, 0, &pane, p1) != 0)
             if (CVVirtualMonitor* monitor = GetVirtualMonitor(pane.ImageSetIndex))
                 monitor->GetValue(corbant::kQueryDataUnitValue, p2, nullptr);
         return 0;
     }
     case corbant::kQueryHoveredDataUnit:
-        if (CVVirtualMonitor* monitor = GetVirtualMonitor(m_nHoverIndex); monitor != nullptr && p1 != nullptr)
+        if (CVVirtualMonitor* monitor = GetVirtualMonitor(m_pCore->m_nHoverIndex); monitor != nullptr && p1 != nullptr)
             *static_cast<CVDataUnit**>(p1) = monitor->GetDataUnit();
         return 0;
     case corbant::kQueryMonitorBesideStudyList:
         if (p1 != nullptr)
-            *static_cast<int*>(p1) = AnswerSideMonitor();
+            *static_cast<int*>(p1) = m_pCore->AnswerSideMonitor();
         return 0;
     case corbant::kQuerySingleOrExpanded: {
-        IXMonitorManager* monitors = Monitors();
+        IXMonitorManager* monitors = vlayoutmanagervalues::Monitors();
         if (p1 == nullptr || p2 == nullptr || monitors == nullptr)
             return 0;
         const auto* point = static_cast<const POINT*>(p1);
         int monitor = monitors->GetMonitorIndexAtPoint(point->x, point->y, 1);
         int count = 0;
-        for (const auto& candidate : m_virtualMonitors)
+        for (const auto& candidate : m_pCore->m_virtualMonitors)
             if (candidate->GetFirstMonitor() == monitor)
                 ++count;
         int expanded = -1;
-        m_pParamLayout->GetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &expanded, &monitor);
+        m_pCore->m_pParamLayout->GetParam(CVParamLayout::kExpandedVirtualMonitor, 0, &expanded, &monitor);
         *static_cast<int*>(p2) = count == 1 ? 1 : (expanded >= 0 ? 1 : 0);
         return 0;
     }
@@ -127,19 +131,19 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
     case corbant::kQueryProtocolAETitles:
     case corbant::kQueryProtocolModalities:
     case corbant::kQueryProtocolBodyParts:
-        CollectSorted(id, p1, p2);
+        m_pCore->CollectSorted(id, p1, p2);
         return 0;
     case corbant::kQueryScoutData: {
         if (p2 == nullptr)
             return 0;
         // The list passes to the asker, who frees it.
-        auto* records = m_virtualMonitors.empty() ? nullptr : new std::vector<_SCOUT_DATAINFO>();
+        auto* records = m_pCore->m_virtualMonitors.empty() ? nullptr : new std::vector<_SCOUT_DATAINFO>();
         for (int i = 0; records != nullptr && i < GetVirtualMonitorCount(); ++i) {
             _SCOUT_DATAINFO record;
             CVVirtualMonitor* monitor = GetVirtualMonitor(i);
             monitor->GetImageSetKeys(record.Keys[0], record.Keys[1], record.Keys[2], record.Keys[3]);
             record.MonitorID = monitor->GetMonitorWnd();
-            FillScoutImage(monitor, record);
+            m_pStudies->FillScoutImage(monitor, record);
             record.SeriesUIDs = monitor->GetKeptKeyList();
             records->push_back(record);
         }
@@ -147,12 +151,12 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
         return 0;
     }
     case corbant::kQueryHoveredSeriesList:
-        if (CVVirtualMonitor* monitor = GetVirtualMonitor(m_nHoverIndex); monitor != nullptr && p1 != nullptr) {
+        if (CVVirtualMonitor* monitor = GetVirtualMonitor(m_pCore->m_nHoverIndex); monitor != nullptr && p1 != nullptr) {
             CStringList* list = monitor->GetKeptKeyList();
-            FillSeriesList(monitor, list);
+            m_pStudies->FillSeriesList(monitor, list);
             *static_cast<CStringList**>(p1) = list;
         }
-        else if (p1 != nullptr && m_nHoverIndex >= 0)
+        else if (p1 != nullptr && m_pCore->m_nHoverIndex >= 0)
             *static_cast<CStringList**>(p1) = nullptr;
         return 0;
     case corbant::kQueryActiveFirstUnitName:
@@ -164,25 +168,25 @@ int CVLayoutManager::GetValue(UINT id, void* p1, void* p2)
     }
 }
 
-void CVLayoutManager::AnswerHitTest(const POINT* point, int* out) const
+void CVLayoutCore::AnswerHitTest(const POINT* point, int* out) const
 {
     IXMonitorManager* monitors = vlayoutmanagervalues::Monitors();
     if (monitors == nullptr)
         return;
     const int inUse = monitors->GetMonitorIndexAtPoint(point->x, point->y, 1);
-    CVViewerFrm* frame = FindViewerFrame(inUse);
+    CVViewerFrm* frame = m_manager.FindViewerFrame(inUse);
     if (frame == nullptr || frame->GetSafeHwnd() == nullptr || !::IsWindow(frame->GetSafeHwnd()))
         return;
     POINT client = *point;
     frame->ScreenToClient(&client);
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i)
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
         if (m_virtualMonitors[static_cast<size_t>(i)]->HitTest(client.x, client.y, inUse) != 0) {
             *out = i;
             return;
         }
 }
 
-int CVLayoutManager::AnswerSideMonitor() const
+int CVLayoutCore::AnswerSideMonitor() const
 {
     IXMonitorManager* monitors = vlayoutmanagervalues::Monitors();
     const int inUse = GetMonitorsInUse();
@@ -207,7 +211,7 @@ int CVLayoutManager::AnswerSideMonitor() const
             }
         }
     }
-    const CVVirtualMonitor* active = GetVirtualMonitor(GetActiveIndex());
+    const CVVirtualMonitor* active = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
     const int activeMonitor = active != nullptr ? active->GetFirstMonitor() : 0;
     if (worklistMonitor != activeMonitor)
         return activeMonitor;
@@ -215,10 +219,10 @@ int CVLayoutManager::AnswerSideMonitor() const
 }
 
 // Sorted as the window layer's sorted combo box sorts, in a hidden one on the first frame.
-void CVLayoutManager::CollectSorted(UINT id, void* names, void* ids)
+void CVLayoutCore::CollectSorted(UINT id, void* names, void* ids)
 {
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
-    CVViewerFrm* host = GetViewerFrame(0);
+    CVViewerFrm* host = m_manager.GetViewerFrame(0);
     if (protocols == nullptr || names == nullptr || ids == nullptr || host == nullptr || host->GetSafeHwnd() == nullptr)
         return;
     CComboBox box;

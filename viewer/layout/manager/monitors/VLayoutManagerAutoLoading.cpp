@@ -1,6 +1,10 @@
 // The main program's automatic-loading timer as the monitors' protocols ask for it, and merged
 // monitors split again once no study is open.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/VLayoutManipulator.h"
 
 #include "Ylvane/IXMonitorManager.h"
@@ -18,10 +22,10 @@ constexpr int kAutoLoadingProperty = 1041;
 
 } // namespace vlayoutmanagerautoloading
 
-int CVLayoutManager::IsAutoLoadingInAnyMonitor()
+int CVLayoutMonitors::IsAutoLoadingInAnyMonitor()
 {
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
-    for (int monitor = 0; protocols != nullptr && monitor < GetMonitorsInUse(); ++monitor) {
+    for (int monitor = 0; protocols != nullptr && monitor < m_core.GetMonitorsInUse(); ++monitor) {
         int automatic = 0;
         protocols->GetHP(monitor, vlayoutmanagerautoloading::kAutoLoadingProperty, &automatic, nullptr);
         if (automatic != 0)
@@ -30,32 +34,32 @@ int CVLayoutManager::IsAutoLoadingInAnyMonitor()
     return 0;
 }
 
-void CVLayoutManager::SetAutoLoadingTimer(int on)
+void CVLayoutMonitors::SetAutoLoadingTimer(int on)
 {
     auto* info = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo);
     if (info == nullptr)
         return;
-    int seconds = m_nAutoLoadingSeconds;
+    int seconds = m_core.m_nAutoLoadingSeconds;
     info->SetInfo(vlayoutmanagerautoloading::kAutoLoadingTimer, &on, on != 0 ? &seconds : nullptr);
 }
 
-void CVLayoutManager::SetAutoLoadingSec(int seconds)
+void CVLayoutMonitors::SetAutoLoadingSec(int seconds)
 {
-    if (seconds == m_nAutoLoadingSeconds)
+    if (seconds == m_core.m_nAutoLoadingSeconds)
         return;
-    m_nAutoLoadingSeconds = seconds;
+    m_core.m_nAutoLoadingSeconds = seconds;
     if (IsAutoLoadingInAnyMonitor() != 0)
         SetAutoLoadingTimer(1);
 }
 
 // Only with no study open and monitors left out: the split lays every monitor out anew.
-void CVLayoutManager::RollbackMergedMonitor()
+void CVLayoutMonitors::RollbackMergedMonitor()
 {
     ZeltoTraceEx(L"RollbackMergedMonitor S in CVLayoutManager\n");
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     if (monitors != nullptr && (data == nullptr || data->GetOpenedStudyCount() == 0) &&
-        GetMonitorsInUse() < monitors->GetMonitorCount()) {
+        m_core.GetMonitorsInUse() < monitors->GetMonitorCount()) {
         CVLayoutManipulator manipulator;
         manipulator.SplitMergedMonitor();
     }

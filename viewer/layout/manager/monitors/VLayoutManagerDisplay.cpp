@@ -1,6 +1,10 @@
 // Putting opened studies on the monitors: which study each viewer frame shows, the per-monitor
 // cine flags from the default layout, and studies dropped onto a monitor.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -75,26 +79,26 @@ void AddHPKeyForMonitors(int inUse)
 
 } // namespace vlayoutmanagerdisplay
 
-int CVLayoutManager::DisplayStudy(CVDataStudyInfo** studies, int refreshToolbox, int)
+int CVLayoutMonitors::DisplayStudy(CVDataStudyInfo** studies, int refreshToolbox, int)
 {
     CVDataManager* data = vlayoutmanagerdisplay::Data();
     const CString key = data != nullptr ? data->GetCurrentStudyUID() : CString();
-    if (m_nDisplayMode == 0) {
-        for (int i = 0; i < GetViewerFrameCount(); ++i)
+    if (m_core.m_nDisplayMode == 0) {
+        for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i)
             DisplayStudyInMonitor(i, key);
         UpdateMonitorCineFlags();
         auto* states = GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
         if (states != nullptr && studies != nullptr && studies[0] != nullptr)
             states->LoadPresentation(studies[0]->GetStudyUID());
-    } else if (m_nDisplayMode == 1) {
+    } else if (m_core.m_nDisplayMode == 1) {
         UpdateMonitorCineFlags();
     }
     if (refreshToolbox != 0)
-        RefreshToolbarButtons();
+        m_manager.Studies().RefreshToolbarButtons();
     return 1;
 }
 
-int CVLayoutManager::DisplayStudyInMonitor(int index, CString key)
+int CVLayoutMonitors::DisplayStudyInMonitor(int index, CString key)
 {
     using namespace vlayoutmanagerdisplay;
     if (index < 0)
@@ -102,13 +106,13 @@ int CVLayoutManager::DisplayStudyInMonitor(int index, CString key)
     // A monitor left without a study lets go of its thumbnails, whose data unit leans on the
     // study's records.
     if (key.IsEmpty())
-        if (CVViewerFrm* frame = GetViewerFrame(index))
+        if (CVViewerFrm* frame = m_manager.GetViewerFrame(index))
             if (CVThumbnailContainer* bar = frame->GetThumbnailContainer())
                 bar->ClearThumbnails();
-    const int inUse = GetMonitorsInUse();
-    if (m_nOpenRelatedExam == 0) {
+    const int inUse = m_core.GetMonitorsInUse();
+    if (m_core.m_nOpenRelatedExam == 0) {
         AddHPKeyForMonitors(inUse);
-        if (CVViewerFrm* frame = GetViewerFrame(index)) {
+        if (CVViewerFrm* frame = m_manager.GetViewerFrame(index)) {
             frame->SetMonitorStudyKey(key);
             frame->SetCurrentStudyKey(key);
         }
@@ -118,7 +122,7 @@ int CVLayoutManager::DisplayStudyInMonitor(int index, CString key)
     CString groupKey = key;
     const CVDataStudyInfo* given = StudyOfKey(key);
     for (int m = 0; m < inUse && given != nullptr; ++m) {
-        const CVViewerFrm* frame = FindViewerFrame(m);
+        const CVViewerFrm* frame = m_manager.FindViewerFrame(m);
         const CString shown = frame != nullptr ? frame->GetMonitorStudyKey() : CString();
         const CVDataStudyInfo* other = StudyOfKey(shown);
         if (other != nullptr && other->GetStudyGroupID() == given->GetStudyGroupID()) {
@@ -127,7 +131,7 @@ int CVLayoutManager::DisplayStudyInMonitor(int index, CString key)
         }
     }
     AddHPKeyForMonitors(inUse);
-    if (CVViewerFrm* frame = FindViewerFrame(index)) {
+    if (CVViewerFrm* frame = m_manager.FindViewerFrame(index)) {
         frame->SetMonitorStudyKey(groupKey);
         frame->SetCurrentStudyKey(key);
     }
@@ -135,66 +139,66 @@ int CVLayoutManager::DisplayStudyInMonitor(int index, CString key)
     return 1;
 }
 
-CString CVLayoutManager::GetMonitorStudyKey(int monitor)
+CString CVLayoutMonitors::GetMonitorStudyKey(int monitor)
 {
-    const CVViewerFrm* frame = FindViewerFrame(monitor);
+    const CVViewerFrm* frame = m_manager.FindViewerFrame(monitor);
     return frame != nullptr ? frame->GetMonitorStudyKey() : CString();
 }
 
-CString CVLayoutManager::GetMonitorCurrentStudyKey(int monitor)
+CString CVLayoutMonitors::GetMonitorCurrentStudyKey(int monitor)
 {
-    const CVViewerFrm* frame = FindViewerFrame(monitor);
+    const CVViewerFrm* frame = m_manager.FindViewerFrame(monitor);
     return frame != nullptr ? frame->GetCurrentStudyKey() : CString();
 }
 
-int CVLayoutManager::SetMonitorCurrentStudy(int monitor, CString key)
+int CVLayoutMonitors::SetMonitorCurrentStudy(int monitor, CString key)
 {
-    CVViewerFrm* frame = FindViewerFrame(monitor);
-    if (frame == nullptr || m_nOpenRelatedExam != 0)
+    CVViewerFrm* frame = m_manager.FindViewerFrame(monitor);
+    if (frame == nullptr || m_core.m_nOpenRelatedExam != 0)
         return 0;
     frame->SetCurrentStudyKey(key);
     vlayoutmanagerdisplay::ReloadWhenWithoutSeries(key);
     return 1;
 }
 
-int CVLayoutManager::UpdateMonitorCineFlags()
+int CVLayoutMonitors::UpdateMonitorCineFlags()
 {
-    for (int i = 0; m_pParamLayout != nullptr && i < GetViewerFrameCount(); ++i) {
+    for (int i = 0; m_core.m_pParamLayout != nullptr && i < m_manager.GetViewerFrameCount(); ++i) {
         const CVDataStudyInfo* study = vlayoutmanagerdisplay::StudyOfKey(GetMonitorStudyKey(i));
         if (study == nullptr)
             continue;
         CString value;
-        GetDefaultLayoutOption(value, study->GetRepresentModality(), 6);
+        m_manager.GetDefaultLayoutOption(value, study->GetRepresentModality(), 6);
         bool flag = !value.IsEmpty() && vlayoutmanagerdisplay::Number(value) == 1;
         bool before = false;
-        m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &i, &before);
-        m_pParamLayout->SetParam(CVParamLayout::kMonitorCine, 0, &i, &flag);
+        m_core.m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &i, &before);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kMonitorCine, 0, &i, &flag);
         // The frame gives the strip its place, or takes it back, once it lays itself out again.
         if (flag != before)
-            PostMonitorUpdate(i);
+            m_manager.PostMonitorUpdate(i);
     }
-    return GetViewerFrameCount();
+    return m_manager.GetViewerFrameCount();
 }
 
-int CVLayoutManager::DisplayStudySeries(int x, int y, int openCheck, CVDataStudyInfo* study, int index)
+int CVLayoutMonitors::DisplayStudySeries(int x, int y, int openCheck, CVDataStudyInfo* study, int index)
 {
     using namespace vlayoutmanagerdisplay;
-    if (study == nullptr || m_pParamLayout == nullptr)
+    if (study == nullptr || m_core.m_pParamLayout == nullptr)
         return 0;
     const bool activeAsked = index == -1;
     if (activeAsked)
-        index = GetActiveIndex();
+        index = m_manager.GetActiveIndex();
     int monitor = -1;
-    for (int m = 0; m < GetMonitorsInUse() && monitor < 0; ++m)
-        if (Holds(FindViewerFrame(m), x, y))
+    for (int m = 0; m < m_core.GetMonitorsInUse() && monitor < 0; ++m)
+        if (Holds(m_manager.FindViewerFrame(m), x, y))
             monitor = m;
     if (monitor < 0)
         return 0;
-    CVVirtualMonitor* target = GetVirtualMonitor(index);
+    CVVirtualMonitor* target = m_manager.GetVirtualMonitor(index);
     if (target == nullptr)
         return 0;
     if (activeAsked && target->GetFirstMonitor() != monitor)
-        for (const auto& candidate : m_virtualMonitors)
+        for (const auto& candidate : m_core.m_virtualMonitors)
             if (candidate->GetFirstMonitor() == monitor) {
                 target = candidate.get();
                 break;
@@ -205,12 +209,12 @@ int CVLayoutManager::DisplayStudySeries(int x, int y, int openCheck, CVDataStudy
     for (int s = 0; s < study->GetNumOfSeries(); ++s)
         modalities += study->GetSeriesInfo(s)->GetModality() + L"|";
     CString unfold;
-    GetDefaultLayoutOption(unfold, modalities, 5);
+    m_manager.GetDefaultLayoutOption(unfold, modalities, 5);
     for (int s = 0; s < study->GetNumOfSeries(); ++s)
         if (CVDataSeriesInfo* series = study->GetSeriesInfo(s); series->IsMultiFrameSeries() != 0)
             series->SetSeriesFoldMode(unfold.IsEmpty() || Number(unfold) == 0 ? 1 : 0);
     CString combineText;
-    GetDefaultLayoutOption(combineText, modalities, 0);
+    m_manager.GetDefaultLayoutOption(combineText, modalities, 0);
     const int combine = combineText.IsEmpty() ? 0 : Number(combineText);
     CVFunctionUnit* unit = target->FindFUByName(L"2D");
     if (unit != nullptr && unit->IsShowFU() != 0 && (combine != 0 || study->GetNumOfSeries() > 0)) {
@@ -237,11 +241,11 @@ int CVLayoutManager::DisplayStudySeries(int x, int y, int openCheck, CVDataStudy
         target->SetCurrentTool(0, 1, 0);
         target->SetDataByStudyKey(study->GetStudyUID(), series->GetSeriesUID(0, 0), L"", L"", 0, -1);
     }
-    if (target->GetMonitorWnd() == GetActiveIndex()) {
-        DoCommand(8209, nullptr, nullptr, nullptr);
+    if (target->GetMonitorWnd() == m_manager.GetActiveIndex()) {
+        m_manager.DoCommand(8209, nullptr, nullptr, nullptr);
     } else {
         int number = target->GetMonitorWnd();
-        DoCommand(8203, &number, nullptr, nullptr);
+        m_manager.DoCommand(8203, &number, nullptr, nullptr);
     }
     auto* captures = GetGlobalObject<IXCaptureManager>(corbant::kGlobalCaptureManager);
     if (captures == nullptr)
@@ -250,17 +254,17 @@ int CVLayoutManager::DisplayStudySeries(int x, int y, int openCheck, CVDataStudy
     return 1;
 }
 
-int CVLayoutManager::IsStudyShownAtPoint(int x, int y, CString key)
+int CVLayoutMonitors::IsStudyShownAtPoint(int x, int y, CString key)
 {
     if (key.IsEmpty())
         return 0;
     int monitor = -1;
-    for (int m = 0; m < GetMonitorsInUse(); ++m)
-        if (vlayoutmanagerdisplay::Holds(FindViewerFrame(m), x, y))
+    for (int m = 0; m < m_core.GetMonitorsInUse(); ++m)
+        if (vlayoutmanagerdisplay::Holds(m_manager.FindViewerFrame(m), x, y))
             monitor = m;
     if (monitor < 0)
         return 0;
-    for (const auto& candidate : m_virtualMonitors) {
+    for (const auto& candidate : m_core.m_virtualMonitors) {
         if (candidate->GetFirstMonitor() != monitor)
             continue;
         CString study, series, first, second;
@@ -268,31 +272,31 @@ int CVLayoutManager::IsStudyShownAtPoint(int x, int y, CString key)
         if (study == key)
             return 2;
     }
-    CVViewerFrm* frame = FindViewerFrame(monitor);
+    CVViewerFrm* frame = m_manager.FindViewerFrame(monitor);
     CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
     const CString shown = bar != nullptr ? bar->GetCurrentStudyUID() : CString();
     return !shown.IsEmpty() && shown == key ? 1 : 0;
 }
 
-int CVLayoutManager::OpenThumbnailsAtPoint(int x, int y, CString key)
+int CVLayoutMonitors::OpenThumbnailsAtPoint(int x, int y, CString key)
 {
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     if (monitors == nullptr)
         return 0;
-    CVViewerFrm* frame = FindViewerFrame(monitors->GetMonitorIndexAtPoint(x, y, 1));
+    CVViewerFrm* frame = m_manager.FindViewerFrame(monitors->GetMonitorIndexAtPoint(x, y, 1));
     CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
     const CVDataStudyInfo* study = vlayoutmanagerdisplay::StudyOfKey(key);
     if (bar == nullptr || study == nullptr)
         return 0;
     CString combine;
-    GetDefaultLayoutOption(combine, study->GetModality(), 0);
+    m_manager.GetDefaultLayoutOption(combine, study->GetModality(), 0);
     return bar->OpenThumbnail(study->GetStudyUID(), bar->GetThumbnailMode(), vlayoutmanagerdisplay::Number(combine),
                               nullptr);
 }
 
 // A dropped study not yet listed opens as a related exam of the monitor's study; false when
 // that fails.
-bool CVLayoutManager::OpenDroppedStudy(const CVDataStudyInfo& study, int monitor)
+bool CVLayoutMonitors::OpenDroppedStudy(const CVDataStudyInfo& study, int monitor)
 {
     CVDataManager* data = vlayoutmanagerdisplay::Data();
     auto* manipulator = GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator);

@@ -1,6 +1,10 @@
 // The viewer frames on their monitors, and their toolbars and thumbnail bar from the default
 // layout rules in the multi-patient mode.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -69,27 +73,27 @@ FramePlacement ProtocolPlacement(CVHPManager& protocols, CVHP& protocol, bool& e
 
 IXMLDOMNodePtr RuleOfStudy(const CVLayoutManager& layout, IXMLDOMNodePtr root, const CVDataStudyInfo& study)
 {
-    if (IXMLDOMNodePtr rule = CVLayoutManager::FindRuleByName(root, study.GetModality()))
+    if (IXMLDOMNodePtr rule = CVLayoutProtocols::FindRuleByName(root, study.GetModality()))
         return rule;
     for (int s = 0; s < study.GetNumOfSeries(); ++s)
-        if (IXMLDOMNodePtr rule = CVLayoutManager::FindRuleByName(root, study.GetSeriesInfo(s)->GetModality()))
+        if (IXMLDOMNodePtr rule = CVLayoutProtocols::FindRuleByName(root, study.GetSeriesInfo(s)->GetModality()))
             return rule;
     (void)layout;
-    return CVLayoutManager::FindRule(root, CString());
+    return CVLayoutProtocols::FindRule(root, CString());
 }
 
 } // namespace vlayoutmanagerframes
 
-int CVLayoutManager::SetViewerFrameInfoInMonitor(int monitor)
+int CVLayoutMonitors::SetViewerFrameInfoInMonitor(int monitor)
 {
     using namespace vlayoutmanagerframes;
     ZeltoTraceEx(L"SetViewerFrameInfoInMonitor Start\n");
-    CVViewerFrm* frame = m_nDisplayMode != 0 && monitor >= 0 && monitor < GetViewerFrameCount()
-                             ? FindViewerFrame(monitor)
+    CVViewerFrm* frame = m_core.m_nDisplayMode != 0 && monitor >= 0 && monitor < m_manager.GetViewerFrameCount()
+                             ? m_manager.FindViewerFrame(monitor)
                              : nullptr;
     if (frame == nullptr)
         return 0;
-    IXMLDOMNodePtr root = GetDefaultLayoutNode();
+    IXMLDOMNodePtr root = m_manager.GetDefaultLayoutNode();
     if (!root) {
         ZeltoTraceEx(L"Error occured in SetViewerFrameInfoInMonitor 0\n");
         return 0;
@@ -99,7 +103,7 @@ int CVLayoutManager::SetViewerFrameInfoInMonitor(int monitor)
     CVDataStudyInfo* study = data != nullptr ? data->FindStudyByUID(key) : nullptr;
     if (study == nullptr)
         return 0;
-    IXMLDOMNodePtr rule = RuleOfStudy(*this, root, *study);
+    IXMLDOMNodePtr rule = RuleOfStudy(m_manager, root, *study);
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     FramePlacement placement = StartingPlacement(toolbox, monitor);
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
@@ -109,7 +113,7 @@ int CVLayoutManager::SetViewerFrameInfoInMonitor(int monitor)
     if (protocol)
         placement = ProtocolPlacement(*protocols, *current, enhanced);
     else if (rule) {
-        IXMLDOMNodePtr sequence = FindMonitorSequence(rule, L"multi_patient");
+        IXMLDOMNodePtr sequence = CVLayoutProtocols::FindMonitorSequence(rule, L"multi_patient");
         if (IXMLDOMNodePtr first = sequence ? GetChildNode(sequence) : nullptr) {
             Override(first, L"Toolbar_Pos", placement.toolbarPos);
             Override(first, L"Toolbar_Type", placement.toolbarType);
@@ -120,7 +124,7 @@ int CVLayoutManager::SetViewerFrameInfoInMonitor(int monitor)
         }
         CString preset;
         if (GetAttribute(rule, L"Toolbar_preset", preset) && toolbox != nullptr)
-            ApplyToolbarPreset(toolbox, preset);
+            m_manager.Protocols().ApplyToolbarPreset(toolbox, preset);
     }
     frame->SetToolbarMode(enhanced ? 5 : 0);
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
@@ -155,12 +159,12 @@ int CVLayoutManager::SetViewerFrameInfoInMonitor(int monitor)
     return 2;
 }
 
-void CVLayoutManager::ArrangeViewerFrames(CString toolboxCounts, int hiddenFrame)
+void CVLayoutMonitors::ArrangeViewerFrames(CString toolboxCounts, int hiddenFrame)
 {
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     int inUse = 0;
-    for (int i = 0; m_pParamLayout != nullptr && i < GetViewerFrameCount(); ++i) {
-        CVViewerFrm* frame = GetViewerFrame(i);
+    for (int i = 0; m_core.m_pParamLayout != nullptr && i < m_manager.GetViewerFrameCount(); ++i) {
+        CVViewerFrm* frame = m_manager.GetViewerFrame(i);
         IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitor(i) : nullptr;
         if (frame == nullptr || monitor == nullptr)
             continue;
@@ -176,7 +180,7 @@ void CVLayoutManager::ArrangeViewerFrames(CString toolboxCounts, int hiddenFrame
             if (hiddenFrame == -1 || hiddenFrame != i)
                 frame->ShowWindow(SW_SHOW);
         }
-        m_pParamLayout->SetParam(CVParamLayout::kFrameArea, 0, &inUse, &rect);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kFrameArea, 0, &inUse, &rect);
         const wchar_t digit = inUse < toolboxCounts.GetLength() ? toolboxCounts[inUse] : L'1';
         frame->SetToolboxCount(digit >= L'0' && digit <= L'9' ? digit - L'0' : 1);
         ++inUse;

@@ -2,6 +2,10 @@
 // study shown, its virtual monitors rebuilt for its layout, the study's protocol or default
 // layout applied to it alone and one of its virtual monitors activated.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
@@ -23,24 +27,24 @@ constexpr int kAutomaticLoading = 1041;
 
 } // namespace vlayoutmanagermonitorforms
 
-void CVLayoutManager::ResetThumbnail(int monitor, CString studyUID, int notify)
+void CVLayoutMonitors::ResetThumbnail(int monitor, CString studyUID, int notify)
 {
     MonitorRelayout form;
-    form.showByRelatedExam = m_nOpenRelatedExam != 0;
+    form.showByRelatedExam = m_core.m_nOpenRelatedExam != 0;
     form.cineModes = true;
     form.notifyHost = true;
     RelayMonitor(monitor, studyUID, form, notify);
 }
 
-int CVLayoutManager::ResetThumbnailForRelatedExam(int monitor, CString studyUID, int notify)
+int CVLayoutMonitors::ResetThumbnailForRelatedExam(int monitor, CString studyUID, int notify)
 {
-    if (m_nOpenRelatedExam == 0)
+    if (m_core.m_nOpenRelatedExam == 0)
         return 0;
     MonitorRelayout form;
     return RelayMonitor(monitor, studyUID, form, notify);
 }
 
-int CVLayoutManager::ResetThumbnailNonActive(int monitor, CString studyUID, CString seriesUID, CString seriesKey,
+int CVLayoutMonitors::ResetThumbnailNonActive(int monitor, CString studyUID, CString seriesUID, CString seriesKey,
                                              int notify)
 {
     MonitorRelayout form;
@@ -50,44 +54,44 @@ int CVLayoutManager::ResetThumbnailNonActive(int monitor, CString studyUID, CStr
     return RelayMonitor(monitor, studyUID, form, notify);
 }
 
-int CVLayoutManager::SetViewerFrameStudy(int monitor, CString studyKey)
+int CVLayoutMonitors::SetViewerFrameStudy(int monitor, CString studyKey)
 {
-    CVViewerFrm* frame = FindViewerFrame(monitor);
-    if (frame == nullptr || m_nOpenRelatedExam != 0)
+    CVViewerFrm* frame = m_manager.FindViewerFrame(monitor);
+    if (frame == nullptr || m_core.m_nOpenRelatedExam != 0)
         return 0;
     frame->SetMonitorStudyKey(studyKey);
     frame->SetCurrentStudyKey(studyKey);
     return 1;
 }
 
-int CVLayoutManager::HasHPInAnyMonitor()
+int CVLayoutMonitors::HasHPInAnyMonitor()
 {
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
-    for (int m = 0; protocols != nullptr && m < GetViewerFrameCount(); ++m)
+    for (int m = 0; protocols != nullptr && m < m_manager.GetViewerFrameCount(); ++m)
         if (protocols->GetCurrentHPinMonitor(m) != nullptr)
             return 1;
     return 0;
 }
 
-int CVLayoutManager::RelayMonitor(int monitor, const CString& studyUID, const MonitorRelayout& form, int notify)
+int CVLayoutMonitors::RelayMonitor(int monitor, const CString& studyUID, const MonitorRelayout& form, int notify)
 {
     using namespace vlayoutmanagermonitorforms;
-    if (m_nDisplayMode == 0 || m_pParamLayout == nullptr)
+    if (m_core.m_nDisplayMode == 0 || m_core.m_pParamLayout == nullptr)
         return 0;
-    m_nHoverIndex = -1;
-    const int active = GetActiveIndex();
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
-        CVVirtualMonitor* vm = GetVirtualMonitor(i);
+    m_core.m_nHoverIndex = -1;
+    const int active = m_manager.GetActiveIndex();
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i) {
+        CVVirtualMonitor* vm = m_manager.GetVirtualMonitor(i);
         if (vm->GetDataUnit() != nullptr || vm->GetFirstMonitor() == monitor)
             vm->SetCurrentTool(0, 1, vm->GetMonitorWnd() == active ? 1 : 0);
     }
-    m_pParamLayout->RemoveImageSetsOfViewer(monitor, 1);
-    for (const auto& vm : m_virtualMonitors)
+    m_core.m_pParamLayout->RemoveImageSetsOfViewer(monitor, 1);
+    for (const auto& vm : m_core.m_virtualMonitors)
         if (vm->GetFirstMonitor() == monitor)
             vm->StopFUs(-1);
     bool otherThanActive = false;
     {
-        CVLayoutLockGuard guard(*this, true);
+        CVLayoutLockGuard guard(m_manager, true);
         if (form.showByRelatedExam)
             DisplayStudyInMonitor(monitor, studyUID);
         else
@@ -99,8 +103,8 @@ int CVLayoutManager::RelayMonitor(int monitor, const CString& studyUID, const Mo
         auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
         CVHP* protocol = protocols != nullptr ? protocols->GetCurrentHPinMonitor(monitor) : nullptr;
         guard.StartLoading();
-        for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
-            CVVirtualMonitor* vm = GetVirtualMonitor(i);
+        for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i) {
+            CVVirtualMonitor* vm = m_manager.GetVirtualMonitor(i);
             if (vm->GetFirstMonitor() != monitor)
                 continue;
             vm->ResetParamForChangingHP();
@@ -112,7 +116,7 @@ int CVLayoutManager::RelayMonitor(int monitor, const CString& studyUID, const Mo
             int automatic = 0;
             if (protocol != nullptr)
                 protocol->GetValue(kAutomaticLoading, &automatic, nullptr);
-            NotifyHostLayoutChanged(automatic != 0 ? automatic : HasHPInAnyMonitor());
+            m_manager.NotifyHostLayoutChanged(automatic != 0 ? automatic : HasHPInAnyMonitor());
         }
         if (protocol != nullptr)
             manipulator.ApplyHPDataLayoutToMonitor(monitor, 0, 0);
@@ -122,11 +126,11 @@ int CVLayoutManager::RelayMonitor(int monitor, const CString& studyUID, const Mo
             manipulator.ApplyDataLayoutToMonitor(monitor, 0, 0);
     }
     ZeltoTraceEx(L"Start ResetThumbnailNonActive\n");
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
-        if (GetVirtualMonitor(i)->GetFirstMonitor() != monitor)
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i) {
+        if (m_manager.GetVirtualMonitor(i)->GetFirstMonitor() != monitor)
             continue;
-        int target = otherThanActive ? GetVirtualMonitor(i)->GetMonitorWnd() : active;
-        DoCommand(8203, &target, nullptr, nullptr);
+        int target = otherThanActive ? m_manager.GetVirtualMonitor(i)->GetMonitorWnd() : active;
+        m_manager.DoCommand(8203, &target, nullptr, nullptr);
         break;
     }
     ZeltoTraceEx(L"End ResetThumbnailNonActive\n");
@@ -137,6 +141,6 @@ int CVLayoutManager::RelayMonitor(int monitor, const CString& studyUID, const Mo
             subject->Notify(173);
         }
     }
-    DisableToolButton32833();
+    m_manager.DisableToolButton32833();
     return 1;
 }

@@ -1,5 +1,9 @@
 // The virtual monitors of one monitor brought in line with its image-set layout.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -27,26 +31,26 @@ int CellCount(CVParamLayout& param, int monitor)
 
 } // namespace vlayoutmanagermonitors
 
-void CVLayoutManager::CreateLayoutInMonitor(int monitor)
+void CVLayoutMonitors::CreateLayoutInMonitor(int monitor)
 {
-    if (m_pParamLayout == nullptr || monitor < 0)
+    if (m_core.m_pParamLayout == nullptr || monitor < 0)
         return;
-    CVLayoutLockGuard guard(*this, false);
+    CVLayoutLockGuard guard(m_manager, false);
     ZeltoTraceEx(L"CreateLayoutInMonitor Start\n");
     std::vector<std::unique_ptr<CVVirtualMonitor>> own;
-    for (int p = GetVirtualMonitorCount() - 1; p >= 0; --p) {
-        std::unique_ptr<CVVirtualMonitor>& candidate = m_virtualMonitors[static_cast<size_t>(p)];
+    for (int p = m_manager.GetVirtualMonitorCount() - 1; p >= 0; --p) {
+        std::unique_ptr<CVVirtualMonitor>& candidate = m_core.m_virtualMonitors[static_cast<size_t>(p)];
         if (candidate->GetFirstMonitor() < monitor)
             break;
         if (candidate->GetFirstMonitor() == monitor) {
             own.insert(own.begin(), std::move(candidate));
-            m_virtualMonitors.erase(m_virtualMonitors.begin() + p);
+            m_core.m_virtualMonitors.erase(m_core.m_virtualMonitors.begin() + p);
         }
     }
     int position = 0;
     for (int m = 0; m < monitor; ++m)
-        position += vlayoutmanagermonitors::CellCount(*m_pParamLayout, m);
-    const int cells = vlayoutmanagermonitors::CellCount(*m_pParamLayout, monitor);
+        position += vlayoutmanagermonitors::CellCount(*m_core.m_pParamLayout, m);
+    const int cells = vlayoutmanagermonitors::CellCount(*m_core.m_pParamLayout, monitor);
     while (static_cast<int>(own.size()) > cells) {
         const std::unique_ptr<CVVirtualMonitor> surplus = std::move(own.back());
         own.pop_back();
@@ -60,20 +64,20 @@ void CVLayoutManager::CreateLayoutInMonitor(int monitor)
             cell->SetPanesBusy(1);
             cell->RedrawToolbars();
         } else {
-            cell = NewVirtualMonitor(position);
+            cell = m_core.NewVirtualMonitor(position);
             cell->GetInfo().SetMonitors({monitor});
-            cell->Create(GetViewerFrame(monitor));
+            cell->Create(m_manager.GetViewerFrame(monitor));
             cell->SetPanesBusy(1);
             cell->RecalcLayout(0);
             cell->RedrawToolbars();
             cell->RedrawPanes();
         }
-        const int insertAt = position < GetVirtualMonitorCount() ? position : GetVirtualMonitorCount();
-        InsertVirtualMonitor(insertAt, std::move(cell));
+        const int insertAt = position < m_manager.GetVirtualMonitorCount() ? position : m_manager.GetVirtualMonitorCount();
+        m_core.InsertVirtualMonitor(insertAt, std::move(cell));
         ++position;
     }
-    for (int p = 0; p < GetVirtualMonitorCount(); ++p) {
-        CVVirtualMonitor* each = m_virtualMonitors[static_cast<size_t>(p)].get();
+    for (int p = 0; p < m_manager.GetVirtualMonitorCount(); ++p) {
+        CVVirtualMonitor* each = m_core.m_virtualMonitors[static_cast<size_t>(p)].get();
         each->SetMonitorIndex(p);
         if (p < position)
             continue;
@@ -85,17 +89,17 @@ void CVLayoutManager::CreateLayoutInMonitor(int monitor)
 }
 
 // Each new virtual monitor gets the position number of its list place.
-int CVLayoutManager::AddDefaultMonitorLayouts(int count, int first)
+int CVLayoutMonitors::AddDefaultMonitorLayouts(int count, int first)
 {
-    if (first >= count || first < 0 || m_pParamLayout == nullptr)
+    if (first >= count || first < 0 || m_core.m_pParamLayout == nullptr)
         return 0;
-    CVLayoutLockGuard guard(*this, false);
+    CVLayoutLockGuard guard(m_manager, false);
     int paneID = 0;
     int existing = 0;
-    m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &existing, nullptr);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &existing, nullptr);
     for (int v = 0; v < existing; ++v) {
         int panes = 0;
-        m_pParamLayout->GetParam(CVParamLayout::kPaneCount, 0, &panes, &v);
+        m_core.m_pParamLayout->GetParam(CVParamLayout::kPaneCount, 0, &panes, &v);
         paneID += panes;
     }
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
@@ -106,9 +110,9 @@ int CVLayoutManager::AddDefaultMonitorLayouts(int count, int first)
         CString name = L"1 X 1";
         int index = monitor;
         int link = 0;
-        m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &index, &name);
-        m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &index, &link);
-        m_pParamLayout->SetParam(CVParamLayout::kAppendVirtualMonitor, 0, nullptr, nullptr);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &index, &name);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &index, &link);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kAppendVirtualMonitor, 0, nullptr, nullptr);
         _WINDOWPANE_INFO pane;
         pane.ViewerFrmIndex = monitor;
         pane.ImageSetIndex = position;
@@ -118,11 +122,11 @@ int CVLayoutManager::AddDefaultMonitorLayouts(int count, int first)
         pane.Show = 1;
         pane.FUName = L"2D";
         pane.FUProperty = L"<FU_Property/>";
-        m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
-        if (GetVirtualMonitorCount() < after) {
-            CVVirtualMonitor* cell = AddVirtualMonitor(NewVirtualMonitor(GetVirtualMonitorCount()));
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
+        if (m_manager.GetVirtualMonitorCount() < after) {
+            CVVirtualMonitor* cell = m_manager.AddVirtualMonitor(m_core.NewVirtualMonitor(m_manager.GetVirtualMonitorCount()));
             cell->GetInfo().SetMonitors({monitor});
-            cell->Create(GetViewerFrame(monitor));
+            cell->Create(m_manager.GetViewerFrame(monitor));
             cell->SetPanesBusy(1);
             cell->RecalcLayout(0);
             cell->RedrawToolbars();
@@ -131,7 +135,7 @@ int CVLayoutManager::AddDefaultMonitorLayouts(int count, int first)
             cell->SetDataByStudyKey(studyUID, L"", L"", L"", 0, -1);
             cell->SetImageSetKeys(studyUID, L"", L"", L"");
             cell->SetLoadingStatus(2002);
-        } else if (CVVirtualMonitor* cell = GetVirtualMonitor(position)) {
+        } else if (CVVirtualMonitor* cell = m_manager.GetVirtualMonitor(position)) {
             cell->RebuildPanes();
             cell->SetPanesBusy(1);
             cell->RedrawToolbars();
@@ -141,30 +145,30 @@ int CVLayoutManager::AddDefaultMonitorLayouts(int count, int first)
     return 2;
 }
 
-void CVLayoutManager::ResetVMDisplaySet(int position)
+void CVLayoutMonitors::ResetVMDisplaySet(int position)
 {
-    CVVirtualMonitor* monitor = GetVirtualMonitor(position);
-    if (monitor == nullptr || m_pParamLayout == nullptr)
+    CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(position);
+    if (monitor == nullptr || m_core.m_pParamLayout == nullptr)
         return;
-    m_pParamLayout->SetParam(CVParamLayout::kLaidOutMonitor, 0, &position, nullptr);
+    m_core.m_pParamLayout->SetParam(CVParamLayout::kLaidOutMonitor, 0, &position, nullptr);
     if (CVFunctionUnit* unit = monitor->FindFUByName(L"2D")) {
         int pair[2] = {1, 1};
         int flag = 1;
         unit->SetValue(5501, pair, &flag);
     }
     monitor->SetValue(8306, nullptr, nullptr);
-    for (int v = position + 1; v < GetVirtualMonitorCount(); ++v) {
+    for (int v = position + 1; v < m_manager.GetVirtualMonitorCount(); ++v) {
         CArrayWindowPane panes;
-        m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &v);
-        CVVirtualMonitor* behind = GetVirtualMonitor(v);
+        m_core.m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &v);
+        CVVirtualMonitor* behind = m_manager.GetVirtualMonitor(v);
         for (int p = 0; p < behind->GetPaneCount() && p < panes.GetSize(); ++p)
             if (CVWindowPane* pane = behind->GetPane(p))
                 pane->SetPaneID(panes.GetAt(p).Index);
     }
 }
 
-void CVLayoutManager::CleanUpLayoutPS(CVPresentationMap* map)
+void CVLayoutMonitors::CleanUpLayoutPS(CVPresentationMap* map)
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         monitor->CleanUpLayoutPS(map);
 }

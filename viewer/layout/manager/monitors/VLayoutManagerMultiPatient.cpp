@@ -2,6 +2,10 @@
 // for it (or the list hidden), the current study on the monitors left over. One routine serves
 // the open of a study and the change of display mode; the switches say where they differ.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
@@ -44,10 +48,10 @@ bool Contains(const std::vector<int>& monitors, int monitor)
 } // namespace vlayoutmanagermultipatient
 
 // The monitor rule's Hide_worklist; false without a rule or its modality sequence.
-bool CVLayoutManager::ReadMultiPatientRule(bool& hideWorklist) const
+bool CVLayoutMonitors::ReadMultiPatientRule(bool& hideWorklist) const
 {
     using namespace vlayoutmanagermultipatient;
-    IXMLDOMNodePtr rules = GetDefaultLayoutNode();
+    IXMLDOMNodePtr rules = m_manager.GetDefaultLayoutNode();
     CString name;
     if (!rules || !GetAttribute(rules, L"Default_layout", name))
         return false;
@@ -56,7 +60,7 @@ bool CVLayoutManager::ReadMultiPatientRule(bool& hideWorklist) const
         return false;
     IXMLDOMNodePtr monitors = defaultlayout::FindArrangement(sequence, defaultlayout::kMultiPatient);
     if (!monitors) {
-        monitors = defaultlayout::FindArrangement(sequence, defaultlayout::ArrangementKey(GetViewerFrameCount()));
+        monitors = defaultlayout::FindArrangement(sequence, defaultlayout::ArrangementKey(m_manager.GetViewerFrameCount()));
     }
     CString hide;
     if (monitors)
@@ -67,7 +71,7 @@ bool CVLayoutManager::ReadMultiPatientRule(bool& hideWorklist) const
 }
 
 // The study list's monitor, -1 when it keeps none (hidden, or hidden here by the rule).
-int CVLayoutManager::WorklistMonitorForMultiPatient(bool hideWorklist) const
+int CVLayoutMonitors::WorklistMonitorForMultiPatient(bool hideWorklist) const
 {
     IXMonitorManager* monitors = vlayoutmanagermultipatient::Monitors();
     const HWND list = monitors != nullptr ? monitors->GetWorklistWindow() : nullptr;
@@ -84,18 +88,18 @@ int CVLayoutManager::WorklistMonitorForMultiPatient(bool hideWorklist) const
     return -1;
 }
 
-bool CVLayoutManager::IsMonitorFreeForStudy(int monitor)
+bool CVLayoutMonitors::IsMonitorFreeForStudy(int monitor)
 {
     if (GetMonitorStudyKey(monitor).IsEmpty())
         return true;
-    return std::none_of(m_virtualMonitors.begin(), m_virtualMonitors.end(), [monitor](const auto& v) {
+    return std::none_of(m_core.m_virtualMonitors.begin(), m_core.m_virtualMonitors.end(), [monitor](const auto& v) {
         return v->GetFirstMonitor() == monitor && v->IsLoadingFinished() == 1;
     });
 }
 
 // The opened studies on the free monitors (or, when too few are free, on every monitor from
 // the first on), in the order they were opened.
-std::vector<int> CVLayoutManager::AssignStudiesToMonitors(const MultiPatientRun& run, const std::vector<int>& free)
+std::vector<int> CVLayoutMonitors::AssignStudiesToMonitors(const MultiPatientRun& run, const std::vector<int>& free)
 {
     CVDataManager* data = vlayoutmanagermultipatient::Data();
     IXMonitorManager* monitors = vlayoutmanagermultipatient::Monitors();
@@ -112,7 +116,7 @@ std::vector<int> CVLayoutManager::AssignStudiesToMonitors(const MultiPatientRun&
         }
         return assigned;
     }
-    const int limit = run.onModeChange ? run.used : GetViewerFrameCount();
+    const int limit = run.onModeChange ? run.used : m_manager.GetViewerFrameCount();
     int next = 0;
     for (int i = 0; i < opened; ++i) {
         const CString key = data->GetStudyKeyAt(i);
@@ -136,14 +140,14 @@ std::vector<int> CVLayoutManager::AssignStudiesToMonitors(const MultiPatientRun&
     return assigned;
 }
 
-int CVLayoutManager::ApplyMultiPatientLayout()
+int CVLayoutMonitors::ApplyMultiPatientLayout()
 {
     MultiPatientRun run;
     run.onModeChange = false;
     return LayOutStudiesPerMonitor(run);
 }
 
-int CVLayoutManager::SwitchToMultiPatientLayout(int moreMonitors)
+int CVLayoutMonitors::SwitchToMultiPatientLayout(int moreMonitors)
 {
     MultiPatientRun run;
     run.onModeChange = true;
@@ -151,11 +155,11 @@ int CVLayoutManager::SwitchToMultiPatientLayout(int moreMonitors)
     return LayOutStudiesPerMonitor(run);
 }
 
-int CVLayoutManager::LayOutStudiesPerMonitor(MultiPatientRun& run)
+int CVLayoutMonitors::LayOutStudiesPerMonitor(MultiPatientRun& run)
 {
     using namespace vlayoutmanagermultipatient;
     bool hideWorklist = false;
-    if (m_nDisplayMode == 0 || !ReadMultiPatientRule(hideWorklist))
+    if (m_core.m_nDisplayMode == 0 || !ReadMultiPatientRule(hideWorklist))
         return 0;
     IXMonitorManager* monitors = Monitors();
     CVDataManager* data = Data();
@@ -165,16 +169,16 @@ int CVLayoutManager::LayOutStudiesPerMonitor(MultiPatientRun& run)
             monitors->HideWorklist(1);
         return 0;
     }
-    m_nHoverIndex = -1;
+    m_core.m_nHoverIndex = -1;
     if (monitors != nullptr && (run.onModeChange || monitors->GetPlacementFlag() != 0))
         monitors->PlaceMonitorFrames();
     run.worklist = WorklistMonitorForMultiPatient(hideWorklist);
     if (run.onModeChange && run.moreMonitors)
         ArrangeViewerFrames(CString(), run.worklist);
     int active = -1;
-    m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i) {
-        CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i) {
+        CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i);
         if (monitor->GetDataUnit() == nullptr)
             continue;
         monitor->SetCurrentTool(0, 1, i == active ? 1 : 0);
@@ -182,7 +186,7 @@ int CVLayoutManager::LayOutStudiesPerMonitor(MultiPatientRun& run)
             monitor->ResetFULayoutInfo();
     }
     const CString current = data != nullptr ? data->GetCurrentStudyUID() : CString();
-    run.used = GetMonitorsInUse();
+    run.used = m_core.GetMonitorsInUse();
     std::vector<int> free;
     for (int m = 0; m < run.used; ++m)
         if (m != run.worklist && (run.onModeChange || monitors == nullptr || monitors->GetEnabledMonitor(m) != nullptr) &&
@@ -200,15 +204,15 @@ int CVLayoutManager::LayOutStudiesPerMonitor(MultiPatientRun& run)
         }
     }
     for (int monitor : assigned)
-        m_pParamLayout->RemoveImageSetsOfViewer(monitor, 0);
+        m_core.m_pParamLayout->RemoveImageSetsOfViewer(monitor, 0);
     std::vector<int> rest;
     // With nothing assigned the rest starts after the viewer frames, as for the open of a study.
-    const int firstRest = !assigned.empty() ? assigned.back() + 1 : GetViewerFrameCount();
+    const int firstRest = !assigned.empty() ? assigned.back() + 1 : m_manager.GetViewerFrameCount();
     for (int m = std::max(firstRest, 0); m < run.used; ++m) {
         if (Contains(assigned, m) || !GetMonitorStudyKey(m).IsEmpty())
             continue;
         DisplayStudyInMonitor(m, current);
-        m_pParamLayout->RemoveImageSetsOfViewer(m, 0);
+        m_core.m_pParamLayout->RemoveImageSetsOfViewer(m, 0);
         rest.push_back(m);
     }
     if (run.onModeChange && assigned.empty() && rest.empty())
@@ -217,12 +221,12 @@ int CVLayoutManager::LayOutStudiesPerMonitor(MultiPatientRun& run)
     return 2;
 }
 
-void CVLayoutManager::RebuildMultiPatientMonitors(const MultiPatientRun& run, const std::vector<int>& assigned,
+void CVLayoutMonitors::RebuildMultiPatientMonitors(const MultiPatientRun& run, const std::vector<int>& assigned,
                                                   const std::vector<int>& rest, int active)
 {
     using namespace vlayoutmanagermultipatient;
-    StopAllFU(-1);
-    CVLayoutLockGuard lock(*this, true);
+    m_manager.StopAllFU(-1);
+    CVLayoutLockGuard lock(m_manager, true);
     CVLayoutManipulator manipulator;
     for (int monitor : assigned)
         manipulator.ApplyLayoutToMonitorForMP(monitor, 0, 0);
@@ -230,7 +234,7 @@ void CVLayoutManager::RebuildMultiPatientMonitors(const MultiPatientRun& run, co
         manipulator.ApplyLayoutToMonitor(monitor, 0, 0);
     lock.StartLoading();
     const int before = !assigned.empty() ? assigned.front() - 1 : !rest.empty() ? rest.front() - 1 : -1;
-    for (const auto& monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_core.m_virtualMonitors) {
         monitor->ResetParamForChangingHP();
         if (!run.onModeChange && monitor->GetFirstMonitor() <= before)
             monitor->StartFUs(-1);
@@ -241,31 +245,31 @@ void CVLayoutManager::RebuildMultiPatientMonitors(const MultiPatientRun& run, co
         CreateLayoutInMonitor(monitor);
     if (run.onModeChange) {
         int off = 0;
-        m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
     }
     for (int m = 0; m < run.used; ++m) {
         const bool touched = Contains(assigned, m) || Contains(rest, m);
-        if (FindViewerFrame(m) == nullptr || (!run.onModeChange && !touched))
+        if (m_manager.FindViewerFrame(m) == nullptr || (!run.onModeChange && !touched))
             continue;
         SetViewerFrameInfoInMonitor(m);
         if (run.onModeChange && !Contains(assigned, m))
-            for (const auto& monitor : m_virtualMonitors)
+            for (const auto& monitor : m_core.m_virtualMonitors)
                 if (monitor->GetFirstMonitor() == m)
                     monitor->StartFUs(-1);
     }
     if (!run.onModeChange)
-        NotifyHostLayoutChanged(ProtocolFlagOf(assigned));
+        m_manager.NotifyHostLayoutChanged(ProtocolFlagOf(assigned));
     for (int monitor : assigned)
         manipulator.ApplyDataLayoutToMonitorForMP(monitor, 0, 0);
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         if (Contains(rest, monitor->GetFirstMonitor()))
             monitor->SetLoadingStatus(kLoadingStarted);
     ActivateMultiPatientMonitor(run, assigned, active);
-    ResetOtherThumbnails();
-    DisableToolButton32833();
+    m_manager.Studies().ResetOtherThumbnails();
+    m_manager.DisableToolButton32833();
 }
 
-int CVLayoutManager::ProtocolFlagOf(const std::vector<int>& assigned) const
+int CVLayoutMonitors::ProtocolFlagOf(const std::vector<int>& assigned) const
 {
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
     for (int monitor : assigned) {
@@ -278,34 +282,34 @@ int CVLayoutManager::ProtocolFlagOf(const std::vector<int>& assigned) const
     return 0;
 }
 
-void CVLayoutManager::ActivateMultiPatientMonitor(const MultiPatientRun& run, const std::vector<int>& assigned,
+void CVLayoutMonitors::ActivateMultiPatientMonitor(const MultiPatientRun& run, const std::vector<int>& assigned,
                                                   int active)
 {
     using namespace vlayoutmanagermultipatient;
     if (assigned.empty())
         return;
-    int wanted = run.worklist == 0 && GetVirtualMonitorCount() >= 2 ? 1 : 0;
-    CVVirtualMonitor* atWanted = GetVirtualMonitor(wanted);
+    int wanted = run.worklist == 0 && m_manager.GetVirtualMonitorCount() >= 2 ? 1 : 0;
+    CVVirtualMonitor* atWanted = m_manager.GetVirtualMonitor(wanted);
     const int shownOn = atWanted != nullptr ? atWanted->GetFirstMonitor() : -1;
     const int target = assigned.front() == run.worklist && assigned.size() > 1 ? assigned[1] : assigned.front();
     if (!Contains(assigned, shownOn)) {
-        for (int i = 0; i < GetVirtualMonitorCount(); ++i)
-            if (GetVirtualMonitor(i)->GetFirstMonitor() == target) {
-                DoCommand(8203, &i, nullptr, nullptr);
+        for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
+            if (m_manager.GetVirtualMonitor(i)->GetFirstMonitor() == target) {
+                m_manager.DoCommand(8203, &i, nullptr, nullptr);
                 return;
             }
     }
     if (active != wanted) {
-        DoCommand(8203, &wanted, nullptr, nullptr);
+        m_manager.DoCommand(8203, &wanted, nullptr, nullptr);
         return;
     }
     int now = -1;
-    m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &now, nullptr);
-    if (CVVirtualMonitor* monitor = GetVirtualMonitor(now)) {
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &now, nullptr);
+    if (CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(now)) {
         monitor->SetActive(1);
         monitor->RedrawToolbars();
         int on = 1;
         monitor->SetValue(8203, &on, nullptr);
     }
-    DoCommand(8209, nullptr, nullptr, nullptr);
+    m_manager.DoCommand(8209, nullptr, nullptr, nullptr);
 }

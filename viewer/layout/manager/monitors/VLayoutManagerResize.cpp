@@ -1,6 +1,10 @@
 // The resize mode: the first monitor's viewer window shrunk to a rectangle and restored to the
 // monitor's own one.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
@@ -47,7 +51,7 @@ RECT FrameRect(IXMonitor& monitor)
 
 } // namespace vlayoutmanagerresize
 
-RECT CVLayoutManager::GetFirstMonitorRect() const
+RECT CVLayoutMonitors::GetFirstMonitorRect() const
 {
     RECT rect{0, 0, 0, 0};
     IXMonitorManager* monitors = vlayoutmanagerresize::Monitors();
@@ -56,22 +60,22 @@ RECT CVLayoutManager::GetFirstMonitorRect() const
     return rect;
 }
 
-RECT CVLayoutManager::ResizeDialogStartRect() const
+RECT CVLayoutMonitors::ResizeDialogStartRect() const
 {
     using namespace vlayoutmanagerresize;
     IXMonitorManager* monitors = Monitors();
     IXMonitor* first = monitors != nullptr ? monitors->GetMonitor(0) : nullptr;
     if (first == nullptr)
         return RECT{0, 0, 0, 0};
-    if (HasArea(m_resizeRect) && IsEmptyRect(m_chosenResizeRect))
-        return m_resizeRect;
+    if (HasArea(m_core.m_resizeRect) && IsEmptyRect(m_core.m_chosenResizeRect))
+        return m_core.m_resizeRect;
     const RECT frame = FrameRect(*first);
-    if (IsEmptyRect(m_resizeRect) && IsEmptyRect(m_chosenResizeRect))
+    if (IsEmptyRect(m_core.m_resizeRect) && IsEmptyRect(m_core.m_chosenResizeRect))
         return Shrunk(frame);
     return frame;
 }
 
-void CVLayoutManager::ShowResizeModeDialog()
+void CVLayoutMonitors::ShowResizeModeDialog()
 {
     const RECT start = ResizeDialogStartRect();
     if (vlayoutmanagerresize::IsEmptyRect(start))
@@ -82,10 +86,10 @@ void CVLayoutManager::ShowResizeModeDialog()
         ToggleResizeMode();
 }
 
-void CVLayoutManager::SetResizeRect(int left, int top, int right, int bottom)
+void CVLayoutMonitors::SetResizeRect(int left, int top, int right, int bottom)
 {
-    m_chosenResizeRect = RECT{left, top, right, bottom};
-    m_nResized = 0;
+    m_core.m_chosenResizeRect = RECT{left, top, right, bottom};
+    m_core.m_nResized = 0;
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
     if (settings == nullptr)
         return;
@@ -104,7 +108,7 @@ void CVLayoutManager::SetResizeRect(int left, int top, int right, int bottom)
     settings->SetSettingNode(L"General", L"Resize_Setting", element);
 }
 
-void CVLayoutManager::MoveFirstMonitorTo(const RECT& rect)
+void CVLayoutMonitors::MoveFirstMonitorTo(const RECT& rect)
 {
     IXMonitorManager* monitors = vlayoutmanagerresize::Monitors();
     IXMonitor* first = monitors != nullptr ? monitors->GetMonitor(0) : nullptr;
@@ -114,35 +118,35 @@ void CVLayoutManager::MoveFirstMonitorTo(const RECT& rect)
     monitors->MoveWorklistAndViewer(rect, 0);
 }
 
-void CVLayoutManager::ToggleResizeMode()
+void CVLayoutMonitors::ToggleResizeMode()
 {
     using namespace vlayoutmanagerresize;
     IXMonitorManager* monitors = Monitors();
     IXMonitor* first = monitors != nullptr ? monitors->GetMonitor(0) : nullptr;
     if (first == nullptr)
         return;
-    if (m_nResized != 0) {
-        if (IsEmptyRect(m_fullMonitorRect))
-            m_fullMonitorRect = GetFirstMonitorRect();
-        MoveFirstMonitorTo(m_fullMonitorRect);
-        m_nResized = 0;
+    if (m_core.m_nResized != 0) {
+        if (IsEmptyRect(m_core.m_fullMonitorRect))
+            m_core.m_fullMonitorRect = GetFirstMonitorRect();
+        MoveFirstMonitorTo(m_core.m_fullMonitorRect);
+        m_core.m_nResized = 0;
         return;
     }
     RECT target{0, 0, 0, 0};
-    if (HasArea(m_resizeRect) && IsEmptyRect(m_chosenResizeRect)) {
-        target = m_resizeRect;
-    } else if (IsEmptyRect(m_chosenResizeRect)) {
+    if (HasArea(m_core.m_resizeRect) && IsEmptyRect(m_core.m_chosenResizeRect)) {
+        target = m_core.m_resizeRect;
+    } else if (IsEmptyRect(m_core.m_chosenResizeRect)) {
         RECT current{0, 0, 0, 0};
         first->GetMonitorRect(&current);
         target = Shrunk(current);
     } else {
-        target = m_chosenResizeRect;
+        target = m_core.m_chosenResizeRect;
     }
     // A rectangle without area would leave no window to restore from.
     if (!HasArea(target))
         return;
-    if (IsEmptyRect(m_fullMonitorRect))
-        m_fullMonitorRect = GetFirstMonitorRect();
+    if (IsEmptyRect(m_core.m_fullMonitorRect))
+        m_core.m_fullMonitorRect = GetFirstMonitorRect();
     MoveFirstMonitorTo(target);
-    m_nResized = 1;
+    m_core.m_nResized = 1;
 }

@@ -2,6 +2,10 @@
 // image sets: by the monitor sequence's matching type, or spread over the related exams, or
 // the same study everywhere.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -55,7 +59,7 @@ Choice SelectedRelatedExam(CVDataManager* data, CVDataStudyInfo* current, int d)
 
 } // namespace vlayoutmanagerdefaultdata
 
-CVDataStudyInfo* CVLayoutManager::OpenOlderRelatedExam(CVDataStudyInfo* current, int n)
+CVDataStudyInfo* CVLayoutProtocols::OpenOlderRelatedExam(CVDataStudyInfo* current, int n)
 {
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     const CVDataSeriesInfo* first = current != nullptr ? current->GetSeriesInfoByIndex(0) : nullptr;
@@ -80,14 +84,14 @@ CVDataStudyInfo* CVLayoutManager::OpenOlderRelatedExam(CVDataStudyInfo* current,
     return nullptr;
 }
 
-bool CVLayoutManager::IsOptionSet(const CString& modalities, int option)
+bool CVLayoutProtocols::IsOptionSet(const CString& modalities, int option)
 {
     CString value;
     GetDefaultLayoutOption(value, modalities, option);
     return !value.IsEmpty() && vlayoutmanagerdefaultdata::Number(value) != 0;
 }
 
-void CVLayoutManager::SetCellOfChoice(CVVirtualMonitor* monitor, CVDataStudyInfo* study, CVDataSeriesInfo* series)
+void CVLayoutProtocols::SetCellOfChoice(CVVirtualMonitor* monitor, CVDataStudyInfo* study, CVDataSeriesInfo* series)
 {
     CVFunctionUnit* unit = monitor->FindFUByName(L"2D");
     if (unit == nullptr || unit->IsShowFU() == 0 || study == nullptr || series == nullptr)
@@ -95,7 +99,7 @@ void CVLayoutManager::SetCellOfChoice(CVVirtualMonitor* monitor, CVDataStudyInfo
     monitor->SetCombinedData(L"2D", series->GetRealModality(), 1, CellSpan(monitor));
 }
 
-int CVLayoutManager::CellSpan(CVVirtualMonitor* monitor)
+int CVLayoutProtocols::CellSpan(CVVirtualMonitor* monitor)
 {
     // Past the merge text (or on a character that is no digit) the cell spans one monitor.
     const CString spans = GetCurrentHPName();
@@ -106,13 +110,13 @@ int CVLayoutManager::CellSpan(CVVirtualMonitor* monitor)
     return 1;
 }
 
-void CVLayoutManager::Unfold(CVDataSeriesInfo* series)
+void CVLayoutProtocols::Unfold(CVDataSeriesInfo* series)
 {
     if (series != nullptr && series->IsMultiFrameSeries() != 0 && IsOptionSet(series->GetModality(), 5))
         series->SetSeriesFoldMode(0);
 }
 
-CString CVLayoutManager::SequenceOf(CVDataSeriesInfo* series)
+CString CVLayoutProtocols::SequenceOf(CVDataSeriesInfo* series)
 {
     if (series == nullptr)
         return CString();
@@ -126,7 +130,7 @@ CString CVLayoutManager::SequenceOf(CVDataSeriesInfo* series)
     return CString();
 }
 
-CString CVLayoutManager::ModalityListOf(CVDataStudyInfo* study)
+CString CVLayoutProtocols::ModalityListOf(CVDataStudyInfo* study)
 {
     CString list;
     for (int s = 0; study != nullptr && s < study->GetNumOfSeries(); ++s) {
@@ -139,7 +143,7 @@ CString CVLayoutManager::ModalityListOf(CVDataStudyInfo* study)
     return list;
 }
 
-void CVLayoutManager::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matching, int worklistMonitor, int,
+void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matching, int worklistMonitor, int,
                                              int spread, int sameStudy)
 {
     using namespace vlayoutmanagerdefaultdata;
@@ -151,13 +155,13 @@ void CVLayoutManager::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matchin
     auto isEmpty = [](const Choice& choice) { return choice.StudyUID().IsEmpty() || choice.SeriesUID().IsEmpty(); };
     const CString layoutChoice = CVViewerMLSupport::GetString(1329);
     auto offersChoice = [&](CVVirtualMonitor* monitor) {
-        return m_pParamLayout != nullptr && m_pParamLayout->GetISLayoutName(monitor->GetFirstMonitor()) == layoutChoice;
+        return m_core.m_pParamLayout != nullptr && m_core.m_pParamLayout->GetISLayoutName(monitor->GetFirstMonitor()) == layoutChoice;
     };
-    const int count = GetVirtualMonitorCount();
+    const int count = m_manager.GetVirtualMonitorCount();
     if (study != nullptr && spread != 0) {
         int d = 0;
         for (int i = 0; i < count; ++i) {
-            CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+            CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i);
             const Choice choice =
                 d == 0 || i == worklistMonitor ? FirstSeriesOf(study) : SelectedRelatedExam(data, study, d);
             if (i != worklistMonitor)
@@ -175,7 +179,7 @@ void CVLayoutManager::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matchin
     } else if (study != nullptr && sameStudy != 0) {
         const Choice choice = FirstSeriesOf(study);
         for (int i = 0; i < count; ++i) {
-            CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+            CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i);
             if (isEmpty(choice)) {
                 empty(monitor, choice);
                 continue;
@@ -188,7 +192,7 @@ void CVLayoutManager::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matchin
     } else if (study != nullptr && (matching == 0 || matching == 1)) {
         int s = 0;
         for (int i = 0; i < count; ++i) {
-            CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+            CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i);
             if (offersChoice(monitor)) {
                 monitor->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
                 monitor->SetLoadingStatus(2012);
@@ -235,7 +239,7 @@ void CVLayoutManager::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matchin
     } else if (study != nullptr && matching == 2) {
         int n = 0;
         for (int m = 0; m < count; ++m) {
-            CVVirtualMonitor* monitor = GetVirtualMonitor(m);
+            CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(m);
             if (offersChoice(monitor)) {
                 monitor->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
                 monitor->SetLoadingStatus(2012);
@@ -266,48 +270,48 @@ void CVLayoutManager::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matchin
     }
     ZeltoTraceEx(L"ApplyDataDefaultLayout End\r\n");
     int active = worklistMonitor == 0 && count > 1 ? 1 : 0;
-    DoCommand(8203, &active, nullptr, nullptr);
-    ResetOtherThumbnails();
+    m_manager.DoCommand(8203, &active, nullptr, nullptr);
+    m_manager.Studies().ResetOtherThumbnails();
     DisableToolButton32833();
 }
 
-bool CVLayoutManager::IsEnhancedMonitor(int monitor) const
+bool CVLayoutProtocols::IsEnhancedMonitor(int monitor) const
 {
     CString name;
-    m_pParamLayout->GetParam(CVParamLayout::kLayoutExtra, 0, &monitor, &name);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kLayoutExtra, 0, &monitor, &name);
     return !name.IsEmpty();
 }
 
 // One image of the study's dimension-sorted frames per cell of the enhanced monitor; true for
 // the monitor's last cell.
-bool CVLayoutManager::ShowEnhancedCell(CVVirtualMonitor* monitor, int index, CVDataStudyInfo* study)
+bool CVLayoutProtocols::ShowEnhancedCell(CVVirtualMonitor* monitor, int index, CVDataStudyInfo* study)
 {
     int frame = monitor->GetFirstMonitor();
     int firstOfMonitor = index;
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i)
-        if (GetVirtualMonitor(i)->GetFirstMonitor() == frame) {
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
+        if (m_manager.GetVirtualMonitor(i)->GetFirstMonitor() == frame) {
             firstOfMonitor = i;
             break;
         }
     const int image = index - firstOfMonitor > 0 ? index - firstOfMonitor : 0;
     const CString dimension = study->GetDimensionUID(0);
     CString keys[3];
-    m_pParamLayout->GetParam(CVParamLayout::kLayoutTexts, 0, &frame, keys);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kLayoutTexts, 0, &frame, keys);
     if (keys[0].IsEmpty()) {
         study->SortDefaultDimension(dimension, keys[1], keys[2]);
         keys[0] = keys[1] + keys[2];
-        m_pParamLayout->SetParam(CVParamLayout::kLayoutTexts, 0, &frame, keys);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kLayoutTexts, 0, &frame, keys);
     }
     monitor->SetDataByDimension(study->GetStudyUID(), dimension, keys[1], keys[2], image);
     CString name;
-    m_pParamLayout->GetParam(CVParamLayout::kLayoutExtra, 0, &frame, &name);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kLayoutExtra, 0, &frame, &name);
     std::vector<RECT> cells;
-    m_pParamLayout->GetStudyTypeISRects(name, cells);
+    m_core.m_pParamLayout->GetStudyTypeISRects(name, cells);
     return static_cast<int>(cells.size()) == image + 1;
 }
 
 // A combined series starts at the first image its data unit holds.
-void CVLayoutManager::ShowFirstImageOfCombined(CVVirtualMonitor* monitor, CVDataSeriesInfo* series)
+void CVLayoutProtocols::ShowFirstImageOfCombined(CVVirtualMonitor* monitor, CVDataSeriesInfo* series)
 {
     CVDataUnit* unit = monitor->GetDataUnit();
     if (unit == nullptr || series == nullptr)

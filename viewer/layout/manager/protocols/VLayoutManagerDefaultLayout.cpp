@@ -2,6 +2,10 @@
 // thumbnail bars from the rule's monitor sequence, one image set per cell of each monitor's
 // layout, and the exam's data handed to the virtual monitors.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIControllerManager.h"
@@ -73,31 +77,31 @@ void PlaceToolbars(IXMLDOMNodePtr entry, int monitor, CVToolboxDataManager* tool
 
 } // namespace vlayoutmanagerdefaultlayout
 
-int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sameStudy)
+int CVLayoutProtocols::ApplyDefaultLayout(CString modalityName, int spread, int sameStudy)
 {
     using namespace vlayoutmanagerdefaultlayout;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     CVDataStudyInfo* study = data != nullptr ? data->GetCurrentStudy() : nullptr;
-    if (study == nullptr || m_pParamLayout == nullptr) {
+    if (study == nullptr || m_core.m_pParamLayout == nullptr) {
         ZeltoTraceEx(L"Error occured in ApplyDefaultLayout 0\n");
         return -1;
     }
-    m_nHoverIndex = -1;
+    m_core.m_nHoverIndex = -1;
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     if (monitors != nullptr)
         monitors->PlaceMonitorFrames();
-    const int active = GetActiveIndex();
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i)
-        if (CVVirtualMonitor* monitor = GetVirtualMonitor(i); monitor->GetDataUnit() != nullptr)
+    const int active = m_manager.GetActiveIndex();
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
+        if (CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i); monitor->GetDataUnit() != nullptr)
             monitor->SetCurrentTool(0, 1, i == active ? 1 : 0);
-    m_pParamLayout->ResetImageSets();
+    m_core.m_pParamLayout->ResetImageSets();
     IXMLDOMNodePtr root = GetDefaultLayoutNode();
     if (!root) {
         ZeltoTraceEx(L"Error occured in ApplyDefaultLayout 1\n");
         return -1;
     }
     const int count = monitors != nullptr ? monitors->GetMonitorCount() : 0;
-    for (const auto& frame : m_frames)
+    for (const auto& frame : m_core.m_frames)
         if (frame != nullptr)
             frame->StopCine();
     IXMLDOMNodePtr rule;
@@ -125,10 +129,10 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
         ZeltoTraceEx(L"Error occured in ApplyDefaultLayout 3\n");
         return -1;
     }
-    StopAllFU(-1);
+    m_manager.StopAllFU(-1);
     ZeltoTraceEx(L"----------------ApplyDefaultLayout Lock ---------------\n");
     {
-        CVLayoutLockGuard guard(*this, true);
+        CVLayoutLockGuard guard(m_manager, true);
         const int combine = Number(Text(rule, L"Combine_series"));
         const CString cellLayout = GetDefaultCellLayout(modality, 1, 1, 1);
         auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
@@ -148,46 +152,46 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
                 worklistMonitor = monitor;
             int reset = 0;
             CString enhanced = Text(entry, L"Enhanced_mode_name");
-            m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
-            m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &reset);
-            m_pParamLayout->SetParam(CVParamLayout::kLayoutExtra, 0, &monitor, &enhanced);
+            m_core.m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
+            m_core.m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &reset);
+            m_core.m_pParamLayout->SetParam(CVParamLayout::kLayoutExtra, 0, &monitor, &enhanced);
             std::vector<RECT> cells;
             if (enhanced.IsEmpty())
-                m_pParamLayout->GetISPresetRects(worklist ? CString(L"1 X 1") : name, cells);
+                m_core.m_pParamLayout->GetISPresetRects(worklist ? CString(L"1 X 1") : name, cells);
             else
-                m_pParamLayout->GetStudyTypeISRects(enhanced, cells);
+                m_core.m_pParamLayout->GetStudyTypeISRects(enhanced, cells);
             for (const RECT& cell : cells) {
-                m_pParamLayout->SetParam(CVParamLayout::kAppendVirtualMonitor, 0, nullptr, nullptr);
+                m_core.m_pParamLayout->SetParam(CVParamLayout::kAppendVirtualMonitor, 0, nullptr, nullptr);
                 _WINDOWPANE_INFO pane = MakeDefaultCellPane(paneID++, monitor, imageSet++, cell, cellLayout);
-                m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
+                m_core.m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
                 _IMAGESETINFO record = MakeDefaultCellImageSet(combine);
                 int append = -1;
-                m_pParamLayout->SetParam(CVParamLayout::kImageSetInfo, 0, &append, &record);
+                m_core.m_pParamLayout->SetParam(CVParamLayout::kImageSetInfo, 0, &append, &record);
                 if (worklist && monitors != nullptr)
                     monitors->ShowWorklistOnMonitor(monitor, 5, 0);
             }
         }
-        ArrangeViewerFrames(CString(), worklistMonitor);
+        m_manager.Monitors().ArrangeViewerFrames(CString(), worklistMonitor);
         if (worklistMonitor < 0 && monitors != nullptr)
             monitors->HideWorklist(0);
         guard.StartLoading();
-        for (const auto& monitor : m_virtualMonitors)
+        for (const auto& monitor : m_core.m_virtualMonitors)
             monitor->ResetParamForChangingHP();
         if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
             protocols->SetDefaultLayout();
         SyncVirtualMonitors();
         ApplyToolbarPreset(toolbox, Text(rule, L"Toolbar_preset"));
         int off = 0;
-        m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
         ApplyToolbarContainer(toolbox, modality);
-        for (int i = 0; i < GetViewerFrameCount(); ++i) {
-            CVViewerFrm* frame = GetViewerFrame(i);
+        for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i) {
+            CVViewerFrm* frame = m_manager.GetViewerFrame(i);
             if (frame == nullptr)
                 continue;
             frame->RecalcLayout(0xFFFF, 1, 0);
             if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
                 bar->SelectStudyTab(0);
-                const int imageMode = m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
+                const int imageMode = m_core.m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
                 bar->UpdateStudyTab(study->GetStudyUID(), imageMode ? 1 : 0);
             }
         }
@@ -197,13 +201,13 @@ int CVLayoutManager::ApplyDefaultLayout(CString modalityName, int spread, int sa
     }
     int off = 0;
     int flag = 1;
-    DoCommand(8207, &off, &flag, nullptr);
+    m_manager.DoCommand(8207, &off, &flag, nullptr);
     AddRecentTool();
     DisableToolButton32833();
     return 2;
 }
 
-_WINDOWPANE_INFO CVLayoutManager::MakeDefaultCellPane(int id, int monitor, int imageSet, const RECT& cell,
+_WINDOWPANE_INFO CVLayoutProtocols::MakeDefaultCellPane(int id, int monitor, int imageSet, const RECT& cell,
                                                       const CString& cellLayout)
 {
     _WINDOWPANE_INFO pane;
@@ -218,7 +222,7 @@ _WINDOWPANE_INFO CVLayoutManager::MakeDefaultCellPane(int id, int monitor, int i
     return pane;
 }
 
-_IMAGESETINFO CVLayoutManager::MakeDefaultCellImageSet(int combine)
+_IMAGESETINFO CVLayoutProtocols::MakeDefaultCellImageSet(int combine)
 {
     _IMAGESETINFO record;
     record.CombineSeries = combine;
@@ -229,7 +233,7 @@ _IMAGESETINFO CVLayoutManager::MakeDefaultCellImageSet(int combine)
 }
 
 // The tools of the rule's toolbar preset, for both toolbars.
-void CVLayoutManager::ApplyToolbarPreset(CVToolboxDataManager* toolbox, const CString& preset)
+void CVLayoutProtocols::ApplyToolbarPreset(CVToolboxDataManager* toolbox, const CString& preset)
 {
     auto* controllers = GetViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager);
     if (controllers == nullptr)
@@ -238,7 +242,7 @@ void CVLayoutManager::ApplyToolbarPreset(CVToolboxDataManager* toolbox, const CS
     controllers->GetToolbarPreset(toolbox, preset, 2, 1);
 }
 
-void CVLayoutManager::ApplyToolbarContainer(CVToolboxDataManager* toolbox, const CString& modality)
+void CVLayoutProtocols::ApplyToolbarContainer(CVToolboxDataManager* toolbox, const CString& modality)
 {
     CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr;
     if (container == nullptr)
@@ -251,7 +255,7 @@ void CVLayoutManager::ApplyToolbarContainer(CVToolboxDataManager* toolbox, const
 
 // The most recently used tool goes back among the recent buttons of every plug-in whose
 // controller maps tools, and becomes the current tool.
-void CVLayoutManager::AddRecentTool()
+void CVLayoutProtocols::AddRecentTool()
 {
     const unsigned int tool = GetToolbarOptionValue();
     auto* controllers = GetViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager);
@@ -276,7 +280,7 @@ void CVLayoutManager::AddRecentTool()
 
 // The default tool of the property set "OPTION" (12132 maps its choice to a tool id); the
 // pointer tool 10101 without the set.
-unsigned int CVLayoutManager::GetToolbarOptionValue() const
+unsigned int CVLayoutProtocols::GetToolbarOptionValue() const
 {
     unsigned int tool = 10101;
     auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
@@ -289,14 +293,14 @@ unsigned int CVLayoutManager::GetToolbarOptionValue() const
     return tool;
 }
 
-void CVLayoutManager::DisableToolButton32833()
+void CVLayoutProtocols::DisableToolButton32833()
 {
     if (auto* buttons = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager))
         buttons->DisableButtons(32833);
 }
 
 // The 2D view-parameter text of an empty property element with the cell grid of the rule.
-CString CVLayoutManager::GetDefaultCellLayout(CString modality, int monitorRows, int monitorColumns, int) const
+CString CVLayoutProtocols::GetDefaultCellLayout(CString modality, int monitorRows, int monitorColumns, int) const
 {
     int rows = 1;
     int columns = 1;
@@ -311,24 +315,24 @@ CString CVLayoutManager::GetDefaultCellLayout(CString modality, int monitorRows,
 
 // As many virtual monitors as the layout parameter has image sets, each on the monitor of its
 // first pane.
-void CVLayoutManager::SyncVirtualMonitors()
+void CVLayoutProtocols::SyncVirtualMonitors()
 {
     int wanted = 0;
-    m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &wanted, nullptr);
-    while (GetVirtualMonitorCount() > wanted) {
-        const std::unique_ptr<CVVirtualMonitor> surplus = std::move(m_virtualMonitors.back());
-        m_virtualMonitors.pop_back();
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorCount, 0, &wanted, nullptr);
+    while (m_manager.GetVirtualMonitorCount() > wanted) {
+        const std::unique_ptr<CVVirtualMonitor> surplus = std::move(m_core.m_virtualMonitors.back());
+        m_core.m_virtualMonitors.pop_back();
         surplus->Destroy();
     }
     for (int v = 0; v < wanted; ++v) {
         CArrayWindowPane panes;
-        m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &v);
+        m_core.m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &v);
         const int monitor = panes.GetSize() > 0 ? panes.GetAt(0).ViewerFrmIndex : -1;
-        CVVirtualMonitor* cell = GetVirtualMonitor(v);
+        CVVirtualMonitor* cell = m_manager.GetVirtualMonitor(v);
         if (cell == nullptr) {
-            cell = AddVirtualMonitor(NewVirtualMonitor(v));
+            cell = m_manager.AddVirtualMonitor(m_core.NewVirtualMonitor(v));
             cell->GetInfo().SetMonitors({monitor});
-            cell->Create(GetViewerFrame(monitor));
+            cell->Create(m_manager.GetViewerFrame(monitor));
             cell->RecalcLayout(0);
         } else {
             cell->GetInfo().SetMonitors({monitor});

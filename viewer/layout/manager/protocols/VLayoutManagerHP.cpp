@@ -2,6 +2,10 @@
 // merged after the protocol's screen layout, the image sets and window panes of its display
 // sets, and the toolbars and thumbnail bars that go with it.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/VMammoHPSeqManager.h"
 
 #include "api/config/VTBContainerData.h"
@@ -135,13 +139,13 @@ RECT RelativeCell(const RECT& box, const RECT& bounds)
 
 } // namespace vlayoutmanagerhp
 
-void CVLayoutManager::NotifyHostLayoutChanged(int flag)
+void CVLayoutProtocols::NotifyHostLayoutChanged(int flag)
 {
     if (auto* system = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo))
         system->SetInfo(vlayoutmanagerhp::kSystemInfoLayoutChanged, &flag, nullptr);
 }
 
-int CVLayoutManager::AskStudyList(UINT request, const CString& name)
+int CVLayoutProtocols::AskStudyList(UINT request, const CString& name)
 {
     int answer = -1;
     CString in = name;
@@ -150,52 +154,52 @@ int CVLayoutManager::AskStudyList(UINT request, const CString& name)
     return answer;
 }
 
-int CVLayoutManager::CountDedicated(const CString& name) const
+int CVLayoutProtocols::CountDedicated(const CString& name) const
 {
-    return static_cast<int>(std::count_if(m_dedicatedFunctions.begin(), m_dedicatedFunctions.end(),
+    return static_cast<int>(std::count_if(m_core.m_dedicatedFunctions.begin(), m_core.m_dedicatedFunctions.end(),
                                           [&name](const auto& entry) { return entry.second == name; }));
 }
 
-bool CVLayoutManager::BookHasValue(const CString& name) const
+bool CVLayoutProtocols::BookHasValue(const CString& name) const
 {
     return CountDedicated(name) > 0;
 }
 
 // The exams the closing limit will close lose their entries; the last study of a function asks
 // the study-list side, whose answer 1 is needed before its entry goes.
-void CVLayoutManager::KeepDedicatedFunctionBook()
+void CVLayoutProtocols::KeepDedicatedFunctionBook()
 {
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
-    if (m_nAutoCloseCount == -1 || data == nullptr)
+    if (m_core.m_nAutoCloseCount == -1 || data == nullptr)
         return;
-    for (int i = data->GetOpenedStudyCount() - m_nAutoCloseCount - 1; i >= 0; --i) {
+    for (int i = data->GetOpenedStudyCount() - m_core.m_nAutoCloseCount - 1; i >= 0; --i) {
         CVDataStudyInfo* study = data->GetOpenedStudyInfo(i);
         const CString uid = study != nullptr ? study->GetStudyUID() : data->GetStudyKeyAt(i);
-        const auto entry = m_dedicatedFunctions.find(uid);
-        if (entry == m_dedicatedFunctions.end())
+        const auto entry = m_core.m_dedicatedFunctions.find(uid);
+        if (entry == m_core.m_dedicatedFunctions.end())
             continue;
         const CString value = entry->second;
         if (CountDedicated(value) == 1 && AskStudyList(vlayoutmanagerhp::kRequestFunctionEnd, value) != 1)
             continue;
-        m_dedicatedFunctions.erase(uid);
+        m_core.m_dedicatedFunctions.erase(uid);
     }
 }
 
-int CVLayoutManager::BookStudyFunction(const CString& studyUID, const CString& name)
+int CVLayoutProtocols::BookStudyFunction(const CString& studyUID, const CString& name)
 {
     using namespace vlayoutmanagerhp;
-    const auto entry = m_dedicatedFunctions.find(studyUID);
-    if (entry != m_dedicatedFunctions.end() && entry->second == name)
+    const auto entry = m_core.m_dedicatedFunctions.find(studyUID);
+    if (entry != m_core.m_dedicatedFunctions.end() && entry->second == name)
         return 1;
-    if (entry != m_dedicatedFunctions.end() && CountDedicated(entry->second) == 1)
+    if (entry != m_core.m_dedicatedFunctions.end() && CountDedicated(entry->second) == 1)
         AskStudyList(kRequestFunctionEnd, entry->second);
     if (!BookHasValue(name) && AskStudyList(kRequestFunctionStart, name) != 1)
         return 0;
-    m_dedicatedFunctions[studyUID] = name;
+    m_core.m_dedicatedFunctions[studyUID] = name;
     return 1;
 }
 
-int CVLayoutManager::ApplyHPInMonitorData(CString studyUID, CString name)
+int CVLayoutProtocols::ApplyHPInMonitorData(CString studyUID, CString name)
 {
     if (studyUID.IsEmpty() || name.IsEmpty())
         return 0;
@@ -204,15 +208,15 @@ int CVLayoutManager::ApplyHPInMonitorData(CString studyUID, CString name)
     return BookStudyFunction(studyUID, name);
 }
 
-int CVLayoutManager::ApplyHP(int a, void* p)
+int CVLayoutProtocols::ApplyHP(int a, void* p)
 {
     using namespace vlayoutmanagerhp;
-    CVDataStudyInfo* study = GetCurrentStudy();
+    CVDataStudyInfo* study = m_manager.GetCurrentStudy();
     if (study == nullptr) {
         ZeltoTraceEx(L"Error occured in ApplyHP 1\n");
         return -1;
     }
-    m_nHoverIndex = -1;
+    m_core.m_nHoverIndex = -1;
     CVHPManager* protocols = Protocols();
     CVHP* protocol = protocols != nullptr ? protocols->GetCurrentHP() : nullptr;
     if (protocol == nullptr) {
@@ -234,11 +238,11 @@ int CVLayoutManager::ApplyHP(int a, void* p)
             mammo->EndLayoutChange();
         return ApplyDefaultLayout(CString(), 0, 0);
     }
-    if (!function.IsEmpty() && plain && m_pMammoSequences != nullptr)
-        m_pMammoSequences->ResetSequenceStep();
+    if (!function.IsEmpty() && plain && m_core.m_pMammoSequences != nullptr)
+        m_core.m_pMammoSequences->ResetSequenceStep();
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
-    if (!function.IsEmpty() && plain && toolbox != nullptr && m_pMammoSequences != nullptr)
-        m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());
+    if (!function.IsEmpty() && plain && toolbox != nullptr && m_core.m_pMammoSequences != nullptr)
+        m_core.m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());
     if (!function.IsEmpty() && plain && toolbox != nullptr && Number(protocol, 1042) != 0 &&
         function.CompareNoCase(L"MAMMO") == 0 && toolbox->GetTBContainerData() != nullptr) {
         ApplyFirstMammoPreset();
@@ -247,11 +251,11 @@ int CVLayoutManager::ApplyHP(int a, void* p)
 
     HPGroups groups;
     MergeScreensOfHP(protocol, groups);
-    const int active = GetActiveIndex();
-    for (int i = 0; i < GetVirtualMonitorCount(); ++i)
-        if (CVVirtualMonitor* monitor = GetVirtualMonitor(i); monitor->GetDataUnit() != nullptr)
+    const int active = m_manager.GetActiveIndex();
+    for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
+        if (CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i); monitor->GetDataUnit() != nullptr)
             monitor->SetCurrentTool(0, 1, i == active ? 1 : 0);
-    m_pParamLayout->ResetImageSets();
+    m_core.m_pParamLayout->ResetImageSets();
     PlaceWorklistForHP(groups);
     if (toolbox != nullptr)
         toolbox->CopyFromHP(protocols);
@@ -265,14 +269,14 @@ int CVLayoutManager::ApplyHP(int a, void* p)
         seriesAdded = study->GetNumOfSeries() != before;
     }
 
-    StopAllFU(-1);
+    m_manager.StopAllFU(-1);
     const int crosslink = Number(protocol, 1018);
     ZeltoTraceEx(L"----------------ApplyHP Lock ---------------\n");
     {
-        CVLayoutLockGuard guard(*this, true);
+        CVLayoutLockGuard guard(m_manager, true);
         BuildImageSetsOfHP(protocol, groups, crosslink);
         guard.StartLoading();
-        for (const auto& monitor : m_virtualMonitors)
+        for (const auto& monitor : m_core.m_virtualMonitors)
             monitor->ResetParamForChangingHP();
         SyncVirtualMonitors();
         if (CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr) {
@@ -292,7 +296,7 @@ int CVLayoutManager::ApplyHP(int a, void* p)
     }
     int link = crosslink;
     int flag = 1;
-    DoCommand(8207, &link, &flag, nullptr);
+    m_manager.DoCommand(8207, &link, &flag, nullptr);
     if (seriesAdded)
         ReopenAddedThumbnails();
     AddRecentTool();
@@ -300,7 +304,7 @@ int CVLayoutManager::ApplyHP(int a, void* p)
     return 2;
 }
 
-void CVLayoutManager::MergeScreensOfHP(CVHP* protocol, HPGroups& groups, int screens)
+void CVLayoutProtocols::MergeScreensOfHP(CVHP* protocol, HPGroups& groups, int screens)
 {
     using namespace vlayoutmanagerhp;
     groups.screenLayout = Text(protocol, 1106);
@@ -311,7 +315,7 @@ void CVLayoutManager::MergeScreensOfHP(CVHP* protocol, HPGroups& groups, int scr
     if (monitors != nullptr)
         monitors->PlaceMonitorFrames();
     // A screen spans only monitors that exist.
-    const int physical = monitors != nullptr ? monitors->GetMonitorCount() : GetViewerFrameCount();
+    const int physical = monitors != nullptr ? monitors->GetMonitorCount() : m_manager.GetViewerFrameCount();
     int screen = 0;
     for (int g = 0; g < count && screen < physical; ++g) {
         groups.firstScreens.push_back(screen);
@@ -329,11 +333,11 @@ void CVLayoutManager::MergeScreensOfHP(CVHP* protocol, HPGroups& groups, int scr
     }
 }
 
-void CVLayoutManager::PlaceWorklistForHP(const HPGroups& groups)
+void CVLayoutProtocols::PlaceWorklistForHP(const HPGroups& groups)
 {
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     if (monitors == nullptr) {
-        ArrangeViewerFrames(groups.screenLayout, groups.worklistScreen);
+        m_manager.Monitors().ArrangeViewerFrames(groups.screenLayout, groups.worklistScreen);
         return;
     }
     const HWND list = monitors->GetWorklistWindow();
@@ -349,34 +353,34 @@ void CVLayoutManager::PlaceWorklistForHP(const HPGroups& groups)
         monitors->ShowWorklistOnMonitor(target, 5, 0);
     else if (target < 0 && visible)
         monitors->HideWorklist(0);
-    ArrangeViewerFrames(groups.screenLayout, target);
+    m_manager.Monitors().ArrangeViewerFrames(groups.screenLayout, target);
     if (target >= 0 && visible && listMonitor == target && monitors->GetWorklistMonitor() != target)
         monitors->ShowWorklistOnMonitor(target, 5, 0);
 }
 
-void CVLayoutManager::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups, int crosslink)
+void CVLayoutProtocols::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups, int crosslink)
 {
     using namespace vlayoutmanagerhp;
     int count = Count(protocol, 1211);
-    m_pParamLayout->SetParam(CVParamLayout::kVirtualMonitorCount, 0, &count, nullptr);
+    m_core.m_pParamLayout->SetParam(CVParamLayout::kVirtualMonitorCount, 0, &count, nullptr);
     int link = crosslink;
-    m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &link, nullptr);
+    m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &link, nullptr);
     for (size_t g = 0; g < groups.firstScreens.size(); ++g) {
         int append = -1;
         CString name = Text(protocol, 1104, groups.firstScreens[g]);
-        m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &append, &name);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &append, &name);
         int group = static_cast<int>(g);
-        m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &group, &link);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &group, &link);
     }
     HPBoxCursor cursor;
     for (int v = 0; v < count; ++v) {
         _IMAGESETINFO record = BuildImageSetOfHP(protocol, v, crosslink, cursor, nullptr);
         int append = -1;
-        m_pParamLayout->SetParam(CVParamLayout::kImageSetInfo, 0, &append, &record);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kImageSetInfo, 0, &append, &record);
     }
 }
 
-_IMAGESETINFO CVLayoutManager::BuildImageSetOfHP(CVHP* protocol, int v, int crosslink, HPBoxCursor& cursor,
+_IMAGESETINFO CVLayoutProtocols::BuildImageSetOfHP(CVHP* protocol, int v, int crosslink, HPBoxCursor& cursor,
                                                  HPPaneSpot* spot)
 {
     using namespace vlayoutmanagerhp;
@@ -387,7 +391,7 @@ _IMAGESETINFO CVLayoutManager::BuildImageSetOfHP(CVHP* protocol, int v, int cros
     record.Crosslink = crosslink;
     record.CombineSeries = Number(protocol, 1023, v);
     const int displaySets = Count(protocol, 1204, v);
-    const _DSPRESETINFO preset = m_pParamLayout->GetDSPresetByName(presetName);
+    const _DSPRESETINFO preset = m_core.m_pParamLayout->GetDSPresetByName(presetName);
     _DSPRESETINFO cells;
     std::vector<RECT> boxes;
     std::vector<CString> boxUnits;
@@ -414,14 +418,14 @@ _IMAGESETINFO CVLayoutManager::BuildImageSetOfHP(CVHP* protocol, int v, int cros
             if (displaySets == 1 && spot == nullptr) {
                 // A lone display set lies on its screen's image-set cells.
                 const CString screenLayout = Text(protocol, 1104, pane.ViewerFrmIndex);
-                m_pParamLayout->SnapToISPresetCell(screenLayout, &left, &top);
-                m_pParamLayout->SnapToISPresetCell(screenLayout, &right, &bottom);
+                m_core.m_pParamLayout->SnapToISPresetCell(screenLayout, &left, &top);
+                m_core.m_pParamLayout->SnapToISPresetCell(screenLayout, &right, &bottom);
             }
             pane.SetRatio(left, right, top, bottom);
             pane.Show = 1;
             pane.FUName = unit;
             pane.FUProperty = Text(protocol, 1218, cursor.box);
-            m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
+            m_core.m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
             if (boxes.empty()) {
                 bounds = area;
             } else {
@@ -454,13 +458,13 @@ _IMAGESETINFO CVLayoutManager::BuildImageSetOfHP(CVHP* protocol, int v, int cros
     return record;
 }
 
-void CVLayoutManager::RefreshThumbnailsAfterHP(CVDataStudyInfo* study)
+void CVLayoutProtocols::RefreshThumbnailsAfterHP(CVDataStudyInfo* study)
 {
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     for (int i = 0; monitors != nullptr && i < monitors->GetMonitorCount(); ++i) {
         IXMonitor* monitor = monitors->GetMonitor(i);
-        CVViewerFrm* frame = FindViewerFrame(i);
+        CVViewerFrm* frame = m_manager.FindViewerFrame(i);
         if (monitor == nullptr || monitor->IsEnabled() == 0 || frame == nullptr)
             continue;
         if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
@@ -471,21 +475,21 @@ void CVLayoutManager::RefreshThumbnailsAfterHP(CVDataStudyInfo* study)
         frame->RecalcLayout(0xFFFF, 1, 0);
         if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
             bar->SelectStudyTab(0);
-            const int imageMode = m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
+            const int imageMode = m_core.m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
             bar->UpdateStudyTab(study->GetStudyUID(), imageMode ? 1 : 0);
         }
     }
 }
 
-void CVLayoutManager::ReopenAddedThumbnails()
+void CVLayoutProtocols::ReopenAddedThumbnails()
 {
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     CVDataStudyInfo* current = data != nullptr ? data->GetCurrentStudy() : nullptr;
     if (current == nullptr)
         return;
     const CString key = current->GetStudyUID();
-    for (int i = 0; i < GetViewerFrameCount(); ++i) {
-        CVViewerFrm* frame = FindViewerFrame(i);
+    for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i) {
+        CVViewerFrm* frame = m_manager.FindViewerFrame(i);
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         if (bar == nullptr || bar->GetCurrentStudyUID().CompareNoCase(key) != 0 || data->GetStudyInfoByKey(key) == nullptr)
             continue;
@@ -531,7 +535,7 @@ CString Upper(CString text)
 
 // The protocol that fits the study without looking at its related exams: one try per body
 // part, the first that fits wins.
-int CVLayoutManager::FindHangingProtocolForStudy(CVDataStudyInfo* study, int monitorCount, int monitor)
+int CVLayoutProtocols::FindHangingProtocolForStudy(CVDataStudyInfo* study, int monitorCount, int monitor)
 {
     using namespace vlayoutmanagerhp;
     CVHPManager* protocols = Protocols();
@@ -557,7 +561,7 @@ int CVLayoutManager::FindHangingProtocolForStudy(CVDataStudyInfo* study, int mon
     return 0;
 }
 
-CString CVLayoutManager::GetCurrentHPName()
+CString CVLayoutProtocols::GetCurrentHPName()
 {
     CVHPManager* protocols = vlayoutmanagerhp::Protocols();
     CString name;
@@ -571,16 +575,16 @@ CString CVLayoutManager::GetCurrentHPName()
     return name;
 }
 
-int CVLayoutManager::GetSingleMonitorHPValue()
+int CVLayoutProtocols::GetSingleMonitorHPValue()
 {
-    if (m_nDisplayMode != 0)
+    if (m_core.m_nDisplayMode != 0)
         return 0;
-    const int count = GetVirtualMonitorCount();
+    const int count = m_manager.GetVirtualMonitorCount();
     bool single = count == 1;
-    if (count == 2 && m_pParamLayout != nullptr) {
+    if (count == 2 && m_core.m_pParamLayout != nullptr) {
         for (int m = 0; m < 2 && !single; ++m) {
             CString name;
-            m_pParamLayout->GetParam(CVParamLayout::kISLayoutName, 0, &m, &name);
+            m_core.m_pParamLayout->GetParam(CVParamLayout::kISLayoutName, 0, &m, &name);
             single = name.CompareNoCase(L"Worklist") == 0;
         }
     }
@@ -592,21 +596,21 @@ int CVLayoutManager::GetSingleMonitorHPValue()
     return value;
 }
 
-int CVLayoutManager::IsAnyMonitorStillLoading()
+int CVLayoutProtocols::IsAnyMonitorStillLoading()
 {
-    if (m_nDisplayMode == 1)
+    if (m_core.m_nDisplayMode == 1)
         return 0;
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         if (monitor->IsLoadingFinished() == 0)
             return 1;
     return 0;
 }
 
-void CVLayoutManager::RecountLoadingMonitors()
+void CVLayoutProtocols::RecountLoadingMonitors()
 {
-    if (m_nDisplayMode == 1)
+    if (m_core.m_nDisplayMode == 1)
         return;
-    m_nLoadingCount = 0;
-    for (const auto& monitor : m_virtualMonitors)
-        m_nLoadingCount += monitor->IsLoadingFinished() == 0 ? 1 : 0;
+    m_core.m_nLoadingCount = 0;
+    for (const auto& monitor : m_core.m_virtualMonitors)
+        m_core.m_nLoadingCount += monitor->IsLoadingFinished() == 0 ? 1 : 0;
 }

@@ -1,6 +1,10 @@
 // The data steps of a protocol-driven layout: every virtual monitor given the study and series
 // its protocol image set selects, or one image of a mammography layout.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -44,19 +48,19 @@ int ImageIndexInStudy(const CString& studyUID, const CString& sopInstanceUID)
 
 } // namespace vlayoutmanagerhpdata
 
-void CVLayoutManager::ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, int start, int relatedMode, int orderMode)
+void CVLayoutProtocols::ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, int start, int relatedMode, int orderMode)
 {
     using namespace vlayoutmanagerhpdata;
     int active = 0;
-    if (study != nullptr && protocol != nullptr && m_pParamLayout != nullptr) {
+    if (study != nullptr && protocol != nullptr && m_core.m_pParamLayout != nullptr) {
         CVHPImageSetChooser chooser(*protocol, *study, GetViewerObject<CVDataManager>(corbant::kViewerDataManager));
         const CString layoutChoice = CVViewerMLSupport::GetString(kTextLayoutChoice);
         int ordered = 0;
-        for (int p = std::max(start, 0); p < GetVirtualMonitorCount(); ++p) {
-            CVVirtualMonitor* target = GetVirtualMonitor(p);
+        for (int p = std::max(start, 0); p < m_manager.GetVirtualMonitorCount(); ++p) {
+            CVVirtualMonitor* target = m_manager.GetVirtualMonitor(p);
             const int monitor = target->GetFirstMonitor();
             const bool worklistScreen = CVHPImageSetChooser::IsWorklistScreen(*protocol, monitor);
-            if (relatedMode == 0 && orderMode == 0 && m_pParamLayout->GetISLayoutName(monitor) == layoutChoice) {
+            if (relatedMode == 0 && orderMode == 0 && m_core.m_pParamLayout->GetISLayoutName(monitor) == layoutChoice) {
                 target->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
                 target->SetLoadingStatus(2012);
             } else {
@@ -64,7 +68,7 @@ void CVLayoutManager::ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, int st
                 if (orderMode != 0) {
                     // A position past the list has no virtual monitor to receive its series.
                     const int position = ordered++;
-                    if (CVVirtualMonitor* receiver = GetVirtualMonitor(position))
+                    if (CVVirtualMonitor* receiver = m_manager.GetVirtualMonitor(position))
                         CVHPImageSetChooser::Assign(*receiver, chooser.ChooseByPosition(position),
                                                     CVHPImageSetChooser::Form::Mammo);
                 } else {
@@ -78,19 +82,19 @@ void CVLayoutManager::ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, int st
                 active = 1;
         }
     }
-    DoCommand(8203, &active, nullptr, nullptr);
-    ResetOtherThumbnails();
+    m_manager.DoCommand(8203, &active, nullptr, nullptr);
+    m_manager.Studies().ResetOtherThumbnails();
     DisableToolButton32833();
 }
 
-int CVLayoutManager::ApplyDataMammoLayout(const std::vector<_MAMMO_PLACEMENT>& placements, int start)
+int CVLayoutProtocols::ApplyDataMammoLayout(const std::vector<_MAMMO_PLACEMENT>& placements, int start)
 {
-    int active = GetActiveIndex();
+    int active = m_manager.GetActiveIndex();
     if (active == -1)
         active = 0;
     const size_t first = static_cast<size_t>(std::max(start, 0));
     for (size_t i = 0; i < placements.size(); ++i) {
-        CVVirtualMonitor* target = GetVirtualMonitor(static_cast<int>(first + i));
+        CVVirtualMonitor* target = m_manager.GetVirtualMonitor(static_cast<int>(first + i));
         if (target == nullptr)
             break;
         const _MAMMO_PLACEMENT& placement = placements[i];
@@ -99,9 +103,9 @@ int CVLayoutManager::ApplyDataMammoLayout(const std::vector<_MAMMO_PLACEMENT>& p
             target->SetImageDataToFU(vlayoutmanagerhpdata::ImageIndexInStudy(placement.StudyUID, placement.SOPInstanceUID));
     }
     int none = -1;
-    if (m_pParamLayout != nullptr)
-        m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
-    DoCommand(8203, &active, nullptr, nullptr);
-    ResetOtherThumbnails();
+    if (m_core.m_pParamLayout != nullptr)
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
+    m_manager.DoCommand(8203, &active, nullptr, nullptr);
+    m_manager.Studies().ResetOtherThumbnails();
     return 2;
 }

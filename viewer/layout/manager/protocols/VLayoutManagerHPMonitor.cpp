@@ -1,6 +1,10 @@
 // One monitor laid out anew, by its hanging protocol or by the default rule, while every monitor
 // shows an exam of its own; the other monitors keep what they show.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -19,9 +23,9 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
-int CVLayoutManager::ApplyHPInMonitor(int useHP, int monitor)
+int CVLayoutProtocols::ApplyHPInMonitor(int useHP, int monitor)
 {
-    if (m_nDisplayMode == 0 || m_pParamLayout == nullptr)
+    if (m_core.m_nDisplayMode == 0 || m_core.m_pParamLayout == nullptr)
         return 0;
     ZeltoTraceEx(L"ApplyHPInMonitor Start\n");
     IXMLDOMNodePtr root = GetDefaultLayoutNode();
@@ -35,7 +39,7 @@ int CVLayoutManager::ApplyHPInMonitor(int useHP, int monitor)
         ZeltoTraceEx(L"ApplyHPInMonitor: no protocol with a screen on the monitor, its layout stays\n");
         return 0;
     }
-    m_nHoverIndex = -1;
+    m_core.m_nHoverIndex = -1;
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     const HWND list = monitors != nullptr ? monitors->GetWorklistWindow() : nullptr;
     if (list != nullptr && ::IsWindowVisible(list) != FALSE && monitors->GetWorklistMonitor() == monitor)
@@ -44,58 +48,58 @@ int CVLayoutManager::ApplyHPInMonitor(int useHP, int monitor)
         PrepareMammoSequencesOf(monitor);
     const int first = ReleaseMonitorForRelayout(monitor);
     {
-        CVLayoutLockGuard guard(*this, true);
+        CVLayoutLockGuard guard(m_manager, true);
         CVLayoutManipulator manipulator;
         if (useHP == 1)
             manipulator.ApplyHPToMonitor(monitor, 0, 0);
         else
             manipulator.ApplyLayoutToMonitor(monitor, 0, 0);
         guard.StartLoading();
-        for (const auto& each : m_virtualMonitors)
+        for (const auto& each : m_core.m_virtualMonitors)
             if (each->GetFirstMonitor() == monitor)
                 each->ResetParamForChangingHP();
-        CreateLayoutInMonitor(monitor);
+        m_manager.Monitors().CreateLayoutInMonitor(monitor);
         int off = 0;
-        m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
-        if (monitor >= 0 && monitor < GetViewerFrameCount())
-            SetViewerFrameInfoInMonitor(monitor);
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &off, nullptr);
+        if (monitor >= 0 && monitor < m_manager.GetViewerFrameCount())
+            m_manager.Monitors().SetViewerFrameInfoInMonitor(monitor);
         if (useHP == 1)
             manipulator.ApplyHPDataLayoutToMonitor(monitor, 0, 0);
         else
             manipulator.ApplyDataLayoutToMonitor(monitor, 0, 0);
         ActivateAfterRelayout(first);
-        ResetOtherThumbnails();
+        m_manager.Studies().ResetOtherThumbnails();
     }
     DisableToolButton32833();
     ZeltoTraceEx(L"ApplyHPInMonitor End\n");
     return 2;
 }
 
-void CVLayoutManager::PrepareMammoSequencesOf(int monitor)
+void CVLayoutProtocols::PrepareMammoSequencesOf(int monitor)
 {
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
-    const CString key = GetMonitorCurrentStudyKey(monitor);
+    const CString key = m_manager.Monitors().GetMonitorCurrentStudyKey(monitor);
     CVDataStudyInfo* study = data != nullptr && !key.IsEmpty() ? data->GetStudyInfoByKey(key) : nullptr;
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
     if (study == nullptr || protocols == nullptr)
         return;
     CString function;
     protocols->GetHP(monitor, 1027, &function, nullptr);
-    if (ApplyHPInMonitorData(study->GetStudyUID(), function) == 1 && m_pMammoSequences != nullptr) {
-        m_pMammoSequences->ResetSequenceStep();
-        m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());
+    if (ApplyHPInMonitorData(study->GetStudyUID(), function) == 1 && m_core.m_pMammoSequences != nullptr) {
+        m_core.m_pMammoSequences->ResetSequenceStep();
+        m_core.m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());
     }
 }
 
 // The monitor's virtual monitors give up their tools and image sets; the active one elsewhere
 // is left inactive. The first one on the monitor that shows data, -1 when none does.
-int CVLayoutManager::ReleaseMonitorForRelayout(int monitor)
+int CVLayoutProtocols::ReleaseMonitorForRelayout(int monitor)
 {
-    const int active = GetActiveIndex();
+    const int active = m_manager.GetActiveIndex();
     int first = -1;
     int off = 0;
-    for (int p = 0; p < GetVirtualMonitorCount(); ++p) {
-        CVVirtualMonitor* each = GetVirtualMonitor(p);
+    for (int p = 0; p < m_manager.GetVirtualMonitorCount(); ++p) {
+        CVVirtualMonitor* each = m_manager.GetVirtualMonitor(p);
         if (each->GetFirstMonitor() == monitor) {
             if (each->GetDataUnit() == nullptr)
                 continue;
@@ -107,26 +111,26 @@ int CVLayoutManager::ReleaseMonitorForRelayout(int monitor)
             each->SetValue(corbant::kLayoutActivateVirtualMonitor, &off, nullptr);
         }
     }
-    m_pParamLayout->RemoveImageSetsOfViewer(monitor, 0);
-    StopAllFU(-1);
+    m_core.m_pParamLayout->RemoveImageSetsOfViewer(monitor, 0);
+    m_manager.StopAllFU(-1);
     return first;
 }
 
-void CVLayoutManager::ActivateAfterRelayout(int first)
+void CVLayoutProtocols::ActivateAfterRelayout(int first)
 {
-    int active = GetActiveIndex();
+    int active = m_manager.GetActiveIndex();
     if (first < 0) {
-        DoCommand(corbant::kLayoutActivateVirtualMonitor, &active, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &active, nullptr, nullptr);
         return;
     }
     if (first != active) {
-        DoCommand(corbant::kLayoutActivateVirtualMonitor, &first, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &first, nullptr, nullptr);
         return;
     }
-    if (CVVirtualMonitor* shown = GetVirtualMonitor(first)) {
+    if (CVVirtualMonitor* shown = m_manager.GetVirtualMonitor(first)) {
         int on = 1;
         shown->SetActive(1);
         shown->SetValue(corbant::kLayoutActivateVirtualMonitor, &on, nullptr);
     }
-    DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
 }

@@ -2,6 +2,10 @@
 // with the mammography steps, the sequence's first step shown, the study list moved to the
 // monitor of the protocol's study-list image set.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
@@ -38,7 +42,7 @@ int StudyListMonitor(IXMonitorManager* monitors)
 
 } // namespace vlayoutmanagermammopreset
 
-int CVLayoutManager::ApplyFirstMammoPreset()
+int CVLayoutProtocols::ApplyFirstMammoPreset()
 {
     using namespace vlayoutmanagerhp;
     CVHPManager* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
@@ -58,7 +62,7 @@ int CVLayoutManager::ApplyFirstMammoPreset()
         if (Text(protocol, 1104, i).Left(8) == L"Worklist") {
             listMonitor = monitor;
         } else if (Number(protocol, 1108, i) == 0) {
-            if (CVViewerFrm* frame = FindViewerFrame(monitor))
+            if (CVViewerFrm* frame = m_manager.FindViewerFrame(monitor))
                 frame->RecalcLayoutEx(65535, 1, 0, 0, 0);
             manipulator.ApplyHPDataLayoutToMonitorForMG(monitor);
         }

@@ -2,6 +2,10 @@
 // monitors and the readers by modality. Rules are found by comparing their Name attribute in
 // code, so no text of the file becomes part of a query.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
@@ -128,12 +132,12 @@ bool CompleteHangingProtocol(IXMLDOMNodePtr rule)
 
 } // namespace vlayoutmanagerrules
 
-IXMLDOMNodePtr CVLayoutManager::FindRuleByName(IXMLDOMNodePtr root, CString name)
+IXMLDOMNodePtr CVLayoutProtocols::FindRuleByName(IXMLDOMNodePtr root, CString name)
 {
     return defaultlayout::FindEntry(root, name);
 }
 
-IXMLDOMNodePtr CVLayoutManager::FindRule(IXMLDOMNodePtr root, CString modality)
+IXMLDOMNodePtr CVLayoutProtocols::FindRule(IXMLDOMNodePtr root, CString modality)
 {
     if (!root)
         return nullptr;
@@ -141,18 +145,18 @@ IXMLDOMNodePtr CVLayoutManager::FindRule(IXMLDOMNodePtr root, CString modality)
     return rule ? rule : FindRuleByName(root, vlayoutmanagerrules::Attribute(root, L"Default_layout"));
 }
 
-IXMLDOMNodePtr CVLayoutManager::FindMonitorSequence(IXMLDOMNodePtr rule, CString count)
+IXMLDOMNodePtr CVLayoutProtocols::FindMonitorSequence(IXMLDOMNodePtr rule, CString count)
 {
     return defaultlayout::FindArrangement(rule, count);
 }
 
-int CVLayoutManager::NormalizeDefaultLayout(IXMLDOMNodePtr node)
+int CVLayoutProtocols::NormalizeDefaultLayout(IXMLDOMNodePtr node)
 {
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     return NormalizeDefaultLayout(node, monitors != nullptr ? monitors->GetMonitorCount() : 1);
 }
 
-int CVLayoutManager::NormalizeDefaultLayout(IXMLDOMNodePtr node, int count)
+int CVLayoutProtocols::NormalizeDefaultLayout(IXMLDOMNodePtr node, int count)
 {
     using namespace vlayoutmanagerrules;
     if (!node || count < 1)
@@ -248,14 +252,14 @@ int CVLayoutManager::NormalizeDefaultLayout(IXMLDOMNodePtr node, int count)
     return changed;
 }
 
-IXMLDOMNodePtr CVLayoutManager::GetDefaultLayoutNode() const
+IXMLDOMNodePtr CVLayoutProtocols::GetDefaultLayoutNode() const
 {
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
     return settings != nullptr ? settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout") : nullptr;
 }
 
 // Only a rule carrying the option sets the result: a later modality without it leaves it.
-void CVLayoutManager::GetDefaultLayoutOption(CString& value, CString modalities, int option)
+void CVLayoutProtocols::GetDefaultLayoutOption(CString& value, CString modalities, int option)
 {
     using namespace vlayoutmanagerrules;
     value.Empty();
@@ -264,7 +268,7 @@ void CVLayoutManager::GetDefaultLayoutOption(CString& value, CString modalities,
     IXMLDOMNodePtr root = GetDefaultLayoutNode();
     if (!root)
         return;
-    const wchar_t* name = option == 3 && m_nDisplayMode == 1 ? L"Use_Hangingprotocol_MP" : kOptionNames[option];
+    const wchar_t* name = option == 3 && m_core.m_nDisplayMode == 1 ? L"Use_Hangingprotocol_MP" : kOptionNames[option];
     const CString fallback = Attribute(root, L"Default_layout");
     int start = 0;
     while (start <= modalities.GetLength()) {
@@ -286,13 +290,13 @@ void CVLayoutManager::GetDefaultLayoutOption(CString& value, CString modalities,
         value = Attribute(FindRuleByName(root, fallback), name);
 }
 
-int CVLayoutManager::GetCombineSeriesOfModality(IXMLDOMNodePtr root, CString modality) const
+int CVLayoutProtocols::GetCombineSeriesOfModality(IXMLDOMNodePtr root, CString modality) const
 {
     const CString combine = vlayoutmanagerrules::Attribute(FindRule(root, modality), L"Combine_series");
     return static_cast<int>(std::wcstol(combine.GetString(), nullptr, 10));
 }
 
-bool CVLayoutManager::GetDefaultCellGrid(CString modality, int& rows, int& columns) const
+bool CVLayoutProtocols::GetDefaultCellGrid(CString modality, int& rows, int& columns) const
 {
     IXMLDOMNodePtr root = GetDefaultLayoutNode();
     if (!root)
@@ -302,9 +306,9 @@ bool CVLayoutManager::GetDefaultCellGrid(CString modality, int& rows, int& colum
     return true;
 }
 
-void CVLayoutManager::SetOpenRelatedExam(int value)
+void CVLayoutProtocols::SetOpenRelatedExam(int value)
 {
-    if (value == m_nOpenRelatedExam)
+    if (value == m_core.m_nOpenRelatedExam)
         return;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     if (data != nullptr && data->GetOpenedStudyCount() > 0) {
@@ -320,18 +324,18 @@ void CVLayoutManager::SetOpenRelatedExam(int value)
     IXMLDOMNodePtr openMode = SelectSingleNode(options, L"OpenMode");
     if (!openMode)
         openMode = AppendChildElement(options, L"OpenMode", L"", 0);
-    m_nOpenRelatedExam = value;
+    m_core.m_nOpenRelatedExam = value;
     SetAttribute(openMode, L"Open_Related_Exam", vlayoutmanagerrules::Number(value));
     settings->SetSettingNode(L"General", L"GUI_Option", options);
     settings->SaveSetting();
     if (auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule))
-        studyList->Send(corbant::kMsgOpenRelatedExamChanged, nullptr, &m_nOpenRelatedExam);
+        studyList->Send(corbant::kMsgOpenRelatedExamChanged, nullptr, &m_core.m_nOpenRelatedExam);
 }
 
-void CVLayoutManager::SetOpenTNMode(int value)
+void CVLayoutProtocols::SetOpenTNMode(int value)
 {
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
-    m_nOpenTNMode = value;
+    m_core.m_nOpenTNMode = value;
     if (settings == nullptr)
         return;
     IXMLDOMNodePtr options = settings->GetSettingNode(L"//viewer_config/General/GUI_Option");
@@ -345,7 +349,7 @@ void CVLayoutManager::SetOpenTNMode(int value)
     settings->SaveSetting();
 }
 
-void CVLayoutManager::GetTNModeFromDefaultLayout(CVDataStudyInfo* study, CVToolboxDataManager* toolbox)
+void CVLayoutProtocols::GetTNModeFromDefaultLayout(CVDataStudyInfo* study, CVToolboxDataManager* toolbox)
 {
     IXMLDOMNodePtr root = GetDefaultLayoutNode();
     if (!root) {

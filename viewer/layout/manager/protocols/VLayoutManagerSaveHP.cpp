@@ -1,6 +1,10 @@
 // The screen saved into a new hanging protocol: the panes' unit properties, the screens the
 // protocol is made for and the virtual monitors with their panes as display sets and boxes.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -108,16 +112,16 @@ _HPIMAGEBOX MakeSavedImageBox(int number, const _WINDOWPANE_INFO& pane, const RE
 
 } // namespace vlayoutmanagersavehp
 
-int CVLayoutManager::SaveLayoutToHP(CVHP* protocol, const HPSaveChoices* choices)
+int CVLayoutProtocols::SaveLayoutToHP(CVHP* protocol, const HPSaveChoices* choices)
 {
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     if (protocol == nullptr || data == nullptr || data->GetOpenedStudyCount() == 0)
         return 0;
     // Each pane keeps what its unit shows now, so that the protocol carries it.
-    for (int k = 0; k < GetVirtualMonitorCount(); ++k) {
-        CVVirtualMonitor* monitor = GetVirtualMonitor(k);
+    for (int k = 0; k < m_manager.GetVirtualMonitorCount(); ++k) {
+        CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(k);
         CArrayWindowPane panes;
-        m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &k);
+        m_core.m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &k);
         for (int p = 0; p < panes.GetSize(); ++p) {
             _WINDOWPANE_INFO record = panes.GetAt(p);
             CVFunctionUnit* unit = monitor != nullptr ? monitor->FindFUByName(record.FUName) : nullptr;
@@ -127,7 +131,7 @@ int CVLayoutManager::SaveLayoutToHP(CVHP* protocol, const HPSaveChoices* choices
             unit->GetValue(5520, &property, nullptr);
             record.FUProperty = property;
             int key = record.Index;
-            m_pParamLayout->SetParam(CVParamLayout::kPaneRecord, 0, &record, &key);
+            m_core.m_pParamLayout->SetParam(CVParamLayout::kPaneRecord, 0, &record, &key);
         }
     }
     if (CVHPDefinitionModule* definition = protocol->GetDefinitionModule())
@@ -139,7 +143,7 @@ int CVLayoutManager::SaveLayoutToHP(CVHP* protocol, const HPSaveChoices* choices
     return 1;
 }
 
-int CVLayoutManager::SaveHPScreenDefinition(CVHPEnvironmentModule* environment, CVHP* protocol)
+int CVLayoutProtocols::SaveHPScreenDefinition(CVHPEnvironmentModule* environment, CVHP* protocol)
 {
     using namespace vlayoutmanagersavehp;
     if (protocol == nullptr)
@@ -179,13 +183,13 @@ int CVLayoutManager::SaveHPScreenDefinition(CVHPEnvironmentModule* environment, 
         screen.MinGrayscaleBitDepth = bits > 8 ? bits : 0;
         screen.MinColorBitDepth = bits <= 8 ? bits : 0;
         screen.MaxRepaintTime = static_cast<int>(settings.dmDisplayFrequency);
-        const CString name = m_pParamLayout->GetISLayoutName(i);
+        const CString name = m_core.m_pParamLayout->GetISLayoutName(i);
         if (!IsWindowShown(monitor->GetFrame()))
             screen.VirtualMonitorLayout = L"Worklist";
         else
             screen.VirtualMonitorLayout = name.CompareNoCase(L"Worklist") == 0 ? CString(L"1 X 1") : name;
         std::vector<RECT> cells;
-        m_pParamLayout->GetISPresetRects(name, cells);
+        m_core.m_pParamLayout->GetISPresetRects(name, cells);
         for (size_t c = 0; c < cells.size(); ++c)
             screen.VirtualMonitorRects[static_cast<int>(c)] = cells[c];
         if (environment != nullptr)
@@ -194,20 +198,20 @@ int CVLayoutManager::SaveHPScreenDefinition(CVHPEnvironmentModule* environment, 
     return 1;
 }
 
-int CVLayoutManager::SaveHPDisplaySets(CVHPDisplayModule* display, CVHP* protocol)
+int CVLayoutProtocols::SaveHPDisplaySets(CVHPDisplayModule* display, CVHP* protocol)
 {
     using namespace vlayoutmanagersavehp;
     if (display == nullptr || protocol == nullptr)
         return 1;
     display->RemoveAllDisplaySets();
     IXMonitorManager* monitors = SaveMonitors();
-    const int count = m_pParamLayout->GetImageSetCount();
+    const int count = m_core.m_pParamLayout->GetImageSetCount();
     int displaySet = 0;
     int imageSet = -1;
     int virtualMonitor = 0;
     bool studyListDone = false;
     for (int i = 0; i < count; ++i) {
-        CVVirtualMonitor* monitor = GetVirtualMonitor(i);
+        CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i);
         if (monitor == nullptr)
             continue;
         const int m = monitor->GetFirstMonitor();
@@ -229,9 +233,9 @@ int CVLayoutManager::SaveHPDisplaySets(CVHPDisplayModule* display, CVHP* protoco
             panes.Add(whole);
             preset = L"1 X 1";
         } else {
-            m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &i);
+            m_core.m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &i);
             int position = i;
-            m_pParamLayout->GetParam(CVParamLayout::kImageSetName, 0, &position, &preset);
+            m_core.m_pParamLayout->GetParam(CVParamLayout::kImageSetName, 0, &position, &preset);
         }
         ++virtualMonitor;
         ++imageSet;
@@ -243,7 +247,7 @@ int CVLayoutManager::SaveHPDisplaySets(CVHPDisplayModule* display, CVHP* protoco
             if (!(j > 0 && combine > 1 && panes.GetSize() == combine)) {
                 CString property;
                 _WINDOWPANE_INFO asked = pane;
-                GetValue(corbant::kQueryPaneUnitLayout, &property, &asked);
+                m_manager.GetValue(corbant::kQueryPaneUnitLayout, &property, &asked);
                 display->SetDisplaySet(displaySet, MakeSavedDisplaySet(displaySet, protocol->GetPresentationGroup(),
                                                                        imageSet, combine, preset, property));
                 ++displaySet;

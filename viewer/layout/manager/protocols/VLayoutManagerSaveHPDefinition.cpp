@@ -2,6 +2,10 @@
 // dialog, and one image set per virtual monitor showing data, with the selectors that find its
 // study and series again in a later exam.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -80,11 +84,11 @@ bool ExamSeriesMatches(const _HPSAVEISINFO& record, const CVDataStudyInfo& exam,
         return false;
     if (record.UseBodyPart == 0 && record.UseRequestName == 0 && record.UseStudyDescription == 0)
         return true;
-    return (record.UseBodyPart != 0 && CVLayoutManager::MatchSelectorPattern(record.BodyPart, series.GetBodyPart())) ||
+    return (record.UseBodyPart != 0 && CVLayoutProtocols::MatchSelectorPattern(record.BodyPart, series.GetBodyPart())) ||
            (record.UseRequestName != 0 &&
-            CVLayoutManager::MatchSelectorPattern(record.RequestName, exam.GetRequestName())) ||
+            CVLayoutProtocols::MatchSelectorPattern(record.RequestName, exam.GetRequestName())) ||
            (record.UseStudyDescription != 0 &&
-            CVLayoutManager::MatchSelectorPattern(record.StudyDescription, exam.GetStudyDescription()));
+            CVLayoutProtocols::MatchSelectorPattern(record.StudyDescription, exam.GetStudyDescription()));
 }
 
 bool AnySeriesMatches(const _HPSAVEISINFO& record, const CVDataStudyInfo& exam, const CVDataStudyInfo& current)
@@ -110,7 +114,7 @@ int CountSeriesUpTo(const _HPSAVEISINFO& record, const CVDataStudyInfo& study, c
             series->GetSeriesNO().CompareNoCase(record.SeriesNumber) != 0)
             continue;
         if (record.UseSeriesDescription != 0 &&
-            CVLayoutManager::MatchSelectorPattern(record.SeriesDescription, series->GetSeriesDescription()) == 0)
+            CVLayoutProtocols::MatchSelectorPattern(record.SeriesDescription, series->GetSeriesDescription()) == 0)
             continue;
         ++counted;
         if (series->GetSeriesUID(0, 0).CompareNoCase(seriesUID) == 0)
@@ -155,7 +159,7 @@ void PlacePrior(CVHP& protocol, int n, const _HPSAVEISINFO& record, const CVData
 
 } // namespace vlayoutmanagersavehpdefinition
 
-int CVLayoutManager::SaveHPDefinition(CVHPDefinitionModule* definition, CVHP* protocol, const HPSaveChoices* choices)
+int CVLayoutProtocols::SaveHPDefinition(CVHPDefinitionModule* definition, CVHP* protocol, const HPSaveChoices* choices)
 {
     using namespace vlayoutmanagersavehpdefinition;
     if (definition == nullptr || protocol == nullptr || choices == nullptr)
@@ -180,7 +184,7 @@ int CVLayoutManager::SaveHPDefinition(CVHPDefinitionModule* definition, CVHP* pr
             protocol->SetDefinitionValue(corbant::kHPStudyDescription, &text, nullptr);
     }
     int crossLink = 0;
-    m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crossLink, nullptr);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crossLink, nullptr);
     protocol->SetDefinitionValue(corbant::kHPCrosslink, &crossLink, nullptr);
     int station = StationKeyOf(protocols, choices->AETitle);
     protocol->SetDefinitionValue(corbant::kHPStationKey, &station, nullptr);
@@ -203,8 +207,8 @@ int CVLayoutManager::SaveHPDefinition(CVHPDefinitionModule* definition, CVHP* pr
     int priority = protocols != nullptr ? protocols->GetLastPriority(L"SINGLE_USER", screens, modality) : 0;
     protocol->SetDefinitionValue(corbant::kHPPriority, &priority, nullptr);
     definition->RemoveAllImageSets();
-    for (int n = 0; n < GetVirtualMonitorCount(); ++n) {
-        CVVirtualMonitor* monitor = GetVirtualMonitor(n);
+    for (int n = 0; n < m_manager.GetVirtualMonitorCount(); ++n) {
+        CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(n);
         if (monitor == nullptr || monitor->GetDataUnit() == nullptr)
             continue;
         const _HPSAVEISINFO record =
@@ -214,7 +218,7 @@ int CVLayoutManager::SaveHPDefinition(CVHPDefinitionModule* definition, CVHP* pr
     return 1;
 }
 
-void CVLayoutManager::SaveHPImageSet(CVHP& protocol, int n, const _HPSAVEISINFO& record, CVDataStudyInfo* current,
+void CVLayoutProtocols::SaveHPImageSet(CVHP& protocol, int n, const _HPSAVEISINFO& record, CVDataStudyInfo* current,
                                      CVHP* currentHP, CVVirtualMonitor& monitor)
 {
     using namespace vlayoutmanagersavehpdefinition;

@@ -1,6 +1,10 @@
 // The text tests of a protocol's selectors: one pattern, a pattern or the alias that stands
 // for a list of them, and the study-level patterns together.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -37,14 +41,14 @@ const _HPALIASINFO* FindAlias(const CString& name)
 bool AnyAliasPatternMatches(const _HPALIASINFO& alias, const CString& value)
 {
     for (INT_PTR i = 0; i < alias.Descriptions.GetSize(); ++i)
-        if (CVLayoutManager::MatchSelectorPattern(alias.Descriptions.GetAt(i), value) != 0)
+        if (CVLayoutProtocols::MatchSelectorPattern(alias.Descriptions.GetAt(i), value) != 0)
             return true;
     return false;
 }
 
 } // namespace vlayoutmanagerselectors
 
-int CVLayoutManager::MatchSelectorPattern(CString pattern, CString value)
+int CVLayoutProtocols::MatchSelectorPattern(CString pattern, CString value)
 {
     using vlayoutmanagerselectors::SplitSelectorParts;
     if (pattern.IsEmpty())
@@ -70,7 +74,7 @@ int CVLayoutManager::MatchSelectorPattern(CString pattern, CString value)
     return value.Find(pattern) >= 0 ? 1 : 0;
 }
 
-int CVLayoutManager::MatchDescriptionSelector(CString alias, CString pattern, CString value)
+int CVLayoutProtocols::MatchDescriptionSelector(CString alias, CString pattern, CString value)
 {
     if (alias.IsEmpty())
         return pattern.IsEmpty() ? 1 : MatchSelectorPattern(pattern, value);
@@ -78,7 +82,7 @@ int CVLayoutManager::MatchDescriptionSelector(CString alias, CString pattern, CS
     return found != nullptr && vlayoutmanagerselectors::AnyAliasPatternMatches(*found, value) ? 1 : 0;
 }
 
-int CVLayoutManager::MatchStudySelectors(CString bodyPartPattern, CString requestPattern, CString descriptionPattern,
+int CVLayoutProtocols::MatchStudySelectors(CString bodyPartPattern, CString requestPattern, CString descriptionPattern,
                                          CString alias, CString bodyPart, CString requestName, CString description)
 {
     using namespace vlayoutmanagerselectors;

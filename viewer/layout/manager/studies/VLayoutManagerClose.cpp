@@ -1,6 +1,10 @@
 // What the exam-close actions ask of the layout manager besides the closing itself: the
 // active study, the cine of every frame and a pane state.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/VLayoutManipulator.h"
 
 #include "api/framework/CorbantEntry.h"
@@ -14,23 +18,23 @@
 #include "viewer/vmonitor/VWindowPane.h"
 
 
-CVDataStudyInfo* CVLayoutManager::GetActiveStudyInfo()
+CVDataStudyInfo* CVLayoutStudies::GetActiveStudyInfo()
 {
-    CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex());
+    CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
     CVDataUnit* unit = monitor != nullptr ? monitor->GetDataUnit() : nullptr;
     return unit != nullptr ? unit->GetBaseStudy() : nullptr;
 }
 
-void CVLayoutManager::ToggleCineInAllFrames()
+void CVLayoutStudies::ToggleCineInAllFrames()
 {
-    for (const auto& frame : m_frames)
+    for (const auto& frame : m_core.m_frames)
         if (frame != nullptr && frame->GetSafeHwnd() != nullptr && frame->IsCinePlaying())
             frame->ToggleCine();
 }
 
-void CVLayoutManager::SetPaneState(int value)
+void CVLayoutStudies::SetPaneState(int value)
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         for (int i = 0; i < monitor->GetPaneCount(); ++i)
             if (CVWindowPane* pane = monitor->GetPane(i))
                 pane->SetPaneState(value);

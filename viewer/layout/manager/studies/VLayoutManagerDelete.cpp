@@ -1,6 +1,10 @@
 // Taking exam data off the screen: every exam, one exam, or one study of a group opened
 // together. The virtual monitors, panes and frames stay; the caller lays out what comes next.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VVolumeMeasureManager.h"
@@ -80,38 +84,44 @@ void DropStudyPresentations(const CString& studyUID)
 
 } // namespace vlayoutmanagerdelete
 
+// Every virtual monitor lets go of its data and every thumbnail bar of its thumbnails and
+// captures, under the layout lock; the bars' study maps go too when every exam leaves.
+void CVLayoutStudies::ReleaseAllMonitorData(bool clearStudyMaps)
+{
+    ZeltoTraceEx(L"----------------DeleteData lock ---------------\n");
+    CVLayoutLockGuard guard(m_manager, false);
+    for (const auto& monitor : m_core.m_virtualMonitors) {
+        ZeltoTraceEx(L"----------------VM DeleteLastData ---------------\n");
+        monitor->ReleaseData();
+        ZeltoTraceEx(L"----------------VM DeleteData ---------------\n");
+        monitor->DeleteData();
+    }
+    int first = 0;
+    if (m_core.m_pParamLayout != nullptr)
+        m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, &first, nullptr);
+    for (const auto& frame : m_core.m_frames) {
+        CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
+        if (bar == nullptr)
+            continue;
+        if (clearStudyMaps)
+            bar->ClearStudyMap();
+        ZeltoTraceEx(L"----------------TN DeleteData ---------------\n");
+        bar->ClearThumbnails();
+        ZeltoTraceEx(L"----------------TN DeleteAllCaptureData ---------------\n");
+        bar->ClearCaptureList();
+    }
+    ZeltoTraceEx(L"----------------DeleteData Unlock ---------------\n");
+}
+
 // Without the measurement managers only their clean-up is skipped: the exams still close, as
 // leaving them open would keep studies the user closed on screen.
-void CVLayoutManager::DeleteData()
+void CVLayoutStudies::DeleteData()
 {
     using namespace vlayoutmanagerdelete;
-    StopAllFU(-1);
+    m_manager.StopAllFU(-1);
     DeleteDemoFolderStudyFile();
     ClearActiveScoutData();
-    ZeltoTraceEx(L"----------------DeleteData lock ---------------\n");
-    {
-        CVLayoutLockGuard guard(*this, false);
-        for (const auto& monitor : m_virtualMonitors) {
-            ZeltoTraceEx(L"----------------VM DeleteLastData ---------------\n");
-            monitor->ReleaseData();
-            ZeltoTraceEx(L"----------------VM DeleteData ---------------\n");
-            monitor->DeleteData();
-        }
-        int first = 0;
-        if (m_pParamLayout != nullptr)
-            m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, &first, nullptr);
-        for (const auto& frame : m_frames) {
-            CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
-            if (bar == nullptr)
-                continue;
-            bar->ClearStudyMap();
-            ZeltoTraceEx(L"----------------TN DeleteData ---------------\n");
-            bar->ClearThumbnails();
-            ZeltoTraceEx(L"----------------TN DeleteAllCaptureData ---------------\n");
-            bar->ClearCaptureList();
-        }
-        ZeltoTraceEx(L"----------------DeleteData Unlock ---------------\n");
-    }
+    ReleaseAllMonitorData(true);
     if (auto* curves = GetViewerObject<CVTICManager>(corbant::kViewerTICManager))
         curves->DeleteAllTICInfo();
     ZeltoTraceEx(L"----------------RemoveAllExam ---------------\n");
@@ -122,39 +132,17 @@ void CVLayoutManager::DeleteData()
         states->RemoveAllPresentations();
     int off = 0;
     int flag = 1;
-    DoCommand(8207, &off, &flag, nullptr);
+    m_manager.DoCommand(8207, &off, &flag, nullptr);
     NotifyExamToolbarButtons();
     EndDedicatedFunctions();
 }
 
-void CVLayoutManager::DeleteExamData(CString studyUID)
+void CVLayoutStudies::DeleteExamData(CString studyUID)
 {
     using namespace vlayoutmanagerdelete;
-    StopAllFU(-1);
+    m_manager.StopAllFU(-1);
     ClearActiveScoutData();
-    ZeltoTraceEx(L"----------------DeleteData lock ---------------\n");
-    {
-        CVLayoutLockGuard guard(*this, false);
-        for (const auto& monitor : m_virtualMonitors) {
-            ZeltoTraceEx(L"----------------VM DeleteLastData ---------------\n");
-            monitor->ReleaseData();
-            ZeltoTraceEx(L"----------------VM DeleteData ---------------\n");
-            monitor->DeleteData();
-        }
-        int first = 0;
-        if (m_pParamLayout != nullptr)
-            m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, &first, nullptr);
-        for (const auto& frame : m_frames) {
-            CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
-            if (bar == nullptr)
-                continue;
-            ZeltoTraceEx(L"----------------TN DeleteData ---------------\n");
-            bar->ClearThumbnails();
-            ZeltoTraceEx(L"----------------TN DeleteAllCaptureData ---------------\n");
-            bar->ClearCaptureList();
-        }
-        ZeltoTraceEx(L"----------------DeleteData Unlock ---------------\n");
-    }
+    ReleaseAllMonitorData(false);
     DeleteStudyMeasurements(studyUID);
     ZeltoTraceEx(L"----------------Remove exam ---------------\n");
     if (CVDataManager* data = Data())
@@ -163,7 +151,7 @@ void CVLayoutManager::DeleteExamData(CString studyUID)
     DropStudyPresentations(studyUID);
     int off = 0;
     int flag = 1;
-    DoCommand(8207, &off, &flag, nullptr);
+    m_manager.DoCommand(8207, &off, &flag, nullptr);
     NotifyExamToolbarButtons();
     ForgetDedicatedFunctionOf(studyUID);
     ZeltoTraceEx(L"----------------DeleteData End ---------------\n");
@@ -171,18 +159,18 @@ void CVLayoutManager::DeleteExamData(CString studyUID)
 
 // Only the monitors that show the study let go of their data, under the layout lock: another
 // study's monitors keep theirs.
-void CVLayoutManager::DeleteStudyData(CString studyUID)
+void CVLayoutStudies::DeleteStudyData(CString studyUID)
 {
     using namespace vlayoutmanagerdelete;
     ZeltoTraceEx(L"----------------DeleteData S ---------------\n");
     ClearActiveScoutData();
-    for (const auto& frame : m_frames)
+    for (const auto& frame : m_core.m_frames)
         if (CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr)
             bar->CloseStudy(studyUID);
     bool shown = false;
     {
-        CVLayoutLockGuard guard(*this, false);
-        for (const auto& monitor : m_virtualMonitors) {
+        CVLayoutLockGuard guard(m_manager, false);
+        for (const auto& monitor : m_core.m_virtualMonitors) {
             CString study;
             CString series;
             CString sequence;
@@ -209,25 +197,25 @@ void CVLayoutManager::DeleteStudyData(CString studyUID)
     ZeltoTraceEx(L"----------------DeleteData E ---------------\n");
 }
 
-void CVLayoutManager::ForgetDedicatedFunctionOf(const CString& studyUID)
+void CVLayoutStudies::ForgetDedicatedFunctionOf(const CString& studyUID)
 {
-    const auto entry = m_dedicatedFunctions.find(studyUID);
-    if (entry == m_dedicatedFunctions.end())
+    const auto entry = m_core.m_dedicatedFunctions.find(studyUID);
+    if (entry == m_core.m_dedicatedFunctions.end())
         return;
     const CString name = entry->second;
-    if (CountDedicated(name) == 1)
-        AskStudyList(vlayoutmanagerdelete::kRequestFunctionEnd, name);
-    m_dedicatedFunctions.erase(studyUID);
+    if (m_manager.Protocols().CountDedicated(name) == 1)
+        m_manager.Protocols().AskStudyList(vlayoutmanagerdelete::kRequestFunctionEnd, name);
+    m_core.m_dedicatedFunctions.erase(studyUID);
 }
 
-int CVLayoutManager::IsAnyStudyGrouped(CString)
+int CVLayoutStudies::IsAnyStudyGrouped(CString)
 {
     if (CVDataManager* data = vlayoutmanagerdelete::Data())
         for (int i = 0; i < data->GetOpenedStudyCount(); ++i)
-            if (m_dedicatedFunctions.count(data->GetStudyKeyAt(i)) != 0)
+            if (m_core.m_dedicatedFunctions.count(data->GetStudyKeyAt(i)) != 0)
                 return 1;
-    for (int m = 0; m < GetMonitorsInUse(); ++m)
-        if (m_dedicatedFunctions.count(GetMonitorStudyKey(m)) != 0)
+    for (int m = 0; m < m_core.GetMonitorsInUse(); ++m)
+        if (m_core.m_dedicatedFunctions.count(m_manager.GetMonitorStudyKey(m)) != 0)
             return 1;
     return 0;
 }

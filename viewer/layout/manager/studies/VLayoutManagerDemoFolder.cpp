@@ -1,6 +1,10 @@
 // Demo folders: the study's kept demo-folder file, the saved 3D arrangement whose volumes are
 // built again behind one progress dialog, and the clean-up of old mask files.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -72,7 +76,7 @@ int RoughAgeInDays(const std::tm& then, const std::tm& now)
 
 } // namespace vlayoutmanagerdemofolder
 
-CString CVLayoutManager::DemoFolderStudyFilePath(const CString& studyUID, const CString& key)
+CString CVLayoutStudies::DemoFolderStudyFilePath(const CString& studyUID, const CString& key)
 {
     using namespace vlayoutmanagerdemofolder;
     if (!CVKeptPresentationStates::IsUID(studyUID) || !IsDemoKey(key))
@@ -86,15 +90,15 @@ CString CVLayoutManager::DemoFolderStudyFilePath(const CString& studyUID, const 
     return folder + studyUID + L"_" + key + L".xml";
 }
 
-CString CVLayoutManager::DemoFolderJobFilePath()
+CString CVLayoutStudies::DemoFolderJobFilePath()
 {
     const CString folder = vlayoutmanagerdemofolder::SystemText(vlayoutmanagerdemofolder::kJobFolderKey);
     return folder.IsEmpty() ? CString() : vlayoutmanagerdemofolder::WithSlash(folder) + L"DemoFolderFor3D.xml";
 }
 
-void CVLayoutManager::DeleteDemoFolderStudyFile()
+void CVLayoutStudies::DeleteDemoFolderStudyFile()
 {
-    const CVDataStudyInfo* study = GetCurrentStudy();
+    const CVDataStudyInfo* study = m_manager.GetCurrentStudy();
     if (study == nullptr || GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo) == nullptr)
         return;
     const CString path = DemoFolderStudyFilePath(study->GetStudyUID(), study->GetDemoFolderKey());
@@ -102,26 +106,26 @@ void CVLayoutManager::DeleteDemoFolderStudyFile()
         DeleteFile(path);
 }
 
-void CVLayoutManager::StartDemoFolder3DJobs(IXMLDOMNodePtr node)
+void CVLayoutStudies::StartDemoFolder3DJobs(IXMLDOMNodePtr node)
 {
     using namespace vlayoutmanagerdemofolder;
-    m_pDemoFolderLoader.reset();
-    for (const auto& monitor : m_virtualMonitors) {
+    m_core.m_pDemoFolderLoader.reset();
+    for (const auto& monitor : m_core.m_virtualMonitors) {
         CVDataUnit* unit = monitor->GetDataUnit();
         if (monitor->Has3DFU() == 0 || unit == nullptr)
             continue;
-        if (!m_pDemoFolderLoader) {
-            m_pDemoFolderLoader = std::make_unique<cvDemoFolder3DLoader>();
-            m_pDemoFolderLoader->SetRange(kMaximumProgress);
+        if (!m_core.m_pDemoFolderLoader) {
+            m_core.m_pDemoFolderLoader = std::make_unique<cvDemoFolder3DLoader>();
+            m_core.m_pDemoFolderLoader->SetRange(kMaximumProgress);
         }
         auto job = std::make_unique<_DEMOFOLDER_3DJOB>();
         job->volumeKey = unit->GetVolumeID();
-        m_pDemoFolderLoader->AddJob(std::move(job));
+        m_core.m_pDemoFolderLoader->AddJob(std::move(job));
     }
     CleanUpDemofolder();
-    if (!m_pDemoFolderLoader)
+    if (!m_core.m_pDemoFolderLoader)
         return;
-    m_pDemoFolderLoader->Start();
+    m_core.m_pDemoFolderLoader->Start();
     if (CVDisplay::IsKeep3DJobSave() != 0)
         return;
     const CString path = DemoFolderJobFilePath();
@@ -129,9 +133,9 @@ void CVLayoutManager::StartDemoFolder3DJobs(IXMLDOMNodePtr node)
         CVDisplay::SetKeep3DJobSave(1);
 }
 
-void CVLayoutManager::LoadDemoFolder3DJobs(unsigned int unit)
+void CVLayoutStudies::LoadDemoFolder3DJobs(unsigned int unit)
 {
-    cvDemoFolder3DLoader* loader = m_pDemoFolderLoader.get();
+    cvDemoFolder3DLoader* loader = m_core.m_pDemoFolderLoader.get();
     if (loader == nullptr)
         return;
     loader->StartVolume(unit);
@@ -145,10 +149,10 @@ void CVLayoutManager::LoadDemoFolder3DJobs(unsigned int unit)
     IXMLDOMNodePtr saved = SelectSingleNode(document, L"//worklist/response_ex/response/save_job");
     IXMLDOMNodePtr manager = saved ? SelectSingleNode(saved, L"LayoutManager") : IXMLDOMNodePtr();
     if (manager) {
-        CVLayoutLockGuard guard(*this, false);
+        CVLayoutLockGuard guard(m_manager, false);
         IXMLDOMNodeListPtr units = SelectNodes(manager, L"FUInfo");
         for (long i = 0; units && i < units->Getlength(); ++i) {
-            CVVirtualMonitor* monitor = GetVirtualMonitor(static_cast<int>(i));
+            CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(static_cast<int>(i));
             if (monitor == nullptr)
                 continue;
             monitor->LoadVolumeDataParam(units->Getitem(i));
@@ -161,7 +165,7 @@ void CVLayoutManager::LoadDemoFolder3DJobs(unsigned int unit)
     loader->EndIfNotCancelled();
 }
 
-void CVLayoutManager::CleanUpDemofolder()
+void CVLayoutStudies::CleanUpDemofolder()
 {
     using namespace vlayoutmanagerdemofolder;
     const CString temp = SystemText(corbant::kSystemInfoTempFolder);

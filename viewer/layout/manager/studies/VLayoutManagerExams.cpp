@@ -1,4 +1,8 @@
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -32,46 +36,46 @@ constexpr UINT kRequestFunctionEnd = 1549;
 
 } // namespace vlayoutmanagerexams
 
-void CVLayoutManager::SetAutoCloseExam(int autoClose, int openFromWorklist)
+void CVLayoutStudies::SetAutoCloseExam(int autoClose, int openFromWorklist)
 {
-    m_nAutoCloseCount = autoClose;
-    m_nOpenFromWorklist = openFromWorklist;
-    int values[2] = {m_nAutoCloseCount, m_nOpenFromWorklist};
+    m_core.m_nAutoCloseCount = autoClose;
+    m_core.m_nOpenFromWorklist = openFromWorklist;
+    int values[2] = {m_core.m_nAutoCloseCount, m_core.m_nOpenFromWorklist};
     if (auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule))
         studyList->Send(corbant::kMsgAutoCloseExamChanged, nullptr, values);
 }
 
-int CVLayoutManager::CloseExam(int which)
+int CVLayoutStudies::CloseExam(int which)
 {
     NoteStandInCall("CVLayoutManager::CloseExam " + std::to_string(which));
     return 2;
 }
 
-void CVLayoutManager::EndDedicatedFunctions()
+void CVLayoutStudies::EndDedicatedFunctions()
 {
     std::vector<CString> names;
-    for (const auto& entry : m_dedicatedFunctions)
+    for (const auto& entry : m_core.m_dedicatedFunctions)
         if (std::find(names.begin(), names.end(), entry.second) == names.end())
             names.push_back(entry.second);
-    m_dedicatedFunctions.clear();
+    m_core.m_dedicatedFunctions.clear();
     for (const CString& name : names)
-        AskStudyList(vlayoutmanagerexams::kRequestFunctionEnd, name);
+        m_manager.Protocols().AskStudyList(vlayoutmanagerexams::kRequestFunctionEnd, name);
 }
 
-void CVLayoutManager::StartShowFUInAllMonitors()
+void CVLayoutStudies::StartShowFUInAllMonitors()
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         monitor->StartShowFU();
 }
 
-int CVLayoutManager::StopFUsInAllMonitors(int which)
+int CVLayoutStudies::StopFUsInAllMonitors(int which)
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         monitor->StopFUs(which);
     return 2;
 }
 
-IXMLDOMNodePtr CVLayoutManager::FindSavedLayout(IXMLDOMNodePtr node, int ordinal)
+IXMLDOMNodePtr CVLayoutStudies::FindSavedLayout(IXMLDOMNodePtr node, int ordinal)
 {
     IXMLDOMNodeListPtr layouts = node ? SelectNodes(node, L"LayoutManager") : IXMLDOMNodeListPtr();
     for (long i = 0; layouts && i < layouts->Getlength(); ++i) {
@@ -89,21 +93,21 @@ IXMLDOMNodePtr CVLayoutManager::FindSavedLayout(IXMLDOMNodePtr node, int ordinal
 }
 
 // The viewer module goes: the frames the start-up made go with their virtual monitors.
-int CVLayoutManager::DestroyLayout()
+int CVLayoutStudies::DestroyLayout()
 {
-    for (const auto& frame : m_frames)
+    for (const auto& frame : m_core.m_frames)
         if (frame != nullptr && frame->GetSafeHwnd() != nullptr)
             frame->RefreshToolboxes();
-    while (!m_virtualMonitors.empty()) {
-        const std::unique_ptr<CVVirtualMonitor> monitor = std::move(m_virtualMonitors.back());
-        m_virtualMonitors.pop_back();
+    while (!m_core.m_virtualMonitors.empty()) {
+        const std::unique_ptr<CVVirtualMonitor> monitor = std::move(m_core.m_virtualMonitors.back());
+        m_core.m_virtualMonitors.pop_back();
         monitor->Destroy();
     }
-    FreeFrames();
+    m_core.FreeFrames();
     return 1;
 }
 
-int CVLayoutManager::PrepareMonitors()
+int CVLayoutStudies::PrepareMonitors()
 {
     NoteStandInCall("CVLayoutManager::PrepareMonitors");
     return 1;

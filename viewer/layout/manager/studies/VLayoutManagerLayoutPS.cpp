@@ -2,6 +2,10 @@
 // screens were merged, the layout parameter, what each virtual monitor showed, the toolbars
 // and the protocol, written into the study's presentation and restored from it.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
@@ -75,23 +79,23 @@ int ProtocolNumber(CVHP* protocol, int code)
 } // namespace vlayoutmanagerlayoutps
 
 // The screen of the study list: with a protocol by its screen groups, else by monitor.
-int CVLayoutManager::FindWorklistScreen(const CString& screens) const
+int CVLayoutStudies::FindWorklistScreen(const CString& screens) const
 {
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
     CVHP* protocol = protocols != nullptr ? protocols->GetCurrentHP() : nullptr;
     auto isWorklist = [this](int monitor) {
         CString name;
-        m_pParamLayout->GetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
+        m_core.m_pParamLayout->GetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
         return name.CompareNoCase(L"Worklist") == 0;
     };
     if (protocol == nullptr) {
-        for (int i = 0; i < GetViewerFrameCount(); ++i)
+        for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i)
             if (isWorklist(i))
                 return i;
         return -1;
     }
     const int groups = screens.IsEmpty() ? vlayoutmanagerlayoutps::ProtocolNumber(protocol, 1101) : screens.GetLength();
-    for (int i = 0, screen = 0; i < groups && i < GetViewerFrameCount(); ++i) {
+    for (int i = 0, screen = 0; i < groups && i < m_manager.GetViewerFrameCount(); ++i) {
         if (isWorklist(i))
             return screen;
         const int digit = i < screens.GetLength() ? screens[i] - L'0' : 0;
@@ -100,7 +104,7 @@ int CVLayoutManager::FindWorklistScreen(const CString& screens) const
     return -1;
 }
 
-int CVLayoutManager::SaveLayoutPSToAgent(StudyPresentationMap& presentation)
+int CVLayoutStudies::SaveLayoutPSToAgent(StudyPresentationMap& presentation)
 {
     using namespace vlayoutmanagerlayoutps;
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
@@ -115,9 +119,9 @@ int CVLayoutManager::SaveLayoutPSToAgent(StudyPresentationMap& presentation)
     agent.SaveText(kTagScreens, screens);
     agent.SaveText(kTagModality, container != nullptr ? container->GetDefaultLayoutModality() : CString());
     SaveNumber(agent, kTagWorklist, FindWorklistScreen(screens));
-    m_pParamLayout->SaveParam(&agent);
+    m_core.m_pParamLayout->SaveParam(&agent);
     int n = 0;
-    for (const auto& monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_core.m_virtualMonitors) {
         if (monitor == nullptr)
             continue;
         std::unique_ptr<CMemFile>& entry = presentation[ImageSetEntry(n++)];
@@ -128,7 +132,7 @@ int CVLayoutManager::SaveLayoutPSToAgent(StudyPresentationMap& presentation)
     }
     if (toolbox != nullptr)
         toolbox->Save(&agent);
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         if (monitor != nullptr)
             monitor->SaveFUWithException(presentation);
     return 1;
@@ -136,7 +140,7 @@ int CVLayoutManager::SaveLayoutPSToAgent(StudyPresentationMap& presentation)
 
 // A stored screen text is used only when every digit is one the monitor manager allows for
 // its monitors: a text from another workstation must not merge monitors that are not there.
-bool CVLayoutManager::IsAcceptedScreenLayout(const CString& screens) const
+bool CVLayoutStudies::IsAcceptedScreenLayout(const CString& screens) const
 {
     IXMonitorManager* monitors = vlayoutmanagerlayoutps::Monitors();
     if (monitors == nullptr || screens.IsEmpty())
@@ -155,7 +159,7 @@ bool CVLayoutManager::IsAcceptedScreenLayout(const CString& screens) const
     return monitors->IsMergePatternAvailable(count, screens) != 0;
 }
 
-void CVLayoutManager::MergeScreens(const CString& screens, int worklist)
+void CVLayoutStudies::MergeScreens(const CString& screens, int worklist)
 {
     IXMonitorManager* monitors = vlayoutmanagerlayoutps::Monitors();
     if (monitors == nullptr)
@@ -170,16 +174,16 @@ void CVLayoutManager::MergeScreens(const CString& screens, int worklist)
         monitors->MergeMonitors(first, first + digit - 1);
         first += digit;
     }
-    PlaceViewerFrames(screens, worklist);
+    m_core.PlaceViewerFrames(screens, worklist);
 }
 
 // The study list stays on a screen in use only.
-int CVLayoutManager::CheckedWorklistScreen(int worklist) const
+int CVLayoutStudies::CheckedWorklistScreen(int worklist) const
 {
-    return worklist >= 0 && worklist < GetMonitorsInUse() ? worklist : -1;
+    return worklist >= 0 && worklist < m_core.GetMonitorsInUse() ? worklist : -1;
 }
 
-void CVLayoutManager::PlaceWorklistScreen(int worklist)
+void CVLayoutStudies::PlaceWorklistScreen(int worklist)
 {
     IXMonitorManager* monitors = vlayoutmanagerlayoutps::Monitors();
     if (monitors == nullptr)
@@ -190,7 +194,7 @@ void CVLayoutManager::PlaceWorklistScreen(int worklist)
         monitors->ShowWorklistOnMonitor(worklist, 5, 0);
 }
 
-int CVLayoutManager::Load(const StudyPresentationMap& presentation)
+int CVLayoutStudies::Load(const StudyPresentationMap& presentation)
 {
     using namespace vlayoutmanagerlayoutps;
     const auto entry = presentation.find(kEntry);
@@ -213,11 +217,11 @@ int CVLayoutManager::Load(const StudyPresentationMap& presentation)
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     if (data != nullptr)
         data->StopLoading(0);
-    StopAllFU(-1);
+    m_manager.StopAllFU(-1);
     int next = 0;
     ZeltoTraceEx(L"----------------Load lock ---------------\n");
     {
-        CVLayoutLockGuard guard(*this, false);
+        CVLayoutLockGuard guard(m_manager, false);
         RestoreLayoutParam(agent, protocolKey, presentation);
         PlaceWorklistScreen(worklist);
         if (data != nullptr)
@@ -235,37 +239,37 @@ int CVLayoutManager::Load(const StudyPresentationMap& presentation)
 // Steps 4 to 8 and the units: the layout parameter read back, the virtual monitors matched to
 // it and each given its stored image set and units. Image sets of monitors not in use stay
 // empty.
-void CVLayoutManager::RestoreLayoutParam(CVPresentationStateAgent& agent, int protocolKey,
+void CVLayoutStudies::RestoreLayoutParam(CVPresentationStateAgent& agent, int protocolKey,
                                          const StudyPresentationMap& presentation)
 {
     using namespace vlayoutmanagerlayoutps;
     int active = -1;
-    m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
-    for (size_t i = 0; i < m_virtualMonitors.size(); ++i) {
-        if (m_virtualMonitors[i] == nullptr)
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    for (size_t i = 0; i < m_core.m_virtualMonitors.size(); ++i) {
+        if (m_core.m_virtualMonitors[i] == nullptr)
             ZeltoTraceEx(L"----------------Error in CVLayoutManager::Load---------------\n");
-        else if (m_virtualMonitors[i]->GetDataUnit() != nullptr)
-            m_virtualMonitors[i]->SetCurrentTool(0, 1, static_cast<int>(i) == active ? 1 : 0);
+        else if (m_core.m_virtualMonitors[i]->GetDataUnit() != nullptr)
+            m_core.m_virtualMonitors[i]->SetCurrentTool(0, 1, static_cast<int>(i) == active ? 1 : 0);
     }
     ZeltoTraceEx(L"----------------Load param ---------------\n");
     // The parameter reads from after its opening mark.
     agent.GetNextTag();
-    m_pParamLayout->LoadParam(&agent);
-    for (const auto& monitor : m_virtualMonitors)
+    m_core.m_pParamLayout->LoadParam(&agent);
+    for (const auto& monitor : m_core.m_virtualMonitors)
         monitor->ResetParamForChangingHP();
     if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager)) {
         if (protocolKey == -1)
             protocols->SetDefaultLayout();
         else
-            m_bRestoredHP = protocols->SetCurrentHP(protocolKey, 1) != 0;
+            m_core.m_bRestoredHP = protocols->SetCurrentHP(protocolKey, 1) != 0;
     }
     ZeltoTraceEx(L"----------------Load remove ---------------\n");
-    SyncVirtualMonitors();
+    m_manager.Protocols().SyncVirtualMonitors();
     ZeltoTraceEx(L"----------------Load image sets ---------------\n");
-    const int inUse = GetMonitorsInUse();
+    const int inUse = m_core.GetMonitorsInUse();
     const RECT hidden{0, 0, 0, 0};
-    for (size_t i = 0; i < m_virtualMonitors.size(); ++i) {
-        CVVirtualMonitor* monitor = m_virtualMonitors[i].get();
+    for (size_t i = 0; i < m_core.m_virtualMonitors.size(); ++i) {
+        CVVirtualMonitor* monitor = m_core.m_virtualMonitors[i].get();
         monitor->MovePanes(&hidden);
         const auto stored = presentation.find(ImageSetEntry(static_cast<int>(i)));
         if (stored == presentation.end() || stored->second == nullptr || monitor->GetFirstMonitor() >= inUse)
@@ -274,24 +278,24 @@ void CVLayoutManager::RestoreLayoutParam(CVPresentationStateAgent& agent, int pr
         imageSet.SetTarget(stored->second.get());
         monitor->LoadISWithException(&imageSet);
     }
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         if (monitor->GetFirstMonitor() < inUse)
             monitor->LoadFU(presentation);
 }
 
 // The default-layout rule of the current study's first series, else the rules' default.
-IXMLDOMNodePtr CVLayoutManager::RuleOfCurrentStudy() const
+IXMLDOMNodePtr CVLayoutStudies::RuleOfCurrentStudy() const
 {
-    IXMLDOMNodePtr root = GetDefaultLayoutNode();
+    IXMLDOMNodePtr root = m_manager.GetDefaultLayoutNode();
     if (!root)
         return IXMLDOMNodePtr();
-    const CVDataStudyInfo* study = GetCurrentStudy();
+    const CVDataStudyInfo* study = m_manager.GetCurrentStudy();
     const CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfoByIndex(0) : nullptr;
-    return FindRule(root, series != nullptr ? series->GetModality() : CString());
+    return CVLayoutProtocols::FindRule(root, series != nullptr ? series->GetModality() : CString());
 }
 
 // The toolbars as the restored protocol, or without one the default-layout rule, set them.
-void CVLayoutManager::RestoreToolbars(CVPresentationStateAgent* agent, int protocolKey, const CString& modality)
+void CVLayoutStudies::RestoreToolbars(CVPresentationStateAgent* agent, int protocolKey, const CString& modality)
 {
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
@@ -305,16 +309,16 @@ void CVLayoutManager::RestoreToolbars(CVPresentationStateAgent* agent, int proto
             toolbox->ResetToolboxData();
             CString preset;
             GetAttribute(rule, L"Toolbar_preset", preset);
-            ApplyToolbarPreset(toolbox, preset);
+            m_manager.Protocols().ApplyToolbarPreset(toolbox, preset);
         }
-        ApplyToolbarContainer(toolbox, modality);
+        m_manager.Protocols().ApplyToolbarContainer(toolbox, modality);
     };
     if (protocolKey == -1) {
         applyRule();
         return;
     }
     CVTBContainerData* container = toolbox->GetTBContainerData();
-    if (m_bRestoredHP && protocols != nullptr) {
+    if (m_core.m_bRestoredHP && protocols != nullptr) {
         if (CVToolboxDataManager* protocolToolbox = protocols->GetTBDataManager())
             toolbox->CopyFromHP(*protocolToolbox);
         if (container != nullptr) {
@@ -329,9 +333,9 @@ void CVLayoutManager::RestoreToolbars(CVPresentationStateAgent* agent, int proto
     if (protocols != nullptr && protocols->GetCurrentHP() != nullptr)
         protocols->GetCurrentHP()->GetValue(1027, &function, nullptr);
     if (!function.IsEmpty())
-        ApplyDataLayout(1010, &function, nullptr, nullptr);
+        m_manager.ApplyDataLayout(1010, &function, nullptr, nullptr);
     if (container != nullptr) {
-        container->ChangeToolbarToDedicatedFunction(BookHasValue(function) ? function : CString());
+        container->ChangeToolbarToDedicatedFunction(m_manager.Protocols().BookHasValue(function) ? function : CString());
         container->RefreshButton(103, 0);
         container->RefreshButton(182, 0);
     }
@@ -339,28 +343,28 @@ void CVLayoutManager::RestoreToolbars(CVPresentationStateAgent* agent, int proto
 
 // Steps 15 to 17 of both restorers: the default tool, the thumbnail bars of the monitors in
 // use, the crosslink, and the active virtual monitor off the study list's screen.
-void CVLayoutManager::FinishLayoutRestore(const CString& studyUID, int worklist)
+void CVLayoutStudies::FinishLayoutRestore(const CString& studyUID, int worklist)
 {
     int active = -1;
-    m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
-    const CVVirtualMonitor* shown = GetVirtualMonitor(active);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
+    const CVVirtualMonitor* shown = m_manager.GetVirtualMonitor(active);
     if (worklist >= 0 && shown != nullptr && shown->GetFirstMonitor() == worklist)
-        for (int i = 0; i < GetVirtualMonitorCount(); ++i)
-            if (GetVirtualMonitor(i)->GetFirstMonitor() != worklist) {
+        for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
+            if (m_manager.GetVirtualMonitor(i)->GetFirstMonitor() != worklist) {
                 active = i;
                 break;
             }
-    AddRecentTool();
+    m_manager.Protocols().AddRecentTool();
     int crosslink = 0;
-    m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crosslink, nullptr);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crosslink, nullptr);
     int one = 1;
-    ApplyDataLayout(1011, &crosslink, &one, nullptr);
+    m_manager.ApplyDataLayout(1011, &crosslink, &one, nullptr);
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     if (CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByKey(studyUID) : nullptr)
-        RefreshThumbnailsAfterHP(study);
+        m_manager.Protocols().RefreshThumbnailsAfterHP(study);
     int none = -1;
-    m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
-    DoCommand(8203, &active, nullptr, nullptr);
+    m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
+    m_manager.DoCommand(8203, &active, nullptr, nullptr);
     ResetOtherThumbnails();
     RefreshAdvancedThumbnails();
 }

@@ -3,6 +3,10 @@
 // the element come from outside: a screen text, study-list screen or frame index that does not
 // fit this workstation's monitors is not used.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/VDisplay.h"
 
@@ -37,21 +41,21 @@ int Number(IXMLDOMNodePtr node, const wchar_t* attribute)
 
 } // namespace vlayoutmanagerlayoutxml
 
-void CVLayoutManager::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh, int ordinal)
+void CVLayoutStudies::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh, int ordinal)
 {
     using namespace vlayoutmanagerlayoutxml;
     const IXMLDOMNodePtr saved = FindSavedLayout(node, ordinal);
     if (!saved)
         return;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
-    if (CVDataStudyInfo* current = GetCurrentStudy(); current != nullptr && (m_nDisplayMode == 0 || m_nDisplayMode == 1))
-        for (int i = 0; i < GetViewerFrameCount(); ++i)
-            DisplayStudyInMonitor(i, current->GetStudyUID());
+    if (CVDataStudyInfo* current = m_manager.GetCurrentStudy(); current != nullptr && (m_core.m_nDisplayMode == 0 || m_core.m_nDisplayMode == 1))
+        for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i)
+            m_manager.DisplayStudyInMonitor(i, current->GetStudyUID());
     const IXMLDOMNodePtr info = SelectSingleNode(saved, L"LayoutInfo");
     const int protocolKey = Number(info, L"HPKey");
     const CString screens = GetAttributeText(info, L"MonitorLayout");
     const CString modality = GetAttributeText(info, L"Modality");
-    const int used = GetMonitorsInUse();
+    const int used = m_core.GetMonitorsInUse();
     int worklist = Number(info, L"Worklist");
     const bool listOnOnlyScreen = used == 1 && worklist == 0;
     worklist = listOnOnlyScreen ? -1 : CheckedWorklistScreen(worklist);
@@ -59,28 +63,28 @@ void CVLayoutManager::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
         MergeScreens(screens, worklist);
     if (data != nullptr)
         data->StopLoading(0);
-    StopAllFU(-1);
+    m_manager.StopAllFU(-1);
     ZeltoTraceEx(L"----------------LoadPS lock ---------------\n");
     {
-        CVLayoutLockGuard guard(*this, false);
-        const int active = GetActiveIndex();
-        for (int i = 0; i < GetVirtualMonitorCount(); ++i)
-            if (CVVirtualMonitor* monitor = GetVirtualMonitor(i); monitor->GetDataUnit() != nullptr)
+        CVLayoutLockGuard guard(m_manager, false);
+        const int active = m_manager.GetActiveIndex();
+        for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
+            if (CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i); monitor->GetDataUnit() != nullptr)
                 monitor->SetCurrentTool(0, 1, i == active ? 1 : 0);
-        m_pParamLayout->LoadLayoutFromXml(SelectSingleNode(saved, L"ParamLayout"), used);
-        for (const auto& monitor : m_virtualMonitors)
+        m_core.m_pParamLayout->LoadLayoutFromXml(SelectSingleNode(saved, L"ParamLayout"), used);
+        for (const auto& monitor : m_core.m_virtualMonitors)
             monitor->ResetParamForChangingHP();
         CString function;
         if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager)) {
             if (protocolKey == -1)
                 protocols->SetDefaultLayout();
             else
-                m_bRestoredHP = protocols->SetCurrentHP(protocolKey, 1) != 0;
+                m_core.m_bRestoredHP = protocols->SetCurrentHP(protocolKey, 1) != 0;
             if (CVHP* protocol = protocols->GetCurrentHP())
                 protocol->GetValue(1027, &function, nullptr);
         }
         CloseExamsBeyondLimit();
-        if (!function.IsEmpty() && data != nullptr && BookStudyFunction(data->GetCurrentStudyUID(), function) == 0)
+        if (!function.IsEmpty() && data != nullptr && m_manager.Protocols().BookStudyFunction(data->GetCurrentStudyUID(), function) == 0)
             if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
                 protocols->SetDefaultLayout();
         OpenSavedImageSets(SelectSingleNode(saved, L"ImageSetInfo"), used, listOnOnlyScreen);
@@ -95,8 +99,8 @@ void CVLayoutManager::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
         else
             ApplyDefaultToolbars(toolbox, modality);
         IXMLDOMNodeListPtr units = SelectNodes(saved, L"FUInfo");
-        for (long j = 0; units && j < units->Getlength() && j < GetVirtualMonitorCount(); ++j)
-            GetVirtualMonitor(static_cast<int>(j))->LoadFUWithDemoFolder(units->Getitem(j));
+        for (long j = 0; units && j < units->Getlength() && j < m_manager.GetVirtualMonitorCount(); ++j)
+            m_manager.GetVirtualMonitor(static_cast<int>(j))->LoadFUWithDemoFolder(units->Getitem(j));
         ZeltoTraceEx(L"----------------LoadPS Unlock ---------------\n");
     }
     FinishLayoutRestore(studyUID, worklist);
@@ -108,21 +112,21 @@ void CVLayoutManager::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
             container->RefreshButton(100, 0);
             container->RefreshButton(173, 0);
         }
-        DoCommand(8102, nullptr, nullptr, nullptr);
+        m_manager.DoCommand(8102, nullptr, nullptr, nullptr);
     }
 }
 
 // The exams beyond the closing limit are closed before the saved layout is shown.
-void CVLayoutManager::CloseExamsBeyondLimit()
+void CVLayoutStudies::CloseExamsBeyondLimit()
 {
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     auto* states = GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
-    if (m_nAutoCloseCount == -1 || data == nullptr)
+    if (m_core.m_nAutoCloseCount == -1 || data == nullptr)
         return;
     std::vector<CString> closing;
-    for (int n = data->GetOpenedStudyCount() - m_nAutoCloseCount - 1; n >= 0; --n)
+    for (int n = data->GetOpenedStudyCount() - m_core.m_nAutoCloseCount - 1; n >= 0; --n)
         closing.push_back(data->GetStudyKeyAt(n));
-    KeepDedicatedFunctionBook();
+    m_manager.Protocols().KeepDedicatedFunctionBook();
     for (const CString& key : closing) {
         data->SendExamClose(key);
         if (states != nullptr) {
@@ -133,11 +137,11 @@ void CVLayoutManager::CloseExamsBeyondLimit()
 }
 
 // One new virtual monitor per saved image set of a monitor in use, in document order.
-void CVLayoutManager::OpenSavedImageSets(IXMLDOMNodePtr imageSets, int used, bool listOnOnlyScreen)
+void CVLayoutStudies::OpenSavedImageSets(IXMLDOMNodePtr imageSets, int used, bool listOnOnlyScreen)
 {
-    while (!m_virtualMonitors.empty()) {
-        const std::unique_ptr<CVVirtualMonitor> gone = std::move(m_virtualMonitors.back());
-        m_virtualMonitors.pop_back();
+    while (!m_core.m_virtualMonitors.empty()) {
+        const std::unique_ptr<CVVirtualMonitor> gone = std::move(m_core.m_virtualMonitors.back());
+        m_core.m_virtualMonitors.pop_back();
         gone->Destroy();
     }
     IXMLDOMNodeListPtr sets = SelectNodes(imageSets, L"ImageSet");
@@ -146,17 +150,17 @@ void CVLayoutManager::OpenSavedImageSets(IXMLDOMNodePtr imageSets, int used, boo
         const int frame = vlayoutmanagerlayoutxml::Number(set, L"ViewerFrmIndex");
         if (frame < 0 || frame >= used || (listOnOnlyScreen && frame == 0))
             continue;
-        CVVirtualMonitor* monitor = AddVirtualMonitor(NewVirtualMonitor(GetVirtualMonitorCount()));
+        CVVirtualMonitor* monitor = m_manager.AddVirtualMonitor(m_core.NewVirtualMonitor(m_manager.GetVirtualMonitorCount()));
         monitor->GetInfo().SetMonitors({frame});
-        monitor->Create(GetViewerFrame(frame));
+        monitor->Create(m_manager.GetViewerFrame(frame));
         monitor->OpenData(set);
     }
-    const int stored = m_pParamLayout->GetViewerFrameCount();
+    const int stored = m_core.m_pParamLayout->GetViewerFrameCount();
     if (used > stored)
-        AddDefaultMonitorLayouts(used, stored);
+        m_manager.Monitors().AddDefaultMonitorLayouts(used, stored);
 }
 
-void CVLayoutManager::ApplyDefaultToolbars(CVToolboxDataManager* toolbox, const CString& modality)
+void CVLayoutStudies::ApplyDefaultToolbars(CVToolboxDataManager* toolbox, const CString& modality)
 {
     if (toolbox == nullptr)
         return;
@@ -164,5 +168,5 @@ void CVLayoutManager::ApplyDefaultToolbars(CVToolboxDataManager* toolbox, const 
     if (auto* controllers = GetViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager))
         for (int bar : {1, 2})
             controllers->GetToolbarPreset(toolbox, controllers->GetDefaultToolbarPreset(bar), bar, 1);
-    ApplyToolbarContainer(toolbox, modality);
+    m_manager.Protocols().ApplyToolbarContainer(toolbox, modality);
 }

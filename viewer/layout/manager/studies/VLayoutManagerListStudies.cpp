@@ -2,6 +2,10 @@
 // virtual monitor still free, else to the active one, and the study list stays where the
 // receiving monitor's layout wants it.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
@@ -55,15 +59,15 @@ int MonitorOfWorklist(IXMonitorManager* monitors)
 
 } // namespace vlayoutmanagerliststudies
 
-CVVirtualMonitor* CVLayoutManager::FindFreeVirtualMonitor(int monitor) const
+CVVirtualMonitor* CVLayoutStudies::FindFreeVirtualMonitor(int monitor) const
 {
-    for (const auto& candidate : m_virtualMonitors)
+    for (const auto& candidate : m_core.m_virtualMonitors)
         if ((monitor < 0 || candidate->GetFirstMonitor() == monitor) && candidate->IsLoadingFinished() == 0)
             return candidate.get();
     return nullptr;
 }
 
-void CVLayoutManager::PlaceWorklistFor(int monitor)
+void CVLayoutStudies::PlaceWorklistFor(int monitor)
 {
     IXMonitorManager* monitors = vlayoutmanagerliststudies::Monitors();
     IXMonitor* target = monitors != nullptr ? monitors->GetMonitor(monitor) : nullptr;
@@ -73,14 +77,14 @@ void CVLayoutManager::PlaceWorklistFor(int monitor)
         ::IsChild(frameWindow->GetSafeHwnd(), list) == FALSE)
         return;
     CString name;
-    m_pParamLayout->GetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
+    m_core.m_pParamLayout->GetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
     if (name.CompareNoCase(L"Worklist") == 0)
         monitors->ShowWorklistOnMonitor(monitor, 5, 1);
     else
         monitors->HideWorklist(0);
 }
 
-void CVLayoutManager::NotifyToolbarContainer()
+void CVLayoutStudies::NotifyToolbarContainer()
 {
     CVToolboxDataManager* toolbox = vlayoutmanagerliststudies::Toolbox();
     if (CVSubject* subject = toolbox != nullptr ? toolbox->GetChangeSubject() : nullptr) {
@@ -89,7 +93,7 @@ void CVLayoutManager::NotifyToolbarContainer()
     }
 }
 
-void CVLayoutManager::OpenWorklistStudies(CVDataStudyInfo* study)
+void CVLayoutStudies::OpenWorklistStudies(CVDataStudyInfo* study)
 {
     using namespace vlayoutmanagerliststudies;
     if (study == nullptr)
@@ -99,44 +103,44 @@ void CVLayoutManager::OpenWorklistStudies(CVDataStudyInfo* study)
         if (const CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s))
             modalities += series->GetModality() + L"|";
     CString option;
-    GetDefaultLayoutOption(option, modalities, 5);
+    m_manager.GetDefaultLayoutOption(option, modalities, 5);
     const int unfold = Number(option);
     for (int s = 0; s < study->GetNumOfSeries(); ++s)
         if (CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s); series != nullptr && series->IsMultiFrameSeries() != 0)
             series->SetSeriesFoldMode(unfold == 0 ? 1 : 0);
-    GetDefaultLayoutOption(option, modalities, 0);
+    m_manager.GetDefaultLayoutOption(option, modalities, 0);
     const int combine = Number(option);
     CVDataSeriesInfo* first = study->GetSeriesInfoByIndex(0);
     const CString studyUID = study->GetStudyUID();
     const CString seriesUID = first != nullptr ? first->GetSeriesUID(0, -1) : CString();
     const CString seriesKey = combine != 0 ? studyUID : seriesUID;
-    if (m_nDisplayMode == 1) {
+    if (m_core.m_nDisplayMode == 1) {
         if (CVDataManager* data = Data())
             data->AddUniqueStudyKey(studyUID);
         return;
     }
-    if (m_nDisplayMode != 0)
+    if (m_core.m_nDisplayMode != 0)
         return;
     CVVirtualMonitor* receiver = FindFreeVirtualMonitor(-1);
     if (receiver != nullptr) {
-        SetCellOfChoice(receiver, study, first);
+        m_manager.Protocols().SetCellOfChoice(receiver, study, first);
         receiver->SetDataWithCellLayoutEx(studyUID, seriesKey, CString(), CString());
         int index = receiver->GetMonitorWnd();
-        DoCommand(8203, &index, nullptr, nullptr);
+        m_manager.DoCommand(8203, &index, nullptr, nullptr);
     } else {
-        receiver = GetVirtualMonitor(GetActiveIndex());
+        receiver = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
         if (receiver == nullptr)
             return;
-        SetCellOfChoice(receiver, study, first);
+        m_manager.Protocols().SetCellOfChoice(receiver, study, first);
         receiver->SetCurrentTool(0, 1, 0);
         receiver->SetDataByStudyKey(studyUID, seriesKey, CString(), CString(), 0, -1);
-        DoCommand(8209, nullptr, nullptr, nullptr);
+        m_manager.DoCommand(8209, nullptr, nullptr, nullptr);
     }
     PlaceWorklistFor(receiver->GetFirstMonitor());
     NotifyToolbarContainer();
 }
 
-int CVLayoutManager::AddSeriesToDisplay(CVDataStudyInfo* study, CVDataSeriesInfo* series)
+int CVLayoutStudies::AddSeriesToDisplay(CVDataStudyInfo* study, CVDataSeriesInfo* series)
 {
     if (study == nullptr || series == nullptr)
         return 0;
@@ -144,7 +148,7 @@ int CVLayoutManager::AddSeriesToDisplay(CVDataStudyInfo* study, CVDataSeriesInfo
     return 1;
 }
 
-void CVLayoutManager::OpenWorklistSeries(CVDataSeriesInfo* series)
+void CVLayoutStudies::OpenWorklistSeries(CVDataSeriesInfo* series)
 {
     using namespace vlayoutmanagerliststudies;
     if (series == nullptr)
@@ -152,27 +156,27 @@ void CVLayoutManager::OpenWorklistSeries(CVDataSeriesInfo* series)
     const CString studyUID = series->GetStudyUID();
     const CString seriesUID = series->GetSeriesUID(0, -1);
     CVVirtualMonitor* receiver = nullptr;
-    if (m_nDisplayMode == 0) {
+    if (m_core.m_nDisplayMode == 0) {
         receiver = FindFreeVirtualMonitor(-1);
         if (receiver != nullptr) {
             receiver->SetDataWithCellLayoutEx(studyUID, seriesUID, CString(), CString());
             int index = receiver->GetMonitorWnd();
-            DoCommand(8203, &index, nullptr, nullptr);
+            m_manager.DoCommand(8203, &index, nullptr, nullptr);
         } else {
-            receiver = GetVirtualMonitor(GetActiveIndex());
+            receiver = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
             if (receiver == nullptr)
                 return;
             receiver->SetCurrentTool(0, 1, 0);
             receiver->SetDataWithLayoutPS(studyUID, seriesUID, CString(), CString());
         }
-    } else if (m_nDisplayMode == 1) {
+    } else if (m_core.m_nDisplayMode == 1) {
         CVDataManager* data = Data();
         CVDataStudyInfo* current = data != nullptr ? data->GetCurrentStudy() : nullptr;
-        const int inUse = GetMonitorsInUse();
+        const int inUse = m_core.GetMonitorsInUse();
         const int listMonitor = inUse > 1 ? MonitorOfWorklist(Monitors()) : -1;
         int patientMonitor = -1;
         for (int m = 0; m < inUse && patientMonitor < 0; ++m) {
-            const CString key = GetMonitorStudyKey(m);
+            const CString key = m_manager.GetMonitorStudyKey(m);
             const CVDataStudyInfo* shown = data != nullptr && !key.IsEmpty() ? data->GetStudyInfoByKey(key) : nullptr;
             if (key.IsEmpty() || m == listMonitor || (shown == nullptr && current != nullptr))
                 continue;
@@ -180,19 +184,19 @@ void CVLayoutManager::OpenWorklistSeries(CVDataSeriesInfo* series)
                 patientMonitor = m;
         }
         if (patientMonitor < 0) {
-            ResetThumbnail(listMonitor == 0 && inUse > 2 ? 1 : 0, current != nullptr ? current->GetStudyUID() : CString(), 0);
+            m_manager.ResetThumbnail(listMonitor == 0 && inUse > 2 ? 1 : 0, current != nullptr ? current->GetStudyUID() : CString(), 0);
             return;
         }
         receiver = FindFreeVirtualMonitor(patientMonitor);
         if (receiver != nullptr) {
             receiver->SetDataWithLayoutPS(studyUID, seriesUID, CString(), CString());
             int index = receiver->GetMonitorWnd();
-            DoCommand(8203, &index, nullptr, nullptr);
+            m_manager.DoCommand(8203, &index, nullptr, nullptr);
         } else {
-            receiver = GetVirtualMonitor(GetActiveIndex());
+            receiver = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
             if (receiver == nullptr || receiver->GetFirstMonitor() != patientMonitor) {
                 receiver = nullptr;
-                for (const auto& candidate : m_virtualMonitors)
+                for (const auto& candidate : m_core.m_virtualMonitors)
                     if (candidate->GetFirstMonitor() == patientMonitor) {
                         receiver = candidate.get();
                         break;
@@ -208,35 +212,35 @@ void CVLayoutManager::OpenWorklistSeries(CVDataSeriesInfo* series)
     }
     const int monitor = receiver->GetFirstMonitor();
     OpenSeriesThumbnails(monitor, studyUID, receiver);
-    ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+    m_manager.ApplyDataLayout(1000, nullptr, nullptr, nullptr);
     PlaceWorklistFor(monitor);
 }
 
-void CVLayoutManager::OpenSeriesThumbnails(int monitor, CString studyUID, CVVirtualMonitor* receiver)
+void CVLayoutStudies::OpenSeriesThumbnails(int monitor, CString studyUID, CVVirtualMonitor* receiver)
 {
     using namespace vlayoutmanagerliststudies;
     (void)receiver;
     CVDataManager* data = Data();
     CVToolboxDataManager* toolbox = Toolbox();
     const auto open = [&](int index, const CString& uid) {
-        CVViewerFrm* frame = FindViewerFrame(index);
+        CVViewerFrm* frame = m_manager.FindViewerFrame(index);
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByKey(uid) : nullptr;
         if (bar == nullptr || uid.IsEmpty())
             return;
         bar->OpenStudy(uid, -1);
         if (study != nullptr && toolbox != nullptr)
-            GetTNModeFromDefaultLayout(study, toolbox);
+            m_manager.Protocols().GetTNModeFromDefaultLayout(study, toolbox);
         const int imageMode = toolbox != nullptr && toolbox->IsTNModeImage(index) != 0 ? 1 : 0;
         bar->OpenThumbnail(uid, imageMode, 0, nullptr);
     };
     if (studyUID.IsEmpty()) {
-        open(monitor, GetMonitorStudyKey(monitor));
+        open(monitor, m_manager.GetMonitorStudyKey(monitor));
         return;
     }
     const CVDataStudyInfo* given = data != nullptr ? data->GetStudyInfoByKey(studyUID) : nullptr;
-    for (int i = 0; i < GetViewerFrameCount(); ++i) {
-        CVViewerFrm* frame = FindViewerFrame(i);
+    for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i) {
+        CVViewerFrm* frame = m_manager.FindViewerFrame(i);
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         if (bar == nullptr)
             continue;

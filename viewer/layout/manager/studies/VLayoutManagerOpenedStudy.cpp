@@ -2,6 +2,10 @@
 // opened or opened again is laid out by protocol or default layout, and the answer of an
 // automatic load is added to the data model and reloaded where it is shown.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
@@ -39,7 +43,7 @@ CVDataManager* Data()
 
 // Each series' modality (the study's when it was opened in mode 1), cut at "\" into trimmed
 // pieces, each followed by "|".
-CString CVLayoutManager::OpenedModalityList(CVDataStudyInfo* study)
+CString CVLayoutStudies::OpenedModalityList(CVDataStudyInfo* study)
 {
     CString list;
     for (int s = 0; study != nullptr && s < study->GetNumOfSeries(); ++s) {
@@ -60,7 +64,7 @@ CString CVLayoutManager::OpenedModalityList(CVDataStudyInfo* study)
     return list;
 }
 
-CString CVLayoutManager::SeriesModalityList(CVDataStudyInfo* study)
+CString CVLayoutStudies::SeriesModalityList(CVDataStudyInfo* study)
 {
     CString list;
     for (int s = 0; study != nullptr && s < study->GetNumOfSeries(); ++s)
@@ -69,7 +73,7 @@ CString CVLayoutManager::SeriesModalityList(CVDataStudyInfo* study)
     return list;
 }
 
-void CVLayoutManager::RefreshToolbarButtons()
+void CVLayoutStudies::RefreshToolbarButtons()
 {
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     if (CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr) {
@@ -79,28 +83,28 @@ void CVLayoutManager::RefreshToolbarButtons()
 }
 
 // The advanced thumbnail dialog is not built yet: no dialog is open to refresh.
-void CVLayoutManager::RefreshAdvancedThumbnails() {}
+void CVLayoutStudies::RefreshAdvancedThumbnails() {}
 
-int CVLayoutManager::LayOutStudy(CVDataStudyInfo* study, const CString& optionSource, const CString& ruleName, int a,
+int CVLayoutStudies::LayOutStudy(CVDataStudyInfo* study, const CString& optionSource, const CString& ruleName, int a,
                                  void* p)
 {
     CString useHP;
-    GetDefaultLayoutOption(useHP, optionSource, 3);
-    m_nReservedFlag = 0;
+    m_manager.GetDefaultLayoutOption(useHP, optionSource, 3);
+    m_core.m_nReservedFlag = 0;
     if (useHP.IsEmpty() || std::wcstol(useHP.GetString(), nullptr, 10) == 0) {
-        m_nReservedFlag = 1;
+        m_core.m_nReservedFlag = 1;
     } else {
         auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
-        if (FindHangingProtocolForStudy(study, monitors != nullptr ? monitors->GetMonitorCount() : 0, -1) == 0)
-            m_nReservedFlag = 1;
+        if (m_manager.Protocols().FindHangingProtocolForStudy(study, monitors != nullptr ? monitors->GetMonitorCount() : 0, -1) == 0)
+            m_core.m_nReservedFlag = 1;
     }
-    if (m_nReservedFlag == 0)
-        return ApplyHP(a, p);
-    return ApplyDefaultLayout(ruleName, a, p != nullptr ? 1 : 0);
+    if (m_core.m_nReservedFlag == 0)
+        return m_manager.ApplyHP(a, p);
+    return m_manager.ApplyDefaultLayout(ruleName, a, p != nullptr ? 1 : 0);
 }
 
 // The exam that no layout could show is closed again, with a word to the user.
-void CVLayoutManager::CloseUnplacedExam()
+void CVLayoutStudies::CloseUnplacedExam()
 {
     CVDataManager* data = vlayoutmanageropenedstudy::Data();
     const CString key = data != nullptr ? data->GetCurrentStudyUID() : CString();
@@ -110,20 +114,20 @@ void CVLayoutManager::CloseUnplacedExam()
     ShowViewerTimedMessage(CVViewerMLSupport::GetString(vlayoutmanageropenedstudy::kTextNotLaidOut));
 }
 
-int CVLayoutManager::ApplyLayoutForOpenedStudy(CVDataStudyInfo** study, int, CString ruleName, int a, void* p,
+int CVLayoutStudies::ApplyLayoutForOpenedStudy(CVDataStudyInfo** study, int, CString ruleName, int a, void* p,
                                                int refresh)
 {
     using namespace vlayoutmanageropenedstudy;
-    if ((a == 0 || p == nullptr) && m_nDisplayMode == 1)
+    if ((a == 0 || p == nullptr) && m_core.m_nDisplayMode == 1)
         return 2;
     CVDataManager* data = Data();
-    CVDataStudyInfo* record = study != nullptr && *study != nullptr ? *study : GetCurrentStudy();
-    if (m_nDisplayMode == 0) {
+    CVDataStudyInfo* record = study != nullptr && *study != nullptr ? *study : m_manager.GetCurrentStudy();
+    if (m_core.m_nDisplayMode == 0) {
         const CString key = data != nullptr ? data->GetCurrentStudyUID() : CString();
-        for (int i = 0; i < GetViewerFrameCount(); ++i)
-            DisplayStudyInMonitor(i, key);
-        UpdateMonitorCineFlags();
-        m_nReservedFlag = 0;
+        for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i)
+            m_manager.DisplayStudyInMonitor(i, key);
+        m_manager.Monitors().UpdateMonitorCineFlags();
+        m_core.m_nReservedFlag = 0;
         if (ruleName.IsEmpty())
             ruleName = OpenedModalityList(record);
         if (LayOutStudy(record, ruleName, ruleName, a, p) != 2) {
@@ -134,40 +138,40 @@ int CVLayoutManager::ApplyLayoutForOpenedStudy(CVDataStudyInfo** study, int, CSt
     }
     if (refresh != 0)
         RefreshToolbarButtons();
-    if (m_nAutoCloseCount != -1 && data != nullptr) {
-        for (int i = data->GetOpenedStudyCount() - m_nAutoCloseCount - 1; i >= 0; --i)
+    if (m_core.m_nAutoCloseCount != -1 && data != nullptr) {
+        for (int i = data->GetOpenedStudyCount() - m_core.m_nAutoCloseCount - 1; i >= 0; --i)
             data->SendExamClose(data->GetStudyKeyAt(i));
     }
     if (data != nullptr)
         data->RemoveNotDisplayingStudy();
-    DisableToolButton32833();
+    m_manager.DisableToolButton32833();
     return 1;
 }
 
-int CVLayoutManager::ReloadStudy(CVDataStudyInfo** study, int, int refresh)
+int CVLayoutStudies::ReloadStudy(CVDataStudyInfo** study, int, int refresh)
 {
     using namespace vlayoutmanageropenedstudy;
     CVDataStudyInfo* record = study != nullptr ? *study : nullptr;
     const CString uid = record != nullptr ? record->GetStudyUID() : CString();
-    if (m_nDisplayMode == 1) {
+    if (m_core.m_nDisplayMode == 1) {
         auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
         const HWND list = monitors != nullptr ? monitors->GetWorklistWindow() : nullptr;
         int monitor = 0;
-        if (list != nullptr && ::IsWindowVisible(list) != FALSE && GetMonitorsInUse() > 2) {
+        if (list != nullptr && ::IsWindowVisible(list) != FALSE && m_core.GetMonitorsInUse() > 2) {
             RECT rect{};
             ::GetWindowRect(list, &rect);
             if (monitors->GetMonitorIndexAtPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 1) == 0)
                 monitor = 1;
         }
-        ResetThumbnail(monitor, uid, refresh);
-    } else if (m_nDisplayMode == 0) {
+        m_manager.ResetThumbnail(monitor, uid, refresh);
+    } else if (m_core.m_nDisplayMode == 0) {
         CVDataManager* data = Data();
         const CString key = data != nullptr ? data->GetCurrentStudyUID() : CString();
-        for (int i = 0; i < GetViewerFrameCount(); ++i)
-            DisplayStudyInMonitor(i, key);
-        UpdateMonitorCineFlags();
-        m_nReservedFlag = 0;
-        if (LayOutStudy(record != nullptr ? record : GetCurrentStudy(), SeriesModalityList(record), CString(), 0,
+        for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i)
+            m_manager.DisplayStudyInMonitor(i, key);
+        m_manager.Monitors().UpdateMonitorCineFlags();
+        m_core.m_nReservedFlag = 0;
+        if (LayOutStudy(record != nullptr ? record : m_manager.GetCurrentStudy(), SeriesModalityList(record), CString(), 0,
                         nullptr) != 2) {
             CloseUnplacedExam();
             return 0;
@@ -176,6 +180,6 @@ int CVLayoutManager::ReloadStudy(CVDataStudyInfo** study, int, int refresh)
             RefreshToolbarButtons();
         RefreshAdvancedThumbnails();
     }
-    DisableToolButton32833();
+    m_manager.DisableToolButton32833();
     return 1;
 }

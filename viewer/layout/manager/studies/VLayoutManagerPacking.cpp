@@ -1,6 +1,10 @@
 // New series of an automatic load placed behind the image sets that have finished loading:
 // the newest finished sets move to the front, the new series fill the monitors after them.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/host/XmlHelpers.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
@@ -13,7 +17,7 @@ constexpr int kLoadingStarted = 2002;
 
 // Compared in code rather than in an XPath text, so that a quote in the UID cannot break or
 // widen the match.
-std::vector<IXMLDOMNodePtr> CVLayoutManager::AnsweredSeriesOfStudy(IXMLDOMNodePtr answer, const CString& studyUID)
+std::vector<IXMLDOMNodePtr> CVLayoutStudies::AnsweredSeriesOfStudy(IXMLDOMNodePtr answer, const CString& studyUID)
 {
     std::vector<IXMLDOMNodePtr> found;
     if (studyUID.IsEmpty())
@@ -29,14 +33,14 @@ std::vector<IXMLDOMNodePtr> CVLayoutManager::AnsweredSeriesOfStudy(IXMLDOMNodePt
 
 // The monitor is emptied and, for an element with both UIDs, given its series (its whole
 // study when the modality's rule combines series).
-void CVLayoutManager::ShowAnsweredSeries(CVVirtualMonitor* monitor, IXMLDOMNodePtr element, IXMLDOMNodePtr rules)
+void CVLayoutStudies::ShowAnsweredSeries(CVVirtualMonitor* monitor, IXMLDOMNodePtr element, IXMLDOMNodePtr rules)
 {
     CString seriesUID;
     CString studyUID;
     if (element) {
         GetAttribute(element, L"series_instance_uid", seriesUID);
         GetAttribute(element, L"study_instance_uid", studyUID);
-        if (GetCombineSeriesOfModality(rules, GetNodeText(SelectSingleNode(element, L"modality"))) != 0)
+        if (m_manager.Protocols().GetCombineSeriesOfModality(rules, GetNodeText(SelectSingleNode(element, L"modality"))) != 0)
             seriesUID = studyUID;
     }
     monitor->StopFUs(-1);
@@ -47,22 +51,22 @@ void CVLayoutManager::ShowAnsweredSeries(CVVirtualMonitor* monitor, IXMLDOMNodeP
         monitor->SetDataFromLayoutPS(studyUID, seriesUID, L"", L"", -1);
 }
 
-void CVLayoutManager::PackImageSetsAfterAutoLoading(IXMLDOMNodePtr answer)
+void CVLayoutStudies::PackImageSetsAfterAutoLoading(IXMLDOMNodePtr answer)
 {
-    if (!answer || m_nDisplayMode != 0)
+    if (!answer || m_core.m_nDisplayMode != 0)
         return;
-    IXMLDOMNodePtr rules = GetDefaultLayoutNode();
+    IXMLDOMNodePtr rules = m_manager.GetDefaultLayoutNode();
     // No study on monitor 0: no new series to take, every monitor past the kept sets empties.
-    const std::vector<IXMLDOMNodePtr> added = AnsweredSeriesOfStudy(answer, GetMonitorStudyKey(0));
+    const std::vector<IXMLDOMNodePtr> added = AnsweredSeriesOfStudy(answer, m_manager.GetMonitorStudyKey(0));
     // The list as it stands: showing a series may change it.
     std::vector<CVVirtualMonitor*> monitors;
     std::vector<CVVirtualMonitor*> loaded;
-    for (const auto& monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_core.m_virtualMonitors) {
         monitors.push_back(monitor.get());
         if (monitor->IsLoadingFinished() != 0)
             loaded.push_back(monitor.get());
     }
-    size_t kept = added.size() > static_cast<size_t>(m_nLoadingCount) ? added.size() - m_nLoadingCount : 0;
+    size_t kept = added.size() > static_cast<size_t>(m_core.m_nLoadingCount) ? added.size() - m_core.m_nLoadingCount : 0;
     size_t next = 0;
     for (CVVirtualMonitor* monitor : monitors) {
         if (kept < loaded.size()) {

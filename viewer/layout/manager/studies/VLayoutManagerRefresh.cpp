@@ -3,6 +3,10 @@
 // that show the changed data load it again, and the thumbnail bars of the touched studies are
 // rebuilt.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
@@ -92,7 +96,7 @@ bool ShowsNamedData(CVVirtualMonitor& monitor, const std::vector<IXMLDOMNodePtr>
 
 } // namespace vlayoutmanagerrefresh
 
-std::vector<CString> CVLayoutManager::MergeRefreshedData(const std::vector<IXMLDOMNodePtr>& series,
+std::vector<CString> CVLayoutStudies::MergeRefreshedData(const std::vector<IXMLDOMNodePtr>& series,
                                                          const std::vector<IXMLDOMNodePtr>& instances)
 {
     using namespace vlayoutmanagerrefresh;
@@ -132,7 +136,7 @@ std::vector<CString> CVLayoutManager::MergeRefreshedData(const std::vector<IXMLD
 }
 
 // Each monitor that still shows data is emptied and loads the same keys again: 2 when one did.
-int CVLayoutManager::ReloadMonitors(const std::vector<CVVirtualMonitor*>& monitors)
+int CVLayoutStudies::ReloadMonitors(const std::vector<CVVirtualMonitor*>& monitors)
 {
     int result = 0;
     for (CVVirtualMonitor* monitor : monitors) {
@@ -150,9 +154,9 @@ int CVLayoutManager::ReloadMonitors(const std::vector<CVVirtualMonitor*>& monito
     return result;
 }
 
-void CVLayoutManager::ReopenThumbnailsOf(const std::vector<CString>& studies)
+void CVLayoutStudies::ReopenThumbnailsOf(const std::vector<CString>& studies)
 {
-    for (const auto& frame : m_frames) {
+    for (const auto& frame : m_core.m_frames) {
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
         if (bar == nullptr)
             continue;
@@ -164,13 +168,13 @@ void CVLayoutManager::ReopenThumbnailsOf(const std::vector<CString>& studies)
     }
 }
 
-void CVLayoutManager::SendRefreshedToMonitors()
+void CVLayoutStudies::SendRefreshedToMonitors()
 {
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         monitor->SetValue(8102, nullptr, nullptr);
 }
 
-int CVLayoutManager::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
+int CVLayoutStudies::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
 {
     using namespace vlayoutmanagerrefresh;
     ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading start\n");
@@ -181,13 +185,13 @@ int CVLayoutManager::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
 
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
     std::vector<CVVirtualMonitor*> affected;
-    for (const auto& monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_core.m_virtualMonitors) {
         if (monitor->IsLoadingFinished() == 0)
             continue;
         int automatic = 0;
         if (protocols != nullptr)
             protocols->GetHP(monitor->GetFirstMonitor(), 1041, &automatic, nullptr);
-        if ((automatic != 0 || m_nAddImageCheck != 0) && ShowsNamedData(*monitor, series, instances))
+        if ((automatic != 0 || m_core.m_nAddImageCheck != 0) && ShowsNamedData(*monitor, series, instances))
             affected.push_back(monitor.get());
     }
     if ((!seriesList && !instanceList) || (affected.empty() && series.empty() && instances.empty())) {
@@ -198,20 +202,20 @@ int CVLayoutManager::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
     ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: %d virtual monitors affected\n", static_cast<int>(affected.size()));
     const int result = ReloadMonitors(affected);
     ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: %d virtual monitors affected\n", static_cast<int>(affected.size()));
-    if (IsAnyMonitorStillLoading() != 0 && GetSingleMonitorHPValue() == 0) {
-        RecountLoadingMonitors();
+    if (m_manager.Protocols().IsAnyMonitorStillLoading() != 0 && m_manager.Protocols().GetSingleMonitorHPValue() == 0) {
+        m_manager.Protocols().RecountLoadingMonitors();
         PackImageSetsAfterAutoLoading(answer);
     } else {
         ShiftImageSetsAfterAutoLoading(answer);
     }
     ReopenThumbnailsOf(touched);
-    ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: %d virtual monitors\n", GetVirtualMonitorCount());
+    ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: %d virtual monitors\n", m_manager.GetVirtualMonitorCount());
     SendRefreshedToMonitors();
     ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading end\n");
     return result;
 }
 
-int CVLayoutManager::ResetImageSetDataAfterRefresh(IXMLDOMNodePtr document)
+int CVLayoutStudies::ResetImageSetDataAfterRefresh(IXMLDOMNodePtr document)
 {
     using namespace vlayoutmanagerrefresh;
     ZeltoTraceEx(L"CVLayoutManager::ResetImageSetDataAfterRefresh S\n");
@@ -220,7 +224,7 @@ int CVLayoutManager::ResetImageSetDataAfterRefresh(IXMLDOMNodePtr document)
     const std::vector<IXMLDOMNodePtr> series = Elements(seriesList);
     const std::vector<IXMLDOMNodePtr> instances = Elements(instanceList);
     std::vector<CVVirtualMonitor*> affected;
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         if (monitor->IsLoadingFinished() != 0 && ShowsNamedData(*monitor, series, instances))
             affected.push_back(monitor.get());
     if (!affected.empty() && CXMsgBox(CVViewerMLSupport::GetString(kAskRefreshText), 0, nullptr).DoModal() == IDCANCEL)
@@ -232,19 +236,19 @@ int CVLayoutManager::ResetImageSetDataAfterRefresh(IXMLDOMNodePtr document)
     const int result = ReloadMonitors(affected);
     ZeltoTraceEx(L"CVLayoutManager::ResetImageSetDataAfterRefresh 3 (%d)\n", static_cast<int>(affected.size()));
     ReopenThumbnailsOf(touched);
-    ZeltoTraceEx(L"CVLayoutManager::ResetImageSetDataAfterRefresh 4 (%d)\n", GetVirtualMonitorCount());
+    ZeltoTraceEx(L"CVLayoutManager::ResetImageSetDataAfterRefresh 4 (%d)\n", m_manager.GetVirtualMonitorCount());
     SendRefreshedToMonitors();
     ZeltoTraceEx(L"CVLayoutManager::ResetImageSetDataAfterRefresh E\n");
     return result;
 }
 
-int CVLayoutManager::RemoveSeriesFromDisplay(CString studyUID, CString seriesUID)
+int CVLayoutStudies::RemoveSeriesFromDisplay(CString studyUID, CString seriesUID)
 {
     CVDataManager* data = vlayoutmanagerrefresh::Data();
     if (data == nullptr)
         return 0;
     std::vector<CVVirtualMonitor*> showing;
-    for (const auto& monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_core.m_virtualMonitors) {
         CString keys[4];
         monitor->GetImageSetKeys(keys[0], keys[1], keys[2], keys[3]);
         CVDataStudyInfo* study = data->FindStudyByUID(keys[0]);
@@ -265,7 +269,7 @@ int CVLayoutManager::RemoveSeriesFromDisplay(CString studyUID, CString seriesUID
     }
     // The bars of the study are cleared now and opened again once the series is gone.
     std::vector<std::pair<CVThumbnailContainer*, bool>> bars;
-    for (const auto& frame : m_frames)
+    for (const auto& frame : m_core.m_frames)
         if (CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr) {
             const bool ofStudy = bar->GetCurrentStudyUID() == studyUID;
             if (ofStudy)
@@ -291,11 +295,11 @@ int CVLayoutManager::RemoveSeriesFromDisplay(CString studyUID, CString seriesUID
 
 // Each unit shown on a monitor of the changed data writes its state back to the presentation
 // states, so that saving the exam sends it.
-int CVLayoutManager::UpdateLayoutFromDataToPS(CStringList* studies, CStringList* series)
+int CVLayoutStudies::UpdateLayoutFromDataToPS(CStringList* studies, CStringList* series)
 {
     ZeltoTraceEx(L"CVLayoutManager::UpdateLayoutFromDataToPS S\n");
     std::vector<CVVirtualMonitor*> collected;
-    for (const auto& monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_core.m_virtualMonitors) {
         if (monitor->IsLoadingFinished() == 0)
             continue;
         CString keys[4];

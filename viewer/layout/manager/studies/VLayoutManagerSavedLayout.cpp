@@ -2,6 +2,10 @@
 // LoadPS reads back: the protocol and screens, the layout parameter, what each virtual monitor
 // shows, the toolbars and the units' volume parameters.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/config/VTBContainerData.h"
@@ -30,13 +34,13 @@ IXMLDOMNodePtr Element(IXMLDOMNodePtr parent, const wchar_t* name)
 
 } // namespace vlayoutmanagersavedlayout
 
-CString CVLayoutManager::GetMonitorLayout()
+CString CVLayoutStudies::GetMonitorLayout()
 {
-    return GetCurrentHPName();
+    return m_manager.GetCurrentHPName();
 }
 
 // The monitor whose frame window holds the visible study list, -1 when none does.
-int CVLayoutManager::FindWorklistFrameIndex() const
+int CVLayoutStudies::FindWorklistFrameIndex() const
 {
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     const HWND list = monitors != nullptr ? monitors->GetWorklistWindow() : nullptr;
@@ -52,12 +56,12 @@ int CVLayoutManager::FindWorklistFrameIndex() const
     return -1;
 }
 
-int CVLayoutManager::SaveLayoutToXML(IXMLDOMNodePtr node)
+int CVLayoutStudies::SaveLayoutToXML(IXMLDOMNodePtr node)
 {
     using namespace vlayoutmanagersavedlayout;
-    const CVDataStudyInfo* study = GetCurrentStudy();
+    const CVDataStudyInfo* study = m_manager.GetCurrentStudy();
     // After the module's shutdown there is no layout parameter left to write.
-    if (!node || study == nullptr || m_pParamLayout == nullptr)
+    if (!node || study == nullptr || m_core.m_pParamLayout == nullptr)
         return 0;
     const IXMLDOMNodePtr saved = Element(node, L"LayoutManager");
     if (!saved)
@@ -70,10 +74,10 @@ int CVLayoutManager::SaveLayoutToXML(IXMLDOMNodePtr node)
     SetAttribute(info, L"MonitorLayout", GetMonitorLayout());
     SetAttribute(info, L"Modality", container != nullptr ? container->GetDefaultLayoutModality() : CString());
     SetAttribute(info, L"Worklist", Number(FindWorklistFrameIndex()));
-    m_pParamLayout->SaveLayoutToXml(Element(saved, L"ParamLayout"));
+    m_core.m_pParamLayout->SaveLayoutToXml(Element(saved, L"ParamLayout"));
     const IXMLDOMNodePtr imageSets = Element(saved, L"ImageSetInfo");
     int index = 0;
-    for (const auto& monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_core.m_virtualMonitors) {
         const CVVirtualMonitor& shown = *monitor;
         if (shown.GetInfo().GetCount() == 0)
             continue;
@@ -87,7 +91,7 @@ int CVLayoutManager::SaveLayoutToXML(IXMLDOMNodePtr node)
         toolbox->SaveToDemoFolder(toolbars);
     if (CVDisplay::IsEnableDemoFolder3DFU() != 0)
         CleanUpDemofolder();
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         monitor->SaveVolumeDataParam(Element(saved, L"FUInfo"));
     return 1;
 }

@@ -1,6 +1,10 @@
 // What the scout lines need of the layout manager: the synchronisation between the 2D units of
 // the virtual monitors, the image each one shows, and the base study of the active one.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -50,15 +54,15 @@ int ViewValue(IVParameter* parameters, unsigned int id, int index)
 
 } // namespace vlayoutmanagerscout
 
-int CVLayoutManager::SetScoutSync(void* on)
+int CVLayoutStudies::SetScoutSync(void* on)
 {
     using namespace vlayoutmanagerscout;
     if (on != nullptr) {
-        for (const auto& first : m_virtualMonitors) {
+        for (const auto& first : m_core.m_virtualMonitors) {
             CVFunctionUnit* firstUnit = Shown2D(first.get());
             if (firstUnit == nullptr)
                 continue;
-            for (const auto& second : m_virtualMonitors) {
+            for (const auto& second : m_core.m_virtualMonitors) {
                 CVFunctionUnit* secondUnit = second != first ? Shown2D(second.get()) : nullptr;
                 if (secondUnit == nullptr)
                     continue;
@@ -70,44 +74,44 @@ int CVLayoutManager::SetScoutSync(void* on)
             }
         }
     } else {
-        for (const auto& monitor : m_virtualMonitors)
+        for (const auto& monitor : m_core.m_virtualMonitors)
             if (CVDataUnit* unit = monitor->GetDataUnit())
                 unit->UnRegisterScoutSyncInfo();
     }
     auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager);
     const int checked = scouts != nullptr && scouts->GetState() != 0 ? 1 : 0;
-    for (const auto& frame : m_frames)
+    for (const auto& frame : m_core.m_frames)
         if (frame != nullptr)
             frame->UpdateMonitorToolbarSync(checked);
     return 2;
 }
 
-CVDataStudyInfo* CVLayoutManager::GetActiveBaseStudy()
+CVDataStudyInfo* CVLayoutStudies::GetActiveBaseStudy()
 {
-    CVVirtualMonitor* monitor = GetVirtualMonitor(GetActiveIndex());
+    CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
     CVDataUnit* unit = monitor != nullptr ? monitor->GetDataUnit() : nullptr;
     if (unit == nullptr)
         return nullptr;
     CVDataStudyInfo* study = unit->GetBaseStudy();
-    DoCommand(8204, nullptr, nullptr, nullptr);
+    m_manager.DoCommand(8204, nullptr, nullptr, nullptr);
     return study;
 }
 
-CVDataStudyInfo* CVLayoutManager::GetCurrentViewObject()
+CVDataStudyInfo* CVLayoutStudies::GetCurrentViewObject()
 {
     CVDataUnit* unit = nullptr;
-    GetValue(corbant::kQueryActiveDataUnitValue, &unit, nullptr);
+    m_manager.GetValue(corbant::kQueryActiveDataUnitValue, &unit, nullptr);
     // The monitor took its lock only when it answered a unit.
     if (unit == nullptr)
         return nullptr;
     CVDataStudyInfo* study = unit->GetBaseStudy();
-    DoCommand(8204, nullptr, nullptr, nullptr);
+    m_manager.DoCommand(8204, nullptr, nullptr, nullptr);
     return study;
 }
 
 // The instance and 1-based frame the monitor's 2D view shows; the record keeps its defaults
 // when there is no view or no such image.
-void CVLayoutManager::FillScoutImage(CVVirtualMonitor* monitor, _SCOUT_DATAINFO& record)
+void CVLayoutStudies::FillScoutImage(CVVirtualMonitor* monitor, _SCOUT_DATAINFO& record)
 {
     using vlayoutmanagerscout::ViewValue;
     CVFunctionUnit* unit = monitor->FindFUByName(L"2D");
@@ -125,7 +129,7 @@ void CVLayoutManager::FillScoutImage(CVVirtualMonitor* monitor, _SCOUT_DATAINFO&
 }
 
 // An empty list of the hovered monitor takes the series of its data unit's study.
-void CVLayoutManager::FillSeriesList(CVVirtualMonitor* monitor, CStringList* list)
+void CVLayoutStudies::FillSeriesList(CVVirtualMonitor* monitor, CStringList* list)
 {
     CVDataUnit* unit = monitor->GetDataUnit();
     CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
@@ -136,16 +140,16 @@ void CVLayoutManager::FillSeriesList(CVVirtualMonitor* monitor, CStringList* lis
             list->AddTail(series->GetSeriesUID(0, -1));
 }
 
-void CVLayoutManager::SetSyncOtherExam(int flag)
+void CVLayoutStudies::SetSyncOtherExam(int flag)
 {
-    m_nSyncOtherExam = flag != 0 ? 1 : 0;
-    int on = m_nSyncOtherExam;
+    m_core.m_nSyncOtherExam = flag != 0 ? 1 : 0;
+    int on = m_core.m_nSyncOtherExam;
     SetScoutSync(on != 0 ? &on : nullptr);
 }
 
 // The host's automatic-loading state: off while the scout mode is on, else what the current
 // protocol asks for.
-void CVLayoutManager::NotifyHostHPState(int flag)
+void CVLayoutStudies::NotifyHostHPState(int flag)
 {
     auto* system = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo);
     if (system == nullptr)
@@ -154,7 +158,7 @@ void CVLayoutManager::NotifyHostHPState(int flag)
     if (flag == 0)
         if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager)) {
             int automatic = 0;
-            CString text = m_strUserText;
+            CString text = m_core.m_strUserText;
             protocols->GetHP(corbant::kHPAutomaticLoading, &automatic, &text);
             state = automatic != 0 ? 1 : 0;
         }

@@ -1,6 +1,10 @@
 // The thumbnail bars of the viewer frames: rebuilt for the study a virtual monitor shows, and
 // told which series the virtual monitors show and on which monitor.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
@@ -30,14 +34,14 @@ CVThumbnailContainer* BarOf(CVViewerFrm* frame)
 
 } // namespace vlayoutmanagerthumbnails
 
-void CVLayoutManager::ResetThumbnail(CVVirtualMonitor* monitor)
+void CVLayoutStudies::ResetThumbnail(CVVirtualMonitor* monitor)
 {
     if (monitor == nullptr)
         return;
     ZeltoTraceEx(L"Start ResetThumbnail\n");
     CString study, series, first, second;
     monitor->GetImageSetKeys(study, series, first, second);
-    CVThumbnailContainer* bar = vlayoutmanagerthumbnails::BarOf(FindViewerFrame(monitor->GetFirstMonitor()));
+    CVThumbnailContainer* bar = vlayoutmanagerthumbnails::BarOf(m_manager.FindViewerFrame(monitor->GetFirstMonitor()));
     if (bar != nullptr) {
         auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
         CVDataStudyInfo* record = data != nullptr ? data->GetStudyInfoByKey(study) : nullptr;
@@ -54,7 +58,7 @@ void CVLayoutManager::ResetThumbnail(CVVirtualMonitor* monitor)
         }
         ZeltoTraceEx(L"OpenStudy in ResetThumbnail\n");
         auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
-        GetTNModeFromDefaultLayout(record, toolbox);
+        m_manager.Protocols().GetTNModeFromDefaultLayout(record, toolbox);
         const int imageMode = toolbox != nullptr && toolbox->IsTNModeImage(monitor->GetFirstMonitor()) != 0 ? 1 : 0;
         if (monitor->HasLayoutEntry() != 0)
             bar->OpenThumbnail(record->GetStudyUID(), imageMode, monitor->IsDataKept(), monitor->GetKeptKeys());
@@ -62,7 +66,7 @@ void CVLayoutManager::ResetThumbnail(CVVirtualMonitor* monitor)
     ZeltoTraceEx(L"End ResetThumbnail\n");
 }
 
-void CVLayoutManager::MarkEntry(CVVirtualMonitor* monitor, CVThumbnailContainer* bar, int& firstFlag, int here)
+void CVLayoutStudies::MarkEntry(CVVirtualMonitor* monitor, CVThumbnailContainer* bar, int& firstFlag, int here)
 {
     CString study, series, first, second;
     monitor->GetImageSetKeys(study, series, first, second);
@@ -112,17 +116,17 @@ void CVLayoutManager::MarkEntry(CVVirtualMonitor* monitor, CVThumbnailContainer*
 
 // Every bar is told the marks of every pane entry; "here" compares the entry's monitor with
 // the bar's own monitor index.
-void CVLayoutManager::RefreshThumbnailMarks(const std::vector<int>* onlyMonitors)
+void CVLayoutStudies::RefreshThumbnailMarks(const std::vector<int>* onlyMonitors)
 {
     int firstFlag = 1;
-    for (const auto& monitor : m_virtualMonitors) {
+    for (const auto& monitor : m_core.m_virtualMonitors) {
         for (int entry = 0; entry < monitor->GetInfo().GetCount(); ++entry) {
             const int paneMonitor = monitor->GetInfo().GetPaneID(entry);
-            for (int i = 0; i < GetViewerFrameCount(); ++i) {
+            for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i) {
                 if (onlyMonitors != nullptr &&
                     std::find(onlyMonitors->begin(), onlyMonitors->end(), i) == onlyMonitors->end())
                     continue;
-                if (CVThumbnailContainer* bar = vlayoutmanagerthumbnails::BarOf(GetViewerFrame(i)))
+                if (CVThumbnailContainer* bar = vlayoutmanagerthumbnails::BarOf(m_manager.GetViewerFrame(i)))
                     MarkEntry(monitor.get(), bar, firstFlag, paneMonitor == i ? 1 : 0);
             }
             firstFlag = 0;
@@ -130,44 +134,44 @@ void CVLayoutManager::RefreshThumbnailMarks(const std::vector<int>* onlyMonitors
     }
 }
 
-void CVLayoutManager::ResetOtherThumbnails()
+void CVLayoutStudies::ResetOtherThumbnails()
 {
     ZeltoTraceEx(L"CVLayoutManager::ResetOtherThumbnails S\n");
-    const int active = GetActiveIndex();
-    const CVVirtualMonitor* activeMonitor = GetVirtualMonitor(active);
+    const int active = m_manager.GetActiveIndex();
+    const CVVirtualMonitor* activeMonitor = m_manager.GetVirtualMonitor(active);
     const int activeFrame = activeMonitor != nullptr ? activeMonitor->GetFirstMonitor() : -1;
     std::vector<int> empty;
-    for (int i = 0; i < GetViewerFrameCount(); ++i)
-        if (CVThumbnailContainer* bar = vlayoutmanagerthumbnails::BarOf(GetViewerFrame(i));
+    for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i)
+        if (CVThumbnailContainer* bar = vlayoutmanagerthumbnails::BarOf(m_manager.GetViewerFrame(i));
             bar != nullptr && bar->GetCurrentStudyUID().IsEmpty())
             empty.push_back(i);
     int rebuilt = -1;
-    for (int position = 0; position < GetVirtualMonitorCount(); ++position) {
-        CVVirtualMonitor* monitor = GetVirtualMonitor(position);
+    for (int position = 0; position < m_manager.GetVirtualMonitorCount(); ++position) {
+        CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(position);
         const int frame = monitor->GetFirstMonitor();
         if (frame == rebuilt || position == active || activeFrame < 0 || frame == activeFrame)
             continue;
-        ResetThumbnail(monitor);
+        m_manager.ResetThumbnail(monitor);
         rebuilt = frame;
     }
     RefreshThumbnailMarks(&empty);
     ZeltoTraceEx(L"CVLayoutManager::ResetOtherThumbnails E\n");
 }
 
-void CVLayoutManager::ApplyStudyThumbnails(void* p1, void* p2)
+void CVLayoutStudies::ApplyStudyThumbnails(void* p1, void* p2)
 {
     if (p1 == nullptr)
         return;
     const CString key = *static_cast<CString*>(p1);
     const int value = p2 != nullptr ? *static_cast<int*>(p2) : 0;
-    for (const auto& monitor : m_virtualMonitors)
+    for (const auto& monitor : m_core.m_virtualMonitors)
         for (int entry = 0; entry < monitor->GetInfo().GetCount(); ++entry)
             if (CVThumbnailContainer* bar =
-                    vlayoutmanagerthumbnails::BarOf(GetViewerFrame(monitor->GetInfo().GetPaneID(entry))))
+                    vlayoutmanagerthumbnails::BarOf(m_manager.GetViewerFrame(monitor->GetInfo().GetPaneID(entry))))
                 bar->ApplyStudyThumbnails(key, value);
 }
 
-void CVLayoutManager::CopyImageSetToMonitor(CVVirtualMonitor* source, CVVirtualMonitor* target)
+void CVLayoutStudies::CopyImageSetToMonitor(CVVirtualMonitor* source, CVVirtualMonitor* target)
 {
     if (source == nullptr || target == nullptr || source == target)
         return;
@@ -176,8 +180,8 @@ void CVLayoutManager::CopyImageSetToMonitor(CVVirtualMonitor* source, CVVirtualM
     if (study.IsEmpty())
         return;
     int crossLink = 0;
-    if (m_pParamLayout != nullptr)
-        m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crossLink, nullptr);
+    if (m_core.m_pParamLayout != nullptr)
+        m_core.m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crossLink, nullptr);
     CStringList keys;
     if (CStringList* kept = source->GetKeptKeys())
         for (POSITION position = kept->GetHeadPosition(); position != nullptr;)
@@ -190,27 +194,27 @@ void CVLayoutManager::CopyImageSetToMonitor(CVVirtualMonitor* source, CVVirtualM
         target->SetDataByStudyKey(study, series, first, second, 0, -1);
     else if (state == 2)
         target->LoadPS(study, &keys, 1);
-    ResetThumbnail(target);
+    m_manager.ResetThumbnail(target);
 }
 
 // Series that automatic loading brought for the study on screen: every virtual monitor takes
 // the image set of the one that many places on, and the freed ones at the end show the new
 // series. The answer's texts are compared in code.
-void CVLayoutManager::ShiftImageSetsAfterAutoLoading(IXMLDOMNodePtr answer)
+void CVLayoutStudies::ShiftImageSetsAfterAutoLoading(IXMLDOMNodePtr answer)
 {
-    if (m_nDisplayMode != 0 || !answer)
+    if (m_core.m_nDisplayMode != 0 || !answer)
         return;
-    IXMLDOMNodePtr rules = GetDefaultLayoutNode();
-    const std::vector<IXMLDOMNodePtr> added = AnsweredSeriesOfStudy(answer, GetMonitorStudyKey(0));
+    IXMLDOMNodePtr rules = m_manager.GetDefaultLayoutNode();
+    const std::vector<IXMLDOMNodePtr> added = AnsweredSeriesOfStudy(answer, m_manager.GetMonitorStudyKey(0));
     if (added.empty())
         return;
-    const int total = GetVirtualMonitorCount();
+    const int total = m_manager.GetVirtualMonitorCount();
     size_t next = 0;
     for (int position = 0; position < total; ++position) {
-        CVVirtualMonitor* monitor = GetVirtualMonitor(position);
+        CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(position);
         const int from = static_cast<int>(added.size()) + monitor->GetMonitorWnd();
         if (from < total) {
-            CopyImageSetToMonitor(GetVirtualMonitor(from), monitor);
+            CopyImageSetToMonitor(m_manager.GetVirtualMonitor(from), monitor);
             continue;
         }
         if (next < added.size())

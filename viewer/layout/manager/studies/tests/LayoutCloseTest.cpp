@@ -1,6 +1,9 @@
 // Taking exams off the screen and closing exams and patients: which monitors empty, which
 // studies stay opened, which study each monitor shows next, the dedicated functions ended, and
 // the demo-folder file named by the current study.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/annotation/VTICManager.h"
@@ -93,7 +96,7 @@ protected:
     // One virtual monitor per monitor; a restored presentation may have replaced them.
     void NewCells()
     {
-        layout->SyncVirtualMonitors();
+        layout->Protocols().SyncVirtualMonitors();
         cells.clear();
         for (int m = 0; m < 2; ++m)
             cells.push_back(static_cast<ShowingMonitor*>(layout->AddVirtualMonitor(
@@ -142,15 +145,15 @@ TEST_F(LayoutCloseTest, ClosingAllExamsEmptiesEveryMonitorAndEndsEachFunctionOnc
         Open({{L"1.1", L"P1"}, {L"1.2", L"P1"}, {L"1.3", L"P2"}});
         Show(0, L"1.1");
         Show(1, L"1.3");
-        layout->SetDedicatedFunction(L"1.1", L"MAMMO");
-        layout->SetDedicatedFunction(L"1.2", L"MAMMO");
-        layout->SetDedicatedFunction(L"1.3", L"CARDIO");
+        layout->Core().SetDedicatedFunction(L"1.1", L"MAMMO");
+        layout->Core().SetDedicatedFunction(L"1.2", L"MAMMO");
+        layout->Core().SetDedicatedFunction(L"1.3", L"CARDIO");
         const int released = cells[0]->released;
         layout->DeleteData();
         EXPECT_EQ(data->GetOpenedStudyCount(), 0) << "without the measurement managers too";
         EXPECT_EQ(cells[0]->released, released + 1);
         EXPECT_EQ(Joined(Ended()), "MAMMO CARDIO") << "in the order of the book";
-        EXPECT_TRUE(layout->GetDedicatedFunctions().empty());
+        EXPECT_TRUE(layout->Core().GetDedicatedFunctions().empty());
         EXPECT_EQ(Active(), 0);
     }
 }
@@ -158,16 +161,16 @@ TEST_F(LayoutCloseTest, ClosingAllExamsEmptiesEveryMonitorAndEndsEachFunctionOnc
 TEST_F(LayoutCloseTest, OneExamEndsItsFunctionOnlyWithTheLastStudyOfIt)
 {
     Open({{L"1.1", L"P1"}, {L"1.2", L"P1"}});
-    layout->SetDedicatedFunction(L"1.1", L"MAMMO");
-    layout->SetDedicatedFunction(L"1.2", L"MAMMO");
-    EXPECT_EQ(layout->IsAnyStudyGrouped(CString()), 1);
+    layout->Core().SetDedicatedFunction(L"1.1", L"MAMMO");
+    layout->Core().SetDedicatedFunction(L"1.2", L"MAMMO");
+    EXPECT_EQ(layout->Studies().IsAnyStudyGrouped(CString()), 1);
     layout->DeleteExamData(L"1.1");
     EXPECT_TRUE(Ended().empty());
     EXPECT_FALSE(IsOpened(L"1.1"));
     EXPECT_TRUE(IsOpened(L"1.2"));
     layout->DeleteStudyData(L"1.2");
     EXPECT_EQ(Joined(Ended()), "MAMMO");
-    EXPECT_EQ(layout->IsAnyStudyGrouped(CString()), 0);
+    EXPECT_EQ(layout->Studies().IsAnyStudyGrouped(CString()), 0);
 }
 
 TEST_F(LayoutCloseTest, OneStudyEmptiesOnlyTheMonitorsThatShowIt)
@@ -230,7 +233,7 @@ TEST_F(LayoutCloseTest, TheDemoFolderFileGoesOnlyWhenItsNameIsTheStudysOwn)
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file) << "<x/>";
         std::ofstream(folder / "other.xml") << "<x/>";
-        layout->DeleteDemoFolderStudyFile();
+        layout->Studies().DeleteDemoFolderStudyFile();
         EXPECT_EQ(!std::filesystem::exists(file), c.deleted);
         EXPECT_TRUE(std::filesystem::exists(folder / "other.xml"));
     }

@@ -1,4 +1,7 @@
 // Re-laying one monitor with a study in the multi-patient mode, in its three forms.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/config/VToolboxDataManager.h"
@@ -55,12 +58,12 @@ TEST_F(LayoutMonitorFormsTest, TheFormsActOnlyInTheMultiPatientMode)
 {
     layout->ResetThumbnail(1, L"1.3", 1);
     EXPECT_EQ(layout->ResetThumbnailNonActive(1, L"1.3", L"1.3.1", L"", 1), 0);
-    EXPECT_EQ(layout->ResetThumbnailForRelatedExam(1, L"1.3", 1), 0);
+    EXPECT_EQ(layout->Monitors().ResetThumbnailForRelatedExam(1, L"1.3", 1), 0);
     EXPECT_TRUE(TakeStandInCalls().empty());
     EXPECT_TRUE(toolbox.changes.codes.empty());
     EXPECT_EQ(loader.stops, 0);
     layout->SetDisplayMode(1);
-    EXPECT_EQ(layout->ResetThumbnailForRelatedExam(1, L"1.3", 1), 0) << "related exams are not opened";
+    EXPECT_EQ(layout->Monitors().ResetThumbnailForRelatedExam(1, L"1.3", 1), 0) << "related exams are not opened";
     EXPECT_TRUE(TakeStandInCalls().empty());
 }
 
@@ -69,11 +72,11 @@ TEST_F(LayoutMonitorFormsTest, OneMonitorIsLaidOutAndTheOthersKeepTheirData)
     ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting>"
                                L"</General></viewer_config>"));
     IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
-    CVLayoutManager::NormalizeDefaultLayout(rules, 2);
+    CVLayoutProtocols::NormalizeDefaultLayout(rules, 2);
     settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
     data->AddLoadedStudy(MakeStudy(L"1.3", L"H", {L"MR"}));
     data->RegisterOpenedStudy(L"1.3");
-    layout->SetVirtualMonitorFactory(
+    layout->Core().SetVirtualMonitorFactory(
         [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
     layout->SetDisplayMode(1);
     const struct {
@@ -88,7 +91,7 @@ TEST_F(LayoutMonitorFormsTest, OneMonitorIsLaidOutAndTheOthersKeepTheirData)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        layout->SetOpenRelatedExamFlag(c.form == 2 ? 1 : 0);
+        layout->Core().SetOpenRelatedExamFlag(c.form == 2 ? 1 : 0);
         toolbox.changes.codes.clear();
         frames[1]->SetMonitorStudyKey(L"");
         frames[1]->SetModality(L"");
@@ -97,7 +100,7 @@ TEST_F(LayoutMonitorFormsTest, OneMonitorIsLaidOutAndTheOthersKeepTheirData)
         else if (c.form == 1)
             EXPECT_EQ(layout->ResetThumbnailNonActive(1, L"1.3", L"1.3.0", L"", c.notify), 1);
         else
-            EXPECT_EQ(layout->ResetThumbnailForRelatedExam(1, L"1.3", c.notify), 1);
+            EXPECT_EQ(layout->Monitors().ResetThumbnailForRelatedExam(1, L"1.3", c.notify), 1);
         std::vector<std::string> steps;
         for (const std::string& call : TakeStandInCalls())
             if (call.rfind("CVLayoutManipulator::", 0) == 0)

@@ -1,6 +1,8 @@
 // Multi-patient mode on three monitors: each opened study on a monitor of its own, the study
 // list's monitor kept for it (showing the current study under it) or the list hidden as the
 // rule says, a monitor whose study finished loading kept, and rules that do not say.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -63,7 +65,7 @@ protected:
         monitors.monitors.push_back(monitorObjects.back().get());
         used.monitors = monitors.monitors;
         host.Global(corbant::kGlobalMonitorManager, static_cast<IXMonitorManager*>(&used));
-        layout->SetVirtualMonitorFactory(
+        layout->Core().SetVirtualMonitorFactory(
             [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         for (const wchar_t* uid : {L"1.1", L"2.1"}) {
             data->AddLoadedStudy(MakeStudy(uid, uid, {L"CT"}));
@@ -139,7 +141,7 @@ TEST_F(MultiPatientLayoutTest, TheSwitchOfDisplayModeGivesTheSamePlacement)
     Rule(L"Default_layout='D'", L"<Monitor_sequence Monitor_Count='3' Hide_worklist='1'/>");
     layout->SetDisplayMode(1);
     ShowList();
-    EXPECT_EQ(layout->SwitchToMultiPatientLayout(0), 2);
+    EXPECT_EQ(layout->Monitors().SwitchToMultiPatientLayout(0), 2);
     EXPECT_EQ(Shown(), (std::vector<CString>{L"1.1", L"2.1", L"2.1"}));
     EXPECT_EQ(used.worklistHidden, 1);
 }
@@ -182,7 +184,7 @@ TEST_F(MultiPatientLayoutTest, RulesThatDoNotSayChangeNothing)
         layout->SetDisplayMode(c.mode);
         ShowList();
         EXPECT_EQ(layout->ApplyMultiPatientLayout(), 0);
-        EXPECT_EQ(layout->SwitchToMultiPatientLayout(1), 0);
+        EXPECT_EQ(layout->Monitors().SwitchToMultiPatientLayout(1), 0);
         EXPECT_EQ(Shown(), (std::vector<CString>(3, CString())));
         EXPECT_EQ(used.worklistHidden, 0);
         list.DestroyWindow();

@@ -1,6 +1,8 @@
 // Studies and series opened from the study list while others are shown: the free or the active
 // virtual monitor takes them, with the rule's combining and unfolding, the multi-patient mode's
 // own placing and the study list kept or hidden by the receiving monitor's layout.
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -44,7 +46,7 @@ protected:
         ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting>"
                                    L"</General></viewer_config>"));
         IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
-        CVLayoutManager::NormalizeDefaultLayout(rules, 2);
+        CVLayoutProtocols::NormalizeDefaultLayout(rules, 2);
         IXMLDOMNodePtr ct = SelectSingleNode(rules, L"Modality_sequence[@Name='CT']");
         for (const auto& [name, value] : Pairs(attributes))
             SetAttribute(ct, name, value);
@@ -179,7 +181,7 @@ TEST_F(ListStudiesTest, TheMultiPatientModeRecordsTheStudyAndPlacesASeriesOnItsP
         shown[1]->calls.clear();
         Activate(-1);
         TakeStandInCalls();
-        layout->OpenWorklistSeries(data->GetStudyInfoByKey(L"1.2")->GetSeriesInfoByIndex(1));
+        layout->Studies().OpenWorklistSeries(data->GetStudyInfoByKey(L"1.2")->GetSeriesInfoByIndex(1));
         EXPECT_EQ(shown[1]->calls, c.second) << CStringA(c.secondKey).GetString();
         if (!c.relaid) {
             EXPECT_TRUE(shown[0]->calls.empty()) << "another patient's monitor is left alone";
@@ -196,15 +198,15 @@ TEST_F(ListStudiesTest, ASeriesGoesToTheFreeVirtualMonitorElseKeepsTheActiveOnes
     CVDataSeriesInfo* series = data->GetStudyInfoByKey(L"1.2")->GetSeriesInfoByIndex(1);
     shown[0]->finished = 1;
     shown[1]->finished = 0;
-    layout->OpenWorklistSeries(series);
+    layout->Studies().OpenWorklistSeries(series);
     EXPECT_EQ(shown[1]->calls, (std::vector<CString>{L"cell 1.2/1.2.1"}));
     EXPECT_EQ(Active(), 1);
     shown[1]->finished = 1;
     Activate(0);
-    layout->OpenWorklistSeries(series);
+    layout->Studies().OpenWorklistSeries(series);
     EXPECT_EQ(shown[0]->calls, (std::vector<CString>{L"ps 1.2/1.2.1"}));
     EXPECT_EQ(frames[0]->bar.opened.back(), CString(L"1.2")) << "the thumbnails of the study open";
-    layout->OpenWorklistSeries(nullptr);
+    layout->Studies().OpenWorklistSeries(nullptr);
 }
 
 TEST_F(ListStudiesTest, TheReceivingMonitorsLayoutKeepsOrHidesTheStudyList)

@@ -1,6 +1,8 @@
 // The lookups of the display-manager interface: function units, frames of monitors in use,
 // the first and last virtual monitors, synchronisation settings and thumbnail modes; the
 // monitor cine of a view, the pane of an entity and the reopening of changed data.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/config/VToolboxDataManager.h"
@@ -46,7 +48,7 @@ TEST_F(LayoutTest, FunctionUnitsAndMonitorsOfAnEntity)
     EXPECT_FALSE(layout->IsLastMonitor(nullptr));
     EXPECT_EQ(layout->FindFUOfEntity(&entity), &unit);
     EXPECT_EQ(layout->GetMonitorIndexOfView(&entity), 1);
-    EXPECT_EQ(layout->FindViewerFrameOfEntity(&entity), frames[1]);
+    EXPECT_EQ(layout->Core().FindViewerFrameOfEntity(&entity), frames[1]);
     CString key;
     frames[1]->SetMonitorStudyKey(L"1.2.3");
     layout->GetStudyKeyOfEntity(key, &entity);
@@ -68,9 +70,9 @@ TEST_F(LayoutTest, FunctionUnitsAndMonitorsOfAnEntity)
     layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &active, nullptr);
     EXPECT_EQ(layout->GetActiveFU(L"2d"), &unit);
     EXPECT_EQ(layout->FindFUInCurrentMonitor(L"2D"), nullptr);
-    layout->SetCurrentMonitorIndex(0);
+    layout->Core().SetCurrentMonitorIndex(0);
     EXPECT_EQ(layout->FindFUInCurrentMonitor(L"2D"), &unit);
-    layout->SetToolbarModeAll(5);
+    layout->Core().SetToolbarModeAll(5);
     EXPECT_EQ(layout->GetCurrentMonitorIndex(), -1);
 
     layout->SetMonitorSyncInfo(1, 3, 0, 2.5, 0.0);
@@ -159,14 +161,14 @@ TEST_F(LayoutTest, ThumbnailModesComeFromTheRuleOfTheCurrentCount)
     MakeFrames(false);
     ToolboxDataFake toolbox;
     CVDataStudyInfo* study = MakeStudy(L"1.2", L"G", {L"MG"});
-    layout->GetTNModeFromDefaultLayout(study, &toolbox);
+    layout->Protocols().GetTNModeFromDefaultLayout(study, &toolbox);
     EXPECT_TRUE(toolbox.modes.empty()) << "no rules";
     ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting></General>"
                                L"</viewer_config>"));
     IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
-    ASSERT_EQ(layout->NormalizeDefaultLayout(rules), 1);
+    ASSERT_EQ(layout->Protocols().NormalizeDefaultLayout(rules), 1);
     settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
-    layout->GetTNModeFromDefaultLayout(study, &toolbox);
+    layout->Protocols().GetTNModeFromDefaultLayout(study, &toolbox);
     EXPECT_EQ(toolbox.modes, (std::vector<std::pair<int, int>>{{1, 0}, {1, 1}})) << "MG's image thumbnails";
     delete study;
 }

@@ -1,5 +1,6 @@
 // The screen saved as a new hanging protocol: the screens it is made for, its display sets and
 // boxes and its definition, written as the protocol's XML and read back with xmllint.
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/VFunctionUnit.h"
@@ -180,7 +181,7 @@ TEST_F(SaveLayoutToHPTest, ScreenDefinitionsTellTheMonitorsAsTheyStand)
     Screens({RECT{0, 0, 1920, 1080}, RECT{1920, 0, 3840, 1080}}, {32, 8});
     Name(1, L"2 X 2");
     std::unique_ptr<CVHP> protocol = NewProtocol();
-    EXPECT_EQ(layout->SaveHPScreenDefinition(protocol->GetEnvironmentModule(), protocol.get()), 1);
+    EXPECT_EQ(layout->Protocols().SaveHPScreenDefinition(protocol->GetEnvironmentModule(), protocol.get()), 1);
     IXMLDOMDocumentPtr document = Written(*protocol);
     const struct {
         int screen;
@@ -214,7 +215,7 @@ TEST_F(SaveLayoutToHPTest, AHiddenFrameIsTheStudyListsScreenAndScreensWithoutAMo
     frames[0]->ShowWindow(SW_HIDE);
     std::unique_ptr<CVHP> protocol = NewProtocol();
     protocol->GetEnvironmentModule()->SetNumberOfScreens(3);
-    layout->SaveHPScreenDefinition(protocol->GetEnvironmentModule(), protocol.get());
+    layout->Protocols().SaveHPScreenDefinition(protocol->GetEnvironmentModule(), protocol.get());
     IXMLDOMDocumentPtr document = Written(*protocol);
     EXPECT_EQ(Screen(document, 0, "Virtual_Monitor_Layout"), "Worklist");
     EXPECT_EQ(Screen(document, 1, "Virtual_Monitor_Layout"), "1 X 1") << "a shown frame is never the list's";
@@ -236,8 +237,8 @@ TEST_F(SaveLayoutToHPTest, DisplaySetsAndBoxesFollowTheVirtualMonitorsAndTheirPa
     // Two panes side by side make one entry: a display set each.
     ImageSet(1, {{0.0, 0.5, 0.0, 1.0}, {0.5, 1.0, 0.0, 1.0}}, L"TWO");
     std::unique_ptr<CVHP> protocol = NewProtocol();
-    layout->SaveHPScreenDefinition(protocol->GetEnvironmentModule(), protocol.get());
-    EXPECT_EQ(layout->SaveHPDisplaySets(protocol->GetDisplayModule(), protocol.get()), 1);
+    layout->Protocols().SaveHPScreenDefinition(protocol->GetEnvironmentModule(), protocol.get());
+    EXPECT_EQ(layout->Protocols().SaveHPDisplaySets(protocol->GetDisplayModule(), protocol.get()), 1);
     IXMLDOMDocumentPtr document = Written(*protocol);
     EXPECT_EQ(XPath(document, "count(//Display_Sets_Sequence/Item)"), "4") << "the default's sets are gone";
     const struct {
@@ -288,8 +289,8 @@ TEST_F(SaveLayoutToHPTest, TheStudyListsMonitorIsOneWhole2DBox)
     ImageSet(1, {{0.0, 0.5, 0.0, 1.0}}, L"LEFT");
     ImageSet(1, {{0.5, 1.0, 0.0, 1.0}}, L"RIGHT");
     std::unique_ptr<CVHP> protocol = NewProtocol();
-    layout->SaveHPScreenDefinition(protocol->GetEnvironmentModule(), protocol.get());
-    layout->SaveHPDisplaySets(protocol->GetDisplayModule(), protocol.get());
+    layout->Protocols().SaveHPScreenDefinition(protocol->GetEnvironmentModule(), protocol.get());
+    layout->Protocols().SaveHPDisplaySets(protocol->GetDisplayModule(), protocol.get());
     IXMLDOMDocumentPtr document = Written(*protocol);
     EXPECT_EQ(XPath(document, "count(//Display_Sets_Sequence/Item)"), "2") << "one set for both list cells";
     EXPECT_EQ(Set(document, 1, "Display_Set_PresetLayout"), "1 X 1");

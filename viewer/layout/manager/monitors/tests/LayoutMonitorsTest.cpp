@@ -1,5 +1,7 @@
 // Virtual monitors brought in line with a monitor's image-set layout, the queries at screen
 // points of two offscreen screens, and the frames placed on their monitors.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/config/VGUIControllerManager.h"
@@ -44,7 +46,7 @@ protected:
     void SetUp() override
     {
         LayoutTest::SetUp();
-        layout->SetVirtualMonitorFactory([this](int position) {
+        layout->Core().SetVirtualMonitorFactory([this](int position) {
             auto created = std::make_unique<VirtualMonitorFake>(position, -1, &log);
             made.push_back(created.get());
             return created;
@@ -54,7 +56,7 @@ protected:
     {
         CString text = name;
         layout->GetParamLayout()->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &text);
-        layout->CreateLayoutInMonitor(monitor);
+        layout->Monitors().CreateLayoutInMonitor(monitor);
     }
     VirtualMonitorFake* At(int index) { return static_cast<VirtualMonitorFake*>(layout->GetVirtualMonitor(index)); }
     std::vector<int> Monitors()
@@ -97,19 +99,19 @@ TEST_F(LayoutMonitorsTest, AMonitorKeepsItsFirstVirtualMonitorAndTheNextAreRenum
     Layout(1, L"1 X 2");
     EXPECT_EQ(Monitors(), (std::vector<int>{0, 0, 0, 0, 1, 1}));
     EXPECT_EQ(At(4), second);
-    layout->CreateLayoutInMonitor(-1);
-    layout->CreateLayoutInMonitor(7);
+    layout->Monitors().CreateLayoutInMonitor(-1);
+    layout->Monitors().CreateLayoutInMonitor(7);
     EXPECT_EQ(layout->GetVirtualMonitorCount(), 7) << "a monitor without a layout counts one cell";
 }
 
 TEST_F(LayoutMonitorsTest, DefaultMonitorLayoutsAreAppendedInListOrder)
 {
     MakeFrames(false);
-    EXPECT_EQ(layout->AddDefaultMonitorLayouts(2, 2), 0);
-    EXPECT_EQ(layout->AddDefaultMonitorLayouts(2, 3), 0);
+    EXPECT_EQ(layout->Monitors().AddDefaultMonitorLayouts(2, 2), 0);
+    EXPECT_EQ(layout->Monitors().AddDefaultMonitorLayouts(2, 3), 0);
     EXPECT_EQ(layout->GetVirtualMonitorCount(), 0);
     data->SetCurrentStudyUID(L"1.2.3");
-    EXPECT_EQ(layout->AddDefaultMonitorLayouts(2, 0), 2);
+    EXPECT_EQ(layout->Monitors().AddDefaultMonitorLayouts(2, 0), 2);
     EXPECT_EQ(Monitors(), (std::vector<int>{0, 1}));
     CString study, series, a, b;
     At(1)->GetImageSetKeys(study, series, a, b);
@@ -263,8 +265,8 @@ TEST_F(LayoutMonitorsTest, FramesStartFromTheToolboxSettingsOfTheirMonitor)
     layout->DisplayStudyInMonitor(0, L"1.2.4");
     layout->DisplayStudyInMonitor(1, L"1.2.4");
     layout->SetDisplayMode(1);
-    ASSERT_EQ(layout->SetViewerFrameInfoInMonitor(0), 2);
-    ASSERT_EQ(layout->SetViewerFrameInfoInMonitor(1), 2);
+    ASSERT_EQ(layout->Monitors().SetViewerFrameInfoInMonitor(0), 2);
+    ASSERT_EQ(layout->Monitors().SetViewerFrameInfoInMonitor(1), 2);
     EXPECT_EQ(frames[0]->toolbox.shown, 0);
     EXPECT_EQ(frames[0]->toolbox.pos, -1) << "a hidden toolbar keeps its place";
     EXPECT_EQ(frames[0]->bar.shown, 0);
@@ -292,11 +294,11 @@ TEST_F(LayoutMonitorsTest, FramesArePlacedAndSetUpForTheMultiPatientMode)
     layout->DisplayStudyInMonitor(0, L"1.2.3");
     layout->DisplayStudyInMonitor(1, L"1.2.3");
 
-    EXPECT_EQ(layout->SetViewerFrameInfoInMonitor(0), 0) << "display mode 0 does nothing";
+    EXPECT_EQ(layout->Monitors().SetViewerFrameInfoInMonitor(0), 0) << "display mode 0 does nothing";
     layout->SetDisplayMode(1);
-    EXPECT_EQ(layout->SetViewerFrameInfoInMonitor(5), 0);
-    EXPECT_EQ(layout->SetViewerFrameInfoInMonitor(0), 2);
-    EXPECT_EQ(layout->SetViewerFrameInfoInMonitor(1), 2);
+    EXPECT_EQ(layout->Monitors().SetViewerFrameInfoInMonitor(5), 0);
+    EXPECT_EQ(layout->Monitors().SetViewerFrameInfoInMonitor(0), 2);
+    EXPECT_EQ(layout->Monitors().SetViewerFrameInfoInMonitor(1), 2);
     EXPECT_EQ(frames[0]->bar.tnPos, 1) << "a frame over two monitors moves the thumbnails off the edge";
     EXPECT_EQ(frames[1]->bar.tnPos, 0);
     EXPECT_EQ(frames[0]->toolbox.pos, 1);
@@ -306,7 +308,7 @@ TEST_F(LayoutMonitorsTest, FramesArePlacedAndSetUpForTheMultiPatientMode)
     EXPECT_EQ(frames[1]->bar.tabStudies, (std::vector<CString>{L"1.2.3"}));
     EXPECT_EQ(frames[1]->layouts, 1);
 
-    layout->ArrangeViewerFrames(L"21", -1);
+    layout->Monitors().ArrangeViewerFrames(L"21", -1);
     EXPECT_EQ(frames[0]->toolboxCount, 2);
     EXPECT_EQ(frames[1]->toolboxCount, 1);
     RECT area{0, 0, 0, 0};
@@ -318,7 +320,7 @@ TEST_F(LayoutMonitorsTest, FramesArePlacedAndSetUpForTheMultiPatientMode)
     EXPECT_EQ(placed.left, 1024);
     EXPECT_EQ(placed.right, 2304);
     monitorObjects[1]->SetEnabled(0);
-    layout->ArrangeViewerFrames(L"", 0);
+    layout->Monitors().ArrangeViewerFrames(L"", 0);
     EXPECT_EQ(frames[0]->toolboxCount, 1);
     EXPECT_FALSE(frames[1]->IsWindowVisible());
 }

@@ -2,6 +2,8 @@
 // three priors of its patient (written by pydicom, read back with dcmdump), protocols whose
 // image sets use every selector, laid out over two monitors; related exams are opened only
 // where an image set chooses them. Also a mammography layout's placements.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -104,7 +106,7 @@ protected:
         host.Viewer(corbant::kViewerMammoController, static_cast<IVMammoController*>(&controller));
         for (size_t m = 0; m < frames.size(); ++m)
             protocols.CreateHPKey();
-        layout->SetVirtualMonitorFactory(
+        layout->Core().SetVirtualMonitorFactory(
             [](int position) { return std::make_unique<LoadingMonitorFake>(position, -1); });
         ASSERT_EQ(written.status, 0) << written.output;
         files = written.files;
@@ -481,7 +483,7 @@ TEST_F(HPImageSetTest, AMammographyPlacementShowsItsImageInTheStudy)
     };
     int none = -1;
     layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
-    EXPECT_EQ(layout->ApplyDataMammoLayout(placements, 0), 2);
+    EXPECT_EQ(layout->Protocols().ApplyDataMammoLayout(placements, 0), 2);
     EXPECT_EQ(Active(), 0) << "no active virtual monitor before: the first";
     for (int v = 0; v < 4; ++v) {
         SCOPED_TRACE(v);
@@ -491,7 +493,7 @@ TEST_F(HPImageSetTest, AMammographyPlacementShowsItsImageInTheStudy)
     }
     // Placements past the last virtual monitor are left out.
     std::vector<_MAMMO_PLACEMENT> more(6, placements[0]);
-    EXPECT_EQ(layout->ApplyDataMammoLayout(more, 2), 2);
+    EXPECT_EQ(layout->Protocols().ApplyDataMammoLayout(more, 2), 2);
     EXPECT_EQ(static_cast<VirtualMonitorFake*>(layout->GetVirtualMonitor(3))->imagesToFU, (std::vector<int>{6}));
 }
 

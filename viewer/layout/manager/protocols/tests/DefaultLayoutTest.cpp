@@ -1,5 +1,7 @@
 // The default layout rules: their completion for the number of monitors, read back with
 // xmllint, and the readers by modality.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "Ylvane/XMsgBox.h"
@@ -27,7 +29,7 @@ TEST(DefaultLayoutTest, AnEmptyElementBecomesTheDefaultAndTheTableRules)
     for (int count : {1, 2}) {
         SCOPED_TRACE(count);
         IXMLDOMNodePtr root = Root(L"<Default_Layout/>");
-        EXPECT_EQ(CVLayoutManager::NormalizeDefaultLayout(root, count), 1);
+        EXPECT_EQ(CVLayoutProtocols::NormalizeDefaultLayout(root, count), 1);
         EXPECT_TRUE(WellFormed(GetOwnerDocument(root)));
         EXPECT_EQ(Query(root, "string(/Default_Layout/@Default_layout)"), "Default");
         EXPECT_EQ(Query(root, "count(/Default_Layout/Modality_sequence)"), "13");
@@ -53,7 +55,7 @@ TEST(DefaultLayoutTest, AnEmptyElementBecomesTheDefaultAndTheTableRules)
         EXPECT_EQ(Query(root, "count(//Modality_sequence[@Name='CT']/@Cell_layout)"), "0");
 
         const CString before = root->Getxml();
-        EXPECT_EQ(CVLayoutManager::NormalizeDefaultLayout(root, count), 0) << "a complete node stays";
+        EXPECT_EQ(CVLayoutProtocols::NormalizeDefaultLayout(root, count), 0) << "a complete node stays";
         EXPECT_EQ(root->Getxml(), before);
     }
 }
@@ -68,7 +70,7 @@ TEST(DefaultLayoutTest, OlderFormsOfTheCurrentCountAreConvertedAndOthersKept)
         L"<Modality_sequence Name='OT'><Monitor_sequence Monitor_Count='abc'/></Modality_sequence>"
         L"<Modality_sequence Combine_series='1'/>"
         L"</Default_Layout>");
-    EXPECT_EQ(CVLayoutManager::NormalizeDefaultLayout(root, 1), 1);
+    EXPECT_EQ(CVLayoutProtocols::NormalizeDefaultLayout(root, 1), 1);
     EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='CT']/@Toolbar_preset)"), "P");
     EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='CT']/@Combine_series)"), "1");
     EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='CT']/@Use_Hangingprotocol)"), "1");
@@ -84,20 +86,20 @@ TEST(DefaultLayoutTest, OlderFormsOfTheCurrentCountAreConvertedAndOthersKept)
               "1 X 1");
     EXPECT_EQ(Query(root, "count(//Modality_sequence[not(@Name)]/*)"), "0") << "a rule without a name stays";
 
-    EXPECT_EQ(CVLayoutManager::NormalizeDefaultLayout(nullptr, 1), 0);
-    EXPECT_EQ(CVLayoutManager::NormalizeDefaultLayout(root, 0), 0);
+    EXPECT_EQ(CVLayoutProtocols::NormalizeDefaultLayout(nullptr, 1), 0);
+    EXPECT_EQ(CVLayoutProtocols::NormalizeDefaultLayout(root, 0), 0);
 }
 
 TEST(DefaultLayoutTest, AnExistingDefaultRuleIsCompletedForANewCount)
 {
     IXMLDOMNodePtr root = Root(L"<Default_Layout Default_layout='CT'/>");
-    EXPECT_EQ(CVLayoutManager::NormalizeDefaultLayout(root, 2), 1);
+    EXPECT_EQ(CVLayoutProtocols::NormalizeDefaultLayout(root, 2), 1);
     EXPECT_EQ(Query(root, "count(//Modality_sequence[@Name='CT'])"), "1");
     EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='CT']/@Cell_layout)"), "1 X 1");
     EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='CT']/@Combine_series)"), "0");
     EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='CT']//Monitor[@Index='1']/@Imageset_Layout_Name)"),
               "1 X 1");
-    EXPECT_EQ(CVLayoutManager::NormalizeDefaultLayout(root, 1), 1);
+    EXPECT_EQ(CVLayoutProtocols::NormalizeDefaultLayout(root, 1), 1);
     EXPECT_EQ(Query(root, "count(//Modality_sequence[@Name='CT']/Monitor_sequence)"), "2");
 }
 
@@ -123,14 +125,14 @@ TEST_F(RuleReaderTest, TheMonitorManagerGivesTheCountToComplete)
 {
     MakeFrames(false);
     IXMLDOMNodePtr root = Root(L"<Default_Layout/>");
-    EXPECT_EQ(layout->NormalizeDefaultLayout(root), 1);
+    EXPECT_EQ(layout->Protocols().NormalizeDefaultLayout(root), 1);
     EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='CT']/Monitor_sequence/@Monitor_Count)"), "2");
     EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='CT']//Monitor[@Index='0']/@Imageset_Layout_Name)"),
               "Worklist");
     EXPECT_EQ(Query(root, "string(//Modality_sequence[@Name='CT']//Monitor[@Index='1']/@Imageset_Layout_Name)"),
               "2 X 2");
-    EXPECT_EQ(layout->NormalizeDefaultLayout(root), 0);
-    EXPECT_EQ(layout->NormalizeDefaultLayout(IXMLDOMNodePtr()), 0);
+    EXPECT_EQ(layout->Protocols().NormalizeDefaultLayout(root), 0);
+    EXPECT_EQ(layout->Protocols().NormalizeDefaultLayout(IXMLDOMNodePtr()), 0);
 }
 
 TEST_F(RuleReaderTest, OnlyARuleCarryingTheOptionSetsTheResult)
@@ -160,19 +162,19 @@ TEST_F(RuleReaderTest, OnlyARuleCarryingTheOptionSetsTheResult)
 
     int rows = 0;
     int columns = 0;
-    ASSERT_TRUE(layout->GetDefaultCellGrid(L"CT", rows, columns));
+    ASSERT_TRUE(layout->Protocols().GetDefaultCellGrid(L"CT", rows, columns));
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(columns, 3);
-    ASSERT_TRUE(layout->GetDefaultCellGrid(L"US", rows, columns));
+    ASSERT_TRUE(layout->Protocols().GetDefaultCellGrid(L"US", rows, columns));
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(columns, 1);
-    EXPECT_EQ(layout->GetCombineSeriesOfModality(layout->GetDefaultLayoutNode(), L"CT"), 1);
-    EXPECT_EQ(layout->GetCombineSeriesOfModality(layout->GetDefaultLayoutNode(), L""), 7);
-    EXPECT_EQ(layout->GetCombineSeriesOfModality(nullptr, L"CT"), 0);
+    EXPECT_EQ(layout->Protocols().GetCombineSeriesOfModality(layout->GetDefaultLayoutNode(), L"CT"), 1);
+    EXPECT_EQ(layout->Protocols().GetCombineSeriesOfModality(layout->GetDefaultLayoutNode(), L""), 7);
+    EXPECT_EQ(layout->Protocols().GetCombineSeriesOfModality(nullptr, L"CT"), 0);
 
     Rules(L"");
     EXPECT_EQ(Option(L"CT|", 0), L"");
-    EXPECT_FALSE(layout->GetDefaultCellGrid(L"CT", rows, columns));
+    EXPECT_FALSE(layout->Protocols().GetDefaultCellGrid(L"CT", rows, columns));
 }
 
 TEST_F(RuleReaderTest, OpenRelatedExamIsStoredAndReportedOnce)
@@ -229,10 +231,10 @@ TEST_F(RuleReaderTest, GuiOptionsReadWithTheirDefaults)
         text += L"</General></viewer_config>";
         ASSERT_TRUE(settings->Load(text));
         CVLayoutManager fresh;
-        fresh.ReadGUIOptions();
-        EXPECT_EQ(fresh.GetAutoLoadingSeconds(), c.autoLoading) << c.options;
-        EXPECT_EQ(fresh.GetAdditionalImageSeconds(), c.addImageSeconds) << c.options;
-        EXPECT_EQ(fresh.IsAdditionalImageCheck(), c.addImageCheck) << c.options;
+        fresh.Core().ReadGUIOptions();
+        EXPECT_EQ(fresh.Core().GetAutoLoadingSeconds(), c.autoLoading) << c.options;
+        EXPECT_EQ(fresh.Core().GetAdditionalImageSeconds(), c.addImageSeconds) << c.options;
+        EXPECT_EQ(fresh.Core().IsAdditionalImageCheck(), c.addImageCheck) << c.options;
     }
 }
 

@@ -1,6 +1,9 @@
 // Studies laid out without the user choosing a layout: a study just opened or opened again goes
 // to a protocol or the default layout (or is closed again with a word), the oldest exams beyond
 // the limit are closed, and an automatic load's answer reaches the data and the monitors.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "Ylvane/XMsgBox.h"
@@ -49,7 +52,7 @@ protected:
         for (size_t m = 0; m < frames.size(); ++m)
             protocols.CreateHPKey();
         host.Viewer(corbant::kViewerToolboxDataManager, &toolbox);
-        layout->SetVirtualMonitorFactory(
+        layout->Core().SetVirtualMonitorFactory(
             [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         TakeStandInCalls();
     }
@@ -64,7 +67,7 @@ protected:
         ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting>"
                                    L"</General></viewer_config>"));
         IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
-        CVLayoutManager::NormalizeDefaultLayout(rules, 2);
+        CVLayoutProtocols::NormalizeDefaultLayout(rules, 2);
         for (const auto& [rule, name, value] : attributes) {
             IXMLDOMNodePtr node = SelectSingleNode(rules, CString(L"Modality_sequence[@Name='") + rule + L"']");
             ASSERT_TRUE(node) << CStringA(rule).GetString();
@@ -119,7 +122,7 @@ TEST_F(OpenedStudyTest, AnOpenedStudyTakesAProtocolWhenTheRuleAsksAndOneIsThere)
         uid.Format(L"3.%d", ++number);
         CVDataStudyInfo* study = Open(uid, c.modalities);
         EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 1);
-        EXPECT_EQ(layout->GetReservedFlag(), c.viaProtocol ? 0 : 1);
+        EXPECT_EQ(layout->Core().GetReservedFlag(), c.viaProtocol ? 0 : 1);
         EXPECT_EQ(protocols.GetHPKey(0), c.viaProtocol ? 12 : -1);
     }
 }
@@ -130,11 +133,11 @@ TEST_F(OpenedStudyTest, AReloadedStudyKeepsTheModalityTextWhole)
     AddProtocol();
     CVDataStudyInfo* study = Open(L"1.2", {L"CT\\MR"});
     EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 1);
-    EXPECT_EQ(layout->GetReservedFlag(), 0) << "CT|MR|: the MR rule asks for a protocol";
+    EXPECT_EQ(layout->Core().GetReservedFlag(), 0) << "CT|MR|: the MR rule asks for a protocol";
     TakeStandInCalls();
     toolbox.container.buttons.clear();
     EXPECT_EQ(layout->ReloadStudy(&study, 0, 1), 1);
-    EXPECT_EQ(layout->GetReservedFlag(), 1) << "CT\\MR| has no rule of its own";
+    EXPECT_EQ(layout->Core().GetReservedFlag(), 1) << "CT\\MR| has no rule of its own";
     EXPECT_EQ(toolbox.container.buttons, (std::vector<unsigned int>{100, 173}));
 }
 
@@ -167,7 +170,7 @@ TEST_F(OpenedStudyTest, ExamsBeyondTheLimitAreClosedOldestLast)
     for (const wchar_t* uid : {L"1.1", L"1.2", L"1.3", L"1.4"})
         Open(uid, {L"CT"});
     CVDataStudyInfo* study = Open(L"1.5", {L"CT"});
-    layout->SetAutoCloseExam(2, 0);
+    layout->Studies().SetAutoCloseExam(2, 0);
     EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 1);
     // The three oldest are closed; the two newest stay open in their order.
     EXPECT_EQ(data->GetOpenedStudyCount(), 2);
@@ -176,7 +179,7 @@ TEST_F(OpenedStudyTest, ExamsBeyondTheLimitAreClosedOldestLast)
     for (const wchar_t* uid : {L"1.1", L"1.2", L"1.3"})
         EXPECT_EQ(data->FindLoaded(uid), nullptr);
 
-    layout->SetAutoCloseExam(-1, 0);
+    layout->Studies().SetAutoCloseExam(-1, 0);
     Open(L"1.6", {L"CT"});
     EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 1);
     EXPECT_EQ(data->GetOpenedStudyCount(), 3) << "no limit closes nothing";
@@ -286,7 +289,7 @@ TEST_F(AutoLoadingTest, AnAnswerReachesTheDataAndReloadsTheMonitorsThatShowIt)
         SCOPED_TRACE(c.name);
         if (std::string(c.name) == "no automatic loading and no check")
             protocols.SetCurrentHPinMonitor(0, -1, 1);
-        layout->SetAdditionalImageCheck(c.check ? 1 : 0, 10);
+        layout->Core().SetAdditionalImageCheck(c.check ? 1 : 0, 10);
         combined->calls.clear();
         single->calls.clear();
         frames[0]->bar.cleared = 0;
@@ -325,7 +328,7 @@ TEST_F(AutoLoadingTest, UIDsAreComparedAsTheyStandAndBadAnswersChangeNothing)
     const CString odd = L"1.2\"]|//*[@x=\"";
     combined->SetImageSetKeys(odd, odd, L"", L"");
     single->SetImageSetKeys(L"1.2", L"1.2'0", L"", L"");
-    layout->SetAdditionalImageCheck(1, 10);
+    layout->Core().SetAdditionalImageCheck(1, 10);
     EXPECT_EQ(Reset(L"<r><series study_instance_uid='1.2' series_instance_uid='x'/>"
                     L"<instance study_instance_uid='1.2' series_instance_uid=\"1.2'0\"/></r>"),
               2);
@@ -467,7 +470,7 @@ TEST_F(RefreshTest, ARemovedSeriesLeavesTheRecordsTheMonitorsAndTheThumbnails)
     combined->commands.clear();
     frames[0]->bar.cleared = 0;
     frames[0]->bar.opened.clear();
-    EXPECT_EQ(layout->RemoveSeriesFromDisplay(L"1.2", L"1.2.0"), 2);
+    EXPECT_EQ(layout->Studies().RemoveSeriesFromDisplay(L"1.2", L"1.2.0"), 2);
     EXPECT_EQ(study->GetSeriesInfo(L"1.2.0", 0), nullptr);
     EXPECT_EQ(single->calls, (std::vector<CString>{L"stop", L"status 2002"})) << "the monitor of the series";
     EXPECT_EQ(combined->calls, (std::vector<CString>{L"stop", L"status 2002"})) << "the monitor of the whole study";
@@ -482,7 +485,7 @@ TEST_F(RefreshTest, ARemovedSeriesLeavesTheRecordsTheMonitorsAndTheThumbnails)
     single->calls.clear();
     frames[0]->bar.cleared = 0;
     frames[0]->bar.opened.clear();
-    EXPECT_EQ(layout->RemoveSeriesFromDisplay(L"1.2", L"1.2.3"), 2);
+    EXPECT_EQ(layout->Studies().RemoveSeriesFromDisplay(L"1.2", L"1.2.3"), 2);
     EXPECT_EQ(study->GetSeriesInfo(L"1.2.3", 0), nullptr);
     EXPECT_TRUE(combined->calls.empty());
     EXPECT_TRUE(single->calls.empty());
@@ -492,7 +495,7 @@ TEST_F(RefreshTest, ARemovedSeriesLeavesTheRecordsTheMonitorsAndTheThumbnails)
                     L"<file_location>c.dcm</file_location></instance></series></r>"),
               0);
     ASSERT_EQ(study->GetNumOfSeries(), 1);
-    EXPECT_EQ(layout->RemoveSeriesFromDisplay(L"1.2", L"\"]|//x"), 2);
+    EXPECT_EQ(layout->Studies().RemoveSeriesFromDisplay(L"1.2", L"\"]|//x"), 2);
     EXPECT_EQ(study->GetNumOfSeries(), 1) << "an unknown series changes nothing";
 }
 
@@ -585,7 +588,7 @@ TEST_F(OpenedStudyTest, TheSavedLayoutHoldsEveryPartOfTwoMonitors)
     EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/LayoutInfo/@HPKey)"), std::string(CStringA(hpKey)));
     EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/LayoutInfo/@Modality)"), "CT");
     EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/LayoutInfo/@MonitorLayout)"),
-              std::string(CStringA(layout->GetMonitorLayout())));
+              std::string(CStringA(layout->Studies().GetMonitorLayout())));
     EXPECT_EQ(XPath(document, "string(/save_job/LayoutManager/LayoutInfo/@Worklist)"), "-1") << "the list is hidden";
     EXPECT_EQ(XPath(document, "name(/save_job/LayoutManager/LayoutInfo/@*[1])"), "HPKey");
     EXPECT_EQ(XPath(document, "name(/save_job/LayoutManager/LayoutInfo/@*[4])"), "Worklist");
@@ -598,7 +601,7 @@ TEST_F(OpenedStudyTest, TheSavedLayoutHoldsEveryPartOfTwoMonitors)
     EXPECT_EQ(XPath(document, "count(/save_job/LayoutManager/Toolbar)"), "1");
     EXPECT_EQ(XPath(document, "count(/save_job/LayoutManager/FUInfo)"), "2");
     EXPECT_EQ(XPath(document, "name(/save_job/LayoutManager/*[last()])"), "FUInfo");
-    EXPECT_NE(CVLayoutManager::FindSavedLayout(document->GetdocumentElement(), -1), nullptr) << "LoadPS finds it";
+    EXPECT_NE(CVLayoutStudies::FindSavedLayout(document->GetdocumentElement(), -1), nullptr) << "LoadPS finds it";
 
     // The study list shown inside the second frame.
     CWnd list;

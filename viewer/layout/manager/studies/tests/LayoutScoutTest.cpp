@@ -1,6 +1,7 @@
 // What the scout lines ask of the layout manager: the synchronisation between the 2D units of
 // the virtual monitors, the image each one shows, the hovered monitor's series and the base
 // study of the active one.
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -193,7 +194,7 @@ TEST_F(LayoutScoutTest, HoveredSeriesListIsFilledOnceFromTheStudy)
     vm->pane.window = reinterpret_cast<HWND>(0x51);
     HWND window = vm->pane.window;
     layout->DoCommand(8208, &window, nullptr, nullptr);
-    ASSERT_EQ(layout->GetHoverIndex(), 0);
+    ASSERT_EQ(layout->Core().GetHoverIndex(), 0);
     for (int pass = 0; pass < 2; ++pass) {
         list = nullptr;
         layout->GetValue(9306, &list, nullptr);

@@ -1,5 +1,7 @@
 // The demo folder's 3D jobs: the progress of the loader and its dialog (average of the active
 // jobs, the user's Cancel), the start without 3D monitors, and the clean-up of old mask files.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/VDisplay.h"
@@ -146,8 +148,8 @@ TEST_F(DemoFolderJobs, ALayoutWithoutThreeDMonitorsStartsNothingButCleansTheMask
     std::filesystem::create_directories(root / "Demofolder" / "dir.msk");
     IXMLDOMNodePtr node =
         SelectSingleNode(Parse(L"<worklist><response_ex><response><save_job/></response></response_ex></worklist>"), L"//save_job");
-    layout->StartDemoFolder3DJobs(node);
-    EXPECT_EQ(layout->GetDemoFolderLoader(), nullptr);
+    layout->Studies().StartDemoFolder3DJobs(node);
+    EXPECT_EQ(layout->Core().GetDemoFolderLoader(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(root / "DemoFolderFor3D.xml"));
     EXPECT_EQ(CVDisplay::IsKeep3DJobSave(), 0);
     EXPECT_FALSE(std::filesystem::exists(old));
@@ -169,8 +171,8 @@ TEST_F(DemoFolderJobs, ThreeDMonitorsBuildTheirVolumesBehindOneDialog)
     const wchar_t first[] = L"<worklist><response_ex><response><save_job><LayoutManager><FUInfo/><FUInfo/><FUInfo/>"
                             L"<FUInfo/></LayoutManager></save_job></response></response_ex></worklist>";
     IXMLDOMNodePtr node = SelectSingleNode(Parse(first), L"//save_job");
-    layout->StartDemoFolder3DJobs(node);
-    cvDemoFolder3DLoader* loader = layout->GetDemoFolderLoader();
+    layout->Studies().StartDemoFolder3DJobs(node);
+    cvDemoFolder3DLoader* loader = layout->Core().GetDemoFolderLoader();
     ASSERT_NE(loader, nullptr);
     ASSERT_EQ(loader->Jobs().size(), 2u);
     EXPECT_EQ(loader->Jobs()[0]->volumeKey, 41u);
@@ -179,10 +181,10 @@ TEST_F(DemoFolderJobs, ThreeDMonitorsBuildTheirVolumesBehindOneDialog)
     ASSERT_TRUE(std::filesystem::exists(kept));
     EXPECT_EQ(CVDisplay::IsKeep3DJobSave(), 1);
     // A second start while the document is kept starts the jobs but keeps the first document.
-    layout->StartDemoFolder3DJobs(SelectSingleNode(Parse(L"<worklist><response_ex><response><save_job/></response>"
+    layout->Studies().StartDemoFolder3DJobs(SelectSingleNode(Parse(L"<worklist><response_ex><response><save_job/></response>"
                                                          L"</response_ex></worklist>"),
                                                    L"//save_job"));
-    loader = layout->GetDemoFolderLoader();
+    loader = layout->Core().GetDemoFolderLoader();
     ASSERT_NE(loader, nullptr);
     std::string output;
     EXPECT_EQ(testkit::RunTool("xmllint --xpath 'count(//FUInfo)' " + testkit::Quote(kept), &output), 0);
@@ -224,7 +226,7 @@ TEST_F(DemoFolderJobs, MaskFilesGoFromNinetyDaysByTheRoughCount)
         GTEST_SKIP() << "three months back on this day of the month is no calendar day";
     const std::filesystem::path ninety = Mask("ninety.msk", now - threeMonths);
     const std::filesystem::path eighty = Mask("eighty.msk", 80 * 86400);
-    layout->CleanUpDemofolder();
+    layout->Studies().CleanUpDemofolder();
     EXPECT_FALSE(std::filesystem::exists(ninety));
     EXPECT_TRUE(std::filesystem::exists(eighty));
 }

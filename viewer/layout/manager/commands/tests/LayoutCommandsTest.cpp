@@ -1,5 +1,7 @@
 // The layout manager's view commands and data commands against fake virtual monitors, frames
 // and thumbnail bars.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -226,20 +228,20 @@ TEST_F(LayoutCommandsTest, ActivationHoverAndTheActiveStudyReport)
     vms[2]->pane.window = reinterpret_cast<HWND>(0x1234);
     HWND window = vms[2]->pane.window;
     layout->DoCommand(8208, &window, nullptr, nullptr);
-    EXPECT_EQ(layout->GetHoverIndex(), 2);
+    EXPECT_EQ(layout->Core().GetHoverIndex(), 2);
     EXPECT_EQ(vms[2]->commands.back().id, 8208u);
     const size_t before = vms[2]->commands.size();
     layout->DoCommand(8208, &window, nullptr, nullptr);
     EXPECT_EQ(vms[2]->commands.size(), before) << "the hovered one is told once";
     HWND unknown = reinterpret_cast<HWND>(0x99);
     layout->DoCommand(8208, &unknown, nullptr, nullptr);
-    EXPECT_EQ(layout->GetHoverIndex(), 2);
+    EXPECT_EQ(layout->Core().GetHoverIndex(), 2);
     layout->DoCommand(8208, nullptr, nullptr, nullptr);
-    EXPECT_EQ(layout->GetHoverIndex(), -1);
+    EXPECT_EQ(layout->Core().GetHoverIndex(), -1);
     layout->DoCommand(8207, &on, nullptr, nullptr);
     layout->DoCommand(8208, &window, nullptr, nullptr);
     layout->DoCommand(8207, &on, nullptr, nullptr);
-    EXPECT_EQ(layout->GetHoverIndex(), -1) << "toolbar mode 5 forgets the hovered one";
+    EXPECT_EQ(layout->Core().GetHoverIndex(), -1) << "toolbar mode 5 forgets the hovered one";
 }
 
 TEST_F(LayoutCommandsTest, CrossLinkOffReachesEveryVirtualMonitor)
@@ -353,7 +355,7 @@ TEST_F(LayoutCommandsTest, AfterUninitialisationCommandsFindNothing)
     for (UINT id : {1011u, 1014u, 1019u, 1034u, 1036u})
         EXPECT_EQ(layout->ApplyDataLayout(id, &value, &value, &value), 0) << id;
     EXPECT_EQ(layout->GetValue(9100, &point, &value), 0);
-    EXPECT_EQ(layout->UpdateMonitorCineFlags(), 0);
+    EXPECT_EQ(layout->Monitors().UpdateMonitorCineFlags(), 0);
     layout->UnInitialize();
 }
 
@@ -373,7 +375,7 @@ TEST_F(LayoutCommandsTest, ProgressFromAWorkerWhileTheUserInterfaceLaysOut)
     layout->GetParamLayout()->SetParam(CVParamLayout::kISLayoutName, 0, &first, &twoCells);
     for (int i = 0; i < 30; ++i) {
         layout->GetParamLayout()->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, i % 2 ? &oneCell : &fourCells);
-        layout->CreateLayoutInMonitor(1);
+        layout->Monitors().CreateLayoutInMonitor(1);
     }
     stop = true;
     volume.join();

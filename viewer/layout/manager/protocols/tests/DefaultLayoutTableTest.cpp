@@ -2,6 +2,8 @@
 // three series, an older CT, an MR series acquired in three passes and a CR, on one and on two
 // monitors, for every matching type and both modes. What each virtual monitor shows is read
 // against the files' own attributes as dcmdump prints them.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "Ambrel/DcmApp.h"
@@ -271,7 +273,7 @@ protected:
         ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/>"
                                    L"</Layout_Setting></General></viewer_config>"));
         IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
-        CVLayoutManager::NormalizeDefaultLayout(rules, count);
+        CVLayoutProtocols::NormalizeDefaultLayout(rules, count);
         IXMLDOMNodeListPtr sequences = SelectNodes(rules, L"Modality_sequence/Monitor_sequence");
         for (long i = 0; sequences && i < sequences->Getlength(); ++i)
             SetAttribute(sequences->Getitem(i), L"Matching_Type", matching);
@@ -292,7 +294,7 @@ protected:
         frames.clear();
         layout = std::make_unique<CVLayoutManager>();
         host.Viewer(corbant::kViewerLayoutManager, layout.get());
-        layout->SetVirtualMonitorFactory(
+        layout->Core().SetVirtualMonitorFactory(
             [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         monitors.worklistShownOn = -1;
         MakeFrames(false, count);
@@ -333,7 +335,7 @@ protected:
     {
         IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
         CString combineText;
-        GetAttribute(CVLayoutManager::FindRuleByName(rules, modality), L"Combine_series", combineText);
+        GetAttribute(CVLayoutProtocols::FindRuleByName(rules, modality), L"Combine_series", combineText);
         const int combine = static_cast<int>(std::wcstol(combineText.GetString(), nullptr, 10));
         for (int set = 0; set < layout->GetVirtualMonitorCount(); ++set) {
             SCOPED_TRACE(testing::Message() << "image set " << set);

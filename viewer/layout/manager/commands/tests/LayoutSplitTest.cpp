@@ -1,5 +1,6 @@
 // Splitting a monitor into virtual monitors of related exams, maximising one virtual monitor
 // and giving the monitor back, restoring a display set, and the mammography commands.
+#include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "viewer/layout/MammoLayoutRecord.h"
@@ -28,7 +29,7 @@ protected:
     {
         LayoutTest::SetUp();
         MakeFrames(false);
-        layout->SetVirtualMonitorFactory([this](int position) {
+        layout->Core().SetVirtualMonitorFactory([this](int position) {
             auto created = std::make_unique<VirtualMonitorFake>(position, -1);
             made.push_back(created.get());
             return created;

@@ -1,6 +1,8 @@
 // The layout presentation kept in memory per study: what SaveLayoutPSToAgent writes (read back
 // by Python's struct module), what Load restores and refuses, and the presentation-state
 // manager's study presentations around them.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -229,7 +231,7 @@ CString SavedLayouts(const CString& screens, const CString& worklist, bool toolb
 TEST_F(LayoutPresentationTest, ASavedLayoutIsReadBackOnlyWithinTheMonitorsInUse)
 {
     std::vector<int> made;
-    layout->SetVirtualMonitorFactory([&made](int position) {
+    layout->Core().SetVirtualMonitorFactory([&made](int position) {
         made.push_back(position);
         return std::make_unique<VirtualMonitorFake>(position, 0);
     });
@@ -254,7 +256,7 @@ TEST_F(LayoutPresentationTest, ASavedLayoutIsReadBackOnlyWithinTheMonitorsInUse)
         SCOPED_TRACE(CStringA(c.screens).GetString() + std::string(" ") + std::to_string(c.ordinal));
         const IXMLDOMDocumentPtr document = Parse(SavedLayouts(c.screens, c.worklist, c.toolbar));
         ASSERT_TRUE(WellFormed(document));
-        layout->SyncVirtualMonitors();
+        layout->Protocols().SyncVirtualMonitors();
         AddMonitor(0);
         const int before = layout->GetVirtualMonitorCount();
         merging.merges.clear();
@@ -280,7 +282,7 @@ TEST_F(LayoutPresentationTest, ASavedLayoutIsReadBackOnlyWithinTheMonitorsInUse)
 TEST_F(LayoutPresentationTest, OnOneMonitorTheStudyListsScreenAndOtherFramesAreDropped)
 {
     std::vector<int> made;
-    layout->SetVirtualMonitorFactory([&made](int position) {
+    layout->Core().SetVirtualMonitorFactory([&made](int position) {
         made.push_back(position);
         return std::make_unique<VirtualMonitorFake>(position, 0);
     });

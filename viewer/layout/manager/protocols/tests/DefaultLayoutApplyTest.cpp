@@ -1,5 +1,7 @@
 // The default layout of the current exam applied to two monitors: the rule, the image sets of
 // each monitor and what every virtual monitor shows by matching type and mode.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -32,7 +34,7 @@ protected:
         MakeFrames(false);
         host.Viewer(corbant::kViewerHPManager, &protocols);
         host.Viewer(corbant::kViewerLoader, &loader);
-        layout->SetVirtualMonitorFactory([this](int position) {
+        layout->Core().SetVirtualMonitorFactory([this](int position) {
             auto created = std::make_unique<VirtualMonitorFake>(position, -1);
             made.push_back(created.get());
             return created;
@@ -46,7 +48,7 @@ protected:
         text += L"</Default_Layout></Layout_Setting></General></viewer_config>";
         ASSERT_TRUE(settings->Load(text));
         IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
-        CVLayoutManager::NormalizeDefaultLayout(rules, 2);
+        CVLayoutProtocols::NormalizeDefaultLayout(rules, 2);
         if (matching != nullptr) {
             IXMLDOMNodePtr sequence =
                 SelectSingleNode(rules, L"Modality_sequence[@Name='CT']/Monitor_sequence[@Monitor_Count='2']");
@@ -102,7 +104,7 @@ TEST_F(DefaultLayoutApplyTest, MatchingTypesAssignTheSeriesToTheVirtualMonitors)
         frames.clear();
         layout = std::make_unique<CVLayoutManager>();
         host.Viewer(corbant::kViewerLayoutManager, layout.get());
-        layout->SetVirtualMonitorFactory(
+        layout->Core().SetVirtualMonitorFactory(
             [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         MakeFrames(false);
         data->ReleaseAll();
@@ -209,7 +211,7 @@ TEST_F(DefaultLayoutApplyTest, TheCellSpanIsOneForAMonitorPastTheMergeText)
     Open(L"1.2", {L"CT", L"CT", L"CT", L"CT"});
     data->SetCurrentStudyUID(L"1.2");
     ShownUnit unit;
-    layout->SetVirtualMonitorFactory([&unit](int position) {
+    layout->Core().SetVirtualMonitorFactory([&unit](int position) {
         auto created = std::make_unique<VirtualMonitorFake>(position, -1);
         created->unit2D = &unit;
         return created;

@@ -1,6 +1,9 @@
 // The current hanging protocol applied over the monitors: screens merged after its screen
 // layout, the study list on its screen, the display-set cells of its boxes, and the book of
 // dedicated functions kept against a study list that agrees, refuses or does not answer.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/config/VTBContainerData.h"
@@ -93,7 +96,7 @@ protected:
         for (size_t m = 0; m < frames.size(); ++m)
             protocols.CreateHPKey();
         host.Viewer(corbant::kViewerToolboxDataManager, &toolbox);
-        layout->SetVirtualMonitorFactory(
+        layout->Core().SetVirtualMonitorFactory(
             [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         CVDataStudyInfo* study = MakeStudy(L"1.9", L"G", {L"CT"});
         data->AddLoadedStudy(study);
@@ -288,7 +291,7 @@ TEST_F(ApplyHPTest, ADedicatedFunctionNeedsTheStudyListsWord)
             ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting>"
                                        L"</General></viewer_config>"));
             IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
-            CVLayoutManager::NormalizeDefaultLayout(rules, 2);
+            CVLayoutProtocols::NormalizeDefaultLayout(rules, 2);
             settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
         }
         CVHP& protocol = Protocol(L"", {L"1 X 1", L"1 X 1"}, {{0, 0, {0, 0, 100, 100}}});
@@ -298,7 +301,7 @@ TEST_F(ApplyHPTest, ADedicatedFunctionNeedsTheStudyListsWord)
         module.requests.clear();
         EXPECT_EQ(layout->ApplyHP(0, nullptr), c.result);
         EXPECT_EQ(module.requests, (std::vector<std::pair<UINT, CString>>{{1548, L"MAMMO"}}));
-        EXPECT_EQ(layout->GetDedicatedFunctions().count(L"1.9"), c.booked ? 1u : 0u);
+        EXPECT_EQ(layout->Core().GetDedicatedFunctions().count(L"1.9"), c.booked ? 1u : 0u);
     }
     // Only the agreed protocol reached the toolbars (the default layout has its own steps).
     EXPECT_EQ(toolbox.container.protocols, (std::vector<CString>{L"1"})) << "named by the protocol key";
@@ -331,7 +334,7 @@ TEST_F(ApplyHPTest, TheMammographyPresetTakesOverAPlainApplicationThatSkipsThePr
 // study-list image set, or hides it when the protocol has none.
 TEST_F(ApplyHPTest, TheMammographyPresetPlacesTheStudyList)
 {
-    EXPECT_EQ(layout->ApplyFirstMammoPreset(), -1) << "no current protocol";
+    EXPECT_EQ(layout->Protocols().ApplyFirstMammoPreset(), -1) << "no current protocol";
     CWnd list;
     list.CreateEx(0, AfxRegisterWndClass(0), L"List", WS_POPUP | WS_VISIBLE, RECT{1100, 10, 1200, 110}, nullptr, 0);
     screens.worklist = list.GetSafeHwnd();
@@ -345,7 +348,7 @@ TEST_F(ApplyHPTest, TheMammographyPresetPlacesTheStudyList)
         Protocol(L"", {L"1 X 1", c.second}, {{0, 0, {0, 0, 100, 100}}});
         screens.worklistShownOn = -1;
         screens.worklistHidden = 0;
-        EXPECT_EQ(layout->ApplyFirstMammoPreset(), 2);
+        EXPECT_EQ(layout->Protocols().ApplyFirstMammoPreset(), 2);
         EXPECT_EQ(screens.worklistShownOn, c.shownOn);
         EXPECT_EQ(screens.worklistHidden > 0, c.hidden);
     }
@@ -396,10 +399,10 @@ TEST_F(ApplyHPTest, TheBookOfOneMonitorAnswersNoWhenTheStudyListRefuses)
         module.answers = c.answers;
         module.answer = c.answer;
         module.requests.clear();
-        EXPECT_EQ(layout->ApplyHPInMonitorData(c.study, c.name), c.result) << CStringA(c.study).GetString();
+        EXPECT_EQ(layout->Protocols().ApplyHPInMonitorData(c.study, c.name), c.result) << CStringA(c.study).GetString();
         EXPECT_EQ(static_cast<int>(module.requests.size()), c.requests);
     }
-    EXPECT_EQ(layout->GetDedicatedFunctions().at(L"1.9"), CString(L"F"));
+    EXPECT_EQ(layout->Core().GetDedicatedFunctions().at(L"1.9"), CString(L"F"));
 }
 
 TEST_F(ApplyHPTest, OnlyTheLastStudyOfAFunctionBeyondTheLimitAsksTheStudyList)
@@ -408,16 +411,16 @@ TEST_F(ApplyHPTest, OnlyTheLastStudyOfAFunctionBeyondTheLimitAsksTheStudyList)
         data->AddLoadedStudy(MakeStudy(uid, L"G", {L"MG"}));
         data->RegisterOpenedStudy(uid);
     }
-    layout->SetAutoCloseExam(1, 0);
+    layout->Studies().SetAutoCloseExam(1, 0);
     // Opened: 1.9, 1.1, 1.2; with the limit 1 positions 1 (1.1) and 0 (1.9) fall beyond it.
     for (const int answer : {0, 1}) {
-        layout->SetDedicatedFunction(L"1.9", L"F");
-        layout->SetDedicatedFunction(L"1.1", L"F");
-        layout->SetDedicatedFunction(L"1.2", L"G");
+        layout->Core().SetDedicatedFunction(L"1.9", L"F");
+        layout->Core().SetDedicatedFunction(L"1.1", L"F");
+        layout->Core().SetDedicatedFunction(L"1.2", L"G");
         module.answer = answer;
         module.requests.clear();
-        EXPECT_EQ(layout->ApplyHPInMonitorData(L"1.2", L"G"), 1);
-        const auto& book = layout->GetDedicatedFunctions();
+        EXPECT_EQ(layout->Protocols().ApplyHPInMonitorData(L"1.2", L"G"), 1);
+        const auto& book = layout->Core().GetDedicatedFunctions();
         EXPECT_EQ(book.count(L"1.1"), 0u) << "another study still has F: no word needed";
         EXPECT_EQ(book.count(L"1.9"), answer == 1 ? 0u : 1u) << "the last study of F goes only when the list agrees";
         EXPECT_EQ(book.count(L"1.2"), 1u);

@@ -1,5 +1,8 @@
 // Studies put on the monitors: the frames' study keys in both opening modes, the per-monitor
 // cine flags and studies dropped at a screen point.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -107,7 +110,7 @@ protected:
         text += openMode;
         text += L"</GUI_Option></General></viewer_config>";
         ASSERT_TRUE(settings->Load(text));
-        layout->ReadGUIOptions();
+        layout->Core().ReadGUIOptions();
     }
     // As the frame reads it to place its cine strip.
     int Cine(int monitor)
@@ -159,14 +162,14 @@ TEST_F(LayoutDisplayTest, FramesTakeTheStudyOrTheFirstOfItsGroup)
         EXPECT_EQ(layout->DisplayStudyInMonitor(0, L"1.2.1"), 1);
         EXPECT_EQ(layout->DisplayStudyInMonitor(1, L"1.2.2"), 1);
         EXPECT_EQ(layout->GetMonitorStudyKey(1), c.monitorKeyOfSecond);
-        EXPECT_EQ(layout->GetMonitorCurrentStudyKey(1), L"1.2.2");
+        EXPECT_EQ(layout->Monitors().GetMonitorCurrentStudyKey(1), L"1.2.2");
         layout->DisplayStudyInMonitor(1, L"1.2.3");
         EXPECT_EQ(layout->GetMonitorStudyKey(1), L"1.2.3") << "another group keeps its own key";
         EXPECT_EQ(layout->GetMonitorStudyKey(5), L"");
 
         const int related = layout->GetOpenRelatedExam();
         EXPECT_EQ(layout->SetMonitorCurrentStudy(1, L"1.2.1"), related ? 0 : 1);
-        EXPECT_EQ(layout->GetMonitorCurrentStudyKey(1), related ? L"1.2.3" : L"1.2.1");
+        EXPECT_EQ(layout->Monitors().GetMonitorCurrentStudyKey(1), related ? L"1.2.3" : L"1.2.1");
         EXPECT_EQ(layout->SetMonitorCurrentStudy(4, L"1.2.1"), 0);
     }
     EXPECT_EQ(protocols.GetHPKeyCount(), 2) << "one protocol key per monitor in use";
@@ -190,7 +193,7 @@ TEST_F(LayoutDisplayTest, CineFlagsFollowTheMonitorsStudies)
     } cases[] = {{L"1.2.2", 0}, {L"1.2.3", 0}, {L"1.2.1", 1}};
     for (const auto& c : cases) {
         layout->DisplayStudyInMonitor(1, c.study);
-        EXPECT_EQ(layout->UpdateMonitorCineFlags(), 2);
+        EXPECT_EQ(layout->Monitors().UpdateMonitorCineFlags(), 2);
         EXPECT_EQ(Cine(1), c.cine) << c.study;
     }
     EXPECT_EQ(layout->ToggleMonitorCineMode(1), 0);
@@ -226,18 +229,18 @@ TEST_F(LayoutDisplayTest, DroppedStudiesGoToTheMonitorUnderThePoint)
     EXPECT_EQ(right->spans.back(), 2);
     EXPECT_EQ(right->loaded.back(), L"1.2.2/1.2.2") << "combine shows the whole study";
 
-    EXPECT_EQ(layout->IsStudyShownAtPoint(1500, 100, L""), 0);
-    EXPECT_EQ(layout->IsStudyShownAtPoint(1500, 100, L"1.2.2"), 0) << "the fake keeps no keys of its loads";
+    EXPECT_EQ(layout->Monitors().IsStudyShownAtPoint(1500, 100, L""), 0);
+    EXPECT_EQ(layout->Monitors().IsStudyShownAtPoint(1500, 100, L"1.2.2"), 0) << "the fake keeps no keys of its loads";
     right->SetImageSetKeys(L"1.2.2", L"", L"", L"");
-    EXPECT_EQ(layout->IsStudyShownAtPoint(1500, 100, L"1.2.2"), 2);
+    EXPECT_EQ(layout->Monitors().IsStudyShownAtPoint(1500, 100, L"1.2.2"), 2);
     frames[0]->bar.currentUID = L"1.2.1";
-    EXPECT_EQ(layout->IsStudyShownAtPoint(100, 100, L"1.2.1"), 1);
-    EXPECT_EQ(layout->IsStudyShownAtPoint(100, 3000, L"1.2.1"), 0);
+    EXPECT_EQ(layout->Monitors().IsStudyShownAtPoint(100, 100, L"1.2.1"), 1);
+    EXPECT_EQ(layout->Monitors().IsStudyShownAtPoint(100, 3000, L"1.2.1"), 0);
 
-    EXPECT_EQ(layout->OpenThumbnailsAtPoint(100, 100, L"1.2.1"), 7);
-    EXPECT_EQ(layout->OpenThumbnailsAtPoint(100, 100, L"9.9"), 0);
+    EXPECT_EQ(layout->Monitors().OpenThumbnailsAtPoint(100, 100, L"1.2.1"), 7);
+    EXPECT_EQ(layout->Monitors().OpenThumbnailsAtPoint(100, 100, L"9.9"), 0);
     frames[0]->hasBar = false;
-    EXPECT_EQ(layout->OpenThumbnailsAtPoint(100, 100, L"1.2.1"), 0);
+    EXPECT_EQ(layout->Monitors().OpenThumbnailsAtPoint(100, 100, L"1.2.1"), 0);
 
     host.Global(corbant::kGlobalCaptureManager, nullptr);
     EXPECT_EQ(layout->DisplayStudySeries(100, 100, -1, ct, 0), 0) << "without a capture manager";
@@ -574,13 +577,13 @@ TEST(SavedLayoutTest, TheOrdinalsLayoutWithAllItsPartsIsTaken)
     for (const Case& c : cases) {
         IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
         ASSERT_TRUE(document->loadXML(L"<savejob>" + c.body + L"</savejob>")) << c.name;
-        IXMLDOMNodePtr found = CVLayoutManager::FindSavedLayout(SelectSingleNode(document, L"savejob"), c.ordinal);
+        IXMLDOMNodePtr found = CVLayoutStudies::FindSavedLayout(SelectSingleNode(document, L"savejob"), c.ordinal);
         if (c.found == nullptr)
             EXPECT_FALSE(found) << c.name;
         else
             EXPECT_EQ(GetAttributeText(found, L"id"), CString(c.found)) << c.name;
     }
-    EXPECT_FALSE(CVLayoutManager::FindSavedLayout(IXMLDOMNodePtr(), -1));
+    EXPECT_FALSE(CVLayoutStudies::FindSavedLayout(IXMLDOMNodePtr(), -1));
 }
 
 } // namespace layoutdisplaytest

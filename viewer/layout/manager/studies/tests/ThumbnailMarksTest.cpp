@@ -1,5 +1,7 @@
 // The marks of the shown series on the thumbnail bars, the bars rebuilt for a virtual
 // monitor's study, and image sets copied between virtual monitors.
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -91,7 +93,7 @@ TEST_F(ThumbnailMarksTest, OtherMonitorsAreRebuiltOnceAndEmptyBarsMarked)
         vm->SetImageSetKeys(L"1.2", L"1.2.0", L"", L"");
     frames[0]->bar.currentUID = L"1.2";
 
-    layout->ResetOtherThumbnails();
+    layout->Studies().ResetOtherThumbnails();
     EXPECT_TRUE(frames[1]->bar.opened.empty()) << "no active virtual monitor, no rebuild";
     EXPECT_TRUE(frames[0]->bar.marks.empty());
     EXPECT_EQ(frames[1]->bar.marks.size(), 3u) << "the empty bar is still marked";
@@ -99,7 +101,7 @@ TEST_F(ThumbnailMarksTest, OtherMonitorsAreRebuiltOnceAndEmptyBarsMarked)
     int index = 0;
     layout->GetParamLayout()->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &index, nullptr);
     frames[1]->bar.marks.clear();
-    layout->ResetOtherThumbnails();
+    layout->Studies().ResetOtherThumbnails();
     EXPECT_EQ(frames[1]->bar.opened, (std::vector<CString>{L"1.2"})) << "two in a row rebuild the bar once";
     EXPECT_TRUE(frames[0]->bar.opened.empty());
     ASSERT_EQ(frames[1]->bar.marks.size(), 3u);
@@ -119,13 +121,13 @@ TEST_F(ThumbnailMarksTest, ImageSetsAreCopiedByTheirKeptState)
     data->RegisterOpenedStudy(L"1.2");
     VirtualMonitorFake* source = AddMonitor(0);
     VirtualMonitorFake* target = AddMonitor(1);
-    layout->CopyImageSetToMonitor(source, target);
+    layout->Studies().CopyImageSetToMonitor(source, target);
     EXPECT_TRUE(target->loads.empty()) << "a source without a study gives nothing";
-    layout->CopyImageSetToMonitor(source, source);
-    layout->CopyImageSetToMonitor(nullptr, target);
+    layout->Studies().CopyImageSetToMonitor(source, source);
+    layout->Studies().CopyImageSetToMonitor(nullptr, target);
 
     source->SetImageSetKeys(L"1.2", L"1.2.0", L"a", L"b");
-    layout->CopyImageSetToMonitor(source, target);
+    layout->Studies().CopyImageSetToMonitor(source, target);
     EXPECT_EQ(target->loads, (std::vector<CString>{L"1.2/1.2.0"}));
     EXPECT_EQ(source->saved, (std::vector<CString>{L"1.2.0"}));
     EXPECT_EQ(target->tools.back(), 0);
@@ -135,17 +137,17 @@ TEST_F(ThumbnailMarksTest, ImageSetsAreCopiedByTheirKeptState)
     source->keptKeys.AddTail(L"k1");
     source->keptKeys.AddTail(L"");
     source->keptKeys.AddTail(L"k2");
-    layout->CopyImageSetToMonitor(source, target);
+    layout->Studies().CopyImageSetToMonitor(source, target);
     EXPECT_EQ(target->restored, (std::vector<CString>{L"1.2"}));
     EXPECT_EQ(target->restoredKeys, 2);
     int on = 1;
     layout->GetParamLayout()->SetParam(CVParamLayout::kCrossLink, 0, &on, nullptr);
-    layout->CopyImageSetToMonitor(source, target);
+    layout->Studies().CopyImageSetToMonitor(source, target);
     EXPECT_EQ(target->loads.size(), 2u) << "cross-link loads by the keys";
     source->keptState = 5;
     on = 0;
     layout->GetParamLayout()->SetParam(CVParamLayout::kCrossLink, 0, &on, nullptr);
-    layout->CopyImageSetToMonitor(source, target);
+    layout->Studies().CopyImageSetToMonitor(source, target);
     EXPECT_EQ(target->loads.size(), 2u);
     EXPECT_EQ(target->restored.size(), 1u);
 }
@@ -170,15 +172,15 @@ TEST_F(ThumbnailMarksTest, AutomaticallyLoadedSeriesShiftTheImageSets)
                     study, series, modality);
         return Parse(text)->GetdocumentElement();
     };
-    layout->ShiftImageSetsAfterAutoLoading(answer(L"9.9", L"S9", L"CT"));
+    layout->Studies().ShiftImageSetsAfterAutoLoading(answer(L"9.9", L"S9", L"CT"));
     EXPECT_TRUE(vms[0]->loads.empty()) << "another study's series change nothing";
     layout->SetDisplayMode(1);
-    layout->ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S4", L"CT"));
+    layout->Studies().ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S4", L"CT"));
     EXPECT_TRUE(vms[0]->loads.empty());
     layout->SetDisplayMode(0);
-    layout->ShiftImageSetsAfterAutoLoading(nullptr);
+    layout->Studies().ShiftImageSetsAfterAutoLoading(nullptr);
 
-    layout->ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S4']", L"CT"));
+    layout->Studies().ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S4']", L"CT"));
     std::vector<CString> shown;
     for (VirtualMonitorFake* vm : vms) {
         CString study, series, a, b;
@@ -188,7 +190,7 @@ TEST_F(ThumbnailMarksTest, AutomaticallyLoadedSeriesShiftTheImageSets)
     EXPECT_EQ(shown, (std::vector<CString>{L"S2", L"S3", L"S4']"}));
     EXPECT_EQ(vms[2]->GetLoadingStatus(), 2002);
 
-    layout->ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S5", L"CR"));
+    layout->Studies().ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S5", L"CR"));
     CString study, series, a, b;
     vms[2]->GetImageSetKeys(study, series, a, b);
     EXPECT_EQ(series, L"1.2") << "a combined modality shows the whole study";
@@ -318,8 +320,8 @@ TEST_F(ThumbnailMarksTest, NewSeriesArePackedBehindTheFinishedImageSets)
             vms[i]->calls.clear();
         }
         frames[0]->SetMonitorStudyKey(c.studyShown ? study : CString());
-        layout->RecountLoadingMonitors();
-        layout->PackImageSetsAfterAutoLoading(answer(c.series));
+        layout->Protocols().RecountLoadingMonitors();
+        layout->Studies().PackImageSetsAfterAutoLoading(answer(c.series));
         std::vector<CString> shown;
         for (LoadingMonitorFake* vm : vms) {
             CString s, series, a, b;
@@ -335,7 +337,7 @@ TEST_F(ThumbnailMarksTest, NewSeriesArePackedBehindTheFinishedImageSets)
     // Outside display mode 0 nothing moves.
     layout->SetDisplayMode(1);
     vms[3]->SetImageSetKeys(study, L"L4", L"", L"");
-    layout->PackImageSetsAfterAutoLoading(answer({{L"N1", L"CT"}}));
+    layout->Studies().PackImageSetsAfterAutoLoading(answer({{L"N1", L"CT"}}));
     CString s, series, a, b;
     vms[3]->GetImageSetKeys(s, series, a, b);
     EXPECT_EQ(series, CString(L"L4"));

@@ -1,6 +1,9 @@
 // Mammography grids with the substitute controller of the tests (offset 0, no property text,
 // the whole monitor): which monitors take the grid and its layout name, the give-ups that
 // change nothing, and the exam each preset cell shows by its prior selector and patterns.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -46,7 +49,7 @@ protected:
         MakeFrames();
         host.Viewer(corbant::kViewerHPManager, &protocols);
         host.Viewer(corbant::kViewerMammoController, static_cast<IVMammoController*>(&mammo));
-        layout->SetVirtualMonitorFactory([](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
+        layout->Core().SetVirtualMonitorFactory([](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         for (int m = 0; m < 2; ++m) {
             int append = -1;
             CString name = L"1 X 1";
@@ -96,13 +99,13 @@ protected:
 
 TEST_F(MammoLayoutTest, TheGridTakesTwoMonitorsOrTheOneUnderTheCursor)
 {
-    layout->SetDedicatedFunction(L"5.1", L"MAMMO");
+    layout->Core().SetDedicatedFunction(L"5.1", L"MAMMO");
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
         layout->SetDisplayMode(mode);
         mammo.Take();
         const std::vector<_MAMMO_PLACEMENT> placements(3);
-        EXPECT_EQ(layout->ApplyMammoLayout(&placements, &record), 2);
+        EXPECT_EQ(layout->Commands().ApplyMammoLayout(&placements, &record), 2);
         if (mode == 0) {
             EXPECT_EQ(Text(LayoutName(0)), "1 X 2");
             EXPECT_EQ(Text(LayoutName(1)), "1 X 2");
@@ -134,19 +137,19 @@ TEST_F(MammoLayoutTest, WithoutWhatItNeedsTheGridChangesNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.missing));
         if (c.missing != kGroupedStudy)
-            layout->SetDedicatedFunction(L"5.1", L"MAMMO");
+            layout->Core().SetDedicatedFunction(L"5.1", L"MAMMO");
         host.Viewer(corbant::kViewerMammoController,
                     c.missing == kController ? nullptr : static_cast<IVMammoController*>(&mammo));
         if (c.missing == kVirtualMonitors)
-            layout->SyncVirtualMonitors();
+            layout->Protocols().SyncVirtualMonitors();
         if (c.missing == kCurrentStudy)
             data->SetCurrentStudyUID(L"9.9");
         mammo.Take();
         const int placed = monitors.placed;
         const int hidden = monitors.worklistHidden;
-        EXPECT_EQ(layout->ApplyMammoLayout(&placements, &record), c.result);
+        EXPECT_EQ(layout->Commands().ApplyMammoLayout(&placements, &record), c.result);
         if (c.presetResult != -2) {
-            EXPECT_EQ(layout->ApplyMammoLayoutPreset(&record), c.presetResult);
+            EXPECT_EQ(layout->Commands().ApplyMammoLayoutPreset(&record), c.presetResult);
         }
         EXPECT_EQ(monitors.placed, placed) << "no frame moved";
         EXPECT_EQ(monitors.worklistHidden, hidden);
@@ -199,7 +202,7 @@ TEST_F(MammoLayoutTest, EachPresetCellShowsTheExamItsSelectorChooses)
         AddMonitor(0);
     ASSERT_EQ(exam->GetRelatedExamCount(), 5);
     ASSERT_NE(data->GetStudyInfoByKey(L"5.3"), nullptr);
-    layout->ApplyDataMammoLayoutPreset(exam, &record, L"MG", 0, 1);
+    layout->Commands().ApplyDataMammoLayoutPreset(exam, &record, L"MG", 0, 1);
     for (size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(testing::Message() << cases[i].selector << " " << Text(cases[i].description));
         CString study, series, sequence, dimension;
@@ -225,7 +228,7 @@ TEST_F(MammoLayoutTest, MammographyScreensChooseTheMonitorsOfTheGrid)
         {{0, 1}, true, "1 X 1", "1 X 4"},
         {{1, 1}, true, "1 X 2", "1 X 2"},
     };
-    layout->SetDedicatedFunction(L"5.1", L"MAMMO");
+    layout->Core().SetDedicatedFunction(L"5.1", L"MAMMO");
     CVHP* protocol = protocols.GetCurrentHPinMonitor(0);
     ASSERT_NE(protocol, nullptr);
     protocol->GetEnvironmentModule()->SetNumberOfScreens(2);
@@ -245,11 +248,11 @@ TEST_F(MammoLayoutTest, MammographyScreensChooseTheMonitorsOfTheGrid)
             CString name = L"1 X 1";
             layout->GetParamLayout()->SetParam(CVParamLayout::kISLayoutName, 0, &m, &name);
         }
-        layout->SyncVirtualMonitors();
+        layout->Protocols().SyncVirtualMonitors();
         AddMonitor(0);
         AddMonitor(1);
         const std::vector<_MAMMO_PLACEMENT> placements(4);
-        EXPECT_EQ(c.preset ? layout->ApplyMammoLayoutPreset(&record) : layout->ApplyMammoLayout(&placements, &record), 2);
+        EXPECT_EQ(c.preset ? layout->Commands().ApplyMammoLayoutPreset(&record) : layout->Commands().ApplyMammoLayout(&placements, &record), 2);
         EXPECT_EQ(Text(LayoutName(0)), c.first);
         EXPECT_EQ(Text(LayoutName(1)), c.second);
     }

@@ -1,6 +1,8 @@
 // A study laid out by the protocol that fits it: a CT chest and a CT head study (written by
 // pydicom, read back with dcmdump) each get the protocol of their body part, with its own
 // display sets; a study no protocol fits gets the default rule.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/ObjectIds.h"
@@ -48,14 +50,14 @@ protected:
         LayoutTest::SetUp();
         MakeFrames(false);
         host.Viewer(corbant::kViewerHPManager, &protocols);
-        layout->SetVirtualMonitorFactory(
+        layout->Core().SetVirtualMonitorFactory(
             [](int position) { return std::make_unique<VirtualMonitorFake>(position, -1); });
         for (int m = 0; m < 2; ++m)
             protocols.CreateHPKey();
         ASSERT_TRUE(settings->Load(L"<viewer_config><General><Layout_Setting><Default_Layout/></Layout_Setting>"
                                    L"</General></viewer_config>"));
         IXMLDOMNodePtr rules = settings->GetSettingNode(L"//General/Layout_Setting/Default_Layout");
-        CVLayoutManager::NormalizeDefaultLayout(rules, 2);
+        CVLayoutProtocols::NormalizeDefaultLayout(rules, 2);
         SetAttribute(SelectSingleNode(rules, L"Modality_sequence[@Name='CT']"), L"Use_Hangingprotocol", L"1");
         settings->SetSettingNode(L"General/Layout_Setting", L"Default_Layout", rules);
     }
@@ -172,7 +174,7 @@ TEST_F(HPForStudyTest, EachStudyIsLaidOutByTheProtocolOfItsBodyPart)
         EXPECT_EQ(layout->ApplyLayoutForOpenedStudy(&study, 0, CString(), 0, nullptr, 0), 1);
         EXPECT_EQ(protocols.GetHPKey(0), c.key);
         EXPECT_EQ(protocols.GetHPKey(1), c.key);
-        EXPECT_EQ(layout->GetReservedFlag(), c.key == -1 ? 1 : 0) << "no protocol: the default rule";
+        EXPECT_EQ(layout->Core().GetReservedFlag(), c.key == -1 ? 1 : 0) << "no protocol: the default rule";
         if (c.key == -1)
             continue;
         EXPECT_EQ(layout->GetVirtualMonitorCount(), c.virtualMonitors);

@@ -1,5 +1,6 @@
 // Screen captures of the layout manager, probed against windows of known colours on two
 // offscreen screens.
+#include "viewer/layout/manager/commands/VLayoutCommands.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/tests/QuietWindowSystem.h"
@@ -105,9 +106,9 @@ TEST_F(LayoutCaptureTest, CaptureScreenRectGrabsWhatTheScreenShows)
 {
     Patch(RECT{100, 100, 300, 200}, RGB(200, 30, 40));
     CBitmap bitmap;
-    EXPECT_EQ(layout->CaptureScreenRect(10141, RECT{150, 120, 250, 180}, &bitmap), 1);
+    EXPECT_EQ(layout->Commands().CaptureScreenRect(10141, RECT{150, 120, 250, 180}, &bitmap), 1);
     EXPECT_TRUE(sets.first.images.empty()) << "a bitmap given takes the copy instead of the set";
-    EXPECT_EQ(layout->CaptureScreenRect(10141, RECT{150, 120, 250, 180}, nullptr), 2);
+    EXPECT_EQ(layout->Commands().CaptureScreenRect(10141, RECT{150, 120, 250, 180}, nullptr), 2);
     ASSERT_EQ(sets.first.images.size(), 1u);
     const SetFake::Image& image = sets.first.images[0];
     EXPECT_EQ(image.label, CString(L"ImageSet"));
@@ -126,14 +127,14 @@ TEST_F(LayoutCaptureTest, CaptureScreenRectGrabsWhatTheScreenShows)
     const std::pair<int, const wchar_t*> labels[] = {{10142, L"Monitor"}, {10143, L"All"}, {10144, L""}, {10169, L""}};
     for (const auto& [kind, label] : labels) {
         sets.first.images.clear();
-        EXPECT_EQ(layout->CaptureScreenRect(kind, RECT{150, 120, 250, 180}, nullptr), 2) << kind;
+        EXPECT_EQ(layout->Commands().CaptureScreenRect(kind, RECT{150, 120, 250, 180}, nullptr), 2) << kind;
         ASSERT_EQ(sets.first.images.size(), 1u) << kind;
         EXPECT_EQ(sets.first.images[0].label, CString(label)) << kind;
     }
     sets.first.images.clear();
     for (int kind : {10145, 10167, 10171, 10140})
-        EXPECT_EQ(layout->CaptureScreenRect(kind, RECT{150, 120, 250, 180}, nullptr), 0) << kind;
-    EXPECT_EQ(layout->CaptureScreenRect(10141, RECT{150, 120, 150, 180}, nullptr), 0) << "an empty area";
+        EXPECT_EQ(layout->Commands().CaptureScreenRect(kind, RECT{150, 120, 250, 180}, nullptr), 0) << kind;
+    EXPECT_EQ(layout->Commands().CaptureScreenRect(10141, RECT{150, 120, 150, 180}, nullptr), 0) << "an empty area";
     EXPECT_TRUE(sets.first.images.empty());
 }
 

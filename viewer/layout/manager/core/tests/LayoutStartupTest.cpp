@@ -1,6 +1,8 @@
 // The layout manager's start-up on the two offscreen screens: the configuration completed where
 // it lacks groups and keys (read back with xmllint), the options read, one viewer frame over each
 // screen with one empty virtual monitor, and the resize window's placement.
+#include "viewer/layout/manager/core/VLayoutCore.h"
+#include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/config/VProperties.h"
@@ -179,15 +181,15 @@ TEST_F(LayoutStartupTest, OptionsAndPresetsReadAsTheirFormsSay)
     };
     const Case cases[] = {
         {"loading seconds 0 gives 60", L"<Auto_Loading_Sec>0</Auto_Loading_Sec>", L"",
-         [this] { EXPECT_EQ(layout->GetAutoLoadingSeconds(), 60); }},
+         [this] { EXPECT_EQ(layout->Core().GetAutoLoadingSeconds(), 60); }},
         {"check None stays off and tells nobody", L"<Check_Add_Img_Duration>None</Check_Add_Img_Duration>", L"",
          [this] {
-             EXPECT_EQ(layout->IsAdditionalImageCheck(), 0);
+             EXPECT_EQ(layout->Core().IsAdditionalImageCheck(), 0);
              EXPECT_TRUE(system.checks.empty());
          }},
         {"check 0 seconds is on with 10", L"<Check_Add_Img_Duration>0</Check_Add_Img_Duration>", L"",
          [this] {
-             EXPECT_EQ(layout->IsAdditionalImageCheck(), 1);
+             EXPECT_EQ(layout->Core().IsAdditionalImageCheck(), 1);
              EXPECT_EQ(system.checks, (std::vector<std::pair<int, int>>{{1, 10}}));
          }},
         {"title bars 2 are off", L"<VM_Titlebar_OnOff>2</VM_Titlebar_OnOff><View_Titlebar_OnOff>1</View_Titlebar_OnOff>",
@@ -211,7 +213,7 @@ TEST_F(LayoutStartupTest, OptionsAndPresetsReadAsTheirFormsSay)
          [this] {
              EXPECT_EQ(layout->GetAutoCloseCount(), -1);
              EXPECT_EQ(layout->GetAutoCombine(), 1);
-             EXPECT_EQ(layout->GetCheckBeforeClosing(), 0);
+             EXPECT_EQ(layout->Core().GetCheckBeforeClosing(), 0);
          }},
         {"open mode read, not written", L"<OpenMode DisplayMode=\"1\" Open_Related_Exam=\"1\" Open_TN_Mode=\"2\"/>", L"",
          [this] {
@@ -295,7 +297,7 @@ TEST_F(LayoutStartupTest, TheResizeWindowStaysOnTheOnlyMonitorInUse)
         layout = std::make_unique<CVLayoutManager>();
         host.Viewer(corbant::kViewerLayoutManager, layout.get());
         layout->Initialize();
-        EXPECT_EQ(CRect(layout->GetResizeRect()), CRect(c.expected)) << c.x << "," << c.y;
+        EXPECT_EQ(CRect(layout->Core().GetResizeRect()), CRect(c.expected)) << c.x << "," << c.y;
         layout->UnInitialize();
     }
 }
@@ -336,13 +338,13 @@ TEST_F(LayoutStartupTest, TheResizeModeShrinksTheFirstMonitorAndRestoresIt)
         EXPECT_EQ(first(), CRect(c.resized));
         ASSERT_EQ(screens.moved.size(), 1u);
         EXPECT_EQ(CRect(screens.moved[0]), CRect(c.resized)) << "the study list and the viewer follow";
-        EXPECT_EQ(layout->IsResized(), 1);
+        EXPECT_EQ(layout->Core().IsResized(), 1);
         layout->ToggleResizeMode();
         EXPECT_EQ(first(), CRect(full));
-        EXPECT_EQ(layout->IsResized(), 0);
+        EXPECT_EQ(layout->Core().IsResized(), 0);
         layout->UnInitialize();
     }
-    EXPECT_EQ(CRect(layout->ResizeDialogStartRect()), CRect(full)) << "something configured: the frame as it is";
+    EXPECT_EQ(CRect(layout->Monitors().ResizeDialogStartRect()), CRect(full)) << "something configured: the frame as it is";
     layout->SetResizeRect(100, 50, 900, 650);
     EXPECT_EQ(first(), CRect(full)) << "the window waits for the next toggle";
     EXPECT_EQ(Read("string(/viewer_config/General/Resize_Setting/@resize_size_cx)"), "800");
@@ -359,9 +361,9 @@ TEST_F(LayoutStartupTest, TheResizeWindowStartsAtEightyPercentOfTheFrameWithNoth
 {
     Configure(L"<GUI_Option/>");
     layout->Initialize();
-    EXPECT_EQ(CRect(layout->ResizeDialogStartRect()), CRect(102, 76, 922, 692));
+    EXPECT_EQ(CRect(layout->Monitors().ResizeDialogStartRect()), CRect(102, 76, 922, 692));
     host.Global(corbant::kGlobalMonitorManager, nullptr);
-    EXPECT_EQ(CRect(layout->ResizeDialogStartRect()), CRect(0, 0, 0, 0)) << "no monitor manager: no window";
+    EXPECT_EQ(CRect(layout->Monitors().ResizeDialogStartRect()), CRect(0, 0, 0, 0)) << "no monitor manager: no window";
     layout->ShowResizeModeDialog();
     host.Global(corbant::kGlobalMonitorManager, &screens);
 }

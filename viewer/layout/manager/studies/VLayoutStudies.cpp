@@ -1,0 +1,3 @@
+#include "viewer/layout/manager/studies/VLayoutStudies.h"
+
+CVLayoutStudies::CVLayoutStudies(CVLayoutManager& manager, CVLayoutCore& core) : m_manager(manager), m_core(core) {}
