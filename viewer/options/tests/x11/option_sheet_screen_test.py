@@ -37,7 +37,7 @@ OPTIONS_BUTTON = (172, 851)
 # Cancel.
 TREE = (19, 35, 170, 130)
 CONFIRM_BOX = (241, 337)
-DURATION = (729, 174)
+DURATION = (819, 174)
 # OK and Cancel from the sheet's bottom right: the sheet takes the size of its largest page.
 OK = (275, 30)
 CANCEL = (194, 30)
