@@ -7,6 +7,7 @@
 #include "Fendrix/VUIMeasureTool.h"
 #include "api/annotation/VTextBox.h"
 #include "api/framework/VComposite.h"
+#include "api/render2d/VView.h"
 
 #include <algorithm>
 
@@ -92,6 +93,17 @@ std::vector<CRect> TakenBy(CVComposite* parent, const CVComposite* self)
             AddLabelOf(child, taken);
     }
     return taken;
+}
+
+CRect KeptApart(const CRect& box, CVView* view, std::vector<CRect>& taken, int gap)
+{
+    if (view == nullptr)
+        return box;
+    CRect inner = view->GetPosition();
+    inner.DeflateRect(CVTextBox::kEdgeMargin, CVTextBox::kEdgeMargin);
+    const CRect placed = CVTextBox::Apart(box, inner, taken, gap);
+    taken.push_back(placed);
+    return placed;
 }
 
 } // namespace labelneighbours

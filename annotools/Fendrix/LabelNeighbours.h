@@ -8,6 +8,7 @@
 #include <vector>
 
 class CVComposite;
+class CVView;
 
 namespace labelneighbours {
 
@@ -15,5 +16,9 @@ namespace labelneighbours {
 // annotation under parent (their text boxes, or the boxes the measurement tools draw their texts
 // in) and the outlines of every region, self's own included.
 FENDRIX_EXPORT std::vector<CRect> TakenBy(CVComposite* parent, const CVComposite* self);
+
+// A text placed by a tool among its own other texts: kept inside view off its edge and gap
+// pixels clear of those taken, nearest its place; the place is added to taken.
+FENDRIX_EXPORT CRect KeptApart(const CRect& box, CVView* view, std::vector<CRect>& taken, int gap);
 
 } // namespace labelneighbours

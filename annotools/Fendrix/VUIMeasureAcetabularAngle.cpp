@@ -1,8 +1,8 @@
 #include "Fendrix/VUIMeasureAcetabularAngle.h"
 
+#include "Fendrix/LabelNeighbours.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
-#include "api/annotation/VTextBox.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
 #include "ui/Brush.h"
@@ -118,20 +118,15 @@ void CVUIMeasureAcetabularAngle::UpdateAngleText(int side)
 void CVUIMeasureAcetabularAngle::KeepTextsApart()
 {
     CVView* view = m_manager != nullptr ? m_manager->GetParentView() : nullptr;
-    if (view == nullptr)
-        return;
-    CRect inner = view->GetPosition();
-    inner.DeflateRect(CVTextBox::kEdgeMargin, CVTextBox::kEdgeMargin);
     std::vector<CRect> taken;
     for (int k = 0; k < 4; ++k) {
         if (m_texts[k].IsEmpty())
             continue;
         const CRect box(static_cast<int>(m_boxes[k][0].x), static_cast<int>(m_boxes[k][0].y),
                         static_cast<int>(m_boxes[k][1].x), static_cast<int>(m_boxes[k][1].y));
-        const CRect placed = CVTextBox::Apart(box, inner, taken, static_cast<int>(6 * m_ratio) + 1);
+        const CRect placed = labelneighbours::KeptApart(box, view, taken, static_cast<int>(6 * m_ratio) + 1);
         m_boxes[k][0] = m_workBoxes[k][0] = Point(placed.left, placed.top, 0);
         m_boxes[k][1] = m_workBoxes[k][1] = Point(placed.right, placed.bottom, 0);
-        taken.push_back(placed);
     }
 }
 
