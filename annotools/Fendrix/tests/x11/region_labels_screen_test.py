@@ -4,7 +4,8 @@ neighbours and against the first pane's right and bottom edges, each case from a
 Every label is found on the screen as a block of white text: one block per region (no two run
 into each other), each wholly inside the pane, and tesseract reads
 each from "Area" down to the outline's length in "mm" (nothing cut at the pane's edge). A label
-dragged by the user stays where it was left; the presentation state saved by its key, the program
+dragged by the user stays where it was left, and the two texts of a limb-length figure whose
+second foot lies by the pane's edge read whole, brackets included, and apart; the presentation state saved by its key, the program
 started again and the state applied, the label's text stands at the same place.
 PELIDOR_SHOTS=<folder> keeps the screenshots. Skips when Xvfb, xdotool, imagemagick, DCMTK,
 tesseract, scipy or pydicom are missing."""
@@ -48,6 +49,7 @@ ZOOM = CELL_HEIGHT / SIZE
 RECTANGLE_BUTTON = (453, 851)
 ELLIPSE_BUTTON = (413, 851)
 FREEHAND_BUTTON = (493, 851)
+LIMB_BUTTON = (172, 811)
 SELECT_TOOL = (30, 186)
 # "Presentation States" counted from the bottom of the pane's menu; its popup opens on "Apply
 # Presentation State", the kept state follows.
@@ -248,6 +250,28 @@ class RegionLabelsScreenTest(MoreTools, screen.ScreenCase):
                     if p.poll() is None:
                         p.kill()
                         p.wait()
+
+    def test_limb_lengths_beside_the_pane_edge_read_whole_and_apart(self):
+        """The limb figure's reference line, then a foot on each limb, the second by the pane's
+        right edge: its text kept inside the pane does not land on the first one's."""
+        p = self.start()
+        self.choose_more_tool(LIMB_BUTTON, p)
+        points = [self.on_screen(v) for v in ((300, 100), (505, 108), (360, 300), (500, 285))]
+        for point in points:
+            self.move((point[0] + 1, point[1]))
+            self.display.tool("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
+        self.move((FIRST_PANE[0] + 5, FIRST_PANE[1] + 5))
+        blocks = self.settled_labels(2)
+        self.keep("region-labels-limb")
+        left, top, width, height = FIRST_PANE
+        self.assertEqual(len(blocks), 2, "the limb texts run together: %s" % (blocks,))
+        for x0, y0, x1, y1 in blocks:
+            self.assertTrue(x1 < left + width - 1 and left <= x0, (x0, y0, x1, y1))
+            text = read(self.screen_colour[y0 - 3:y1 + 4, x0 - 3:x1 + 4], self.home.root).strip()
+            # The closing bracket may read as another narrow sign; a text cut at the edge ends
+            # on "mm" or before.
+            self.assertTrue(re.fullmatch(r"[0-9.]+\s*mm\s*\(-?[0-9.]+\s*mm\S", text), text)
+        self.close(p)
 
     def test_a_dragged_label_stays_where_left_also_from_the_saved_state(self):
         p = self.start()
