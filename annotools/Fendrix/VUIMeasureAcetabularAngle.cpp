@@ -1,8 +1,10 @@
 #include "Fendrix/VUIMeasureAcetabularAngle.h"
 
+#include "Fendrix/LabelNeighbours.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render2d/VView.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
@@ -11,6 +13,7 @@
 #include "ui/User.h"
 
 #include <cmath>
+#include <vector>
 
 namespace vuimeasureacetabularangle {
 
@@ -105,6 +108,25 @@ void CVUIMeasureAcetabularAngle::UpdateAngleText(int side)
     if ((side == 1 || side == -1) && GetAngle2Lines(m_points[0], m_points[1], m_points[4], m_points[5], e)) {
         PlaceText(2, L"3:" + FormatAngle(e > 90 ? 180 - e : e), m_points[1].x, m_points[1].y, true);
         PlaceText(3, L"4:" + FormatAngle(e < 90 ? 180 - e : e), m_points[1].x, m_points[1].y, false);
+    }
+    if (m_status > kSelected)
+        KeepTextsApart();
+}
+
+// Kept inside the view a text beside an end near its edge would land on the other text of that
+// end: each placed text moves to the nearest place clear of the ones before it.
+void CVUIMeasureAcetabularAngle::KeepTextsApart()
+{
+    CVView* view = m_manager != nullptr ? m_manager->GetParentView() : nullptr;
+    std::vector<CRect> taken;
+    for (int k = 0; k < 4; ++k) {
+        if (m_texts[k].IsEmpty())
+            continue;
+        const CRect box(static_cast<int>(m_boxes[k][0].x), static_cast<int>(m_boxes[k][0].y),
+                        static_cast<int>(m_boxes[k][1].x), static_cast<int>(m_boxes[k][1].y));
+        const CRect placed = labelneighbours::KeptApart(box, view, taken, static_cast<int>(6 * m_ratio) + 1);
+        m_boxes[k][0] = m_workBoxes[k][0] = Point(placed.left, placed.top, 0);
+        m_boxes[k][1] = m_workBoxes[k][1] = Point(placed.right, placed.bottom, 0);
     }
 }
 

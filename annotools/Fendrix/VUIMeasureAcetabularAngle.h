@@ -64,6 +64,7 @@ private:
     // side: 0 the left end, 1 the right, -1 both.
     void UpdateAngleText(int side);
     void PlaceText(int k, const CString& text, double x, double y, bool leftOf);
+    void KeepTextsApart();
     // The moving text of kind 0 to 3 from the working points; empty when unmeasurable.
     CString GetAngleText(int kind);
     void CalcGuidePoints(int side);

@@ -1,4 +1,5 @@
 #include "Fendrix/VUIMeasureAreaFreehand.h"
+#include "Fendrix/LabelNeighbours.h"
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
@@ -424,7 +425,8 @@ int CVUIMeasureAreaFreehand::Dragging(unsigned int flags, POINT* point)
         const CPoint d(m_lastMouse.x - point->x, m_lastMouse.y - point->y);
         m_lastMouse = CPoint(point->x, point->y);
         m_textBoxObject->Move(d, 1);
-        m_movingAnchor -= d;
+        // The box was first kept inside the view: the anchor is where it now stands.
+        m_movingAnchor = m_textBoxObject->GetPosition().TopLeft();
         m_anchor = m_movingAnchor;
         UpdateVolData();
         return 2;
@@ -441,7 +443,8 @@ int CVUIMeasureAreaFreehand::FinishOutline(int base)
     m_status = kStatusDone;
     // Sampled at once, so that a rectangle of the multi-selection finds the new outline.
     CVUIFreehand::m_line.MakeSamplePoint(1.0);
-    CreateTextBox();
+    if (CreateTextBox() == 2 && m_textBoxObject->PlaceApart(labelneighbours::TakenBy(GetParent(), this)) != 0)
+        m_anchor = m_movingAnchor = m_textBoxObject->GetPosition().TopLeft();
     UpdateVolData();
     SetParamAnnotate(0);
     CString unit;

@@ -2,6 +2,7 @@
 #include "Fendrix/VUIAnnotateCopy.h"
 
 #include "Fendrix/FendrixEntry.h"
+#include "Fendrix/LabelNeighbours.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/annotation/AnnotationParamIds.h"
@@ -486,6 +487,15 @@ int CVUIMeasureAreaRectangle::CreateTextBox()
     return 2;
 }
 
+void CVUIMeasureAreaRectangle::PlaceLabelApart()
+{
+    if (!m_textBoxObject || m_textBoxObject->PlaceApart(labelneighbours::TakenBy(GetParent(), this)) == 0)
+        return;
+    const CPoint at = m_textBoxObject->GetPosition().TopLeft();
+    m_box[0] = m_workBox[0] = Point(at.x, at.y, 0);
+    UpdateVolData();
+}
+
 void CVUIMeasureAreaRectangle::ReCalculateMeasure(int flag)
 {
     const CString text = GetMeasureValue(flag);
@@ -599,9 +609,13 @@ int CVUIMeasureAreaRectangle::EditDrag(const POINT& point)
     case kHitCorner22: w.right = point.x; w.bottom = point.y; break;
     case kHitBody: w.OffsetRect(-dx, -dy); break;
     case kHitTextBox:
-        if (m_textBoxObject)
-            m_textBoxObject->Move(CPoint(dx, dy), 1);
         m_workBox[0] = Point(m_workBox[0].x - dx, m_workBox[0].y - dy, 0);
+        if (m_textBoxObject) {
+            m_textBoxObject->Move(CPoint(dx, dy), 1);
+            // The box was first kept inside the view: the anchor is where it now stands.
+            const CPoint at = m_textBoxObject->GetPosition().TopLeft();
+            m_workBox[0] = Point(at.x, at.y, 0);
+        }
         m_box[0] = m_workBox[0];
         break;
     default:
@@ -683,6 +697,8 @@ int CVUIMeasureAreaRectangle::FinishCreateAt(const CPoint& anchor)
         CXMsgBox box(L"Too small size!!", 2, nullptr);
         if (box.DoModal() != 0)
             return 100;
+    } else {
+        PlaceLabelApart();
     }
     m_status = kDone;
     m_hitCode = 0;

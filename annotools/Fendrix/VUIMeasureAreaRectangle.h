@@ -121,6 +121,9 @@ protected:
     // The line pen's colour and width under the curve manager's rules; false: draw nothing.
     bool TICPen(IVTICManager* curves, COLORREF& colour, int& width);
     int CreateTextBox();
+    // A new label moved inside the view and clear of the other annotations' texts; the anchor
+    // follows it.
+    void PlaceLabelApart();
     void ReCalculateMeasure(int flag);
     void ExpandCorners();
     int SelectPress(unsigned int flags);

@@ -209,9 +209,16 @@ void CVUIMeasureClinical::DrawTextFrames(CDC* dc)
 
 void CVUIMeasureClinical::DrawShownTexts(CDC* dc)
 {
-    for (int k = 0; k < 2; ++k)
-        if (!TextRef(k).IsEmpty())
-            DrawShadowText(dc, static_cast<int>(Corners(k)[0].x), static_cast<int>(Corners(k)[0].y), TextRef(k), 1);
+    for (int k = 0; k < 2; ++k) {
+        if (TextRef(k).IsEmpty())
+            continue;
+        // Where its frame and its hits are: kept inside the view, not run off its edge.
+        Point tl = Corners(k)[0];
+        Point br = Corners(k)[1];
+        if (m_manager != nullptr)
+            m_manager->AdjustBBPosition(&tl, &br);
+        DrawShadowText(dc, static_cast<int>(tl.x), static_cast<int>(tl.y), TextRef(k), 1);
+    }
 }
 
 void CVUIMeasureClinical::DrawChangedTexts(CDC* dc)

@@ -1,6 +1,7 @@
 #include "Fendrix/VUIMeasureLimbLD.h"
 
 #include "Fendrix/FendrixEntry.h"
+#include "Fendrix/LabelNeighbours.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
 #include "api/framework/ObjectIds.h"
@@ -8,6 +9,8 @@
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/User.h"
+
+#include <vector>
 
 CVUIMeasureLimbLD::CVUIMeasureLimbLD(CVUIAnnotateManager* manager, int id)
     : CVUIMeasurePairedLines(manager, id, annotatekind::kLimbLD, 6, 12008, true)
@@ -35,6 +38,25 @@ int CVUIMeasureLimbLD::MeasureLimbLine(const Point& a, const Point& b, double& l
 }
 
 // Without the calculator nothing is measured and the texts stay as they were.
+// Kept inside the view a text beside a foot near its edge would land on the other one.
+void CVUIMeasureLimbLD::KeepTextsApart()
+{
+    if (m_manager == nullptr)
+        return;
+    std::vector<CRect> taken;
+    for (int k = 0; k < 2; ++k) {
+        if (TextRef(k).IsEmpty())
+            continue;
+        Point* corners = Corners(k);
+        const CRect box(static_cast<int>(corners[0].x), static_cast<int>(corners[0].y),
+                        static_cast<int>(corners[1].x), static_cast<int>(corners[1].y));
+        const CRect placed =
+            labelneighbours::KeptApart(box, m_manager->GetParentView(), taken, static_cast<int>(6 * m_ratio) + 1);
+        corners[0] = WorkCorners(k)[0] = Point(placed.left, placed.top, 0);
+        corners[1] = WorkCorners(k)[1] = Point(placed.right, placed.bottom, 0);
+    }
+}
+
 void CVUIMeasureLimbLD::ComputeLimbTexts(bool moving)
 {
     if (m_manager == nullptr || GetViewerObjectUI1(corbant::kViewerMeasureCalculator) == nullptr)
@@ -259,6 +281,7 @@ int CVUIMeasureLimbLD::ReleaseWhileCreating(const POINT& point)
         WorkCorners(k)[0] = Corners(k)[0];
         WorkCorners(k)[1] = Corners(k)[1];
     }
+    KeepTextsApart();
     m_status = kDone;
     return Commit();
 }

@@ -44,6 +44,7 @@ private:
     int MeasureLimbLine(const Point& a, const Point& b, double& length);
     // On the working copies when moving, else on the current ones.
     void ComputeLimbTexts(bool moving);
+    void KeepTextsApart();
     void DragLimb(const POINT& point);
     // Picked point k (2 or 4) at p and its foot, in both copies.
     void PlaceLimb(int k, const Point& p);

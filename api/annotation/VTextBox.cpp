@@ -47,6 +47,58 @@ CVPoint3D<double> Transformed(const CVMatrix4D& matrix, const CVPoint3D<double>&
     return {v.x / v.w, v.y / v.w, v.z / v.w};
 }
 
+// rect shifted into view where it sticks out (left and top first); its size kept.
+CRect Inside(CRect rect, const CRect& view)
+{
+    if (view.Width() <= 0 || view.Height() <= 0)
+        return rect;
+    int dx = 0;
+    int dy = 0;
+    if (rect.left < view.left)
+        dx = view.left - rect.left;
+    else if (rect.right > view.right)
+        dx = view.right - rect.right;
+    if (rect.top < view.top)
+        dy = view.top - rect.top;
+    else if (rect.bottom > view.bottom)
+        dy = view.bottom - rect.bottom;
+    rect.OffsetRect(dx, dy);
+    return rect;
+}
+
+bool KeepsClear(const CRect& rect, const std::vector<CRect>& taken, int gap)
+{
+    CRect grown = rect;
+    grown.InflateRect(gap, gap);
+    for (const CRect& other : taken) {
+        CRect common;
+        if (common.IntersectRect(&grown, &other))
+            return false;
+    }
+    return true;
+}
+
+// Where a box of that size may stand: beside each taken rectangle, then a grid over the view.
+std::vector<CPoint> PlacesFor(const CRect& start, const CRect& view, const std::vector<CRect>& taken, int gap)
+{
+    const int w = start.Width();
+    const int h = start.Height();
+    std::vector<CPoint> places;
+    for (const CRect& other : taken) {
+        places.emplace_back(start.left, other.bottom + gap);
+        places.emplace_back(start.left, other.top - gap - h);
+        places.emplace_back(other.right + gap, start.top);
+        places.emplace_back(other.left - gap - w, start.top);
+        places.emplace_back(other.right + gap, other.bottom + gap);
+        places.emplace_back(other.left - gap - w, other.bottom + gap);
+    }
+    const int step = std::max(2, std::min(w, h) / 8);
+    for (int y = view.top; y + h <= view.bottom; y += step)
+        for (int x = view.left; x + w <= view.right; x += step)
+            places.emplace_back(x, y);
+    return places;
+}
+
 } // namespace vtextbox
 
 CVTextBox::CVTextBox(CVView* view, int imageIndex, CVUIAnnotate* owner)
@@ -311,21 +363,67 @@ int CVTextBox::AdjustPosition(CRect& rect)
     rect = m_position;
     if (m_view == nullptr)
         return 0;
-    const CRect view = m_view->GetPosition();
-    if (view.Width() <= 0 || view.Height() <= 0)
+    rect = vtextbox::Inside(m_position, m_view->GetPosition());
+    return rect != m_position ? 2 : 0;
+}
+
+CRect CVTextBox::Apart(const CRect& box, const CRect& view, const std::vector<CRect>& taken, int gap)
+{
+    const CRect start = vtextbox::Inside(box, view);
+    if (vtextbox::KeepsClear(start, taken, gap) || view.Width() <= 0 || view.Height() <= 0)
+        return start;
+    CRect best = start;
+    long long nearest = -1;
+    for (const CPoint& place : vtextbox::PlacesFor(start, view, taken, gap)) {
+        CRect candidate(place.x, place.y, place.x + start.Width(), place.y + start.Height());
+        candidate = vtextbox::Inside(candidate, view);
+        if (!vtextbox::KeepsClear(candidate, taken, gap))
+            continue;
+        const long long dx = candidate.left - start.left;
+        const long long dy = candidate.top - start.top;
+        if (nearest < 0 || dx * dx + dy * dy < nearest) {
+            nearest = dx * dx + dy * dy;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+bool CVTextBox::DrawnSize(CSize& size)
+{
+    CWnd* window = ViewWindow();
+    CDC* dc = window != nullptr ? window->GetDC() : nullptr;
+    if (dc == nullptr)
+        return false;
+    CRect viewRect = m_view != nullptr ? m_view->GetPosition() : CRect(0, 0, 0, 0);
+    CFont* font = m_owner != nullptr ? m_owner->GetFont(&viewRect) : nullptr;
+    {
+        const CSelectedObject fontScope(dc->GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
+        size = GetTextSize(dc, m_text);
+    }
+    if (m_owner != nullptr)
+        m_owner->ReleaseFont(font);
+    window->ReleaseDC(dc);
+    return true;
+}
+
+int CVTextBox::PlaceApart(const std::vector<CRect>& taken)
+{
+    CSize size;
+    if (m_view == nullptr || !DrawnSize(size))
         return 0;
-    int dx = 0;
-    int dy = 0;
-    if (rect.left < view.left)
-        dx = view.left - rect.left;
-    else if (rect.right > view.right)
-        dx = view.right - rect.right;
-    if (rect.top < view.top)
-        dy = view.top - rect.top;
-    else if (rect.bottom > view.bottom)
-        dy = view.bottom - rect.bottom;
-    rect.OffsetRect(dx, dy);
-    return dx != 0 || dy != 0 ? 2 : 0;
+    {
+        CSingleLock hold(&m_lock, TRUE);
+        const CRect box(m_position.left, m_position.top, m_position.left + size.cx, m_position.top + size.cy);
+        // Clear of the others' frames as well as of their texts (each frame reaches 3 pixels
+        // out), with room between the two to tell them apart; off the view's edge by more than
+        // the outline a selected pane draws over it.
+        CRect inner = m_view->GetPosition();
+        inner.DeflateRect(kEdgeMargin, kEdgeMargin);
+        m_position = Apart(box, inner, taken, kLabelGap);
+    }
+    UpdateVolPosition();
+    return 2;
 }
 
 int CVTextBox::Draw(CDC* dc)

@@ -54,6 +54,15 @@ public:
     void UpdateImgPosition();
     // 2 when drawn, 0 for an empty text.
     int Draw(CDC* dc);
+    // Sized as the next draw sizes it, then moved to the free place inside the view nearest its
+    // own that keeps clear of the taken rectangles (other labels); the data positions follow.
+    // 2 when placed, 0 without the view's window or the view.
+    int PlaceApart(const std::vector<CRect>& taken);
+    static constexpr int kLabelGap = 12;
+    static constexpr int kEdgeMargin = 5;
+    // The place for box: inside view, at least gap pixels from every taken rectangle, nearest
+    // its own; the box kept inside the view when no such place is left.
+    static CRect Apart(const CRect& box, const CRect& view, const std::vector<CRect>& taken, int gap);
 
     // The text's lines: carriage returns dropped, split at line feeds, no empty last line.
     static std::vector<CString> SplitLines(const CString& text);
@@ -66,6 +75,8 @@ private:
     void DisplayAnnotateTextBox(CDC* dc, _ANNOTATE_PROPERTY_TEXTBOX* box, CRect rect);
     void DisplayAnnotateText(CDC* dc, _ANNOTATE_PROPERTY_FONT* font, const CString& text, CRect rect);
     int AdjustPosition(CRect& rect);
+    // The size the text takes in the font the box is drawn in; false without the view's window.
+    bool DrawnSize(CSize& size);
     // The window that shows the root view; null without one or its handle.
     CWnd* ViewWindow();
     // The root view's parameter set and the per-image index; null without one.

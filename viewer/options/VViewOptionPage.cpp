@@ -57,9 +57,15 @@ void AddFontControls(CDialogTemplate& t, const Page::FontControls& f, const UINT
     t.ComboBox(static_cast<int>(f.size), x + 114, y + 16, 40, 13, kList);
 }
 
+// The opened-exam group is wide enough for its longest check box to read whole in the theme's
+// font (the sheet has the room); the right column stands beyond it.
+constexpr short kOpenedWidth = 260;
+constexpr short kRightColumn = kOpenedWidth + 15;
+
 void AddOpenedExamControls(CDialogTemplate& t)
 {
-    t.AutoCheckBox(L" Open the Prev/Next exam from worklist search results", Page::kOpenFromWorklist, 12, 137, 190, 10,
+    t.AutoCheckBox(L" Open the Prev/Next exam from worklist search results", Page::kOpenFromWorklist, 12, 137,
+                   kOpenedWidth - 10, 10,
                    WS_TABSTOP);
     t.LText(L"The \"infinite\" option is not recommended if this option is checked.", 7333, 22, 148, 180, 16);
     t.LText(L"Auto close ", 1048, 12, 168, 42, 10);
@@ -70,11 +76,12 @@ void AddOpenedExamControls(CDialogTemplate& t)
     t.LText(L"Seconds", 7617, 100, 183, 35, 10);
     t.AutoCheckBox(L" Always confirm before closing exams.(The exams are closed without saving any changes if it "
                    L"is not checked.)",
-                   Page::kConfirmClose, 12, 196, 190, 18, BS_MULTILINE | WS_TABSTOP);
-    t.AutoCheckBox(L" Always warning about not viewing all images.", Page::kWarnNotAllViewed, 12, 216, 190, 10,
+                   Page::kConfirmClose, 12, 196, kOpenedWidth - 10, 18, BS_MULTILINE | WS_TABSTOP);
+    t.AutoCheckBox(L" Always warning about not viewing all images.", Page::kWarnNotAllViewed, 12, 216,
+                   kOpenedWidth - 10, 10,
                    WS_TABSTOP);
     t.AutoCheckBox(L" Always confirm modification of images before closing exam", Page::kConfirmModification, 12,
-                   229, 190, 10, WS_TABSTOP);
+                   229, kOpenedWidth - 10, 10, WS_TABSTOP);
     t.LText(L"Check for modification of images every ", 7625, 12, 244, 122, 10);
     t.ComboBox(Page::kModificationCheck, 136, 242, 34, 13, kList);
     t.LText(L"Seconds", 7626, 173, 244, 30, 10);
@@ -82,51 +89,51 @@ void AddOpenedExamControls(CDialogTemplate& t)
     AddFontControls(t, Page::kFonts[2], labels, 12, 259, false);
     t.AutoCheckBox(L" Auto GSPS apply", Page::kAutoGSPS, 12, 292, 90, 10, WS_TABSTOP);
     t.LText(L"", 7404, 110, 292, 90, 10);
-    t.GroupBox(L" Opened exam", 1054, 7, 126, 200, 180);
+    t.GroupBox(L" Opened exam", 1054, 7, 126, kOpenedWidth, 180);
 }
 
 void AddRightColumn(CDialogTemplate& t)
 {
-    t.LText(L" Multiframe image cineplay", 1055, 220, 16, 150, 10);
-    t.AutoCheckBox(L" Auto play", Page::kAutoPlay, 230, 28, 150, 10, WS_TABSTOP);
-    t.LText(L" Reset", 7311, 220, 42, 150, 10);
-    t.AutoCheckBox(L" Always confirm before resetting", Page::kConfirmReset, 230, 54, 170, 10, WS_TABSTOP);
+    t.LText(L" Multiframe image cineplay", 1055, kRightColumn + 5, 16, 150, 10);
+    t.AutoCheckBox(L" Auto play", Page::kAutoPlay, kRightColumn + 15, 28, 150, 10, WS_TABSTOP);
+    t.LText(L" Reset", 7311, kRightColumn + 5, 42, 150, 10);
+    t.AutoCheckBox(L" Always confirm before resetting", Page::kConfirmReset, kRightColumn + 15, 54, 170, 10, WS_TABSTOP);
     t.Control(L" Apply to the selected image set", Page::kResetSelected, L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 230,
               66, 170, 10);
-    t.LText(L"Message display duration", 1080, 220, 83, 92, 10);
-    t.ComboBox(Page::kMessageDuration, 314, 81, 60, 13, kList);
-    t.GroupBox(L" Option", 7338, 215, 5, 200, 96);
-    t.AutoRadioButton(L" Open by exam", Page::kOpenByExam, 222, 116, 190, 10, WS_GROUP | WS_TABSTOP);
-    t.AutoRadioButton(L" Open by patient", Page::kOpenByPatient, 222, 128, 190, 10);
-    t.GroupBox(L" Open mode", 7381, 215, 105, 200, 38, WS_GROUP);
-    t.AutoRadioButton(L" Display one patient", Page::kDisplayOne, 222, 158, 190, 10, WS_GROUP | WS_TABSTOP);
-    t.AutoRadioButton(L" Display multi patients", Page::kDisplayMulti, 222, 170, 190, 10);
-    t.GroupBox(L" Display mode", 7384, 215, 147, 200, 38, WS_GROUP);
-    t.LText(L"VOI", 7035, 222, 205, 20, 10);
-    t.PushButton(L"", Page::kVOIColour, 243, 203, 24, 12, WS_TABSTOP);
-    t.LText(L"CROP", 7037, 274, 205, 22, 10);
-    t.PushButton(L"", Page::kCropColour, 297, 203, 24, 12, WS_TABSTOP);
-    t.LText(L"Demographic", 7088, 328, 205, 46, 10);
-    t.PushButton(L"", Page::kDemographicColour, 376, 203, 24, 12, WS_TABSTOP);
-    t.GroupBox(L"Screen Color", 7034, 215, 189, 200, 36, WS_GROUP);
-    t.AutoRadioButton(L" Selector", Page::kSelectorTool, 222, 243, 55, 10, WS_GROUP | WS_TABSTOP);
-    t.AutoRadioButton(L" Pan", Page::kPanTool, 280, 243, 45, 10);
-    t.AutoRadioButton(L" Auto Scroll", Page::kAutoScrollTool, 328, 243, 80, 10);
-    t.GroupBox(L"Default tool", 7387, 215, 229, 200, 32, WS_GROUP);
+    t.LText(L"Message display duration", 1080, kRightColumn + 5, 83, 92, 10);
+    t.ComboBox(Page::kMessageDuration, kRightColumn + 99, 81, 60, 13, kList);
+    t.GroupBox(L" Option", 7338, kRightColumn, 5, 200, 96);
+    t.AutoRadioButton(L" Open by exam", Page::kOpenByExam, kRightColumn + 7, 116, 190, 10, WS_GROUP | WS_TABSTOP);
+    t.AutoRadioButton(L" Open by patient", Page::kOpenByPatient, kRightColumn + 7, 128, 190, 10);
+    t.GroupBox(L" Open mode", 7381, kRightColumn, 105, 200, 38, WS_GROUP);
+    t.AutoRadioButton(L" Display one patient", Page::kDisplayOne, kRightColumn + 7, 158, 190, 10, WS_GROUP | WS_TABSTOP);
+    t.AutoRadioButton(L" Display multi patients", Page::kDisplayMulti, kRightColumn + 7, 170, 190, 10);
+    t.GroupBox(L" Display mode", 7384, kRightColumn, 147, 200, 38, WS_GROUP);
+    t.LText(L"VOI", 7035, kRightColumn + 7, 205, 20, 10);
+    t.PushButton(L"", Page::kVOIColour, kRightColumn + 28, 203, 24, 12, WS_TABSTOP);
+    t.LText(L"CROP", 7037, kRightColumn + 59, 205, 22, 10);
+    t.PushButton(L"", Page::kCropColour, kRightColumn + 82, 203, 24, 12, WS_TABSTOP);
+    t.LText(L"Demographic", 7088, kRightColumn + 113, 205, 46, 10);
+    t.PushButton(L"", Page::kDemographicColour, kRightColumn + 161, 203, 24, 12, WS_TABSTOP);
+    t.GroupBox(L"Screen Color", 7034, kRightColumn, 189, 200, 36, WS_GROUP);
+    t.AutoRadioButton(L" Selector", Page::kSelectorTool, kRightColumn + 7, 243, 55, 10, WS_GROUP | WS_TABSTOP);
+    t.AutoRadioButton(L" Pan", Page::kPanTool, kRightColumn + 65, 243, 45, 10);
+    t.AutoRadioButton(L" Auto Scroll", Page::kAutoScrollTool, kRightColumn + 113, 243, 80, 10);
+    t.GroupBox(L"Default tool", 7387, kRightColumn, 229, 200, 32, WS_GROUP);
 }
 
 void RegisterTemplate()
 {
     static const bool registered = [] {
-        CDialogTemplate t(L"Viewer", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 422, 312, L"Tahoma", 8);
+        CDialogTemplate t(L"Viewer", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, kRightColumn + 207, 312, L"Tahoma", 8);
         // Group boxes follow what they frame: each draws its frame over the page's pixels.
         const UINT current[3] = {1045, 1044, 1040};
         AddFontControls(t, Page::kFonts[0], current, 17, 27, true);
-        t.GroupBox(L" Current Exam", 7334, 12, 15, 190, 48);
+        t.GroupBox(L" Current Exam", 7334, 12, 15, kOpenedWidth - 10, 48);
         const UINT prior[3] = {1072, 1071, 1070};
         AddFontControls(t, Page::kFonts[1], prior, 17, 80, true);
-        t.GroupBox(L" Prior Exam", 7335, 12, 68, 190, 48);
-        t.GroupBox(L" Demographic font ", 1047, 7, 5, 200, 118);
+        t.GroupBox(L" Prior Exam", 7335, 12, 68, kOpenedWidth - 10, 48);
+        t.GroupBox(L" Demographic font ", 1047, 7, 5, kOpenedWidth, 118);
         AddOpenedExamControls(t);
         AddRightColumn(t);
         AfxRegisterDialogTemplate(Page::kTemplateId, t);

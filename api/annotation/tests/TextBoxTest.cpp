@@ -233,3 +233,59 @@ TEST(TextBox, LeaderEndMovesAndPositionsFollowTheImage)
     EXPECT_EQ(loaded.GetPosition(), CRect(24, 30, 44, 36));
     EXPECT_EQ(loaded.GetTextValue(), CString(L"y"));
 }
+
+TEST(TextBox, PlacedInsideTheViewClearOfTheOtherLabelsNearestItsOwnPlace)
+{
+    const CRect view(0, 0, 200, 100);
+    struct Case {
+        const char* what;
+        CRect box;
+        std::vector<CRect> taken;
+        CRect placed;
+    };
+    const Case cases[] = {
+        {"free where it stands", CRect(10, 10, 50, 30), {CRect(60, 10, 90, 30)}, CRect(10, 10, 50, 30)},
+        {"off the right and bottom edges", CRect(180, 90, 220, 110), {}, CRect(160, 80, 200, 100)},
+        {"off the left and top edges", CRect(-5, -8, 35, 12), {}, CRect(0, 0, 40, 20)},
+        // Below the other, the nearest free place; 7 pixels apart for both frames.
+        {"on another label", CRect(20, 20, 60, 40), {CRect(10, 10, 70, 30)}, CRect(20, 37, 60, 57)},
+        // Kept inside, it cannot go right of the other: below it is nearer than left of it.
+        {"pushed onto another at the edge", CRect(180, 10, 220, 30), {CRect(150, 10, 200, 30)},
+         CRect(160, 37, 200, 57)},
+        {"between two others", CRect(50, 40, 90, 60), {CRect(0, 30, 80, 50), CRect(60, 57, 200, 100)},
+         CRect(50, 3, 90, 23)},
+        {"no free place left", CRect(10, 10, 50, 30), {CRect(0, 0, 200, 100)}, CRect(10, 10, 50, 30)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CRect placed = CVTextBox::Apart(c.box, view, c.taken, 7);
+        EXPECT_EQ(placed, c.placed);
+        EXPECT_EQ(placed.Size(), c.box.Size());
+    }
+    // A view of no area leaves the box as it is.
+    EXPECT_EQ(CVTextBox::Apart(CRect(180, 90, 220, 110), CRect(), {}, 7), CRect(180, 90, 220, 110));
+}
+
+TEST(TextBox, PlacedApartAtTheSizeItIsDrawnAt)
+{
+    Host host;
+    Owner owner;
+    CVTextBox box(&host.view, 0, &owner);
+    box.SetTextBoxImgInfo({150, 70, 0}, {151, 71, 0}, L"Area : 1.00mm2\nMin : -24");
+    EXPECT_EQ(box.PlaceApart({}), 0);
+
+    host.Show();
+    const CRect other(100, 50, 200, 100);
+    EXPECT_EQ(box.PlaceApart({other}), 2);
+    const CRect placed = box.GetPosition();
+    CDC* dc = host.window.GetDC();
+    EXPECT_EQ(box.Draw(dc), 2);
+    host.window.ReleaseDC(dc);
+    // The draw finds the box inside the view already, at the size it was placed at.
+    EXPECT_EQ(box.GetPosition(), placed);
+    EXPECT_LE(placed.right, 200 - CVTextBox::kEdgeMargin);
+    EXPECT_LE(placed.bottom, 100 - CVTextBox::kEdgeMargin);
+    EXPECT_TRUE(placed.bottom + CVTextBox::kLabelGap <= other.top || placed.right + CVTextBox::kLabelGap <= other.left) << placed.left << "," << placed.top;
+    // The data corners follow the new place.
+    EXPECT_DOUBLE_EQ(box.GetLTVolPosition().x, (placed.left - 10) / 2.0);
+}

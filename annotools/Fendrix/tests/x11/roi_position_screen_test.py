@@ -134,12 +134,15 @@ def numpy_statistics(mask):
     return pixels.min(), pixels.max(), round(pixels.mean(), 2), round(pixels.std(ddof=1), 2)
 
 
-def statistics(state, corner):
+def statistics(state, corner, seen=()):
     """The minimum, maximum, mean and standard deviation of the region text whose box lies
-    nearest the corner (a region's text stands beside its far corner)."""
+    nearest the corner (a region's text stands beside its far corner, unless other texts take
+    that place), leaving out the texts seen before."""
     best = None
     for layer in state.GraphicAnnotationSequence:
         for text in getattr(layer, "TextObjectSequence", []):
+            if text.UnformattedTextValue in seen:
+                continue
             found = dict(re.findall(r"(Min|Max|Avg|SD) : (-?[0-9.]+)", text.UnformattedTextValue))
             if len(found) != 4:
                 continue
@@ -147,6 +150,11 @@ def statistics(state, corner):
             if best is None or distance < best[0]:
                 best = (distance, tuple(float(found[key]) for key in ("Min", "Max", "Avg", "SD")))
     return best[1] if best else None
+
+
+def texts_of(state):
+    return {text.UnformattedTextValue for layer in state.GraphicAnnotationSequence
+            for text in getattr(layer, "TextObjectSequence", [])}
 
 
 def boxes(state):
@@ -401,6 +409,7 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
                  (1.0, 3, [((220, 150), (290, 210)), ((220, 300), (285, 380))]),
                  (1.6, 0, [((330, 140), (380, 180)), ((335, 335), (380, 395))])]
         drawn = []
+        seen = set()
         window = None
         for zoom, downs, regions in plans:
             if downs is not None:
@@ -427,7 +436,8 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
                 np.testing.assert_allclose(np.subtract(*stored[::-1]), np.subtract(end, start) / zoom, atol=0.5,
                                            err_msg="zoom %.4f" % zoom)
                 mask = centres_inside(stored, button == ELLIPSE_BUTTON)
-                shown = statistics(state, stored[1])
+                shown = statistics(state, stored[1], seen)
+                seen |= texts_of(state)
                 self.assertIsNotNone(shown, state.GraphicAnnotationSequence)
                 np.testing.assert_allclose(shown, numpy_statistics(mask), atol=0.011,
                                            err_msg="zoom %.4f, button %s" % (zoom, button))

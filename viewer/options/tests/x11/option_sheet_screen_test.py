@@ -1,7 +1,8 @@
 """The viewer's option sheet in the running program under Xvfb, on the CT study made at test time
 whose SYSTEM_PROFILE.xml asks to confirm before closing and sets the monitors of a one-monitor
 desk. The options button of the more-tools dialog's "Common" page shows "Options" with the
-general page first and its pages in their order in the tree (read by tesseract). Unchecking
+general page first and its pages in their order in the tree (read by tesseract), and its longest
+check box captions whole. Unchecking
 "Always confirm before closing exams" and Cancel: key C still asks. Unchecking it, "2 sec" and
 OK: key C closes the exam at once, and the saved viewer_config.xml gives (xmllint)
 Confirm_before_close 0, Message_Display_Duration "2 sec" and the three screen colours under
@@ -37,12 +38,16 @@ OPTIONS_BUTTON = (172, 851)
 # Cancel.
 TREE = (19, 35, 170, 130)
 CONFIRM_BOX = (241, 337)
-DURATION = (729, 174)
+DURATION = (819, 174)
 # OK and Cancel from the sheet's bottom right: the sheet takes the size of its largest page.
 OK = (275, 30)
 CANCEL = (194, 30)
 PAGES = ["Viewer", "Study information", "Monitors", "Default layout", "Hot keys", "Annotations", "Toolbars",
          "Loading", "Clipboard"]
+# The general page's longest check box captions, right of their boxes, each line (left, top,
+# width, height) from the sheet's top left.
+WHOLE_CAPTIONS = [("open the prev/next exam from worklist search results", (250, 242, 340, 16)),
+                  ("always confirm modification of images before closing exam", (250, 367, 340, 18))]
 SCREEN_COLOURS = {"VOI": 0xFF6464, "Crop": 0x118AED, "Demographic": 0x408080}
 
 
@@ -144,6 +149,21 @@ class OptionSheetTest(screen.ScreenCase):
                              env=dict(os.environ, OMP_THREAD_LIMIT="1"))
         return out.stdout.strip().lower()
 
+    def read_caption(self, left, top, w, h):
+        """A page's light caption on its violet ground, read by tesseract in lower case."""
+        pixels = self.colour()[top:top + h, left:left + w]
+        # The ground (about 117) white, the letters (about 210) black, their edges grey.
+        grey = np.clip(255 - (pixels.mean(axis=2) - 125) * 255 / 70, 0, 255)
+        crop = os.path.join(self.home.root, "caption.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (w, h))
+            f.write(grey.astype(np.uint8).tobytes())
+        big = os.path.join(self.home.root, "caption.png")
+        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "4", "-resize", "400%", big], check=True)
+        out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        return " ".join(out.stdout.split()).lower()
+
     def saved(self, xpath):
         config = os.path.join(self.home.root, "config", "pelidor", "viewer_config.xml")
         out = subprocess.run(["xmllint", "--xpath", xpath, config], capture_output=True, text=True)
@@ -169,6 +189,8 @@ class OptionSheetTest(screen.ScreenCase):
         self.keep("option-sheet")
         lines = self.read_tree(x, y)
         self.assertEqual(lines, PAGES, "the tree reads %s" % lines)
+        for caption, (left, top, w, h) in WHOLE_CAPTIONS:
+            self.assertEqual(self.read_caption(x + left, y + top, w, h), caption)
         checked = self.box_look(x, y)
         self.click(x + CONFIRM_BOX[0], y + CONFIRM_BOX[1])
         self.assertTrue(wait_for(lambda: not np.array_equal(self.box_look(x, y), checked), 60), "the box stayed")
