@@ -391,6 +391,9 @@ int CVUISpineLabel::StartDragging(unsigned int flags, POINT* point)
         return 2;
     }
     if ((flags & MK_RBUTTON) != 0) {
+        // Found again at the press: a pointer that rested on the label while the last menu
+        // closed brought no hover after that gesture was cleared.
+        TakeLabelAt(point);
         if (m_index >= 0 && !m_pending.IsEmpty()) {
             m_last = CPoint(point->x, point->y);
             m_mode = kMenuPressed;
@@ -424,15 +427,19 @@ int CVUISpineLabel::Dragging(unsigned int flags, POINT* point)
     }
     if ((flags & MK_RBUTTON) != 0)
         return m_mode == kMenuPressed ? 2 : 0;
-    // Hover: the label under the pointer becomes the one a press takes.
-    int group = -1;
     const int before = m_index;
+    TakeLabelAt(point);
+    UpdateCursor();
+    return m_index != before ? 1 : 0;
+}
+
+void CVUISpineLabel::TakeLabelAt(POINT* point)
+{
+    int group = -1;
     m_index = HitTest(point, &group);
     m_group = group;
     IVScoutManager* scouts = Scouts();
     m_pending = m_index >= 0 && scouts != nullptr ? scouts->GetSpineLabelText(m_index, m_group) : CString();
-    UpdateCursor();
-    return m_index != before ? 1 : 0;
 }
 
 int CVUISpineLabel::EndDragging(unsigned int flags, POINT* point)

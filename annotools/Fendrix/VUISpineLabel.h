@@ -94,6 +94,8 @@ private:
     // The label record of the keys and text at a view point; false when it would land nowhere.
     bool MakeLabel(CPoint point, int index, int group, const CString& text, _SPINE_LABEL_INFO& label);
     void ClearGesture();
+    // The label under the point becomes the one a press takes.
+    void TakeLabelAt(POINT* point);
     void ShowContextMenu(CPoint point);
 
     int m_menuShown = 0;

@@ -16,7 +16,10 @@ bool CVCineSchedule::Due()
     if (elapsed + 1.0 < static_cast<double>(m_steps + 1) * m_period)
         return false;
     ++m_steps;
-    if (elapsed > static_cast<double>(m_steps + 1) * m_period) {
+    // The timer's whole milliseconds fall behind the steps' times by a step every hundred or so
+    // ticks, so a step comes up to a period late on its own: only a tick later than a step past
+    // that is a slow frame. Restarting on less lost a period to a tick a millisecond late.
+    if (elapsed > static_cast<double>(m_steps + 2) * m_period) {
         m_start = now;
         m_steps = 0;
     }

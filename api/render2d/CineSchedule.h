@@ -12,8 +12,8 @@ public:
     // The whole milliseconds of the timer for that many steps a second (0 for none), and the
     // schedule started from now.
     int Start(int stepsPerSecond);
-    // Whether a tick now brings a step. Behind by more than a step (a slow frame), the schedule
-    // starts again from the tick rather than catching up in a burst.
+    // Whether a tick now brings a step. Behind by more than two steps (a slow frame), the
+    // schedule starts again from the tick rather than catching up for long.
     bool Due();
 
 private:

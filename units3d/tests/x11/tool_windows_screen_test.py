@@ -37,19 +37,47 @@ class ToolWindowsTest(measure.VolumeMeasureScreenTest):
         return [(int(top.window), self.geometry(top.window)) for top in self.display.top_levels()
                 if top.viewable and top.window not in before]
 
-    def assert_on_screen_and_dragged_by_its_caption(self, window, name):
-        x, y, w, h = self.geometry(window)
-        self.assertTrue(x >= 0 and y >= 0 and x + w <= SCREEN[0] and y + h <= SCREEN[1],
-                        "%s at %s leaves the screen" % (name, (x, y, w, h)))
+    def settled_geometry(self, window):
+        """The window's place once it is mapped and two reads a moment apart agree: a window
+        placed again after it is shown would take a drag from where it stood before."""
+        seen = [None]
+
+        def settled():
+            if not self.display.connection().viewable(int(window)):
+                return None
+            now = self.geometry(window)
+            same, seen[0] = now == seen[0], now
+            return now if same else None
+        return wait_for(settled, 30)
+
+    def drag_caption(self, window, place):
+        """One drag by DRAG on the caption of the window standing at place; whether it moved the
+        window by it. The press is held until the server has given its window the pointer."""
+        x, y, w, h = place
         # The caption: a third of the way across, clear of its buttons at the right.
         grab = (x + w // 3, y + 8)
         self.display.tool("xdotool", "mousemove", str(grab[0]), str(grab[1]), "sleep", "0.1", "mousedown", "1")
+        wait_for(lambda: not self.display.pointer_free(), 10)
         for k in range(1, 7):
             self.display.tool("xdotool", "mousemove", str(grab[0] + DRAG[0] * k // 6), str(grab[1] + DRAG[1] * k // 6),
                               "sleep", "0.05")
         self.display.tool("xdotool", "mouseup", "1")
-        moved = wait_for(lambda: self.geometry(window)[:2] == (x + DRAG[0], y + DRAG[1]), 20)
-        self.assertTrue(moved, "%s's caption did not drag it: %s from %s" % (name, self.geometry(window), (x, y)))
+        return wait_for(lambda: self.geometry(window)[:2] == (x + DRAG[0], y + DRAG[1]), 20)
+
+    def assert_on_screen_and_dragged_by_its_caption(self, window, name):
+        place = self.settled_geometry(window)
+        self.assertTrue(place, "%s never settled: %s" % (name, self.geometry(window)))
+        x, y, w, h = place
+        self.assertTrue(x >= 0 and y >= 0 and x + w <= SCREEN[0] and y + h <= SCREEN[1],
+                        "%s at %s leaves the screen" % (name, (x, y, w, h)))
+        # A drag lost on a loaded machine (its press taken before the window was ready) is given
+        # again from where the window stands, as a user would; each must move it by the drag.
+        for _ in range(3):
+            if self.drag_caption(window, place):
+                break
+            place = self.settled_geometry(window) or self.geometry(window)
+        else:
+            self.fail("%s's caption did not drag it: %s from %s" % (name, self.geometry(window), place[:2]))
 
     def test_each_tool_window_opens_on_the_screen_and_its_caption_drags_it(self):
         p = self.open_study()

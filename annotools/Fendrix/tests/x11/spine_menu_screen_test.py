@@ -1,6 +1,7 @@
 """The spine label's menu on screen, on the spine test's medium (a sagittal MR study and a lateral
 CR study, made at test time): two labels placed on the MR series with the "Spine Labels" tool.
-"Show Dialog" hides the Spine Label panel and shows it again; "Delete" removes the label under
+"Show Dialog" hides the Spine Label panel and shows it again (the second menu opened where the
+first was, the pointer not moved); "Delete" removes the label under
 the menu and leaves the other; a label placed on the CR study goes with "Delete all in this
 study", while the MR study's label is still there when the MR study is opened again; "Delete
 all" on it removes it, and the CR study's label placed again before is gone too. One program
@@ -30,10 +31,12 @@ class SpineMenuScreenTest(spine.SpineScreenTest):
     def panel_shown(self, p):
         return bool(self.display.windows("^Spine Label$", p.pid, visible_only=True))
 
-    def menu(self, p, at, entry):
-        """The label's menu at `at`, its `entry` chosen by the keys, as a user picks it."""
-        self.move((at[0] + 1, at[1]))
-        self.move(at)
+    def menu(self, p, at, entry, still=False):
+        """The label's menu at `at`, its `entry` chosen by the keys, as a user picks it; `still`:
+        right clicked again where the last menu opened, the pointer not moved since."""
+        if not still:
+            self.move((at[0] + 1, at[1]))
+            self.move(at)
         # A right click lost while the frame takes the focus back from the panel is given again.
         self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.light_face(self.screen_frame(False), *at)),
                         "no menu at the label")
@@ -88,7 +91,7 @@ class SpineMenuScreenTest(spine.SpineScreenTest):
 
         self.menu(p, upper, SHOW_DIALOG)
         self.assertTrue(wait_for(lambda: not self.panel_shown(p), 60), "Show Dialog left the panel shown")
-        self.menu(p, upper, SHOW_DIALOG)
+        self.menu(p, upper, SHOW_DIALOG, still=True)
         self.assertTrue(wait_for(lambda: self.panel_shown(p), 60), "Show Dialog did not show the panel")
 
         self.menu(p, upper, DELETE)

@@ -3,7 +3,8 @@ colour of its own, 25 frames a second by its Recommended Display Frame Rate) ope
 list plays when its cine bar plays, the pane's cine strip the only bar over it: a pixel in the
 middle of the image changes at the clip's rate;
 the wheel and Down step it by one frame, End and Home go to its last frame and its first. A clip of 30 frames a second by its Cine Rate and Frame Time
-alone plays within 1 % of that rate over ten seconds. A CT series played at the speed slider's "20fps" shows
+alone plays within 1 % of that rate over ten seconds, its steps counted by the frames' colours,
+the time that steps made late by a loaded machine lost left out of the floor, never of the ceiling. A CT series played at the speed slider's "20fps" shows
 20 images a second. Rates come from the timestamps of the changes seen at one screen pixel, read
 straight from the X server's frame file many times a second. Skips when Xvfb, xdotool, DCMTK or
 pydicom are missing."""
@@ -98,11 +99,12 @@ class PixelProbe:
         self.file.close()
 
 
-def change_times(probe, changes, seconds):
+def change_times(probe, changes, seconds, pictures=None):
     """The times of the first `changes` changes of what the probe reads (a picture counts once it
     is read twice in a row, so a row caught while the server draws it is not counted), and the
     longest time between two reads: a sampler kept off the processor for a frame's time would miss
-    pictures, which a rate seen low then tells apart from a program that showed fewer."""
+    pictures, which a rate seen low then tells apart from a program that showed fewer. Each new
+    picture's bytes go into `pictures` when given."""
     times, shown, last = [], probe.read(), None
     before = time.monotonic()
     end, longest = before + seconds, 0.0
@@ -113,6 +115,8 @@ def change_times(probe, changes, seconds):
         if colour == last and colour != shown:
             shown = colour
             times.append(now)
+            if pictures is not None:
+                pictures.append(colour)
         last, before = colour, now
         time.sleep(0.002)
     return times, longest
@@ -120,6 +124,35 @@ def change_times(probe, changes, seconds):
 
 def rate_of(times):
     return (len(times) - 1) / (times[-1] - times[0]) if len(times) > 1 else 0.0
+
+
+def clip_frame(picture, x):
+    """The clip's frame (from 1) whose colour the probe's BGRX row shows at pixel x, else None."""
+    colour = np.array([picture[4 * x + 2], picture[4 * x + 1], picture[4 * x]], int)
+    for number in range(1, FRAMES + 1):
+        if np.abs(colour - np.array(frame_colour(number))).max() <= screen.TOLERANCE:
+            return number
+    return None
+
+
+def clip_steps(times, frames, rate):
+    """The player's steps between the pictures seen (each picture's frame from its colour, so a
+    picture the sampler missed still counts its step), the time they took, and the time that
+    late steps lost: a step between two pictures counts late where it came more than a period
+    after its time. The schedule catches a step later than that up in no burst but starts again
+    from it, so a loaded machine loses that time; one less late it keeps to; a wrong period loses
+    none."""
+    period = 1.0 / rate
+    steps, late = 0, 0.0
+    for k in range(1, len(times)):
+        if frames[k] is None or frames[k - 1] is None:
+            continue
+        advance = (frames[k] - frames[k - 1]) % FRAMES
+        taken = times[k] - times[k - 1]
+        steps += advance
+        if taken > (advance + 1) * period:
+            late += taken - advance * period
+    return steps, times[-1] - times[0], late
 
 
 # A build without optimisation (the sanitizer build of CI) may draw an image more slowly than the
@@ -239,19 +272,26 @@ class ClipFrameTimeTest(ClipCase):
         self.show_bar(pane)
         self.press(pane, PLAY)
         probe = PixelProbe(self.display, middle[0] - 100, middle[1], 200)
+        pictures = []
         try:
-            times, longest = change_times(probe, 100000, 10)
+            times, longest = change_times(probe, 100000, 10, pictures)
         finally:
             probe.close()
         self.keep("clip-frame-time")
         self.press(pane, STOP)
         self.close(p)
-        shown = rate_of(times)
-        how = "%.2f pictures a second over %d changes, the longest time between two reads %.0f ms" % (
-            shown, len(times), 1000 * longest)
-        self.assertLess(shown, 30 * 1.01, how)
+        frames = [clip_frame(picture, 100) for picture in pictures]
+        self.assertTrue(len(times) > 1 and frames.count(None) <= len(frames) // 10,
+                        "pictures not of the clip: %d of %d" % (frames.count(None), len(frames)))
+        steps, taken, late = clip_steps(times, frames, 30)
+        how = ("%d steps in %.3f s, %.2f a second, %.3f s of it lost to late steps; the longest time between two "
+               "reads %.0f ms" % (steps, taken, steps / taken, late, 1000 * longest))
+        # Never faster than the Frame Time, however late a step came (31.25 a second was the fault);
+        # at it once the time that late steps lost is left out.
+        self.assertLess(steps / taken, 30 * 1.01, how)
         if not UNOPTIMISED:
-            self.assertGreater(shown, 30 * 0.99, how)
+            self.assertLess(late, 0.25 * taken, how)
+            self.assertGreater(steps / (taken - late), 30 * 0.99, how)
 
 
 class CTRateTest(screen.ScreenCase):

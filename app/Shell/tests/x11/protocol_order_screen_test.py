@@ -50,14 +50,30 @@ class ProtocolOrderTest(EditorCase):
         runs = [(top, length + 1) for top, length in runs_of(lit) if length >= 8]
         return runs[0] if runs else None
 
+    def shown_windows(self):
+        return {top.window for top in self.display.top_levels() if top.viewable}
+
     def choose_filter(self, place, entry):
-        """A filter's list dropped and its entry taken, once the list shows."""
+        """A filter's list dropped and its entry taken, once the list shows. The list is a window
+        of its own, which the click on its entry closes. The list takes no release for a moment
+        after it opens, a moment a slow build's busy event loop can stretch past the click: an
+        entry's click that leaves the list open is given again, as a user would."""
         item = (place[0] - 20, place[1] + 2 + FILTER_ENTRY * entry - FILTER_ENTRY // 2 + 9)
         before = self.colour()[item[1], item[0]].copy()
+        closed = self.shown_windows()
         self.click(*place)
         self.assertTrue(wait_for(lambda: np.abs(self.colour()[item[1], item[0]] - before).sum() > 30, 30),
                         "the filter's list did not drop")
-        self.click(*item)
+        dropped = wait_for(lambda: self.shown_windows() - closed, 30)
+        self.assertTrue(dropped, "the filter's list has no window")
+        taken = [0.0, 0]
+
+        def list_closed():
+            if time.monotonic() - taken[0] > 5 * taken[1]:
+                self.click(*item)
+                taken[0], taken[1] = time.monotonic(), taken[1] + 1
+            return not (self.shown_windows() & dropped)
+        self.assertTrue(wait_for(list_closed, 60), "the filter's entry was not taken")
         self.wait_settled(30)
 
     def answer_questions(self, p, key="Return"):
