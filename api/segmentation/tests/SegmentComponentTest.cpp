@@ -388,7 +388,7 @@ public:
 // A 16 x 12 x 6 volume with its current object, seen through a coronal slice at y = 3 with
 // raw = (2x, 2z): slice pixel (i, j) is voxel (i / 2, 3, j / 2), rounded half up.
 struct MaskScene {
-    MaskScene() : env("segment_masks"), scene(16, 12, 6), view(L"MPR")
+    explicit MaskScene(int w = 16, int h = 12, int d = 6) : env("segment_masks"), scene(w, h, d), view(L"MPR")
     {
         env.lookups.SetViewer(corbant::kViewerSegmentManager, &manager);
         env.lookups.SetViewer(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations));
@@ -1387,4 +1387,61 @@ TEST(SegmentComponentLocks, ARendererReadsTheMaskWhileCommandsAndUndoChangeIt)
     for (const int count : seen)
         EXPECT_EQ(left.count(count), 1u) << count;
     EXPECT_EQ(s.param.depth, 0);
+}
+
+// A reslice of 0.889 mm pixels over voxels of other shapes (rows high \ columns wide): a disc
+// marked on it and written back fills its plane's voxels as numpy's disc does, and no other
+// slice.
+TEST(SegmentComponentMasks, ACoarserResliceFillsEveryVoxelOfItsPlane)
+{
+    struct Row {
+        double high, wide;
+    };
+    const Row rows[] = {{0.6, 0.8}, {0.8, 0.6}, {0.5, 0.5}};
+    constexpr int kSide = 100, kDepth = 3, kPixels = 64;
+    constexpr double kPixel = 0.889, kRadius = 20.0, kCentre = 25.0;
+    for (const Row& row : rows) {
+        MaskScene s(kSide, kSide, kDepth);
+        // Raw (i, j) stands (i, j) x 0.889 mm from the volume's first voxel, on slice 1.
+        const CVMatrix4D volumeToRaw(row.wide / kPixel, 0, 0, 0, 0, row.high / kPixel, 0, 0, 0, 0, 1, -1, 0, 0, 0, 1);
+        std::vector<unsigned char> mask(kPixels * kPixels, 0);
+        for (int j = 0; j < kPixels; ++j)
+            for (int i = 0; i < kPixels; ++i)
+                if (std::hypot(i * kPixel - kCentre, j * kPixel - kCentre) <= kRadius)
+                    mask[static_cast<size_t>(j * kPixels + i)] = 0x02;
+        ASSERT_EQ(s.component->AnyMaskSave(mask.data(), CSize(kPixels, kPixels), volumeToRaw.Inverse()), 2);
+        const int slot = s.ObjectSlot();
+        ASSERT_GE(slot, 0);
+        std::vector<unsigned char> bits = s.scene.ReadMask();
+        bits.resize(static_cast<size_t>(kSide) * kSide * kDepth);
+        for (unsigned char& b : bits)
+            b = static_cast<unsigned char>((b >> slot) & 1);
+        const fs::path folder = s.env.folder;
+        WriteBytes(folder / "volume.raw", bits);
+        // The disc's voxels by their centres; those that differ must lie within a reslice
+        // pixel of its edge.
+        const std::string script =
+            "import numpy as np,sys\n"
+            "f,hi,wi=sys.argv[1],float(sys.argv[2]),float(sys.argv[3])\n"
+            "got=np.fromfile(f+'/volume.raw',np.uint8).reshape(3,100,100)\n"
+            "y,x=np.mgrid[0:100,0:100]\n"
+            "d=np.hypot(x*wi-25.0,y*hi-25.0)\n"
+            "disc=d<=20.0\n"
+            "off=(got[1]!=disc)&(np.abs(d-20.0)>0.889)\n"
+            "print(int(disc.sum()),int(got[1].sum()),int(off.sum()),int(got[0].sum()+got[2].sum()))\n";
+        std::ofstream(folder / "disc.py") << script;
+        std::string out;
+        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote((folder / "disc.py").string()) + " " +
+                                       testkit::Quote(folder.string()) + " " + std::to_string(row.high) + " " +
+                                       std::to_string(row.wide),
+                                   &out),
+                  0);
+        int disc = 0, got = 0, off = -1, others = -1;
+        ASSERT_EQ(std::sscanf(out.c_str(), "%d %d %d %d", &disc, &got, &off, &others), 4) << out;
+        SCOPED_TRACE(std::to_string(row.high) + "\\" + std::to_string(row.wide));
+        EXPECT_GT(disc, 2000);
+        EXPECT_NEAR(got, disc, disc / 100.0);
+        EXPECT_EQ(off, 0);
+        EXPECT_EQ(others, 0);
+    }
 }
