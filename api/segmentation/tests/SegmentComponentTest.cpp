@@ -1,5 +1,6 @@
 // The segmentation component of a view: its tool tables, the events it lets through, the
 // shared brush width, the conversions and the statistics of the current object against numpy.
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
@@ -87,6 +88,14 @@ public:
             }
             return 2;
         case 10101: return *static_cast<double*>(value) = zoom, 2;
+        case corbant::kCellTextBand:
+            if (footBand < 0)
+                return 0;
+            return *static_cast<int*>(value) = footBand, 2;
+        case corbant::kCellTopTextBand:
+            if (topBand < 0)
+                return 0;
+            return *static_cast<int*>(value) = topBand, 2;
         case 10051:
             if (!hasPlane)
                 return 0;
@@ -139,6 +148,9 @@ public:
     std::vector<std::int16_t> pixels;
     std::vector<unsigned char> mask;
     double zoom = 1.0;
+    // The cell's text bands at its foot and top, unanswered while negative.
+    int footBand = -1;
+    int topBand = -1;
     int held = 0;
     CVMatrix4D volumeToRaw;
     CVMatrix4D rawToImage;
@@ -1444,4 +1456,63 @@ TEST(SegmentComponentMasks, ACoarserResliceFillsEveryVoxelOfItsPlane)
         EXPECT_EQ(off, 0);
         EXPECT_EQ(others, 0);
     }
+}
+
+// The statistics box of a reformatted cell keeps clear of the texts at the cell's top and foot,
+// from wherever it starts; in a cell too short for both it stays below the top texts.
+TEST(SegmentComponentMasks, TheStatisticsBoxOfACellKeepsClearOfItsTexts)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    s.Stroke(1, {{12, 6}, {12, 6}});
+    ASSERT_GT(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), 0.0);
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 600, 320);
+    memory.SelectObject(&bitmap);
+    ::ReleaseDC(nullptr, screen.Detach());
+    struct Row {
+        int height; // the cell's, which its slice's 12 rows fill
+        RECT start;
+        bool room;
+        const char* where;
+    };
+    constexpr int kTop = 40, kFoot = 50;
+    const Row rows[] = {{240, {2, 11, 2, 11}, true, "started in the top texts"},
+                        {240, {2, 1, 2, 1}, true, "started in the foot's texts"},
+                        {240, {2, 7, 2, 7}, true, "started between them"},
+                        {144, {2, 6, 2, 6}, false, "on a cell too short for both"}};
+    s.param.footBand = kFoot;
+    s.param.topBand = kTop;
+    for (const Row& row : rows) {
+        CRect cell(300, 20, 556, 20 + row.height);
+        const double scale = row.height / 12.0;
+        s.view.SetPosition(cell);
+        s.param.rawToImage = CVMatrix4D(8, 0, 0, cell.left + 3.5, 0, -scale, 0, cell.top + 11.5 * scale - 0.5, 0, 0, 1, 0,
+                                        0, 0, 0, 1);
+        s.component->SetTextBox(row.start);
+        memory.FillSolidRect(0, 0, 600, 320, RGB(0, 0, 0));
+        s.component->Draw(&memory);
+        int white = 0, inTop = 0, inFoot = 0, outside = 0;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 600; ++x) {
+                if (memory.GetPixel(x, y) != 0xFFFFFFu)
+                    continue;
+                ++white;
+                inTop += y < cell.top + kTop ? 1 : 0;
+                inFoot += y >= cell.bottom - kFoot ? 1 : 0;
+                outside += y >= cell.bottom + 1 || x < cell.left - 8 || x >= cell.right + 8 ? 1 : 0;
+            }
+        EXPECT_GT(white, 20) << row.where;
+        EXPECT_EQ(inTop, 0) << row.where;
+        EXPECT_EQ(outside, 0) << row.where;
+        if (row.room)
+            EXPECT_EQ(inFoot, 0) << row.where;
+        else
+            EXPECT_GT(inFoot, 0) << row.where;
+    }
+    EXPECT_EQ(s.param.held, 0);
 }
