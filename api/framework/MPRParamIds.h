@@ -39,5 +39,6 @@ constexpr unsigned int kMPRDefinePath = 32045;      // while set, the curve goes
 constexpr unsigned int kMPRImageIsSlab = 32047;     // of image i
 constexpr unsigned int kMPRSlabText = 32051;        // the slab thickness as text, read with "%lf"
 constexpr unsigned int kCellTextBand = 32090;       // an int: pixels the cell's own texts take at its foot
+constexpr unsigned int kCellTopTextBand = 32091;    // an int: pixels the cell's corner texts take at its top
 
 } // namespace corbant

@@ -251,20 +251,36 @@ void CVUIBasicSegmentManager::KeepTextBoxInView(RECT& box)
 
 void CVUIBasicSegmentManager::KeepTextBoxAboveBand(RECT& box, LONG head, LONG foot)
 {
-    // The cell's own texts (its label, zoom and window) fill a band at its foot; the box rises
-    // above it rather than cover them, though never past the cell's top.
-    int band = 0;
+    // The cell's own texts fill a band at its foot (its label, zoom and window) and one at its
+    // top (the patient's, the study's date and time); the box stands between them. Where the
+    // cell is too short for both, it stays in the cell below the top texts.
     IVParameter* param = GetViewParam();
-    if (param == nullptr || param->GetParam(ViewSlotId(corbant::kCellTextBand), &band, nullptr) != 2 || band <= 0)
+    if (param == nullptr)
+        return;
+    int band = 0, topBand = 0;
+    if (param->GetParam(ViewSlotId(corbant::kCellTextBand), &band, nullptr) != 2)
+        band = 0;
+    if (param->GetParam(ViewSlotId(corbant::kCellTopTextBand), &topBand, nullptr) != 2)
+        topBand = 0;
+    band = std::max(band, 0);
+    topBand = std::max(topBand, 0);
+    if (band == 0 && topBand == 0)
         return;
     const CVPoint3D<double> a = VP2IP(CVPoint3D<double>(box.left, box.top, 0));
     const CVPoint3D<double> b = VP2IP(CVPoint3D<double>(box.right, box.bottom, 0));
-    const double over = std::min(std::max(a.y, b.y) - static_cast<double>(foot - band),
-                                 std::min(a.y, b.y) - static_cast<double>(head));
-    if (over <= 0)
+    const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
+    const double height = bottom - top;
+    // Downward shift in view pixels: up out of the foot's band, then down out of the top's,
+    // never past the cell's foot.
+    double shift = std::min(0.0, static_cast<double>(foot - band) - bottom);
+    const double lowest = std::max(static_cast<double>(head + topBand), top + shift);
+    shift = std::min(lowest, static_cast<double>(foot) - height) - top;
+    if (shift == 0.0)
         return;
-    const CVPoint3D<double> raised = IP2VP(CVPoint3D<double>(a.x, a.y - over, 0));
-    const LONG shift = SegRoundCoordinate(raised.y) - box.top;
-    box.top += shift;
-    box.bottom += shift;
+    // In whole slice pixels, rounded away from zero so that no part stays in a band.
+    const CVPoint3D<double> moved = IP2VP(CVPoint3D<double>(a.x, a.y + shift, 0));
+    const double raw = moved.y - box.top;
+    const LONG step = static_cast<LONG>(raw < 0 ? std::floor(raw) : std::ceil(raw));
+    box.top += step;
+    box.bottom += step;
 }

@@ -76,6 +76,53 @@ void ForEachMappedPixel(CSize size, const CVMatrix4D& m, int cx, int cy, int cz,
     }
 }
 
+// Calls visit(pixel index, x, y, z) for every voxel of the plane's nearest voxel layer whose
+// column meets the plane inside a slice pixel. A reslice coarser than the voxels covers several
+// voxels with each pixel, which the pixel walk alone reaches one of.
+template <typename Visit>
+void ForEachVoxelOnPlane(CSize size, const CVMatrix4D& m, int cx, int cy, int cz, Visit visit)
+{
+    const CVPoint3D<double> o3 = m * CVPoint3D<double>(0, 0, 0);
+    const CVPoint3D<double> a3 = m * CVPoint3D<double>(1, 0, 0);
+    const CVPoint3D<double> b3 = m * CVPoint3D<double>(0, 1, 0);
+    const double o[3] = {o3.x, o3.y, o3.z};
+    const double u[3] = {a3.x - o3.x, a3.y - o3.y, a3.z - o3.z};
+    const double v[3] = {b3.x - o3.x, b3.y - o3.y, b3.z - o3.z};
+    const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    // The layer runs across the axis the plane faces most.
+    int k = 0;
+    for (int axis = 1; axis < 3; ++axis)
+        if (std::fabs(n[axis]) > std::fabs(n[k]))
+            k = axis;
+    const double scale = std::max({std::fabs(n[0]), std::fabs(n[1]), std::fabs(n[2])});
+    CVMatrix4D toRaw;
+    if (scale <= 0.0 || m.TryInverse(toRaw) == 0)
+        return;
+    const int dims[3] = {cx, cy, cz};
+    const int p = (k + 1) % 3, q = (k + 2) % 3;
+    for (int s = 0; s < dims[q]; ++s) {
+        for (int r = 0; r < dims[p]; ++r) {
+            double c[3];
+            c[p] = r;
+            c[q] = s;
+            c[k] = o[k] - (n[p] * (r - o[p]) + n[q] * (s - o[q])) / n[k];
+            const double f = c[k] + 0.5;
+            if (!(f > -1.0 && f < dims[k]))
+                continue;
+            const CVPoint3D<double> raw = toRaw * CVPoint3D<double>(c[0], c[1], c[2]);
+            const double i = std::floor(raw.x + 0.5), j = std::floor(raw.y + 0.5);
+            if (!(i >= 0.0 && j >= 0.0 && i < size.cx && j < size.cy))
+                continue;
+            int voxel[3] = {0, 0, 0};
+            voxel[p] = r;
+            voxel[q] = s;
+            voxel[k] = static_cast<int>(f);
+            visit(static_cast<std::size_t>(j) * static_cast<std::size_t>(size.cx) + static_cast<std::size_t>(i), voxel[0],
+                  voxel[1], voxel[2]);
+        }
+    }
+}
+
 // The first of protected, object, preview and threshold that the byte has.
 COLORREF SegmentColourOf(unsigned char byte)
 {
@@ -245,11 +292,14 @@ int CVUIBasicSegmentManager::AnyMaskSave(const unsigned char* mask, CSize size, 
         cx = std::min(cx, volumeMask->GetWidth());
         cy = std::min(cy, volumeMask->GetHeight());
         cz = std::min(cz, volumeMask->GetSliceCount());
-        ForEachMappedPixel(size, rawToVoxel, cx, cy, cz, [&](std::size_t i, int x, int y, int z) {
+        const auto write = [&](std::size_t i, int x, int y, int z) {
             unsigned char* voxel = SegmentVoxel(volumeMask, x, y, z);
             *voxel = (mask[i] & kMaskObject) != 0 ? static_cast<unsigned char>(*voxel | bit)
                                                   : static_cast<unsigned char>(*voxel & ~bit);
-        });
+        };
+        ForEachMappedPixel(size, rawToVoxel, cx, cy, cz, write);
+        // Then each voxel of the plane takes the pixel its centre falls in.
+        ForEachVoxelOnPlane(size, rawToVoxel, cx, cy, cz, write);
     }
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     m_imageBackup.assign(mask, mask + static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy));

@@ -18,6 +18,8 @@
 #include "ui/DC.h"
 #include "ui/Font.h"
 
+#include <algorithm>
+
 namespace vuidisplaydicom {
 
 constexpr unsigned int kStyle = 12120;
@@ -162,6 +164,68 @@ void CVUIDisplayDICOM::DrawCorners(CDC* dc, CVProperties* set, int lineHeight, i
     }
 }
 
+CVProperties* CVUIDisplayDICOM::LayoutSet()
+{
+    CVView* root = RootView();
+    IVPropertyManager* manager = vuidisplaydicom::Properties();
+    if (root == nullptr || manager == nullptr)
+        return nullptr;
+    CString fuName;
+    root->GetFUName(fuName);
+    return manager->GetProperties(PropertySetName(fuName));
+}
+
+void CVUIDisplayDICOM::MakeFont(CFont& font, int width) const
+{
+    font.CreateFont(FontHeight(width, m_style.Size, vuidisplaydicom::Zoom()), 0, 0, 0, m_style.Bold == 1 ? FW_BOLD : FW_NORMAL,
+                    m_style.Italic == 1 ? TRUE : FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
+                    CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, m_style.Face);
+}
+
+int CVUIDisplayDICOM::RowsWithText(const std::vector<SDcmFieldInfo>& list, bool fromTop, int demographic)
+{
+    const int rows = static_cast<int>(list.size() / 3);
+    for (int k = rows - 1; k >= 0; --k)
+        if (!RowText(list, fromTop ? k : rows - 1 - k, demographic).IsEmpty())
+            return k + 1;
+    return 0;
+}
+
+int CVUIDisplayDICOM::BandHeight(int width, bool top)
+{
+    using namespace vuidisplaydicom;
+    CVProperties* set = m_shown != 0 ? LayoutSet() : nullptr;
+    const int annotation = set != nullptr ? IntProperty(set, kAnnotation, 1) : 0;
+    const int demographic = set != nullptr ? IntProperty(set, kDemographic, 1) : 0;
+    if (annotation == 0 && demographic == 0)
+        return 0;
+    SLayout4Demographic layout;
+    int rows = 0;
+    if (top) {
+        set->GetProperty(corbant::kPropDicomDisplayLT, &layout.m_topLeft, nullptr);
+        set->GetProperty(corbant::kPropDicomDisplayRT, &layout.m_topRight, nullptr);
+        rows = std::max(RowsWithText(layout.m_topLeft, true, demographic), RowsWithText(layout.m_topRight, true, demographic));
+    } else {
+        set->GetProperty(corbant::kPropDicomDisplayLB, &layout.m_bottomLeft, nullptr);
+        rows = RowsWithText(layout.m_bottomLeft, false, demographic);
+    }
+    if (rows == 0)
+        return 0;
+    // Measured in the font the last drawing took, as Draw measures its lines.
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CFont font;
+    MakeFont(font, width);
+    CFont* previous = memory.SelectObject(&font);
+    const int lineHeight = static_cast<int>(memory.GetTextExtent(CString(L"X")).cy) + 2;
+    memory.SelectObject(previous);
+    return kMargin + rows * lineHeight;
+}
+
+int CVUIDisplayDICOM::TopBandHeight(int width) { return BandHeight(width, true); }
+
+int CVUIDisplayDICOM::BottomBandHeight(int width) { return BandHeight(width, false); }
+
 int CVUIDisplayDICOM::Draw(CDC* dc)
 {
     using namespace vuidisplaydicom;
@@ -172,9 +236,7 @@ int CVUIDisplayDICOM::Draw(CDC* dc)
     CVProperties* option = manager->GetProperties(L"OPTION");
     if (option != nullptr)
         option->GetProperty(kStyle, &m_style, nullptr);
-    CString fuName;
-    root->GetFUName(fuName);
-    CVProperties* set = manager->GetProperties(PropertySetName(fuName));
+    CVProperties* set = LayoutSet();
     if (set == nullptr)
         return 0;
     const int annotation = IntProperty(set, kAnnotation, 1);
@@ -200,9 +262,7 @@ int CVUIDisplayDICOM::Draw(CDC* dc)
     }
     const int saved = dc->SaveDC();
     CFont font;
-    font.CreateFont(FontHeight(m_position.Width(), m_style.Size, Zoom()), 0, 0, 0, m_style.Bold == 1 ? FW_BOLD : FW_NORMAL,
-                    m_style.Italic == 1 ? TRUE : FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
-                    CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, m_style.Face);
+    MakeFont(font, m_position.Width());
     CFont* previous = dc->SelectObject(&font);
     const int lineHeight = static_cast<int>(dc->GetTextExtent(CString(L"X")).cy) + 2;
     dc->SetBkMode(TRANSPARENT);

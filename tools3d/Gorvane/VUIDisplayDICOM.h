@@ -9,6 +9,7 @@
 
 #include <vector>
 
+class CFont;
 class CVProperties;
 class CVView;
 struct SDcmFieldInfo;
@@ -32,11 +33,23 @@ public:
     static int FontHeight(int width, int size, float zoom);
     // The function unit's name as the property sets know it: numbered MPR units share "MPR".
     static CString PropertySetName(const CString& fuName);
+    // Pixels the top corners' rows take below the top of a view of that width, and the
+    // bottom-left rows above its foot, down to (up to) the last row with text, so other texts
+    // can keep clear of them; 0 while they are hidden.
+    int TopBandHeight(int width);
+    int BottomBandHeight(int width);
 
 private:
     CVView* RootView();
     CString RowText(const std::vector<SDcmFieldInfo>& list, int row, int demographic);
     void DrawCorners(CDC* dc, CVProperties* set, int lineHeight, int demographic, int annotation);
+    // The set of the root view's function unit, null without one.
+    CVProperties* LayoutSet();
+    void MakeFont(CFont& font, int width) const;
+    // Rows a corner's texts take from its edge: the top rows down to the last with text, or
+    // the bottom rows up to the first with text.
+    int RowsWithText(const std::vector<SDcmFieldInfo>& list, bool fromTop, int demographic);
+    int BandHeight(int width, bool top);
 
     int m_shown = 1;
     _DEMOGRAPHIC_FONTINFO m_style;

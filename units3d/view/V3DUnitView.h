@@ -138,6 +138,8 @@ private:
     void DrawNotice(CDC* dc);
     // The patient texts of each cell and the object's dots, over the drawn cells.
     void DrawOverlays(CDC* dc);
+    // Pixels the patient texts take at the cell's top or foot; 0 without them.
+    int CellTextBand(const Cell& cell, bool top);
     int CellAt(POINT point) const;
     // The camera looking along forward at the volume's centre, head up along up.
     void PlaceCamera(const CVVect4D& forward = CVVect4D(0, 1, 0, 0), const CVVect4D& up = CVVect4D(0, 0, 1, 0));

@@ -11,11 +11,13 @@
 #include "api/render3d/Viewing3DParamIds.h"
 #include "ui/DC.h"
 #include "units3d/common/V3DUnitParam.h"
+#include "units3d/segmentation/V3DUnitSegmentation.h"
 #include "view3d/VUIOrientationCube.h"
 #include "view3d/VUIRenderProgress.h"
 #include "view3d/VUIScaleBar.h"
 #include "view3d/VUIViewInfo.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace v3dunitviewindicators {
@@ -107,8 +109,14 @@ bool CV3DUnitView::OverlayParam(std::uint64_t id, void* value, int& result)
         result = 2;
         return true;
     }
-    if (which == corbant::kCellTextBand && m_viewInfo != nullptr) {
-        *static_cast<int*>(value) = m_viewInfo->BandHeight();
+    if ((which == corbant::kCellTextBand && m_viewInfo != nullptr) || which == corbant::kCellTopTextBand) {
+        // The label block and, on a segmentation layer's cell, the patient texts there.
+        const int cell = m_segmentation != nullptr ? m_segmentation->CellOf(id) : -1;
+        const bool top = which == corbant::kCellTopTextBand;
+        int band = top ? 0 : m_viewInfo->BandHeight();
+        if (cell >= 0 && cell < static_cast<int>(m_cells.size()))
+            band = std::max(band, CellTextBand(m_cells[static_cast<size_t>(cell)], top));
+        *static_cast<int*>(value) = band;
         result = 2;
         return true;
     }

@@ -72,6 +72,14 @@ void CV3DUnitView::DrawOverlays(CDC* dc)
         dots->Draw(dc);
 }
 
+int CV3DUnitView::CellTextBand(const Cell& cell, bool top)
+{
+    auto* texts = v3dunitviewoverlays::FindComponent<CVUIDisplayDICOM>(*this);
+    if (texts == nullptr || cell.rect.IsRectEmpty())
+        return 0;
+    return top ? texts->TopBandHeight(cell.rect.Width()) : texts->BottomBandHeight(cell.rect.Width());
+}
+
 int CV3DUnitView::GetCaptureImage(WORD kind, CVDib* dib)
 {
     using namespace v3dunitviewoverlays;

@@ -1,5 +1,6 @@
 // The segmentation component of a view: its tool tables, the events it lets through, the
 // shared brush width, the conversions and the statistics of the current object against numpy.
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
@@ -87,6 +88,14 @@ public:
             }
             return 2;
         case 10101: return *static_cast<double*>(value) = zoom, 2;
+        case corbant::kCellTextBand:
+            if (footBand < 0)
+                return 0;
+            return *static_cast<int*>(value) = footBand, 2;
+        case corbant::kCellTopTextBand:
+            if (topBand < 0)
+                return 0;
+            return *static_cast<int*>(value) = topBand, 2;
         case 10051:
             if (!hasPlane)
                 return 0;
@@ -139,6 +148,9 @@ public:
     std::vector<std::int16_t> pixels;
     std::vector<unsigned char> mask;
     double zoom = 1.0;
+    // The cell's text bands at its foot and top, unanswered while negative.
+    int footBand = -1;
+    int topBand = -1;
     int held = 0;
     CVMatrix4D volumeToRaw;
     CVMatrix4D rawToImage;
@@ -388,7 +400,7 @@ public:
 // A 16 x 12 x 6 volume with its current object, seen through a coronal slice at y = 3 with
 // raw = (2x, 2z): slice pixel (i, j) is voxel (i / 2, 3, j / 2), rounded half up.
 struct MaskScene {
-    MaskScene() : env("segment_masks"), scene(16, 12, 6), view(L"MPR")
+    explicit MaskScene(int w = 16, int h = 12, int d = 6) : env("segment_masks"), scene(w, h, d), view(L"MPR")
     {
         env.lookups.SetViewer(corbant::kViewerSegmentManager, &manager);
         env.lookups.SetViewer(corbant::kViewerRelationManager, static_cast<IVRelationManager*>(&relations));
@@ -1387,4 +1399,120 @@ TEST(SegmentComponentLocks, ARendererReadsTheMaskWhileCommandsAndUndoChangeIt)
     for (const int count : seen)
         EXPECT_EQ(left.count(count), 1u) << count;
     EXPECT_EQ(s.param.depth, 0);
+}
+
+// A reslice of 0.889 mm pixels over voxels of other shapes (rows high \ columns wide): a disc
+// marked on it and written back fills its plane's voxels as numpy's disc does, and no other
+// slice.
+TEST(SegmentComponentMasks, ACoarserResliceFillsEveryVoxelOfItsPlane)
+{
+    struct Row {
+        double high, wide;
+    };
+    const Row rows[] = {{0.6, 0.8}, {0.8, 0.6}, {0.5, 0.5}};
+    constexpr int kSide = 100, kDepth = 3, kPixels = 64;
+    constexpr double kPixel = 0.889, kRadius = 20.0, kCentre = 25.0;
+    for (const Row& row : rows) {
+        MaskScene s(kSide, kSide, kDepth);
+        // Raw (i, j) stands (i, j) x 0.889 mm from the volume's first voxel, on slice 1.
+        const CVMatrix4D volumeToRaw(row.wide / kPixel, 0, 0, 0, 0, row.high / kPixel, 0, 0, 0, 0, 1, -1, 0, 0, 0, 1);
+        std::vector<unsigned char> mask(kPixels * kPixels, 0);
+        for (int j = 0; j < kPixels; ++j)
+            for (int i = 0; i < kPixels; ++i)
+                if (std::hypot(i * kPixel - kCentre, j * kPixel - kCentre) <= kRadius)
+                    mask[static_cast<size_t>(j * kPixels + i)] = 0x02;
+        ASSERT_EQ(s.component->AnyMaskSave(mask.data(), CSize(kPixels, kPixels), volumeToRaw.Inverse()), 2);
+        const int slot = s.ObjectSlot();
+        ASSERT_GE(slot, 0);
+        std::vector<unsigned char> bits = s.scene.ReadMask();
+        bits.resize(static_cast<size_t>(kSide) * kSide * kDepth);
+        for (unsigned char& b : bits)
+            b = static_cast<unsigned char>((b >> slot) & 1);
+        const fs::path folder = s.env.folder;
+        WriteBytes(folder / "volume.raw", bits);
+        // The disc's voxels by their centres; those that differ must lie within a reslice
+        // pixel of its edge.
+        const std::string script =
+            "import numpy as np,sys\n"
+            "f,hi,wi=sys.argv[1],float(sys.argv[2]),float(sys.argv[3])\n"
+            "got=np.fromfile(f+'/volume.raw',np.uint8).reshape(3,100,100)\n"
+            "y,x=np.mgrid[0:100,0:100]\n"
+            "d=np.hypot(x*wi-25.0,y*hi-25.0)\n"
+            "disc=d<=20.0\n"
+            "off=(got[1]!=disc)&(np.abs(d-20.0)>0.889)\n"
+            "print(int(disc.sum()),int(got[1].sum()),int(off.sum()),int(got[0].sum()+got[2].sum()))\n";
+        std::ofstream(folder / "disc.py") << script;
+        std::string out;
+        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote((folder / "disc.py").string()) + " " +
+                                       testkit::Quote(folder.string()) + " " + std::to_string(row.high) + " " +
+                                       std::to_string(row.wide),
+                                   &out),
+                  0);
+        int disc = 0, got = 0, off = -1, others = -1;
+        ASSERT_EQ(std::sscanf(out.c_str(), "%d %d %d %d", &disc, &got, &off, &others), 4) << out;
+        SCOPED_TRACE(std::to_string(row.high) + "\\" + std::to_string(row.wide));
+        EXPECT_GT(disc, 2000);
+        EXPECT_NEAR(got, disc, disc / 100.0);
+        EXPECT_EQ(off, 0);
+        EXPECT_EQ(others, 0);
+    }
+}
+
+// The statistics box of a reformatted cell keeps clear of the texts at the cell's top and foot,
+// from wherever it starts; in a cell too short for both it stays below the top texts.
+TEST(SegmentComponentMasks, TheStatisticsBoxOfACellKeepsClearOfItsTexts)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    s.Stroke(1, {{12, 6}, {12, 6}});
+    ASSERT_GT(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), 0.0);
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 600, 320);
+    memory.SelectObject(&bitmap);
+    ::ReleaseDC(nullptr, screen.Detach());
+    struct Row {
+        int height; // the cell's, which its slice's 12 rows fill
+        RECT start;
+        bool room;
+        const char* where;
+    };
+    constexpr int kTop = 40, kFoot = 50;
+    const Row rows[] = {{240, {2, 11, 2, 11}, true, "started in the top texts"},
+                        {240, {2, 1, 2, 1}, true, "started in the foot's texts"},
+                        {240, {2, 7, 2, 7}, true, "started between them"},
+                        {144, {2, 6, 2, 6}, false, "on a cell too short for both"}};
+    s.param.footBand = kFoot;
+    s.param.topBand = kTop;
+    for (const Row& row : rows) {
+        CRect cell(300, 20, 556, 20 + row.height);
+        const double scale = row.height / 12.0;
+        s.view.SetPosition(cell);
+        s.param.rawToImage = CVMatrix4D(8, 0, 0, cell.left + 3.5, 0, -scale, 0, cell.top + 11.5 * scale - 0.5, 0, 0, 1, 0,
+                                        0, 0, 0, 1);
+        s.component->SetTextBox(row.start);
+        memory.FillSolidRect(0, 0, 600, 320, RGB(0, 0, 0));
+        s.component->Draw(&memory);
+        int white = 0, inTop = 0, inFoot = 0, outside = 0;
+        for (int y = 0; y < 320; ++y)
+            for (int x = 0; x < 600; ++x) {
+                if (memory.GetPixel(x, y) != 0xFFFFFFu)
+                    continue;
+                ++white;
+                inTop += y < cell.top + kTop ? 1 : 0;
+                inFoot += y >= cell.bottom - kFoot ? 1 : 0;
+                outside += y >= cell.bottom + 1 || x < cell.left - 8 || x >= cell.right + 8 ? 1 : 0;
+            }
+        EXPECT_GT(white, 20) << row.where;
+        EXPECT_EQ(inTop, 0) << row.where;
+        EXPECT_EQ(outside, 0) << row.where;
+        if (row.room)
+            EXPECT_EQ(inFoot, 0) << row.where;
+        else
+            EXPECT_GT(inFoot, 0) << row.where;
+    }
+    EXPECT_EQ(s.param.held, 0);
 }

@@ -1,14 +1,14 @@
 """Segmentation on the MPR unit's reslices in the running program under Xvfb: a CT series made at
 test time (40 slices of 128 x 128, 0.7 mm, two bright spheres in air by numpy, a DICOMDIR by
-dcmmkdir) whose settings name a toolbox preset with the 2D plug-in's seed and undo buttons.
-"MPR" is chosen in the first pane's function-unit list, then the seed tool from the toolbox as a
-user does: the tool's window (stored 150 to 3071) shows green on both spheres; a seed click in
-the first sphere on the axial reslice marks its disc blue there and on the coronal cell, whose
-plane passes through the seeded slice, and leaves the second sphere green; "Undo" clears the
-object, a second "Undo" brings it back. Last, the frame's menu over the toolbox opens the tool
-information, whose segmentation box shows a toggle per object once "Done" takes the object under
-edit, marks one protected from its object menu, opens its histogram (wholly on the 1280 x 1024
-screen, its caption dragging it), and opens the advanced dialog, which only its
+dcmmkdir) whose settings name a toolbox preset with the 2D plug-in's seed and undo buttons. "MPR" is
+chosen in the first pane's function-unit list, then the seed tool from the toolbox as a user does:
+the tool's window (stored 150 to 3071) shows green on both spheres; a seed click in the first sphere
+on the axial reslice marks its disc blue there and on the coronal cell, whose plane passes through
+the seeded slice, and leaves the second sphere green; "Undo" clears the object, a second "Undo"
+brings it back. No cell's statistics box covers its corner texts. Last, the frame's menu over the
+toolbox opens the tool information, whose segmentation box shows a toggle per object once "Done"
+takes the object under edit, marks one protected from its object menu, opens its histogram (wholly
+on the 1280 x 1024 screen, its caption dragging it), and opens the advanced dialog, which only its
 close button closes. Alt+F4 ends the program with 0. One start of the program.
 PELIDOR_SHOTS=<folder> keeps the screenshots. Skips where the screen tests skip."""
 import os
@@ -23,6 +23,7 @@ import numpy as np
 import pydicom
 from pydicom.dataset import FileDataset, FileMetaDataset
 from pydicom.uid import ExplicitVRLittleEndian
+from scipy.ndimage import binary_dilation
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # The volume units' case takes the x11 helpers' folder off the command line.
@@ -231,14 +232,35 @@ class SegmentationScreenTest(VolumeScreenCase):
         white[self.overlay_regions(height, width)] = False
         return int(white[skip:height - skip].sum())
 
-    def label_band_white(self, cell):
-        """The pure white pixels where the cell's label, zoom and window texts stand: its
-        bottom-left corner."""
+    def text_blocks(self, cell):
+        """Where the cell's texts stand, from its light grey pixels before any box is drawn: the
+        bounding boxes (top, bottom, left, right in cell pixels, two pixels around) of its
+        top-left and top-right patient texts (in its top third, the scale bar's edge left out)
+        and of its label, zoom and window texts (bottom left, 160 pixels across); and its pure white
+        pixels then."""
         left, top, width, height = cell[:4]
-        band = self.display.root_pixels()[top:top + height, left:left + width, :3].min(axis=2) >= 250
-        band[:max(0, height - 125), :] = False
-        band[:, min(width, 160):] = False
-        return band
+        shown = self.display.root_pixels()[top:top + height, left:left + width, :3]
+        # The patient texts' small face reaches pure white on few of its pixels.
+        text = (shown.min(axis=2) >= 160) & (np.ptp(shown.astype(int), axis=2) < 30)
+        # The spheres show white too, under the threshold window's dots.
+        dots = np.ptp(shown.astype(int), axis=2) > 150
+        text &= ~binary_dilation(dots, iterations=4)
+        white = shown.min(axis=2) >= 250
+        regions = {"top left": (0, height // 3, 0, width // 2), "top right": (0, height // 3, width // 2, width - 14),
+                   "label": (height // 2, height, 0, min(width, 160))}
+        blocks = {}
+        for name, (r0, r1, c0, c1) in regions.items():
+            ys, xs = np.nonzero(text[r0:r1, c0:c1])
+            if len(ys):
+                blocks[name] = (max(r0 + ys.min() - 2, 0), r0 + ys.max() + 3, max(c0 + xs.min() - 2, 0), c0 + xs.max() + 3)
+        return white, blocks
+
+    def box_pixels_in_texts(self, cell, before):
+        """Pure white pixels added since `before` (text_blocks) inside each text block."""
+        white_before, blocks = before
+        left, top, width, height = cell[:4]
+        added = (self.display.root_pixels()[top:top + height, left:left + width, :3].min(axis=2) >= 250) & ~white_before
+        return {name: int(added[r0:r1, c0:c1].sum()) for name, (r0, r1, c0, c1) in blocks.items()}
 
     def push(self, button):
         """A command button of the toolbox clicked (it shows no tooltip to wait for)."""
@@ -356,7 +378,8 @@ class SegmentationScreenTest(VolumeScreenCase):
         with self.subTest("the tool's window shows green on both spheres before any seed"):
             self.assertTrue(wait_for(lambda: self.colours_near(*seeded)[1] > 0.05 and
                                      self.colours_near(*apart)[1] > 0.05, 60), self.log(p)[-3000:])
-        band_before = self.label_band_white(cells[0])
+        texts_before = {k: self.text_blocks(cell) for k, cell in cells.items()}
+        self.keep("segment-before-seed")
         self.display.tool("xdotool", "mousemove", str(seeded[0]), str(seeded[1]), "click", "1")
         marked = lambda: self.colours_near(*seeded)[0] > 0.05 and self.colours_near(*coronal)[0] > 0.02
         with self.subTest("the seeded disc is blue on the axial and on the coronal cell, the other sphere green"):
@@ -372,7 +395,14 @@ class SegmentationScreenTest(VolumeScreenCase):
         with self.subTest("the axial cell's statistics box keeps clear of its label, zoom and window texts"):
             self.assertTrue(wait_for(lambda: self.white_text(cells[0], skip=0) > 0, 60), self.log(p)[-3000:])
             # The crossing lines may hide a few of the label's pixels; none may be added.
-            self.assertLess(int((self.label_band_white(cells[0]) & ~band_before).sum()), 20)
+            self.assertLess(self.box_pixels_in_texts(cells[0], texts_before[0]).get("label", 0), 20)
+        with self.subTest("no statistics box covers a cell's top corner texts or its label texts"):
+            self.keep("segment-boxes")
+            for k, cell in cells.items():
+                self.assertIn("top left", texts_before[k][1], "cell %d shows no date and time" % k)
+                added = self.box_pixels_in_texts(cell, texts_before[k])
+                # The crossing lines may hide a few of the texts' pixels; none may be added.
+                self.assertLess(max(added.values()), 5, "cell %d: box pixels in its texts %s" % (k, added))
         with self.subTest("each statistics box stays in its own cell: none stands in the sagittal cell, which shows no object"):
             # Below the sagittal cell's corner texts; the axial box above it starts half-way down
             # its own cell, and once reached past its bottom.
