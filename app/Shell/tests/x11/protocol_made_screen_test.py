@@ -49,6 +49,7 @@ class MadeProtocolTest(EditorCase):
     COUNTS = (2, 2, 2, 2)
     click = order.ProtocolOrderTest.click
     selected_row = order.ProtocolOrderTest.selected_row
+    shown_windows = order.ProtocolOrderTest.shown_windows
     choose_filter = order.ProtocolOrderTest.choose_filter
     answer_questions = order.ProtocolOrderTest.answer_questions
 
