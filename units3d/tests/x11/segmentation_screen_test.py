@@ -115,7 +115,10 @@ def write_medium(root):
 
 class SegmentationScreenTest(VolumeScreenCase):
     geometry = windows.ToolWindowsTest.geometry
+    settled_geometry = windows.ToolWindowsTest.settled_geometry
+    drag_caption = windows.ToolWindowsTest.drag_caption
     assert_on_screen_and_dragged_by_its_caption = windows.ToolWindowsTest.assert_on_screen_and_dragged_by_its_caption
+
     @classmethod
     def setUpClass(cls):
         for name in ("dcmmkdir", "xdotool"):
