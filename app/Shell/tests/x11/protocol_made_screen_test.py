@@ -41,6 +41,8 @@ SERIES_NUMBER_CHECK, SERIES_NUMBER = (456, 884), (510, 913)
 # below the layout's and the magnification's) with the text it shows: where a closed list box
 # stood as tall as its dropped list, it lay over the labels and boxes below it.
 STEP4_TEXTS = (((950, 690, 150, 24), "Display set type"), ((868, 827, 92, 22), "Default"))
+# The inside of step 1's name box, after the modality's prefix box.
+NAME_TEXT = (616, 46, 70, 18)
 # The series each image set shows, in the preview's reading order: none where the default
 # layout would put it.
 SERIES = (4, 3, 2, 1)
@@ -115,6 +117,8 @@ class MadeProtocolTest(EditorCase):
         self.click(*order.NAME)
         self.display.tool("xdotool", "key", "ctrl+a", "BackSpace")
         self.display.tool("xdotool", "type", "--delay", "30", "quad")
+        self.assertTrue(wait_for(lambda: self.read_text(NAME_TEXT) == "quad", 30),
+                        "the name box reads %r" % self.read_text(NAME_TEXT))
         self.assertTrue(self.click_until(*IMAGE_SET_LAYOUT, 1, lambda: self.pixel(*TWO_BY_TWO).min() > 200 or
                                          tuple(self.pixel(*TWO_BY_TWO)) != tuple(self.pixel(*IMAGE_SET_LAYOUT))),
                         "the image-set layout list did not open")
