@@ -670,8 +670,9 @@ void CVWndViewParam2D::ArrangeControls(int width)
     const int column = (width - 34) / 3;
     const int x[3] = {0, column + 1, 2 * column + 2};
     const int label = static_cast<int>(18 * m_scale);
+    // A combo's window is its closed box, its list drops in a window of its own: placed taller,
+    // a box would cover the labels under it.
     const int box = static_cast<int>(25 * m_scale);
-    const int dropped = 100;
     for (CEXComboBox* combo : {m_layoutBox.get(), m_magnificationBox.get(), m_windowingBox.get(),
                                m_filterKindBox.get(), m_filterStrengthBox.get(), m_sortBox.get(),
                                m_pageLocationBox.get(), m_rotateBox.get(), m_pageTypeBox.get()})
@@ -684,31 +685,31 @@ void CVWndViewParam2D::ArrangeControls(int width)
     d::Place(m_magnificationLabel.get(), x[1], y, column, label);
     d::Place(m_zoomLabel.get(), x[2], y, column, label);
     y += label + 2;
-    d::Place(m_layoutBox.get(), x[0], y, column, dropped);
-    d::Place(m_magnificationBox.get(), x[1], y, column, dropped);
+    d::Place(m_layoutBox.get(), x[0], y, column, box);
+    d::Place(m_magnificationBox.get(), x[1], y, column, box);
     d::Place(m_zoomEdit.get(), x[2], y, column, box);
     y += box + 2;
     d::Place(m_windowingLabel.get(), x[0], y, column, label);
     d::Place(m_widthLabel.get(), x[1], y, column, label);
     d::Place(m_levelLabel.get(), x[2], y, column, label);
     y += label + 2;
-    d::Place(m_windowingBox.get(), x[0], y, column, dropped);
+    d::Place(m_windowingBox.get(), x[0], y, column, box);
     d::Place(m_widthEdit.get(), x[1], y, column, box);
     d::Place(m_levelEdit.get(), x[2], y, column, box);
     y += box + 2;
     d::Place(m_filterLabel.get(), x[0], y, column, label);
-    d::Place(m_pageTypeBox.get(), x[2], y, column, dropped);
+    d::Place(m_pageTypeBox.get(), x[2], y, column, box);
     y += label + 2;
-    d::Place(m_filterKindBox.get(), x[0], y, column, dropped);
-    d::Place(m_filterStrengthBox.get(), x[1], y, column, dropped);
+    d::Place(m_filterKindBox.get(), x[0], y, column, box);
+    d::Place(m_filterStrengthBox.get(), x[1], y, column, box);
     d::Place(m_pageNumberEdit.get(), x[2], y + box - label, column, box);
-    d::Place(m_pageLocationBox.get(), x[2], y + box - label, column, dropped);
+    d::Place(m_pageLocationBox.get(), x[2], y + box - label, column, box);
     y += box + 2 + box - label;
     d::Place(m_sortLabel.get(), x[0], y, column, label);
     d::Place(m_rotateLabel.get(), x[2], y, column, label);
     y += label + 2;
-    d::Place(m_sortBox.get(), x[0], y, 2 * column + 1, dropped);
-    d::Place(m_rotateBox.get(), x[2], y, column, dropped);
+    d::Place(m_sortBox.get(), x[0], y, 2 * column + 1, box);
+    d::Place(m_rotateBox.get(), x[2], y, column, box);
     y += box + 2;
     d::Place(m_autoStateCheck.get(), x[0], y, column, box);
     d::Place(m_overlayCheck.get(), x[1], y, column, box);

@@ -2,7 +2,10 @@
 
 #include "Fendrix/VUIAnnotation2D.h"
 #include "Fendrix/VUIMeasureAreaFreehand.h"
+#include "Fendrix/VUIMeasureAcetabularAngle.h"
 #include "Fendrix/VUIMeasureAreaRectangle.h"
+#include "Fendrix/VUIMeasureCenterLine.h"
+#include "Fendrix/VUIMeasureCobbAngle.h"
 #include "Fendrix/VUIMeasureMultipleCobbAngle.h"
 #include "Fendrix/VUIMeasureTool.h"
 #include "api/annotation/VTextBox.h"
@@ -54,6 +57,28 @@ void AddOutlineOf(CVComposite* child, std::vector<CRect>& taken)
     }
 }
 
+// The boxes of a clinical tool that keeps its texts each in a box of its own.
+template <class Tool>
+bool AddBoxTextsOf(CVComposite* child, int boxes, std::vector<CRect>& taken)
+{
+    auto* tool = dynamic_cast<Tool*>(child);
+    if (tool == nullptr)
+        return false;
+    if (tool->GetStatus() == 0)
+        return true;
+    for (int k = 0; k < boxes; ++k) {
+        if (tool->GetBoxText(k).IsEmpty())
+            continue;
+        const auto& a = tool->GetBoxCorner(k, 0);
+        const auto& b = tool->GetBoxCorner(k, 1);
+        CRect box(static_cast<int>(std::min(a.x, b.x)), static_cast<int>(std::min(a.y, b.y)),
+                  static_cast<int>(std::max(a.x, b.x)), static_cast<int>(std::max(a.y, b.y)));
+        if (!box.IsRectEmpty())
+            taken.push_back(box);
+    }
+    return true;
+}
+
 // A text box object's place, or for the tools that draw their own box, its two corners.
 void AddLabelOf(CVComposite* child, std::vector<CRect>& taken)
 {
@@ -65,6 +90,10 @@ void AddLabelOf(CVComposite* child, std::vector<CRect>& taken)
         AddBox(note->GetTextBox(), taken);
     } else if (auto* cobbs = dynamic_cast<CVUIMeasureMultipleCobbAngle*>(child)) {
         AddBox(cobbs->GetTextBox(), taken);
+    } else if (AddBoxTextsOf<CVUIMeasureCobbAngle>(child, 3, taken) ||
+               AddBoxTextsOf<CVUIMeasureAcetabularAngle>(child, 4, taken) ||
+               AddBoxTextsOf<CVUIMeasureCenterLine>(child, 3, taken)) {
+        return; // their texts' boxes, not the one box of the tools below
     } else if (auto* tool = dynamic_cast<CVUIMeasureTool*>(child)) {
         if (tool->GetStatus() == 0)
             return;

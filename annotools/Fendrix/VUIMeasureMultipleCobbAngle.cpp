@@ -4,6 +4,7 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "Fendrix/LabelNeighbours.h"
 #include "api/annotation/VTextBox.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VMeasureCalculator.h"
@@ -147,6 +148,18 @@ void CVUIMeasureMultipleCobbAngle::CreateMultiCobbTextBox()
     const int image = GetParent() != nullptr ? GetParent()->GetComponentID() : 0;
     m_angleBox = std::make_unique<CVTextBox>(view, image, this);
     m_angleBox->SetValue(CPoint(m_textX, m_textY), m_text);
+    // The list keeps clear of the other annotations' texts, a Cobb angle's beside it included.
+    if (m_text.IsEmpty() || m_angleBox->PlaceApart(labelneighbours::TakenBy(GetParent(), this)) == 0)
+        return;
+    const CPoint at = m_angleBox->GetPosition().TopLeft();
+    m_anchorX = m_anchorX - m_textX + at.x;
+    m_anchorY = m_anchorY - m_textY + at.y;
+    m_textX = at.x;
+    m_textY = at.y;
+    if (m_manager != nullptr) {
+        const Point image = m_manager->IP2VP(Point(m_textX, m_textY, 0));
+        m_imageTextPos = Point(static_cast<int>(image.x), static_cast<int>(image.y), 0);
+    }
 }
 
 int CVUIMeasureMultipleCobbAngle::StartDragging(unsigned int flags, POINT* point)

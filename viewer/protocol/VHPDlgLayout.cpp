@@ -219,8 +219,10 @@ void CVHPDlg::PlaceStep1(const RECT& box, int g, int u)
     const int x = box.left + 16;
     auto row = [&](int r) { return box.top + 16 + r * (g + 4); };
     Place(kNameLabel, x, row(0), u, g);
-    Place(kName, x + u + 4, row(0), u / 2, g);
-    Place(kNameSuffix, x + u + u / 2 + 8, row(0), u, g);
+    // The name's prefix (modality and number) takes a whole column, so that its first letter
+    // does not go under the box's edge.
+    Place(kName, x + u + 4, row(0), u, g);
+    Place(kNameSuffix, x + 2 * u + 8, row(0), u, g);
     Place(kMatchModalityLabel, x, row(1), u, g);
     Place(kMatchModality, x + u + 4, row(1), u, g);
     Place(kStationLabel, x + 2 * u + 8, row(1), u, g);
@@ -327,7 +329,7 @@ void CVHPDlg::PlaceStep4(const RECT& box, int g, int u)
     const int x = box.left + 16;
     Place(kVPPrev, x, box.top + 12 + g, u / 2, g);
     Place(kVPNext, x + u / 2 + 4, box.top + 12 + g, u / 2, g);
-    Place(kViewTypeLabel, x + u + 8, box.top + 8, u, g);
+    Place(kViewTypeLabel, x + u + 8, box.top + 8, std::max(u, CheckWidth(kViewTypeLabel, 0)), g);
     Place(kViewType, x + u + 8, box.top + 12 + g, u, g);
     if (m_pVPWnd != nullptr && m_pVPWnd->GetSafeHwnd() != nullptr) {
         const int top = box.top + 12 + 2 * g + 16;

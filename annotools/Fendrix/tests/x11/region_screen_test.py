@@ -3,7 +3,8 @@ with a block of 1000s) opened from the study list; the rectangle chosen on the A
 the more-tools dialog and drawn by a drag over the block on the first pane shows its yellow
 outline and a text box of seven lines (area, minimum, maximum, mean, standard deviation, sum and
 perimeter) below its far corner; the Cobb angle of the toolbox, placed by four clicks, shows its
-two lines and its angle text. Skips when Xvfb, xdotool, imagemagick, DCMTK or pydicom are
+two lines and its angle text, and a multiple Cobb angle drawn beside it, whose list would start on
+that text, shows its list clear of it. Skips when Xvfb, xdotool, imagemagick, DCMTK or pydicom are
 missing."""
 import os
 import shutil
@@ -26,6 +27,8 @@ from x11kit import XDisplay, wait_for  # noqa: E402
 # apart in rows of the 12 whole buttons the page holds), and the Cobb angle of "Default3".
 RECTANGLE_BUTTON = (453, 851)
 COBB_TOOL = (70, 526)
+# The multiple Cobb angle on the same page.
+MULTI_COBB_BUTTON = (332, 891)
 FIRST_PANE = (200, 50, 500, 460)
 
 
@@ -36,6 +39,12 @@ def yellow(shot):
 
 def white(shot):
     return (shot.min(axis=2) > 225)
+
+
+def bounds(mask):
+    """The rectangle (left, top, right, bottom) round a mask's pixels, or None."""
+    ys, xs = np.nonzero(mask)
+    return None if xs.size == 0 else (int(xs.min()), int(ys.min()), int(xs.max()), int(ys.max()))
 
 
 def text_lines(mask):
@@ -113,8 +122,55 @@ class RegionScreenTest(MoreTools, screen.ScreenCase):
             self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
         self.assertTrue(wait_for(lambda: marks() > before + 400),
                         "no Cobb lines or text\n" + self.home.output(p)[-3000:])
+        self.check_multiple_cobb_list_apart(p)
         p.kill()
 
+    def new_white(self, before, area):
+        """The rectangle (screen pixels) round the white of an area of the first pane that
+        before (the pane's white mask) lacks, or None."""
+        left, top, width, height = FIRST_PANE
+        x, y, w, h = area
+        now = white(self.screen_colour[top:top + height, left:left + width])
+        found = np.zeros_like(now)
+        found[y - top:y - top + h, x - left:x - left + w] = True
+        box = bounds(now & ~before & found)
+        return None if box is None else (box[0] + left, box[1] + top, box[2] + left, box[3] + top)
+
+    def check_multiple_cobb_list_apart(self, p):
+        """A multiple Cobb angle drawn so that its list would stand where the Cobb angle's text
+        is: the list keeps clear of that text."""
+        left, top, width, height = FIRST_PANE
+        self.assertTrue(self.wait_settled(), "the screen never stood still after the Cobb angle")
+        self.keep_shot("region-cobb")
+        # The Cobb angle's text: the white right of its lines' far ends.
+        right = left + 290
+        cobb = self.new_white(np.zeros((height, width), bool), (right, top, left + width - right, height))
+        self.assertIsNotNone(cobb, "no Cobb text right of its lines")
+        after_cobb = white(self.screen_colour[top:top + height, left:left + width])
+        # Two lines left of the Cobb text whose list (50 pixels right of their right ends, a third
+        # of their height below their top) would start on that text.
+        x1 = cobb[0] - 50
+        y0 = cobb[1] - 13
+        lines = [((x1 - 120, y0), (x1, y0 + 6)), ((x1 - 110, y0 + 40), (x1 - 10, y0 + 30))]
+        self.choose_more_tool(MULTI_COBB_BUTTON, p)
+        for start, end in lines:
+            for x, y in (start, end):
+                self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        self.display.tool("xdotool", "mousemove", str(lines[-1][1][0]), str(lines[-1][1][1]), "click", "3")
+        self.display.tool("xdotool", "mousemove", str(left + 20), str(top + 20))
+        listed = lambda: self.new_white(after_cobb, (x1 + 10, top, left + width - x1 - 10, height))  # noqa: E731
+        self.assertTrue(wait_for(lambda: listed() is not None, 60),
+                        "no multiple Cobb list\n" + self.home.output(p)[-3000:])
+        self.assertTrue(self.wait_settled(), "the screen never stood still after the list")
+        self.keep_shot("region-cobb-lists")
+        box = listed()
+        apart = box[0] > cobb[2] or box[2] < cobb[0] or box[1] > cobb[3] or box[3] < cobb[1]
+        self.assertTrue(apart, "the list %s lies over the Cobb text %s" % (box, cobb))
+
+    def keep_shot(self, name):
+        keep = os.environ.get("PELIDOR_KEEP_SHOTS")
+        if keep:
+            self.display.tool("import", "-window", "root", os.path.join(keep, name + ".png"))
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]])

@@ -2,7 +2,8 @@
 study of four series made at test time whose medium holds no protocol and whose profile keeps
 CT to the default layout (hanging protocols off). In the editor the filter User is chosen and New
 made: its modality list offers the default layout's modalities, none of which a stored protocol
-names, and CT is taken. The image-set layout "2 X 2", the series numbers 4, 3, 2 and 1
+names, and CT is taken. The image-set layout "2 X 2" (step 4's caption and its 2D panel's
+windowing box read whole by tesseract), the series numbers 4, 3, 2 and 1
 for the four image sets (the numbers the files hold, read by dcmdump), Save: the program says
 that CT studies do not use hanging protocols and offers the switch, Yes. The user's store holds
 the protocol with the four series numbers and the saved options CT's switch on (xmllint). After a
@@ -36,6 +37,12 @@ MODALITY = (567, 84)
 IMAGE_SET_LAYOUT, TWO_BY_TWO = (653, 611), (631, 654)
 BOXES = ((747, 320), (952, 320), (747, 483), (952, 483))
 SERIES_NUMBER_CHECK, SERIES_NUMBER = (456, 884), (510, 913)
+# Step 4's caption of the display-set type, and the first box of its 2D panel (the windowing's,
+# below the layout's and the magnification's) with the text it shows: where a closed list box
+# stood as tall as its dropped list, it lay over the labels and boxes below it.
+STEP4_TEXTS = (((950, 690, 150, 24), "Display set type"), ((868, 827, 92, 22), "Default"))
+# The inside of step 1's name box, after the modality's prefix box.
+NAME_TEXT = (616, 46, 70, 18)
 # The series each image set shows, in the preview's reading order: none where the default
 # layout would put it.
 SERIES = (4, 3, 2, 1)
@@ -55,7 +62,7 @@ class MadeProtocolTest(EditorCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("xmllint", "dcmdump"):
+        for name in ("xmllint", "dcmdump", "tesseract", "convert"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         super(EditorCase, cls).setUpClass()
@@ -87,6 +94,23 @@ class MadeProtocolTest(EditorCase):
         self.click(left + 30, top + 2 + 17 * 3 // 2)
         self.assertTrue(wait_for(lambda: not self.display.windows_come_up(before), 30), "the list stayed")
 
+    def read_text(self, area):
+        """What tesseract reads in an area of the screen: the pixels away from its commonest
+        colour black on white, enlarged three times."""
+        x, y, w, h = area
+        pixels = self.colour()[y:y + h, x:x + w].astype(int)
+        ground = np.median(pixels.reshape(-1, 3), axis=0)
+        ink = np.abs(pixels - ground).max(axis=2) > 40
+        crop = os.path.join(self.home.root, "text.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (w, h))
+            f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+        big = os.path.join(self.home.root, "text.png")
+        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "4", "-resize", "300%", big], check=True)
+        out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        return " ".join(out.stdout.split())
+
     def make_the_protocol(self, p):
         self.click(*order.NEW)
         self.assertTrue(wait_for(lambda: np.array_equal(self.pixel(*BOXES[0]), EDIT_BOX), 60), "no new protocol")
@@ -94,6 +118,8 @@ class MadeProtocolTest(EditorCase):
         self.click(*order.NAME)
         self.display.tool("xdotool", "key", "ctrl+a", "BackSpace")
         self.display.tool("xdotool", "type", "--delay", "30", "quad")
+        self.assertTrue(wait_for(lambda: self.read_text(NAME_TEXT) == "quad", 30),
+                        "the name box reads %r" % self.read_text(NAME_TEXT))
         self.assertTrue(self.click_until(*IMAGE_SET_LAYOUT, 1, lambda: self.pixel(*TWO_BY_TWO).min() > 200 or
                                          tuple(self.pixel(*TWO_BY_TWO)) != tuple(self.pixel(*IMAGE_SET_LAYOUT))),
                         "the image-set layout list did not open")
@@ -102,6 +128,10 @@ class MadeProtocolTest(EditorCase):
         self.assertTrue(wait_for(lambda: np.array_equal(self.pixel(*BOXES[0]), EDIT_BOX) and
                                  not np.array_equal(self.pixel(*BOXES[3]), EDIT_BOX), 30), "no 2 x 2 boxes")
         self.keep("made-two-by-two")
+        # Step 4 of the chosen box reads whole: its caption and the 2D panel's boxes in place.
+        for area, text in STEP4_TEXTS:
+            self.assertTrue(wait_for(lambda: self.read_text(area) == text, 30),
+                            "step 4 reads %r, not %r" % (self.read_text(area), text))
         for box, series in zip(BOXES, SERIES):
             self.click(*box)
             self.assertTrue(wait_for(lambda: np.array_equal(self.pixel(*box), EDIT_BOX), 30), "box %s" % (box,))

@@ -28,7 +28,7 @@ FILTER_ENTRY = 19
 USER_ENTRY, CT_ENTRY = 3, 2
 NEW = (50, 97)
 UP = (358, 97)
-NAME = (611, 54)
+NAME = (650, 54)
 SAVE = (1061, 999)
 CLOSE = (1224, 999)
 # The list's name column.

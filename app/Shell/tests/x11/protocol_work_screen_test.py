@@ -58,7 +58,7 @@ PROTOCOL_LIST = (50, 106)
 LIST_TOP, LIST_PITCH = 120, 19
 # The editor fills a 1280 x 1024 screen: its controls there.
 NEW, DELETE = (50, 96), (214, 96)
-NAME_SUFFIX = (611, 54)
+NAME_SUFFIX = (650, 54)
 # Step 1's modality box and its first item once dropped down (the store's only modality, CR),
 # highlighted in the list's blue.
 MODALITY, FIRST_MODALITY, LIST_HIGHLIGHT = (567, 84), (590, 108), (48, 140, 198)
