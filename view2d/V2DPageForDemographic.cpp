@@ -38,7 +38,7 @@ constexpr int kButtons[] = {Page::kAdd, Page::kEdit, Page::kRemove, Page::kCopy,
                             Page::kListGroup, Page::kEditorGroup};
 
 // The editor's frame is wide enough that each of its grids' cells shows a long field name such as
-// "Manufacturer's Model Name" whole in the grid's font; the layout list and its buttons span it.
+// "Spacing Between Slices" whole in the grid's font; the layout list and its buttons span it.
 constexpr short kFrameWidth = 500;
 constexpr short kButtonLeft = kFrameWidth - 54;
 
