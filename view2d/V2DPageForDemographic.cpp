@@ -37,21 +37,27 @@ constexpr const wchar_t* kCornerNames[Page::kCornerCount] = {L"Top Left", L"Top 
 constexpr int kButtons[] = {Page::kAdd, Page::kEdit, Page::kRemove, Page::kCopy, Page::kCopyToDisc,
                             Page::kListGroup, Page::kEditorGroup};
 
+// The editor's frame is wide enough that each of its grids' cells shows a long field name such as
+// "Spacing Between Slices" whole in the grid's font; the layout list and its buttons span it.
+constexpr short kFrameWidth = 500;
+constexpr short kButtonLeft = kFrameWidth - 54;
+
 void RegisterDemographicTemplate()
 {
     static const bool registered = [] {
-        CDialogTemplate t(L"Demographic Info", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 300, 318, L"Tahoma", 9);
+        CDialogTemplate t(L"Demographic Info", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, kFrameWidth + 8, 318,
+                          L"Tahoma", 9);
         t.Control(L"", Page::kList, L"SysListView32",
-                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 10, 12, 222,
-                  62);
-        t.PushButton(L"Add", Page::kAdd, 238, 12, 52, 14, WS_TABSTOP);
-        t.PushButton(L"Edit", Page::kEdit, 238, 28, 52, 14, WS_TABSTOP);
-        t.PushButton(L"Remove", Page::kRemove, 238, 44, 52, 14, WS_TABSTOP);
-        t.PushButton(L"Copy", Page::kCopy, 238, 60, 52, 14, WS_TABSTOP);
-        t.PushButton(L"Copy to Pelidor", Page::kCopyToDisc, 206, 298, 90, 14, WS_TABSTOP);
+                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 10, 12,
+                  kButtonLeft - 16, 62);
+        t.PushButton(L"Add", Page::kAdd, kButtonLeft, 12, 52, 14, WS_TABSTOP);
+        t.PushButton(L"Edit", Page::kEdit, kButtonLeft, 28, 52, 14, WS_TABSTOP);
+        t.PushButton(L"Remove", Page::kRemove, kButtonLeft, 44, 52, 14, WS_TABSTOP);
+        t.PushButton(L"Copy", Page::kCopy, kButtonLeft, 60, 52, 14, WS_TABSTOP);
+        t.PushButton(L"Copy to Pelidor", Page::kCopyToDisc, kFrameWidth - 86, 298, 90, 14, WS_TABSTOP);
         // The frames follow what they frame: they draw over the page's pixels.
-        t.GroupBox(L"Demographic Layout", Page::kListGroup, 4, 2, 292, 78);
-        t.GroupBox(L"Demographic Layout Editor", Page::kEditorGroup, 4, 84, 292, 210);
+        t.GroupBox(L"Demographic Layout", Page::kListGroup, 4, 2, kFrameWidth, 78);
+        t.GroupBox(L"Demographic Layout Editor", Page::kEditorGroup, 4, 84, kFrameWidth, 210);
         v2dsettings::RegisterTemplate(Page::kTemplate, t);
         return true;
     }();

@@ -298,9 +298,10 @@ void CVDlgDicomHeader::RecalcLayout()
     place(m_buttons[0], 10, 10, 95, 30);
     place(m_searchEdit, 100, 10, 300, 30);
     place(m_buttons[1], 302, 10, 380, 30);
-    place(m_buttons[2], 10, 40, 70, 60);
-    place(m_buttons[3], 80, 40, 140, 60);
-    place(m_buttons[4], 150, 40, 240, 60);
+    // The view choices are wide enough for their captions whole in the theme's font.
+    place(m_buttons[2], 10, 40, 100, 60);
+    place(m_buttons[3], 108, 40, 198, 60);
+    place(m_buttons[4], 208, 40, 298, 60);
     place(m_labels[0], w - 235, 40, w - 160, 60);
     place(m_sizeEdit, w - 150, 40, w - 10, 60);
     place(m_textView, 10, 70, w - 10, h - 160);

@@ -40,14 +40,21 @@ static_assert(std::size(kCodes) == std::size(kCodeTexts));
 
 using Page = CVViewOptionPageStudyInfo;
 
+// The right column is wide enough for " Related exam combo box information " to read whole in the
+// theme's font; the sheet takes the general page's width, so the room is there.
+constexpr short kRightWidth = 170;
+constexpr short kRightCheckWidth = kRightWidth - 10;
+
 void RegisterTemplate()
 {
     static const bool registered = [] {
-        CDialogTemplate t(L"Study information", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 422, 312, L"Tahoma", 8);
+        CDialogTemplate t(L"Study information", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 288 + kRightWidth, 312,
+                          L"Tahoma", 8);
         t.GroupBox(L" Opened exam list information", 1052, 7, 5, 134, 190);
         t.GroupBox(L" Image set titlebar information ", 1049, 145, 5, 134, 190);
-        t.GroupBox(L" Related exam combo box information ", 1053, 283, 5, 134, 176);
-        t.AutoCheckBox(L"Hide the related exam list opened.", Page::kHideRelated, 288, 184, 128, 10, WS_TABSTOP);
+        t.GroupBox(L" Related exam combo box information ", 1053, 283, 5, kRightWidth, 176);
+        t.AutoCheckBox(L"Hide the related exam list opened.", Page::kHideRelated, 288, 184, kRightCheckWidth, 10,
+                       WS_TABSTOP);
         t.LText(L"Max tab count", 7405, 14, 214, 60, 10);
         t.ComboBox(Page::kMaxTabs, 80, 212, 40, 13, kEditableList);
         const UINT labels[3] = {7407, 7410, 7413};
@@ -59,11 +66,15 @@ void RegisterTemplate()
             t.ComboBox(static_cast<int>(Page::kLineLists[2 * line + 1]), 152, y, 120, 13, kEditableList);
         }
         t.GroupBox(L" Patient tab information", 1055, 7, 200, 272, 106);
-        t.AutoCheckBox(L" Image set title bar On/Off", Page::kImageSetTitle, 290, 214, 124, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Display set title bar On/Off", Page::kDisplaySetTitle, 290, 230, 124, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Display set preset On/Off", Page::kPresetBox, 290, 246, 124, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Patient tab On/Off", Page::kPatientTab, 290, 262, 124, 10, WS_TABSTOP);
-        t.GroupBox(L" Title bar On/Off ", 1051, 283, 200, 134, 106);
+        t.AutoCheckBox(L" Image set title bar On/Off", Page::kImageSetTitle, 290, 214,
+                       kRightCheckWidth - 4, 10, WS_TABSTOP);
+        t.AutoCheckBox(L" Display set title bar On/Off", Page::kDisplaySetTitle, 290, 230,
+                       kRightCheckWidth - 4, 10, WS_TABSTOP);
+        t.AutoCheckBox(L" Display set preset On/Off", Page::kPresetBox, 290, 246,
+                       kRightCheckWidth - 4, 10, WS_TABSTOP);
+        t.AutoCheckBox(L" Patient tab On/Off", Page::kPatientTab, 290, 262,
+                       kRightCheckWidth - 4, 10, WS_TABSTOP);
+        t.GroupBox(L" Title bar On/Off ", 1051, 283, 200, kRightWidth, 106);
         AfxRegisterDialogTemplate(Page::kTemplateId, t);
         return true;
     }();

@@ -1,7 +1,7 @@
 """The DICOM header on screen: the CT study made at test time opened from the study list, the
 toolbox's DICOM-header tool chosen with the mouse and the first pane's image clicked; the dialog
 "DICOM header information" comes, its text view holds every "(gggg,eeee) VR" line that dcmdump
-prints for the image's file, in order, and its summary the file's columns, rows, window and bits
+prints for the image's file, in order, its view choices read whole by tesseract, and its summary the file's columns, rows, window and bits
 stored (each copied out through the clipboard as a user would). Then "Config..." of the layout box
 opens "Config layout"; New, 2 rows, 3 columns, Save and OK by the mouse make the pane show its
 first six images in 2 x 3 cells, and the list stored on exit (xmllint) ends with 2 x 3.
@@ -30,6 +30,9 @@ LAYOUT_ROW_BOX_CENTRE, LAYOUT_COL_BOX_CENTRE = (187, 36), (284, 36)
 LAYOUT_LIST = (17, 28, 117, 178)
 LAYOUT_ROW_STRIP, LAYOUT_COL_STRIP = (186, 100, 200, 150), (282, 100, 294, 150)
 LAYOUT_LIST_FIRST_ITEM, LAYOUT_LIST_ITEM = 51, 14
+# The view choices' captions right of their round boxes, to their buttons' right ends, from the
+# dialog's window origin: a caption cut short ends in an ellipsis.
+VIEW_CAPTIONS = [("view text", (28, 61, 73, 16)), ("view tree", (126, 61, 73, 16))]
 TAG_LINE = re.compile(r"^\s*\(([0-9a-f]{4},[0-9a-f]{4})\) ([A-Za-z?]{2})", re.M)
 
 
@@ -49,7 +52,7 @@ class DicomHeaderScreenTest(ScreenCase):
 
     @classmethod
     def setUpClass(cls):
-        for tool in ("xclip", "xmllint"):
+        for tool in ("xclip", "xmllint", "tesseract", "convert"):
             if not shutil.which(tool):
                 raise unittest.SkipTest(tool + " missing")
         super().setUpClass()
@@ -69,6 +72,22 @@ class DicomHeaderScreenTest(ScreenCase):
             return [text] if looks_right(text) else None
         found = wait_for(copied, 60)
         return found[0] if found else ""
+
+    def read_caption(self, origin, box):
+        """A light caption on the dialog's ground, read by tesseract in lower case."""
+        left, top, w, h = box
+        pixels = self.screen_colour[origin[1] + top:origin[1] + top + h, origin[0] + left:origin[0] + left + w]
+        # The ground (about 117) white, the letters black, their edges grey.
+        grey = np.clip(255 - (pixels.mean(axis=2) - 125) * 255 / 70, 0, 255)
+        crop = os.path.join(self.home.root, "caption.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (w, h))
+            f.write(grey.astype(np.uint8).tobytes())
+        big = os.path.join(self.home.root, "caption.png")
+        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "4", "-resize", "400%", big], check=True)
+        out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        return " ".join(out.stdout.split()).lower()
 
     def region(self, origin, box):
         """The colour pixels of a rectangle given by offsets from the dialog's origin."""
@@ -151,6 +170,10 @@ class DicomHeaderScreenTest(ScreenCase):
         self.assertTrue(shown, self.home.output(p)[-3000:])
         self.keep("header-dialog")
         left, top = self.origin(shown[0])
+        for caption, box in VIEW_CAPTIONS:
+            read = wait_for(lambda: (lambda text: [text] if text == caption else None)(
+                self.read_caption((left, top), box)), 30)
+            self.assertTrue(read, "%s reads %r" % (caption, self.read_caption((left, top), box)))
 
         path = self.files[1][0]
         dump = subprocess.run(["dcmdump", path], capture_output=True, text=True, check=True).stdout

@@ -1,11 +1,13 @@
 """The 2D settings sheet on screen: the CT study made at test time opened from the study list, a
 right click on the image and "2D Settings..." (the menu's last entry) bring the sheet with its four
-tabs, read by tesseract; "Common1" with "Scale bar" cleared and OK takes the scale bar off the
+tabs, read by tesseract, and the long field names of its "DICOM Display" grids whole in their cells;
+"Common1" with "Scale bar" cleared and OK takes the scale bar off the
 image and writes it into the saved viewer_config.xml (xmllint); the sheet again, "Reset" with
 "Windowing" cleared and Cancel leave that file as it was (cmp). PELIDOR_SHOTS=<folder> keeps the
 screenshots to look at."""
 import filecmp
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -26,6 +28,12 @@ SCALE_BAR_BOX = (170, 102)
 RESET_WINDOWING_BOX = (181, 74)
 OK_FROM_CORNER = (212, 23)
 CANCEL_FROM_CORNER = (130, 23)
+# Cells of the "DICOM Display" page's grids that hold the default layout's longest field names,
+# each (left, top, width, height) from the sheet's top-left corner, one pixel inside the cell's
+# lines: a name cut short reads short. tesseract takes this face's closing small l for an i.
+WHOLE_CELLS = [("Spacing Between Slices", (297, 284, 139, 16)), ("Institution Name", (587, 194, 139, 16)),
+               ("Manufacturers Mode[li]", (587, 212, 139, 16)), ("Accession Number", (587, 230, 139, 16)),
+               ("Instance Number", (587, 266, 139, 16)), ("Image Comment", (156, 402, 139, 16))]
 
 
 class SettingsSheetTest(ScreenCase):
@@ -130,6 +138,10 @@ class SettingsSheetTest(ScreenCase):
         self.assertEqual(len(pages), 4, listed)
         for read, expected in zip(pages, (r"DICOM ?Display", r"Common[^2\s]?", r"Common2", r"Reset")):
             self.assertRegex(read, "^" + expected + "$")
+        for name, (x, y, w, h) in WHOLE_CELLS:
+            def cell():
+                return " ".join(self.read((left + x, top + y, w, h)).split())
+            self.assertTrue(wait_for(lambda: re.fullmatch(name, cell()), 30), "%s reads %r" % (name, cell()))
         box = (left + SCALE_BAR_BOX[0], top + SCALE_BAR_BOX[1])
         self.assertTrue(self.click_and_wait(left + PAGE_ITEMS["Common1"][0], top + PAGE_ITEMS["Common1"][1], box),
                         "Common1 did not show")

@@ -1,6 +1,6 @@
 """The hot-key, loading and annotation pages of the option sheet in the running program under
 Xvfb, on the CT study made at test time whose profile asks to confirm before closing. One start:
-on "Hot keys", category "SYSTEM", the exam-close command is given K by real keys, Assign, Yes,
+"Study information" shows its frame titles whole (tesseract); on "Hot keys", category "SYSTEM", the exam-close command is given K by real keys, Assign, Yes,
 then Cancel: C still asks to close. Again with Assign, Yes, "Set as default" answered No, OK: the
 saved viewer_config.xml binds K under ui_map/key_map (xmllint), C no longer asks and K does. On
 "Loading" the pipelined download is switched off and on "Annotations" deleting by double click on,
@@ -28,7 +28,7 @@ GENERAL = ("<General><GUI_Option><Confirm_before_close>1</Confirm_before_close><
            "<Monitor DIndex=\"0\" Show_Monitor=\"1\" Show_Worklist=\"1\"/></Monitor_Type></Setting_Monitor>"
            "</General>")
 
-HOT_KEYS, ANNOTATIONS, LOADING = 4, 5, 7
+STUDY_INFORMATION, HOT_KEYS, ANNOTATIONS, LOADING = 1, 4, 5, 7
 CLOSE_EXAM_ACTION = 45010
 KEY_K = 0x4B
 # Inside the sheet, from its top left: the first command row (the eleventh, "Close exam", is
@@ -40,6 +40,13 @@ ASSIGN = (615, 312)
 SET_DEFAULT = (599, 375)
 PIPELINED = (492, 385)
 DELETE_BY_DOUBLE_CLICK = (240, 389)
+# The study information page's frame titles, each (left, top, width, height) from the sheet's top
+# left, between the frame's line on either side: a title cut short leaves the line in its place.
+STUDY_FRAME_TITLES = [("opened exam list information", (236, 60, 171, 16)),
+                      ("image set titlebar information", (443, 60, 177, 16)),
+                      ("related exam combo box information", (650, 60, 217, 16)),
+                      ("patient tab information", (236, 327, 136, 16)),
+                      ("title bar on/off", (650, 327, 94, 16))]
 
 
 class OptionPagesTest(screen.ScreenCase):
@@ -51,6 +58,7 @@ class OptionPagesTest(screen.ScreenCase):
     open_sheet = sheet.OptionSheetTest.open_sheet
     button_drawn = sheet.OptionSheetTest.button_drawn
     saved = sheet.OptionSheetTest.saved
+    read_caption = sheet.OptionSheetTest.read_caption
 
     @classmethod
     def setUpClass(cls):
@@ -123,12 +131,15 @@ class OptionPagesTest(screen.ScreenCase):
         self.assertTrue(wait_for(lambda: not self.display.windows("^Close exam$", p.pid, visible_only=True), 60))
 
     def test_pages_store_what_real_input_changed(self):
-        for name in ("xmllint", "xdotool"):
+        for name in ("xmllint", "xdotool", "tesseract", "convert"):
             if not screen.shutil.which(name):
                 self.skipTest(name + " missing")
         p, pane = self.opened_pane()
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         x, y = self.open_sheet(p)
+        self.choose_page(x, y, STUDY_INFORMATION, "study-information")
+        for caption, (left, top, w, h) in STUDY_FRAME_TITLES:
+            self.assertEqual(self.read_caption(x + left, y + top, w, h), caption)
         self.give_close_exam_k(p, x, y)
         self.close_sheet(p, self.cancel)
         # Cancelled: C still asks.
