@@ -1,4 +1,5 @@
 // Device contexts of windows, invalidation and painting, window scroll bars.
+#include "ui/PaintBatch.h"
 #include "ui/detail/PaintUnderWay.h"
 #include "ui/detail/WindowState.h"
 
@@ -218,8 +219,13 @@ BOOL UpdateWindow(HWND hwnd)
     if (!w->widget->updatesEnabled() || NothingToShow(*w)) return TRUE;
     QWindow* shown = w->widget->window()->windowHandle();
     if (shown && shown->isExposed()) {
-        // Its own paint under way shows it.
+        // Its own paint under way shows it; within a batch, the batch's end paints and shows it.
         if (w->inPaint) return TRUE;
+        if (CPaintBatch::IsOpen()) {
+            w->widget->update();
+            AwaitBatchEnd(w->widget->window());
+            return TRUE;
+        }
         if (!PaintUnderWay::In(w->widget->window())) {
             w->widget->repaint();
             return TRUE;

@@ -21,4 +21,7 @@ private:
     const QWidget* topLevel_;
 };
 
+// A top-level window asked to paint within a batch: painted and shown when the last batch ends.
+void AwaitBatchEnd(QWidget* topLevel);
+
 }  // namespace ui::detail

@@ -2,6 +2,7 @@
 #include "ui/Button.h"
 #include "ui/ClientDC.h"
 #include "ui/Layered.h"
+#include "ui/PaintBatch.h"
 #include "ui/PaintDC.h"
 #include "ui/ScreenGrab.h"
 #include "ui/User.h"
@@ -25,6 +26,7 @@
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -1194,5 +1196,71 @@ TEST(Window, ACentredWindowStaysWithinItsMonitorsWorkArea)
             EXPECT_EQ(placed.left, c.x + 20 - 150);
             EXPECT_EQ(placed.top, c.y + 15 - 100);
         }
+    }
+}
+
+namespace {
+
+// A window filled with a colour that can change.
+class Tinted : public CWnd {
+public:
+    COLORREF colour = RGB(90, 90, 90);
+    int paints = 0;
+
+protected:
+    afx_msg void OnPaint()
+    {
+        CPaintDC dc(this);
+        CRect r;
+        GetClientRect(&r);
+        dc.FillSolidRect(&r, colour);
+        ++paints;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Tinted, CWnd)
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+}  // namespace
+
+// A window asked to paint now paints at once, and the toolkit's repaint paints with it every
+// other part of the top-level window that waits, at each ask. Within a batch the window asked
+// waits too, and the batch's end paints and shows each of them once.
+TEST(Window, WithinABatchAWindowAskedToPaintNowPaintsOnceWhenTheBatchEnds)
+{
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched);
+        Filled top;
+        Tinted asked, waiting;
+        ASSERT_TRUE(top.CreateEx(0, nullptr, L"Top", WS_POPUP | WS_VISIBLE, 40, 40, 200, 80, nullptr, nullptr));
+        ASSERT_TRUE(asked.Create(nullptr, L"Asked", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 70), &top, 1));
+        ASSERT_TRUE(waiting.Create(nullptr, L"Waiting", WS_CHILD | WS_VISIBLE, CRect(110, 10, 190, 70), &top, 2));
+        ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(90, 70) == RGB(90, 90, 90) && ScreenPixel(190, 70) == RGB(90, 90, 90); }));
+        Pump();
+        const int askedPaints = asked.paints, waitingPaints = waiting.paints;
+        asked.colour = RGB(200, 30, 30);
+        waiting.colour = RGB(30, 200, 30);
+        waiting.Invalidate(FALSE);
+        {
+            std::optional<CPaintBatch> batch;
+            if (batched) batch.emplace();
+            EXPECT_TRUE(CPaintBatch::IsOpen() == batched);
+            asked.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            asked.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            EXPECT_EQ(asked.paints, askedPaints + (batched ? 0 : 2));
+            EXPECT_EQ(waiting.paints, waitingPaints + (batched ? 0 : 1));
+        }
+        EXPECT_FALSE(CPaintBatch::IsOpen());
+        EXPECT_EQ(asked.paints, askedPaints + (batched ? 1 : 2));
+        EXPECT_EQ(waiting.paints, waitingPaints + 1);
+        EXPECT_EQ(ScreenPixel(90, 70), RGB(200, 30, 30));
+        EXPECT_EQ(ScreenPixel(190, 70), RGB(30, 200, 30));
+        EXPECT_TRUE(PumpUntil([] { return ScreenPixel(90, 70) == RGB(200, 30, 30) && ScreenPixel(190, 70) == RGB(30, 200, 30); }));
+        Pump();
+        EXPECT_EQ(asked.paints, askedPaints + (batched ? 1 : 2));
+        EXPECT_EQ(waiting.paints, waitingPaints + 1);
+        top.DestroyWindow();
     }
 }
