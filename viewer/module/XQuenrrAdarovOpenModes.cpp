@@ -13,6 +13,7 @@
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/XQuenrrAdarovOpenRun.h"
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "ui/PaintBatch.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 
 namespace quenrr_adarov_modes {
@@ -48,6 +49,8 @@ void CXQuenrrAdarov::RefreshOpenButtons()
 {
     CVToolboxDataManager& toolbox = quenrr_adarov_modes::Objects().ToolboxDataManager();
     if (CVSubject* buttons = toolbox.GetChangeSubject()) {
+        // The toolboxes' windows these change paint and show once, when both are told.
+        const CPaintBatch batch;
         buttons->Notify(100);
         buttons->Notify(173);
     }
