@@ -22,6 +22,7 @@
 #include "viewer/module/ViewerMessageIds.h"
 #include "viewer/module/XQuenrrAdarovOpenRun.h"
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "ui/PaintBatch.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
 
@@ -253,6 +254,8 @@ int CXQuenrrAdarov::ShowOpenedStudy(OpenRun& run, int refreshToolbox, const CStr
     if (run.previous != nullptr && objects.DataManager().IsLoadedStudy(run.previous))
         states.NewStudyPresentation(run.previous->GetStudyUID());
     CVLayoutManager& layout = objects.LayoutManager();
+    // The frame the layout changes throughout paints and shows once, when the study is laid out.
+    const CPaintBatch batch;
     if (states.HasPresentation(run.studies[0]->GetStudyUID()) != 0)
         return layout.DisplayStudy(run.studies.data(), 1, refreshToolbox);
     if (auto* info = stopAutoLoading ? Host<IXSystemInfo>(corbant::kGlobalSystemInfo) : nullptr) {

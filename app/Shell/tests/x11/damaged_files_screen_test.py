@@ -94,7 +94,10 @@ class DamagedFilesTest(screen.ScreenCase):
 
     def test_each_pane_names_its_file_and_why_it_cannot_be_shown(self):
         p = self.start_and_open_first_row()
-        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.screen_frame(False))), 60)
+        # The panes' black runs are read on the blue channel, where the yellow messages are black
+        # too: a message cut short to its pane may end at the column read, which would split its
+        # pane in two.
+        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.display.root_pixels()[..., 2])), 60)
         self.assertIsNotNone(panes, self.home.output(p)[-3000:])
         read = {}
 
