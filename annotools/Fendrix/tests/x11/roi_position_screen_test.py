@@ -19,6 +19,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import numpy as np
@@ -395,6 +396,21 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
             rows = [line.split(",") for line in f.read().splitlines() if line.startswith("1,")]
         return [float(v) for v in rows[0][2:] if v.strip()]
 
+    def close_curve(self, p):
+        """The curve window closed by Escape. On a loaded machine the key can come before the
+        window has the focus: a window still open after a while is given the key again, as a user
+        would."""
+        sent = [0.0]
+
+        def closed():
+            if not self.display.windows("^Time Intensity Curve$", p.pid, True):
+                return True
+            if time.monotonic() - sent[0] > 5:
+                self.key("Escape")
+                sent[0] = time.monotonic()
+            return False
+        self.assertTrue(wait_for(closed, 90), "the curve window did not close")
+
     def test_regions_count_the_pixels_whose_centres_lie_inside_at_every_zoom(self):
         if not shutil.which("xclip"):
             self.skipTest("xclip missing")
@@ -444,8 +460,7 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
                 drawn.append(round(hounsfield()[mask].mean(), 2))
                 window = self.add_curve(p, ((start[0] + end[0]) // 2, start[1]))
                 if len(drawn) < 6:
-                    self.key("Escape")
-                    self.assertTrue(wait_for(lambda: not self.display.windows("^Time Intensity Curve$", p.pid, True), 60))
+                    self.close_curve(p)
         # The curve window's means are the statistics' own, region by region.
         means = self.curve_means(p, window)
         self.assertEqual(len(means), len(drawn), means)
