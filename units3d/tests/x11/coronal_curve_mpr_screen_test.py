@@ -71,9 +71,14 @@ class CoronalCurveMPRTest(units.VolumeScreenCase):
                      -(colon_phantom.SIZE - 1) / 2.0 * row + voxels[:, 1] * row,
                      -colon_phantom.SLICES + phantom.STEP * voxels[:, 2]]
 
-    def check_curve(self, p, before, stroke, what, cell):
-        """The path the unit kept after a stroke, its samples and the straightened image."""
+    def check_curve(self, p, before, stroke, what, cell, points=None):
+        """The path the unit kept after a stroke, its samples and the straightened image; with
+        points, once the path kept has that many (a loaded machine traces a polyline's earlier
+        clicks after the count before its last was read)."""
         self.assertTrue(wait_for(lambda: self.points(p, "path")[1] > before), what + ": " + self.log(p)[-3000:])
+        if points is not None:
+            self.assertTrue(wait_for(lambda: len(self.points(p, "path")[0]) == points, 60),
+                            what + ": " + self.log(p)[-3000:])
         # The path is traced as it grows: the one kept is the last once the picture settles.
         self.assertTrue(self.wait_settled())
         geometry = np.array(self.last(p, freehand.GEOMETRY).split(), dtype=float)
@@ -171,7 +176,7 @@ class CoronalCurveMPRTest(units.VolumeScreenCase):
             self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
         before = self.points(p, "path")[1]
         self.display.tool("xdotool", "mousemove", str(clicks[-1][0]), str(clicks[-1][1]), "click", "3")
-        samples = self.check_curve(p, before, clicks, "polyline", coronal)
+        samples = self.check_curve(p, before, clicks, "polyline", coronal, len(clicks) - 1)
         self.assertEqual(len(self.points(p, "path")[0]), len(clicks) - 1)
         self.assertGreater(len(samples), 3)
         self.keep("coronal-polyline")
