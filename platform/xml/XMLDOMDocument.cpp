@@ -201,15 +201,18 @@ IXMLDOMElementPtr IXMLDOMDocumentPtr::GetdocumentElement() const
 
 namespace {
 
-VARIANT_BOOL LoadBuffer(DocumentData& data, const std::string& bytes, pugi::xml_encoding encoding,
-                        const CString& url, bool attributesMayRepeat)
+unsigned ParseOptions(const DocumentData& data)
 {
-    auto fresh = std::make_unique<pugi::xml_document>();
-    unsigned options = kParseOptions;
-    if (data.preserveWhiteSpace)
-        options |= pugi::parse_ws_pcdata;
-    const pugi::xml_parse_result result =
-        fresh->load_buffer(bytes.data(), bytes.size(), options, encoding);
+    return data.preserveWhiteSpace ? kParseOptions | pugi::parse_ws_pcdata : kParseOptions;
+}
+
+// The parsed document takes the place of the content, or the reason it failed is kept;
+// original gives the bytes as they were before the parse, for the position of a failure.
+template <typename Original>
+VARIANT_BOOL KeepParsed(DocumentData& data, std::unique_ptr<pugi::xml_document> fresh,
+                        const pugi::xml_parse_result& result, const CString& url, bool attributesMayRepeat,
+                        const Original& original)
+{
     data.parseError = IXMLDOMParseError();
     data.parseError.url = url;
     const char* reason = result ? nullptr : result.description();
@@ -219,17 +222,49 @@ VARIANT_BOOL LoadBuffer(DocumentData& data, const std::string& bytes, pugi::xml_
         offset = bad ? static_cast<size_t>(bad.offset_debug()) : 0;
     }
     if (reason != nullptr) {
+        const CString description = xml::detail::FromUtf8(reason);
         fresh->reset();
         data.ReplaceDocument(std::move(fresh));
         data.parseError.errorCode = E_FAIL;
-        data.parseError.reason = xml::detail::FromUtf8(reason);
+        data.parseError.reason = description;
         data.parseError.filepos = static_cast<long>(offset);
-        LineAndColumn(bytes.data(), bytes.size(), offset, data.parseError.line,
-                      data.parseError.linepos);
+        const std::string bytes = original();
+        LineAndColumn(bytes.data(), bytes.size(), offset, data.parseError.line, data.parseError.linepos);
         return VARIANT_FALSE;
     }
     data.ReplaceDocument(std::move(fresh));
     return VARIANT_TRUE;
+}
+
+VARIANT_BOOL LoadBuffer(DocumentData& data, const std::string& bytes, pugi::xml_encoding encoding,
+                        const CString& url, bool attributesMayRepeat)
+{
+    auto fresh = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result result = fresh->load_buffer(bytes.data(), bytes.size(), ParseOptions(data), encoding);
+    return KeepParsed(data, std::move(fresh), result, url, attributesMayRepeat, [&] { return bytes; });
+}
+
+// An ASCII text is narrowed straight into a buffer the document parses in place and keeps:
+// no copy of the whole text beside it.
+VARIANT_BOOL LoadText(DocumentData& data, const CString& text)
+{
+    size_t equalSigns = 0;
+    const size_t room = static_cast<size_t>(text.GetLength()) + 1;
+    auto* buffer = static_cast<char*>(pugi::get_memory_allocation_function()(room));
+    if (buffer == nullptr)
+        _com_issue_error(E_OUTOFMEMORY);
+    const size_t length = xml::detail::NarrowAscii(text, buffer, equalSigns);
+    if (length == std::string::npos) {
+        pugi::get_memory_deallocation_function()(buffer);
+        const std::string bytes = xml::detail::ToUtf8(text, equalSigns);
+        return LoadBuffer(data, bytes, pugi::encoding_utf8, CString(), equalSigns >= 2);
+    }
+    // The document owns the buffer from here on, whatever the parse gives.
+    auto fresh = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result result =
+        fresh->load_buffer_inplace_own(buffer, length, ParseOptions(data), pugi::encoding_utf8);
+    return KeepParsed(data, std::move(fresh), result, CString(), equalSigns >= 2,
+                      [&] { return xml::detail::ToUtf8(text); });
 }
 
 } // namespace
@@ -257,9 +292,7 @@ VARIANT_BOOL IXMLDOMDocumentPtr::loadXML(const CString& text)
 {
     DocumentData& data = DataOrThrow(*this);
     // The text is already characters: a declared encoding plays no part.
-    size_t equalSigns = 0;
-    const std::string bytes = xml::detail::ToUtf8(text, equalSigns);
-    return LoadBuffer(data, bytes, pugi::encoding_utf8, CString(), equalSigns >= 2);
+    return LoadText(data, text);
 }
 
 void IXMLDOMDocumentPtr::save(const CString& path) const

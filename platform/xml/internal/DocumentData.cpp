@@ -90,12 +90,10 @@ std::string ToUtf8(const CString& text)
     return ToUtf8(text, equalSigns);
 }
 
-std::string ToUtf8(const CString& text, size_t& equalSigns)
+size_t NarrowAscii(const CString& text, char* out, size_t& equalSigns)
 {
     const wchar_t* chars = text.GetString();
     const size_t length = static_cast<size_t>(text.GetLength());
-    std::string narrow(length, '\0');
-    char* const out = narrow.data();
     equalSigns = 0;
     // Most texts, and every base64 value, are ASCII: those need no encoder. Like the
     // encoder, the text ends at its first zero. Whole blocks are copied by a loop without
@@ -123,19 +121,27 @@ std::string ToUtf8(const CString& text, size_t& equalSigns)
     }
     for (; i < length; ++i) {
         const auto c = static_cast<unsigned long>(chars[i]);
-        if (c >= 0x80) {
-            const std::wstring_view rest(chars + i, std::char_traits<wchar_t>::length(chars + i));
-            equalSigns += static_cast<size_t>(std::count(rest.begin(), rest.end(), L'='));
-            return pugi::as_utf8(chars);
-        }
-        if (c == 0) {
-            narrow.resize(i);
-            break;
-        }
+        if (c >= 0x80)
+            return std::string::npos;
+        if (c == 0)
+            return i;
         equalSigns += c == '=' ? 1 : 0;
         out[i] = static_cast<char>(c);
     }
-    return narrow;
+    return length;
+}
+
+std::string ToUtf8(const CString& text, size_t& equalSigns)
+{
+    std::string narrow(static_cast<size_t>(text.GetLength()), '\0');
+    const size_t length = NarrowAscii(text, narrow.data(), equalSigns);
+    if (length != std::string::npos) {
+        narrow.resize(length);
+        return narrow;
+    }
+    const std::wstring_view whole(text.GetString(), std::char_traits<wchar_t>::length(text.GetString()));
+    equalSigns = static_cast<size_t>(std::count(whole.begin(), whole.end(), L'='));
+    return pugi::as_utf8(text.GetString());
 }
 
 CString FromUtf8(const char* text)

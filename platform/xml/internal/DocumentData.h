@@ -55,6 +55,10 @@ std::string ToUtf8(const CString& text);
 // The same, counting the '=' signs on the way (a document with fewer than two has no
 // element with two attributes).
 std::string ToUtf8(const CString& text, size_t& equalSigns);
+// The text written into out (room for its length) when every character up to its first zero
+// is ASCII, counting the '=' signs: the bytes written, or std::string::npos at the first
+// character beyond ASCII (out then holds a part of the text).
+size_t NarrowAscii(const CString& text, char* out, size_t& equalSigns);
 CString FromUtf8(const char* text);
 // FromUtf8 written over target, reusing its buffer.
 void AssignUtf8(const char* text, CString& target);
