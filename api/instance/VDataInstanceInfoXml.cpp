@@ -94,6 +94,23 @@ void StoreText(std::wstring_view field, CString& target)
         target = CString(field);
 }
 
+void StoreText(std::wstring_view field, CVRareText& target)
+{
+    if (!field.empty())
+        target.Assign(field);
+}
+
+void StoreText(const CString& field, CVRareText& target)
+{
+    StoreText(std::wstring_view(field.str()), target);
+}
+
+void StoreText(std::wstring_view field, CLAsciiText& target)
+{
+    if (!field.empty())
+        target.Assign(field.data(), field.size());
+}
+
 void StoreInt(const CString& field, int& target)
 {
     if (!field.IsEmpty())
@@ -499,9 +516,9 @@ void CVDataInstanceInfo::ReadViewFields(const CString& text, int& position)
     const std::wstring_view all(text.str());
     std::wstring_view field;
     if (Take(all, position, L'|', false, field))
-        StoreText(field, m_strImageTime.Fill());
+        StoreText(field, m_strImageTime);
     if (Take(all, position, L'|', false, field))
-        StoreText(field, WriteRare().m_strEchoTime.Fill());
+        StoreText(field, WriteRare().m_strEchoTime);
     if (Take(all, position, L'|', false, field))
         StoreInt(field, m_nOrdinal);
     if (Take(all, position, L'|', false, field) && !field.empty()) {
@@ -653,7 +670,7 @@ void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extra
     for (CVRareText* target : first) {
         if (!Take(text, position, L':', false, field))
             return;
-        StoreText(field, target->Fill());
+        StoreText(field, *target);
     }
     if (!Take(text, position, L':', false, field))
         return;
@@ -664,13 +681,13 @@ void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extra
     std::wstring_view matrix;
     for (CVRareText* target : second) {
         if (!Take(text, position, L':', false, field)) {
-            StoreText(matrix, WriteRare().m_strAcquisitionMatrix.Fill());
+            StoreText(matrix, WriteRare().m_strAcquisitionMatrix);
             return;
         }
         if (target == &WriteRare().m_strAcquisitionMatrix)
             matrix = field;
         else
-            StoreText(field, target->Fill());
+            StoreText(field, *target);
     }
     if (!matrix.empty())
         WriteRare().m_strAcquisitionMatrix = MatrixDisplayText(matrix);
@@ -681,7 +698,7 @@ void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extra
     for (CVRareText* target : third) {
         if (!Take(text, position, L':', false, field))
             return;
-        StoreText(field, target->Fill());
+        StoreText(field, *target);
     }
     // The comment may hold colons of its own: it runs to the (extra + 1)-th colon.
     int end = position - 1;
@@ -691,21 +708,21 @@ void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extra
     }
     if (end < 0) {
         if (position <= static_cast<int>(text.size()))
-            StoreText(text.substr(static_cast<size_t>(position)), WriteRare().m_strImageComment.Fill());
+            StoreText(text.substr(static_cast<size_t>(position)), WriteRare().m_strImageComment);
         return;
     }
-    StoreText(text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position)), WriteRare().m_strImageComment.Fill());
+    StoreText(text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position)), WriteRare().m_strImageComment);
     position = end + 1;
     if (Take(text, position, L':', false, field))
-        StoreText(field, WriteRare().m_strExposure.Fill());
+        StoreText(field, WriteRare().m_strExposure);
     else
         return;
     if (Take(text, position, L':', false, field))
-        StoreText(field, WriteRare().m_strExposureTime.Fill());
+        StoreText(field, WriteRare().m_strExposureTime);
     else
         return;
     if (Take(text, position, L':', true, field))
-        StoreText(field, WriteRare().m_strNumberOfAverages.Fill());
+        StoreText(field, WriteRare().m_strNumberOfAverages);
 }
 
 void CVDataInstanceInfo::ReadOverlayFields(std::wstring_view text)
@@ -719,19 +736,19 @@ void CVDataInstanceInfo::ReadOverlayFields(std::wstring_view text)
     if (next(false))
         StoreInt(field, m_nOverlayColumns);
     if (next(false))
-        StoreText(field, WriteRare().m_strOverlayType.Fill());
+        StoreText(field, WriteRare().m_strOverlayType);
     if (next(false))
-        StoreText(field, WriteRare().m_strOverlayOrigin.Fill());
+        StoreText(field, WriteRare().m_strOverlayOrigin);
     if (next(false))
         StoreInt(field, m_nOverlayBitsAllocated);
     if (next(false))
         StoreInt(field, m_nOverlayBitPosition);
     if (next(false))
-        StoreText(field, WriteRare().m_strOverlayROIArea.Fill());
+        StoreText(field, WriteRare().m_strOverlayROIArea);
     if (next(false))
-        StoreText(field, WriteRare().m_strOverlayROIMean.Fill());
+        StoreText(field, WriteRare().m_strOverlayROIMean);
     if (next(false))
-        StoreText(field, WriteRare().m_strOverlayROISD.Fill());
+        StoreText(field, WriteRare().m_strOverlayROISD);
     if (next(false))
         StoreInt(field, m_nOverlayFrames);
     if (next(true))
@@ -759,7 +776,7 @@ int CVDataInstanceInfo::ParseImageInfo2(std::wstring_view all)
             if (part.empty())
                 break;
             if (taken == 0)
-                WriteRare().m_strGantryAngle = CString(part);
+                WriteRare().m_strGantryAngle.Assign(part);
         }
         CString field;
         const bool viewTypes = position <= length && all.find(L"#;", static_cast<size_t>(position)) != std::wstring_view::npos;
@@ -785,8 +802,8 @@ int CVDataInstanceInfo::ParseImageInfo2(std::wstring_view all)
         }
         const int next = position <= length ? FindFrom(all, L':', position) : -1;
         if (lastFound && next >= 0) {
-            StoreText(all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position)), WriteRare().m_strImageLaterality.Fill());
-            StoreText(all.substr(static_cast<size_t>(next) + 1), WriteRare().m_strPresentationIntentType.Fill());
+            StoreText(all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position)), WriteRare().m_strImageLaterality);
+            StoreText(all.substr(static_cast<size_t>(next) + 1), WriteRare().m_strPresentationIntentType);
         }
     }
     if (m_pParentSeries != nullptr && m_pParentSeries->GetParentStudy() == nullptr)
@@ -897,7 +914,7 @@ int CVDataInstanceInfo::ParseVideoInfo(const CString& text)
                                  &rare.m_strNumberOfViewsInStage};
     for (CVRareText* target : texts) {
         target->Empty();
-        StoreText(next(), target->Fill());
+        StoreText(next(), *target);
     }
     m_nCurve = ToInt(next());
     return 1;

@@ -1,28 +1,33 @@
-// A text field that most records leave empty: a pointer, null while empty, instead of a whole
-// CString (32 bytes even when empty). Reads give the text or an empty one; readers that fill a
-// CString in place take Fill(), which writes the text back at the end of their call.
+// A text field that most records leave empty: a pointer's room, null while empty, instead of a
+// whole CString (32 bytes even when empty). A short ASCII text (most codes and numbers of the
+// archive's packed texts) is held in that room itself and becomes a CString of its own only
+// when a reader asks for one. Reads give the text or an empty one; readers that fill a CString
+// in place take Fill(), which writes the text back at the end of their call.
 #pragma once
 
 #include "Ostrel/LTextSlot.h"
 #include "api/framework/CorbantExport.h"
 #include "base/CString.h"
 
-#include <memory>
+#include <atomic>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 class CORBANT_EXPORT CVRareText {
 public:
     CVRareText() = default;
-    CVRareText(const CVRareText& other) { Set(other.Get()); }
+    CVRareText(const CVRareText& other) { CopyFrom(other); }
     CVRareText& operator=(const CVRareText& other)
     {
         if (this != &other)
-            Set(other.Get());
+            CopyFrom(other);
         return *this;
     }
+    ~CVRareText() { Empty(); }
     CVRareText& operator=(const CString& text)
     {
-        Set(text);
+        Assign(std::wstring_view(text.str()));
         return *this;
     }
     CVRareText& operator=(CString&& text)
@@ -37,19 +42,22 @@ public:
         return *this;
     }
 
-    const CString& Get() const { return m_text ? *m_text : EmptyText(); }
+    // Valid until the text is changed. Readers on several threads at once are safe.
+    const CString& Get() const;
     operator const CString&() const { return Get(); }
     LPCWSTR GetString() const { return Get().GetString(); }
-    int GetLength() const { return Get().GetLength(); }
-    bool IsEmpty() const { return !m_text; }
-    void Empty() { m_text.reset(); }
+    int GetLength() const;
+    bool IsEmpty() const { return m_bits.load(std::memory_order_relaxed) == 0; }
+    void Empty();
     template <typename... Args>
     void Format(LPCWSTR format, Args... args)
     {
         CString text;
         text.Format(format, args...);
-        Set(text);
+        Set(std::move(text));
     }
+    // The characters stored straight from where a reader holds them.
+    void Assign(std::wstring_view text);
 
     // The text as a CString to fill in place, stored back (freed when empty) when the slot goes.
     using Slot = CLTextSlot<CVRareText>;
@@ -58,7 +66,12 @@ public:
 private:
     friend Slot;
     void Set(CString text);
+    void CopyFrom(const CVRareText& other);
     static const CString& EmptyText();
 
-    std::unique_ptr<CString> m_text;  // never an empty text
+    // 0 while empty; with the low bit set, a text of up to kInPlace ASCII characters held here
+    // (its length times two plus one in the low byte, the characters in the bytes above);
+    // otherwise the address of a CString of its own, never an empty one.
+    static constexpr int kInPlace = 7;
+    mutable std::atomic<std::uintptr_t> m_bits{0};
 };

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace raretext {
 
 void Put(CString& text, const wchar_t* value)
@@ -71,6 +74,49 @@ TEST(RareText, FillsInPlaceStoreBackAtTheEndOfTheCall)
         EXPECT_EQ(seen, CString(c.before)) << c.before;
         EXPECT_EQ(text.Get(), CString(c.after)) << c.before;
         EXPECT_EQ(text.IsEmpty(), CString(c.after).IsEmpty()) << c.before;
+    }
+}
+
+TEST(RareText, ShortAndLongTextsReadAlikeAndAReadTextFollowsLaterWrites)
+{
+    // In place up to seven ASCII characters; longer texts and texts beyond ASCII have a block.
+    const wchar_t* const texts[] = {L"N", L"HFS", L"63.9", L"-12.5", L"SEQNAME", L"SEQNAME1", L"\u00e9t\u00e9",
+                                    L"A\u4e2d", L"256 x 192", L"ORIGINAL\\PRIMARY\\AXIAL"};
+    for (const wchar_t* value : texts) {
+        CVRareText text;
+        text = value;
+        EXPECT_EQ(text.GetLength(), CString(value).GetLength()) << value;
+        CVRareText copy(text);
+        const CString& read = text.Get();
+        EXPECT_EQ(read, CString(value)) << value;
+        EXPECT_EQ(&text.Get(), &read) << value;
+        EXPECT_EQ(copy.Get(), CString(value)) << value;
+        // A reader's reference follows the text it read, short or long.
+        text = L"HFS";
+        EXPECT_EQ(read, CString(L"HFS")) << value;
+        text = L"FEET FIRST SUPINE";
+        EXPECT_EQ(read, CString(L"FEET FIRST SUPINE")) << value;
+        text.Fill().Text() = L"X";
+        EXPECT_EQ(read, CString(L"X")) << value;
+        EXPECT_EQ(copy.Get(), CString(value)) << value;
+    }
+}
+
+TEST(RareText, ReadersOnSeveralThreadsSeeOneText)
+{
+    for (int round = 0; round < 200; ++round) {
+        CVRareText text;
+        text = L"AXIAL";
+        std::vector<const CString*> seen(4, nullptr);
+        std::vector<std::thread> readers;
+        for (size_t i = 0; i < seen.size(); ++i)
+            readers.emplace_back([&text, &seen, i] { seen[i] = &text.Get(); });
+        for (std::thread& reader : readers)
+            reader.join();
+        for (const CString* one : seen) {
+            EXPECT_EQ(one, seen.front());
+            EXPECT_EQ(*one, CString(L"AXIAL"));
+        }
     }
 }
 
