@@ -499,7 +499,7 @@ protected:
     int ParseTransferSyntex(std::wstring_view transferSyntaxes);
 
     // Readers of the archive's packed texts.
-    int ParseImageInfo(const CString& text);
+    int ParseImageInfo(std::wstring_view text);
     int ParseImageInfoOldDB(const CString& text);
     int ParseImageInfo2(std::wstring_view text);
     // The tooth codes of an intra-oral image from its header when the archive gave none.
@@ -507,8 +507,8 @@ protected:
     int ParseImageInfoEx(std::wstring_view text);
     int ParseRegionCalibration(const CString& text);
     int ParseVideoInfo(const CString& text);
-    void ReadPixelFields(const CString& text, int& position);
-    void ReadViewFields(const CString& text, int& position);
+    void ReadPixelFields(std::wstring_view text, int& position);
+    void ReadViewFields(std::wstring_view text, int& position);
     void ApplyDisplayFlags(int flags, int setKOState);
     void ReadDentalElements(const CXmlChildren& children);
     void ReadAcquisitionFields(std::wstring_view text, int extraColons);

@@ -329,6 +329,26 @@ void CVDataInstanceInfo::ReadFirstOverlay(CDcmObject* header, bool rowsOnly)
     }
 }
 
+namespace {
+
+// The number's digits, as std::to_wstring gives them, without the wide formatter it goes through.
+void AppendDecimal(std::wstring& out, int number)
+{
+    wchar_t digits[12];
+    wchar_t* const end = digits + 12;
+    wchar_t* first = end;
+    unsigned value = number < 0 ? 0U - static_cast<unsigned>(number) : static_cast<unsigned>(number);
+    do {
+        *--first = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    if (number < 0)
+        *--first = L'-';
+    out.append(first, end);
+}
+
+} // namespace
+
 std::unique_ptr<CLData> CVDataInstanceInfo::NewPixelRecord(int frameIndex) const
 {
     static const CString kOwner(L"CVDataInstanceInfo");
@@ -345,7 +365,8 @@ std::unique_ptr<CLData> CVDataInstanceInfo::NewPixelRecord(int frameIndex) const
         key.append(EnhanceUID().str());
     else
         m_strSOPInstanceUID.AppendTo(key);
-    key.append(1, L'_').append(std::to_wstring(frameIndex));
+    key.append(1, L'_');
+    AppendDecimal(key, frameIndex);
     record->SetDataKey(CString(std::move(key)));
     record->m_nPixelLength = static_cast<DWORD>(CalculateImageSize());
     if (const CVDataFrameInfo* frame = GetFrameInfo(frameIndex))

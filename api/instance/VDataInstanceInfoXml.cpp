@@ -336,12 +336,12 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
     if (m_strVerifyStat.IsEmpty())
         m_strVerifyStat = L"U";
     // The record keeps its image and video texts: the image text is kept by its parsers.
-    CString imageInfo;
-    if (!ReadChild(children, "image_info", imageInfo)) {
+    std::wstring_view imageInfo;
+    if (!scratch.Read(children, "image_info", imageInfo)) {
         m_strImageInfo.Empty();
     } else {
         if (m_nOpenType == 1) {
-            ParseImageInfoOldDB(imageInfo);
+            ParseImageInfoOldDB(CString(imageInfo));
         } else {
             ParseImageInfo(imageInfo);
             if (m_nFrameCount > 1 && m_pParentSeries != nullptr)
@@ -481,10 +481,9 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
                               false, 1);
 }
 
-void CVDataInstanceInfo::ReadPixelFields(const CString& text, int& position)
+void CVDataInstanceInfo::ReadPixelFields(std::wstring_view all, int& position)
 {
     using namespace instancexml;
-    const std::wstring_view all(text.str());
     std::wstring_view field;
     if (Take(all, position, L'|', false, field)) {
         const int frames = ToInt(field);
@@ -510,10 +509,9 @@ void CVDataInstanceInfo::ReadPixelFields(const CString& text, int& position)
         StoreInt(field, m_nPixelRepresentation);
 }
 
-void CVDataInstanceInfo::ReadViewFields(const CString& text, int& position)
+void CVDataInstanceInfo::ReadViewFields(std::wstring_view all, int& position)
 {
     using namespace instancexml;
-    const std::wstring_view all(text.str());
     std::wstring_view field;
     if (Take(all, position, L'|', false, field))
         StoreText(field, m_strImageTime);
@@ -552,7 +550,7 @@ void CVDataInstanceInfo::ApplyDisplayFlags(int flags, int setKOState)
         m_nKOState = (flags & 8) != 0 ? 3 : 0;
 }
 
-int CVDataInstanceInfo::ParseImageInfo(const CString& text)
+int CVDataInstanceInfo::ParseImageInfo(std::wstring_view text)
 {
     using namespace instancexml;
     const bool burn = m_pParentStudy == nullptr || m_pParentStudy->ExistBurnXml() != 0;
@@ -562,13 +560,14 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
         m_strImageInfo.Empty();
         return 1;
     }
-    m_strImageInfo = text;
-    if (text.IsEmpty())
+    m_strImageInfo.Assign(text.data(), text.size());
+    if (text.empty())
         return 1;
     m_nFrameCount = 1;
     KeysChanged();
     int position = 0;
-    const std::wstring_view all(text.str());
+    const std::wstring_view all(text);
+    const int length = static_cast<int>(text.size());
     std::wstring_view field;
     if (burn) {
         ReadPixelFields(text, position);
@@ -578,8 +577,8 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
     }
     m_dAspectHorizontal = 1.0;
     m_dAspectVertical = 1.0;
-    if (position <= text.GetLength()) {
-        const int bar = text.Find(L'|', position);
+    if (position <= length) {
+        const int bar = FindFrom(all, L'|', position);
         const std::wstring_view ratio =
             all.substr(static_cast<size_t>(position), bar < 0 ? std::wstring_view::npos : static_cast<size_t>(bar - position));
         const size_t backslash = ratio.find(L'\\');
@@ -589,7 +588,7 @@ int CVDataInstanceInfo::ParseImageInfo(const CString& text)
             m_dAspectVertical = ToDouble(vertical);
         if (burn && !horizontal.empty())
             m_dAspectHorizontal = ToDouble(horizontal);
-        position = bar < 0 ? text.GetLength() + 1 : bar + 1;
+        position = bar < 0 ? length + 1 : bar + 1;
     }
     if (Take(all, position, L'|', false, field) && burn && !field.empty())
         ParseTransferSyntex(field);

@@ -76,8 +76,13 @@ int CVRareText::GetLength() const
 
 void CVRareText::Empty()
 {
-    const std::uintptr_t bits = m_bits.exchange(0, std::memory_order_acq_rel);
-    if (bits != 0 && !InPlace(bits))
+    // A writer has the field to itself: no exchange, which a record's seventy fields would each
+    // pay on its way out.
+    const std::uintptr_t bits = m_bits.load(std::memory_order_acquire);
+    if (bits == 0)
+        return;
+    m_bits.store(0, std::memory_order_relaxed);
+    if (!InPlace(bits))
         delete Heap(bits);
 }
 

@@ -24,7 +24,11 @@ public:
             CopyFrom(other);
         return *this;
     }
-    ~CVRareText() { Empty(); }
+    ~CVRareText()
+    {
+        if (!IsEmpty())
+            Empty();
+    }
     CVRareText& operator=(const CString& text)
     {
         Assign(std::wstring_view(text.str()));

@@ -38,7 +38,7 @@ CLAsciiText& CLAsciiText::operator=(const CLAsciiText& other)
     const asciitext::Header header = asciitext::HeaderOf(other.m_block.get());
     const size_t length = header & ~asciitext::kWide;
     const size_t bytes = sizeof(asciitext::Header) + (length + 1) * ((header & asciitext::kWide) ? sizeof(wchar_t) : 1);
-    auto block = std::make_unique<unsigned char[]>(bytes);
+    auto block = std::make_unique_for_overwrite<unsigned char[]>(bytes);
     std::memcpy(block.get(), other.m_block.get(), bytes);
     m_block = std::move(block);
     return *this;
@@ -57,11 +57,13 @@ void CLAsciiText::Assign(const wchar_t* text, size_t length)
     }
     if (length >= asciitext::kWide)
         throw std::length_error("text too long");
-    bool ascii = true;
-    for (size_t i = 0; i < length && ascii; ++i)
-        ascii = text[i] >= 0 && text[i] < 0x80;
+    // One pass without exits over the characters, which the compiler runs on vector registers.
+    std::uint32_t any = 0;
+    for (size_t i = 0; i < length; ++i)
+        any |= static_cast<std::uint32_t>(text[i]);
+    const bool ascii = any < 0x80;
     const asciitext::Header header = static_cast<asciitext::Header>(length) | (ascii ? 0 : asciitext::kWide);
-    auto block = std::make_unique<unsigned char[]>(sizeof(header) + (length + 1) * (ascii ? 1 : sizeof(wchar_t)));
+    auto block = std::make_unique_for_overwrite<unsigned char[]>(sizeof(header) + (length + 1) * (ascii ? 1 : sizeof(wchar_t)));
     std::memcpy(block.get(), &header, sizeof(header));
     unsigned char* characters = block.get() + sizeof(header);
     if (ascii) {

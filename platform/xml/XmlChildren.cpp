@@ -28,9 +28,9 @@ CXmlChildren::CXmlChildren(const IXMLDOMNodePtr& element) : m_element(element)
         const std::uint64_t bit = NameBit(name);
         const bool seen = (m_names & bit) != 0 &&
                           std::any_of(m_children, m_children + m_count,
-                                      [&](const Child& kept) { return kept.first && kept.name == name; });
+                                      [&](const Child& kept) { return kept.first && kept.Name() == name; });
         m_names |= bit;
-        m_children[m_count++] = Child{name, child.internal_object(), !seen};
+        m_children[m_count++] = Child{name.data(), name.size(), child.internal_object(), !seen};
     }
 }
 
@@ -53,7 +53,7 @@ int CXmlChildren::Find(std::string_view name) const
         if (at >= count)
             at = 0;
         const Child& child = m_children[at];
-        if (child.first && child.name == name) {
+        if (child.first && child.Name() == name) {
             m_next = at + 1;
             return static_cast<int>(at);
         }

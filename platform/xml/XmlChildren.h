@@ -21,7 +21,7 @@ public:
 
     int GetCount() const { return static_cast<int>(m_count); }
     // The name as the document holds it (UTF-8).
-    std::string_view GetName(int index) const { return m_children[index].name; }
+    std::string_view GetName(int index) const { return m_children[index].Name(); }
     // The first child of that name, as a query by the bare name selects it; -1 when there is
     // none. Names asked for in about document order cost one comparison each.
     int Find(std::string_view name) const;
@@ -34,10 +34,13 @@ public:
     IXMLDOMNodePtr GetNode(int index) const;
 
 private:
+    // Plain fields without initialisers: the room for the children in place is not cleared.
     struct Child {
-        std::string_view name;
+        const char* name;
+        std::size_t size;
         void* node;
         bool first;  // no earlier child has this name
+        std::string_view Name() const { return std::string_view(name, size); }
     };
     // A record's children fit in place: no block of their own.
     static constexpr std::size_t kInPlace = 48;
