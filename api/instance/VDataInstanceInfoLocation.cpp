@@ -82,6 +82,11 @@ int CVDataInstanceInfo::ParseFilePathInfo(const CString& fileLocation)
     const CString codes = bar < 0 ? fileLocation : fileLocation.Mid(bar + 1);
     if (codes.GetLength() != 1) {
         const CVDataStudyInfo* study = GetParentStudyInfo();
+        // One block for each list: a location per volume code.
+        const auto locations = static_cast<size_t>(std::count(codes.str().begin(), codes.str().end(), L'|')) + 1;
+        m_volumeCodes.reserve(m_volumeCodes.size() + locations);
+        m_shareNames.reserve(m_shareNames.size() + locations);
+        m_filePaths.reserve(m_filePaths.size() + locations);
         int start = 0;
         while (start <= codes.GetLength()) {
             const int next = codes.Find(L'|', start);
