@@ -1,8 +1,10 @@
+#include "base/CodePage.h"
 #include "xml/MsXml.h"
 #include "xml/XmlChildren.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -273,6 +275,50 @@ TEST(XmlDom, MalformedInputReportsTheReasonAndEmptiesTheDocument)
     EXPECT_EQ(doc->loadXML(L"<a>\n<b>x</b>\n</a>"), VARIANT_TRUE);
     EXPECT_EQ(doc->GetparseError().GeterrorCode(), S_OK);
     EXPECT_EQ(doc->GetdocumentElement()->GetchildNodes()->Getlength(), 1);  // blank text dropped
+}
+
+// The line xmllint names for the first error in the file; 0 when it names none.
+long XmllintErrorLine(const std::filesystem::path& path)
+{
+    const std::string command = "xmllint --noout '" + path.string() + "' 2>&1";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char chunk[256];
+        while (std::fgets(chunk, sizeof chunk, pipe) != nullptr)
+            output += chunk;
+        pclose(pipe);
+    }
+    const size_t colon = output.find(':');
+    return colon == std::string::npos ? 0 : std::strtol(output.c_str() + colon + 1, nullptr, 10);
+}
+
+TEST(XmlDom, AFailedTextNamesThePlaceAFileOfItsBytesNames)
+{
+    // A text is parsed where it was narrowed; the place of a failure is still counted in the
+    // text as it was given, as it is for a file of the same bytes.
+    const struct {
+        const char* utf8;
+    } cases[] = {
+        {"<a>\r\n<b>\r\n  </a>"},
+        {"<a>\n\n  <b x='1' x='2'/></a>"},
+        {"<r>\xc3\xa9\r\n<b>\n</r>"},
+        {"<series>\r\n<instance a=1/>\r\n</series>"},
+    };
+    const std::filesystem::path file = TempDir() / "failed.xml";
+    for (const auto& c : cases) {
+        { std::ofstream(file, std::ios::binary) << c.utf8; }
+        IXMLDOMDocumentPtr fromFile = IXMLDOMDocumentPtr::Create();
+        ASSERT_EQ(fromFile->load(file.wstring().c_str()), VARIANT_FALSE) << c.utf8;
+        IXMLDOMDocumentPtr fromText = IXMLDOMDocumentPtr::Create();
+        ASSERT_EQ(fromText->loadXML(CString(base::ToWide(c.utf8, CP_UTF8).c_str())), VARIANT_FALSE) << c.utf8;
+        const IXMLDOMParseError text = fromText->GetparseError();
+        const IXMLDOMParseError bytes = fromFile->GetparseError();
+        EXPECT_EQ(text.Getline(), bytes.Getline()) << c.utf8;
+        EXPECT_EQ(text.Getlinepos(), bytes.Getlinepos()) << c.utf8;
+        EXPECT_EQ(text.Getfilepos(), bytes.Getfilepos()) << c.utf8;
+        EXPECT_EQ(text.Getreason(), bytes.Getreason()) << c.utf8;
+        EXPECT_EQ(text.Getline(), XmllintErrorLine(file)) << c.utf8;
+    }
 }
 
 TEST(XmlDom, FailedSaveLeavesTheOldFile)
