@@ -14,6 +14,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "base/File.h"
 #include "base/Heap.h"
+#include "base/Sleep.h"
 #include "base/WorkerThread.h"
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/NotifyRecord.h"
@@ -137,6 +138,9 @@ void CVLoader::WaitForIdle()
 DWORD CVLoader::WorkerThreadProc()
 {
     CVLoaderRetriever::GetRetriever();
+    // The pause between orders paces a long load: a pause run on by the kernel's slack adds
+    // to every image.
+    SetExactSleeps();
     m_pauseWork = std::make_unique<CVPauseWork>();
     CSyncObject* waits[] = {&m_stopEvent, &m_wakeEvent};
     for (;;) {
