@@ -82,7 +82,7 @@ void* CBlockPool::Take(std::size_t size, bool resident)
         block = Carve(length, arena);
         if (block == nullptr)
             return nullptr;
-        m_blocks[block] = Block{arena, length, false};
+        m_blocks[block] = Block{arena, length, false, ++m_taken};
         m_unfilled += length;
     }
     if (!resident || MakeResident(block))
@@ -118,6 +118,13 @@ std::size_t CBlockPool::Unfilled()
 {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_unfilled;
+}
+
+std::size_t CBlockPool::Serial(const void* block)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto found = m_blocks.find(block);
+    return found == m_blocks.end() ? 0 : found->second.serial;
 }
 
 CBlockPool::Given CBlockPool::Give(void* block)

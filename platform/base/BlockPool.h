@@ -33,6 +33,9 @@ public:
     bool MakeResident(void* block);
     // Bytes of blocks taken but not yet made resident: promised, so not free.
     std::size_t Unfilled();
+    // The number the block at this address was taken under, never the same for two takes;
+    // 0 for an address no block starts at. Tells a block filled earlier from one taken anew.
+    std::size_t Serial(const void* block);
     enum class Given { Yes, NotABlock, NotOurs };
     // NotABlock (an address inside an arena that no block starts at: one given back twice)
     // and NotOurs leave everything as it was.
@@ -50,6 +53,7 @@ private:
         Arena* arena = nullptr;
         std::size_t length = 0;
         bool resident = false;
+        std::size_t serial = 0;
     };
 
     // Under the lock: a range of length bytes, from a given-back range or an arena's top.
@@ -64,4 +68,5 @@ private:
     std::vector<std::unique_ptr<Arena>> m_arenas;
     std::map<const void*, Block> m_blocks;
     std::size_t m_unfilled = 0;
+    std::size_t m_taken = 0;
 };

@@ -111,7 +111,7 @@ public:
     int ProcessOneOrder();
     // The worker's pause after an order that read, with what is done beside it on a thread of
     // its own: the kept header of the image just decoded, the pages of the frame the next
-    // order fills.
+    // order fills and the bytes it reads into them.
     void PauseBetweenOrders();
 
     // The processing of one frame order on the worker (notify: tell the requesters).
@@ -231,6 +231,20 @@ private:
     // The frame's blocks made resident on this thread, right before it fills them; false (the
     // frame short of memory) when the system has no pages for them.
     bool FillsFrameBlocks(CVDataFrameInfo* frame, CLData* data);
+    // The range of a frame's next step at the location: false when no step has bytes to fetch.
+    struct StepRange {
+        int step = 0;
+        DWORD chunk = 0;
+        DWORD from = 0;
+        DWORD to = 0;
+    };
+    static bool NextStepRange(CVLoadOrder* order, CVDataFrameInfo* frame, int location, StepRange& range);
+    // In the pause before an order: its frame's next bytes from a local file, read where the
+    // order stores them. The order takes them instead of reading (TakeAheadRead) when it asks
+    // for the same range into the same block; anything else reads as before.
+    void ReadAheadFrame(CVLoadOrder* order, CVDataFrameInfo* frame, CVDataInstanceInfo* instance, CLImage* image,
+                        CLData* data);
+    bool TakeAheadRead(const CLData* data, const BYTE* into, const CString& path, DWORD from, DWORD to, DWORD& size);
     CString WholeFilePath(CLData* data) const;
     void PostFileOpenError();
     CString Notice() const;
@@ -254,6 +268,17 @@ private:
     // header waits for the next pause (without a pause thread the order compacts it itself).
     std::unique_ptr<CVPauseWork> m_pauseWork;
     CVDataInstanceInfo* m_pDecodedInstance = nullptr;
+    // What the last pause read ahead; the block's serial tells it from a block taken anew.
+    struct AheadRead {
+        const CLData* data = nullptr;
+        const BYTE* into = nullptr;
+        std::size_t serial = 0;
+        CString path;
+        DWORD from = 0;
+        DWORD to = 0;
+        DWORD size = 0;
+    };
+    AheadRead m_ahead;
     mutable CCriticalSection m_lock;
     int m_nPauseState = kRunning;
     int m_bHighSpeedNetwork = 1;

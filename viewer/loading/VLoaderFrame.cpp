@@ -474,20 +474,13 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
     }
     const int steps = loaderframe::StepCount(order);
     const int location = instance->GetLocationID();
-    const DWORD frameOffset = frame->GetFrameOffset(location);
     const DWORD frameSize = frame->GetFrameSize(location);
     const DWORD downloaded = frame->GetDownloadedOffset();
-    int step = 0;
-    DWORD chunk = 0;
-    for (; step < steps; ++step) {
-        const LONGLONG more = static_cast<LONGLONG>(CVLoadOrder::StepBytes(frameSize, order->GetStep(step))) - downloaded;
-        if (more > 0) {
-            chunk = static_cast<DWORD>(more);
-            break;
-        }
-    }
-    if (step >= steps || chunk == 0 || (downloaded >= frameSize && frameSize != 0))
+    StepRange range;
+    if (!NextStepRange(order, frame, location, range))
         return 0;
+    const int step = range.step;
+    const DWORD chunk = range.chunk;
     // Never more than the raw buffer holds.
     if (data->m_pSecondBuffer != nullptr &&
         (static_cast<ULONGLONG>(data->m_nRawFilled) + chunk > data->m_nSecondBufferLength)) {
@@ -501,8 +494,8 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
     }
     if (!FillsFrameBlocks(frame, data))
         return 0;
-    const DWORD from = frameOffset + downloaded;
-    const DWORD to = from + chunk - 1;
+    const DWORD from = range.from;
+    const DWORD to = range.to;
     CString user;
     CString password;
     instance->GetVolLogin(location, user, password);
@@ -540,8 +533,10 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
             result = retriever->GetLocalFileWithHeader(path, from, to, &received, &receivedSize, &header);
             if (result == LRS_SUCCESS)
                 TakeHeaderFromBuffer(instance, image, header, from, enhanced);
-        } else {
+        } else if (!TakeAheadRead(data, received, path, from, to, receivedSize)) {
             result = retriever->GetLocalFileRange(path, from, to, &received, &receivedSize);
+        } else {
+            result = LRS_SUCCESS;
         }
     } else if (type == kShareFile) {
         ZeltoTraceEx(L"[ CVLoader ] @@@ Get File NFS URL[%s%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] id[%s]",
@@ -596,6 +591,26 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
     if (received != inPlace)
         loaderframe::ReleaseBuffer(received);
     return stored;
+}
+
+bool CVLoader::NextStepRange(CVLoadOrder* order, CVDataFrameInfo* frame, int location, StepRange& range)
+{
+    const int steps = loaderframe::StepCount(order);
+    const DWORD frameSize = frame->GetFrameSize(location);
+    const DWORD downloaded = frame->GetDownloadedOffset();
+    for (int step = 0; step < steps; ++step) {
+        const LONGLONG more = static_cast<LONGLONG>(CVLoadOrder::StepBytes(frameSize, order->GetStep(step))) - downloaded;
+        if (more <= 0)
+            continue;
+        if (downloaded >= frameSize && frameSize != 0)
+            return false;
+        range.step = step;
+        range.chunk = static_cast<DWORD>(more);
+        range.from = frame->GetFrameOffset(location) + downloaded;
+        range.to = range.from + range.chunk - 1;
+        return true;
+    }
+    return false;
 }
 
 void CVLoader::TakeHeaderFromBuffer(CVDataInstanceInfo* instance, CLImage* image, const BYTE* buffer, DWORD length,

@@ -14,6 +14,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "base/File.h"
 #include "base/Heap.h"
+#include "base/Sleep.h"
 #include "base/WorkerThread.h"
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/NotifyRecord.h"
@@ -137,6 +138,9 @@ void CVLoader::WaitForIdle()
 DWORD CVLoader::WorkerThreadProc()
 {
     CVLoaderRetriever::GetRetriever();
+    // The pause between orders paces a long load: a pause run on by the kernel's slack adds
+    // to every image.
+    SetExactSleeps();
     m_pauseWork = std::make_unique<CVPauseWork>();
     CSyncObject* waits[] = {&m_stopEvent, &m_wakeEvent};
     for (;;) {
@@ -160,6 +164,8 @@ DWORD CVLoader::WorkerThreadProc()
                 PauseBetweenOrders();
             }
         }
+        // Queues change while the worker waits: a read ahead serves only the order right after it.
+        m_ahead = AheadRead{};
         // A header whose instance stayed held elsewhere is left parsed.
         if (CVDataInstanceInfo* decoded = std::exchange(m_pDecodedInstance, nullptr))
             CompactKeptHeader(decoded);
@@ -181,6 +187,8 @@ void CVLoader::PauseBetweenOrders()
         m_pauseWork = std::make_unique<CVPauseWork>();
     CVDataInstanceInfo* decoded = std::exchange(m_pDecodedInstance, nullptr);
     const OrderPtr next = PeekNextOrder();
+    // What the last pause read served the order after it, or nothing.
+    m_ahead = AheadRead{};
     bool compacted = decoded == nullptr;
     m_pauseWork->Start([&] {
         if (decoded != nullptr)
@@ -205,8 +213,9 @@ CVLoader::OrderPtr CVLoader::PeekNextOrder()
     return OrderPtr();
 }
 
-// What the order's own fill would take first (FillsFrameBlocks), taken now while the worker
-// waits; anything held elsewhere, or another state, is left to the order.
+// What the order's own fill would take first (FillsFrameBlocks), and the bytes it would read
+// into them, taken now while the worker waits; anything held elsewhere, or another state, is
+// left to the order.
 void CVLoader::FillAheadPages(const OrderPtr& order)
 {
     const int kind = order->GetKind();
@@ -223,8 +232,9 @@ void CVLoader::FillAheadPages(const OrderPtr& order)
     const int index = frame->GetFrameIndex();
     if (index < image->GetFrameDataCount() && instance->IsMPEG2DICOM() == 0 && instance->IsEncapsulatedPDF() == 0) {
         if (CLData* data = image->TryLockFrameData(index)) {
-            if (data->m_nState == FDS_EMPTY && data->m_bSwappedOut == 0 && data->m_pPixels != nullptr)
-                m_pMemoryManager->MakeResident(data);
+            if (data->m_nState == FDS_EMPTY && data->m_bSwappedOut == 0 && data->m_pPixels != nullptr &&
+                m_pMemoryManager->MakeResident(data))
+                ReadAheadFrame(order.Get(), frame, instance, image, data);
             image->UnlockFrameData(index);
         }
     }

@@ -78,8 +78,12 @@ TEST(BlockPool, GivenBackBlocksReturnTheirPagesAndComeBackZeroed)
         ASSERT_NE(blocks.back(), nullptr);
         std::fill(blocks.back(), blocks.back() + size, static_cast<unsigned char>(0xA0 + i));
     }
+    std::vector<std::size_t> serials;
+    for (unsigned char* block : blocks)
+        serials.push_back(pool.Serial(block));
     for (int i : {1, 2, 4}) {
         ASSERT_TRUE(Given(pool, blocks[static_cast<std::size_t>(i)]));
+        EXPECT_EQ(pool.Serial(blocks[static_cast<std::size_t>(i)]), 0u) << i;
         EXPECT_EQ(Resident(blocks[static_cast<std::size_t>(i)], size), 0u) << i;
         EXPECT_FALSE(Given(pool, blocks[static_cast<std::size_t>(i)])) << i;
     }
@@ -92,6 +96,15 @@ TEST(BlockPool, GivenBackBlocksReturnTheirPagesAndComeBackZeroed)
     EXPECT_EQ(again, blocks[4]);
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(AllZero(again, size));
+    // Taken again at the same address is another take: a reader of the first one tells them apart.
+    EXPECT_NE(pool.Serial(again), 0u);
+    EXPECT_NE(pool.Serial(again), serials[4]);
+    EXPECT_NE(pool.Serial(joined), serials[1]);
+    EXPECT_EQ(pool.Serial(blocks[0] + 4096), 0u);
+    for (int i : {0, 3, 5}) {
+        EXPECT_NE(serials[static_cast<std::size_t>(i)], 0u) << i;
+        EXPECT_EQ(pool.Serial(blocks[static_cast<std::size_t>(i)]), serials[static_cast<std::size_t>(i)]) << i;
+    }
     for (int i : {0, 3, 5})
         EXPECT_TRUE(std::all_of(blocks[static_cast<std::size_t>(i)], blocks[static_cast<std::size_t>(i)] + size,
                                 [i](unsigned char b) { return b == 0xA0 + i; }))

@@ -1006,3 +1006,56 @@ TEST_F(LoaderRulesTest, ThePauseAfterAnOrderFillsThePagesOfTheNextFrameOnly)
     ASSERT_NE(image->GetDcmObject(), nullptr);
     a->ReleaseImageData();
 }
+
+// The pause reads the next order's bytes into its frame's block and that order takes them as
+// its read: with the file gone after the pause the frame still loads as DCMTK decodes it. A
+// block given back and taken anew in between, or another order first, leaves the order to read
+// the file itself (and find it gone).
+TEST_F(LoaderRulesTest, TheOrderAfterAPauseTakesTheBytesItReadOnlyIntoTheSameBlock)
+{
+    enum class Between { Nothing, BlockTakenAnew, AnotherOrderFirst };
+    struct Case {
+        const char* name;
+        Between between;
+        int status;
+    };
+    const Case cases[] = {{"nothing between", Between::Nothing, FDS_DECODED},
+                          {"block taken anew", Between::BlockTakenAnew, FDS_ERROR},
+                          {"another order first", Between::AnotherOrderFirst, FDS_ERROR}};
+    const size_t frameSize = 64 * 64 * 2;
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string uid = "1.2.826.0.1.3680043.2.1125.7.9." + std::to_string(++n);
+        const std::string path = File("ahead" + std::to_string(n) + ".dcm");
+        ASSERT_TRUE(MakeImage(path, uid, 64, 64, 2, 12, 30 + n)) << c.name;
+        CVDataInstanceInfo* instance = records.Add(path, uid, kExplicit);
+        ASSERT_EQ(RequestHeader(instance), 3) << c.name;
+        const std::string oracle = OraclePixels(path, host.folder);
+        CVDataFrameInfo* frames[] = {instance->GetFrameInfo(0), instance->GetFrameInfo(1)};
+        loader->RequestPre(reinterpret_cast<void**>(frames), 2);
+        ASSERT_EQ(loader->ProcessOneOrder(), 1) << c.name;
+        loader->PauseBetweenOrders();
+        ASSERT_EQ(Count(2), 1) << c.name;
+        ASSERT_EQ(Head(2)->GetFrame(), frames[1]) << c.name;
+        fs::remove(path);
+        if (c.between == Between::BlockTakenAnew) {
+            CLImage* image = instance->GetImageData();
+            loader->GetMemoryManager()->FreeFrameData(image->LockFrameData(1));
+            image->UnlockFrameData(1);
+            instance->ReleaseImageData();
+        } else if (c.between == Between::AnotherOrderFirst) {
+            RequestFrame(b->GetFrameInfo(0), L"view1");
+            ASSERT_EQ(loader->ProcessOneOrder(), 1) << c.name;
+            EXPECT_EQ(records.Status(b, 0), FDS_DECODED) << c.name;
+        }
+        for (int turn = 0; turn < 10 && Count(2) > 0; ++turn)
+            loader->ProcessOneOrder();
+        EXPECT_EQ(Count(2), 0) << c.name;
+        std::string pixels;
+        EXPECT_EQ(records.Status(instance, 1, &pixels), c.status) << c.name;
+        if (c.status == FDS_DECODED)
+            EXPECT_EQ(pixels, oracle.substr(frameSize, frameSize)) << c.name;
+        else
+            EXPECT_STREQ(frames[1]->GetLoaderErrorMsg().GetString(), L"Err:File not found") << c.name;
+    }
+}
