@@ -165,6 +165,9 @@ class CoronalCurveMPRTest(units.VolumeScreenCase):
         self.display.tool("xdotool", "mousemove", str(stroke[0][0]), str(stroke[0][1]), "mousedown", "1")
         for x, y in stroke[1:]:
             self.display.tool("xdotool", "mousemove", str(x), str(y))
+            # Each move drawn before the next: a loaded machine takes the moves queued meanwhile
+            # as one, and a stroke left with two points is no path.
+            wait_for(lambda: self.screen_mask(freehand.green, False)[y - 3:y + 4, x - 3:x + 4].any(), 10)
         self.display.tool("xdotool", "mouseup", "1")
         self.check_curve(p, before, stroke, "freehand", coronal, stroke[-1])
         self.keep("coronal-freehand")
