@@ -197,12 +197,21 @@ class RegionLabelsScreenTest(MoreTools, screen.ScreenCase):
         x, y, wide, high = screen.fitted(CELL, SIZE, SPACING[0] / SPACING[1])
         self.origin, self.zoom = (x, y), (wide / SIZE, high / SIZE)
         middle = (slice(top + height // 3, top + 2 * height // 3), slice(left + width // 3, left + 2 * width // 3))
-        self.assertTrue(wait_for(lambda: self.screen_grey[middle].mean() > 60, 60), self.home.output(p)[-3000:])
-        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
-        self.assertTrue(self.wait_settled())
-        shown = self.picture()
-        self.assertTrue(shown is not None and np.allclose(shown, (x, y, wide, high), atol=1.5),
-                        "the picture at %s, not %s" % (shown, (x, y, wide, high)))
+        try:
+            self.assertTrue(wait_for(lambda: self.screen_grey[middle].mean() > 60, 60), self.home.output(p)[-3000:])
+            self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
+            # Waited for: the screen may hold the study list's pixels a while after it hid, and
+            # then the frame's black panes before the picture.
+            placed = lambda box: box is not None and np.allclose(box, (x, y, wide, high), atol=1.5)  # noqa: E731
+            wait_for(lambda: placed(self.picture()), 60)
+            self.assertTrue(self.wait_settled())
+            shown = self.picture()
+            self.assertTrue(placed(shown), "the picture at %s, not %s" % (shown, (x, y, wide, high)))
+        except BaseException:
+            # A start that failed leaves no program for the next case to meet.
+            p.kill()
+            p.wait()
+            raise
         return p
 
     def picture(self):
