@@ -93,7 +93,10 @@ class ColonCentreLineTest(VolumeScreenCase):
         found = wait_for(lambda: self.path(p), 60)
         self.assertTrue(found, self.log(p)[-3000:])
         path_id, points = found
-        self.assertEqual(int(self.last(p, FLY)), path_id)
+        # The fly-through's path is traced after the paths, a line of its own.
+        fly = wait_for(lambda: self.last(p, FLY))
+        self.assertTrue(fly, self.log(p)[-3000:])
+        self.assertEqual(int(fly), path_id)
 
         # Along the axis within two voxels across, inside the tube, over most of its length, to
         # its ends.
@@ -214,20 +217,29 @@ class ColonCentreLineTest(VolumeScreenCase):
             grey = self.screen_colour[..., :3].max(axis=2)
             return np.array([np.median(grey[y - 1:y + 2, x - 1:x + 2]) for _, x, y, _ in rows])
 
-        # The picture is logged when the unit has made it and reaches the screen a moment later.
-        def spread():
-            seen = wall_seen()
-            return [seen] if np.percentile(seen, 95) - np.percentile(seen, 5) > 40 else None
-        shown = wait_for(spread)
-        seen = shown[0] if shown else wall_seen()
-        self.keep("colon-inside")
         predicted = np.array([r[3] for r in rows])
         distance = np.array([r[0] for r in rows])
+
+        def ring_medians(seen):
+            return [np.median(seen[distance == s]) for s in sorted(set(distance))]
+
+        # The picture is logged when the unit has made it and reaches the screen a moment later:
+        # until then the screen shows the step before's (lit as much, from another place), or
+        # the quick picture the refined one follows. The checks below read the wall once it
+        # shows this step's picture as numpy lights it, or at the wait's end.
+        def lit_as_predicted():
+            seen = wall_seen()
+            medians = ring_medians(seen)
+            return [seen] if np.percentile(seen, 95) - np.percentile(seen, 5) > 40 and \
+                np.corrcoef(seen, predicted)[0, 1] > 0.8 and all(a > b for a, b in zip(medians, medians[1:])) else None
+        shown = wait_for(lit_as_predicted)
+        seen = shown[0] if shown else wall_seen()
+        self.keep("colon-inside")
         # Not one flat colour: the wall's brightness spans many levels and follows numpy's cosine.
         self.assertGreater(np.percentile(seen, 95) - np.percentile(seen, 5), 40, seen)
         self.assertGreater(np.corrcoef(seen, predicted)[0, 1], 0.8, (seen, predicted))
         # Brighter near: each ring's median above the next one's further down the tube.
-        medians = [np.median(seen[distance == s]) for s in sorted(set(distance))]
+        medians = ring_medians(seen)
         self.assertTrue(all(a > b for a, b in zip(medians, medians[1:])), medians)
 
 

@@ -71,24 +71,30 @@ class CoronalCurveMPRTest(units.VolumeScreenCase):
                      -(colon_phantom.SIZE - 1) / 2.0 * row + voxels[:, 1] * row,
                      -colon_phantom.SLICES + phantom.STEP * voxels[:, 2]]
 
-    def check_curve(self, p, before, stroke, what, cell, points=None):
-        """The path the unit kept after a stroke, its samples and the straightened image; with
-        points, once the path kept has that many (a loaded machine traces a polyline's earlier
-        clicks after the count before its last was read)."""
-        self.assertTrue(wait_for(lambda: self.points(p, "path")[1] > before), what + ": " + self.log(p)[-3000:])
-        if points is not None:
-            self.assertTrue(wait_for(lambda: len(self.points(p, "path")[0]) == points, 60),
-                            what + ": " + self.log(p)[-3000:])
-        # The path is traced as it grows: the one kept is the last once the picture settles.
-        self.assertTrue(self.wait_settled())
-        geometry = np.array(self.last(p, freehand.GEOMETRY).split(), dtype=float)
+    def kept_path(self, p, before, stroke, end, points=None):
+        """The unit's last path once it is the drawing's end: traced after `before` paths, its
+        last point where the mouse ended it (end, on the screen) and, with points, that many of
+        them; (path, its view pixels, its screen pixels, the geometry), else None. The path is
+        traced as it grows (a freehand stroke from its third point, a polyline at each click and
+        move), and a loaded machine traces it after any count or still screen a wait reads."""
+        path, count = self.points(p, "path")
+        geometry = self.last(p, freehand.GEOMETRY)
+        if path is None or count <= before or geometry is None or (points is not None and len(path) != points):
+            return None
+        geometry = np.array(geometry.split(), dtype=float)
+        view = freehand.apply(geometry[:16].reshape(4, 4), path)
+        on_screen = view[:, :2] - view[0, :2] + np.array(stroke[0], dtype=float)
+        return (path, view, on_screen, geometry) if np.abs(on_screen[-1] - end).max() < 0.5 else None
+
+    def check_curve(self, p, before, stroke, what, cell, end, points=None):
+        """The path the unit kept after a stroke or clicks that ended at `end` (with points, the
+        path's count), its samples and the straightened image."""
+        kept = wait_for(lambda: self.kept_path(p, before, stroke, end, points), 60)
+        self.assertTrue(kept, what + ": " + self.log(p)[-3000:])
+        path, view, on_screen, geometry = kept
         to_view, nvs_to_gcs, gcs_to_rvs = (geometry[16 * k:16 * k + 16].reshape(4, 4) for k in range(3))
         z0, z1 = geometry[48:50]
-        path = self.points(p, "path")[0]
-        view = freehand.apply(to_view, path)
         np.testing.assert_allclose(view[:, 2], 0.0, atol=1e-6)
-        offset = np.array(stroke[0], dtype=float) - view[0, :2]
-        on_screen = view[:, :2] + offset
         self.assertGreaterEqual(len(path), 3)
         # Drawn on the coronal cell where the mouse went.
         along = [(int(round(a[0] + (b[0] - a[0]) * t)), int(round(a[1] + (b[1] - a[1]) * t)))
@@ -159,8 +165,11 @@ class CoronalCurveMPRTest(units.VolumeScreenCase):
         self.display.tool("xdotool", "mousemove", str(stroke[0][0]), str(stroke[0][1]), "mousedown", "1")
         for x, y in stroke[1:]:
             self.display.tool("xdotool", "mousemove", str(x), str(y))
+            # Each move drawn before the next: a loaded machine takes the moves queued meanwhile
+            # as one, and a stroke left with two points is no path.
+            wait_for(lambda: self.screen_mask(freehand.green, False)[y - 3:y + 4, x - 3:x + 4].any(), 10)
         self.display.tool("xdotool", "mouseup", "1")
-        self.check_curve(p, before, stroke, "freehand", coronal)
+        self.check_curve(p, before, stroke, "freehand", coronal, stroke[-1])
         self.keep("coronal-freehand")
 
         # Polyline: P, left clicks at the tube's bends along the coronal cell, a right click ends it.
@@ -176,7 +185,7 @@ class CoronalCurveMPRTest(units.VolumeScreenCase):
             self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
         before = self.points(p, "path")[1]
         self.display.tool("xdotool", "mousemove", str(clicks[-1][0]), str(clicks[-1][1]), "click", "3")
-        samples = self.check_curve(p, before, clicks, "polyline", coronal, len(clicks) - 1)
+        samples = self.check_curve(p, before, clicks, "polyline", coronal, clicks[-2], len(clicks) - 1)
         self.assertEqual(len(self.points(p, "path")[0]), len(clicks) - 1)
         self.assertGreater(len(samples), 3)
         self.keep("coronal-polyline")

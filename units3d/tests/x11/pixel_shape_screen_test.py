@@ -51,14 +51,37 @@ class PixelShapeCase(units.VolumeScreenCase):
     def what(self, text):
         return "%s (%.1f \\ %.1f mm pixels, %.1f mm slices)" % (text, self.ROW, self.COLUMN, self.STEP)
 
+    def shot_showing(self, pictures):
+        """The screenshot once each cell shows its picture (cell, expected) within the pictures'
+        tolerance, else the last one read: the first bright screen may be one the cells are
+        still painting, or show a cell's quick picture before the one it refines."""
+        last = [None]
+
+        def shows():
+            shot = last[0] = self.screenshot()
+            return (shot,) if all(self.difference(self.shown(shot, cell), expected) <= 2
+                                  for cell, expected in pictures) else None
+        found = wait_for(shows)
+        return found[0] if found else last[0]
+
     def check_2d_proportions(self, pane):
         """The body's box on the pane against its millimetres in the files."""
         body = self.volume[0] > -900
         rows, columns = np.nonzero(body)
         wide = (columns.max() - columns.min() + 1) * self.COLUMN
         high = (rows.max() - rows.min() + 1) * self.ROW
-        box = self.shown_image(self.screen_frame(), pane)
-        self.assertIsNotNone(box)
+        # Read once the pane stands still and shows the same box on two reads in a row: a read
+        # while the pane paints finds part of the picture.
+        self.assertTrue(self.wait_settled())
+        last = [None]
+
+        def steady():
+            box = self.shown_image(self.screen_frame(), pane)
+            same = box is not None and box == last[0]
+            last[0] = box
+            return box if same else None
+        box = wait_for(steady)
+        self.assertIsNotNone(box, self.what("no steady picture in %s: %s" % (pane, last[0])))
         self.assertAlmostEqual(box[2] / box[3] / (wide / high), 1.0, delta=0.01,
                                msg=self.what("the body's box %s for %.1f x %.1f mm" % (box, wide, high)))
 
@@ -68,12 +91,12 @@ class PixelShapeCase(units.VolumeScreenCase):
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         self.assertTrue(self.wait_settled())
         cells = self.cells(p, "MPR", 4)
-        shot = self.shot_when_bright(cells[0])
-        self.assertIsNotNone(shot, self.log(p)[-3000:])
+        self.assertIsNotNone(self.shot_when_bright(cells[0]), self.log(p)[-3000:])
+        expected = {kind: self.windowed(map_coordinates(self.volume, self.voxels_of(cells[kind][4]), order=1,
+                                                        mode="constant", cval=-1000.0)) for kind in (0, 1, 2)}
+        shot = self.shot_showing([(cells[kind], expected[kind]) for kind in (0, 1, 2)])
         for kind in (0, 1, 2):
-            plane = cells[kind][4]
-            hu = map_coordinates(self.volume, self.voxels_of(plane), order=1, mode="constant", cval=-1000.0)
-            self.assert_equal_pictures(self.shown(shot, cells[kind]), self.windowed(hu), self.what(NAMES[kind]))
+            self.assert_equal_pictures(self.shown(shot, cells[kind]), expected[kind], self.what(NAMES[kind]))
         self.keep("pixel-shape-mpr-%s" % self.__class__.__name__)
         self.check_cell_lines(cells)
 
@@ -111,8 +134,8 @@ class PixelShapeCase(units.VolumeScreenCase):
         np.testing.assert_allclose(np.cross(plane["right"], plane["down"]), (0, 1, 0), atol=1e-6)
         hu = map_coordinates(self.volume.max(axis=1), self.voxels_of(plane)[[0, 2]], order=1, mode="constant",
                              cval=-1000.0)
-        shot = self.shot_when_bright(cell)
-        self.assertIsNotNone(shot)
+        self.assertIsNotNone(self.shot_when_bright(cell))
+        shot = self.shot_showing([(cell, self.windowed(hu))])
         self.assert_equal_pictures(self.shown(shot, cell), self.windowed(hu), self.what("MIP"))
 
         self.use_tool(p, voi.VOI_TOOL, 30004)

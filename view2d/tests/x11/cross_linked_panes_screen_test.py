@@ -158,20 +158,33 @@ class CrossLinkedPanesTest(screen.ScreenCase):
         return back
 
     def message_text(self, p):
-        """What tesseract reads in the untitled message window over the screen's centre."""
-        windows = wait_for(lambda: self.display.tool("xdotool", "search", "--all", "--pid", str(p.pid),
-                                                     "--onlyvisible", "--name", "^$").stdout.split(), 30)
-        if not windows:
-            return ""
-        geometry = self.display.tool("xdotool", "getwindowgeometry", "--shell", windows[-1]).stdout
-        g = {k: int(v) for k, v in (line.split("=") for line in geometry.split()) if k in ("X", "Y", "WIDTH", "HEIGHT")}
-        shot = self.display.root_pixels()[g["Y"]:g["Y"] + g["HEIGHT"], g["X"]:g["X"] + g["WIDTH"]]
-        grey = shot.mean(axis=2) if shot.ndim == 3 else shot
+        """What tesseract reads in the untitled message window over the screen's centre. The
+        message stays a second, less than a few reads take on a loaded machine: its pixels are
+        kept while it shows, each look that differs from those before, and read once it has gone."""
+        looks = []
+
+        def gone():
+            shown = self.display.windows("^$", p.pid, visible_only=True)
+            screen_pixels = self.display.root_pixels()
+            for window in shown:
+                place = self.display.connection().attributes(int(window))
+                if place is None:
+                    continue
+                look = screen_pixels[place.y:place.y + place.height, place.x:place.x + place.width].mean(axis=2)
+                # Drawn once its text shows: dark on the message's light face.
+                if (look < 100).any() and not any(np.array_equal(look, kept) for kept in looks):
+                    looks.append(look)
+            return looks and not shown
+        wait_for(gone, 30)
         path = self.home.root + "/message.pgm"
-        big = np.kron(grey, np.ones((3, 3))).astype(np.uint8)
-        with open(path, "wb") as out:
-            out.write(b"P5 %d %d 255\n" % (big.shape[1], big.shape[0]) + big.tobytes())
-        return subprocess.run(["tesseract", path, "-", "--psm", "7"], capture_output=True, text=True).stdout.strip()
+        for look in looks:
+            big = np.kron(look, np.ones((3, 3))).astype(np.uint8)
+            with open(path, "wb") as out:
+                out.write(b"P5 %d %d 255\n" % (big.shape[1], big.shape[0]) + big.tobytes())
+            text = subprocess.run(["tesseract", path, "-", "--psm", "7"], capture_output=True, text=True).stdout.strip()
+            if "upload failed" in text:
+                return text
+        return ""
 
     def upload_from_the_capture_list(self, p, panes):
         pane = panes[0]
@@ -179,7 +192,7 @@ class CrossLinkedPanesTest(screen.ScreenCase):
         captures.CaptureListTest.open_menu_at(self, pane[0] + pane[2] // 2, pane[1] + 60)
         # "Capture List" is the 11th entry from the bottom; its first entry uploads the pane's image.
         self.key(*(["Up"] * 11), "Right", "Return")
-        read = wait_for(lambda: (lambda text: text if "upload failed" in text else None)(self.message_text(p)), 30)
+        read = self.message_text(p)
         self.keep("upload-failed")
         self.assertTrue(read, self.home.output(p)[-3000:])
         self.assertTrue(wait_for(lambda: max(captures.CaptureListTest.bar_rows(self)[3:10]) > 20, 60),

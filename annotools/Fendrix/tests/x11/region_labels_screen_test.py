@@ -1,12 +1,13 @@
 """The statistics labels of regions of interest drawn side by side in the running program: on a
-dark CT made at test time with pydicom, rectangles, ellipses and freehand outlines drawn as
-neighbours and against the first pane's right and bottom edges, each case from a fresh start.
-Every label is found on the screen as a block of white text: one block per region (no two run
-into each other), each wholly inside the pane, and tesseract reads
-each from "Area" down to the outline's length in "mm" (nothing cut at the pane's edge). A label
-dragged by the user stays where it was left, and the two texts of a limb-length figure whose
-second foot lies by the pane's edge read whole, brackets included, and apart; the presentation state saved by its key, the program
-started again and the state applied, the label's text stands at the same place.
+dark CT made at test time with pydicom (region_shapes' maker, its pixels 0.4 mm high and 0.5 mm
+wide), rectangles, ellipses and freehand outlines drawn as neighbours and against the first
+pane's right and bottom edges, each case from a fresh start. Every label is found on the screen
+as a block of white text: one block per region (no two run into each other), each wholly inside
+the pane, and tesseract reads each from "Area" down to the outline's length in "mm" (nothing cut
+at the pane's edge). A label dragged by the user stays where it was left, and the two texts of a
+limb-length figure whose second foot lies by the pane's edge read whole, brackets included, and
+apart; the presentation state saved by its key, the program started again and the state applied,
+the label's text stands at the same place.
 PELIDOR_SHOTS=<folder> keeps the screenshots. Skips when Xvfb, xdotool, imagemagick, DCMTK,
 tesseract, scipy or pydicom are missing."""
 import os
@@ -28,23 +29,19 @@ from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
 from x11kit import XDisplay, wait_for  # noqa: E402
 
-try:
-    import pydicom
-    from pydicom.dataset import Dataset, FileMetaDataset
-    from pydicom.uid import ExplicitVRLittleEndian
-except ImportError:  # pragma: no cover - the check below skips
-    pydicom = None
+import region_shapes_screen_test as shapes  # noqa: E402
+
 try:
     from scipy import ndimage
 except ImportError:  # pragma: no cover - the check below skips
     ndimage = None
 
-ROOT_UID = "1.2.826.0.1.3680043.9.7041.77"
-SIZE = 512
+SIZE = shapes.SIZE
+# The picture's pixels 0.4 mm high and 0.5 mm wide: fitted to the cell, it fills it across.
+SPACING = (0.4, 0.5)
 # The first pane on a 1280 x 1024 screen (left, top, width, height), under its bar.
 FIRST_PANE = (200, 48, 540, 464)
-CELL_HEIGHT = 460
-ZOOM = CELL_HEIGHT / SIZE
+CELL = screen.cells(FIRST_PANE, 1, 1)[0]
 # The more-tools dialog's "Annotation" page; the selection tool of "Default1".
 RECTANGLE_BUTTON = (453, 851)
 ELLIPSE_BUTTON = (413, 851)
@@ -76,41 +73,8 @@ CASES = {
 def make_medium(root):
     """A CT of a slow ramp from -950 to -850 HU, mid grey at its own window, under which white
     text stands out."""
-    medium = os.path.join(root, "medium")
-    folder = os.path.join(medium, "DICOM")
-    os.makedirs(folder)
-    sop = ROOT_UID + ".3.1"
-    meta = FileMetaDataset()
-    meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
-    meta.MediaStorageSOPInstanceUID = sop
-    meta.TransferSyntaxUID = ExplicitVRLittleEndian
-    ds = Dataset()
-    ds.file_meta = meta
-    ds.SpecificCharacterSet = "ISO_IR 100"
-    ds.SOPClassUID = meta.MediaStorageSOPClassUID
-    ds.SOPInstanceUID = sop
-    ds.StudyDate, ds.StudyTime, ds.AccessionNumber = "20240302", "111111", "LAB1"
-    ds.Modality, ds.StudyDescription, ds.SeriesDescription = "CT", "REGION LABELS", "CT"
-    ds.PatientName, ds.PatientID, ds.PatientBirthDate, ds.PatientSex = "LABELS^ROI", "LAB1", "19700101", "O"
-    ds.StudyInstanceUID = ROOT_UID + ".1"
-    ds.SeriesInstanceUID = ROOT_UID + ".2.1"
-    ds.StudyID, ds.SeriesNumber, ds.InstanceNumber = "S1", 1, 1
-    ds.ImagePositionPatient = [0, 0, 0]
-    ds.ImageOrientationPatient = [1, 0, 0, 0, 1, 0]
-    ds.Rows = ds.Columns = SIZE
-    ds.PixelSpacing = [0.5, 0.5]
-    ds.SamplesPerPixel = 1
-    ds.PhotometricInterpretation = "MONOCHROME2"
-    ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 16, 16, 15, 1
-    ds.RescaleIntercept, ds.RescaleSlope = -1024, 1
-    ds.WindowCenter, ds.WindowWidth = -900, 600
     y, x = np.mgrid[0:SIZE, 0:SIZE]
-    ds.PixelData = ((x + y) * 100 // (2 * SIZE) - 950 + 1024).astype("<i2").tobytes()
-    ds.is_little_endian = True
-    ds.is_implicit_VR = False
-    ds.save_as(os.path.join(folder, "CT1"), write_like_original=False)
-    subprocess.run(["dcmmkdir", "-q", "+r", "+D", "DICOMDIR", "DICOM"], cwd=medium, check=True)
-    return medium
+    return shapes.make_medium(root, (x + y) * 100 // (2 * SIZE) - 950 - shapes.INTERCEPT, (-900, 600), SPACING)[0]
 
 
 def white(shot):
@@ -119,11 +83,12 @@ def white(shot):
 
 def read(crop, folder):
     """tesseract's reading of a crop's white text, black on white (the grey ground and the black
-    shadow white alike) and grown three times."""
+    shadow white alike) and grown four times (at three, a bracket beside a digit read as two
+    signs)."""
     path = os.path.join(folder, "label.png")
     grey = np.clip((235 - crop.min(axis=2).astype(float)) * 255 / 70, 0, 255).astype(np.uint8)
     subprocess.run(["convert", "-size", "%dx%d" % (grey.shape[1], grey.shape[0]), "-depth", "8", "gray:-",
-                    "-bordercolor", "white", "-border", "12", "-resize", "300%", path],
+                    "-bordercolor", "white", "-border", "12", "-resize", "400%", path],
                    input=grey.tobytes(), check=True)
     return subprocess.run(["tesseract", path, "-", "--psm", "6"], capture_output=True, text=True).stdout
 
@@ -138,7 +103,7 @@ class RegionLabelsScreenTest(MoreTools, screen.ScreenCase):
         for name in ("import", "convert", "dcmmkdir", "xdotool", "tesseract"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        if pydicom is None or ndimage is None:
+        if shapes.pydicom is None or ndimage is None:
             raise unittest.SkipTest("pydicom or scipy missing")
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-region-labels-")
@@ -153,7 +118,7 @@ class RegionLabelsScreenTest(MoreTools, screen.ScreenCase):
         self.display.tool("xdotool", "mousemove", str(int(point[0])), str(int(point[1])))
 
     def on_screen(self, point):
-        return tuple(int(round(o + v * ZOOM)) for o, v in zip(self.origin, point))
+        return tuple(int(round(o + v * z)) for o, v, z in zip(self.origin, point, self.zoom))
 
     def draw(self, p, button, a, b):
         start, end = self.on_screen(a), self.on_screen(b)
@@ -228,12 +193,37 @@ class RegionLabelsScreenTest(MoreTools, screen.ScreenCase):
         p = self.start_and_open_first_row()
         self.addCleanup(lambda: p.poll() is not None or (p.kill(), p.wait()))
         left, top, width, height = FIRST_PANE
-        # The picture fitted to the cell's height, centred across the pane.
-        self.origin = (left + (width - SIZE * ZOOM) / 2, top + 2)
+        # The picture fitted to the cell with its pixels' shape, centred in it.
+        x, y, wide, high = screen.fitted(CELL, SIZE, SPACING[0] / SPACING[1])
+        self.origin, self.zoom = (x, y), (wide / SIZE, high / SIZE)
         middle = (slice(top + height // 3, top + 2 * height // 3), slice(left + width // 3, left + 2 * width // 3))
-        self.assertTrue(wait_for(lambda: self.screen_grey[middle].mean() > 60, 60), self.home.output(p)[-3000:])
-        self.assertTrue(self.wait_settled())
+        try:
+            self.assertTrue(wait_for(lambda: self.screen_grey[middle].mean() > 60, 60), self.home.output(p)[-3000:])
+            self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
+            # Waited for: the screen may hold the study list's pixels a while after it hid, and
+            # then the frame's black panes before the picture.
+            placed = lambda box: box is not None and np.allclose(box, (x, y, wide, high), atol=1.5)  # noqa: E731
+            wait_for(lambda: placed(self.picture()), 60)
+            self.assertTrue(self.wait_settled())
+            shown = self.picture()
+            self.assertTrue(placed(shown), "the picture at %s, not %s" % (shown, (x, y, wide, high)))
+        except BaseException:
+            # A start that failed leaves no program for the next case to meet.
+            p.kill()
+            p.wait()
+            raise
         return p
+
+    def picture(self):
+        """The picture's box (left, top, width, height) in the cell: the columns lit down most
+        of the cell and the rows lit across most of it (the overlay's texts in its corners are
+        no part of it)."""
+        left, top, width, height = CELL
+        lit = self.screen_frame()[top:top + height, left:left + width] > 8
+        columns, rows = np.nonzero(lit.mean(axis=0) > 0.5)[0], np.nonzero(lit.mean(axis=1) > 0.5)[0]
+        if columns.size == 0 or rows.size == 0:
+            return None
+        return (left + columns[0], top + rows[0], columns[-1] - columns[0] + 1, rows[-1] - rows[0] + 1)
 
     def test_labels_of_neighbouring_regions_stand_apart_inside_the_pane(self):
         for name, regions in CASES.items():

@@ -162,10 +162,23 @@ class RegionScreenTest(MoreTools, screen.ScreenCase):
         self.assertTrue(wait_for(lambda: listed() is not None, 60),
                         "no multiple Cobb list\n" + self.home.output(p)[-3000:])
         self.assertTrue(self.wait_settled(), "the screen never stood still after the list")
+
+        def apart(box):
+            return box[0] > cobb[2] or box[2] < cobb[0] or box[1] > cobb[3] or box[3] < cobb[1]
+        # Read once it stands apart on two reads in a row, else at the wait's end: a loaded
+        # machine may pause between the list's first paint and the one that places it, and a
+        # still screen then shows the list where it starts, over its neighbour's rows.
+        last = [None]
+
+        def placed():
+            box = listed()
+            same = box is not None and box == last[0]
+            last[0] = box
+            return box if same and apart(box) else None
+        box = wait_for(placed, 60) or listed()
         self.keep_shot("region-cobb-lists")
-        box = listed()
-        apart = box[0] > cobb[2] or box[2] < cobb[0] or box[1] > cobb[3] or box[3] < cobb[1]
-        self.assertTrue(apart, "the list %s lies over the Cobb text %s" % (box, cobb))
+        self.assertIsNotNone(box, "the multiple Cobb list went")
+        self.assertTrue(apart(box), "the list %s lies over the Cobb text %s" % (box, cobb))
 
     def keep_shot(self, name):
         keep = os.environ.get("PELIDOR_KEEP_SHOTS")

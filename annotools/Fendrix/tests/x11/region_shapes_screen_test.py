@@ -60,7 +60,9 @@ def stored():
     return values
 
 
-def make_medium(root):
+def make_medium(root, values=None, window=WINDOW, spacing=(0.5, 0.4)):
+    """The medium of one CT image: the stored values (stored() by default) at their window, the
+    pixels spacing[0] mm high and spacing[1] mm wide; the medium and the image's file."""
     medium = os.path.join(root, "medium")
     folder = os.path.join(medium, "DICOM")
     os.makedirs(folder)
@@ -84,13 +86,13 @@ def make_medium(root):
     ds.ImagePositionPatient = [0, 0, 0]
     ds.ImageOrientationPatient = [1, 0, 0, 0, 1, 0]
     ds.Rows = ds.Columns = SIZE
-    ds.PixelSpacing = [0.5, 0.4]
+    ds.PixelSpacing = list(spacing)
     ds.SamplesPerPixel = 1
     ds.PhotometricInterpretation = "MONOCHROME2"
     ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 16, 16, 15, 1
     ds.RescaleIntercept, ds.RescaleSlope = INTERCEPT, 1
-    ds.WindowCenter, ds.WindowWidth = WINDOW
-    ds.PixelData = stored().astype("<i2").tobytes()
+    ds.WindowCenter, ds.WindowWidth = window
+    ds.PixelData = (stored() if values is None else values).astype("<i2").tobytes()
     ds.is_little_endian = True
     ds.is_implicit_VR = False
     ds.save_as(path, write_like_original=False)

@@ -10,6 +10,8 @@ import sys
 import tempfile
 import unittest
 
+import numpy as np
+
 import ct_medium
 import pelidor_screen_test as screen
 import vm_toolbar_screen_test as toolbar
@@ -37,12 +39,38 @@ class MonitorCinePreloadTest(toolbar.MonitorCineTest):
     def test_the_strip_steps_and_plays_the_pane(self):
         raise unittest.SkipTest("the strip's own test")
 
-    def played_in_order(self, pane, shown):
-        """The numbers shown since play, one after the other: each is the one before plus one."""
-        number = self.shown_number(pane, range(1, COUNT + 1))
-        if number is not None and (not shown or shown[-1] != number):
-            shown.append(number)
-        return len(shown) >= 6
+    def played_looks(self, pane, count):
+        """The pane's looks since play, each as it stood on two reads in a row (a read while the
+        pane paints stands on one only), one for each change, until count of them came. They are
+        matched with dcmj2pnm's renders afterwards: on a loaded machine a render made on a look's
+        first match took longer than an image of the cine stays."""
+        left, top, width, height = pane
+        looks, last = [], [None]
+
+        def enough():
+            look = self.screenshot()[top:top + height, left:left + width]
+            if np.array_equal(look, last[0]) and not (looks and np.array_equal(look, looks[-1])):
+                looks.append(look)
+            last[0] = look
+            return len(looks) >= count
+        wait_for(enough, 60)
+        return looks
+
+    def played_in_order(self, looks):
+        """The numbers the looks show, one after the other: each is the one before plus one."""
+        shown = []
+        for look in looks:
+            number = self.look_number(look, range(1, COUNT + 1))
+            if number is not None and (not shown or shown[-1] != number):
+                shown.append(number)
+        return shown
+
+    def look_number(self, look, numbers):
+        """The image of series 1 that a look at the pane shows, among `numbers`; None for none."""
+        rect = self.shown_image(look, (0, 0, look.shape[1], look.shape[0]))
+        if rect is None or rect[2] < 16:
+            return None
+        return next((n for n in numbers if self.mismatch(look, rect, 1, n) <= screen.TOLERANCE), None)
 
     def test_play_preloads_in_order_and_the_capture_stops_on_cancel(self):
         p = self.open_study()
@@ -50,8 +78,7 @@ class MonitorCinePreloadTest(toolbar.MonitorCineTest):
         pane = self.panes(self.screen_frame(False), 1, 1)[0]
         self.click(*self.button(PLAY))
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
-        shown = []
-        wait_for(lambda: self.played_in_order(pane, shown), 60)
+        shown = self.played_in_order(self.played_looks(pane, 10))
         self.keep("cine-preload-playing")
         self.assertGreaterEqual(len(shown), 6, shown)
         self.assertEqual(shown, list(range(shown[0], shown[0] + len(shown))), "not played in order")
