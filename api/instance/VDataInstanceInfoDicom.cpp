@@ -16,6 +16,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/CodePage.h"
+#include "dicomkit/McReadingScope.h"
 #include "dicomkit/McTransferSyntax.h"
 
 #include <cstdlib>
@@ -590,6 +591,8 @@ int CVDataInstanceInfo::ParseDICOMDIRInfo(CDcmObject* header)
 {
     if (header == nullptr)
         return 2;
+    // The refresh asks for about a hundred attributes, most of which a header does not hold.
+    const dicomkit::ReadingScope reading(header->GetId());
     CVDataStudyInfo* study = m_pParentSeries != nullptr ? m_pParentSeries->GetParentStudy() : nullptr;
     if (study != nullptr && study->ExistBurnXml() != 0 && study->IsLumeq() == 0) {
         ShortHeaderRefresh(header);

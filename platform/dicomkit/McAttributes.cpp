@@ -34,6 +34,11 @@ MC_STATUS onEntry(int msgId, Fn&& fn)
 template <typename Fn>
 MC_STATUS onElement(int msgId, unsigned long tag, const PrivateName* name, Fn&& fn)
 {
+    // Only removes what it finds: an absent tag is answered as the look-up would.
+    MC_STATUS absent = MC_TAG_NOT_FOUND;
+    if (name == nullptr && ReadingScope::answersAbsent(msgId, tag, absent))
+        return absent;
+    const ReadingScope::ValueRead reading;
     auto lock = Registry::lock();
     ObjectEntry* entry = nullptr;
     uint32_t resolved = 0;

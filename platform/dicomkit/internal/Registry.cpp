@@ -1,5 +1,6 @@
 #include "dicomkit/internal/Registry.h"
 
+#include "dicomkit/McReadingScope.h"
 #include "dicomkit/internal/EncodedObject.h"
 #include "dicomkit/internal/ObjectExtras.h"
 
@@ -73,6 +74,7 @@ ObjectEntry* Registry::find(int id)
 
 MC_STATUS Registry::reach(int id, ObjectEntry*& entry)
 {
+    ReadingScope::reached(id);
     entry = peek(id);
     if (!entry)
         return MC_INVALID_MESSAGE_ID;

@@ -228,12 +228,6 @@ struct ItemList : DcmItem {
     using DcmItem::elementList;
 };
 
-uint32_t tagNumber(const DcmObject& object)
-{
-    const DcmTagKey& key = object.getTag();
-    return static_cast<uint32_t>(key.getGroup()) << 16 | key.getElement();
-}
-
 DcmEVR searchDictionary(const DcmDataDictionary& dict, uint32_t tag, const char* privateCreator)
 {
     const DcmTagKey key(static_cast<Uint16>(tag >> 16), static_cast<Uint16>(tag & 0xFFFF));
@@ -279,14 +273,42 @@ DcmEVR rawDictionaryVr(uint32_t tag, const char* privateCreator)
 
 } // namespace
 
-DcmEVR dictionaryVr(uint32_t tag, const char* privateCreator)
+uint32_t tagNumber(const DcmObject& object)
 {
-    const DcmEVR vr = rawDictionaryVr(tag, privateCreator);
+    const DcmTagKey& key = object.getTag();
+    return static_cast<uint32_t>(key.getGroup()) << 16 | key.getElement();
+}
+
+namespace {
+
+DcmEVR attributeVr(DcmEVR vr)
+{
     if (vr == EVR_UNKNOWN || vr == EVR_na || vr == EVR_item || vr == EVR_metainfo ||
         vr == EVR_dataset || vr == EVR_fileFormat || vr == EVR_dicomDir || vr == EVR_dirRecord ||
         vr == EVR_pixelSQ || vr == EVR_pixelItem)
         return EVR_UNKNOWN;
     return concrete(vr);
+}
+
+} // namespace
+
+DcmEVR dictionaryVr(uint32_t tag, const char* privateCreator)
+{
+    return attributeVr(rawDictionaryVr(tag, privateCreator));
+}
+
+int dictionaryEntries()
+{
+    const DcmDataDictionary& dict = dcmDataDict.rdlock();
+    const int entries = dict.numberOfNormalTagEntries() + dict.numberOfRepeatingTagEntries();
+    dcmDataDict.rdunlock();
+    return entries;
+}
+
+DcmEVR dictionaryVrAtSize(uint32_t tag, int entries)
+{
+    const CachedVr& slot = cachedVrSlot(tag);
+    return slot.entries == entries && slot.tag == tag ? attributeVr(slot.vr) : dictionaryVr(tag);
 }
 
 bool isAmbiguousDictionaryVr(uint32_t tag, const char* privateCreator)

@@ -28,7 +28,14 @@ bool isBulkVr(DcmEVR vr);    // OB, OW, OF, OD, OL, OV, UN: one block of bytes
 // dictionary does not know it. Ambiguous entries are made concrete.
 DcmEVR dictionaryVr(uint32_t tag, const char* privateCreator = nullptr);
 bool isAmbiguousDictionaryVr(uint32_t tag, const char* privateCreator = nullptr);
+// The number of entries of the dictionary, which tells whether an answer kept is still its own.
+int dictionaryEntries();
+// dictionaryVr of a standard tag, from the answer kept on this thread when it was given while
+// the dictionary had that many entries (no lock), else asked again.
+DcmEVR dictionaryVrAtSize(uint32_t tag, int entries);
 
+// The tag of an element or item as one number, group first.
+uint32_t tagNumber(const DcmObject& object);
 // The element of a tag in the object, or null.
 DcmElement* findElement(const ObjectEntry& entry, uint32_t tag);
 // The element, created from the dictionary when absent (MC_INVALID_TAG when it

@@ -3,6 +3,7 @@
 // Internal to the layer.
 #pragma once
 
+#include "dicomkit/McReadingScope.h"
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/internal/Registry.h"
 #include "dicomkit/internal/ValueAccess.h"
@@ -23,10 +24,12 @@ inline MC_STATUS checkTag(unsigned long tag, uint32_t& out)
     return MC_NORMAL_COMPLETION;
 }
 
-// Status for an attribute that is not in the object.
-inline MC_STATUS absentStatus(uint32_t tag, bool isPrivate)
+// Status for an attribute that is not in the object; with the dictionary's size when known, from
+// the dictionary's answer kept at that size.
+inline MC_STATUS absentStatus(uint32_t tag, bool isPrivate, int dictionarySize = -1)
 {
-    if (!isPrivate && ((tag >> 16) & 1) == 0 && dictionaryVr(tag) == EVR_UNKNOWN)
+    if (!isPrivate && ((tag >> 16) & 1) == 0 &&
+        (dictionarySize < 0 ? dictionaryVr(tag) : dictionaryVrAtSize(tag, dictionarySize)) == EVR_UNKNOWN)
         return MC_INVALID_TAG;
     return MC_TAG_NOT_FOUND;
 }
@@ -57,6 +60,10 @@ inline MC_STATUS locate(int msgId, unsigned long tagIn, const PrivateName* name,
 template <typename Reader>
 MC_STATUS readValue(int msgId, unsigned long tagIn, const PrivateName* name, bool next, Reader&& reader)
 {
+    MC_STATUS absent = MC_TAG_NOT_FOUND;
+    if (name == nullptr && ReadingScope::answersAbsent(msgId, tagIn, absent))
+        return absent;
+    const ReadingScope::ValueRead reading;
     auto lock = Registry::lock();
     ObjectEntry* entry = nullptr;
     uint32_t tag = 0;

@@ -1,5 +1,6 @@
 // Tests of the toolkit layer's own contract: statuses, ids, cursors, private blocks.
 #include "dicomkit/McKit.h"
+#include "dicomkit/McReadingScope.h"
 #include "dicomkit/internal/Registry.h"
 
 #include <gtest/gtest.h>
@@ -9,10 +10,13 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -673,6 +677,97 @@ TEST_F(Kit, LookupsAnswerAsTheToolkitsSearchDoes)
                 int count = 0;
                 EXPECT_EQ(MC_Get_Attribute_Info(msg, tag, &vr, &count), expected(empty, tag, value)) << std::hex << tag;
             }
+}
+
+// Within a reading scope every read answers as the object does without one: present and absent
+// tags of the meta header and the data set, tags the dictionary does not know, first and next
+// values, counts; what is added or removed within the scope is seen at once.
+TEST_F(Kit, AReadingScopeAnswersAsTheObjectDoes)
+{
+    const std::string dump = std::string(PELIDOR_TEST_TMP) + "/scope.dump";
+    const std::string out = std::string(PELIDOR_TEST_TMP) + "/scope.dcm";
+    std::ofstream(dump) << "(0002,0012) UI [1.2.3.9]\n"
+                           "(0008,0008) CS [ORIGINAL\\PRIMARY\\AXIAL]\n"
+                           "(0008,0016) UI [1.2.840.10008.5.1.4.1.1.2]\n"
+                           "(0008,0060) CS [CT]\n"
+                           "(0020,0013) IS [12]\n"
+                           "(0020,0032) DS [0\\0\\1.5]\n"
+                           "(0029,0010) LO [ACME 1.0]\n"
+                           "(0029,1001) LT [private text]\n"
+                           "(0028,0010) US 512\n"
+                           "(6000,0010) US 16\n";
+    ASSERT_EQ(std::system(("dump2dcm -q " + dump + " " + out).c_str()), 0);
+    int file = 0;
+    auto loaded = std::make_unique<DcmFileFormat>();
+    ASSERT_TRUE(loaded->loadFile(out.c_str()).good());
+    {
+        auto lock = dicomkit::Registry::lock();
+        file = dicomkit::Registry::instance().addFile(std::move(loaded));
+    }
+    const unsigned long probes[] = {
+        0x00020010, 0x00020012, 0x00020013, 0x00080005, 0x00080008, 0x00080016, 0x00080060, 0x00080061,
+        0x00181030, 0x00200013, 0x00200032, 0x00200037, 0x00280010, 0x00280011, 0x00291001, 0x00291002,
+        0x00120001, 0x00440001, 0x60000010, 0x60020010, 0x50000005, 0x7FE00010, 0xFFFAFFFA, 0x100000000ul,
+    };
+    struct Answer {
+        MC_STATUS text, number, next, count;
+        std::string value, nextValue;
+        int integer = -7, values = -7;
+        bool operator==(const Answer& o) const
+        {
+            return text == o.text && number == o.number && next == o.next && count == o.count && value == o.value &&
+                   nextValue == o.nextValue && integer == o.integer && values == o.values;
+        }
+    };
+    auto ask = [&](unsigned long tag) {
+        Answer a{};
+        char buffer[64] = "untouched";
+        a.text = MC_Get_Value_To_String(file, tag, sizeof buffer, buffer);
+        a.value = buffer;
+        std::strcpy(buffer, "untouched");
+        a.next = MC_Get_Next_Value_To_String(file, tag, sizeof buffer, buffer);
+        a.nextValue = buffer;
+        a.number = MC_Get_Value_To_Int(file, tag, &a.integer);
+        a.count = MC_Get_Value_Count(file, tag, &a.values);
+        return a;
+    };
+    auto compare = [&](const char* when) {
+        std::vector<Answer> plain;
+        for (const unsigned long tag : probes)
+            plain.push_back(ask(tag));
+        const dicomkit::ReadingScope scope(file);
+        EXPECT_TRUE(scope.active()) << when;
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t i = 0; i < std::size(probes); ++i)
+                EXPECT_TRUE(ask(probes[i]) == plain[i]) << when << std::hex << " " << probes[i];
+    };
+    compare("as read");
+    {
+        const dicomkit::ReadingScope scope(file);
+        char buffer[64] = {};
+        EXPECT_EQ(MC_Get_Value_To_String(file, 0x00080061, sizeof buffer, buffer), MC_TAG_NOT_FOUND);
+        ASSERT_EQ(MC_Set_Value_From_String(file, 0x00080061, "CT"), MC_NORMAL_COMPLETION);
+        EXPECT_EQ(MC_Get_Value_To_String(file, 0x00080061, sizeof buffer, buffer), MC_NORMAL_COMPLETION);
+        EXPECT_STREQ(buffer, "CT");
+        EXPECT_FALSE(scope.active());
+    }
+    {
+        const dicomkit::ReadingScope scope(file);
+        char buffer[64] = {};
+        ASSERT_EQ(MC_Delete_Attribute(file, 0x00080060), MC_NORMAL_COMPLETION);
+        EXPECT_EQ(MC_Get_Value_To_String(file, 0x00080060, sizeof buffer, buffer), MC_TAG_NOT_FOUND);
+        EXPECT_EQ(MC_Delete_Attribute(file, 0x00080060), MC_TAG_NOT_FOUND);
+    }
+    compare("after adding and removing");
+    {
+        const dicomkit::ReadingScope gone(file + 1000);
+        EXPECT_FALSE(gone.active());
+        char buffer[64] = {};
+        EXPECT_EQ(MC_Get_Value_To_String(file + 1000, 0x00080060, sizeof buffer, buffer), MC_INVALID_MESSAGE_ID);
+    }
+    EXPECT_EQ(MC_Free_File(&file), MC_NORMAL_COMPLETION);
+    const dicomkit::ReadingScope freed(file);
+    EXPECT_FALSE(freed.active());
 }
 
 } // namespace
