@@ -1,6 +1,7 @@
 #include "viewer/loading/VHeaderReadAhead.h"
 
 #include "viewer/loading/VLocalHeader.h"
+#include "Ambrel/DcmObject.h"
 #include "base/UsableCores.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ CVHeaderReadAhead::~CVHeaderReadAhead()
     }
     for (std::thread& thread : m_threads)
         thread.join();
+    CDcmObject::RehomeObjects(m_taken);
 }
 
 bool CVHeaderReadAhead::Finished() const
@@ -99,5 +101,16 @@ std::unique_ptr<CVLocalHeader> CVHeaderReadAhead::Take(const CString& path)
     slot.state = State::Taken;
     if (slot.error)
         std::rethrow_exception(std::exchange(slot.error, nullptr));
-    return std::move(slot.header);
+    if (!slot.header)
+        return nullptr;
+    // Blocks freed one by one here would be this thread's next blocks of the same size, long
+    // kept ones among them: the reading thread's stay in the slot until the end.
+    auto taken = std::make_unique<CVLocalHeader>(std::move(*slot.header));
+    if (taken->header) {
+        auto kept = std::make_unique<CDcmObject>();
+        kept->TakeOver(*taken->header);
+        slot.header->header = std::exchange(taken->header, std::move(kept));
+        m_taken.push_back(taken->header->GetId());
+    }
+    return taken;
 }

@@ -27,14 +27,17 @@ public:
 
     // Starts reading the paths in their order on `threads` threads (at least one).
     CVHeaderReadAhead(const std::vector<CString>& paths, Reader reader, unsigned threads);
-    // Stops the threads after the files they are reading and frees the headers not taken.
+    // Stops the threads after the files they are reading and frees the headers not taken. The
+    // toolkit's records of the headers taken are made anew here first, and what the threads
+    // made of them is freed after, so that the threads' heaps keep no pages for them.
     ~CVHeaderReadAhead();
     CVHeaderReadAhead(const CVHeaderReadAhead&) = delete;
     CVHeaderReadAhead& operator=(const CVHeaderReadAhead&) = delete;
 
     // The header read for the next unanswered listing of the path: null when the path is not
     // listed or no thread had started on it (the caller reads it itself, and no thread will).
-    // What the reader threw on a thread is thrown here.
+    // What the reader threw on a thread is thrown here. The header and its object are made on
+    // the calling thread; the reading thread's blocks stay with the read-ahead until its end.
     std::unique_ptr<CVLocalHeader> Take(const CString& path);
 
     // Whether no listed file waits to be read or is being read.
@@ -69,5 +72,7 @@ private:
     std::size_t m_next = 0;
     std::size_t m_unread = 0;
     bool m_stopped = false;
+    // The toolkit ids of the headers taken.
+    std::vector<int> m_taken;
     std::vector<std::thread> m_threads;
 };
