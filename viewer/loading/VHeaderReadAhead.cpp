@@ -30,13 +30,32 @@ CVHeaderReadAhead::CVHeaderReadAhead(const std::vector<CString>& paths, Reader r
 
 CVHeaderReadAhead::~CVHeaderReadAhead()
 {
+    Stop();
     {
         const std::lock_guard<std::mutex> hold(m_lock);
-        m_stopped = true;
+        m_ended = true;
     }
+    m_read.notify_all();
     for (std::thread& thread : m_threads)
         thread.join();
-    CDcmObject::RehomeObjects(m_taken);
+}
+
+void CVHeaderReadAhead::Stop()
+{
+    std::vector<std::unique_ptr<CVLocalHeader>> headers;
+    std::vector<int> taken;
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        if (std::exchange(m_stopped, true))
+            return;
+        m_read.wait(hold, [this] { return m_reading == 0; });
+        for (Slot& slot : m_slots)
+            if (slot.header)
+                headers.push_back(std::move(slot.header));
+        taken.swap(m_taken);
+    }
+    CDcmObject::RehomeObjects(taken);
+    // The headers not taken, and what the threads made of those taken, are freed only now.
 }
 
 bool CVHeaderReadAhead::Finished() const
@@ -58,6 +77,7 @@ CVHeaderReadAhead::Slot* CVHeaderReadAhead::Claim()
         Slot& slot = m_slots[m_next++];
         if (slot.state == State::Waiting) {
             slot.state = State::Reading;
+            ++m_reading;
             return &slot;
         }
     }
@@ -80,9 +100,14 @@ void CVHeaderReadAhead::Work()
             slot->error = error;
             slot->state = State::Read;
             --m_unread;
+            --m_reading;
         }
         m_read.notify_all();
     }
+    // Idle until the end: a thread that ended would leave its heap area to the next thread
+    // started, which would spread what it keeps among the freed blocks of the headers read here.
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_read.wait(hold, [this] { return m_ended; });
 }
 
 std::unique_ptr<CVLocalHeader> CVHeaderReadAhead::Take(const CString& path)

@@ -27,9 +27,7 @@ public:
 
     // Starts reading the paths in their order on `threads` threads (at least one).
     CVHeaderReadAhead(const std::vector<CString>& paths, Reader reader, unsigned threads);
-    // Stops the threads after the files they are reading and frees the headers not taken. The
-    // toolkit's records of the headers taken are made anew here first, and what the threads
-    // made of them is freed after, so that the threads' heaps keep no pages for them.
+    // Stops (as Stop does) and ends the threads.
     ~CVHeaderReadAhead();
     CVHeaderReadAhead(const CVHeaderReadAhead&) = delete;
     CVHeaderReadAhead& operator=(const CVHeaderReadAhead&) = delete;
@@ -42,6 +40,12 @@ public:
 
     // Whether no listed file waits to be read or is being read.
     bool Finished() const;
+
+    // Stops the threads after the files they are reading and frees the headers not taken; later
+    // takes answer null. The toolkit's records of the headers taken are made anew here first and
+    // what the threads made of them is freed after, so that the threads' heaps keep no pages
+    // for them. The threads stay, idle, until the read-ahead's end.
+    void Stop();
 
     // The machine's cores less the interface thread's, bounded.
     static unsigned ThreadCount();
@@ -71,7 +75,9 @@ private:
     std::condition_variable m_read;
     std::size_t m_next = 0;
     std::size_t m_unread = 0;
+    std::size_t m_reading = 0;
     bool m_stopped = false;
+    bool m_ended = false;
     // The toolkit ids of the headers taken.
     std::vector<int> m_taken;
     std::vector<std::thread> m_threads;
