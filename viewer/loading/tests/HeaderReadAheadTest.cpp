@@ -125,6 +125,26 @@ TEST(HeaderReadAheadTest, WhatTheReaderThrewOnAThreadIsThrownToTheTaker)
     EXPECT_EQ(read->frames, 5);
 }
 
+// Stopped, the read-ahead waits for the file a thread is reading, frees what was not taken
+// and answers no more; its idle threads end with it.
+TEST(HeaderReadAheadTest, AStoppedReadAheadFinishesTheReadUnderWayAndAnswersNoMore)
+{
+    GatedReader reader;
+    reader.Hold(L"f2");
+    auto ahead = std::make_unique<CVHeaderReadAhead>(Paths({L"f1", L"f2", L"f3"}), std::ref(reader), 1);
+    ASSERT_TRUE(reader.WaitForRead(L"f2"));
+    std::unique_ptr<CVLocalHeader> first = ahead->Take(L"f1");
+    ASSERT_NE(first, nullptr);
+    std::thread stopper([&] { ahead->Stop(); });
+    reader.Release();
+    stopper.join();
+    EXPECT_EQ(ahead->Take(L"f2"), nullptr);
+    EXPECT_EQ(ahead->Take(L"f3"), nullptr);
+    EXPECT_EQ(reader.Order(), Paths({L"f1", L"f2"}));
+    EXPECT_EQ(first->frames, 1);
+    ahead.reset();
+}
+
 // A file of a medium's series: its position along the patient's z axis and its number.
 struct Image {
     std::string name;
