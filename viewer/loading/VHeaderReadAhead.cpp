@@ -5,6 +5,7 @@
 #include "base/UsableCores.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace headerreadahead {
@@ -12,6 +13,11 @@ namespace headerreadahead {
 // Two threads read headers faster than the interface thread takes them; more only contend
 // with it for the toolkit's locks (and with one another for a disc's head).
 constexpr unsigned kMaxThreads = 2;
+
+// Records made anew under one hold of the toolkit's lock. The old blocks of a batch are freed
+// after its new ones are made: the few the freeing thread keeps for its next blocks of each
+// size are all that a batch's new records may take of the old.
+constexpr std::size_t kRehomeBatch = 256;
 
 } // namespace headerreadahead
 
@@ -31,6 +37,8 @@ CVHeaderReadAhead::CVHeaderReadAhead(const std::vector<CString>& paths, Reader r
 CVHeaderReadAhead::~CVHeaderReadAhead()
 {
     Stop();
+    if (m_tidy.joinable())
+        m_tidy.join();
     {
         const std::lock_guard<std::mutex> hold(m_lock);
         m_ended = true;
@@ -54,8 +62,23 @@ void CVHeaderReadAhead::Stop()
                 headers.push_back(std::move(slot.header));
         taken.swap(m_taken);
     }
-    CDcmObject::RehomeObjects(taken);
-    // The headers not taken, and what the threads made of those taken, are freed only now.
+    // Off the stopping thread's time (the interface thread's, before the study shows): the
+    // records made anew, then the headers not taken and what the threads made of those taken
+    // freed.
+    auto tidy = [headers = std::move(headers), taken = std::move(taken)]() mutable {
+        // A few hundred at a time, so that the toolkit's other callers wait little between.
+        for (std::size_t at = 0; at < taken.size(); at += headerreadahead::kRehomeBatch) {
+            const auto from = taken.begin() + static_cast<std::ptrdiff_t>(at);
+            const std::size_t count = std::min(headerreadahead::kRehomeBatch, taken.size() - at);
+            CDcmObject::RehomeObjects(std::vector<int>(from, from + static_cast<std::ptrdiff_t>(count)));
+        }
+        headers.clear();
+    };
+    try {
+        m_tidy = std::thread(std::move(tidy));
+    } catch (const std::system_error&) {
+        // Without a thread the headers are freed as they are: the records only keep their pages.
+    }
 }
 
 bool CVHeaderReadAhead::Finished() const

@@ -41,10 +41,10 @@ public:
     // Whether no listed file waits to be read or is being read.
     bool Finished() const;
 
-    // Stops the threads after the files they are reading and frees the headers not taken; later
-    // takes answer null. The toolkit's records of the headers taken are made anew here first and
-    // what the threads made of them is freed after, so that the threads' heaps keep no pages
-    // for them. The threads stay, idle, until the read-ahead's end.
+    // Stops the threads after the files they are reading; later takes answer null. A thread of
+    // its own then makes the toolkit's records of the headers taken anew and frees the headers
+    // not taken and what the threads made of those taken, so that the threads' heaps keep no
+    // pages for them. The threads stay, idle, until the read-ahead's end.
     void Stop();
 
     // The machine's cores less the interface thread's, bounded.
@@ -81,4 +81,5 @@ private:
     // The toolkit ids of the headers taken.
     std::vector<int> m_taken;
     std::vector<std::thread> m_threads;
+    std::thread m_tidy;
 };
