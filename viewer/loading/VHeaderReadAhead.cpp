@@ -50,34 +50,35 @@ CVHeaderReadAhead::~CVHeaderReadAhead()
 
 void CVHeaderReadAhead::Stop()
 {
-    std::vector<std::unique_ptr<CVLocalHeader>> headers;
+    std::vector<Slot> slots;
+    std::unordered_map<std::wstring, Listing> listings;
     std::vector<int> taken;
     {
         std::unique_lock<std::mutex> hold(m_lock);
         if (std::exchange(m_stopped, true))
             return;
         m_read.wait(hold, [this] { return m_reading == 0; });
-        for (Slot& slot : m_slots)
-            if (slot.header)
-                headers.push_back(std::move(slot.header));
+        slots.swap(m_slots);
+        listings.swap(m_listings);
         taken.swap(m_taken);
     }
     // Off the stopping thread's time (the interface thread's, before the study shows): the
-    // records made anew, then the headers not taken and what the threads made of those taken
-    // freed.
-    auto tidy = [headers = std::move(headers), taken = std::move(taken)]() mutable {
+    // records made anew, then the headers not taken, what the threads made of those taken and
+    // the listing freed.
+    auto tidy = [slots = std::move(slots), listings = std::move(listings), taken = std::move(taken)]() mutable {
         // A few hundred at a time, so that the toolkit's other callers wait little between.
         for (std::size_t at = 0; at < taken.size(); at += headerreadahead::kRehomeBatch) {
             const auto from = taken.begin() + static_cast<std::ptrdiff_t>(at);
             const std::size_t count = std::min(headerreadahead::kRehomeBatch, taken.size() - at);
             CDcmObject::RehomeObjects(std::vector<int>(from, from + static_cast<std::ptrdiff_t>(count)));
         }
-        headers.clear();
+        slots.clear();
+        listings.clear();
     };
     try {
         m_tidy = std::thread(std::move(tidy));
     } catch (const std::system_error&) {
-        // Without a thread the headers are freed as they are: the records only keep their pages.
+        // Without a thread all is freed as it is: the records only keep their pages.
     }
 }
 
@@ -136,6 +137,8 @@ void CVHeaderReadAhead::Work()
 std::unique_ptr<CVLocalHeader> CVHeaderReadAhead::Take(const CString& path)
 {
     std::unique_lock<std::mutex> hold(m_lock);
+    if (m_stopped)
+        return nullptr;
     const auto found = m_listings.find(path.str());
     if (found == m_listings.end() || found->second.asked >= found->second.slots.size())
         return nullptr;
@@ -145,7 +148,10 @@ std::unique_ptr<CVLocalHeader> CVHeaderReadAhead::Take(const CString& path)
         --m_unread;
         return nullptr;
     }
-    m_read.wait(hold, [&slot] { return slot.state != State::Reading; });
+    // A stop meanwhile hands the slots to be freed: the slot is not touched again then.
+    m_read.wait(hold, [&] { return m_stopped || slot.state != State::Reading; });
+    if (m_stopped)
+        return nullptr;
     slot.state = State::Taken;
     if (slot.error)
         std::rethrow_exception(std::exchange(slot.error, nullptr));

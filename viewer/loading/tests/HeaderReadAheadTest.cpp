@@ -126,7 +126,7 @@ TEST(HeaderReadAheadTest, WhatTheReaderThrewOnAThreadIsThrownToTheTaker)
 }
 
 // Stopped, the read-ahead waits for the file a thread is reading, frees what was not taken
-// and answers no more; its idle threads end with it.
+// and answers no more, also to a take that was waiting; its idle thread ends with it.
 TEST(HeaderReadAheadTest, AStoppedReadAheadFinishesTheReadUnderWayAndAnswersNoMore)
 {
     GatedReader reader;
@@ -135,12 +135,21 @@ TEST(HeaderReadAheadTest, AStoppedReadAheadFinishesTheReadUnderWayAndAnswersNoMo
     ASSERT_TRUE(reader.WaitForRead(L"f2"));
     std::unique_ptr<CVLocalHeader> first = ahead->Take(L"f1");
     ASSERT_NE(first, nullptr);
+    // A take that waits for the read under way gets its header, or nothing once stopped.
+    std::unique_ptr<CVLocalHeader> second;
+    std::thread taker([&] { second = ahead->Take(L"f2"); });
     std::thread stopper([&] { ahead->Stop(); });
     reader.Release();
     stopper.join();
+    taker.join();
+    if (second != nullptr)
+        EXPECT_EQ(second->frames, 2);
     EXPECT_EQ(ahead->Take(L"f2"), nullptr);
     EXPECT_EQ(ahead->Take(L"f3"), nullptr);
-    EXPECT_EQ(reader.Order(), Paths({L"f1", L"f2"}));
+    // The thread may have started on f3 before the stop: it is read, and not answered.
+    const std::vector<CString> order = reader.Order();
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(std::vector<CString>(order.begin(), order.begin() + 2), Paths({L"f1", L"f2"}));
     EXPECT_EQ(first->frames, 1);
     ahead.reset();
 }
