@@ -297,8 +297,9 @@ void CV2DParamSet::RebuildImages()
     std::vector<std::unique_ptr<CVComposite>> old;
     {
         v2dparamset::SetLock lock(*this);
+        // From the back: taking the first each time would move every later one down.
         while (GetComponentCount() > 0)
-            old.emplace_back(GetNRemoveAtComponent(0));
+            old.emplace_back(GetNRemoveAtComponent(GetComponentCount() - 1));
         for (std::unique_ptr<CV2DParam>& saved : m_savedParams)
             old.emplace_back(std::move(saved));
         m_savedParams.clear();

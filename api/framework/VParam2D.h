@@ -203,9 +203,7 @@ protected:
     int m_borrowedPixels = 0;
     // Placed to fill what alignment would leave empty.
     int m_colourFlip = 0;
-    CString m_text1;
     int m_held1 = -1;
-    int m_held2 = 0;
     int m_frameNumber = 0;
     int m_pixelKind = 0;
     CVDib m_dib;
@@ -216,13 +214,11 @@ protected:
     double m_zoom = 0.0;
     int m_panX = 0;
     int m_panY = 0;
-    int m_held3[2] = {0, 0};
     CVDib m_dib2;
     int m_dib2Pair1[2] = {0, 0};
     int m_dib2Pair2[2] = {0, 0};
     int m_filterType = 5;
     int m_filterLevel = 0;
-    int m_held4 = 0;
     int m_held5[2] = {0, 0};
     int m_held6 = 2;
     double m_held7 = 0.0;
@@ -237,7 +233,6 @@ protected:
     CString m_text2;
     int m_windowingMin = 0;
     int m_windowingMax = 0;
-    int m_storeValue = 0;
     int m_inverse = 0;
     int m_hidden = 0;
     int m_duplicate = 0;
@@ -248,7 +243,6 @@ protected:
     std::unique_ptr<unsigned char[]> m_overlay;
     CString m_annotationText;
     CXEvalTime m_timer;
-    int m_held8 = 0;
     _HP_2D m_hp;
     int m_frameIndexFlag = 0;
     int m_rect[4] = {0, 0, 0, 0};

@@ -64,7 +64,6 @@ protected:
 
     int m_valid = 0;
     int m_selected = 0;
-    _IMAGE_COMMON m_imageCommon;
 
 private:
     void LogException(LPCWSTR text);

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -421,6 +422,24 @@ DCMRESULT CDcmObject::GetFileLength(unsigned long* pnLength)
 DCMRESULT CDcmObject::CompactWhenIdle()
 {
     return SetStatus(MC_Compact_When_Idle(m_nId));
+}
+
+void CDcmObject::TakeOver(CDcmObject& other)
+{
+    if (&other == this)
+        return;
+    if (m_nId != 0)
+        Close();
+    m_nId = std::exchange(other.m_nId, 0);
+    m_nType = std::exchange(other.m_nType, DCMOBJECT_NONE);
+    m_nNLS = other.m_nNLS;
+    m_bJP2Header = std::exchange(other.m_bJP2Header, 0);
+    m_nStatus = other.m_nStatus;
+}
+
+DCMRESULT CDcmObject::RehomeObjects(const std::vector<int>& ids)
+{
+    return ReportStatus(MC_Rehome_Objects(ids.data(), static_cast<int>(ids.size())), nullptr);
 }
 
 DCMRESULT CDcmObject::SetFilePreamble(const char* pPreamble)

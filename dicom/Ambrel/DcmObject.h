@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CDcmApp;
 class CDcmAssoc;
@@ -76,6 +77,12 @@ public:
     // Lets the toolkit hold the object encoded while it is not among those used last: a header
     // kept long after loading then costs little more than its bytes. Every call reads it as before.
     DCMRESULT CompactWhenIdle();
+    // Takes over the toolkit object of another, which then holds none.
+    void TakeOver(CDcmObject& other);
+    // The toolkit's records of the objects made anew on the calling thread's heap (ids of freed
+    // objects are passed over): headers read on short-lived threads and kept by this one then
+    // leave nothing in those threads' heaps once their trees are freed.
+    static DCMRESULT RehomeObjects(const std::vector<int>& ids);
 
     // Validation: success only when the toolkit reports "Message validates".
     DCMRESULT Validate(ValErr_struct** ppError, VAL_LEVEL nLevel);

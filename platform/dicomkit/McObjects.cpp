@@ -158,6 +158,19 @@ MC_STATUS MC_Empty_File(int fileId)
     });
 }
 
+MC_STATUS MC_Rehome_Objects(const int* ids, int count)
+{
+    return dicomkit::guarded([&]() -> MC_STATUS {
+        if (!initialized())
+            return MC_LIBRARY_NOT_INITIALIZED;
+        if (ids == nullptr && count > 0)
+            return MC_NULL_POINTER_PARM;
+        auto lock = Registry::lock();
+        Registry::instance().rehome(ids, count > 0 ? static_cast<size_t>(count) : 0);
+        return MC_NORMAL_COMPLETION;
+    });
+}
+
 MC_STATUS MC_Compact_When_Idle(int id)
 {
     return dicomkit::guarded([&]() -> MC_STATUS {

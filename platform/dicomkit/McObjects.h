@@ -35,4 +35,10 @@ MC_STATUS MC_Empty_File(int fileId);
 // object that cannot be encoded stays as it is.
 MC_STATUS MC_Compact_When_Idle(int id);
 
+// Makes the toolkit's own records of messages and files anew on the calling thread's heap;
+// ids that name none are passed over. Files read on worker threads that end, then kept by
+// another thread, would otherwise leave small blocks in the workers' heaps that keep their
+// freed pages resident.
+MC_STATUS MC_Rehome_Objects(const int* ids, int count);
+
 PLATFORM_DICOMKIT_EXPORT_END

@@ -1,9 +1,11 @@
 #include "viewer/loading/VHeaderReadAhead.h"
 
 #include "viewer/loading/VLocalHeader.h"
+#include "Ambrel/DcmObject.h"
 #include "base/UsableCores.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace headerreadahead {
@@ -11,6 +13,11 @@ namespace headerreadahead {
 // Two threads read headers faster than the interface thread takes them; more only contend
 // with it for the toolkit's locks (and with one another for a disc's head).
 constexpr unsigned kMaxThreads = 2;
+
+// Records made anew under one hold of the toolkit's lock. The old blocks of a batch are freed
+// after its new ones are made: the few the freeing thread keeps for its next blocks of each
+// size are all that a batch's new records may take of the old.
+constexpr std::size_t kRehomeBatch = 256;
 
 } // namespace headerreadahead
 
@@ -29,12 +36,50 @@ CVHeaderReadAhead::CVHeaderReadAhead(const std::vector<CString>& paths, Reader r
 
 CVHeaderReadAhead::~CVHeaderReadAhead()
 {
+    Stop();
+    if (m_tidy.joinable())
+        m_tidy.join();
     {
         const std::lock_guard<std::mutex> hold(m_lock);
-        m_stopped = true;
+        m_ended = true;
     }
+    m_read.notify_all();
     for (std::thread& thread : m_threads)
         thread.join();
+}
+
+void CVHeaderReadAhead::Stop()
+{
+    std::vector<Slot> slots;
+    std::unordered_map<std::wstring, Listing> listings;
+    std::vector<int> taken;
+    {
+        std::unique_lock<std::mutex> hold(m_lock);
+        if (std::exchange(m_stopped, true))
+            return;
+        m_read.wait(hold, [this] { return m_reading == 0; });
+        slots.swap(m_slots);
+        listings.swap(m_listings);
+        taken.swap(m_taken);
+    }
+    // Off the stopping thread's time (the interface thread's, before the study shows): the
+    // records made anew, then the headers not taken, what the threads made of those taken and
+    // the listing freed.
+    auto tidy = [slots = std::move(slots), listings = std::move(listings), taken = std::move(taken)]() mutable {
+        // A few hundred at a time, so that the toolkit's other callers wait little between.
+        for (std::size_t at = 0; at < taken.size(); at += headerreadahead::kRehomeBatch) {
+            const auto from = taken.begin() + static_cast<std::ptrdiff_t>(at);
+            const std::size_t count = std::min(headerreadahead::kRehomeBatch, taken.size() - at);
+            CDcmObject::RehomeObjects(std::vector<int>(from, from + static_cast<std::ptrdiff_t>(count)));
+        }
+        slots.clear();
+        listings.clear();
+    };
+    try {
+        m_tidy = std::thread(std::move(tidy));
+    } catch (const std::system_error&) {
+        // Without a thread all is freed as it is: the records only keep their pages.
+    }
 }
 
 bool CVHeaderReadAhead::Finished() const
@@ -56,6 +101,7 @@ CVHeaderReadAhead::Slot* CVHeaderReadAhead::Claim()
         Slot& slot = m_slots[m_next++];
         if (slot.state == State::Waiting) {
             slot.state = State::Reading;
+            ++m_reading;
             return &slot;
         }
     }
@@ -78,14 +124,21 @@ void CVHeaderReadAhead::Work()
             slot->error = error;
             slot->state = State::Read;
             --m_unread;
+            --m_reading;
         }
         m_read.notify_all();
     }
+    // Idle until the end: a thread that ended would leave its heap area to the next thread
+    // started, which would spread what it keeps among the freed blocks of the headers read here.
+    std::unique_lock<std::mutex> hold(m_lock);
+    m_read.wait(hold, [this] { return m_ended; });
 }
 
 std::unique_ptr<CVLocalHeader> CVHeaderReadAhead::Take(const CString& path)
 {
     std::unique_lock<std::mutex> hold(m_lock);
+    if (m_stopped)
+        return nullptr;
     const auto found = m_listings.find(path.str());
     if (found == m_listings.end() || found->second.asked >= found->second.slots.size())
         return nullptr;
@@ -95,9 +148,23 @@ std::unique_ptr<CVLocalHeader> CVHeaderReadAhead::Take(const CString& path)
         --m_unread;
         return nullptr;
     }
-    m_read.wait(hold, [&slot] { return slot.state != State::Reading; });
+    // A stop meanwhile hands the slots to be freed: the slot is not touched again then.
+    m_read.wait(hold, [&] { return m_stopped || slot.state != State::Reading; });
+    if (m_stopped)
+        return nullptr;
     slot.state = State::Taken;
     if (slot.error)
         std::rethrow_exception(std::exchange(slot.error, nullptr));
-    return std::move(slot.header);
+    if (!slot.header)
+        return nullptr;
+    // Blocks freed one by one here would be this thread's next blocks of the same size, long
+    // kept ones among them: the reading thread's stay in the slot until the end.
+    auto taken = std::make_unique<CVLocalHeader>(std::move(*slot.header));
+    if (taken->header) {
+        auto kept = std::make_unique<CDcmObject>();
+        kept->TakeOver(*taken->header);
+        slot.header->header = std::exchange(taken->header, std::move(kept));
+        m_taken.push_back(taken->header->GetId());
+    }
+    return taken;
 }

@@ -27,18 +27,25 @@ public:
 
     // Starts reading the paths in their order on `threads` threads (at least one).
     CVHeaderReadAhead(const std::vector<CString>& paths, Reader reader, unsigned threads);
-    // Stops the threads after the files they are reading and frees the headers not taken.
+    // Stops (as Stop does) and ends the threads.
     ~CVHeaderReadAhead();
     CVHeaderReadAhead(const CVHeaderReadAhead&) = delete;
     CVHeaderReadAhead& operator=(const CVHeaderReadAhead&) = delete;
 
     // The header read for the next unanswered listing of the path: null when the path is not
     // listed or no thread had started on it (the caller reads it itself, and no thread will).
-    // What the reader threw on a thread is thrown here.
+    // What the reader threw on a thread is thrown here. The header and its object are made on
+    // the calling thread; the reading thread's blocks stay with the read-ahead until its end.
     std::unique_ptr<CVLocalHeader> Take(const CString& path);
 
     // Whether no listed file waits to be read or is being read.
     bool Finished() const;
+
+    // Stops the threads after the files they are reading; later takes answer null. A thread of
+    // its own then makes the toolkit's records of the headers taken anew and frees the headers
+    // not taken and what the threads made of those taken, so that the threads' heaps keep no
+    // pages for them. The threads stay, idle, until the read-ahead's end.
+    void Stop();
 
     // The machine's cores less the interface thread's, bounded.
     static unsigned ThreadCount();
@@ -68,6 +75,11 @@ private:
     std::condition_variable m_read;
     std::size_t m_next = 0;
     std::size_t m_unread = 0;
+    std::size_t m_reading = 0;
     bool m_stopped = false;
+    bool m_ended = false;
+    // The toolkit ids of the headers taken.
+    std::vector<int> m_taken;
     std::vector<std::thread> m_threads;
+    std::thread m_tidy;
 };

@@ -88,6 +88,7 @@ CVLoader::CVLoader() : m_pMemoryManager(std::make_unique<CVMemoryManager>(this))
 CVLoader::~CVLoader()
 {
     EndHeaderReadAhead();
+    EndIdleReadAhead();
     StopWorkerThread();
     SetCurrentOrder(OrderPtr());
     EmptyAllQueues();

@@ -300,4 +300,7 @@ private:
     // Header reads come from the interface thread and the worker alike.
     mutable std::mutex m_readAheadLock;
     std::shared_ptr<CVHeaderReadAhead> m_readAhead;
+    // The last read-ahead ended, its threads idle until the next begins or the loader ends.
+    std::shared_ptr<CVHeaderReadAhead> m_idleReadAhead;
+    void EndIdleReadAhead();
 };

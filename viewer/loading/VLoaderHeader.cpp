@@ -369,6 +369,7 @@ void CVLoader::EnsureFrameData(CVDataInstanceInfo* instance, CLImage* image, LON
 void CVLoader::BeginHeaderReadAhead(const std::vector<CString>& paths)
 {
     EndHeaderReadAhead();
+    EndIdleReadAhead();
     CDcmApp* app = loaderheader::DcmApp();
     if (app == nullptr || paths.empty())
         return;
@@ -384,6 +385,22 @@ void CVLoader::EndHeaderReadAhead()
     {
         const std::lock_guard<std::mutex> hold(m_readAheadLock);
         ended.swap(m_readAhead);
+    }
+    if (!ended)
+        return;
+    // Stopped here, outside the lock; its idle threads keep their heap areas until the next
+    // read-ahead, so that the threads the load starts meanwhile take areas of their own.
+    ended->Stop();
+    const std::lock_guard<std::mutex> hold(m_readAheadLock);
+    std::swap(m_idleReadAhead, ended);
+}
+
+void CVLoader::EndIdleReadAhead()
+{
+    std::shared_ptr<CVHeaderReadAhead> idle;
+    {
+        const std::lock_guard<std::mutex> hold(m_readAheadLock);
+        idle.swap(m_idleReadAhead);
     }
     // Its threads are joined here, outside the lock, unless a header read holds it still.
 }

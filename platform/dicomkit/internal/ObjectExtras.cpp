@@ -61,6 +61,19 @@ bool extrasPointInto(const ObjectEntry& entry)
     return it != table().end() && it->second.owner == dataOwner(entry) && it->second.dir;
 }
 
+void rehomeExtras(const int* ids, size_t count)
+{
+    auto& extras = table();
+    std::vector<std::unordered_map<int, ObjectExtras>::node_type> old;
+    old.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!extras.count(ids[i]))
+            continue;
+        old.push_back(extras.extract(ids[i]));
+        extras.emplace(ids[i], std::move(old.back().mapped()));
+    }
+}
+
 void rebindExtras(const ObjectEntry& entry, const DcmObject* tree)
 {
     const auto it = table().find(entry.id);

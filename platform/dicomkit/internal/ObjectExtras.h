@@ -38,6 +38,9 @@ void dropExtras(const ObjectEntry& entry);
 // Whether the extras hold pointers into the object's tree (a DICOMDIR index): it then
 // stays parsed.
 bool extrasPointInto(const ObjectEntry& entry);
+// The objects' extras made anew on the calling thread's heap, the old ones freed after
+// (Registry::rehome).
+void rehomeExtras(const int* ids, size_t count);
 // The object's tree was parsed back from its encoded form: its extras belong to the new one.
 void rebindExtras(const ObjectEntry& entry, const DcmObject* tree);
 

@@ -10,6 +10,21 @@ namespace dicomkit {
 
 ObjectEntry::ObjectEntry() = default;
 ObjectEntry::~ObjectEntry() = default;
+ObjectEntry& ObjectEntry::operator=(ObjectEntry&& other) noexcept = default;
+
+namespace {
+
+// The member with a buffer of its own made on this thread; the old buffer stays with the old
+// entry until it is freed.
+template <typename Member>
+void renew(Member& fresh, Member& old)
+{
+    Member copy(fresh);
+    old = std::move(fresh);
+    fresh = std::move(copy);
+}
+
+} // namespace
 
 Registry& Registry::instance()
 {
@@ -367,6 +382,30 @@ void Registry::clear()
     m_itemIds.clear();
     m_noValue.clear();
     m_entries.clear();
+}
+
+void Registry::rehome(const int* ids, size_t count)
+{
+    if (ids == nullptr || m_holding > 0)
+        return;
+    std::vector<decltype(m_entries)::node_type> old;
+    old.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const auto found = m_entries.find(ids[i]);
+        if (found == m_entries.end() || found->second->kind == ObjectKind::Item)
+            continue;
+        ObjectEntry& was = *found->second;
+        auto fresh = std::make_unique<ObjectEntry>();
+        *fresh = std::move(was);
+        renew(fresh->fileName, was.fileName);
+        renew(fresh->serviceName, was.serviceName);
+        renew(fresh->itemName, was.itemName);
+        renew(fresh->cursors, was.cursors);
+        renew(fresh->callbacks, was.callbacks);
+        old.push_back(m_entries.extract(found));
+        m_entries.emplace(ids[i], std::move(fresh));
+    }
+    rehomeExtras(ids, count);
 }
 
 } // namespace dicomkit

@@ -52,6 +52,7 @@ struct AttributeCallback {
 struct ObjectEntry {
     ObjectEntry();
     ~ObjectEntry();
+    ObjectEntry& operator=(ObjectEntry&& other) noexcept;
 
     int id = 0;
     ObjectKind kind = ObjectKind::Message;
@@ -137,6 +138,13 @@ public:
 
     // Marks a message or file to be held encoded while it is not among the recent few.
     MC_STATUS compactWhenIdle(int id);
+    // Makes the entries of messages and files, their extras and their buffers anew on the
+    // calling thread's heap; ids that name none (or an item) are passed over. Objects read on a
+    // short-lived thread otherwise leave these small blocks in that thread's heap among the
+    // freed blocks of their trees, and keep its pages resident after the trees are gone. The old
+    // blocks are freed only once all are made: freed one by one, each would be the next one's
+    // new block. Nothing changes while a call that let the lock go uses an entry.
+    void rehome(const int* ids, size_t count);
     // For the layer's tests: how many marked objects stay parsed, and how many DCMTK trees
     // of messages and files are alive.
     void setRecentLimit(size_t limit) { m_recentLimit = limit; }

@@ -10,6 +10,7 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -378,6 +379,57 @@ TEST_F(Compact, ThreadsReadMarkedObjectsAtOnce)
     EXPECT_EQ(trees(), 2u + 2u);   // the two recent ones and the two unmarked fillers
     for (int& message : messages)
         EXPECT_EQ(MC_Free_Message(&message), MC_NORMAL_COMPLETION);
+}
+
+// Files read on a thread that ends and kept by another get new records on the keeping thread:
+// values, cursors, preamble, file name, item ids and compaction go on as before; ids of freed
+// objects and of items are passed over.
+TEST_F(Compact, FilesReadOnAThreadAnswerAsBeforeOnceRehomed)
+{
+    std::ofstream(tmp("rehome.dump"), std::ios::binary) << kDump;
+    const std::string file = tmp("rehome.dcm");
+    ASSERT_EQ(std::system(("dump2dcm -q +te " + tmp("rehome.dump") + " " + file).c_str()), 0);
+    int files[3] = {};
+    int item = 0;
+    char preamble[128] = {};
+    std::memset(preamble, 'P', sizeof preamble);
+    std::thread([&] {
+        for (int& id : files)
+            id = read(file);
+        EXPECT_EQ(text(files[0], 0x00200037), "1");
+        EXPECT_EQ(MC_Set_File_Preamble(files[0], preamble), MC_NORMAL_COMPLETION);
+        EXPECT_EQ(MC_Get_Value_To_Int(files[0], 0x00081140, &item), MC_NORMAL_COMPLETION);
+    }).join();
+    int& kept = files[0];
+    int& marked = files[1];
+    const int freed = files[2];
+    const dicomkit::ObjectEntry* before = nullptr;
+    {
+        auto lock = Registry::lock();
+        before = Registry::instance().peek(kept);
+    }
+    ASSERT_EQ(MC_Free_File(&files[2]), MC_NORMAL_COMPLETION);
+    const int ids[] = {kept, marked, freed, item, 0};
+    ASSERT_EQ(MC_Rehome_Objects(ids, 5), MC_NORMAL_COMPLETION);
+    {
+        auto lock = Registry::lock();
+        EXPECT_NE(Registry::instance().peek(kept), before);
+    }
+    EXPECT_EQ(text(kept, 0x00200037, true), "0");
+    EXPECT_EQ(text(item, 0x00081155), "1.2.3.1");
+    char back[128] = {};
+    EXPECT_EQ(MC_Get_File_Preamble(kept, back), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(std::string(back, sizeof back), std::string(preamble, sizeof preamble));
+    char name[256] = {};
+    EXPECT_EQ(MC_Get_Filename(kept, name, sizeof name), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(name, file);
+    ASSERT_EQ(MC_Compact_When_Idle(marked), MC_NORMAL_COMPLETION);
+    pushOut();
+    ASSERT_TRUE(encoded(marked));
+    EXPECT_EQ(text(marked, 0x00100010), "M\xFCller^J\xFCrgen");
+    EXPECT_EQ(MC_Rehome_Objects(nullptr, 1), MC_NULL_POINTER_PARM);
+    EXPECT_EQ(MC_Free_File(&kept), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Free_File(&marked), MC_NORMAL_COMPLETION);
 }
 
 } // namespace

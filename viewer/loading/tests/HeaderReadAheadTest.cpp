@@ -125,6 +125,35 @@ TEST(HeaderReadAheadTest, WhatTheReaderThrewOnAThreadIsThrownToTheTaker)
     EXPECT_EQ(read->frames, 5);
 }
 
+// Stopped, the read-ahead waits for the file a thread is reading, frees what was not taken
+// and answers no more, also to a take that was waiting; its idle thread ends with it.
+TEST(HeaderReadAheadTest, AStoppedReadAheadFinishesTheReadUnderWayAndAnswersNoMore)
+{
+    GatedReader reader;
+    reader.Hold(L"f2");
+    auto ahead = std::make_unique<CVHeaderReadAhead>(Paths({L"f1", L"f2", L"f3"}), std::ref(reader), 1);
+    ASSERT_TRUE(reader.WaitForRead(L"f2"));
+    std::unique_ptr<CVLocalHeader> first = ahead->Take(L"f1");
+    ASSERT_NE(first, nullptr);
+    // A take that waits for the read under way gets its header, or nothing once stopped.
+    std::unique_ptr<CVLocalHeader> second;
+    std::thread taker([&] { second = ahead->Take(L"f2"); });
+    std::thread stopper([&] { ahead->Stop(); });
+    reader.Release();
+    stopper.join();
+    taker.join();
+    if (second != nullptr)
+        EXPECT_EQ(second->frames, 2);
+    EXPECT_EQ(ahead->Take(L"f2"), nullptr);
+    EXPECT_EQ(ahead->Take(L"f3"), nullptr);
+    // The thread may have started on f3 before the stop: it is read, and not answered.
+    const std::vector<CString> order = reader.Order();
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(std::vector<CString>(order.begin(), order.begin() + 2), Paths({L"f1", L"f2"}));
+    EXPECT_EQ(first->frames, 1);
+    ahead.reset();
+}
+
 // A file of a medium's series: its position along the patient's z axis and its number.
 struct Image {
     std::string name;
