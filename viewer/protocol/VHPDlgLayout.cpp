@@ -232,10 +232,13 @@ void CVHPDlg::PlaceStep1(const RECT& box, int g, int u)
     Place(kMatchItem, x + wide + 4, row(2), wide, g);
     Place(kUseRelated, x, row(3), CheckWidth(kUseRelated, 20), g);
     const int related = x + CheckWidth(kUseRelated, 24);
-    Place(kRelatedModalityLabel, related, row(3), u / 2, g);
-    Place(kRelatedModality, related + u / 2 + 4, row(3), u / 2 + 8, g);
-    Place(kRelatedCategory, related + u + 16, row(3), u, g);
-    Place(kRelatedItem, related + 2 * u + 20, row(3), u, g);
+    // The related modality's caption takes the width of its text, the lists after it move along.
+    const int relatedLabel = std::max(u / 2, CheckWidth(kRelatedModalityLabel, 0));
+    const int lists = related + relatedLabel - u / 2;
+    Place(kRelatedModalityLabel, related, row(3), relatedLabel, g);
+    Place(kRelatedModality, lists + u / 2 + 4, row(3), u / 2 + 8, g);
+    Place(kRelatedCategory, lists + u + 16, row(3), u, g);
+    Place(kRelatedItem, lists + 2 * u + 20, row(3), u, g);
     const int mid = (box.left + box.right) / 2 + 20;
     const int s10 = static_cast<int>(10 * m_fScale);
     const int s20 = static_cast<int>(20 * m_fScale);
@@ -259,9 +262,11 @@ void CVHPDlg::PlaceStep2(const RECT& box, int g, int u)
     Place(kMonitorPrev, x, y, u / 2, g);
     Place(kMonitorNext, x + u / 2 + 4, y, u / 2, g);
     int at = x + u + 8;
-    Place(kImageSetLayoutLabel, at, y, u, g);
-    Place(kImageSetLayout, at + u + 4, y, u, g);
-    at += 2 * u + 12;
+    // The caption takes the width of its text, the list after it moves along.
+    const int label = std::max(u, CheckWidth(kImageSetLayoutLabel, 0));
+    Place(kImageSetLayoutLabel, at, y, label, g);
+    Place(kImageSetLayout, at + label + 4, y, u, g);
+    at += label + u + 12;
     const int worklistWidth = CheckWidth(kWorklist, 20);
     Place(kWorklist, at, y, worklistWidth, g);
     Place(kMammo, at + worklistWidth + 4, y, CheckWidth(kMammo, 20), g);

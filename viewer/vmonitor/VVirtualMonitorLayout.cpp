@@ -112,5 +112,9 @@ void CVVirtualMonitor::ShowToolbars(int show)
         const RECT rect = m_bToolbarHidden == 0 && show != 0 ? GetInfo().GetToolbarRect(static_cast<int>(i))
                                                              : RECT{0, 0, 0, 0};
         toolbar->MoveWindow(&rect, FALSE);
+        // Moved without a repaint, a strip that nothing updates afterwards (a monitor without a
+        // series) would keep the frame's erase where its title goes.
+        if (!vvirtualmonitorlayout::IsEmpty(rect))
+            toolbar->Invalidate(FALSE);
     }
 }

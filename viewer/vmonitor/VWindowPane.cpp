@@ -167,8 +167,12 @@ void CVWindowPane::Move(const RECT& rect, int flag)
         m_rcBar = RECT{0, 0, 0, 0};
         m_rcView = rect;
     }
-    if (vwindowpane::IsWindowOf(m_pFUBar.get()))
+    if (vwindowpane::IsWindowOf(m_pFUBar.get())) {
         m_pFUBar->MoveWindow(&m_rcBar, FALSE);
+        // The bar is painted again where it now stands, also in a pane that shows no series.
+        if (m_rcBar.right > m_rcBar.left)
+            m_pFUBar->Invalidate(FALSE);
+    }
     if (vwindowpane::IsWindowOf(m_pWnd.get()))
         m_pWnd->MoveWindow(&m_rcView, FALSE);
     UpdatePositionInfo(flag);

@@ -2,8 +2,9 @@
 study of four series made at test time whose medium holds no protocol and whose profile keeps
 CT to the default layout (hanging protocols off). In the editor the filter User is chosen and New
 made: its modality list offers the default layout's modalities, none of which a stored protocol
-names, and CT is taken. The image-set layout "2 X 2" (step 4's caption and its 2D panel's
-windowing box read whole by tesseract), the series numbers 4, 3, 2 and 1
+names, and CT is taken. The image-set layout "2 X 2" (the captions of step 1's related modality,
+step 2's image-set layout and step 4's display-set type, and step 4's 2D panel's windowing box
+read whole by tesseract), the series numbers 4, 3, 2 and 1
 for the four image sets (the numbers the files hold, read by dcmdump), Save: the program says
 that CT studies do not use hanging protocols and offers the switch, Yes. The user's store holds
 the protocol with the four series numbers and the saved options CT's switch on (xmllint). After a
@@ -34,13 +35,19 @@ from x11kit import wait_for
 # its "2 X 2" entry, the preview's four boxes once laid out so (off their labels), step 3's
 # series-number box and its edit.
 MODALITY = (567, 84)
-IMAGE_SET_LAYOUT, TWO_BY_TWO = (653, 611), (631, 654)
+# The image-set layout box stands after its caption, which is as wide as its text; its list
+# drops under it.
+IMAGE_SET_LAYOUT = (688, 611)
+TWO_BY_TWO = (IMAGE_SET_LAYOUT[0] - 22, 654)
 BOXES = ((747, 320), (952, 320), (747, 483), (952, 483))
 SERIES_NUMBER_CHECK, SERIES_NUMBER = (456, 884), (510, 913)
 # Step 4's caption of the display-set type, and the first box of its 2D panel (the windowing's,
 # below the layout's and the magnification's) with the text it shows: where a closed list box
 # stood as tall as its dropped list, it lay over the labels and boxes below it.
-STEP4_TEXTS = (((950, 690, 150, 24), "Display set type"), ((868, 827, 92, 22), "Default"))
+# Captions that were cut where their labels were a column wide: step 1's related modality (the
+# row's lists after it) and step 2's image-set layout.
+EDITOR_TEXTS = (((950, 690, 150, 24), "Display set type"), ((868, 827, 92, 22), "Default"),
+                ((690, 131, 72, 24), "Modality"), ((530, 599, 120, 24), "Image set Layout"))
 # The inside of step 1's name box, after the modality's prefix box.
 NAME_TEXT = (616, 46, 70, 18)
 # The series each image set shows, in the preview's reading order: none where the default
@@ -128,10 +135,11 @@ class MadeProtocolTest(EditorCase):
         self.assertTrue(wait_for(lambda: np.array_equal(self.pixel(*BOXES[0]), EDIT_BOX) and
                                  not np.array_equal(self.pixel(*BOXES[3]), EDIT_BOX), 30), "no 2 x 2 boxes")
         self.keep("made-two-by-two")
-        # Step 4 of the chosen box reads whole: its caption and the 2D panel's boxes in place.
-        for area, text in STEP4_TEXTS:
+        # Step 4 of the chosen box reads whole: its caption and the 2D panel's boxes in place;
+        # and the captions of steps 1 and 2.
+        for area, text in EDITOR_TEXTS:
             self.assertTrue(wait_for(lambda: self.read_text(area) == text, 30),
-                            "step 4 reads %r, not %r" % (self.read_text(area), text))
+                            "the editor reads %r, not %r" % (self.read_text(area), text))
         for box, series in zip(BOXES, SERIES):
             self.click(*box)
             self.assertTrue(wait_for(lambda: np.array_equal(self.pixel(*box), EDIT_BOX), 30), "box %s" % (box,))

@@ -62,9 +62,10 @@ NAME_SUFFIX = (650, 54)
 # Step 1's modality box and its first item once dropped down (the store's only modality, CR),
 # highlighted in the list's blue.
 MODALITY, FIRST_MODALITY, LIST_HIGHLIGHT = (567, 84), (590, 108), (48, 140, 198)
-# The image-set layout box and its "1 X 2" item once dropped down, with a point of the item's
-# white right of its text.
-IMAGE_SET_LAYOUT, ONE_BY_TWO, ONE_BY_TWO_BLANK = (653, 611), (631, 780), (700, 780)
+# The image-set layout box (after its caption, which is as wide as its text) and its "1 X 2"
+# item once dropped down under it, with a point of the item's white right of its text.
+IMAGE_SET_LAYOUT = (688, 611)
+ONE_BY_TWO, ONE_BY_TWO_BLANK = (IMAGE_SET_LAYOUT[0] - 22, 780), (IMAGE_SET_LAYOUT[0] + 47, 780)
 # The preview of the one screen and its two boxes once laid out "1 X 2".
 PREVIEW_MIDDLE, LEFT_BOX, RIGHT_BOX = (848, 424), (745, 424), (953, 424)
 SERIES_DESC_CHECK, SERIES_DESC = (712, 884), (766, 912)
