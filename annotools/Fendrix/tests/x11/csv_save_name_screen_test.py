@@ -36,7 +36,13 @@ class CsvSaveNameTest(regions.RegionShapesScreenTest):
         self.export(p, path[len(path) // 2], "tic-enh")
         data = os.path.join(self.home.root, "data", "pelidor")
         target = os.path.join(data, "tic-enh.csv")
-        self.assertTrue(wait_for(lambda: os.path.exists(target), 60),
+        # The file shows when the program opens it, before its rows are written.
+        def first_line_written():
+            if not os.path.exists(target):
+                return False
+            with open(target, newline="") as f:
+                return f.readline().endswith("\n")
+        self.assertTrue(wait_for(first_line_written, 60),
                         "no tic-enh.csv in the data folder: %s\n%s" % (sorted(os.listdir(data)),
                                                                        self.home.output(p)[-3000:]))
         with open(target, newline="") as f:
