@@ -8,7 +8,16 @@
 #include "ui/DC.h"
 #include "ui/ResourceModule.h"
 
+#include "common/RatioReporter.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QFont>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include <vector>
 
@@ -126,4 +135,124 @@ void BM_SolidRectByBrush(benchmark::State& state)
 }
 BENCHMARK(BM_SolidRectByBrush);
 
+// The peers: Qt's painter drawing the same pixels straight into an image of the canvas's size.
+// Each draw decodes its bitmap from the same bytes, as ours loads it from the resource module.
+struct QtFixture {
+    QtFixture() : canvas(200, 40, QImage::Format_ARGB32_Premultiplied)
+    {
+        Shared();
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "bench_controls";
+            static char* argv[] = {name, nullptr};
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        }
+        canvas.fill(Qt::white);
+        font.setFamily(QStringLiteral("DejaVu Sans"));
+    }
+
+    QImage decode(int index) const
+    {
+        const auto& bytes = Shared().bitmaps[static_cast<size_t>(index)];
+        return QImage::fromData(bytes.data(), static_cast<int>(bytes.size()), "BMP");
+    }
+
+    std::unique_ptr<QGuiApplication> app;
+    QImage canvas;
+    QFont font;
+};
+
+QtFixture& SharedQt()
+{
+    static QtFixture fixture;
+    return fixture;
+}
+
+// The second of four 24 x 24 faces stretched to 120 x 28 with its 4-pixel corners kept.
+void DrawNineGrid(QPainter& painter, const QImage& strip, const QRect& target)
+{
+    const QRect face(24, 0, 24, 24);
+    const int m = 4;
+    const int xs[] = {face.left(), face.left() + m, face.right() + 1 - m, face.right() + 1};
+    const int ys[] = {face.top(), face.top() + m, face.bottom() + 1 - m, face.bottom() + 1};
+    const int xd[] = {target.left(), target.left() + m, target.right() + 1 - m, target.right() + 1};
+    const int yd[] = {target.top(), target.top() + m, target.bottom() + 1 - m, target.bottom() + 1};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            painter.drawImage(QRect(QPoint(xd[col], yd[row]), QPoint(xd[col + 1] - 1, yd[row + 1] - 1)), strip,
+                              QRect(QPoint(xs[col], ys[row]), QPoint(xs[col + 1] - 1, ys[row + 1] - 1)));
+}
+
+void BM_NineGridButtonFaceQt(benchmark::State& state)
+{
+    QtFixture& f = SharedQt();
+    for (auto _ : state) {
+        QPainter painter(&f.canvas);
+        DrawNineGrid(painter, f.decode(0), QRect(0, 0, 120, 28));
+    }
+}
+BENCHMARK(BM_NineGridButtonFaceQt);
+
+void BM_PlacedIconQt(benchmark::State& state)
+{
+    QtFixture& f = SharedQt();
+    for (auto _ : state) {
+        QPainter painter(&f.canvas);
+        const QImage icon = f.decode(1);
+        painter.drawImage(QPoint((40 - icon.width()) / 2, (40 - icon.height()) / 2), icon);
+    }
+}
+BENCHMARK(BM_PlacedIconQt);
+
+void BM_CaptionTextQt(benchmark::State& state)
+{
+    QtFixture& f = SharedQt();
+    const QString text = QStringLiteral("Window level");
+    for (auto _ : state) {
+        QPainter painter(&f.canvas);
+        painter.setFont(f.font);
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(0, 0, 120, 28), Qt::AlignCenter, text);
+    }
+}
+BENCHMARK(BM_CaptionTextQt);
+
+void BM_SolidRectQt(benchmark::State& state)
+{
+    QtFixture& f = SharedQt();
+    for (auto _ : state) {
+        QPainter painter(&f.canvas);
+        painter.fillRect(QRect(2, 2, 40, 36), QColor(40, 40, 200));
+    }
+}
+BENCHMARK(BM_SolidRectQt);
+
+void BM_SolidRectByBrushQt(benchmark::State& state)
+{
+    QtFixture& f = SharedQt();
+    const QBrush brush(QColor(40, 40, 200));
+    for (auto _ : state) {
+        QPainter painter(&f.canvas);
+        painter.fillRect(QRect(2, 2, 40, 36), brush);
+    }
+}
+BENCHMARK(BM_SolidRectByBrushQt);
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchkit::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const char* names = "ours / QPainter";
+    reporter.printRatio("nine-grid button face", names, "BM_NineGridButtonFace", "BM_NineGridButtonFaceQt");
+    reporter.printRatio("placed icon", names, "BM_PlacedIcon", "BM_PlacedIconQt");
+    reporter.printRatio("caption text", names, "BM_CaptionText", "BM_CaptionTextQt");
+    reporter.printRatio("solid rectangle", names, "BM_SolidRect", "BM_SolidRectQt");
+    reporter.printRatio("solid rectangle by brush", names, "BM_SolidRectByBrush", "BM_SolidRectByBrushQt");
+    benchmark::Shutdown();
+    return 0;
+}
