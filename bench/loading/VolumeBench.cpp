@@ -378,6 +378,31 @@ void BM_VolumeWorkerPauses(benchmark::State& state)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+// Without the worker: one thread reads the native volume's files and makes the worker's 1 ms
+// pauses, as the series' reads with pauses stand beside the worker's load.
+void BM_VolumeReadFilesWithPauses(benchmark::State& state)
+{
+    VolumeFixture* ready = ReadyFixture(state, kLocal, 0);
+    if (ready == nullptr)
+        return;
+    VolumeFixture& fixture = *ready;
+    std::vector<char> buffer;
+    for (auto _ : state) {
+        for (const std::string& name : fixture.Names(0)) {
+            const fs::path path = fixture.Folder(0) / name;
+            buffer.resize(static_cast<size_t>(fs::file_size(path)));
+            std::FILE* file = std::fopen(path.c_str(), "rb");
+            if (file == nullptr || std::fread(buffer.data(), 1, buffer.size(), file) != buffer.size())
+                state.SkipWithError("a file could not be read");
+            if (file != nullptr)
+                std::fclose(file);
+            benchmark::DoNotOptimize(buffer.data());
+        }
+        for (int i = 0; i < kWorkerTurns; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 BENCHMARK(BM_VolumeThroughWorker)
     ->ArgsProduct({{kLocal, kWeb, kShare}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
@@ -386,6 +411,7 @@ BENCHMARK(BM_VolumeReadFiles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Us
 BENCHMARK(BM_VolumeCurlRanges)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VolumeSmbclientGet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_VolumeWorkerPauses)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_VolumeReadFilesWithPauses)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -394,6 +420,8 @@ void PrintVolumeRatios(const benchkit::RatioReporter& reporter)
     const char* const peers[3] = {"BM_VolumeReadFiles", "BM_VolumeCurlRanges", "BM_VolumeSmbclientGet"};
     const char* const peerNames[3] = {"one thread's reads", "curl's ranges", "smbclient's gets"};
     const std::optional<double> pauses = reporter.time("BM_VolumeWorkerPauses/real_time");
+    reporter.printRatio(std::to_string(kWorkerTurns) + " worker pauses of 1 ms", "pauses / (reads + pauses)",
+                        "BM_VolumeWorkerPauses/real_time", "BM_VolumeReadFilesWithPauses/real_time");
     for (int kind = 0; kind < 2; ++kind) {
         for (int source = 0; source < 3; ++source) {
             const std::string ours =

@@ -314,11 +314,37 @@ void BM_WindowAndScale_Dcmtk(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
+// DCMTK windows each of the 2 x 2 page's frames in turn and scales it to its cell, as the
+// renderer alone draws them one after the other.
+void BM_WindowAndScale_2x2_Dcmtk(benchmark::State& state)
+{
+    std::vector<std::unique_ptr<DcmDataset>> datasets;
+    for (int k = 0; k < kDistinctFrames; ++k) {
+        datasets.push_back(rampframes::RampDataset(kSide, k));
+    }
+    const int side = std::min(kPaneWidth, kPaneHeight) / 2;
+    int k = 0;
+    for (auto _ : state) {
+        DicomImage image(datasets[static_cast<size_t>(k)].get(), EXS_LittleEndianExplicit);
+        image.setWindow(kCentre, kWidth);
+        std::unique_ptr<DicomImage> scaled(image.createScaledImage(static_cast<unsigned long>(side),
+                                                                   static_cast<unsigned long>(side), 1));
+        if (scaled == nullptr || scaled->getOutputData(8) == nullptr) {
+            state.SkipWithError("DCMTK made no picture");
+            break;
+        }
+        benchmark::DoNotOptimize(scaled->getOutputData(8));
+        k = (k + 1) % kDistinctFrames;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_WheelStep_1x1_Plimsor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame_1x1_Plimsor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelStep_2x2_Plimsor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame_2x2_Plimsor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowAndScale_Dcmtk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowAndScale_2x2_Dcmtk)->Unit(benchmark::kMillisecond);
 
 // Steps a second, images a second, the step less its pause and that over the renderer's time
 // for the images of a page.
@@ -357,6 +383,11 @@ int main(int argc, char** argv)
     // The step keeps the scroll's 20 ms throttle, so the render's share of it stays small.
     reporter.printRatio("a wheel step in a 1 x 1 cell against the 2D render of one frame", "step / render",
                         "BM_WheelStep_1x1_Plimsor", "BM_RenderFrame_1x1_Plimsor");
+    reporter.printRatio("the renderer against DCMTK windowing and scaling one frame to a 2 x 2 cell's bitmap",
+                        "Plimsor / DCMTK", "BM_RenderFrame_2x2_Plimsor", "BM_WindowAndScale_2x2_Dcmtk");
+    // A 2 x 2 step shows four frames; the render is one frame into one of its cells.
+    reporter.printRatio("a wheel step in a 2 x 2 view (four frames) against the 2D render of one of its frames",
+                        "step / render", "BM_WheelStep_2x2_Plimsor", "BM_RenderFrame_2x2_Plimsor");
     benchmark::Shutdown();
     return 0;
 }

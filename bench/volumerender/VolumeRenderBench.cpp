@@ -141,13 +141,14 @@ struct RenderScene {
         double place[9] = {450 * std::sin(a), -450 * std::cos(a), 0, -std::sin(a), std::cos(a), 0, 0, 0, 1};
         camera.SetParam(34003, place, nullptr);
     }
-    std::string PeerCommand(const char* kind) const
+    std::string PeerCommand(const char* kind) const { return PeerCommand(kind, kView, kFrames); }
+    std::string PeerCommand(const char* kind, int view, int frames) const
     {
         const fs::path script = fs::path(BENCH_SOURCE_DIR) / "volumerender" / "volume_render_peer.py";
         const fs::path xvfb = fs::path(BENCH_SOURCE_DIR).parent_path() / "testkit" / "xvfb-run";
         return "'" + xvfb.string() + "' /usr/bin/python3 '" + script.string() + "' " + kind + " '" + tablePath.string() +
                "' " + std::to_string(minimum) + " " + std::to_string(kSide) + " " + std::to_string(kSide) + " " +
-               std::to_string(kSlices) + " " + std::to_string(kView) + " " + std::to_string(kFrames);
+               std::to_string(kSlices) + " " + std::to_string(view) + " " + std::to_string(frames);
     }
 
     benchkit::ScratchFolder scratch{"volume_render"};
@@ -224,6 +225,28 @@ void BM_InteractivePass_Corbant(benchmark::State& state)
     state.counters["scale"] = scale;
 }
 BENCHMARK(BM_InteractivePass_Corbant)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// VTK's fixed-point caster turning through ten frames at the size the interactive passes
+// settled on (the caster's scale of the view's side).
+void BM_InteractivePass_VtkFixedPoint(benchmark::State& state)
+{
+    RenderScene& s = Scene();
+    if (!s.ok) {
+        state.SkipWithError("the caster took no volume");
+        return;
+    }
+    s.caster.SetLastInteractivePass(0.2, 0.15);
+    for (int frame = 0; frame < 10; ++frame) {
+        s.Turn(frame);
+        s.caster.Pass(s.camera, 1);
+    }
+    double seconds = 0, scale = 0;
+    s.caster.GetLastInteractivePass(seconds, scale);
+    const int view = std::max(16, static_cast<int>(std::lround(kView * scale)));
+    state.counters["view"] = view;
+    benchkit::RunTimedPeer(state, s.PeerCommand("fixed", view, 10), "VTK's processor mapper did not run");
+}
+BENCHMARK(BM_InteractivePass_VtkFixedPoint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 // The scene's slices as decoded frames, each in a block of its own, and one block of their size.
 struct DecodedFrames {
@@ -388,6 +411,9 @@ int main(int argc, char** argv)
         std::printf("interactive frames while dragging: %.1f a second, %.1f ms each (at least 15 a second; budget "
                     "100 ms)\n",
                     10000.0 / *pass, *pass / 10.0);
+    reporter.printRatio("ten interactive frames while dragging, at the size they settled on", "Corbant / VTK fixed point",
+                        "BM_InteractivePass_Corbant/iterations:1/real_time",
+                        "BM_InteractivePass_VtkFixedPoint/iterations:1/manual_time");
     const std::string volume = "a volume of " + std::to_string(kSlices) + " decoded frames of " + std::to_string(kSide) +
                                " x " + std::to_string(kSide);
     reporter.printRatio(volume, "built / copying the bytes", "BM_VolumeFromFrames_Corbant/real_time",
