@@ -8,6 +8,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IVLoader.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -29,6 +30,34 @@
 #include <filesystem>
 
 namespace v2dviewkeyobject {
+
+// The unit's image record of a marked key image; null when the unit no longer shows it.
+CVDataInstanceInfo* MarkedInstance(CVDataUnit& unit, const KIObject& reference)
+{
+    for (int row = 0; row < unit.GetNumOfInstance(); ++row) {
+        CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(row));
+        if (instance != nullptr && instance->GetSOPInstanceUID() == reference.SOPInstanceUID)
+            return instance;
+    }
+    return nullptr;
+}
+
+// The dialog lists the marked images; the header of the first one gives the document its
+// patient and study, as its own file holds them.
+CDcmObject* ListMarkedImages(CVDataUnit& unit, CVKeyImageSaveDlg& dialog)
+{
+    CDcmObject* source = nullptr;
+    for (const KIObject& reference : unit.GetSelectedKO()) {
+        CVDataInstanceInfo* instance = MarkedInstance(unit, reference);
+        if (instance == nullptr)
+            continue;
+        dialog.AddKeyImage(*instance, reference.FrameNumbers);
+        if (source == nullptr)
+            source = instance->RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
+    }
+    return source;
+}
+
 
 constexpr UINT kKeyImageMark = 31040;
 constexpr UINT kHiddenImage = 10495;
@@ -123,10 +152,11 @@ int CV2DView::SaveKeyObject(CVDataUnit& unit)
         return 0;
     }
     CVKeyImageSaveDlg dialog(nullptr);
+    CDcmObject* source = ko::ListMarkedImages(unit, dialog);
     if (DOMODAL(&dialog) != IDOK)
         return 2;
     ko::KeyWaitCursor wait;
-    const int saved = unit.SaveCurrentKO(dialog.GetTitle(), dialog.GetSubTitle(), dialog.GetDescription(), nullptr);
+    const int saved = unit.SaveCurrentKO(dialog.GetTitle(), dialog.GetSubTitle(), dialog.GetDescription(), source);
     if (saved == 2) {
         if (IXInfoFromServer* profile = ko::SiteProfile()) {
             if (profile->IsImageSharingOn() != 0)

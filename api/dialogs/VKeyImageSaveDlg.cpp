@@ -1,6 +1,8 @@
 #include "api/dialogs/VKeyImageSaveDlg.h"
 
 #include "Wendril/EXResMngr.h"
+#include "api/instance/VDataInstanceInfo.h"
+#include "api/study/VDataSeriesInfo.h"
 #include "api/framework/ApiHelpers.h"
 #include "ui/CommonControls.h"
 #include "ui/DialogTemplate.h"
@@ -90,6 +92,16 @@ void CVKeyImageSaveDlg::AddDataToSelectedImageList(const CString& series, const 
         return;
     const int row = m_imageList.InsertItem(m_imageList.GetItemCount(), series, -1);
     m_imageList.SetItemText(row, 1, image);
+}
+
+void CVKeyImageSaveDlg::AddKeyImage(const CVDataInstanceInfo& instance, const CString& frameNumber)
+{
+    const CVDataSeriesInfo* series = instance.GetParentSeries();
+    CString image;
+    image.Format(L"%d", instance.GetInstanceNo());
+    if (!frameNumber.IsEmpty())
+        image += L" : " + frameNumber;
+    AddDataToSelectedImageList(series != nullptr ? series->GetSeriesNO() : CString(), image);
 }
 
 void CVKeyImageSaveDlg::InitSelectedImageList()

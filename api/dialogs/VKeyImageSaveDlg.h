@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+class CVDataInstanceInfo;
+
 class CORBANT_EXPORT CVKeyImageSaveDlg : public CEXDialog {
 public:
     enum { IDD = 1046 };
@@ -28,6 +30,9 @@ public:
     CString GetDescription() const { return m_strDescription; }
     // One row of the selected-image list; rows added before the dialog runs are shown when it opens.
     void AddDataToSelectedImageList(const CString& series, const CString& image);
+    // The row of a marked image: its series number and its image number, with the frame
+    // number ("12 : 3") when one frame of a multi-frame image is marked.
+    void AddKeyImage(const CVDataInstanceInfo& instance, const CString& frameNumber);
 
     // The thirteen titles in list order; the sub-titles of a title index (empty for most).
     static const wchar_t* TitleText(int index);

@@ -4,6 +4,7 @@
 // key; it keeps the key images selected in it, its saved state and scout-sync offsets.
 #pragma once
 
+#include "Keldra/KIObject.h"
 #include "api/framework/CorbantExport.h"
 #include "api/framework/VSubject.h"
 #include "api/study/IVData.h"
@@ -125,6 +126,8 @@ public:
     int DeleteFromKOSelectList(int row, int column);
     int LoadKOSelectList();
     int GetNumOfSelectedKO() const;
+    // The marked key images as the document will reference them (none without a manager).
+    std::vector<KIObject> GetSelectedKO() const;
     // 2 when stored; 0 when the save failed (the selection is kept) or the unit has no
     // key-object manager.
     int SaveCurrentKO(CString title, CString subTitle, CString description, CDcmObject* source);

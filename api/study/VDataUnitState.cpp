@@ -103,6 +103,11 @@ int CVDataUnit::GetNumOfSelectedKO() const
     return m_pKOManager != nullptr ? m_pKOManager->GetSelectCount() : 0;
 }
 
+std::vector<KIObject> CVDataUnit::GetSelectedKO() const
+{
+    return m_pKOManager != nullptr ? m_pKOManager->GetSelection() : std::vector<KIObject>();
+}
+
 int CVDataUnit::SaveCurrentKO(CString title, CString subTitle, CString description, CDcmObject* source)
 {
     // The key-object manager keeps the selection unless the document was stored.

@@ -5,6 +5,7 @@
 #include "Ambrel/DcmUIDGenerator.h"
 #include "api/framework/NumberText.h"
 #include "Keldra/DcmSimpleKO.h"
+#include "Ostrel/xSourceIdentity.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -114,27 +115,12 @@ CString ObserverName()
     return name;
 }
 
+// A study record's patient and study, for a document written without a source instance (the
+// record keeps less than an image: no character set, no referring physician).
 struct PatientStudy {
     CString patientName, patientID, birthDate, sex, studyUID, studyDate, studyTime, studyID, accession, description;
     bool hasAccession = true;
 };
-
-PatientStudy FromSource(CDcmObjectCommon& source)
-{
-    PatientStudy values;
-    const struct {
-        unsigned long tag;
-        CString* target;
-    } tags[] = {
-        {0x00100010, &values.patientName}, {0x00100020, &values.patientID}, {0x00100030, &values.birthDate},
-        {0x00100040, &values.sex},         {0x0020000D, &values.studyUID},  {0x00080020, &values.studyDate},
-        {0x00080030, &values.studyTime},   {0x00200010, &values.studyID},   {0x00080050, &values.accession},
-        {0x00081030, &values.description},
-    };
-    for (const auto& tag : tags)
-        source.GetValue(tag.tag, *tag.target);
-    return values;
-}
 
 PatientStudy FromStudy(const CVDataStudyInfo& study)
 {
@@ -158,6 +144,31 @@ PatientStudy FromStudy(const CVDataStudyInfo& study)
     return values;
 }
 
+bool WriteStudyRecord(const PatientStudy& values, CDcmObject& object)
+{
+    const struct {
+        unsigned long tag;
+        const CString& value;
+        bool set;
+    } attributes[] = {
+        {0x00100010, values.patientName, true}, {0x00100020, values.patientID, true},
+        {0x00100030, values.birthDate, true},   {0x00100040, values.sex, true},
+        {0x0020000D, values.studyUID, true},    {0x00080020, values.studyDate, true},
+        {0x00080030, values.studyTime, true},   {0x00200010, values.studyID, true},
+        {0x00080050, values.accession, values.hasAccession}, {0x00081030, values.description, true},
+        {0x00080090, CString(), true},
+    };
+    for (const auto& attribute : attributes) {
+        if (!attribute.set)
+            continue;
+        const DCMRESULT set = attribute.value.IsEmpty() ? object.SetNullValue(attribute.tag)
+                                                        : object.SetValue(attribute.tag, attribute.value);
+        if (set != DCM_SUCCESS)
+            return false;
+    }
+    return true;
+}
+
 } // namespace komanager
 
 CVKOManager::~CVKOManager()
@@ -169,6 +180,14 @@ int CVKOManager::AddToSelectList(CString sopInstanceUID, CString frameNumber, co
 {
     m_selection[komanager::Key(sopInstanceUID, frameNumber).str()] = reference;
     return 0;
+}
+
+std::vector<KIObject> CVKOManager::GetSelection() const
+{
+    std::vector<KIObject> references;
+    for (const auto& entry : m_selection)
+        references.push_back(entry.second);
+    return references;
 }
 
 int CVKOManager::DeleteFromSelectList(CString sopInstanceUID, CString frameNumber)
@@ -252,44 +271,34 @@ int CVKOManager::SaveKO(CString title, CString subTitle, CString description, CV
     CString fileName;
     fileName.Format(L"%s%s.dcm", folder.GetString(), sopInstanceUID.GetString());
 
-    const PatientStudy values = source != nullptr ? FromSource(*source) : FromStudy(*study);
     CDcmObject object;
     if (object.Create() != DCM_SUCCESS || object.SetTransferSyntax(EXPLICIT_LITTLE_ENDIAN) != DCM_SUCCESS)
+        return FailSave(CString());
+    // The patient and the study as the source image holds them, as every other object written
+    // takes them; the study's record only where no image of it could be read.
+    const bool identified = source != nullptr ? CxSourceIdentity::CopyPatientAndStudy(*source, object)
+                                              : WriteStudyRecord(FromStudy(*study), object);
+    if (!identified)
         return FailSave(CString());
     const struct {
         unsigned long tag;
         CString value;
-        bool set;
     } attributes[] = {
-        {0x00100010, values.patientName, true},
-        {0x00100020, values.patientID, true},
-        {0x00100030, values.birthDate, true},
-        {0x00100040, values.sex, true},
-        {0x0020000D, values.studyUID, true},
-        {0x00080020, values.studyDate, true},
-        {0x00080030, values.studyTime, true},
-        {0x00200010, values.studyID, true},
-        {0x00080050, values.accession, values.hasAccession},
-        {0x00081030, values.description, true},
-        {0x0020000E, seriesUID, true},
-        {0x00080060, L"KO", true},
-        {0x00200011, seriesNumber, true},
-        {0x00080016, L"1.2.840.10008.5.1.4.1.1.88.59", true},
-        {0x00080018, sopInstanceUID, true},
-        {0x00200013, L"1", true},
-        {0x00080023, LocalTimeText(L"date"), true},
-        {0x00080033, LocalTimeText(L"time"), true},
+        {0x0020000E, seriesUID},
+        {0x00080060, L"KO"},
+        {0x00200011, seriesNumber},
+        {0x00080016, L"1.2.840.10008.5.1.4.1.1.88.59"},
+        {0x00080018, sopInstanceUID},
+        {0x00200013, L"1"},
+        {0x00080023, LocalTimeText(L"date")},
+        {0x00080033, LocalTimeText(L"time")},
     };
     for (const auto& attribute : attributes) {
-        if (!attribute.set)
-            continue;
-        const DCMRESULT set = attribute.value.IsEmpty() ? object.SetNullValue(attribute.tag)
-                                                        : object.SetValue(attribute.tag, attribute.value);
-        if (set != DCM_SUCCESS)
+        if (object.SetValue(attribute.tag, attribute.value) != DCM_SUCCESS)
             return FailSave(CString());
     }
-    // Type 2 attributes of the study, equipment and document modules that nothing here knows.
-    for (const unsigned long tag : {0x00080090ul, 0x00080070ul, 0x00081111ul}) {
+    // Type 2 attributes of the equipment and document modules that nothing here knows.
+    for (const unsigned long tag : {0x00080070ul, 0x00081111ul}) {
         if (object.SetNullValue(tag) != DCM_SUCCESS)
             return FailSave(CString());
     }

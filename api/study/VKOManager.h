@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 class CDcmObjectCommon;
 class CVDataStudyInfo;
@@ -26,6 +27,8 @@ public:
     int DeleteFromSelectList(CString sopInstanceUID, CString frameNumber);
     int ClearSelectList();
     int GetSelectCount() const { return static_cast<int>(m_selection.size()); }
+    // The marked images' references, in the order of their keys.
+    std::vector<KIObject> GetSelection() const;
 
     // 0 when the document was stored on the server (or nothing was selected), -1 when it
     // could not be made, written or stored; then nothing is uploaded, no file is left and

@@ -5,6 +5,7 @@
 #include "Ostrel/DcmTags.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "Ostrel/xDcmWrites.h"
+#include "Ostrel/xSourceIdentity.h"
 
 #include "Ambrel/DcmObject.h"
 #include "Ambrel/DcmUIDGenerator.h"
@@ -25,13 +26,9 @@ namespace {
 
 namespace tag = ostrel::tag;
 
-// Copied from the source in this order; the new UIDs, dates, times and the equipment are
-// written between them (see MakeDcmSkeleton).
-constexpr unsigned long kPatientAndStudy[] = {
-    0x00100010, 0x00100020, 0x00100030, 0x00100040, 0x00100032, 0x00104000, 0x0020000D, 0x00080020,
-    0x00080030, 0x00080090, 0x00200010, 0x00080050, 0x00081030, 0x00101010, 0x00101020, 0x00101030,
-    0x001021B0, 0x00080060};
-constexpr unsigned long kSeries[] = {0x00200060};
+// Copied from the source after its patient and study (CxSourceIdentity); the new UIDs, dates,
+// times and the equipment are written between them (see MakeDcmSkeleton).
+constexpr unsigned long kSeries[] = {0x00080060, 0x00200060};
 constexpr unsigned long kAcquisition[] = {0x0008103E, 0x00180015, 0x00185100, 0x00280108, 0x00280109,
                                           0x00400253, 0x00400244, 0x00400245, 0x00400254};
 constexpr unsigned long kEquipment[] = {tag::InstitutionName, tag::PixelPaddingValue, tag::SOPClassUID};
@@ -201,18 +198,15 @@ DCM_TOOLS_MESSAGE CxDcmMaker::MakeDcmSkeleton(CDcmObject* source, CDcmObject* ob
     if (object->SetTransferSyntax(EXPLICIT_LITTLE_ENDIAN) != DCM_SUCCESS)
         return DTM_ERROR_INVALID_TRANSFER_SYNTAX;
 
-    // The inherited texts are encoded in the character set they will be declared with.
-    int code = 0;
-    if (source->GetAutoNLS(&code) == DCM_SUCCESS)
-        object->SetAutoNLS(code);
     CxDcmWrites writes;
+    // The character set first: the inherited texts are encoded in the one they are declared with.
+    if (!CxSourceIdentity::CopyPatientAndStudy(*source, *object))
+        return kIdentificationFailed;
     const CString date = GetDate();
     const CString time = GetTime();
     writes.CopyText(*source, *object, tag::MediaStorageSOPClassUID);
     // The file meta information names this object, not the source.
     writes.SetText(*object, tag::MediaStorageSOPInstanceUID, instanceUID);
-    for (const unsigned long t : kPatientAndStudy)
-        writes.CopyText(*source, *object, t);
     writes.SetText(*object, tag::SeriesInstanceUID, seriesUID);
     for (const unsigned long t : kSeries)
         writes.CopyText(*source, *object, t);
@@ -225,7 +219,6 @@ DCM_TOOLS_MESSAGE CxDcmMaker::MakeDcmSkeleton(CDcmObject* source, CDcmObject* ob
     for (const unsigned long t : kEquipment)
         writes.CopyText(*source, *object, t);
     writes.SetText(*object, tag::SOPInstanceUID, instanceUID);
-    writes.CopyText(*source, *object, tag::SpecificCharacterSet, true);
     writes.SetText(*object, tag::InstanceCreationDate, date);
     writes.SetText(*object, tag::InstanceCreationTime, time);
     return writes.Ok() ? DTM_SUCCESS : kIdentificationFailed;

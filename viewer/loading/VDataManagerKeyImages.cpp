@@ -2,11 +2,13 @@
 // images, written through the key-object manager (the one writer of such documents).
 #include "viewer/loading/VDataManager.h"
 
+#include "Ambrel/DcmObject.h"
 #include "Keldra/KIObject.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/IVLoader.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -120,14 +122,17 @@ int CVDataManager::SaveKeyObjectSelection(CVDataStudyInfo* study, CString title,
         return 0;
     const bool annotatedAreKeys = OptionValue(12042) != 0;
     CVKOManager document;
+    CVDataInstanceInfo* first = nullptr;
     ForEachImageInstance(*study, [&](CVDataSeriesInfo& series, CVDataInstanceInfo& instance) {
         if (series.IsKOSeries() != 0)
             return;
         const bool changed = annotatedAreKeys && instance.IsAnnotationNShutterUpdated() != 0;
         if (instance.GetFrameCount() < 2) {
             instance.SetKOState(PromotedState(instance.GetKOState(), changed && !instance.GetAnnotation().IsEmpty()));
-            if (IsKeyImageState(instance.GetKOState()))
+            if (IsKeyImageState(instance.GetKOState())) {
                 document.AddToSelectList(instance.GetSOPInstanceUID(), L"", Reference(*study, series, instance, -1));
+                first = first != nullptr ? first : &instance;
+            }
             return;
         }
         for (int f = 0; f < instance.GetFrameCount(); ++f) {
@@ -139,10 +144,15 @@ int CVDataManager::SaveKeyObjectSelection(CVDataStudyInfo* study, CString title,
                 CString number;
                 number.Format(L"%d", f + 1);
                 document.AddToSelectList(instance.GetSOPInstanceUID(), number, Reference(*study, series, instance, f));
+                first = first != nullptr ? first : &instance;
             }
         }
     });
     if (document.GetSelectCount() == 0)
         return 0;
-    return document.SaveKO(title, subTitle, description, study, nullptr) == 0 ? 2 : 255;
+    // The document is about the patient and study of the images it names, as their own header
+    // holds them (with its character set and every name component), not the study record's
+    // shortened copy.
+    CDcmObject* source = first->RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
+    return document.SaveKO(title, subTitle, description, study, source) == 0 ? 2 : 255;
 }

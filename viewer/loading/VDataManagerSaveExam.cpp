@@ -17,6 +17,7 @@
 #include "api/host/IXCommonModule.h"
 #include "api/host/WorklistMsg.h"
 #include "api/host/XmlHelpers.h"
+#include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
@@ -79,18 +80,29 @@ bool IsStorageFailure(int code)
     return code == 301 || code == 302 || code == 304;
 }
 
-// The key images of the study as the dialog lists them: series number, image number.
+// The key images of the study as the dialog lists them: series number, image number (and
+// frame number of a multi-frame image).
 void ListKeyImages(CVKeyImageSaveDlg& dialog, CVDataStudyInfo& study)
 {
+    const auto marked = [](int state) { return state == 1 || state == 5; };
     for (int s = 0; s < study.GetNumOfSeries(); ++s) {
         CVDataSeriesInfo* series = study.GetSeriesInfo(s);
         for (int i = 0; series != nullptr && series->IsKOSeries() == 0 && i < series->GetInstanceCount(); ++i) {
             const CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
-            if (instance == nullptr || (instance->GetKOState() != 1 && instance->GetKOState() != 5))
+            if (instance == nullptr)
                 continue;
-            CString number;
-            number.Format(L"%d", instance->GetInstanceNo());
-            dialog.AddDataToSelectedImageList(series->GetSeriesNO(), number);
+            if (instance->GetFrameCount() < 2) {
+                if (marked(instance->GetKOState()))
+                    dialog.AddKeyImage(*instance, CString());
+                continue;
+            }
+            for (int f = 0; f < instance->GetFrameCount(); ++f) {
+                const CVDataFrameInfo* frame = instance->GetFrameInfo(f);
+                CString number;
+                number.Format(L"%d", f + 1);
+                if (frame != nullptr && marked(frame->GetKOState()))
+                    dialog.AddKeyImage(*instance, number);
+            }
         }
     }
 }

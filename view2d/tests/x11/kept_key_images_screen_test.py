@@ -1,10 +1,12 @@
 """Key images kept where no archive takes them, on screen: the CT study made at test time on a
 read-only medium, two of its images marked with K (the medium's key map gives K to the key-image
 action) and saved from the pane's menu ("Key Objects", "Save Key Images", the "Key Image" dialog's
-Save). No archive takes the document: it is kept in the user's data folder, references exactly
-those two images (pydicom) and passes dciodvfy with nothing of its own. The exam closed, the
-program started again and the study opened: the two images show the key of a key-object series,
-the third none. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+Save). The dialog lists the two images. No archive takes the document: it is kept in the user's
+data folder, references exactly those two images (pydicom), carries their patient and study as
+they stand in the images (a name of every component, the accession number, a referring physician
+with a Latin-1 letter, ISO_IR 100) and passes dciodvfy with nothing of its own. The exam closed,
+the program started again and the study opened: the two images show the key of a key-object
+series, the third none. PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import glob
 import os
 import shutil
@@ -38,6 +40,12 @@ GENERAL = ('<General><ui_map><key_map module_id="2D" key_code="75" action_id="40
            "<Next_operation>1</Next_operation><Close_mode>0</Close_mode><Save_change_images>0</Save_change_images>"
            "</Exam_close_option></General>")
 GREEN, RED = (0, 255, 0), (200, 0, 0)  # a key-object series' key, the user's own mark
+# Who and what the images are about, as an archive would file them.
+IDENTITY = {"0010,0010": ("PN", "DOE^JANE^^^"), "0008,0050": ("SH", "ACC-2024-77"),
+            "0008,0090": ("PN", "M\u00dcLLER^HANS^^DR")}
+IDENTITY_KEYWORDS = ("SpecificCharacterSet", "PatientName", "PatientID", "PatientBirthDate", "PatientSex",
+                     "StudyInstanceUID", "StudyDate", "StudyTime", "ReferringPhysicianName", "StudyID",
+                     "AccessionNumber", "StudyDescription")
 
 
 def has_colour(shot, area, colour):
@@ -56,7 +64,39 @@ def referenced(item):
     return found
 
 
+def listed_rows(shot, dialog):
+    """The rows of text in the dialog's image list below its header: bands of dark letters (a
+    gap of three pixel rows or more between two), the list's column lines left out."""
+    dx, dy, dw, dh = dialog
+    # The list stands at (7, 7)-(220, 91) of the dialog's 227 x 235 units.
+    part = shot[int(dy + dh * 7 / 235):int(dy + dh * 91 / 235), int(dx + dw * 7 / 227) + 3:int(dx + dw * 220 / 227) - 3]
+    dark = part.max(axis=2) < 140
+    dark = dark[:, dark.mean(axis=0) < 0.8]
+    counts = dark.sum(axis=1)
+    text = (counts > 0) & (counts < dark.shape[1] // 2)
+    # The header is a dark band across the whole list.
+    header = np.nonzero(counts >= dark.shape[1] // 2)[0]
+    if len(header):
+        text[:header[-1] + 1] = False
+    bands, gap = 0, 3
+    for row in text:
+        if row and gap >= 3:
+            bands += 1
+        gap = 0 if row else gap + 1
+    return bands
+
+
+def identity(data):
+    """The patient and study attributes as pydicom reads them, a name with its stored text."""
+    found = {}
+    for keyword in IDENTITY_KEYWORDS:
+        element = data.get(keyword)
+        found[keyword] = None if element is None else (str(element), getattr(element, "components", None))
+    return found
+
+
 class KeptKeyImagesTest(ScreenCase):
+    VALUES = IDENTITY
     @classmethod
     def setUpClass(cls):
         for name in ("dciodvfy", "xdotool"):
@@ -134,6 +174,9 @@ class KeptKeyImagesTest(ScreenCase):
                              capture_output=True, text=True).stdout
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         dx, dy, dw, dh = (int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        # The dialog lists the two marked images, one row each.
+        self.assertTrue(wait_for(lambda: listed_rows(self.display.root_pixels(), (dx, dy, dw, dh)) == 2, 20),
+                        "the dialog at %s lists %d images" % ((dx, dy, dw, dh), listed_rows(self.display.root_pixels(), (dx, dy, dw, dh))))
         self.display.tool("xdotool", "mousemove", str(int(dx + dw * 135 / 227)), str(int(dy + dh * 221 / 235)),
                           "click", "1")
         # No archive takes it: the box says it is kept here.
@@ -146,6 +189,8 @@ class KeptKeyImagesTest(ScreenCase):
         images = [pydicom.dcmread(path, stop_before_pixels=True) for path in self.files[1][:2]]
         self.assertEqual(sorted(referenced(document)), sorted(image.SOPInstanceUID for image in images))
         self.assertEqual(os.path.basename(os.path.dirname(documents[0])), images[0].StudyInstanceUID)
+        self.assertEqual(identity(document), identity(images[0]))
+        self.assertEqual(str(document.PatientName), "DOE^JANE^^^")
         # The new key-object series marks the shown image at once.
         self.assertTrue(wait_for(lambda: self.keys_in(pane)[0], 30),
                         "the saved key images are not marked\n" + self.home.output(p)[-3000:])

@@ -97,14 +97,14 @@ def write_image(path, series, number, study=1, patient=None, pattern=None, ct=No
     os.remove(raw)
 
 
-def make_medium(root, counts, mr_count=0, mr_studies=(2,), patient_of=None, studies_apart=False):
+def make_medium(root, counts, mr_count=0, mr_studies=(2,), patient_of=None, studies_apart=False, values=None):
     """One CT study whose series n (from 1) holds counts[n - 1] images and, with mr_count, MR
     studies (numbered by mr_studies) of one series of that many; patient_of maps a study to
     the study whose patient it belongs to. With studies_apart the MR study n is drawn with the
     pattern of series n, so that no two studies' first images look alike (else an MR image
     windowed as the CT looks like the CT image of its number). Returns the medium folder and
     {series: [file of image 1, ...]}, the MR series of study 2 under "MR", of a study n under
-    "MRn"."""
+    "MRn". `values` are elements of every image's own (write_image's)."""
     medium = os.path.join(root, "medium")
     files = {}
     patient_of = patient_of or {}
@@ -119,7 +119,7 @@ def make_medium(root, counts, mr_count=0, mr_studies=(2,), patient_of=None, stud
         for number in range(1, count + 1):
             path = os.path.join(folder, f"I{number}")
             pattern = study if studies_apart and study != 1 else None
-            write_image(path, series, number, study, patient_of.get(study), pattern)
+            write_image(path, series, number, study, patient_of.get(study), pattern, values=values)
             files[key].append(path)
     # The files named in the order made, so that the DICOMDIR (and the study list) keeps the
     # studies in that order whatever order the file system lists the folders in.

@@ -162,6 +162,8 @@ class ScreenCase(unittest.TestCase):
     OVERLAY = False
     # The images of each series of the CT study.
     COUNTS = SERIES_COUNTS
+    # Elements every image of the medium holds in place of ct_medium's ({"gggg,eeee": (VR, value)}).
+    VALUES = None
 
     def keep(self, name):
         """With PELIDOR_SHOTS=<folder>, the screen as it stands kept there to look at."""
@@ -257,7 +259,8 @@ class ScreenCase(unittest.TestCase):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay()
         cls.folder = tempfile.mkdtemp(prefix="pelidor-screen-")
-        cls.medium, cls.files = ct_medium.make_medium(cls.folder, cls.COUNTS, cls.MR_COUNT, patient_of=cls.PATIENT_OF)
+        cls.medium, cls.files = ct_medium.make_medium(cls.folder, cls.COUNTS, cls.MR_COUNT, patient_of=cls.PATIENT_OF,
+                                                      values=cls.VALUES)
         write_profile(cls.medium, overlay=cls.OVERLAY)
         cls.renders = {}
 
