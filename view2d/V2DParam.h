@@ -71,6 +71,10 @@ public:
     // 1 when the image's stored samples are signed.
     int GetPixelRepresentation() const { return m_pixelRepresentation; }
 
+    // The presentation states the data unit links to the image and frame, into objects when
+    // given (room for the count); the count.
+    int LinkedPresentationStates(std::vector<CDcmObject*>* objects);
+
 protected:
     // The image's size and pixel form as the new-image step sets them.
     void SetImageGeometry(int width, int height, int bytesPerPixel);
@@ -122,9 +126,6 @@ private:
     // (flip with 180), 2 a flip, 3 a quarter turn, 4 three quarters, 5 a half turn; others keep
     // the image as it is.
     void ApplyRotateFlipType();
-    // The presentation states the data unit links to the image and frame, into objects when
-    // given (room for the count); the count.
-    int LinkedPresentationStates(std::vector<CDcmObject*>* objects);
     // Number n from 1, 0 for none; by number, or else the set's current one by UID.
     int ApplyPresentationState(int number, int byNumber);
 

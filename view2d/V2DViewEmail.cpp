@@ -7,6 +7,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/render2d/VWnd.h"

@@ -3,6 +3,7 @@
 // a command, which hands it to the dispatcher.
 #include "view2d/V2DView.h"
 
+#include "Ambrel/DcmObject.h"
 #include "api/config/VGUIControllerManager.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
@@ -26,9 +27,13 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/Property2DIds.h"
 #include "view2d/V2DHandoverKit.h"
+#include "view2d/V2DMenuEntryNames.h"
+#include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
 #include "base/StringArray.h"
+
+#include <vector>
 
 
 namespace v2dviewpopupmenu {
@@ -211,11 +216,9 @@ void AddStudyDocuments(OwnedMenu& menu, CVDataStudyInfo* study)
         int n = 0;
         for (int s = 0; s < study->GetNumOfECGSeries(); ++s) {
             CVDataSeriesInfo* series = study->GetECGSeriesInfoByIndex(s);
-            for (int i = 0; series != nullptr && i < series->GetInstanceCount(); ++i, ++n) {
-                CString text;
-                text.Format(L"%d", n);
-                waves.Item(static_cast<UINT>(1600 + n), text);
-            }
+            for (int i = 0; series != nullptr && i < series->GetInstanceCount(); ++i, ++n)
+                waves.Item(static_cast<UINT>(1600 + n),
+                           v2dmenunames::WaveformName(series, series->GetInstanceInfo(i), n + 1));
         }
         waves.Separator();
         menu.Popup(waves, CV2DMLSupport::GetString(1129));
@@ -494,10 +497,15 @@ int CV2DView::ShowPopupMenu(CPoint point)
         pm::OwnedMenu states;
         states.Text(100, 1067);
         const int count = pm::ReadInt(*set, pm::Image(31001, index), 0);
+        // Each state by the name it was saved with, in the order the image links them.
+        std::vector<CDcmObject*> linked;
+        if (CV2DParam* shown = set->GetImage(index))
+            shown->LinkedPresentationStates(&linked);
         for (int n = 0; n < count && n <= 100; ++n) {
-            CString text;
-            text.Format(L"%d", n);
-            states.Item(static_cast<UINT>(1000 + n), text);
+            CDcmObject* state = static_cast<size_t>(n) < linked.size() ? linked[static_cast<size_t>(n)] : nullptr;
+            const CString name = v2dmenunames::PresentationStateName(state, n + 1);
+            ZeltoTraceEx(L"[CV2DView::ShowPopupMenu] presentation state %d: %s\n", n + 1, name.GetString());
+            states.Item(static_cast<UINT>(1000 + n), name);
         }
         // The saves, as the host's menu enables them: with a series to file the state under.
         const UINT save = series != nullptr ? MF_STRING : MF_GRAYED;

@@ -299,6 +299,9 @@ const CTextTable::Entry kTexts[] = {
     {1400, L"The prefix, suffix and replacement text cannot hold \";\" or \"/\"."},
     // The host's key-object save, beside the key-image note.
     {1401, L"Save Key Images"},
+    // Menu entries of a saved state or a waveform that carries no name of its own.
+    {1402, L"Presentation State %d"},
+    {1403, L"Waveform %d"},
 };
 
 } // namespace v2d_ml_support

@@ -5,6 +5,7 @@
 #include "api/framework/tests/NumpyOracle.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
+#include "base/MemFile.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>
