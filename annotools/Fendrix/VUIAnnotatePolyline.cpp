@@ -66,9 +66,13 @@ int CVUIAnnotatePolyline::SetAnnotateInfo(ANNOTATE_INFO* info, int /*fromOtherVi
         m_closed = shape->fillApplicable;
         m_filled = record->filled;
     }
-    // The record's own line style only where one was given: a state's graphics carry none.
+    // The record's own line style only where one was given: a state's graphics carry none, and
+    // a filled one (a head of an arrow or a profile) is filled in its line's colour, as the
+    // measurements draw their heads.
     if (info->property.line.applicable != 0 && info->property.line.colourSet != 0)
         SetProperty(&info->property);
+    else if (record->filled != 0)
+        m_fill.colour = m_line.colour;
     UpdateImgData(1);
     return 2;
 }

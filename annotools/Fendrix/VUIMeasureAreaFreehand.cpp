@@ -87,6 +87,12 @@ ANNOTATE_INFO* CVUIMeasureAreaFreehand::MakeInfo(const CVFreehandLine& outline, 
     record->status = m_mode == 0 || m_mode == 1 ? m_mode : 3;
     record->text = text;
     record->p = anchor;
+    // The box as drawn, so that a presentation state shows the text in a box of that size.
+    if (m_textBoxObject != nullptr && m_manager != nullptr && !text.IsEmpty()) {
+        const CRect box = m_textBoxObject->GetPosition();
+        if (!box.IsRectEmpty())
+            record->boxEnd = m_manager->IP2VP(Point(box.right, box.bottom, 0));
+    }
     info->record = record;
     info->kind = m_type;
     info->id = m_id;

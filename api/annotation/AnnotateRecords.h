@@ -162,6 +162,9 @@ struct ANNOTATE_MEASURE_AREA_FREEHAND : ANNOTATE_BASIC {
     CString text;
     // (-1, -1, -1): there is none.
     AnnotatePoint p;
+    // The far corner of the text's box as last drawn, in the same image pixels as p; (-1, -1,
+    // -1) until the text has been drawn (a record read from the stored annotations).
+    AnnotatePoint boxEnd{-1, -1, -1};
 };
 
 struct ANNOTATE_GRAPHIC_OBJECT : ANNOTATE_BASIC {

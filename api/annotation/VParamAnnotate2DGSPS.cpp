@@ -6,6 +6,7 @@
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -40,6 +41,27 @@ int LinesAndLabels(const Record* r, int lines, int box, int labels, Parts& out)
     for (int i = 0; i < lines; ++i)
         out.AddLine(r->p[2 * i], r->p[2 * i + 1]);
     return 2;
+}
+
+// The far corner of a freehand region's value box: where it was drawn, else the size its
+// lines take in the measurement font (about 7 x 14 screen pixels a character) at the zoom.
+AnnotatePoint FreehandBoxEnd(const ANNOTATE_MEASURE_AREA_FREEHAND& r, const AnnotatePoint& topLeft, float zoomRatio)
+{
+    if (r.boxEnd.x > topLeft.x && r.boxEnd.y > topLeft.y)
+        return r.boxEnd;
+    int lines = 1;
+    int longest = 0;
+    int current = 0;
+    for (int i = 0; i < r.text.GetLength(); ++i) {
+        if (r.text[i] == L'\n') {
+            ++lines;
+            current = 0;
+            continue;
+        }
+        longest = std::max(longest, ++current);
+    }
+    const double zoom = zoomRatio > 0.0F ? zoomRatio : 1.0;
+    return AnnotatePoint(topLeft.x + longest * 7.0 / zoom, topLeft.y + lines * 14.0 / zoom, 0.0);
 }
 
 } // namespace vparamannotate2dgsps
@@ -116,6 +138,9 @@ int CVParamAnnotate2D::ConvertMeasureLineParamToGSPS(const ANNOTATE_MEASURE_LINE
     const double halfLength = 6.0 * CalcZoomFactor() * m_zoomRatio;
     vparamannotate2dgspshead::AddTick(out, r->p[0], r->p[0], r->p[1], halfLength);
     vparamannotate2dgspshead::AddTick(out, r->p[1], r->p[0], r->p[1], halfLength);
+    // The distance is drawn with a tick of half that length across its middle too.
+    const AnnotatePoint middle((r->p[0].x + r->p[1].x) / 2, (r->p[0].y + r->p[1].y) / 2, 0.0);
+    vparamannotate2dgspshead::AddTick(out, middle, r->p[0], r->p[1], halfLength / 2);
     return 2;
 }
 
@@ -193,7 +218,7 @@ int CVParamAnnotate2D::ConvertMeasureFreehandParamToGSPS(const ANNOTATE_MEASURE_
         points.push_back(points.front());
     const AnnotatePoint label = r->p.x >= 0 && r->p.y >= 0 ? r->p : line.GetPointAt(0);
     if (!r->text.IsEmpty())
-        out.AddValueLabel(label, label, r->text);
+        out.AddValueLabel(label, vparamannotate2dgsps::FreehandBoxEnd(*r, label, m_zoomRatio), r->text);
     out.AddGraphic(GSPS_GRAPHIC_POLYLINE, points);
     return 2;
 }
@@ -203,6 +228,11 @@ int CVParamAnnotate2D::ConvertMeasureProfileParamToGSPS(const ANNOTATE_MEASURE_P
     if (r->p[0].x == r->p[1].x && r->p[0].y == r->p[1].y)
         return 0;
     out.AddLine(r->p[0], r->p[1]);
+    // Drawn with a head at each end pointing out along the line; a line too short for heads
+    // is drawn, and kept, without them.
+    const double factor = CalcZoomFactor();
+    if (AddHead(out, r->p[0], r->p[1], factor, m_zoomRatio))
+        AddHead(out, r->p[1], r->p[0], factor, m_zoomRatio);
     return 2;
 }
 

@@ -650,6 +650,9 @@ TEST_F(ShapeTest, ALoadedClosedPolylineIsFilledOnlyWhenItsRecordSaysSo)
     ASSERT_NE(empty, nullptr);
     _ANNOTATE_PROPERTY property;
     full->GetProperty(&property);
+    // A filled graphic that carries no colour of its own (a head in a presentation state) is
+    // filled in its line's colour.
+    EXPECT_EQ(property.fill.colour, property.line.colour);
     const COLORREF inside = static_cast<COLORREF>(property.fill.colour) == RGB(0, 0, 0)
                                 ? RGB(0, 128, 255) : static_cast<COLORREF>(property.fill.colour);
     property.fill.colour = inside;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -219,13 +220,19 @@ TEST(AnnotationGSPSTest, HeadsTicksAndAnglesFollowTheZoom)
         CVAnnotationGSPSParts ticks;
         ASSERT_EQ(view.param.ConvertMeasureLineParamToGSPS(distance, ticks), 2);
         delete distance;
-        ASSERT_EQ(ticks.Graphics().size(), 3U);
+        ASSERT_EQ(ticks.Graphics().size(), 4U);
         const double half = 6 * view.param.CalcZoomFactor();
         const GSPS_GRAPHIC_OBJECT& first = *ticks.Graphics()[1];
         EXPECT_NEAR(std::hypot(first.points[1].x - first.points[0].x, first.points[1].y - first.points[0].y), 2 * half,
                     1e-9);
         EXPECT_NEAR(first.points[0].x, 10 - half / 50 * 40, 1e-9);
         EXPECT_NEAR(first.points[0].y, 20 + half / 50 * 30, 1e-9);
+        // The middle tick, half as long, across the line's middle as the distance is drawn.
+        const GSPS_GRAPHIC_OBJECT& middle = *ticks.Graphics()[3];
+        EXPECT_NEAR((middle.points[0].x + middle.points[1].x) / 2, 25, 1e-9);
+        EXPECT_NEAR((middle.points[0].y + middle.points[1].y) / 2, 40, 1e-9);
+        EXPECT_NEAR(std::hypot(middle.points[1].x - middle.points[0].x, middle.points[1].y - middle.points[0].y), half,
+                    1e-9);
         EXPECT_FALSE(ticks.Texts()[0]->bAnchorVisible);
         EXPECT_DOUBLE_EQ(ticks.Texts()[0]->anchor.x, 25);
     }
@@ -274,7 +281,9 @@ TEST(AnnotationGSPSTest, TheConversionMarkSaysWhetherEverythingWasStored)
          [] { return NewElement(kPelvicIncidence, new ANNOTATE_MEASURE_SPINE_PELVIC_INCIDENCE_ANGLE); }, 0, 0},
         {"profile", [] { return NewElement(kProfile, new ANNOTATE_MEASURE_PROFILE); }, 0, 0},
         {"profile with a length",
-         [] { return NewElement(kProfile, At(new ANNOTATE_MEASURE_PROFILE, {{10, 20, 0}, {90, 60, 0}})); }, 1, 1},
+         [] { return NewElement(kProfile, At(new ANNOTATE_MEASURE_PROFILE, {{10, 20, 0}, {90, 60, 0}})); }, 1, 3},
+        {"profile too short for its heads",
+         [] { return NewElement(kProfile, At(new ANNOTATE_MEASURE_PROFILE, {{10, 20, 0}, {10.5, 20, 0}})); }, 1, 1},
         {"freehand region",
          [] {
              auto* region = new ANNOTATE_MEASURE_AREA_FREEHAND;
@@ -348,6 +357,61 @@ TEST(AnnotationGSPSTest, TheConversionMarkSaysWhetherEverythingWasStored)
     Objects untouched;
     EXPECT_EQ(empty.SaveAsGSPS(&untouched.info), 2);
     EXPECT_EQ(untouched.info.m_nConversionMark, 1);
+}
+
+// A state shows each measurement as it was drawn: the profile with a filled head at each end
+// pointing out along the line, a region's value text in a box of the size it was drawn in (or,
+// for a region never drawn, of the size its lines take), never a box of no size.
+TEST(AnnotationGSPSTest, ProfileHeadsAndRegionBoxesAreKeptAsDrawn)
+{
+    using namespace annotationgspstest;
+    ViewFixture view;
+    view.image.zoom = 1.0;
+    CVAnnotationGSPSParts profile;
+    auto* line = At(new ANNOTATE_MEASURE_PROFILE, {{10, 20, 0}, {90, 20, 0}});
+    ASSERT_EQ(view.param.ConvertMeasureProfileParamToGSPS(line, profile), 2);
+    delete line;
+    ASSERT_EQ(profile.Graphics().size(), 3U);
+    const double length = static_cast<int>(view.param.CalcZoomFactor() * 6.0);
+    for (const auto& [index, tip, inward] : {std::tuple{1, 10.0, 1.0}, std::tuple{2, 90.0, -1.0}}) {
+        const GSPS_GRAPHIC_OBJECT& head = *profile.Graphics()[static_cast<size_t>(index)];
+        EXPECT_EQ(head.bFilled, 1);
+        ASSERT_EQ(head.points.size(), 4U);
+        EXPECT_DOUBLE_EQ(head.points[0].x, tip);
+        EXPECT_DOUBLE_EQ(head.points[1].x, tip + inward * length);
+        EXPECT_DOUBLE_EQ(std::fabs(head.points[1].y - head.points[2].y), length);
+    }
+
+    struct Case {
+        const char* name;
+        AnnotatePoint boxEnd;
+        const wchar_t* text;
+        double right;
+        double bottom;
+    };
+    const Case cases[] = {
+        {"drawn box", {132, 91, 0}, L"Mean 12.3\nArea 4.5 cm2", 132, 91},
+        {"never drawn: two lines of 12 and 9 characters", {-1, -1, -1}, L"Mean 12.3 HU\nArea 4.5", 50 + 12 * 7, 50 + 2 * 14},
+        {"box end before its corner: sized from the text", {40, 40, 0}, L"SD 1", 50 + 4 * 7, 50 + 14},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto region = std::make_unique<ANNOTATE_MEASURE_AREA_FREEHAND>();
+        for (const auto& [x, y] : {std::pair{10.0, 10.0}, {40.0, 12.0}, {30.0, 45.0}})
+            region->outline.AddPoint(x, y, 0);
+        region->text = c.text;
+        region->p = {50, 50, 0};
+        region->boxEnd = c.boxEnd;
+        CVAnnotationGSPSParts parts;
+        ASSERT_EQ(view.param.ConvertMeasureFreehandParamToGSPS(region.get(), parts), 2);
+        ASSERT_EQ(parts.Texts().size(), 1U);
+        const GSPS_TEXT_OBJECT& text = *parts.Texts()[0];
+        EXPECT_EQ(text.bBoundingBox, 1);
+        EXPECT_DOUBLE_EQ(text.boxTopLeft.x, 50);
+        EXPECT_DOUBLE_EQ(text.boxTopLeft.y, 50);
+        EXPECT_DOUBLE_EQ(text.boxBottomRight.x, c.right);
+        EXPECT_DOUBLE_EQ(text.boxBottomRight.y, c.bottom);
+    }
 }
 
 TEST(AnnotationGSPSTest, EveryStoredKindMakesAStateOtherProgramsAccept)

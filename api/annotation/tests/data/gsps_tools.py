@@ -105,7 +105,8 @@ def expected(kind, values, length):
         return [], [line(p[0], p[1]), head(p[0], p[1], length)]
     if kind in (11, 35):
         mid = ((p[0][0] + p[1][0]) / 2, (p[0][1] + p[1][1]) / 2)
-        return [(mid, (p[2], p[3]))], [line(p[0], p[1]), tick(p[0], p[0], p[1], length), tick(p[1], p[0], p[1], length)]
+        return [(mid, (p[2], p[3]))], [line(p[0], p[1]), tick(p[0], p[0], p[1], length), tick(p[1], p[0], p[1], length),
+                                       tick(mid, p[0], p[1], length / 2)]
     if kind == 13:
         return [(p[0], (p[3], p[4]))], [("POLYLINE", "N", [p[0], p[1], p[0], p[2]]), head(p[1], p[0], length),
                                         head(p[2], p[0], length)]
