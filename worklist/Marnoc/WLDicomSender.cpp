@@ -57,12 +57,12 @@ CString Formatted(UINT id, ...)
     return text;
 }
 
-// Why a store or echo got no good answer: none in time, or the status (and the server's
-// comment) it gave.
-CString AnswerProblem(bool received, int status, const CString& comment, int seconds)
+// Why a store or echo got no good answer: none in time, the association lost (the toolkit's
+// text), or the status (and the server's comment) it gave.
+CString AnswerProblem(bool received, const CDcmAssoc& assoc, int status, const CString& comment, int seconds)
 {
     if (!received)
-        return Formatted(wl_send_texts::kNoAnswer, seconds);
+        return assoc.GetStatus() == MC_TIMEOUT ? Formatted(wl_send_texts::kNoAnswer, seconds) : assoc.GetErrorMessage();
     if (comment.IsEmpty())
         return Formatted(wl_send_texts::kAnswerStatus, status);
     return Formatted(wl_send_texts::kAnswerStatusComment, status, comment.GetString());
@@ -314,7 +314,7 @@ bool CWLDicomSender::Store(CDcmObject& object, const CString& path, CString& det
     WLTrace(L"Result Status = %d (filename=%s)\n", status, path.GetString());
     if (!received || status != 0 || command != wl_dicom_sender::kStoreResponse) {
         const CString comment = received ? wl_dicom_sender::Text(response, wl_dicom_sender::kErrorComment) : CString();
-        const CString why = wl_dicom_sender::AnswerProblem(received, status, comment, kResponseWait);
+        const CString why = wl_dicom_sender::AnswerProblem(received, *m_pAssoc, status, comment, kResponseWait);
         return Fail(detail, wl_dicom_sender::Formatted(wl_send_texts::kNotStored, path.GetString(), why.GetString()));
     }
     WLTrace(L"storage: dcm_sent successful (filename=%s)\n", path.GetString());
@@ -368,7 +368,7 @@ bool CWLDicomSender::Echo(const WLSendPeer& peer, CString& problem) const
             status = -1;
         passed = received && status == 0;
         if (!passed)
-            problem = wl_dicom_sender::AnswerProblem(received, status,
+            problem = wl_dicom_sender::AnswerProblem(received, assoc, status,
                                                      received ? wl_dicom_sender::Text(response, wl_dicom_sender::kErrorComment)
                                                               : CString(),
                                                      kResponseWait);
