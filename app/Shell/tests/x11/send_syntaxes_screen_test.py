@@ -35,6 +35,8 @@ ENCODINGS = (
     ("1.2.840.10008.1.2.4.80", ["dcmcjpls"]),
 )
 
+NAMES = ("FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH", "SIXTH")
+
 EIGHT_BITS = """import sys, numpy, pydicom
 d = pydicom.dcmread(sys.argv[1])
 pixels = (d.pixel_array.astype(numpy.int32) >> 4).clip(0, 255).astype(numpy.uint8)
@@ -132,9 +134,16 @@ class SendSyntaxesTest(screen.ScreenCase):
             if not shutil.which(tool):
                 raise unittest.SkipTest(tool + " missing")
         super().setUpClass()
+        # Files named by words, which tesseract reads back whole, in a DICOMDIR made anew.
+        cls.sources = []
+        for path, name in zip(cls.files[1], NAMES):
+            cls.sources.append(os.path.join(os.path.dirname(path), name))
+            os.rename(path, cls.sources[-1])
+        os.remove(os.path.join(cls.medium, "DICOMDIR"))
+        subprocess.run(["dcmmkdir", "-q", "+D", "DICOMDIR"] + [os.path.relpath(f, cls.medium) for f in cls.sources],
+                       cwd=cls.medium, check=True)
         # The CT series' images re-encoded in place: the study list reads the DICOMDIR made of
         # them, the send reads the files.
-        cls.sources = cls.files[1]
         for path, (uid, tool) in zip(cls.sources, ENCODINGS):
             if tool is None:
                 continue
@@ -272,7 +281,8 @@ class SendSyntaxesTest(screen.ScreenCase):
         self.assertEqual(self.display.windows("^Information$", p.pid, visible_only=True), [])
         # The box names the file, that the server does not take its syntax, and what it took.
         text = self.box_text(box[0], "DOESNOTACCEPT")
-        self.assertIn(fuzzy("/DICOM/S1/" + os.path.basename(first)), text)
+        self.assertIn(fuzzy("MEDIUM"), text)
+        self.assertIn(fuzzy(os.path.basename(first)), text)
         self.assertIn(fuzzy("ACCEPTEDEXPLICIT"), text.replace("_", ""))
 
     def test_an_archive_that_refuses_the_title_is_named_with_its_reason(self):
