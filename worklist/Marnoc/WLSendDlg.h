@@ -59,6 +59,9 @@ public:
     using ModalHook = std::function<INT_PTR(CWLSendDlg& dialog)>;
     static void SetModalHook(ModalHook hook);
 
+    // "n files were sent.", or its one-file form.
+    static CString SentText(int sent);
+
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnOK() override;
@@ -86,8 +89,6 @@ private:
     void ShowMessage(const CString& text);
     // The same box titled as an error.
     void ShowError(const CString& text);
-    // "n files were sent.", or its one-file form.
-    static CString SentText(int sent);
 
     CEXStatic m_lblAeTitle, m_lblHost, m_lblPort, m_lblCompression, m_lblStatus;
     CEXEdit m_edtAeTitle, m_edtHost, m_edtPort, m_edtNewId;

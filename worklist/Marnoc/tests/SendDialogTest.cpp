@@ -242,6 +242,25 @@ TEST_F(SendDialogTest, SendsEveryFileAndTheyArriveEqual)
     dialog.DestroyWindow();
 }
 
+// The end box and Stop's box count the files in words that read right for one file.
+TEST_F(SendDialogTest, TheCountOfFilesSentReadsRightForOne)
+{
+    MakeStudy(1);
+    ListFiles();
+    StartServer("+xa");
+    CWLSendDlg dialog(&files);
+    Open(dialog);
+    Press(dialog, IDOK);
+    ASSERT_TRUE(WaitIdle(dialog));
+    EXPECT_EQ(dialog.GetFilesSent(), 1);
+    EXPECT_EQ(boxes, std::vector<CString>{Text(1034)});
+    EXPECT_EQ(Text(1034), CString(L"1 file was sent."));
+    EXPECT_EQ(CWLSendDlg::SentText(1), Text(1034));
+    EXPECT_EQ(CWLSendDlg::SentText(2), Formatted(1007, 2));
+    EXPECT_EQ(Compare(), "equal 1\n");
+    dialog.DestroyWindow();
+}
+
 TEST_F(SendDialogTest, ChangedPatientIdToAnImplicitOnlyServer)
 {
     MakeStudy(2);
