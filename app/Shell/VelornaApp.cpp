@@ -269,8 +269,14 @@ int CVelornaApp::InitializeDICOMEnv()
     if (dcm == nullptr || CDcmApp::SetMergeINI(mergeIni) != 1)
         return 0;
     if (CDcmApp::DcmInit() != 1) {
+        // A site's configuration file that cannot be used is named with its lines and reasons.
+        const CString problem = CDcmApp::GetConfigurationProblem();
         CDcmApp::DcmExit();
-        MessageBoxW(nullptr, L"DICOM Initialization failed.", m_strAppName, MB_OK);
+        CString text = L"DICOM Initialization failed.";
+        if (!problem.IsEmpty())
+            text += L"\n\n" + problem;
+        ZeltoTrace(L"%s", text.GetString());
+        MessageBoxW(nullptr, text, m_strAppName, MB_OK | MB_ICONERROR);
         return 0;
     }
     CString title;

@@ -96,7 +96,11 @@ void BM_Send500_SendDialog(benchmark::State& state)
         // As storescu, the association and every file's reading are inside the timed run.
         const auto start = std::chrono::steady_clock::now();
         CWLDicomSender sender(&f.app);
-        if (!sender.Open(peer)) {
+        std::vector<CString> paths;
+        for (const std::string& file : f.files)
+            paths.push_back(Wide(file));
+        CString problem;
+        if (!sender.Open(peer, paths, options.compression, problem)) {
             state.SkipWithError("connect failed");
             return;
         }

@@ -107,6 +107,16 @@ DCMRESULT CDcmApp::GetConfig(StringParm parm, CString& value, MC_STATUS* pStatus
     return result;
 }
 
+CString CDcmApp::GetConfigurationProblem()
+{
+    std::vector<char> buffer(4096);
+    while (MC_Get_Configuration_Problem(static_cast<int>(buffer.size()), buffer.data()) == MC_BUFFER_TOO_SMALL
+           && buffer.size() < (1u << 20))
+        buffer.resize(buffer.size() * 4);
+    buffer.back() = '\0';
+    return ambrel::FromToolkit(buffer.data());
+}
+
 DCMRESULT CDcmApp::SetMergeINI(const CString& path, MC_STATUS* pStatus)
 {
     return ReportStatus(MC_Set_MergeINI(ToToolkit(path).c_str()), pStatus);

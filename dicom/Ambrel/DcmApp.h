@@ -38,6 +38,9 @@ public:
 
     // The toolkit's configuration file; must come before DcmInit.
     static DCMRESULT SetMergeINI(const CString& path, MC_STATUS* pStatus = nullptr);
+    // Why the last DcmInit refused the configuration file (its path, lines and reasons); empty
+    // when it was read.
+    static CString GetConfigurationProblem();
 
     using CDcmCommon::GetVersion;
     // The toolkit's version text.

@@ -279,23 +279,28 @@ DCMRESULT CDcmObject::GetTransferSyntax(TRANSFER_SYNTAX* pSyntax)
     return DCM_SUCCESS;
 }
 
-DCMRESULT CDcmObject::VerifyTransferSyntax(const AcceptedServices& accepted)
+DCMRESULT CDcmObject::VerifyTransferSyntax(const AcceptedServices& accepted, std::string* taken)
 {
     if (m_nType != DCMOBJECT_MESSAGE || !accepted)
         return DCM_FAILURE;
     CString sopClass, service;
     TRANSFER_SYNTAX own = IMPLICIT_LITTLE_ENDIAN;
-    if (GetValue(0x00080016, sopClass, -1) != DCM_SUCCESS || GetServiceName(sopClass, service, &m_nStatus) != DCM_SUCCESS
-        || GetTransferSyntax(&own) != DCM_SUCCESS)
+    if (GetValue(0x00080016, sopClass, -1) != DCM_SUCCESS || GetTransferSyntax(&own) != DCM_SUCCESS)
         return DCM_FAILURE;
+    // A class the toolkit has no name for can still be matched by its UID.
+    GetServiceName(sopClass, service, &m_nStatus);
     const std::string name(CStringA(service).GetString());
-    std::string offered;
-    TRANSFER_SYNTAX syntax = INVALID_TRANSFER_SYNTAX;
-    for (bool first = true; accepted(first, offered, syntax); first = false) {
-        if (offered != name)
+    const std::string uid(CStringA(sopClass).GetString());
+    AcceptedOffer offer;
+    for (bool first = true; accepted(first, offer); first = false) {
+        const bool same = offer.sopClassUid.empty() ? (!name.empty() && offer.service == name) : offer.sopClassUid == uid;
+        if (!same)
             continue;
-        if (syntax == own || (IsPlainSyntax(syntax) && IsPlainSyntax(own)))
-            return _SetTransferSyntax(syntax);
+        if (offer.syntax == own || (IsPlainSyntax(offer.syntax) && IsPlainSyntax(own))) {
+            if (taken)
+                *taken = offer.service;
+            return _SetTransferSyntax(offer.syntax);
+        }
     }
     return DCM_FAILURE;
 }

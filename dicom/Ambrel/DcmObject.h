@@ -49,14 +49,23 @@ public:
     DCMRESULT _GetTransferSyntax(TRANSFER_SYNTAX* pSyntax);
     DCMRESULT SetTransferSyntax(TRANSFER_SYNTAX nSyntax);
     DCMRESULT GetTransferSyntax(TRANSFER_SYNTAX* pSyntax);
-    // Picks a transfer syntax that an association accepted for the message's service.
+    // One accepted service as VerifyTransferSyntax sees it.
+    struct AcceptedOffer {
+        std::string service;
+        std::string sopClassUid;
+        TRANSFER_SYNTAX syntax = INVALID_TRANSFER_SYNTAX;
+    };
+    // Picks a transfer syntax that an association accepted for the message's SOP class.
     // `accepted` steps through the association's accepted services in their order
-    // (first call with first = true), giving each one's service name and syntax, and
-    // returns false after the last. The association classes call it with their list.
-    using AcceptedServices = std::function<bool(bool first, std::string& service, TRANSFER_SYNTAX& syntax)>;
-    DCMRESULT VerifyTransferSyntax(const AcceptedServices& accepted);
+    // (first call with first = true), giving each one's service name, SOP class UID and
+    // syntax, and returns false after the last. A service matches by its SOP class UID, so
+    // that a site's service of any name for the class serves; one without a UID matches by
+    // the message's service name. The name of the service taken goes to `taken`. The
+    // association classes call it with their list.
+    using AcceptedServices = std::function<bool(bool first, AcceptedOffer& offer)>;
+    DCMRESULT VerifyTransferSyntax(const AcceptedServices& accepted, std::string* taken = nullptr);
     // The same over the services that the association accepted.
-    DCMRESULT VerifyTransferSyntax(CDcmAssoc& assoc);
+    DCMRESULT VerifyTransferSyntax(CDcmAssoc& assoc, CString* taken = nullptr);
     DCMRESULT ToFile(const CString& strPath);
     DCMRESULT _ToFile(const CString& strPath);
     DCMRESULT ToMessage();

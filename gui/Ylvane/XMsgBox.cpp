@@ -52,7 +52,9 @@ INT_PTR CXMsgBox::DoModal()
     if (xmsgbox::Hook()) return xmsgbox::Hook()(m_strText, m_nType);
     // Where the platform's boxes are answered without a person, so is this one.
     const UINT style = m_nType == 1 ? MB_YESNO : (m_nType == 2 ? MB_OK : MB_OKCANCEL);
-    if (int answer = 0; AnswerByMessageBoxHook(m_strText, L"Information", style | MB_ICONINFORMATION, &answer))
+    const bool error = !m_strCaption.IsEmpty();
+    const CString caption = error ? m_strCaption : CString(L"Information");
+    if (int answer = 0; AnswerByMessageBoxHook(m_strText, caption, style | (error ? MB_ICONERROR : MB_ICONINFORMATION), &answer))
         return answer == IDOK || answer == IDYES ? IDOK : IDCANCEL;
     const HINSTANCE previous = AfxGetResourceHandle();
     AfxSetResourceHandle(GetModuleHandleGUI());
@@ -135,6 +137,8 @@ int CXMsgBox::MoveButtons(int dy, int clientWidth)
 BOOL CXMsgBox::OnInitDialog()
 {
     CEXDialog::OnInitDialog();
+    if (!m_strCaption.IsEmpty())
+        SetWindowText(m_strCaption);
     IXMonitor* monitor = ChooseMonitor();
     CEXResMngr* resources = xmsgbox::ResourcesFor(monitor);
     if (resources) {
@@ -150,9 +154,11 @@ BOOL CXMsgBox::OnInitDialog()
     CRect window;
     {
         const CSelectedObject fontScope(dc.GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
+        // Without automatic line breaks the box widens to its widest line.
+        const int templateWidth = client.Width();
         if (!m_nAutoNewLine) client.right = std::max<int>(client.right, WidestLine(dc) + 2 * m_nMarginX);
         GetWindowRect(&window);
-        window.right += (client.right - client.Width()) +
+        window.right += (client.Width() - templateWidth) +
                         static_cast<int>((zoom - 1.0f) * static_cast<float>(client.Width()));
         window.bottom += static_cast<int>((zoom - 1.0f) * static_cast<float>(client.Height()));
         MoveWindow(&window, FALSE);

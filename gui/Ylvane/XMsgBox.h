@@ -25,6 +25,8 @@ public:
     // -1 the monitor under the mouse cursor.
     void SetMonitorIndex(int index) { m_nMonitorIndex = index; }
     void SetAutoNewLine(int value) { m_nAutoNewLine = value; }
+    // The title in place of "Information" (an error, say); empty keeps it.
+    void SetCaption(const CString& caption) { m_strCaption = caption; }
     // 1 (IDOK) for OK and Yes, 2 (IDCANCEL) for Cancel, No and closing.
     INT_PTR DoModal() override;
     CRect GetTextRect() const { return m_rcText; }
@@ -52,6 +54,7 @@ private:
     int m_nMarginX = 10;
     int m_nMarginY = 10;
     CString m_strText;
+    CString m_strCaption;
     int m_nType = 0;
     int m_nMonitorIndex = -1;
     int m_nAutoNewLine = 1;

@@ -28,4 +28,5 @@
 #include "dicomkit/McNetworkTypes.h"
 #include "dicomkit/McServiceList.h"
 #include "dicomkit/McAssociation.h"
+#include "dicomkit/McOpenRequest.h"
 #include "dicomkit/McMessaging.h"

@@ -47,6 +47,19 @@ MC_STATUS MC_Library_Initialization(MC_CONFIG_PROVIDER, MC_CONFIG_PROVIDER, MC_C
     });
 }
 
+MC_STATUS MC_Get_Configuration_Problem(int bufferSize, char* buffer)
+{
+    return dicomkit::guarded([&]() -> MC_STATUS {
+        if (!buffer)
+            return MC_NULL_POINTER_PARM;
+        const std::string text = KitConfig::instance().configurationProblem();
+        if (bufferSize <= 0 || static_cast<size_t>(bufferSize) <= text.size())
+            return MC_BUFFER_TOO_SMALL;
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
+        return MC_NORMAL_COMPLETION;
+    });
+}
+
 MC_STATUS MC_Library_Release()
 {
     return dicomkit::guarded([&]() -> MC_STATUS {

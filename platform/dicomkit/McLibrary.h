@@ -17,6 +17,10 @@ MC_STATUS MC_Set_MergeINI(const char* fileName);
 // accepted for compatibility; this toolkit reads its configuration from the file.
 MC_STATUS MC_Library_Initialization(MC_CONFIG_PROVIDER provider1, MC_CONFIG_PROVIDER provider2,
                                     MC_CONFIG_PROVIDER provider3);
+// Why the last start or reset refused the configuration file: its path, and each problem with
+// its line and reason. An empty text when the file was read. MC_BUFFER_TOO_SMALL when the
+// text and its end do not fit.
+MC_STATUS MC_Get_Configuration_Problem(int bufferSize, char* buffer);
 // Stops the toolkit: releases every application and frees every message, file and item.
 MC_STATUS MC_Library_Release();
 // Reads the configuration file again; configuration values set since start-up are lost.

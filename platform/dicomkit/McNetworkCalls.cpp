@@ -35,6 +35,14 @@ MC_STATUS MC_Open_Association_Timed(int applicationId, int* associationId, const
                    remotePort, remoteHostName, serviceListName, connectTimeout);
 }
 
+MC_STATUS MC_Open_Association_Request(int applicationId, int* associationId, const char* remoteApplicationTitle,
+                                      int* remotePort, const char* remoteHostName, const char* serviceListName,
+                                      MC_Open_Request* request)
+{
+    return forward(&NetCalls::openAssociationRequest, applicationId, associationId, remoteApplicationTitle,
+                   remotePort, remoteHostName, serviceListName, request);
+}
+
 MC_STATUS MC_Open_Secure_Association(int applicationId, int* associationId, const char* remoteApplicationTitle,
                                      int* remotePort, const char* remoteHostName, const char* serviceListName,
                                      SecureSocketFunctions* functions, void* applicationContext)

@@ -5,8 +5,14 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmAssocRequestor.h"
 #include "Ambrel/DcmObject.h"
+#include "Marnoc/WLSendPlan.h"
+#include "Marnoc/WLSendTexts.h"
 #include "Ostrel/xDcmMaker.h"
 #include "Ostrel/xDcmParser.h"
+#include "dicomkit/McTransferSyntax.h"
+
+#include <cstdarg>
+#include <iterator>
 
 
 namespace wl_dicom_sender {
@@ -22,6 +28,7 @@ constexpr unsigned long kBitsStored = 0x00280101;
 constexpr unsigned long kAffectedSopClass = 0x00000002;
 constexpr unsigned long kAffectedSopInstance = 0x00001000;
 constexpr unsigned long kStatus = 0x00000900;
+constexpr unsigned long kErrorComment = 0x00000902;
 constexpr unsigned short kStoreResponse = 0x8001;
 constexpr int kNoTarget = 0;
 constexpr int kMaxAeTitle = 16;
@@ -38,6 +45,27 @@ CString Text(CDcmObject& object, unsigned long tag)
     CString value;
     object.GetValue(tag, value);
     return value;
+}
+
+CString Formatted(UINT id, ...)
+{
+    CString text;
+    va_list args;
+    va_start(args, id);
+    text.FormatV(CVSWorklistMLSupport::GetString(id), args);
+    va_end(args);
+    return text;
+}
+
+// Why a store or echo got no good answer: none in time, the association lost (the toolkit's
+// text), or the status (and the server's comment) it gave.
+CString AnswerProblem(bool received, const CDcmAssoc& assoc, int status, const CString& comment, int seconds)
+{
+    if (!received)
+        return assoc.GetStatus() == MC_TIMEOUT ? Formatted(wl_send_texts::kNoAnswer, seconds) : assoc.GetErrorMessage();
+    if (comment.IsEmpty())
+        return Formatted(wl_send_texts::kAnswerStatus, status);
+    return Formatted(wl_send_texts::kAnswerStatusComment, status, comment.GetString());
 }
 
 int Number(CDcmObject& object, unsigned long tag)
@@ -123,21 +151,31 @@ CString CWLDicomSender::SyntaxName(int code)
         L"JPEG_EXTENDED_HIER_16_18", L"JPEG_EXTENDED_HIER_17_19", L"JPEG_SPEC_HIER_20_22", L"JPEG_SPEC_HIER_21_23",
         L"JPEG_FULL_PROG_HIER_24_26", L"JPEG_FULL_PROG_HIER_25_27", L"JPEG_LOSSLESS_HIER_28",
         L"JPEG_LOSSLESS_HIER_29", L"JPEG_LOSSLESS_HIER_14", L"JPEG_2000_LOSSLESS_ONLY", L"JPEG_2000",
-        L"PRIVATE_SYNTAX_1", L"PRIVATE_SYNTAX_2",
+    };
+    // The toolkit's later codes: JPEG-LS, multi-component JPEG 2000, MPEG and HEVC.
+    static const wchar_t* const kLaterNames[] = {
+        L"JPEG_LS_LOSSLESS", L"JPEG_LS_LOSSY", L"JPEG_2000_MC_LOSSLESS_ONLY", L"JPEG_2000_MC", L"MPEG2_MPML",
+        L"MPEG2_MPHL", L"MPEG4_AVC_H264_HP_LEVEL_4_1", L"MPEG4_AVC_H264_BD_HP_LEVEL_4_1", L"HEVC_H265_MP_LEVEL_5_1",
+        L"HEVC_H265_M10P_LEVEL_5_1",
     };
     if (code == 0)
         return L"INVALID_TRANSFER_SYNTAX";
+    if (code >= JPEG_LS_LOSSLESS && code < JPEG_LS_LOSSLESS + static_cast<int>(std::size(kLaterNames)))
+        return kLaterNames[code - JPEG_LS_LOSSLESS];
     const int index = code - 100;
     if (index < 0 || index >= static_cast<int>(sizeof(kNames) / sizeof(kNames[0])))
         return CString();
     return kNames[index];
 }
 
-bool CWLDicomSender::Open(const WLSendPeer& peer)
+bool CWLDicomSender::Open(const WLSendPeer& peer, const std::vector<CString>& files, int compression,
+                          CString& problem)
 {
     Close();
     m_pAssoc = std::make_unique<CDcmAssocRequestor>(m_pApp);
+    m_pAssoc->SetProposedUses(CWLSendPlan::Make(m_pApp, files, compression));
     m_bOpen = wl_dicom_sender::ConnectWithTimeout(*m_pAssoc, peer, kConnectTimeout) == DCM_SUCCESS;
+    problem = m_bOpen ? CString() : m_pAssoc->GetConnectProblem();
     return m_bOpen;
 }
 
@@ -237,28 +275,34 @@ bool CWLDicomSender::Store(CDcmObject& object, const CString& path, CString& det
     CString service;
     CDcmObject::GetServiceName(sopClass, service);
     if (object.ToMessage() != DCM_SUCCESS)
-        return Fail(detail, CString());
+        return Fail(detail, wl_dicom_sender::Formatted(wl_send_texts::kNotStored, path.GetString(),
+                                                       object.GetErrorMessage().GetString()));
     WLTrace(L"GetServiceName : %s (filename=%s)\n", sopClass.GetString(), path.GetString());
     object.SetValue(wl_dicom_sender::kAffectedSopClass, sopClass.GetString());
     object.SetValue(wl_dicom_sender::kAffectedSopInstance, sopInstance.GetString());
     if (service.IsEmpty() || object.SetServiceCommand(service, C_STORE_RQ) != DCM_SUCCESS)
-        return Fail(detail, CString());
+        return Fail(detail, wl_dicom_sender::Formatted(wl_send_texts::kNotStored, path.GetString(),
+                                                       wl_dicom_sender::Formatted(wl_send_texts::kUnknownClass,
+                                                                                  sopClass.GetString())
+                                                           .GetString()));
     WLTrace(L"VerifyTransferSyntax (filename=%s)\n", path.GetString());
     TRANSFER_SYNTAX own = INVALID_TRANSFER_SYNTAX;
     object.GetTransferSyntax(&own);
-    if (object.VerifyTransferSyntax(*m_pAssoc) != DCM_SUCCESS) {
+    CString taken;
+    if (object.VerifyTransferSyntax(*m_pAssoc, &taken) != DCM_SUCCESS) {
         const CString name = SyntaxName(static_cast<int>(own));
         WLTrace(L"dcmRet != DCMSUCCESS (filename=%s)\n", path.GetString());
         WLTrace(L"mcSyntaxCode = %s (filename=%s)\n", name.GetString(), path.GetString());
         WLTrace(L"verify_transfersyntax failed (service_name=%s, %s is not supported)\n", service.GetString(),
                 name.GetString());
-        CString text;
-        text.Format(CVSWorklistMLSupport::GetString(1011), name.GetString());
-        return Fail(detail, text);
+        return Fail(detail, wl_dicom_sender::Formatted(wl_send_texts::kSyntaxRefused, name.GetString(),
+                                                       path.GetString(), AcceptedSyntaxes(sopClass).GetString()));
     }
     WLTrace(L"Call (filename=%s)\n", path.GetString());
-    if (m_pAssoc->SendRequest(object, L"") != DCM_SUCCESS)
-        return Fail(detail, CString());
+    // Over the context that took the file, whatever the site named its service.
+    if (m_pAssoc->SendRequest(object, taken) != DCM_SUCCESS)
+        return Fail(detail, wl_dicom_sender::Formatted(wl_send_texts::kNotStored, path.GetString(),
+                                                       m_pAssoc->GetErrorMessage().GetString()));
     CDcmObject response;
     CString answered;
     unsigned short command = 0;
@@ -268,28 +312,66 @@ bool CWLDicomSender::Store(CDcmObject& object, const CString& path, CString& det
     if (received && response.GetValue(wl_dicom_sender::kStatus, &status) != DCM_SUCCESS)
         status = -1;
     WLTrace(L"Result Status = %d (filename=%s)\n", status, path.GetString());
-    if (!received || status != 0 || command != wl_dicom_sender::kStoreResponse)
-        return Fail(detail, CString());
+    if (!received || status != 0 || command != wl_dicom_sender::kStoreResponse) {
+        const CString comment = received ? wl_dicom_sender::Text(response, wl_dicom_sender::kErrorComment) : CString();
+        const CString why = wl_dicom_sender::AnswerProblem(received, *m_pAssoc, status, comment, kResponseWait);
+        return Fail(detail, wl_dicom_sender::Formatted(wl_send_texts::kNotStored, path.GetString(), why.GetString()));
+    }
     WLTrace(L"storage: dcm_sent successful (filename=%s)\n", path.GetString());
     return true;
 }
 
-bool CWLDicomSender::Echo(const WLSendPeer& peer) const
+CString CWLDicomSender::AcceptedSyntaxes(const CString& sopClass) const
 {
+    const std::string uid(CStringA(sopClass).GetString());
+    CString names;
+    MC_Service_Info info{};
+    for (bool more = m_pAssoc->GetFirstAcceptableService(&info) == DCM_SUCCESS; more;
+         more = m_pAssoc->GetNextAcceptableService(&info) == DCM_SUCCESS) {
+        if (uid != info.SOPClassUID)
+            continue;
+        const CString name = SyntaxName(static_cast<int>(info.SyntaxType));
+        if (names.Find(name) >= 0)
+            continue;
+        if (!names.IsEmpty())
+            names += L", ";
+        names += name;
+    }
+    return names.IsEmpty() ? CVSWorklistMLSupport::GetString(wl_send_texts::kNoSyntax) : names;
+}
+
+bool CWLDicomSender::Echo(const WLSendPeer& peer, CString& problem) const
+{
+    problem.Empty();
     CDcmAssocRequestor assoc(m_pApp);
-    if (wl_dicom_sender::ConnectWithTimeout(assoc, peer, kEchoConnectTimeout) != DCM_SUCCESS)
+    // Verification only: no compressed syntax of the storage services is proposed.
+    assoc.SetProposedUses({});
+    if (wl_dicom_sender::ConnectWithTimeout(assoc, peer, kEchoConnectTimeout) != DCM_SUCCESS) {
+        problem = assoc.GetConnectProblem();
         return false;
+    }
     CString service;
     CDcmObject request;
     bool passed = false;
-    if (CDcmObject::GetServiceName(wl_dicom_sender::kVerificationClass, service) == DCM_SUCCESS &&
-        request.Create(service, C_ECHO_RQ) == DCM_SUCCESS && assoc.SendRequest(request, L"") == DCM_SUCCESS) {
+    if (CDcmObject::GetServiceName(wl_dicom_sender::kVerificationClass, service) != DCM_SUCCESS ||
+        request.Create(service, C_ECHO_RQ) != DCM_SUCCESS) {
+        problem = request.GetErrorMessage();
+    } else if (assoc.SendRequest(request, L"") != DCM_SUCCESS) {
+        problem = assoc.GetErrorMessage();
+    } else {
         CDcmObject response;
         CString answered;
         unsigned short command = 0;
         int status = -1;
-        passed = assoc.ReceiveResponse(response, answered, &command, kResponseWait) == DCM_SUCCESS &&
-                 response.GetValue(wl_dicom_sender::kStatus, &status) == DCM_SUCCESS && status == 0;
+        const bool received = assoc.ReceiveResponse(response, answered, &command, kResponseWait) == DCM_SUCCESS;
+        if (received && response.GetValue(wl_dicom_sender::kStatus, &status) != DCM_SUCCESS)
+            status = -1;
+        passed = received && status == 0;
+        if (!passed)
+            problem = wl_dicom_sender::AnswerProblem(received, assoc, status,
+                                                     received ? wl_dicom_sender::Text(response, wl_dicom_sender::kErrorComment)
+                                                              : CString(),
+                                                     kResponseWait);
     }
     assoc.Close();
     return passed;

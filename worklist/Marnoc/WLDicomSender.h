@@ -7,6 +7,7 @@
 #include "base/Types.h"
 
 #include <memory>
+#include <vector>
 
 class CDcmApp;
 class CDcmAssocRequestor;
@@ -43,20 +44,25 @@ public:
     // The toolkit's name of a transfer syntax code; empty for an unknown code.
     static CString SyntaxName(int code);
 
-    // Opens the storage association; false when it could not be opened.
-    bool Open(const WLSendPeer& peer);
+    // Opens the storage association for the files under the compression option (each
+    // compressed syntax they need is proposed); false when it could not be opened, with the
+    // reason the server or the network gave in `problem`.
+    bool Open(const WLSendPeer& peer, const std::vector<CString>& files, int compression, CString& problem);
     void Close();
     bool IsOpen() const;
     // Stores one file; on failure the association is closed and detail names the cause (empty
     // when no cause is named).
     bool SendFile(const CString& path, const WLSendOptions& options, CString& detail);
-    // C-ECHO on an association of its own; true when the server answered with status 0.
-    bool Echo(const WLSendPeer& peer) const;
+    // C-ECHO on an association of its own; true when the server answered with status 0,
+    // otherwise `problem` says why not.
+    bool Echo(const WLSendPeer& peer, CString& problem) const;
 
 private:
     bool Prepare(CDcmObject& object, const CString& path, const WLSendOptions& options, CString& detail) const;
     bool Store(CDcmObject& object, const CString& path, CString& detail);
     bool Fail(CString& detail, const CString& text);
+    // The names of the syntaxes the association accepted for a SOP class, ", " between them.
+    CString AcceptedSyntaxes(const CString& sopClass) const;
 
     CDcmApp* m_pApp;
     std::unique_ptr<CDcmAssocRequestor> m_pAssoc;

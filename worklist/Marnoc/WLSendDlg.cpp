@@ -3,6 +3,7 @@
 #include "api/framework/ObjectIds.h"
 #include "MLSupport/VSWorklistMLSupport.h"
 #include "Marnoc/WLGlobalObject.h"
+#include "Marnoc/WLSendTexts.h"
 #include "Marnoc/WLTrace.h"
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
@@ -63,6 +64,33 @@ CWLSendDlg::ModalHook& Hook()
 {
     static CWLSendDlg::ModalHook hook;
     return hook;
+}
+
+// Lines of about kLineLength characters, broken at blanks; a longer word gets a line of its own.
+constexpr int kLineLength = 60;
+
+CString Wrapped(const CString& text)
+{
+    CString out;
+    int lineLength = 0;
+    int start = 0;
+    while (start < text.GetLength()) {
+        int end = text.Find(L' ', start);
+        if (end < 0)
+            end = text.GetLength();
+        const CString word = text.Mid(start, end - start);
+        if (lineLength > 0 && lineLength + 1 + word.GetLength() > kLineLength) {
+            out += L"\n";
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            out += L" ";
+            ++lineLength;
+        }
+        out += word;
+        lineLength += word.GetLength();
+        start = end + 1;
+    }
+    return out;
 }
 
 CEXResMngr* Resources() { return static_cast<CEXResMngr*>(GetWLGlobalObject(corbant::kGlobalResMngrOrdinary)); }
@@ -211,13 +239,22 @@ void CWLSendDlg::ShowMessage(const CString& text)
     box.DoModal();
 }
 
+void CWLSendDlg::ShowError(const CString& text)
+{
+    // Lines broken at blanks only, the box as wide as its widest: a file's path stays whole.
+    CXMsgBox box(wl_send_dlg::Wrapped(text), 2, this);
+    box.SetAutoNewLine(0);
+    box.SetCaption(CVSWorklistMLSupport::GetString(wl_send_texts::kErrorCaption));
+    box.DoModal();
+}
+
 bool CWLSendDlg::TakeFields(WLSendPeer& peer)
 {
     UpdateData(TRUE);
     const UINT problem = CWLDicomSender::CheckPeer(m_strAeTitle, m_strHost, m_strPort, peer);
     if (problem == 0)
         return true;
-    ShowMessage(CVSWorklistMLSupport::GetString(problem));
+    ShowError(CVSWorklistMLSupport::GetString(problem));
     return false;
 }
 
@@ -226,8 +263,14 @@ void CWLSendDlg::OnNetworkTest()
     WLSendPeer peer;
     if (!TakeFields(peer))
         return;
-    const bool passed = m_pSender != nullptr && m_pSender->Echo(peer);
-    ShowMessage(CVSWorklistMLSupport::GetString(passed ? 1014 : 1015));
+    CString problem;
+    if (m_pSender != nullptr && m_pSender->Echo(peer, problem)) {
+        ShowMessage(CVSWorklistMLSupport::GetString(1014));
+        return;
+    }
+    CString text;
+    text.Format(CVSWorklistMLSupport::GetString(wl_send_texts::kTestFailed), problem.GetString());
+    ShowError(text);
 }
 
 void CWLSendDlg::OnOK()
@@ -274,11 +317,12 @@ void CWLSendDlg::StopSending()
 {
     JoinWorker();
     OnRunState(false);
+    if (m_nFilesSent > 0) {
+        ShowMessage(SentText(m_nFilesSent.load()));
+        return;
+    }
     CString text;
-    if (m_nFilesSent > 0)
-        text.Format(CVSWorklistMLSupport::GetString(1007), m_nFilesSent.load());
-    else
-        text.Format(CVSWorklistMLSupport::GetString(1005), L"0");
+    text.Format(CVSWorklistMLSupport::GetString(1005), L"0");
     ShowMessage(text);
 }
 
@@ -303,9 +347,9 @@ void CWLSendDlg::OnRunState(bool running)
     m_btnClose.EnableWindow(!running);
 }
 
-void CWLSendDlg::Report(const CString& text, int sent, int total)
+void CWLSendDlg::Report(const CString& text, int sent, int total, bool failed)
 {
-    WLSendStatus status{text, sent, total};
+    WLSendStatus status{text, sent, total, failed};
     ::SendMessageW(GetSafeHwnd(), kMsgStatus, 0, reinterpret_cast<LPARAM>(&status));
 }
 
@@ -318,8 +362,11 @@ void CWLSendDlg::RunWorker(WLSendPeer peer, WLSendOptions options)
     const HWND self = GetSafeHwnd();
     ::SendMessageW(self, kMsgRunState, 1, 0);
     const int total = static_cast<int>(files.size());
-    if (!m_pSender->Open(peer)) {
-        Report(CVSWorklistMLSupport::GetString(1008), 0, 0);
+    CString problem;
+    if (!m_pSender->Open(peer, files, options.compression, problem)) {
+        CString text;
+        text.Format(CVSWorklistMLSupport::GetString(wl_send_texts::kConnectFailed), problem.GetString());
+        Report(text, 0, 0, true);
         ::SendMessageW(self, kMsgProgress, 0, 0);
         WLTrace(L"Connect failed\n");
         m_pSender->Close();
@@ -330,7 +377,7 @@ void CWLSendDlg::RunWorker(WLSendPeer peer, WLSendOptions options)
             if (!m_pSender->SendFile(files[static_cast<size_t>(i)], options, detail)) {
                 CString text;
                 text.Format(CVSWorklistMLSupport::GetString(1005), detail.GetString());
-                Report(text, m_nFilesSent.load(), total);
+                Report(text, m_nFilesSent.load(), total, true);
                 failed = true;
                 break;
             }
@@ -348,17 +395,25 @@ void CWLSendDlg::RunWorker(WLSendPeer peer, WLSendOptions options)
     m_bWorkerDone = true;
 }
 
+CString CWLSendDlg::SentText(int sent)
+{
+    if (sent == 1)
+        return CVSWorklistMLSupport::GetString(wl_send_texts::kOneFileSent);
+    CString text;
+    text.Format(CVSWorklistMLSupport::GetString(1007), sent);
+    return text;
+}
+
 void CWLSendDlg::OnStatus(const WLSendStatus& status)
 {
     m_strStatus = status.text;
     if (status.sent == status.total && status.total > 0) {
         m_strStatus = CVSWorklistMLSupport::GetString(1013);
-        if (!m_bClosing) {
-            CString text;
-            text.Format(CVSWorklistMLSupport::GetString(1007), status.sent);
-            ShowMessage(text);
-        }
+        if (!m_bClosing)
+            ShowMessage(SentText(status.sent));
     }
     if (CWnd* label = GetDlgItem(kIdStatus))
         label->SetWindowText(m_strStatus);
+    if (status.failed && !m_bClosing)
+        ShowError(m_strStatus);
 }

@@ -26,6 +26,9 @@ struct MARNOC_EXPORT WLSendStatus {
     CString text;
     int sent = 0;
     int total = 0;
+    // The run ended at this record: the text says why, in a box too, since the status line
+    // shows only its start.
+    bool failed = false;
 };
 
 class MARNOC_EXPORT CWLSendDlg : public CEXDialog {
@@ -56,6 +59,9 @@ public:
     using ModalHook = std::function<INT_PTR(CWLSendDlg& dialog)>;
     static void SetModalHook(ModalHook hook);
 
+    // "n files were sent.", or its one-file form.
+    static CString SentText(int sent);
+
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnOK() override;
@@ -77,10 +83,12 @@ private:
     // Halts the worker and waits for it, answering its reports meanwhile.
     void JoinWorker();
     void RunWorker(WLSendPeer peer, WLSendOptions options);
-    void Report(const CString& text, int sent, int total);
+    void Report(const CString& text, int sent, int total, bool failed = false);
     void OnStatus(const WLSendStatus& status);
     void OnRunState(bool running);
     void ShowMessage(const CString& text);
+    // The same box titled as an error.
+    void ShowError(const CString& text);
 
     CEXStatic m_lblAeTitle, m_lblHost, m_lblPort, m_lblCompression, m_lblStatus;
     CEXEdit m_edtAeTitle, m_edtHost, m_edtPort, m_edtNewId;

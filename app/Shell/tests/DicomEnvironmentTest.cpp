@@ -73,29 +73,42 @@ TEST(DicomEnvironment, StartRegistrationAndTheirMessages)
     SetMessageBoxHook(&RecordBox, nullptr);
     const std::string own = shelltest::Narrow(pelidor::ConfigFolder()) + "merge.ini";
     struct Case {
-        bool mergeIni;
+        const char* mergeIni;  // null: no file
         const wchar_t* title;
         int result;
         const wchar_t* box;
+        // What the box says of the file beside its first line: its path and why it was refused.
+        std::wstring detail;
     };
+    const std::wstring path(own.begin(), own.end());
     const Case cases[] = {
-        {true, L"PELIDOR_TEST", 1, nullptr},
-        {true, L"", 1, nullptr},  // no title: the toolkit runs unregistered
-        {true, L"BAD\\TITLE", 0, L"DICOM Registration failed."},
-        {false, L"PELIDOR_TEST", 0, L"DICOM Initialization failed."},
+        {"[Parameters]\nTCPIP_LISTEN_PORT = 104\n", L"PELIDOR_TEST", 1, nullptr, L""},
+        {"[Parameters]\nTCPIP_LISTEN_PORT = 104\n", L"", 1, nullptr, L""},  // no title: the toolkit runs unregistered
+        {"[Parameters]\nTCPIP_LISTEN_PORT = 104\n", L"BAD\\TITLE", 0, L"DICOM Registration failed.", L""},
+        {nullptr, L"PELIDOR_TEST", 0, L"DICOM Initialization failed.", L"merge.ini cannot be read"},
+        // A site's service section named after its class reads; one whose class leads back to
+        // itself through another is refused with its line.
+        {"[Service CTImageStorage]\nSOP_CLASS = CTImageStorage\n", L"PELIDOR_TEST", 1, nullptr, L""},
+        {"[Service A]\nSOP_CLASS = B\n[Service B]\nSOP_CLASS = A\n", L"PELIDOR_TEST", 0,
+         L"DICOM Initialization failed.", path + L" is not valid: line 2: "},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(own);
         if (c.mergeIni)
-            shelltest::WriteFile(own, "[Parameters]\nTCPIP_LISTEN_PORT = 104\n");
+            shelltest::WriteFile(own, c.mergeIni);
         GetVelornaApp()->SetMergeIniVariable();
         CString title = c.title;
         GlobalInfo().SetInfo(10014, &title, nullptr);
         Boxes().clear();
         EXPECT_EQ(GetVelornaApp()->InitializeDICOMEnv(), c.result) << shelltest::Narrow(title);
-        const std::vector<std::wstring> expected = c.box != nullptr ? std::vector<std::wstring>{c.box}
-                                                                    : std::vector<std::wstring>{};
-        EXPECT_EQ(Boxes(), expected) << shelltest::Narrow(title);
+        if (c.box == nullptr) {
+            EXPECT_TRUE(Boxes().empty()) << shelltest::Narrow(title);
+        } else {
+            ASSERT_EQ(Boxes().size(), 1u) << shelltest::Narrow(title);
+            const std::wstring& box = Boxes()[0];
+            EXPECT_EQ(box.rfind(c.box, 0), 0u) << shelltest::Narrow(CString(box.c_str()));
+            EXPECT_NE(box.find(c.detail), std::wstring::npos) << shelltest::Narrow(CString(box.c_str()));
+        }
         GetVelornaApp()->FinalizeDICOMEnv();
         // A second finalisation has nothing left to release.
         GetVelornaApp()->FinalizeDICOMEnv();

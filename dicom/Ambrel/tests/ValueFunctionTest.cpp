@@ -177,34 +177,46 @@ TEST_F(FileTest, VerifyTransferSyntaxPicksAnAcceptedOne)
     CString service;
     ASSERT_EQ(CDcmObject::GetServiceName(L"1.2.840.10008.5.1.4.1.1.7", service), DCM_SUCCESS);
     const std::string name(CStringA(service).GetString());
-    struct Offer {
-        std::string service;
-        TRANSFER_SYNTAX syntax;
+    // Offers with a UID match by it whatever their service's name; one without by the name.
+    std::vector<CDcmObject::AcceptedOffer> offers = {
+        {"OtherService", "1.2.840.10008.5.1.4.1.1.2", EXPLICIT_LITTLE_ENDIAN},
+        {name, "", IMPLICIT_LITTLE_ENDIAN},
+        {"SC_RLE", "1.2.840.10008.5.1.4.1.1.7", static_cast<TRANSFER_SYNTAX>(RLE)},
+        {name, "1.2.840.10008.5.1.4.1.1.2", static_cast<TRANSFER_SYNTAX>(JPEG_BASELINE)},
     };
-    std::vector<Offer> offers = {{"OtherService", EXPLICIT_LITTLE_ENDIAN}, {name, IMPLICIT_LITTLE_ENDIAN}};
     auto accepted = [&offers](size_t& at) {
-        return [&offers, &at](bool first, std::string& s, TRANSFER_SYNTAX& t) {
+        return [&offers, &at](bool first, CDcmObject::AcceptedOffer& offer) {
             if (first)
                 at = 0;
             if (at >= offers.size())
                 return false;
-            s = offers[at].service;
-            t = offers[at].syntax;
+            offer = offers[at];
             ++at;
             return true;
         };
     };
-    size_t position = 0;
-    message.SetTransferSyntax(EXPLICIT_LITTLE_ENDIAN);
-    ASSERT_EQ(message.VerifyTransferSyntax(accepted(position)), DCM_SUCCESS);
-    TRANSFER_SYNTAX syntax = INVALID_TRANSFER_SYNTAX;
-    message.GetTransferSyntax(&syntax);
-    EXPECT_EQ(syntax, IMPLICIT_LITTLE_ENDIAN);
-
-    message.SetTransferSyntax(static_cast<TRANSFER_SYNTAX>(JPEG_BASELINE));
-    EXPECT_EQ(message.VerifyTransferSyntax(accepted(position)), DCM_FAILURE);
-    message.GetTransferSyntax(&syntax);
-    EXPECT_EQ(syntax, JPEG_BASELINE);
+    struct Case {
+        TRANSFER_SYNTAX own;
+        DCMRESULT result;
+        TRANSFER_SYNTAX after;
+        std::string taken;
+    };
+    const Case cases[] = {
+        {EXPLICIT_LITTLE_ENDIAN, DCM_SUCCESS, IMPLICIT_LITTLE_ENDIAN, name},
+        {static_cast<TRANSFER_SYNTAX>(RLE), DCM_SUCCESS, static_cast<TRANSFER_SYNTAX>(RLE), "SC_RLE"},
+        // Accepted only for another class.
+        {static_cast<TRANSFER_SYNTAX>(JPEG_BASELINE), DCM_FAILURE, static_cast<TRANSFER_SYNTAX>(JPEG_BASELINE), ""},
+    };
+    for (const Case& c : cases) {
+        size_t position = 0;
+        message.SetTransferSyntax(c.own);
+        std::string taken;
+        EXPECT_EQ(message.VerifyTransferSyntax(accepted(position), &taken), c.result) << c.own;
+        TRANSFER_SYNTAX syntax = INVALID_TRANSFER_SYNTAX;
+        message.GetTransferSyntax(&syntax);
+        EXPECT_EQ(syntax, c.after) << c.own;
+        EXPECT_EQ(taken, c.taken) << c.own;
+    }
 
     // The service name and UID map both ways; "DICOMDIR" names the directory class.
     CString uid;

@@ -1,5 +1,7 @@
 #include "dicomkit/internal/KitConfig.h"
 
+#include "dicomkit/internal/ConfigCheck.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -124,6 +126,7 @@ bool IniData::load(const std::string& path, std::string& error)
             }
             section = upper(trim(text.substr(1, text.size() - 2)));
             m_sections[section];
+            m_lines[section].emplace(std::string(), number);
             continue;
         }
         const auto equals = text.find('=');
@@ -131,9 +134,20 @@ bool IniData::load(const std::string& path, std::string& error)
             error += "line " + std::to_string(number) + ": no '='; ";
             continue;
         }
-        m_sections[section][upper(trim(text.substr(0, equals)))] = trim(text.substr(equals + 1));
+        const std::string key = upper(trim(text.substr(0, equals)));
+        m_sections[section][key] = trim(text.substr(equals + 1));
+        m_lines[section][key] = number;
     }
     return true;
+}
+
+int IniData::line(const std::string& section, const std::string& key) const
+{
+    const auto s = m_lines.find(upper(section));
+    if (s == m_lines.end())
+        return 0;
+    const auto k = s->second.find(upper(key));
+    return k == s->second.end() ? 0 : k->second;
 }
 
 const std::string* IniData::find(const std::string& section, const std::string& key) const
@@ -230,8 +244,11 @@ MC_STATUS KitConfig::readFile(std::string& errorText)
             else
                 bad += std::string(kLogParms[i].name) + " ";
         }
-    if (!syntax.empty() || !bad.empty()) {
-        errorText = "Configuration file " + path + " is not valid: " + syntax;
+    // The services, lists and syntaxes are checked here, so that a file the network calls could
+    // not use is refused at start with its line rather than found out by the first send.
+    const std::string services = bad.empty() && syntax.empty() ? checkNetworkSections(m_ini) : std::string();
+    if (!syntax.empty() || !bad.empty() || !services.empty()) {
+        errorText = "Configuration file " + path + " is not valid: " + syntax + services;
         if (!bad.empty())
             errorText += "bad values for " + bad;
         m_ini.clear();
@@ -250,12 +267,19 @@ MC_STATUS KitConfig::initialize()
         if (m_initialized)
             return MC_LIBRARY_ALREADY_INITIALIZED;
         status = readFile(errorText);
+        m_problem = status == MC_NORMAL_COMPLETION ? std::string() : errorText;
         if (status == MC_NORMAL_COMPLETION)
             m_initialized = true;
     }
     if (!errorText.empty())
         log(MC_LOG_ERROR, errorText);
     return status;
+}
+
+std::string KitConfig::configurationProblem() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_problem;
 }
 
 MC_STATUS KitConfig::release()
@@ -278,6 +302,7 @@ MC_STATUS KitConfig::reset()
         if (!m_initialized)
             return MC_LIBRARY_NOT_INITIALIZED;
         status = readFile(errorText);
+        m_problem = status == MC_NORMAL_COMPLETION ? std::string() : errorText;
     }
     if (!errorText.empty())
         log(MC_LOG_ERROR, errorText);

@@ -18,12 +18,24 @@ class IniData {
 public:
     // Reads the file; false when it cannot be opened. Syntax errors are listed in `error`.
     bool load(const std::string& path, std::string& error);
+    using Keys = std::map<std::string, std::string>;
+    using Sections = std::map<std::string, Keys>;
+
     // Value of a key, or nullptr.
     const std::string* find(const std::string& section, const std::string& key) const;
-    void clear() { m_sections.clear(); }
+    // The line of a key, or of the section's name with an empty key; 0 when not there.
+    int line(const std::string& section, const std::string& key = std::string()) const;
+    // Every section by its upper-case name, with its upper-case keys.
+    const Sections& sections() const { return m_sections; }
+    void clear()
+    {
+        m_sections.clear();
+        m_lines.clear();
+    }
 
 private:
-    std::map<std::string, std::map<std::string, std::string>> m_sections;
+    Sections m_sections;
+    std::map<std::string, std::map<std::string, int>> m_lines;
 };
 
 class PLATFORM_DICOMKIT_EXPORT KitConfig {
@@ -54,6 +66,10 @@ public:
     // remote applications and the like, read by later parts of the layer).
     bool iniValue(const std::string& section, const std::string& key, std::string& value) const;
 
+    // Why the last start refused the configuration file (its path, line and reason); empty
+    // when it was read.
+    std::string configurationProblem() const;
+
     void setLogPrefix(const char* prefix);
     void setMemoryLog(MC_MEMORY_LOG_FUNCTION function);
     void log(MsgLogType type, const std::string& text);
@@ -66,6 +82,7 @@ private:
     mutable std::mutex m_mutex;
     std::atomic<bool> m_initialized{false};
     std::string m_iniPath;
+    std::string m_problem;
     IniData m_ini;
     int m_bool[BOOL_PARM_COUNT];
     int m_int[INT_PARM_COUNT];

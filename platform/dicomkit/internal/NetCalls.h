@@ -4,6 +4,7 @@
 
 #include "dicomkit/McAssociation.h"
 #include "dicomkit/McMessaging.h"
+#include "dicomkit/McOpenRequest.h"
 
 namespace dicomkit {
 
@@ -36,6 +37,7 @@ struct NetCalls {
     decltype(&MC_Continue_Read_Message_To_Tag) continueReadMessageToTag;
     // Frees the associations and the listening network (library release).
     void (*releaseNetwork)();
+    decltype(&MC_Open_Association_Request) openAssociationRequest;
 };
 
 // The one function the network library exports: its table, the same for every call.

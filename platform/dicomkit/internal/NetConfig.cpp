@@ -3,6 +3,7 @@
 #include "dicomkit/McFileTypes.h"
 #include "dicomkit/McNetworkTypes.h"
 #include "dicomkit/internal/KitConfig.h"
+#include "dicomkit/internal/ServiceResolver.h"
 #include "dicomkit/internal/Services.h"
 #include "dicomkit/internal/XferTable.h"
 
@@ -22,12 +23,6 @@ std::string ini(const std::string& section, const std::string& key)
     std::string value;
     KitConfig::instance().iniValue(section, key, value);
     return value;
-}
-
-bool hasSection(const std::string& section, const char* key)
-{
-    std::string value;
-    return KitConfig::instance().iniValue(section, key, value);
 }
 
 std::vector<std::string> numbered(const std::string& section, const std::string& prefix)
@@ -137,6 +132,19 @@ MC_STATUS NetConfig::syntaxList(const std::string& name, std::vector<int>& synta
     return syntaxes.empty() ? MC_INVALID_SYNTAX_LIST_NAME : MC_NORMAL_COMPLETION;
 }
 
+ServiceResolver NetConfig::resolver() const
+{
+    return ServiceResolver(
+        [](const std::string& section, const std::string& key, std::string& value) {
+            return KitConfig::instance().iniValue(section, key, value);
+        },
+        [this](const std::string& name) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            const auto it = m_services.find(name);
+            return it != m_services.end() ? it->second.sopClassUid : std::string();
+        });
+}
+
 MC_STATUS NetConfig::definedService(const std::string& name, ServiceDef& def, bool& found) const
 {
     found = false;
@@ -149,16 +157,14 @@ MC_STATUS NetConfig::definedService(const std::string& name, ServiceDef& def, bo
             return MC_NORMAL_COMPLETION;
         }
     }
-    const std::string section = "Service " + name;
-    std::string uid = ini(section, "SOP_CLASS_UID");
-    const std::string sopClass = ini(section, "SOP_CLASS");
-    if (uid.empty() && !sopClass.empty())
-        uid = uidOfService(sopClass);
-    if (uid.empty()) {
-        if (hasSection(section, "SOP_CLASS_UID") || !sopClass.empty())
-            return MC_INVALID_SERVICE_NAME;
+    const ServiceResolver names = resolver();
+    if (!names.isConfigured(name))
         return MC_NORMAL_COMPLETION;
-    }
+    std::string reason;
+    const std::string uid = names.uidOf(name, reason);
+    if (uid.empty())
+        return MC_INVALID_SERVICE_NAME;
+    const std::string section = "Service " + name;
     found = true;
     def = ServiceDef();
     def.name = name;
@@ -176,7 +182,7 @@ MC_STATUS NetConfig::service(const std::string& name, ServiceDef& def) const
     if (status != MC_NORMAL_COMPLETION)
         return status;
     if (!found) {
-        const std::string uid = uidOfService(name);
+        const std::string uid = standardUidOfName(name);
         if (uid.empty())
             return MC_INVALID_SERVICE_NAME;
         def = ServiceDef();

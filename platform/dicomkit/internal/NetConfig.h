@@ -4,6 +4,7 @@
 
 #include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
+#include "dicomkit/internal/ServiceResolver.h"
 
 #include <map>
 #include <mutex>
@@ -54,6 +55,7 @@ private:
     NetConfig() = default;
     MC_STATUS syntaxList(const std::string& name, std::vector<int>& syntaxes) const;
     MC_STATUS definedService(const std::string& name, ServiceDef& service, bool& found) const;
+    ServiceResolver resolver() const;
 
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<int>> m_syntaxLists;

@@ -35,6 +35,13 @@ std::string uidOfService(const std::string& name)
     const std::string defined = NetConfig::instance().definedServiceUid(name);
     if (!defined.empty())
         return defined;
+    return standardUidOfName(name);
+}
+
+std::string standardUidOfName(const std::string& name)
+{
+    if (name == kDirectoryService)
+        return UID_MediaStorageDirectoryStorage;
     const char* uid = dcmFindUIDFromName(name.c_str());
     if (uid == nullptr || serviceOfUid(uid) != name)
         return {};

@@ -1,9 +1,13 @@
 #include "dicomkit/McAssociation.h"
+#include "dicomkit/McOpenRequest.h"
+#include "dicomkit/McStatus.h"
 #include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/Applications.h"
 #include "dicomkit/net/Associations.h"
+#include "dicomkit/net/ContextProposal.h"
 #include "dicomkit/net/IncomingConnections.h"
+#include "dicomkit/net/OpenProblem.h"
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/internal/NetConfig.h"
 #include "dicomkit/net/SecureTransport.h"
@@ -148,9 +152,17 @@ std::mutex& connectLock()
     return lock;
 }
 
+// What one open asks beyond the service list, and what it tells of a failure.
+struct OpenExtras {
+    int connectTimeout = -1;
+    const MC_Proposed_Use* uses = nullptr;
+    int useCount = 0;
+    std::string* problem = nullptr;
+};
+
 MC_STATUS openAssociation(int applicationId, int* associationId, const char* remoteTitle, int* remotePort,
                           const char* remoteHost, const char* serviceListName, SecureSocketFunctions* functions,
-                          void* context, int connectTimeout)
+                          void* context, const OpenExtras& extras)
 {
     if (!associationId || !remoteTitle)
         return MC_NULL_POINTER_PARM;
@@ -172,7 +184,8 @@ MC_STATUS openAssociation(int applicationId, int* associationId, const char* rem
     status = NetConfig::instance().serviceList(listName, services);
     if (status != MC_NORMAL_COMPLETION)
         return status;
-    if (services.size() > 128)
+    const std::vector<ProposedContext> contexts = proposeContexts(services, extras.uses, extras.useCount);
+    if (contexts.empty())
         return MC_INVALID_SERVICE_LIST_NAME; // odd context ids 1 to 255
 
     std::signal(SIGPIPE, SIG_IGN);
@@ -197,9 +210,10 @@ MC_STATUS openAssociation(int applicationId, int* associationId, const char* rem
     ASC_setPresentationAddresses(params, "localhost", address.c_str());
     ASC_setTransportLayerType(params, a->secure ? OFTrue : OFFalse);
     T_ASC_PresentationContextID pcId = 1;
-    for (const ServiceDef& service : services) {
+    for (const ProposedContext& proposed : contexts) {
+        const ServiceDef& service = services[proposed.service];
         std::vector<std::string> uids;
-        for (int code : service.syntaxes)
+        for (int code : proposed.syntaxes)
             uids.push_back(DcmXfer(xferFromCode(code)).getXferID());
         std::vector<const char*> list;
         for (const std::string& uid : uids)
@@ -214,11 +228,13 @@ MC_STATUS openAssociation(int applicationId, int* associationId, const char* rem
     OFCondition cond = EC_Normal;
     {
         std::lock_guard<std::mutex> hold(connectLock());
-        dcmConnectionTimeout.set(connectTimeout >= 0 ? connectTimeout : configured(CONNECT_TIMEOUT, 15));
+        dcmConnectionTimeout.set(extras.connectTimeout >= 0 ? extras.connectTimeout : configured(CONNECT_TIMEOUT, 15));
         cond = ASC_requestAssociation(a->ownNetwork, params, &a->assoc, nullptr, nullptr, DUL_NOBLOCK,
                                       configured(ASSOC_REPLY_TIMEOUT, 15));
     }
     if (cond.bad()) {
+        if (extras.problem)
+            *extras.problem = openProblem(cond, a->assoc ? a->assoc->params : params, address);
         if (!a->assoc)
             ASC_destroyAssociationParameters(&params);
         return openStatus(cond, a->secure);
@@ -231,11 +247,12 @@ MC_STATUS openAssociation(int applicationId, int* associationId, const char* rem
         if (pc.resultReason != ASC_P_ACCEPTANCE)
             continue;
         const size_t index = static_cast<size_t>(pc.presentationContextID - 1) / 2;
-        if (index >= services.size())
+        if (index >= contexts.size())
             continue;
+        const ServiceDef& service = services[contexts[index].service];
         AcceptedService accepted;
-        accepted.serviceName = services[index].name;
-        accepted.info = serviceInfo(services[index], pc, true);
+        accepted.serviceName = service.name;
+        accepted.info = serviceInfo(service, pc, true);
         a->accepted.push_back(accepted);
     }
     SOPClassExtendedNegotiationSubItemList* received = nullptr;
@@ -411,7 +428,7 @@ MC_STATUS MC_Open_Association(int applicationId, int* associationId, const char*
 {
     return guarded([&]() -> MC_STATUS {
         return openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort, remoteHostName,
-                               serviceListName, nullptr, nullptr, -1);
+                               serviceListName, nullptr, nullptr, OpenExtras());
     });
 }
 
@@ -420,8 +437,32 @@ MC_STATUS MC_Open_Association_Timed(int applicationId, int* associationId, const
                                     int connectTimeout)
 {
     return guarded([&]() -> MC_STATUS {
+        OpenExtras extras;
+        extras.connectTimeout = connectTimeout;
         return openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort, remoteHostName,
-                               serviceListName, nullptr, nullptr, connectTimeout);
+                               serviceListName, nullptr, nullptr, extras);
+    });
+}
+
+MC_STATUS MC_Open_Association_Request(int applicationId, int* associationId, const char* remoteApplicationTitle,
+                                      int* remotePort, const char* remoteHostName, const char* serviceListName,
+                                      MC_Open_Request* request)
+{
+    return guarded([&]() -> MC_STATUS {
+        if (!request || (request->UseCount > 0 && !request->Uses) || request->UseCount < 0)
+            return MC_NULL_POINTER_PARM;
+        std::string problem;
+        OpenExtras extras;
+        extras.connectTimeout = request->ConnectTimeout;
+        extras.uses = request->Uses;
+        extras.useCount = request->UseCount;
+        extras.problem = &problem;
+        const MC_STATUS status = openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort,
+                                                 remoteHostName, serviceListName, nullptr, nullptr, extras);
+        if (status != MC_NORMAL_COMPLETION && problem.empty())
+            problem = MC_Error_Message(status);
+        copyText(request->Problem, sizeof request->Problem, status == MC_NORMAL_COMPLETION ? std::string() : problem);
+        return status;
     });
 }
 
@@ -434,7 +475,7 @@ MC_STATUS MC_Open_Secure_Association(int applicationId, int* associationId, cons
             || !functions->SecureClose)
             return MC_NULL_POINTER_PARM;
         return openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort, remoteHostName,
-                               serviceListName, functions, applicationContext, -1);
+                               serviceListName, functions, applicationContext, OpenExtras());
     });
 }
 

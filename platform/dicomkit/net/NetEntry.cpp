@@ -33,6 +33,7 @@ extern "C" __attribute__((visibility("default"))) const dicomkit::NetCalls* dico
         &MC_Continue_Read_Message,
         &MC_Continue_Read_Message_To_Tag,
         &dicomkit::releaseNetwork,
+        &MC_Open_Association_Request,
     };
     return &calls;
 }

@@ -57,8 +57,11 @@ protected:
         received = folder + "/in";
         fs::create_directories(received);
         DefineServiceList({EXPLICIT_LITTLE_ENDIAN, IMPLICIT_LITTLE_ENDIAN});
+        // Kept with their lines joined again: the error boxes break long texts at blanks.
         CXMsgBox::SetAnswerHook([this](const CString& text, int) {
-            boxes.push_back(text);
+            CString joined = text;
+            joined.Replace(L"\n", L" ");
+            boxes.push_back(joined);
             return 1;
         });
     }
@@ -239,6 +242,25 @@ TEST_F(SendDialogTest, SendsEveryFileAndTheyArriveEqual)
     dialog.DestroyWindow();
 }
 
+// The end box and Stop's box count the files in words that read right for one file.
+TEST_F(SendDialogTest, TheCountOfFilesSentReadsRightForOne)
+{
+    MakeStudy(1);
+    ListFiles();
+    StartServer("+xa");
+    CWLSendDlg dialog(&files);
+    Open(dialog);
+    Press(dialog, IDOK);
+    ASSERT_TRUE(WaitIdle(dialog));
+    EXPECT_EQ(dialog.GetFilesSent(), 1);
+    EXPECT_EQ(boxes, std::vector<CString>{Text(1034)});
+    EXPECT_EQ(Text(1034), CString(L"1 file was sent."));
+    EXPECT_EQ(CWLSendDlg::SentText(1), Text(1034));
+    EXPECT_EQ(CWLSendDlg::SentText(2), Formatted(1007, 2));
+    EXPECT_EQ(Compare(), "equal 1\n");
+    dialog.DestroyWindow();
+}
+
 TEST_F(SendDialogTest, ChangedPatientIdToAnImplicitOnlyServer)
 {
     MakeStudy(2);
@@ -284,8 +306,10 @@ TEST_F(SendDialogTest, JpegLosslessArrivesWithTheSourcePixelsOrIsRefusedByName)
             EXPECT_EQ(boxes, std::vector<CString>{Formatted(1007, 2)});
         } else {
             EXPECT_EQ(dialog.GetFilesSent(), 0);
-            EXPECT_EQ(dialog.GetStatusText(),
-                      Formatted(1005, Formatted(1011, L"JPEG_LOSSLESS_HIER_14").GetString()));
+            // The file, its syntax and what the server took for the class instead.
+            CString refused;
+            refused.Format(Text(1011), L"JPEG_LOSSLESS_HIER_14", Wide(paths[0]).GetString(), L"EXPLICIT_LITTLE_ENDIAN");
+            EXPECT_EQ(dialog.GetStatusText(), Formatted(1005, refused.GetString()));
             EXPECT_EQ(ReceivedCount(), 0u);
         }
         boxes.clear();
@@ -317,9 +341,11 @@ TEST_F(SendDialogTest, BadFileEndsTheRunAndKeepsTheEarlierOnes)
         EXPECT_EQ(dialog.GetStatusText(), Formatted(1005, Text(1009).GetString())) << bad;
         EXPECT_EQ(Progress(dialog), 33) << bad;
         EXPECT_EQ(ReceivedCount(), 1u) << bad;
+        // The box says it whole, as the status line shows only its start.
+        EXPECT_EQ(boxes, std::vector<CString>{dialog.GetStatusText()}) << bad;
+        boxes.clear();
         dialog.DestroyWindow();
     }
-    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(SendDialogTest, DeadPortAndNetworkTest)
@@ -337,15 +363,22 @@ TEST_F(SendDialogTest, DeadPortAndNetworkTest)
     const auto start = std::chrono::steady_clock::now();
     Press(dialog, CWLSendDlg::kIdNetworkTest);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    // Each failure says what the network said: the port refused the connection.
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[1], Text(1015));
+    const std::string test = marnoctest::Utf8(boxes[1]);
+    EXPECT_EQ(test.rfind("The network test failed: ", 0), 0u) << test;
+    EXPECT_NE(test.find("Connection refused"), std::string::npos) << test;
 
     Press(dialog, IDOK);
     ASSERT_TRUE(WaitIdle(dialog));
-    EXPECT_EQ(dialog.GetStatusText(), Text(1008));
+    const std::string status = marnoctest::Utf8(dialog.GetStatusText());
+    EXPECT_EQ(status.rfind("Could not connect to the server: ", 0), 0u) << status;
+    EXPECT_NE(status.find("127.0.0.1:" + std::to_string(port)), std::string::npos) << status;
+    EXPECT_NE(status.find("Connection refused"), std::string::npos) << status;
     EXPECT_EQ(Progress(dialog), 0);
     EXPECT_EQ(Caption(dialog, IDOK), Text(1012));
-    EXPECT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2], dialog.GetStatusText());
     dialog.DestroyWindow();
 }
 
