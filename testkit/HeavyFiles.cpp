@@ -50,11 +50,7 @@ bool MakeBaseReport(const std::filesystem::path& out)
 
 long PeakKilobytesOfReader(const std::function<bool()>& reader)
 {
-    const long idle = ChildPeak([] { return true; });
-    const long peak = ChildPeak(reader);
-    if (idle < 0 || peak < 0)
-        return -1;
-    return peak > idle ? peak - idle : 0;
+    return ChildPeak(reader);
 }
 
 } // namespace testkit

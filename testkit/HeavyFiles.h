@@ -17,9 +17,9 @@ bool AddDeepContent(const std::filesystem::path& base, const std::filesystem::pa
 // A small Comprehensive SR without a content sequence, a base for the two above.
 bool MakeBaseReport(const std::filesystem::path& out);
 
-// Runs the reader in a child process and returns the child's peak resident memory in KiB above
-// that of a child that does nothing (the parent's pages count in both); -1 when the child
-// crashed or returned false.
+// Runs the reader in a child process and returns the child's peak resident memory in KiB, the
+// pages it shares with the test program counted as a reader program's own would be; -1 when
+// the child crashed or returned false.
 long PeakKilobytesOfReader(const std::function<bool()>& reader);
 
 } // namespace testkit
