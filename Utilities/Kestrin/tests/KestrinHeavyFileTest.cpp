@@ -112,6 +112,8 @@ TEST_F(KestrinHeavyFileTest, AMillionElementsReadInMemoryLinearInTheFile)
     ASSERT_GT(small, 0);
     ASSERT_GT(large, 0);
     EXPECT_LT(large, 10 * small) << small << " KiB for 10^5 elements, " << large << " KiB for 10^6";
+    RecordProperty("peak_kib_for_1e5_elements", static_cast<int>(small));
+    RecordProperty("peak_kib_for_1e6_elements", static_cast<int>(large));
 }
 
 } // namespace
