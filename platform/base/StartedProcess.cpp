@@ -26,8 +26,9 @@ struct Started {
     int status = 0;
 };
 
-std::mutex g_lock;
-std::vector<Started> g_started;
+// Never destroyed: a child's waiter may wake while the program's statics are torn down.
+std::mutex& g_lock = *new std::mutex;
+std::vector<Started>& g_started = *new std::vector<Started>;
 
 std::wstring NormalPath(const CString& path)
 {
