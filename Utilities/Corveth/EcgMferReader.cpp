@@ -2,11 +2,14 @@
 #include "Corveth/EcgConvert.h"
 
 #include "ecg/VyxREFile.h"
+#include "mfer/MferTags.h"
 #include "mfer/Quorra.h"
 
 #include "base/CString.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace ecg_mfer {
 
@@ -55,6 +58,28 @@ CString Contradiction(const Quorra& mfer)
     return why;
 }
 
+// A block length or sequence count the file gives as zero or less leaves every lead without a
+// sample: the page would show an empty grid.
+CString CountRefusal(const Quorra& mfer)
+{
+    const struct {
+        int tag;
+        const wchar_t* name;
+    } counts[] = {{quorra::kTagBlockLength, L"block length"}, {quorra::kTagSequences, L"sequence count"}};
+    for (const auto& count : counts) {
+        if (mfer.GetSpecificTagCount(0, count.tag) == 0)
+            continue;
+        const int value = mfer.GetSingleTagVal(0, count.tag);
+        if (value <= 0) {
+            CString why;
+            why.Format(L"The MFER file's %s (%d) is not a positive number: its leads would hold no sample.",
+                       count.name, value);
+            return why;
+        }
+    }
+    return CString();
+}
+
 } // namespace ecg_mfer
 
 int EngineLeadOfMferCode(int code)
@@ -68,9 +93,16 @@ int EngineLeadOfMferCode(int code)
 int ReadMferWaves(const wchar_t* path, VyxREFile& file, CString* reason)
 {
     Quorra mfer;
-    if (path == nullptr || !mfer.ReadMWF(path)) {
+    std::error_code error;
+    if (path == nullptr || !std::filesystem::is_regular_file(std::filesystem::path(path), error)) {
         if (reason != nullptr)
-            *reason = L"The MFER file does not read: it is missing, cut short or no MFER file.";
+            *reason = L"The MFER file is missing: no such file.";
+        return 0;
+    }
+    if (!mfer.ReadMWF(path)) {
+        if (reason != nullptr)
+            *reason = L"The MFER file does not read: an item runs past its end or is no MFER item (the file is cut "
+                      L"short or damaged).";
         return 0;
     }
     VyxREWaveInfo& info = file.m_WaveInfo;
@@ -81,7 +113,9 @@ int ReadMferWaves(const wchar_t* path, VyxREFile& file, CString* reason)
             *reason = L"The MFER file holds no frame of waves: it is empty.";
         return 0;
     }
-    const CString contradiction = ecg_mfer::Contradiction(mfer);
+    CString contradiction = ecg_mfer::CountRefusal(mfer);
+    if (contradiction.IsEmpty())
+        contradiction = ecg_mfer::Contradiction(mfer);
     if (!contradiction.IsEmpty()) {
         if (reason != nullptr)
             *reason = contradiction;

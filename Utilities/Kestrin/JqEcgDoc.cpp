@@ -14,9 +14,11 @@
 #include "base/TempFile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace jqecgdoc {
 
@@ -164,8 +166,13 @@ void CJqEcgDoc::Reader::Waveform()
 {
     using jqecgdoc::Number;
     CDcmItem waveform(1);
-    if (m_object.GetValue(jqecgdoc::kWaveformSequence, &waveform) != DCM_SUCCESS)
+    if (m_object.GetValue(jqecgdoc::kWaveformSequence, &waveform) != DCM_SUCCESS) {
+        // A report or an image would show an empty grid.
+        m_refusal.Format(L"It holds no waveform (no waveform sequence): it is a \"%s\" object of SOP class %s.",
+                         static_cast<const wchar_t*>(m_doc.m_strModality),
+                         m_doc.m_strSopClassUID.IsEmpty() ? L"none" : static_cast<const wchar_t*>(m_doc.m_strSopClassUID));
         return;
+    }
     m_doc.m_strWaveformOriginality = jqecgdoc::Text(waveform, 0x003A0004);
     m_doc.m_strSampleInterpretation = jqecgdoc::Text(waveform, 0x54001006);
     const DWORD fileChannels = Number(waveform, 0x003A0005);
@@ -191,6 +198,10 @@ CString CJqEcgDoc::Reader::Contradiction(CDcmItem& waveform, DWORD fileChannels,
     if (waveform.GetValue(0x003A001A, &frequency) != DCM_SUCCESS || !(frequency > 0)) {
         why.Format(L"Its sampling frequency (%s) is not a positive number.",
                    static_cast<const wchar_t*>(jqecgdoc::Text(waveform, 0x003A001A)));
+        return why;
+    }
+    if (fileChannels == 0) {
+        why = L"It declares no waveform channels: there is nothing to draw.";
         return why;
     }
     DWORD defined = 0;
@@ -253,16 +264,28 @@ void CJqEcgDoc::Reader::Channels(CDcmItem& waveform)
 void CJqEcgDoc::Reader::Samples(CDcmItem& waveform, DWORD fileChannels, DWORD fileSamples)
 {
     unsigned long length = 0;
-    if (waveform.GetValueLength(jqecgdoc::kWaveformData, 1, &length) != DCM_SUCCESS || length == 0)
+    if (waveform.GetValueLength(jqecgdoc::kWaveformData, 1, &length) != DCM_SUCCESS || length == 0) {
+        m_doc.m_strNotice = L"The file holds no waveform data: the channels are drawn empty.";
         return;
+    }
     std::vector<unsigned char> data(length);
     jqecgdoc::ChunkTarget target{data.data(), length, 0};
-    if (waveform.GetValue(jqecgdoc::kWaveformData, &target, jqecgdoc::CopyWaveformChunk) != DCM_SUCCESS)
+    if (waveform.GetValue(jqecgdoc::kWaveformData, &target, jqecgdoc::CopyWaveformChunk) != DCM_SUCCESS) {
+        m_doc.m_strNotice = L"The waveform data could not be read: the channels are drawn empty.";
         return;
-    if (fileChannels == 0 || m_doc.m_strSampleInterpretation != L"SS" || m_doc.m_nBitsAllocated != 16)
+    }
+    if (fileChannels == 0 || m_doc.m_strSampleInterpretation != L"SS" || m_doc.m_nBitsAllocated != 16) {
+        m_doc.m_strNotice.Format(L"Its samples are \"%s\" of %lu bits; only signed 16-bit samples (SS) are drawn.",
+                                 static_cast<const wchar_t*>(m_doc.m_strSampleInterpretation),
+                                 static_cast<unsigned long>(m_doc.m_nBitsAllocated));
         return;
+    }
     const unsigned long long points = length / 2 / fileChannels;
     const DWORD samples = static_cast<DWORD>(std::min<unsigned long long>(fileSamples, points));
+    if (samples < fileSamples)
+        m_doc.m_strNotice.Format(L"The waveform data end after %lu of the %lu samples the header declares: the "
+                                 L"rest is missing.",
+                                 static_cast<unsigned long>(samples), static_cast<unsigned long>(fileSamples));
     m_doc.m_nSamples = samples;
     for (DWORD c = 0; c < m_doc.m_nChannels; ++c)
         m_doc.m_samples[c].assign(samples, 0);
@@ -335,7 +358,8 @@ void CJqEcgDoc::Clear()
                           &m_strContextNameMeaning, &m_strContextNameDesignator, &m_strContextNameCodeValue,
                           &m_strContextNameVersion, &m_strContextConceptMeaning, &m_strContextConceptCodeValue,
                           &m_strContextConceptDesignator, &m_strContextConceptVersion,
-                          &m_strWaveformOriginality, &m_strSampleInterpretation, &m_strListing, &m_strUnitsLabel})
+                          &m_strWaveformOriginality, &m_strSampleInterpretation, &m_strListing, &m_strUnitsLabel,
+                          &m_strNotice})
         text->Empty();
     for (JqEcgChannel& channel : m_channels)
         channel.Clear();
@@ -354,6 +378,42 @@ const short* CJqEcgDoc::GetSamples(int channel) const
 }
 
 namespace jqecgdoc {
+
+// Decoded a run of whole lines at a time straight into the listing's own buffer: a file of a
+// million elements lists some hundred megabytes, and a wide copy of the whole takes four times
+// as much again.
+CString WideListing(const std::string& text)
+{
+    constexpr size_t kRun = 1 << 20;
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.size(), at + kRun);
+        const size_t newline = end < text.size() ? text.rfind('\n', end) : std::string::npos;
+        if (newline != std::string::npos && newline >= at)
+            end = newline + 1;
+        runs.emplace_back(at, end - at);
+        at = end;
+    }
+    std::vector<int> lengths;
+    size_t total = 0;
+    for (const auto& [at, size] : runs) {
+        lengths.push_back(MultiByteToWideChar(CP_ACP, 0, text.data() + at, static_cast<int>(size), nullptr, 0));
+        total += static_cast<size_t>(std::max(lengths.back(), 0));
+    }
+    CString listing;
+    if (total == 0 || total > static_cast<size_t>(INT_MAX))
+        return listing;
+    wchar_t* buffer = listing.GetBufferSetLength(static_cast<int>(total));
+    size_t written = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        if (lengths[i] > 0)
+            written += static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, text.data() + runs[i].first,
+                                                               static_cast<int>(runs[i].second), buffer + written,
+                                                               lengths[i]));
+    }
+    listing.ReleaseBuffer(static_cast<int>(written));
+    return listing;
+}
 
 // The listing goes through a private temporary file: the program folder may be read-only,
 // and a listing of patient data must not be readable by others.
@@ -374,7 +434,7 @@ CString ListObject(CDcmObject& object)
         }
     }
     std::remove(base::ToNarrow(path, CP_UTF8).c_str());
-    return CString(base::ToWide(text, CP_ACP).c_str());
+    return WideListing(text);
 }
 
 } // namespace jqecgdoc
@@ -389,9 +449,10 @@ BOOL CJqEcgDoc::ReadWaveformFile(LPCWSTR path)
     const CString file(path);
     if (m_object->Create() != DCM_SUCCESS || m_object->Open(file) != DCM_SUCCESS ||
         m_object->ReadFile(*m_app) != DCM_SUCCESS) {
+        // The toolkit's reason: cut short, no DICOM file, nested too deep ...
+        m_strError = L"The file is not a readable DICOM file: " + m_object->GetErrorMessage() + L".";
         m_object->Close();
         m_app->Release();
-        m_strError = L"The file is not a readable DICOM file.";
         return FALSE;
     }
     Clear();

@@ -69,6 +69,9 @@ public:
     CString m_strWaveformOriginality, m_strSampleInterpretation;
     CString m_strListing;
     CString m_strUnitsLabel;
+    // Why the page shows less than the file's header promises (data cut short, samples of a
+    // kind not drawn); empty when it shows all.
+    CString m_strNotice;
 
     // Channels kept (at most 13), samples per channel decoded, whole hertz, bits allocated.
     DWORD m_nChannels = 0;

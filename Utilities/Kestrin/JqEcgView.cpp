@@ -517,6 +517,11 @@ void CJqEcgView::DrawTexts(CDC* dc)
         RECT r2{250, 30, 2770, 1950};
         PageDrawText(dc, notes, r2, DT_RIGHT | DT_TOP);
     }
+    if (!m_doc->m_strNotice.IsEmpty()) {
+        // Under the title: why the page shows less than the header promises.
+        RECT r{250, 150, 2670, 200};
+        PageDrawText(dc, m_doc->m_strNotice, r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
     if (m_bPaging) {
         RECT r{150, 1950, 2770, 2050};
         PageDrawText(dc, PageText(), r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);

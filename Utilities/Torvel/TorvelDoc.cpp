@@ -1,6 +1,7 @@
 #include "Torvel/TorvelDoc.h"
 
 #include "Torvel/TorvelApp.h"
+#include "Torvel/TorvelReportSize.h"
 
 #include "Ambrel/DcmObject.h"
 #include "Zarvik/DcmXMLDOMDocument.h"
@@ -44,6 +45,27 @@ std::string PageText(const CString& result)
     const std::string body = base::ToNarrow(result.GetString(), CP_ACP);
     return "<html>\r\n<head>\r\n<title>Tessarin SR Viewer</title>\r\n</head>\r\n<body bgcolor='#FFFFFF'>\r\n"
            "<div id='result'>" + body + "</div>\r\n</body>\r\n</html>\r\n";
+}
+
+constexpr unsigned long kModality = 0x00080060;
+constexpr unsigned long kSOPClassUID = 0x00080016;
+constexpr unsigned long kValueType = 0x0040A040;
+constexpr unsigned long kContentSequence = 0x0040A730;
+
+// An object that is no report (an ECG, an image) would show its header over an empty body.
+bool HoldsReportContent(CDcmObject& object, CString& reason)
+{
+    MC_VR vr = UNKNOWN_VR;
+    int count = 0;
+    if (object.GetAttributeInfo(kValueType, &vr, &count) == DCM_SUCCESS ||
+        object.GetAttributeInfo(kContentSequence, &vr, &count) == DCM_SUCCESS)
+        return true;
+    CString modality, sopClass;
+    object.GetValue(kModality, modality);
+    object.GetValue(kSOPClassUID, sopClass);
+    reason.Format(L"it is no structured report: it holds no report content (modality \"%s\", SOP class %s)",
+                  modality.GetString(), sopClass.IsEmpty() ? L"none" : sopClass.GetString());
+    return false;
 }
 
 } // namespace torvel_doc
@@ -108,7 +130,10 @@ IXMLDOMDocumentPtr CTorvelDoc::ExportReport(CString& reason) const
     if (object.Open(m_reportPath) != DCM_SUCCESS || object.ReadFile(CTorvelApp::DcmApp()) != DCM_SUCCESS) {
         // The first read's reason: the bare read fails on nearly anything that is no DICOM file.
         reason = object.GetErrorMessage();
+        const bool tooDeep = object.GetStatus() == MC_NESTING_TOO_DEEP;
         object.Close();
+        if (tooDeep)
+            return nullptr;
         unsigned long failingTag = 0;
         if (object.Create() != DCM_SUCCESS ||
             object.ReadStreamFile(0x00080000, 0xFFFCFFFC, IMPLICIT_LITTLE_ENDIAN, &failingTag, m_reportPath) !=
@@ -117,6 +142,18 @@ IXMLDOMDocumentPtr CTorvelDoc::ExportReport(CString& reason) const
                 reason = L"it is neither a DICOM file nor a data set";
             return nullptr;
         }
+    }
+    if (!torvel_doc::HoldsReportContent(object, reason)) {
+        object.Close();
+        return nullptr;
+    }
+    // The export and the style sheets take time and memory with every element: a file far
+    // larger than any report is refused before them.
+    if (CTorvelReportSize::CountElements(object) > CTorvelReportSize::kMaxElements) {
+        reason.Format(L"it holds more than %lu elements, more than any report holds",
+                      CTorvelReportSize::kMaxElements);
+        object.Close();
+        return nullptr;
     }
     IXMLDOMDocumentPtr exported = IXMLDOMDocumentPtr::Create();
     const CDcmXMLDOMDocument converter(1);

@@ -124,6 +124,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("12-lead page", "view / plain buffer", "BM_Page_View", "BM_Page_Reference",
                         "within 2, under 10 ms");
+    reporter.printRatio("an ECG of a million tiny elements, read and listed", "waveform viewer / dcmdump",
+                        "BM_HeavyEcg_WaveformViewer", "BM_HeavyEcg_Dcmdump/manual_time", "aim: under 3");
     benchmark::Shutdown();
     return 0;
 }

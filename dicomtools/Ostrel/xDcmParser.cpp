@@ -855,6 +855,9 @@ CString CxDcmParser::FrameProblem(int frame)
         problem = L"no DICOM file, or its header is damaged";
     } else if (ostrel::ReadInt(*m_pObject, tag::Rows, 0) <= 0 || ostrel::ReadInt(*m_pObject, tag::Columns, 0) <= 0) {
         problem = L"no image: its Rows or Columns are missing";
+    } else if (const int bits = ostrel::ReadInt(*m_pObject, tag::BitsAllocated, 0);
+               bits != 1 && bits != 8 && bits != 16 && bits != 32) {
+        problem.Format(L"its Bits Allocated (%d) is not 1, 8, 16 or 32", bits);
     } else if (GetAFrameOffsetSize(frame, offset, size) == DTM_SUCCESS && size > 0) {
         return problem;
     }

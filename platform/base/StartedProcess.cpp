@@ -22,10 +22,13 @@ namespace started_process {
 struct Started {
     pid_t pid;
     std::wstring path;
+    bool ended = false; // reaped by its waiter, with this status
+    int status = 0;
 };
 
-std::mutex g_lock;
-std::vector<Started> g_started;
+// Never destroyed: a child's waiter may wake while the program's statics are torn down.
+std::mutex& g_lock = *new std::mutex;
+std::vector<Started>& g_started = *new std::vector<Started>;
 
 std::wstring NormalPath(const CString& path)
 {
@@ -36,15 +39,38 @@ std::wstring NormalPath(const CString& path)
     return text;
 }
 
-// Under g_lock. True while the child runs; a child that has ended is reaped and forgotten.
+// Under g_lock. True while the child runs; a child that has ended is forgotten.
 bool StillRunning(size_t index)
 {
-    int status = 0;
-    const pid_t answer = ::waitpid(g_started[index].pid, &status, WNOHANG);
-    if (answer == 0)
+    if (!g_started[index].ended)
         return true;
     g_started.erase(g_started.begin() + static_cast<std::ptrdiff_t>(index));
     return false;
+}
+
+// Each child has a thread that waits for it and reaps it the moment it ends, so that no ended
+// child stays a zombie until someone asks after it; only that thread reaps it.
+void WaitInBackground(pid_t pid)
+{
+    std::thread([pid] {
+        int status = 0;
+        pid_t answer = 0;
+        do
+            answer = ::waitpid(pid, &status, 0);
+        while (answer < 0 && errno == EINTR);
+        std::lock_guard<std::mutex> hold(g_lock);
+        for (Started& started : g_started)
+            if (started.pid == pid && !started.ended) {
+                started.ended = true;
+                started.status = answer == pid ? status : 0;
+            }
+    }).detach();
+}
+
+DWORD ExitCodeOf(int status)
+{
+    return WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
+           : WIFSIGNALED(status) ? 128u + static_cast<DWORD>(WTERMSIG(status)) : 0u;
 }
 
 // Under g_lock: the entry of the id, or npos.
@@ -56,17 +82,21 @@ size_t IndexOf(DWORD processId)
     return std::wstring::npos;
 }
 
+// Until the child's waiter has reaped it or the limit has passed; the entry stays.
 bool WaitForEnd(pid_t pid, std::chrono::milliseconds limit)
 {
     const auto end = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        const pid_t answer = ::waitpid(pid, &status, WNOHANG);
-        if (answer == pid || (answer < 0 && errno == ECHILD))
-            return true;
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
+            const size_t index = IndexOf(static_cast<DWORD>(pid));
+            if (index == std::wstring::npos || g_started[index].ended)
+                return true;
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return false;
 }
 
 } // namespace started_process
@@ -98,8 +128,14 @@ DWORD StartRecordedProcessIn(const CString& path, const std::vector<CString>& ar
     ::posix_spawn_file_actions_destroy(&actions);
     if (failed != 0)
         return 0;
-    std::lock_guard<std::mutex> hold(started_process::g_lock);
-    started_process::g_started.push_back({pid, started_process::NormalPath(path)});
+    {
+        std::lock_guard<std::mutex> hold(started_process::g_lock);
+        // An ended child whose id the system gave out again is forgotten.
+        std::erase_if(started_process::g_started,
+                      [pid](const started_process::Started& started) { return started.pid == pid; });
+        started_process::g_started.push_back({pid, started_process::NormalPath(path)});
+    }
+    started_process::WaitInBackground(pid);
     return static_cast<DWORD>(pid);
 }
 
@@ -163,13 +199,12 @@ BOOL WaitRecordedProcess(DWORD processId, DWORD milliseconds, DWORD* exitCode)
             const size_t index = started_process::IndexOf(processId);
             if (index == std::wstring::npos)
                 return FALSE;
-            int status = 0;
-            if (::waitpid(started_process::g_started[index].pid, &status, WNOHANG) > 0) {
+            if (started_process::g_started[index].ended) {
+                const int status = started_process::g_started[index].status;
                 started_process::g_started.erase(started_process::g_started.begin() +
                                                  static_cast<std::ptrdiff_t>(index));
                 if (exitCode != nullptr)
-                    *exitCode = WIFEXITED(status) ? static_cast<DWORD>(WEXITSTATUS(status))
-                                                  : 128u + static_cast<DWORD>(WTERMSIG(status));
+                    *exitCode = started_process::ExitCodeOf(status);
                 return TRUE;
             }
         }
@@ -188,13 +223,21 @@ BOOL EndRecordedProcess(DWORD processId)
         if (index == std::wstring::npos)
             return FALSE;
         pid = started_process::g_started[index].pid;
-        started_process::g_started.erase(started_process::g_started.begin() + static_cast<std::ptrdiff_t>(index));
+        // A child already reaped is not signalled: its id may be another process's now.
+        if (started_process::g_started[index].ended) {
+            started_process::g_started.erase(started_process::g_started.begin() + static_cast<std::ptrdiff_t>(index));
+            return TRUE;
+        }
     }
     ::kill(pid, SIGTERM);
     if (!started_process::WaitForEnd(pid, std::chrono::seconds(2))) {
         ::kill(pid, SIGKILL);
         started_process::WaitForEnd(pid, std::chrono::seconds(2));
     }
+    std::lock_guard<std::mutex> hold(started_process::g_lock);
+    const size_t index = started_process::IndexOf(processId);
+    if (index != std::wstring::npos)
+        started_process::g_started.erase(started_process::g_started.begin() + static_cast<std::ptrdiff_t>(index));
     return TRUE;
 }
 

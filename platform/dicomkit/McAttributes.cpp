@@ -406,6 +406,35 @@ MC_STATUS tagInfo(const DcmTagKey& key, const char* creator, char* name, int nam
     return MC_NORMAL_COMPLETION;
 }
 
+class ListingBuffer : public std::streambuf {
+public:
+    explicit ListingBuffer(std::ostream& out) : m_out(out), m_bytes(1 << 20)
+    {
+        setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+    }
+    void finish() { drain(); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        drain();
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            sputc(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return 0; }
+
+private:
+    void drain()
+    {
+        m_out.write(pbase(), pptr() - pbase());
+        setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+    }
+
+    std::ostream& m_out;
+    std::vector<char> m_bytes;
+};
+
 MC_STATUS list(int id, ObjectKind kind, const char* fileName)
 {
     if (!KitConfig::instance().isInitialized())
@@ -422,14 +451,15 @@ MC_STATUS list(int id, ObjectKind kind, const char* fileName)
             return MC_SYSTEM_ERROR;
     }
     std::ostream& out = fileName ? static_cast<std::ostream&>(file) : std::cout;
-    // The toolkit's print ends every line with a flush: printed in memory first, the listing
-    // goes out in one write.
-    std::ostringstream text;
+    // The toolkit's print ends every line with a flush: the listing goes out through a buffer
+    // that ignores those and writes a megabyte at a time, so that neither a write per line nor
+    // the whole listing of a million elements in memory is needed.
+    ListingBuffer buffer(out);
+    std::ostream text(&buffer);
     if (entry->meta)
         entry->meta->print(text);
     entry->data->print(text);
-    const std::string listing = text.str();
-    out.write(listing.data(), static_cast<std::streamsize>(listing.size()));
+    buffer.finish();
     out.flush();
     return out ? MC_NORMAL_COMPLETION : MC_SYSTEM_ERROR;
 }

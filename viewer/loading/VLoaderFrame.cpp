@@ -289,7 +289,7 @@ void CVLoader::AdvanceFrame(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage*
         ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] FDS_ERROR_RETRY_DOWNLOAD_WHOLE_FILE : download image to local storage");
         data->m_nState = DownloadWholeFile(frame, data) != 0 ? FDS_ERROR_RETRY_WITH_MERGE : FDS_ERROR;
         if (data->m_nState == FDS_ERROR)
-            frame->SetLoaderErrorMsg(L"Err:Download failure");
+            frame->SetLoaderErrorMsg(vloader::FailureMessage(frame));
         break;
     case FDS_ERROR_RETRY_WITH_MERGE:
         ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] FDS_ERROR_RETRY_WITH_MERGE : Image re-parsing");
@@ -298,7 +298,7 @@ void CVLoader::AdvanceFrame(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage*
             order->SetWholeFileRepairDone(1);
         } else {
             data->m_nState = FDS_ERROR;
-            frame->SetLoaderErrorMsg(L"Err:Download failure");
+            frame->SetLoaderErrorMsg(vloader::FailureMessage(frame));
         }
         break;
     default:
@@ -489,7 +489,7 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
                      static_cast<int>(data->m_nRawFilled), static_cast<int>(frameSize), static_cast<int>(chunk),
                      static_cast<int>(downloaded), data->m_pSecondBuffer);
         data->m_nState = FDS_ERROR;
-        frame->SetLoaderErrorMsg(L"Err:Download failure");
+        frame->SetLoaderErrorMsg(vloader::FailureMessage(frame));
         return 0;
     }
     if (!FillsFrameBlocks(frame, data))
@@ -699,7 +699,7 @@ int CVLoader::HandleRetrieveResult(int result, CVLoadOrder* order, CVDataFrameIn
                 frame->SetLoaderErrorMsg(text);
             } else {
                 ZeltoTraceEx(L"[ CVLoader ] CVLoaderRetriever::LRS_ERROR 4444");
-                frame->SetLoaderErrorMsg(L"Err:Download failure");
+                frame->SetLoaderErrorMsg(vloader::FailureMessage(frame));
             }
         } else {
             ZeltoTraceEx(L"[ CVLoader ] CVLoaderRetriever::LRS_ERROR 5555");

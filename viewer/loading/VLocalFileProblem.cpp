@@ -1,6 +1,7 @@
 #include "viewer/loading/VLocalFileProblem.h"
 
 #include "Ambrel/DcmApp.h"
+#include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmParser.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
@@ -15,6 +16,23 @@ namespace vloader {
 namespace {
 
 constexpr wchar_t kFromServer[] = L"Err:Insufficient information from server";
+constexpr wchar_t kDownloadFailure[] = L"Err:Download failure";
+constexpr unsigned long kTransferSyntaxUID = 0x00020010;
+
+// The compression a transfer syntax names; empty for native pixels.
+CString CompressionName(const CString& uid)
+{
+    const struct {
+        const wchar_t* prefix;
+        const wchar_t* name;
+    } kinds[] = {{L"1.2.840.10008.1.2.4.9", L"JPEG 2000"}, {L"1.2.840.10008.1.2.4.8", L"JPEG-LS"},
+                 {L"1.2.840.10008.1.2.4.5", L"JPEG"},      {L"1.2.840.10008.1.2.4.7", L"JPEG"},
+                 {L"1.2.840.10008.1.2.5", L"RLE"}};
+    for (const auto& kind : kinds)
+        if (uid.Find(kind.prefix) == 0)
+            return kind.name;
+    return CString();
+}
 
 CString ProblemOfFile(const CString& path, int frame)
 {
@@ -29,7 +47,15 @@ CString ProblemOfFile(const CString& path, int frame)
     if (app == nullptr || parser.Initialize(app, path, 0) != DTM_SUCCESS)
         return L"no DICOM file, or its header is damaged";
     const CString problem = parser.FrameProblem(frame);
-    return problem.IsEmpty() ? CString(L"its frame cannot be read") : problem;
+    if (!problem.IsEmpty())
+        return problem;
+    // The frame lies whole in the file: its compressed bytes are what fails.
+    CString syntax;
+    if (CDcmObject* header = parser.GetHeader())
+        header->GetValue(kTransferSyntaxUID, syntax);
+    syntax.Trim();
+    const CString kind = CompressionName(syntax);
+    return kind.IsEmpty() ? CString(L"its frame cannot be read") : L"its " + kind + L" frame does not decode";
 }
 
 } // namespace
@@ -47,6 +73,11 @@ CString NoBytesMessage(CVDataInstanceInfo* instance, CVDataFrameInfo* frame)
     const CString known = frame->GetLoaderErrorMsg();
     if (!known.IsEmpty() && known != kFromServer)
         return known;
+    return LocalFileMessage(instance, frame);
+}
+
+CString LocalFileMessage(CVDataInstanceInfo* instance, CVDataFrameInfo* frame)
+{
     const CString path = instance->GetFileLocation(0);
     const int slash = path.ReverseFind(L'/');
     const CString name = slash >= 0 ? path.Mid(slash + 1) : path;
@@ -56,6 +87,13 @@ CString NoBytesMessage(CVDataInstanceInfo* instance, CVDataFrameInfo* frame)
                 folder.GetString());
     ZeltoTraceEx(L"[ CVLoader ] %s", text.GetString());
     return text;
+}
+
+CString FailureMessage(CVDataFrameInfo* frame)
+{
+    CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
+    // The decoder's own text of a failed round is replaced: the file says why in the end.
+    return IsLocalFile(instance) ? LocalFileMessage(instance, frame) : CString(kDownloadFailure);
 }
 
 } // namespace vloader

@@ -12,6 +12,11 @@ namespace vloader {
 // "I7: the file is empty (/media/disc/DICOM/S2)", worked out once a frame (the file is read
 // whole for it); "Err:Insufficient information from server" for a frame of no local file.
 CString NoBytesMessage(CVDataInstanceInfo* instance, CVDataFrameInfo* frame);
+// "I7: the file is empty (/media/disc/DICOM/S2)" of a local file's frame, worked out anew.
+CString LocalFileMessage(CVDataInstanceInfo* instance, CVDataFrameInfo* frame);
+// What a frame that could not be fetched or decoded reads: of a local file, its name, the
+// reason and its folder as above; else "Err:Download failure".
+CString FailureMessage(CVDataFrameInfo* frame);
 // Whether the instance's first location is a file on this machine.
 bool IsLocalFile(CVDataInstanceInfo* instance);
 

@@ -153,13 +153,14 @@ def sinus(path):
     Path(path).write_bytes(data)
 
 
-def declaring(path, channels):
-    """Twelve described leads of 100 samples under a channel count that says otherwise."""
+def declaring(path, channels, block=100, sequences=1):
+    """Twelve described leads of 100 samples under a channel count (block length, sequence
+    count) that says otherwise."""
     leads = [np.full(100, j, dtype=np.int16) for j in range(12)]
     data = mfer_oracle.encode_item(mfer_oracle.BLE, bytes([1]))
-    data += mfer_oracle.encode_item(mfer_oracle.BLK, mfer_oracle.num(100, 4, 1))
+    data += mfer_oracle.encode_item(mfer_oracle.BLK, mfer_oracle.num(block, 4, 1))
     data += mfer_oracle.encode_item(mfer_oracle.CHN, mfer_oracle.num(channels, 4, 1))
-    data += mfer_oracle.encode_item(mfer_oracle.SEQ, mfer_oracle.num(1, 4, 1))
+    data += mfer_oracle.encode_item(mfer_oracle.SEQ, mfer_oracle.num(sequences, 4, 1))
     for j, code in enumerate([1, 2, 61, 62, 63, 64, 3, 4, 5, 6, 7, 8]):
         data += mfer_oracle.encode_item(mfer_oracle.ATT, mfer_oracle.lead_code(code, 1), j)
     data += mfer_oracle.encode_item(mfer_oracle.WAV, mfer_oracle.samples_bytes(leads, 1, 1, 100))
@@ -182,6 +183,8 @@ def make(folder):
     (folder / "empty.mwf").write_bytes(b"")
     declaring(str(folder / "channels255.mwf"), 255)
     declaring(str(folder / "channelsmax.mwf"), 2 ** 31 - 1)
+    declaring(str(folder / "blocknegative.mwf"), 12, block=-100)
+    declaring(str(folder / "sequencesnegative.mwf"), 12, sequences=-1)
     # A user's file of the name the conversion once wrote beside the MFER file.
     (folder / "twelve_Vyx.xml").write_text("<kept>the user's own file</kept>\n")
     print("ok")

@@ -43,6 +43,15 @@
       </Document>
       <Content>
         <xsl:apply-templates select="Element[@tag='#x0040A730']/Value"/>
+        <!-- A report without items would show its header alone: the page says why. -->
+        <xsl:if test="not(Element[@tag='#x0040A730']/Value)">
+          <Item Type="" Relationship="" Concept="">
+            <xsl:choose>
+              <xsl:when test="Element[@tag='#x0040A730']"><Notice>The report holds no content items: its content sequence is empty.</Notice></xsl:when>
+              <xsl:otherwise><Notice>The report holds no content items: it has no content sequence.</Notice></xsl:otherwise>
+            </xsl:choose>
+          </Item>
+        </xsl:if>
       </Content>
     </SR>
   </xsl:template>
@@ -67,6 +76,7 @@
         <xsl:when test="$type='UIDREF'"><xsl:call-template name="text-or-notice"><xsl:with-param name="value" select="Element[@tag='#x0040A124']/Value[1]"/></xsl:call-template></xsl:when>
         <xsl:when test="$type='IMAGE' or $type='COMPOSITE' or $type='WAVEFORM'"><xsl:call-template name="reference"><xsl:with-param name="type" select="$type"/></xsl:call-template></xsl:when>
         <xsl:when test="$type='SCOORD' or $type='SCOORD3D' or $type='TCOORD'"><xsl:call-template name="coordinates"/></xsl:when>
+        <xsl:when test="string($type) = '' and Element[@tag='#x0040DB73']"><xsl:call-template name="by-reference"/></xsl:when>
         <xsl:otherwise><Notice><xsl:value-of select="concat('The value type &quot;', $type, '&quot; cannot be shown.')"/></Notice></xsl:otherwise>
       </xsl:choose>
       <xsl:apply-templates select="Element[@tag='#x0040A730']/Value"/>
@@ -82,6 +92,12 @@
       <xsl:when test="string($value) = ''"><Notice>empty (the item holds no value)</Notice></xsl:when>
       <xsl:otherwise><Text Form="{$form}"><xsl:value-of select="$value"/></Text></xsl:otherwise>
     </xsl:choose>
+  </xsl:template>
+
+  <!-- An item that stands for another item of the report by its place in the tree (its
+       referenced content item identifier, as 1.2.3) holds no value of its own. -->
+  <xsl:template name="by-reference">
+    <Text><xsl:value-of select="'The content item '"/><xsl:for-each select="Element[@tag='#x0040DB73']/Value"><xsl:if test="position() &gt; 1"><xsl:value-of select="'.'"/></xsl:if><xsl:value-of select="."/></xsl:for-each><xsl:value-of select="' of this report, by reference'"/></Text>
   </xsl:template>
 
   <!-- "meaning (value, scheme)"; the parts that are there. -->

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <string>
 #include <vector>
 
 #include <sys/wait.h>
@@ -102,4 +103,24 @@ TEST(StartedProcess, RecordedProcessesAreFoundByTheirProgramsFileName)
     EXPECT_EQ(GetRecordedProcessPath(first), CString());
     EXPECT_TRUE(EndRecordedProcess(second));
     EXPECT_TRUE(FindRecordedProcessesNamed(L"sleep").empty());
+}
+
+// A program that ends is reaped as it ends, asked after or not: none stays a zombie, and its
+// exit code is kept for the one who asks.
+TEST(StartedProcess, EndedProgramsAreReapedWithoutBeingAskedAfter)
+{
+    std::vector<DWORD> started;
+    for (int i = 0; i < 3; ++i) {
+        started.push_back(StartRecordedProcess(L"/bin/true", {}));
+        ASSERT_NE(started.back(), 0u);
+    }
+    for (const DWORD pid : started) {
+        const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+        EXPECT_TRUE(testkit::WaitUntil([&] { return access(stat.c_str(), F_OK) != 0; })) << pid;
+    }
+    const DWORD failing = StartRecordedProcess(L"/bin/sh", {L"-c", L"exit 3"});
+    ASSERT_NE(failing, 0u);
+    DWORD code = 0;
+    EXPECT_TRUE(WaitRecordedProcess(failing, 60000, &code));
+    EXPECT_EQ(code, 3u);
 }

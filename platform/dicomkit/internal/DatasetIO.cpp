@@ -3,6 +3,7 @@
 #include "dicomkit/McFileTypes.h"
 #include "dicomkit/internal/CommandGroupAside.h"
 #include "dicomkit/internal/KitConfig.h"
+#include "dicomkit/internal/NestingScan.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcistrmf.h>
@@ -90,6 +91,7 @@ uint64_t stopOffset(ChunkInputStream& in, E_ByteOrder order, uint32_t stopTag)
 // long as their group is 0002), whatever its group length says.
 struct MetaLayout {
     E_ByteOrder order = EBO_unknown; // of the data set, as the meta's syntax names it
+    E_TransferSyntax xfer = EXS_Unknown;
     size_t end = 0;                  // of the last meta element, 0 when it runs past the data
     bool grouped = false;            // with a group length element first
     size_t groupLength = 0;
@@ -114,7 +116,7 @@ MetaLayout metaLayout(PieceProducer& producer)
         // A meta longer than any meta is damage; only the values read here are fetched.
         const bool read = element == 0x0000 || (element == 0x0010 && !longForm);
         if (at + header + length > kMetaBound || (read && !producer.ensure(at + header + length)))
-            return MetaLayout{meta.order};
+            return MetaLayout{meta.order, meta.xfer};
         if (element == 0x0000 && length == 4 && at == kPreambleAndMagic) {
             const unsigned char* value = producer.history(0) + at + header;
             meta.grouped = true;
@@ -125,6 +127,7 @@ MetaLayout metaLayout(PieceProducer& producer)
             uid.erase(uid.find_last_not_of(std::string(" \0", 2)) + 1);
             const DcmXfer xfer(uid.c_str());
             meta.order = xfer.getXfer() == EXS_Unknown ? EBO_unknown : xfer.getByteOrder();
+            meta.xfer = xfer.getXfer();
         }
         at += header + length;
         meta.end = at;
@@ -150,6 +153,38 @@ void mendMetaLength(PieceProducer& producer, const MetaLayout& meta, const FileR
     const unsigned char length[4] = {static_cast<unsigned char>(taken), static_cast<unsigned char>(taken >> 8),
                                      static_cast<unsigned char>(taken >> 16), static_cast<unsigned char>(taken >> 24)};
     producer.overwrite(kPreambleAndMagic + 8, length, sizeof length);
+}
+
+// A data set on disc nested deeper than any real one is refused before DCMTK's reader,
+// which recurses once per level, meets it.
+bool nestedTooDeep(const MetaLayout& meta, const FileReadOptions& options)
+{
+    if (options.diskPath.empty() || meta.end == 0 || meta.xfer == EXS_Unknown)
+        return false;
+    const DcmXfer xfer(meta.xfer);
+    if (xfer.getStreamCompression() != ESC_none)
+        return false;
+    const NestingScanResult scan = scanFileNesting(options.diskPath.c_str(), meta.end, xfer.isExplicitVR(),
+                                                   xfer.getByteOrder() == EBO_BigEndian);
+    if (!scan.tooDeep)
+        return false;
+    KitConfig::instance().log(MC_LOG_ERROR, options.diskPath + ": its sequences nest deeper than "
+                                                + std::to_string(kMaxSequenceNesting) + " levels; it is not read");
+    return true;
+}
+
+// A raw data set of known size is looked at whole before it is parsed, as a file is; one
+// larger than this is no header a program reads bare.
+bool rawNestedTooDeep(PieceProducer& producer, E_TransferSyntax syntax, uint64_t knownSize)
+{
+    constexpr uint64_t kLookedAtWhole = 64u << 20;
+    const DcmXfer xfer(syntax);
+    if (knownSize == 0 || knownSize > kLookedAtWhole || xfer.getStreamCompression() != ESC_none
+        || !producer.ensure(static_cast<size_t>(knownSize)))
+        return false;
+    const NestingScanResult scan = scanNesting({producer.history(0), static_cast<size_t>(knownSize), 0,
+                                                xfer.isExplicitVR(), xfer.getByteOrder() == EBO_BigEndian});
+    return scan.tooDeep;
 }
 
 void errorTagOf(ChunkInputStream& in, E_ByteOrder order, ReadResult& result)
@@ -236,6 +271,10 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
     memcpy(result.preamble, head, sizeof result.preamble);
 
     const MetaLayout meta = metaLayout(in.producer());
+    if (nestedTooDeep(meta, options)) {
+        result.status = MC_NESTING_TOO_DEEP;
+        return result;
+    }
     mendMetaLength(in.producer(), meta, options);
     in.setByteOrder(meta.order);
     Uint32 maxReadLength = DCM_MaxReadLength;
@@ -282,6 +321,10 @@ ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint
     in.producer().setTotalSize(knownSize);
     in.setByteOrder(DcmXfer(xfer).getByteOrder());
     const Uint32 maxReadLength = guardLengths(in, knownSize);
+    if (rawNestedTooDeep(in.producer(), xfer, knownSize)) {
+        result.status = MC_NESTING_TOO_DEEP;
+        return result;
+    }
     DcmDataset parsed;
     parsed.transferInit();
     const DcmTagKey stopKey = stopTag != 0 && stopTag != 0xFFFFFFFF ? keyOf(stopTag) : DCM_UndefinedTagKey;

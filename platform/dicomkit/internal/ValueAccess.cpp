@@ -317,6 +317,42 @@ bool isAmbiguousDictionaryVr(uint32_t tag, const char* privateCreator)
     return vr == EVR_xs || vr == EVR_lt || vr == EVR_ox || vr == EVR_px || vr == EVR_up;
 }
 
+namespace {
+
+struct NearAnswer {
+    bool known = false;          // the tag was within reach of the current element
+    DcmObject* found = nullptr;  // its element, null when the item holds none
+};
+
+// The list's current element is the one found or walked last, and readers ask for the tags of
+// an item in ascending order: a look-up within a few elements of it is answered from there, so
+// that reading every element of an item costs one step each rather than a walk of the list.
+// Unknown when the tag is not that near (the list's current element may then have moved).
+NearAnswer nearCurrent(DcmList& list, uint32_t tag)
+{
+    constexpr int kSteps = 4;
+    DcmObject* object = list.get(ELP_atpos);
+    if (object == nullptr)
+        return {};
+    uint32_t here = tagNumber(*object);
+    if (here == tag)
+        return {true, object};
+    const bool forward = tag > here;
+    for (int step = 0; step < kSteps; ++step) {
+        object = list.seek(forward ? ELP_next : ELP_prev);
+        if (object == nullptr)
+            return {};
+        here = tagNumber(*object);
+        if (here == tag)
+            return {true, object};
+        if (forward ? here > tag : here < tag)
+            return {true, nullptr};
+    }
+    return {};
+}
+
+} // namespace
+
 DcmElement* findElement(const ObjectEntry& entry, uint32_t tag)
 {
     DcmItem* container = entry.containerFor(tag);
@@ -328,6 +364,8 @@ DcmElement* findElement(const ObjectEntry& entry, uint32_t tag)
     // starts at the end whose tag is nearer: the absent overlay, curve and functional-group
     // tags a viewer asks for lie between the header's last groups and the pixel data.
     DcmList& list = *(container->*&ItemList::elementList);
+    if (const NearAnswer near = nearCurrent(list, tag); near.known)
+        return static_cast<DcmElement*>(near.found);
     DcmObject* const first = list.seek(ELP_first);
     if (!first)
         return nullptr;

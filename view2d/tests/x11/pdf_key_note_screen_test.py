@@ -74,6 +74,24 @@ class PdfKeyNoteScreenTest(ScreenCase):
         self.home.env["PATH"] = self.bin + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
         self.home.env["TMPDIR"] = os.path.join(self.home.root, "cache")
 
+    @staticmethod
+    def zombies(pid):
+        """The ended but unreaped processes among those the process and its own started."""
+        found, todo = [], [pid]
+        while todo:
+            here = todo.pop()
+            try:
+                for task in os.listdir("/proc/%d/task" % here):
+                    with open("/proc/%d/task/%s/children" % (here, task)) as f:
+                        todo.extend(int(child) for child in f.read().split())
+                with open("/proc/%d/stat" % here) as f:
+                    state = f.read().rsplit(")", 1)[1].split()[0]
+            except OSError:
+                continue
+            if state == "Z":
+                found.append(here)
+        return found
+
     def opened_files(self):
         return sorted(name for name in os.listdir(self.opened) if name.startswith("opened-"))
 
@@ -205,6 +223,11 @@ class PdfKeyNoteScreenTest(ScreenCase):
         self.assertTrue(wait_for(lambda: len(self.opened_files()) - before > 1, 60), "no start on the click")
         self.redraw_cells(ct, document)
         self.assertEqual(len(self.opened_files()) - before, 2, "starts after one click and the cells drawn again")
+        # A third start; each opener, ended at once, is reaped: the program keeps no zombie.
+        self.display.tool("xdotool", "mousemove", str(document[0] + document[2] // 4),
+                          str(document[1] + document[3] // 4), "click", "1")
+        self.assertTrue(wait_for(lambda: len(self.opened_files()) - before > 2, 60), "no start on the second click")
+        self.assertTrue(wait_for(lambda: self.zombies(p.pid) == [], 60), self.zombies(p.pid))
         self.close(p)
 
         # No opener on PATH: the box that says so comes once, and names the program.

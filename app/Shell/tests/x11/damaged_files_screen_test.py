@@ -60,6 +60,36 @@ CASES = [
 ]
 
 
+def bits_allocated_64(path):
+    import pydicom
+    ds = pydicom.dcmread(path)
+    ds.BitsAllocated = 64
+    ds.save_as(path)
+
+
+def garbage_fragments(syntax):
+    """The pixel data replaced by one fragment of bytes no decoder of that syntax reads."""
+    def damage(path):
+        import pydicom
+        from pydicom.encaps import encapsulate
+        ds = pydicom.dcmread(path)
+        ds.file_meta.TransferSyntaxUID = syntax
+        ds.PixelData = encapsulate([bytes(range(256)) * 40])
+        ds["PixelData"].VR = "OB"
+        ds["PixelData"].is_undefined_length = True
+        ds.is_implicit_VR, ds.is_little_endian = False, True
+        ds.save_as(path, write_like_original=False)
+    return damage
+
+
+# Pixel data the loader cannot turn into a frame, and words of the reason its pane must read.
+PIXEL_CASES = [
+    (1, bits_allocated_64, ("BITSALLOCATED", "64")),
+    (2, garbage_fragments("1.2.840.10008.1.2.4.90"), ("JPEG2000FRAMEDOESNOTDECODE",)),
+    (3, garbage_fragments("1.2.840.10008.1.2.4.80"), ("LSFRAMEDOESNOTDECODE",)),
+]
+
+
 class DamagedFilesTest(screen.ScreenCase):
     COUNTS = (1,) * 4
 
@@ -109,6 +139,35 @@ class DamagedFilesTest(screen.ScreenCase):
             return all(words in read[series] and read[series][:3] in ("I1:", "11:") for series, _, words in CASES)
         shown = wait_for(all_read, 60)
         self.keep("damaged-files")
+        self.assertTrue(shown, (read, self.home.output(p)[-3000:]))
+
+
+class DamagedPixelsTest(DamagedFilesTest):
+    """Frames whose header reads but whose pixels do not: 64-bit samples, and JPEG 2000 and
+    JPEG-LS fragments of garbage; each pane names its file and what fails, not a failed
+    download."""
+    COUNTS = (1,) * 3
+
+    @classmethod
+    def setUpClass(cls):
+        screen.ScreenCase.setUpClass.__func__(cls)
+        for series, damage, _ in PIXEL_CASES:
+            damage(cls.files[series][0])
+
+    def test_each_pane_names_its_file_and_why_it_cannot_be_shown(self):
+        p = self.start_and_open_first_row()
+        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.display.root_pixels()[..., 2])), 60)
+        self.assertIsNotNone(panes, self.home.output(p)[-3000:])
+        read = {}
+
+        def all_read():
+            pixels = self.display.root_pixels()
+            for (series, _, words), pane in zip(PIXEL_CASES, panes):
+                read[series] = self.read_message(pixels, pane)
+            return all(all(w in read[series] for w in words) and read[series][:3] in ("I1:", "11:")
+                       for series, _, words in PIXEL_CASES)
+        shown = wait_for(all_read, 60)
+        self.keep("damaged-pixels")
         self.assertTrue(shown, (read, self.home.output(p)[-3000:]))
 
 

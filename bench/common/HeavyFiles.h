@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+namespace benchkit {
+
+// The base file (explicit or implicit VR little endian) with `count` tiny private elements
+// added, written by testkit/heavy_dicom.py; false when the writer failed.
+bool AddManyElements(const std::string& base, const std::string& out, int count);
+// A small Comprehensive SR, the base of a heavy report.
+bool MakeBaseReport(const std::string& out);
+
+} // namespace benchkit

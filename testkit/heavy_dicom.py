@@ -1,0 +1,193 @@
+"""Legal DICOM files that are heavy to read, made from a small file pydicom wrote: a million
+tiny private elements, or a content sequence nested ten thousand levels deep. The bytes are
+put together here, since pydicom takes minutes over a million elements and runs out of
+recursion over ten thousand levels.
+
+usage as a program:
+  heavy_dicom.py many BASE OUT COUNT      BASE with COUNT private elements added
+  heavy_dicom.py deep BASE OUT DEPTH      BASE with a content sequence DEPTH levels deep
+  heavy_dicom.py sr-base OUT - 0          a small Comprehensive SR without a content sequence
+"""
+import struct
+import sys
+
+import pydicom
+from pydicom.dataset import Dataset, FileMetaDataset
+from pydicom.sequence import Sequence
+from pydicom.uid import ExplicitVRLittleEndian, generate_uid
+
+CONTENT_SEQUENCE = 0x0040A730
+# Each private group holds 240 blocks (creators 0x10-0xFF) of 256 elements.
+BLOCKS_PER_GROUP = 240
+PER_BLOCK = 256
+# The tiny values, one per element in turn: short strings, numbers of 2, 4 and 8 bytes.
+TINY = [(b"LO", b"ab"), (b"US", struct.pack("<H", 7)), (b"UL", struct.pack("<I", 9)),
+        (b"SH", b"x "), (b"FD", struct.pack("<d", 1.5))]
+
+
+# The base's encoding: explicit or implicit VR, little endian both.
+ENCODING = {"explicit": True}
+
+
+def element(group, elem, vr, value):
+    """One element in the base's encoding (explicit VR: the short length form)."""
+    if not ENCODING["explicit"]:
+        return struct.pack("<HHI", group, elem, len(value)) + value
+    return struct.pack("<HH2sH", group, elem, vr, len(value)) + value
+
+
+def long_element(group, elem, vr, value):
+    """One element of a VR whose explicit form has a 4-byte length."""
+    if not ENCODING["explicit"]:
+        return struct.pack("<HHI", group, elem, len(value)) + value
+    return struct.pack("<HH2sHI", group, elem, vr, 0, len(value)) + value
+
+
+def private_groups(count):
+    """{group: bytes} of count private elements spread over odd groups from 0009 on."""
+    groups = {}
+    group = 0x0009
+    left = count
+    while left > 0:
+        parts = []
+        blocks = min(BLOCKS_PER_GROUP, (left + PER_BLOCK - 1) // PER_BLOCK)
+        for b in range(blocks):
+            parts.append(element(group, 0x10 + b, b"LO", b"PELIDOR %02X" % b))
+        for b in range(blocks):
+            n = min(PER_BLOCK, left)
+            block = 0x10 + b
+            for e in range(n):
+                vr, value = TINY[e % len(TINY)]
+                parts.append(element(group, (block << 8) | e, vr, value))
+            left -= n
+        groups[group] = b"".join(parts)
+        group += 2
+    return groups
+
+
+def top_level_offsets(path):
+    """(tag, offset of its header) of the data set's top-level elements, and the data set's end."""
+    ds = pydicom.dcmread(path, defer_size=None)
+    assert ds.is_little_endian, "the base must be little endian"
+    ENCODING["explicit"] = not ds.is_implicit_VR
+    offsets = []
+    for tag in ds.keys():
+        raw = ds.get_item(tag)
+        vr = raw.VR
+        long_form = vr in ("OB", "OW", "OF", "OD", "OL", "OV", "SQ", "UC", "UN", "UR", "UT", "SV", "UV")
+        header = 12 if long_form and not ds.is_implicit_VR else 8
+        # An element pydicom already converted keeps its value's offset as file_tell.
+        value_at = raw.value_tell if hasattr(raw, "value_tell") else raw.file_tell
+        offsets.append((int(tag), value_at - header))
+    data = open(path, "rb").read()
+    return data, offsets
+
+
+def splice(data, offsets, pieces):
+    """data with each (tag, bytes) of pieces put before the first top-level element past tag."""
+    inserts = []
+    for tag, blob in pieces:
+        at = next((offset for t, offset in offsets if t > tag), len(data))
+        inserts.append((at, blob))
+    out = bytearray()
+    last = 0
+    for at, blob in sorted(inserts, key=lambda p: p[0]):
+        out += data[last:at]
+        out += blob
+        last = at
+    out += data[last:]
+    return bytes(out)
+
+
+def with_many(base, out, count):
+    data, offsets = top_level_offsets(base)
+    pieces = [((g << 16) | 0xFFFF, blob) for g, blob in private_groups(count).items()]
+    with open(out, "wb") as f:
+        f.write(splice(data, offsets, pieces))
+
+
+def undefined(tag):
+    return struct.pack("<HHI", tag >> 16, tag & 0xFFFF, 0xFFFFFFFF)
+
+
+def sequence_header(tag):
+    if not ENCODING["explicit"]:
+        return undefined(tag)
+    return struct.pack("<HH2sHI", tag >> 16, tag & 0xFFFF, b"SQ", 0, 0xFFFFFFFF)
+
+
+ITEM_END = struct.pack("<HHI", 0xFFFE, 0xE00D, 0)
+SEQUENCE_END = struct.pack("<HHI", 0xFFFE, 0xE0DD, 0)
+
+
+def code_item(value, scheme, meaning):
+    body = (element(0x0008, 0x0100, b"SH", pad(value)) + element(0x0008, 0x0102, b"SH", pad(scheme))
+            + element(0x0008, 0x0104, b"LO", pad(meaning)))
+    return undefined(0xFFFEE000) + body + ITEM_END
+
+
+def pad(text):
+    value = text.encode("ascii")
+    return value + b" " if len(value) % 2 else value
+
+
+def container_item_head():
+    """A CONTAINER content item up to the header of its own content sequence."""
+    concept = sequence_header(0x0040A043) + code_item("121070", "DCM", "Findings") + SEQUENCE_END
+    return (undefined(0xFFFEE000) + element(0x0040, 0xA010, b"CS", pad("CONTAINS"))
+            + element(0x0040, 0xA040, b"CS", pad("CONTAINER")) + concept
+            + element(0x0040, 0xA050, b"CS", pad("SEPARATE")) + sequence_header(CONTENT_SEQUENCE))
+
+
+def text_item(text):
+    concept = sequence_header(0x0040A043) + code_item("121071", "DCM", "Finding") + SEQUENCE_END
+    return (undefined(0xFFFEE000) + element(0x0040, 0xA010, b"CS", pad("CONTAINS"))
+            + element(0x0040, 0xA040, b"CS", pad("TEXT")) + concept
+            + long_element(0x0040, 0xA160, b"UT", pad(text)) + ITEM_END)
+
+
+def deep_content(depth):
+    """The top-level content sequence whose items nest depth levels deep, a text at the bottom."""
+    head = container_item_head()
+    tail = SEQUENCE_END + ITEM_END
+    inner = text_item("Nested finding")
+    return sequence_header(CONTENT_SEQUENCE) + head * (depth - 1) + inner + tail * (depth - 1) + SEQUENCE_END
+
+
+def with_depth(base, out, depth):
+    data, offsets = top_level_offsets(base)
+    assert all(t != CONTENT_SEQUENCE for t, _ in offsets), "the base must hold no content sequence"
+    with open(out, "wb") as f:
+        f.write(splice(data, offsets, [(CONTENT_SEQUENCE - 1, deep_content(depth))]))
+
+
+def code_dataset(value, scheme, meaning):
+    d = Dataset()
+    d.CodeValue, d.CodingSchemeDesignator, d.CodeMeaning = value, scheme, meaning
+    return d
+
+
+def sr_base(out):
+    ds = Dataset()
+    ds.SOPClassUID = "1.2.840.10008.5.1.4.1.1.88.33"
+    ds.SOPInstanceUID, ds.StudyInstanceUID, ds.SeriesInstanceUID = generate_uid(), generate_uid(), generate_uid()
+    ds.Modality, ds.PatientName, ds.PatientID = "SR", "Heavy^Report", "HEAVY"
+    ds.StudyDate, ds.ContentDate, ds.ContentTime = "20240315", "20240315", "101010"
+    ds.ValueType, ds.ContinuityOfContent = "CONTAINER", "SEPARATE"
+    ds.ConceptNameCodeSequence = Sequence([code_dataset("11528-7", "LN", "Radiology Report")])
+    ds.CompletionFlag, ds.VerificationFlag = "COMPLETE", "UNVERIFIED"
+    ds.file_meta = FileMetaDataset()
+    ds.file_meta.MediaStorageSOPClassUID = ds.SOPClassUID
+    ds.file_meta.MediaStorageSOPInstanceUID = ds.SOPInstanceUID
+    ds.file_meta.TransferSyntaxUID = ExplicitVRLittleEndian
+    ds.is_little_endian, ds.is_implicit_VR = True, False
+    pydicom.dcmwrite(out, ds, write_like_original=False)
+
+
+if __name__ == "__main__":
+    kind = sys.argv[1]
+    if kind == "sr-base":
+        sr_base(sys.argv[2])
+    else:
+        base_path, out_path, n = sys.argv[2], sys.argv[3], int(sys.argv[4])
+        (with_many if kind == "many" else with_depth)(base_path, out_path, n)
