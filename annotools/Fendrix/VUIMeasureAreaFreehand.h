@@ -5,6 +5,8 @@
 // time-intensity-curve manager.
 #pragma once
 
+#include <array>
+
 #include "Fendrix/FendrixExport.h"
 #include "Fendrix/VROICellData.h"
 #include "Fendrix/VROIStatistics.h"
@@ -103,7 +105,7 @@ private:
     void FormLines(double area, double length, int lengthResult);
     int MeasureAreaAndLength(double& area, double& length, int& lengthResult);
     CPoint CreatedBoxAnchor() const;
-    std::vector<std::pair<int, int>> ImageVertices(CVROIStatistics::Box& box);
+    std::vector<std::array<double, 2>> ImageVertices();
     int ExportCSV();
     int DrawHistogram();
     int SetTICInfo();
