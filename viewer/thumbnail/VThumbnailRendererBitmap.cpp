@@ -64,7 +64,7 @@ std::unique_ptr<CVDib> CVThumbnailRenderer::MakeBitmap(Job& job, int& shownWidth
     const int sourceWidth = job.rect[2] - job.rect[0];
     const int sourceHeight = job.rect[3] - job.rect[1];
     const int outWidth = static_cast<int>(sourceWidth * job.zoom + 0.5) / 4 * 4;
-    const int outHeight = static_cast<int>(job.zoom * sourceHeight + 0.5);
+    const int outHeight = static_cast<int>(job.zoom * job.rowAspect * sourceHeight + 0.5);
     if (outWidth <= 0 || outHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return nullptr;
     const int channels = job.channels;
@@ -113,7 +113,8 @@ std::unique_ptr<CVDib> CVThumbnailRenderer::MakeBitmap(Job& job, int& shownWidth
         }
     }
     const bool sideways = turns % 2 != 0;
-    shownWidth = static_cast<int>((sideways ? job.height : job.width) * job.zoom + 0.5);
-    shownHeight = static_cast<int>((sideways ? job.width : job.height) * job.zoom + 0.5);
+    const double shownRows = job.height * job.rowAspect;
+    shownWidth = static_cast<int>((sideways ? shownRows : job.width) * job.zoom + 0.5);
+    shownHeight = static_cast<int>((sideways ? job.width : shownRows) * job.zoom + 0.5);
     return dib;
 }

@@ -249,6 +249,46 @@ TEST(ThumbnailEdges, ScaledAndTurnedBitmapsKeepTheMeanGrey)
     }
 }
 
+// Pixels that are not square keep their shape on a thumbnail: its bitmap's height over its
+// width is the image's in millimetres (rows x row spacing over columns x column spacing), turned
+// or not, and so is the shown size the renderer reports.
+TEST(ThumbnailEdges, PixelsThatAreNotSquareKeepTheImagesShape)
+{
+    struct Shape {
+        const char* fixture;
+        double rows, columns, rowSpacing, columnSpacing;
+    };
+    for (const Shape shape : {Shape{"ctwide", 320, 256, 0.6, 0.8}, Shape{"cttall", 256, 320, 0.9, 0.6}}) {
+        SCOPED_TRACE(shape.fixture);
+        Host host;
+        ASSERT_TRUE(host.Started());
+        ASSERT_NE(host.Add(shape.fixture), nullptr);
+        host.Bind();
+        ASSERT_EQ(host.Show(0), 2);
+        double aspect[2] = {0, 0};
+        host.Thumb(0)->GetParam(Id(CVThumbnailParameter::kAspect), aspect, nullptr);
+        EXPECT_DOUBLE_EQ(aspect[1], shape.rowSpacing / shape.columnSpacing);
+        CVThumbnailRenderer::Job job;
+        ASSERT_FALSE(host.Window(0, &job).empty());
+        for (const int rotation : {0, 90}) {
+            job.rotation = rotation;
+            int shownWidth = 0;
+            int shownHeight = 0;
+            std::unique_ptr<CVDib> dib = host.renderer.MakeBitmap(job, shownWidth, shownHeight);
+            ASSERT_NE(dib, nullptr);
+            const CSize size = dib->GetDimensions();
+            const double image = (shape.rows * shape.rowSpacing) / (shape.columns * shape.columnSpacing);
+            const double drawn = rotation == 0 ? static_cast<double>(std::abs(size.cy)) / size.cx
+                                               : static_cast<double>(size.cx) / std::abs(size.cy);
+            // The bitmap's width is cut to a multiple of 4 columns: 2% holds on these sizes.
+            EXPECT_NEAR(drawn / image, 1.0, 0.02) << "turned " << rotation;
+            const double shown = rotation == 0 ? static_cast<double>(shownHeight) / shownWidth
+                                               : static_cast<double>(shownWidth) / shownHeight;
+            EXPECT_NEAR(shown / image, 1.0, 0.02) << "turned " << rotation;
+        }
+    }
+}
+
 // A palette in the presentation information: every entry of a palette of 16 or 100 entries
 // is reached from the 256 window levels, and one whose data is short draws as plain grey.
 TEST(ThumbnailEdges, PalettesOfFewerThan256EntriesReachEveryEntry)
