@@ -217,7 +217,9 @@ TEST(ThumbnailEdges, ScaledAndTurnedBitmapsKeepTheMeanGrey)
         int width;
         int height;
     };
-    for (const Turn turn : {Turn{0, 100, 81}, Turn{90, 80, 100}, Turn{180, 100, 81}, Turn{270, 80, 100}}) {
+    // Upright, the bitmap keeps all 101 columns of the picture, black past them to a multiple of
+    // 4; turned, its width is cut to one.
+    for (const Turn turn : {Turn{0, 104, 81}, Turn{90, 80, 100}, Turn{180, 100, 81}, Turn{270, 80, 100}}) {
         SCOPED_TRACE(turn.rotation);
         CVThumbnailRenderer::Job job;
         ASSERT_FALSE(host.Window(0, &job).empty());
@@ -240,11 +242,15 @@ TEST(ThumbnailEdges, ScaledAndTurnedBitmapsKeepTheMeanGrey)
         const BYTE* bits = dib->GetBMPImage();
         ASSERT_NE(bits, nullptr);
         const int channels = dib->GetBitCount() / 8;
+        const int pictureWidth = turn.rotation == 0 ? 101 : size.cx;
         double mean = 0;
         for (int y = 0; y < size.cy; ++y)
-            for (int x = 0; x < size.cx; ++x)
+            for (int x = 0; x < pictureWidth; ++x)
                 mean += bits[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x * channels)];
-        mean /= static_cast<double>(size.cx) * size.cy;
+        mean /= static_cast<double>(pictureWidth) * size.cy;
+        for (int y = 0; turn.rotation == 0 && y < size.cy; ++y)
+            for (int x = pictureWidth; x < size.cx; ++x)
+                EXPECT_EQ(bits[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x * channels)], 0);
         EXPECT_NEAR(mean, windowMean, 1.0);
     }
 }
