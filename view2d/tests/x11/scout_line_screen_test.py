@@ -3,7 +3,11 @@ the localizer's frame of reference and 30 more in another one, opened from its d
 click on the toolbox's "Cross-link" switch, wheel steps in the axial pane move a red line over
 the localizer: its end points lie within two pixels of where numpy cuts the slice's plane with
 the localizer's, placed by the localizer's fit in its pane. Wheel steps in the pane of the other
-frame of reference draw no line. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+frame of reference draw no line. With the localizer a coronal reformat of pixels 1.5 mm high and
+0.8 mm wide, fitted and at 67.5 %, 100 % and 167.5 % (the pane menu's zoom steps), the line of
+each slice stepped to lies on the slice's plane within a quarter of the localizer's pixel on
+average and each within that and half a screen pixel, the localizer's place fitted to its
+picture. PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import os
 import shutil
 import subprocess

@@ -14,7 +14,8 @@ small size!!") leave the program running, and it ends with exit code 0.
 On pixels that are not square (0.6 x 0.8 and 0.9 x 0.6 mm axial, 1.5 x 0.8 mm coronal and
 1.5 x 0.6 mm sagittal reformats, rows by columns) the picture keeps the pixels' shape, the scale
 bar's label (read by tesseract) equals its length between its end ticks in the patient's
-millimetres within 1 %, and a freehand outline across an oblique air edge shows numpy's
+millimetres within 1 %, the series' thumbnail has the picture's shape within 2 % and a pixel of
+each side, and a freehand outline across an oblique air edge shows numpy's
 statistics over the pixels whose centres lie inside the outline the state keeps.
 Skips when Xvfb, xdotool, xclip, imagemagick, DCMTK or pydicom are missing."""
 import csv
@@ -553,6 +554,16 @@ class PixelShapeCase(MoreTools, screen.ScreenCase):
             return None
         return left + x0, top + y0, ((x1 - x0) / SIZE, (y1 - y0) / SIZE)
 
+    def thumbnail_box(self):
+        """The width and height of the first thumbnail's picture (its grey pixels; the cell's
+        texts and marks are coloured) in the thumbnail bar; None before it shows."""
+        part = self.screen_colour[50:150, 100:200]
+        r, g, b = part[..., 0], part[..., 1], part[..., 2]
+        ys, xs = np.nonzero((np.abs(r - g) <= 6) & (np.abs(g - b) <= 6) & (r > 25))
+        if len(xs) < 200:
+            return None
+        return xs.max() - xs.min() + 1, ys.max() - ys.min() + 1
+
     def ruler(self, shot):
         """The scale bar a few pixels inside the pane's right edge, through its middle: the rows of
         its centimetre ticks (which stand left of it), the bottom of its line and its column;
@@ -639,6 +650,13 @@ class PixelShapeCase(MoreTools, screen.ScreenCase):
         self.assertTrue(self.wait_settled(), "the screen never stood still after the CT showed")
         x0, y0, (zx, zy) = wait_for(self.extent, 60)
         self.keep("air-edge-%s-%s" % (self.ROW, self.COLUMN))
+        # The thumbnail keeps the pixels' shape too: within 2 % and a pixel of each of its sides.
+        aspect = self.ROW / self.COLUMN
+        box = wait_for(self.thumbnail_box, 60)
+        self.assertIsNotNone(box, "no thumbnail")
+        wide, high = box
+        self.assertLessEqual(abs(high - aspect * wide), 0.02 * high + 1 + aspect,
+                             "a thumbnail %d x %d pixels of %s x %s mm pixels" % (wide, high, self.ROW, self.COLUMN))
         self.check_scale_bar(p, zy)
         # Round the edge at row 200 (column 350): half in tissue, half in air, corners between
         # the pixels' edges at the zoom.
