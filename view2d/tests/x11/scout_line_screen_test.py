@@ -366,10 +366,11 @@ class ReformatScoutLineTest(ScoutLineScreenTest):
             origin = picture_fit.fitted_origin(self.colour_shot(), picture, zx, origin, area, zy)
             self.keep("reformat-zoom-%d" % round(zoom * 1000))
             errors = {}
+            # A slice a step: the four zooms' twenty steps stay within the series' 30 slices.
             for _ in range(5):
-                self.wheel(axial, "5", 2)
+                self.wheel(axial, "5")
                 self.assertTrue(self.wait_settled())
-                y = self.line_middle(area)
+                y = self.line_middle(localizer)
                 self.assertIsNotNone(y, "no line at zoom %.3f" % zoom)
                 # The image point v of that height; the first row's centre (v = 0.5) lies at the
                 # localizer's top, z = LOCALIZER_TOP.
