@@ -247,7 +247,10 @@ int CVUIScoutLine::CellImageOf(CellImage& image)
 
 void CVUIScoutLine::ImageCorners(const CellImage& image, CVVect4D corners[4], CVVect4D& normal)
 {
-    const CVVect4D& p0 = image.position;
+    // The image position names the first pixel's centre: the image's corner lies half a pixel
+    // before it on both axes.
+    const CVVect4D p0 =
+        image.position - (image.axisX * image.viewSpacing[0] + image.axisY * image.viewSpacing[1]) * 0.5;
     normal = image.axisX.CrossProduct(image.axisY);
     corners[0] = p0;
     corners[1] = p0 + image.axisX * (image.columns * image.viewSpacing[0]);
@@ -277,8 +280,10 @@ int CVUIScoutLine::PatientToImage(const CellImage& image, const CVVect4D& point,
         return 0;
     const CVVect4D d = point - image.position;
     const CVVect4D local = inverse * CVVect4D(d.x, d.y, d.z, 0.0);
-    column = local.x;
-    row = local.y;
+    // An image point as the view maps it, a pixel's top-left corner being its index: the image
+    // position, the first pixel's centre, is the point (0.5, 0.5).
+    column = local.x + 0.5;
+    row = local.y + 0.5;
     return std::isfinite(column) && std::isfinite(row) ? 1 : 0;
 }
 

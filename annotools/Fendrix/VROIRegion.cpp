@@ -31,6 +31,13 @@ CVROIRegion CVROIRegion::Drawn(const CVRegionPixels& shape)
     return region;
 }
 
+CVROIRegion CVROIRegion::Outline(const CVPolygonPixels& shape)
+{
+    CVROIRegion region;
+    region.m_outline = shape;
+    return region;
+}
+
 CVROIRegion CVROIRegion::Polygon(const std::vector<std::pair<int, int>>& vertices)
 {
     CVROIRegion region;
@@ -51,7 +58,11 @@ void CVROIRegion::FillRow(int y, int x0, int x1, std::vector<unsigned char>& mas
         return;
     int from = 0;
     int to = -1;
-    if (m_drawn) {
+    if (m_outline) {
+        for (const auto& [from, to] : m_outline->Runs(y))
+            for (int x = std::max(from, x0); x <= std::min(to, x1); ++x)
+                mask[static_cast<std::size_t>(x - x0)] = 1;
+    } else if (m_drawn) {
         if (m_drawn->Row(y, from, to))
             for (int x = std::max(from, x0); x <= std::min(to, x1); ++x)
                 mask[static_cast<std::size_t>(x - x0)] = 1;

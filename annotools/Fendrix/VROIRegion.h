@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
+#include "api/annotation/PolygonPixels.h"
 #include "api/annotation/RegionPixels.h"
 
 #include <cstdint>
@@ -25,6 +26,8 @@ public:
     static CVROIRegion Ellipse(int x1, int y1, int x2, int y2);
     // The pixels of a shape drawn between image points (the region's own outline at any zoom).
     static CVROIRegion Drawn(const CVRegionPixels& shape);
+    // The pixels of a freehand outline through its image points as drawn (never snapped).
+    static CVROIRegion Outline(const CVPolygonPixels& shape);
     // Winding-rule region of the closed polygon (the last vertex joins the first).
     static CVROIRegion Polygon(const std::vector<std::pair<int, int>>& vertices);
 
@@ -42,6 +45,7 @@ private:
 
     bool m_elliptic = false;
     std::optional<CVRegionPixels> m_drawn;
+    std::optional<CVPolygonPixels> m_outline;
     std::int64_t m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
     std::vector<Edge> m_edges;
     // Crossings of the current row: first pixel at or right of the crossing, winding step.

@@ -1,8 +1,8 @@
 // The freehand region of interest (record kind 18): an outline traced with the left button
 // held, closed on its first point, whose text box shows its area, the statistics of the image
-// values inside (winding rule) and its perimeter. It is moved whole by its centre mark, exports
-// its pixel values as CSV, opens the ROI histogram and files itself with the
-// time-intensity-curve manager.
+// values inside (the pixels whose centres the outline as drawn winds round) and its perimeter.
+// It is moved whole by its centre mark, exports its pixel values as CSV, opens the ROI
+// histogram and files itself with the time-intensity-curve manager.
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
@@ -11,6 +11,7 @@
 #include "api/render2d/VUIAnnotate.h"
 #include "api/render2d/VUIFreehand.h"
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -103,7 +104,7 @@ private:
     void FormLines(double area, double length, int lengthResult);
     int MeasureAreaAndLength(double& area, double& length, int& lengthResult);
     CPoint CreatedBoxAnchor() const;
-    std::vector<std::pair<int, int>> ImageVertices(CVROIStatistics::Box& box);
+    std::vector<std::array<double, 2>> ImageVertices();
     int ExportCSV();
     int DrawHistogram();
     int SetTICInfo();

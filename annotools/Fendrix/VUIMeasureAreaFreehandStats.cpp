@@ -6,6 +6,7 @@
 #include "Fendrix/VDlgROIHistogram.h"
 #include "Fendrix/VROIRegion.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/annotation/PolygonPixels.h"
 #include "api/annotation/TimeIntensityCurve.h"
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VTextBox.h"
@@ -27,30 +28,19 @@
 #include <cmath>
 #include <limits>
 
-// The outline's image points, truncated, and the box of pixels the winding rule can count: the
-// right and bottom edges stay out, so columns trunc(min x) .. trunc(max x) - 1.
-std::vector<std::pair<int, int>> CVUIMeasureAreaFreehand::ImageVertices(CVROIStatistics::Box& box)
+// The outline's image points as drawn: the pixels counted are those whose centres lie inside
+// them, never those of the points snapped to whole pixels.
+std::vector<std::array<double, 2>> CVUIMeasureAreaFreehand::ImageVertices()
 {
-    std::vector<std::pair<int, int>> vertices;
+    std::vector<std::array<double, 2>> vertices;
     const int n = CVUIFreehand::m_line.GetNumPoint();
-    if (m_manager == nullptr || n < 2) {
-        box = CVROIStatistics::Box{};
+    if (m_manager == nullptr || n < 2)
         return vertices;
-    }
     vertices.reserve(static_cast<std::size_t>(n));
-    int x0 = std::numeric_limits<int>::max(), y0 = x0;
-    int x1 = std::numeric_limits<int>::min(), y1 = x1;
     for (int i = 0; i < n; ++i) {
         const Point p = m_manager->IP2VP(CVUIFreehand::m_line.GetPointAt(i));
-        const int x = static_cast<int>(p.x);
-        const int y = static_cast<int>(p.y);
-        vertices.emplace_back(x, y);
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
+        vertices.push_back({p.x, p.y});
     }
-    box = CVROIStatistics::Box{x0, y0, x1 - 1, y1 - 1};
     return vertices;
 }
 
@@ -61,15 +51,13 @@ CString CVUIMeasureAreaFreehand::GetAnalyzeValue2D(Point corners[2], double& fra
     IVParameter* params = cell.Parameters();
     if (RootView() == nullptr || params == nullptr)
         return CString();
-    CVROIStatistics::Box box;
-    const std::vector<std::pair<int, int>> vertices = ImageVertices(box);
+    const std::vector<std::array<double, 2>> vertices = ImageVertices();
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    for (int i = 0; i < CVUIFreehand::m_line.GetNumPoint(); ++i) {
-        const Point p = m_manager->IP2VP(CVUIFreehand::m_line.GetPointAt(i));
-        minX = i == 0 ? p.x : std::min(minX, p.x);
-        minY = i == 0 ? p.y : std::min(minY, p.y);
-        maxX = i == 0 ? p.x : std::max(maxX, p.x);
-        maxY = i == 0 ? p.y : std::max(maxY, p.y);
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        minX = i == 0 ? vertices[i][0] : std::min(minX, vertices[i][0]);
+        minY = i == 0 ? vertices[i][1] : std::min(minY, vertices[i][1]);
+        maxX = i == 0 ? vertices[i][0] : std::max(maxX, vertices[i][0]);
+        maxY = i == 0 ? vertices[i][1] : std::max(maxY, vertices[i][1]);
     }
     corners[0] = Point(minX, minY, 0);
     corners[1] = Point(maxX, maxY, 0);
@@ -82,14 +70,17 @@ CString CVUIMeasureAreaFreehand::GetAnalyzeValue2D(Point corners[2], double& fra
             return CString();
         const CVROICellData::WaitCursor wait;
         lent.pixels.isSigned = cell.SamplesSigned(index, instance);
-        const CVROIRegion region = CVROIRegion::Polygon(vertices);
-        // The share of the box inside the outline counts every region pixel, on the image or
-        // not; the statistics count only the pixels read.
-        const long long boxPixels =
-            static_cast<long long>(box.x1 - box.x0 + 1) * static_cast<long long>(box.y1 - box.y0 + 1);
-        if (box.x1 >= box.x0 && box.y1 >= box.y0)
-            fraction = static_cast<double>(region.CountIn(box.x0, box.y0, box.x1, box.y1)) / static_cast<double>(boxPixels);
-        stats.Count(lent.pixels, box, lent.table, region, true);
+        const CVPolygonPixels shape(vertices);
+        const CVROIRegion region = CVROIRegion::Outline(shape);
+        const CVROIStatistics::Box box{shape.Left(), shape.Top(), shape.Right(), shape.Bottom()};
+        // The share of the outline's box that its pixels fill counts every region pixel, on the
+        // image or not (the box's area times it is the pixels' area); the statistics count only
+        // the pixels read.
+        const double boxPixels = (maxX - minX) * (maxY - minY);
+        if (!shape.Empty() && boxPixels > 0.0)
+            fraction = static_cast<double>(region.CountIn(box.x0, box.y0, box.x1, box.y1)) / boxPixels;
+        if (!shape.Empty())
+            stats.Count(lent.pixels, box, lent.table, region, true);
     }
     if (instance == nullptr || stats.GetCount() == 0)
         return CString();
@@ -386,15 +377,15 @@ int CVUIMeasureAreaFreehand::ExportCSV()
     CString text;
     bool failed = RootView() == nullptr || params == nullptr;
     if (!failed && CVUIFreehand::m_line.GetNumPoint() >= 2 && CVROICellData::IsFlatUnitName(cell.UnitName())) {
-        CVROIStatistics::Box box;
-        const std::vector<std::pair<int, int>> vertices = ImageVertices(box);
+        const CVPolygonPixels shape(ImageVertices());
+        const CVROIStatistics::Box box{shape.Left(), shape.Top(), shape.Right(), shape.Bottom()};
         int index = 0;
         CVDataInstanceInfo* instance = cell.Instance(&index);
         CVROICellData::Lent lent(params, index);
         lent.pixels.isSigned = cell.SamplesSigned(index, instance);
         cell.TakeStoredRescale(lent.pixels, index, instance);
         const CVROICellData::WaitCursor wait;
-        text = CVROIStatistics::CSVText(m_shownText, lent.pixels, box, CVROIRegion::Polygon(vertices));
+        text = CVROIStatistics::CSVText(m_shownText, lent.pixels, box, CVROIRegion::Outline(shape));
     }
     return CVROIStatistics::SaveCSV(text, L"CVUIMeasureAreaFreehand");
 }

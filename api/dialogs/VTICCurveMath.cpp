@@ -1,5 +1,6 @@
 #include "api/dialogs/VTICCurveMath.h"
 
+#include "api/annotation/PolygonPixels.h"
 #include "api/annotation/RegionPixels.h"
 
 #include <algorithm>
@@ -53,25 +54,6 @@ double RowSum(const TICPixels& p, int y, int from, int to)
                                       : SumOf(static_cast<const std::uint8_t*>(p.data) + start, from, to);
 }
 
-// Non-zero winding of the outline around the pixel's point.
-bool InsideOutline(const std::vector<std::array<int, 2>>& points, int x, int y)
-{
-    int winding = 0;
-    const size_t n = points.size();
-    for (size_t i = 0; i < n; ++i) {
-        const auto& a = points[i];
-        const auto& b = points[(i + 1) % n];
-        const double cross = static_cast<double>(b[0] - a[0]) * (y - a[1]) - static_cast<double>(x - a[0]) * (b[1] - a[1]);
-        if (a[1] <= y) {
-            if (b[1] > y && cross > 0)
-                ++winding;
-        } else if (b[1] <= y && cross < 0) {
-            --winding;
-        }
-    }
-    return winding != 0;
-}
-
 } // namespace vticcurvemath
 
 bool CVTICCurveMath::RegionMean(const TICPixels& pixels, const TICRegion& region, double& mean)
@@ -99,25 +81,17 @@ bool CVTICCurveMath::RegionMean(const TICPixels& pixels, const TICRegion& region
             }
         }
     } else {
-        std::vector<std::array<int, 2>> points;
-        for (const auto& p : region.outline)
-            points.push_back({static_cast<int>(p[0]), static_cast<int>(p[1])});
-        if (points.empty())
-            return false;
-        int left = points[0][0], right = left, top = points[0][1], bottom = top;
-        for (const auto& p : points) {
-            left = std::min(left, p[0]);
-            right = std::max(right, p[0]);
-            top = std::min(top, p[1]);
-            bottom = std::max(bottom, p[1]);
-        }
+        // The pixels the freehand region's statistics count: centres inside the outline as drawn.
+        const CVPolygonPixels shape(region.outline);
         // Only the part of the box over the image is visited, so a region far outside costs nothing.
-        for (int y = std::max(top, 0); y <= std::min(bottom, pixels.height - 1); ++y)
-            for (int x = std::max(left, 0); x <= std::min(right, pixels.width - 1); ++x)
-                if (vticcurvemath::InsideOutline(points, x, y)) {
-                    sum += vticcurvemath::Sample(pixels, x, y);
-                    ++count;
+        for (int y = std::max(shape.Top(), 0); y <= std::min(shape.Bottom(), pixels.height - 1); ++y)
+            for (const auto& [first, last] : shape.Runs(y)) {
+                const int from = std::max(first, 0), to = std::min(last, pixels.width - 1);
+                if (from <= to) {
+                    sum += vticcurvemath::RowSum(pixels, y, from, to);
+                    count += to - from + 1;
                 }
+            }
     }
     if (count == 0)
         return false;

@@ -813,16 +813,28 @@ bool CV2DRenderer::ScaleMapped(const unsigned char* mapped, int columns, int row
         mapped + (static_cast<size_t>(std::max<LONG>(m_display.top, 0)) * m_rawWidthPx + m_display.left) * channels;
     // Scaled by the zoom itself; the bitmap's width, a multiple of 4, then cuts the last
     // columns instead of squeezing the picture.
-    const int fullWidth = std::max(width, static_cast<int>(columns * m_zoom + 0.5));
+    const int fullWidth =
+        m_frame.exact ? std::max(width, m_frame.width) : std::max(width, static_cast<int>(columns * m_zoom + 0.5));
     // Super-sampling when the picture shrinks on both axes, unless sharpening asks for linear.
     const bool shrink =
         static_cast<double>(fullWidth) / (columns + 1) < 1.0 && static_cast<double>(height) / (rows + 1) < 1.0;
     const bool super = shrink && !(m_filterType == 5 && m_filterStrength != 0);
+    imaging::Placement placement;
+    placement.scaleX = m_frame.scaleX;
+    placement.offsetX = m_frame.offsetX;
+    placement.scaleY = m_frame.scaleY;
+    placement.offsetY = m_frame.offsetY;
+    const int stride = m_rawWidthPx * channels;
     auto resize = [&](unsigned char* target, int targetStride) {
-        return super ? imaging::ResizeSuper8u(region, columns, rows, m_rawWidthPx * channels, target, fullWidth, height,
-                                              targetStride, channels)
-                     : imaging::ResizeLinear8u(region, columns, rows, m_rawWidthPx * channels, target, fullWidth, height,
-                                               targetStride, channels);
+        if (m_frame.exact)
+            return super ? imaging::ResizeSuperPlaced8u(region, columns, rows, stride, target, fullWidth, height,
+                                                        targetStride, channels, placement)
+                         : imaging::ResizeLinearPlaced8u(region, columns, rows, stride, target, fullWidth, height,
+                                                         targetStride, channels, placement);
+        return super ? imaging::ResizeSuper8u(region, columns, rows, stride, target, fullWidth, height, targetStride,
+                                              channels)
+                     : imaging::ResizeLinear8u(region, columns, rows, stride, target, fullWidth, height, targetStride,
+                                               channels);
     };
     if (fullWidth == width)
         return resize(out, outStride);
@@ -872,11 +884,24 @@ int CV2DRenderer::ArrangeRendering()
     }
     const int columns = m_display.right - m_display.left;
     const int rows = m_display.bottom - m_display.top;
-    int width = static_cast<int>(columns * m_zoom + 0.5) / 4 * 4;
-    int height = static_cast<int>(rows * m_zoom * m_aspect[1] + 0.5);
+    m_frame = PictureFrame{};
+    const bool upright = m_flip == 0 && m_rotation != 90 && m_rotation != 180 && m_rotation != 270;
+    if (upright && !m_calibrated && columns > 0 && rows > 0)
+        m_frame.exact = FramePicture(columns, rows, m_frame);
+    // Framed by the mapping, the bitmap's width is rounded up to a multiple of 4 and its columns
+    // past the picture's right edge are black, so that the image's last columns show.
+    int width = m_frame.exact ? (m_frame.width + 3) / 4 * 4 : static_cast<int>(columns * m_zoom + 0.5) / 4 * 4;
+    int height = m_frame.exact ? m_frame.height : static_cast<int>(rows * m_zoom * m_aspect[1] + 0.5);
     if (columns <= 0 || rows <= 0 || width <= 0 || height <= 0)
         return 0;
     const int channels = m_outputBytes;
+    auto blankPastPicture = [&](unsigned char* pixels, int stride) {
+        if (!m_frame.exact || width <= m_frame.width)
+            return;
+        const size_t from = static_cast<size_t>(m_frame.width) * channels;
+        for (int y = 0; y < height; ++y)
+            std::memset(pixels + static_cast<size_t>(y) * stride + from, 0, static_cast<size_t>(width) * channels - from);
+    };
     // A picture neither turned, filtered nor calibrated is scaled straight into the bitmap,
     // whose rows are the scaled rows (width is a multiple of 4, so no row padding).
     const bool direct = !m_calibrated && m_flip == 0 && m_filterStrength == 0 && m_rotation != 90 &&
@@ -890,6 +915,7 @@ int CV2DRenderer::ArrangeRendering()
         }
         if (!ScaleMapped(mapped, columns, rows, width, height, channels, dib->GetBMPImage(), dib->Bpl()))
             return 0;
+        blankPastPicture(dib->GetBMPImage(), dib->Bpl());
     } else {
         std::vector<unsigned char> scaled(static_cast<size_t>(width) * height * channels);
         if (m_calibrated) {
@@ -900,6 +926,7 @@ int CV2DRenderer::ArrangeRendering()
         } else if (!ScaleMapped(mapped, columns, rows, width, height, channels, scaled.data(), width * channels)) {
             return 0;
         }
+        blankPastPicture(scaled.data(), width * channels);
         TurnPicture(scaled, width, height, channels, m_flip, m_rotation);
         if (width <= 0 || height <= 0)
             return 0;
@@ -937,10 +964,52 @@ std::unique_ptr<CVDib> CV2DRenderer::ApplyPseudoPalette(const CVDib& grey, const
     return colour;
 }
 
+bool CV2DRenderer::FramePicture(int columns, int rows, PictureFrame& frame)
+{
+    const double step = m_step;
+    // The display rectangle's rows count from the image's bottom edge.
+    double in[3] = {m_display.left * step, m_rawHeightPx - m_display.bottom * step, 0.0};
+    double topLeft[3] = {0.0, 0.0, 0.0};
+    if (ViewParamGet(corbant::kImage2DImageToView, topLeft, in) != 2)
+        return false;
+    in[0] = m_display.right * step;
+    in[1] = m_rawHeightPx - m_display.top * step;
+    double bottomRight[3] = {0.0, 0.0, 0.0};
+    if (ViewParamGet(corbant::kImage2DImageToView, bottomRight, in) != 2)
+        return false;
+    const double left = topLeft[0], top = topLeft[1], right = bottomRight[0], bottom = bottomRight[1];
+    for (const double v : {left, top, right, bottom})
+        if (!std::isfinite(v) || std::fabs(v) > 1e8)
+            return false;
+    if (right <= left || bottom <= top)
+        return false;
+    // The first whole pixel at or after the picture's edge (within a hair): the bitmap never
+    // starts before the first column or row it shows.
+    frame.x = static_cast<int>(std::ceil(left - 1e-6));
+    frame.y = static_cast<int>(std::ceil(top - 1e-6));
+    frame.width = static_cast<int>(std::floor(right + 0.5)) - frame.x;
+    frame.height = static_cast<int>(std::floor(bottom + 0.5)) - frame.y;
+    if (frame.width <= 0 || frame.height <= 0)
+        return false;
+    frame.scaleX = (right - left) / columns;
+    frame.scaleY = (bottom - top) / rows;
+    frame.offsetX = left - frame.x;
+    frame.offsetY = (frame.y + frame.height) - bottom;
+    return true;
+}
+
 // The picture's top-left in the view by the view parameter's image-to-view mapping of the image,
-// the one that maps the mouse back onto it: the smallest corner of the turned image.
+// the one that maps the mouse back onto it: the bitmap's own corner when it was framed by that
+// mapping, else the smallest corner of the turned image.
 void CV2DRenderer::PlacePicture(_DISPLAY_INFO& info)
 {
+    if (m_frame.exact) {
+        info.placed = true;
+        info.bitmapCorner = true;
+        info.originX = m_frame.x;
+        info.originY = m_frame.y;
+        return;
+    }
     const double corners[4][2] = {{0.0, 0.0},
                                   {static_cast<double>(m_rawWidthPx), 0.0},
                                   {0.0, static_cast<double>(m_rawHeightPx)},

@@ -120,6 +120,23 @@ private:
     // outStride bytes apart.
     bool ScaleMapped(const unsigned char* mapped, int columns, int rows, int width, int height, int channels,
                      unsigned char* out, int outStride);
+    // The bitmap's place when the picture is drawn neither turned nor mirrored: its top-left on
+    // whole screen pixels, and where the display rectangle's columns and rows land in it by the
+    // view's own image-to-view mapping (screen = offset + scale x mapped pixel, counted from the
+    // bitmap's left and bottom edges; the bitmap's rows are bottom-up). Outlines and the mouse
+    // use that mapping, so the picture keeps to them within a fraction of a pixel at any zoom.
+    struct PictureFrame {
+        bool exact = false;
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        double scaleX = 1.0;
+        double offsetX = 0.0;
+        double scaleY = 1.0;
+        double offsetY = 0.0;
+    };
+    bool FramePicture(int columns, int rows, PictureFrame& frame);
     // The image filter of the image over the scaled picture, in place.
     void FilterPicture(std::vector<unsigned char>& scaled, int width, int height, int channels);
     // Flips about the vertical axis, then turns by 90, 180 or 270 degrees; a turned width is
@@ -154,6 +171,7 @@ private:
     bool m_rawLocked = false;
     double m_zoom = 1.0;
     RECT m_display = {0, 0, 0, 0};
+    PictureFrame m_frame;
     int m_rotation = 0;
     int m_flip = 0;
     int m_shutterValue = 0;

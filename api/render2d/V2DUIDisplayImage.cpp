@@ -17,6 +17,7 @@ int CV2DUIDisplayImage::SetDibInfo(const _DISPLAY_INFO& info)
         m_study.Empty();
         m_panX = m_panY = m_shownWidth = m_shownHeight = 0;
         m_placed = false;
+        m_bitmapCorner = false;
         return 2;
     }
     m_study = info.study;
@@ -29,6 +30,7 @@ int CV2DUIDisplayImage::SetDibInfo(const _DISPLAY_INFO& info)
     m_shownWidth = info.width;
     m_shownHeight = info.height;
     m_placed = info.placed;
+    m_bitmapCorner = info.placed && info.bitmapCorner;
     m_originX = info.originX;
     m_originY = info.originY;
     return 2;
@@ -38,6 +40,8 @@ CPoint CV2DUIDisplayImage::GetImageOrigin() const
 {
     // The bitmap holds the visible part only: where the image starts before the cell, the
     // bitmap starts at the cell's edge.
+    if (m_bitmapCorner)
+        return CPoint(m_originX, m_originY);
     if (m_placed)
         return CPoint(std::max(m_position.left, static_cast<LONG>(m_originX)),
                       std::max(m_position.top, static_cast<LONG>(m_originY)));
@@ -56,6 +60,13 @@ int CV2DUIDisplayImage::Draw(CDC* dc)
     if (!m_dib || m_dib->GetDimensions().cx <= 0 || m_dib->GetDimensions().cy == 0)
         return 0;
     const CSize size = m_dib->GetDimensions();
+    // A bitmap placed to a fraction of a pixel may start up to a pixel before the cell: the
+    // cell's edges cut it, as they cut the outlines.
+    const int saved = m_bitmapCorner ? dc->SaveDC() : 0;
+    if (m_bitmapCorner)
+        dc->IntersectClipRect(&m_position);
     m_dib->Draw(dc, GetImageOrigin(), CSize(size.cx, std::abs(size.cy)));
+    if (m_bitmapCorner)
+        dc->RestoreDC(saved);
     return 2;
 }

@@ -1,6 +1,7 @@
 // The image of a 2D view: the last bitmap the renderer handed over, on black. The bitmap holds
-// the part of the image the view shows; it is placed where the whole image, centred and moved
-// by the pan, would begin, and no further up or left than the view's edge.
+// the part of the image the view shows; it is placed where the renderer's mapping puts its
+// top-left corner (cut at the cell's edges), or where the whole image, centred and moved by the
+// pan, would begin, and no further up or left than the view's edge.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
@@ -41,6 +42,8 @@ private:
     int m_shownHeight = 0;
     // The image's top-left in the view when the sender placed it by the view's mapping.
     bool m_placed = false;
+    // The origin names the bitmap's own top-left (drawn there, cut at the cell's edges).
+    bool m_bitmapCorner = false;
     int m_originX = 0;
     int m_originY = 0;
 };

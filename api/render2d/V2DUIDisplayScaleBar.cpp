@@ -171,10 +171,11 @@ int CV2DUIDisplayScaleBar::Draw(CDC* dc)
     } else {
         // A zero scale or magnification would give an endless ruler: nothing is drawn then.
         const double scale = Magnification(params) * m_zoom;
-        if (scale > 0.0) {
-            const double spacing = m_turned != 0 ? m_spacingX : m_spacingY;
-            u = 10.0 / (spacing / scale);
-        }
+        // The picture keeps each pixel's shape: a column is zoom screen pixels wide and a row
+        // zoom x (row spacing / column spacing) high, so a screen pixel is the column spacing
+        // over the zoom on both axes, turned or not.
+        if (scale > 0.0)
+            u = 10.0 / (m_spacingX / scale);
     }
     int result = 0;
     if (u > 0.0 && std::isfinite(u)) {

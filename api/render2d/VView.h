@@ -39,6 +39,9 @@ struct CORBANT_EXPORT _DISPLAY_INFO {
     bool placed = false;
     int originX = 0;
     int originY = 0;
+    // The origin is the bitmap's own top-left, exact to the mapping: it is drawn there, cut at
+    // the cell's edges, rather than held inside the cell.
+    bool bitmapCorner = false;
     // The index of the image the picture (or its error) is of; -1 when the sender does not say.
     int image = -1;
     // The Study Instance UID of that image; empty when the sender does not say.

@@ -36,6 +36,20 @@ std::vector<Tap> MakeTaps(int srcLength, int dstLength)
     return taps;
 }
 
+// The taps of output pixels whose centres land at offset + scale x source coordinate.
+std::vector<Tap> MakePlacedTaps(int srcLength, int dstLength, double scale, double offset)
+{
+    std::vector<Tap> taps(static_cast<std::size_t>(dstLength));
+    for (int d = 0; d < dstLength; ++d) {
+        double s = (d + 0.5 - offset) / scale - 0.5;
+        s = std::clamp(s, 0.0, static_cast<double>(srcLength - 1));
+        const int first = static_cast<int>(s);
+        const int second = std::min(first + 1, srcLength - 1);
+        taps[static_cast<std::size_t>(d)] = {first, second, static_cast<float>(s - first)};
+    }
+    return taps;
+}
+
 // The grey form of InterpolateRow four values a step, with the very operations of the scalar
 // loop (so the floats are the same); returns how many it wrote.
 template <typename T>
@@ -161,11 +175,9 @@ void ResizeRows(const T* src, int srcStep, T* dst, int dstStep, int channels, co
     }
 }
 
-// Every output row depends on its taps alone, so bands of rows on the cores give the bytes
-// one pass would.
 template <typename T>
-bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst, int dstWidth,
-                  int dstHeight, int dstStep, int channels)
+bool ResizeArgumentsHold(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst, int dstWidth, int dstHeight,
+                         int dstStep, int channels)
 {
     if (!src || !dst || srcWidth <= 0 || srcHeight <= 0 || dstWidth <= 0 || dstHeight <= 0)
         return false;
@@ -173,18 +185,39 @@ bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst
         return false;
     const long long srcRow = static_cast<long long>(srcWidth) * channels * sizeof(T);
     const long long dstRow = static_cast<long long>(dstWidth) * channels * sizeof(T);
-    if (srcStep < srcRow || dstStep < dstRow)
-        return false;
+    return srcStep >= srcRow && dstStep >= dstRow;
+}
 
-    const std::vector<Tap> columns = MakeTaps(srcWidth, dstWidth);
-    const std::vector<Tap> rows = MakeTaps(srcHeight, dstHeight);
+// Every output row depends on its taps alone, so bands of rows on the cores give the bytes
+// one pass would.
+template <typename T>
+void ResizeByTaps(const T* src, int srcStep, T* dst, int dstWidth, int dstHeight, int dstStep, int channels,
+                  const std::vector<Tap>& columns, const std::vector<Tap>& rows)
+{
     const std::size_t rowValues = static_cast<std::size_t>(dstWidth) * static_cast<std::size_t>(channels);
     RunInBands(static_cast<std::size_t>(dstHeight), std::max<std::size_t>(1, kValuesPerBand / rowValues),
                [&](std::size_t first, std::size_t end) {
                    ResizeRows(src, srcStep, dst, dstStep, channels, columns, rows, static_cast<int>(first),
                               static_cast<int>(end));
                });
+}
+
+template <typename T>
+bool ResizeLinear(const T* src, int srcWidth, int srcHeight, int srcStep, T* dst, int dstWidth,
+                  int dstHeight, int dstStep, int channels)
+{
+    if (!ResizeArgumentsHold(src, srcWidth, srcHeight, srcStep, dst, dstWidth, dstHeight, dstStep, channels))
+        return false;
+    const std::vector<Tap> columns = MakeTaps(srcWidth, dstWidth);
+    const std::vector<Tap> rows = MakeTaps(srcHeight, dstHeight);
+    ResizeByTaps(src, srcStep, dst, dstWidth, dstHeight, dstStep, channels, columns, rows);
     return true;
+}
+
+bool PlacementHolds(const Placement& p)
+{
+    return std::isfinite(p.scaleX) && std::isfinite(p.scaleY) && std::isfinite(p.offsetX) &&
+           std::isfinite(p.offsetY) && p.scaleX > 0.0 && p.scaleY > 0.0;
 }
 
 }  // namespace
@@ -194,6 +227,18 @@ bool ResizeLinear8u(const std::uint8_t* src, int srcWidth, int srcHeight, int sr
 {
     return ResizeLinear(src, srcWidth, srcHeight, srcStep, dst, dstWidth, dstHeight, dstStep,
                         channels);
+}
+
+bool ResizeLinearPlaced8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep, std::uint8_t* dst,
+                          int dstWidth, int dstHeight, int dstStep, int channels, const Placement& placement)
+{
+    if (!ResizeArgumentsHold(src, srcWidth, srcHeight, srcStep, dst, dstWidth, dstHeight, dstStep, channels) ||
+        !PlacementHolds(placement))
+        return false;
+    const std::vector<Tap> columns = MakePlacedTaps(srcWidth, dstWidth, placement.scaleX, placement.offsetX);
+    const std::vector<Tap> rows = MakePlacedTaps(srcHeight, dstHeight, placement.scaleY, placement.offsetY);
+    ResizeByTaps(src, srcStep, dst, dstWidth, dstHeight, dstStep, channels, columns, rows);
+    return true;
 }
 
 bool ResizeLinear16u(const std::uint16_t* src, int srcWidth, int srcHeight, int srcStep,

@@ -39,3 +39,26 @@ bool ResizeSuper8u(const std::uint8_t* src, int srcWidth, int srcHeight, int src
                    int dstWidth, int dstHeight, int dstStep, int channels);
 
 }  // namespace imaging
+
+namespace imaging {
+
+// Where a source picture lands in the output, per axis: output coordinate = offset + scale x
+// source coordinate, both counted from pixel edges (the source's left edge lies at offsetX).
+struct Placement {
+    double scaleX = 1.0;
+    double offsetX = 0.0;
+    double scaleY = 1.0;
+    double offsetY = 0.0;
+};
+
+// ResizeLinear8u and ResizeSuper8u with the source placed in the output rather than stretched
+// over all of it: each output pixel samples the source where its centre (linear) or its area
+// (super-sampling) lands through the placement, clamped at the source's edges. A picture can
+// so start between two output pixels and keep its exact scale. Same checks, and false for a
+// scale that is not positive or a placement that is not finite.
+bool ResizeLinearPlaced8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep, std::uint8_t* dst,
+                          int dstWidth, int dstHeight, int dstStep, int channels, const Placement& placement);
+bool ResizeSuperPlaced8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep, std::uint8_t* dst,
+                         int dstWidth, int dstHeight, int dstStep, int channels, const Placement& placement);
+
+}  // namespace imaging

@@ -30,17 +30,41 @@ std::vector<Span> Spans(int srcLength, int dstLength)
     return spans;
 }
 
-} // namespace resizesuper
+// The source cells the area of each output cell covers through a placement (output = offset +
+// scale x source), their weights summing to 1; a cell beyond the source takes its edge cell.
+std::vector<Span> PlacedSpans(int srcLength, int dstLength, double scale, double offset)
+{
+    std::vector<Span> spans(static_cast<std::size_t>(dstLength));
+    const double length = srcLength;
+    for (int d = 0; d < dstLength; ++d) {
+        Span& span = spans[static_cast<std::size_t>(d)];
+        const double begin = std::clamp((d - offset) / scale, 0.0, length);
+        const double end = std::clamp((d + 1 - offset) / scale, 0.0, length);
+        if (end <= begin) {
+            span.first = std::clamp(static_cast<int>(std::floor(begin)), 0, srcLength - 1);
+            span.weights.push_back(1.0F);
+            continue;
+        }
+        span.first = std::min(static_cast<int>(std::floor(begin)), srcLength - 1);
+        for (int s = span.first; s < end; ++s) {
+            const double covered = std::min(end, s + 1.0) - std::max(begin, static_cast<double>(s));
+            span.weights.push_back(static_cast<float>(covered / (end - begin)));
+        }
+    }
+    return spans;
+}
 
-bool ResizeSuper8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep, std::uint8_t* dst,
+bool ArgumentsHold(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep, const std::uint8_t* dst,
                    int dstWidth, int dstHeight, int dstStep, int channels)
 {
-    if (src == nullptr || dst == nullptr || srcWidth < 1 || srcHeight < 1 || dstWidth < 1 || dstHeight < 1 ||
-        (channels != 1 && channels != 3 && channels != 4) || srcStep < static_cast<long long>(srcWidth) * channels ||
-        dstStep < static_cast<long long>(dstWidth) * channels)
-        return false;
-    const auto columns = resizesuper::Spans(srcWidth, dstWidth);
-    const auto rows = resizesuper::Spans(srcHeight, dstHeight);
+    return src != nullptr && dst != nullptr && srcWidth >= 1 && srcHeight >= 1 && dstWidth >= 1 && dstHeight >= 1 &&
+           (channels == 1 || channels == 3 || channels == 4) && srcStep >= static_cast<long long>(srcWidth) * channels &&
+           dstStep >= static_cast<long long>(dstWidth) * channels;
+}
+
+void ResizeBySpans(const std::uint8_t* src, int srcWidth, int srcStep, std::uint8_t* dst, int dstWidth, int dstHeight,
+                   int dstStep, int channels, const std::vector<Span>& columns, const std::vector<Span>& rows)
+{
     const std::size_t values = static_cast<std::size_t>(srcWidth) * channels;
     std::vector<float> sum(values);
     for (int y = 0; y < dstHeight; ++y) {
@@ -63,6 +87,31 @@ bool ResizeSuper8u(const std::uint8_t* src, int srcWidth, int srcHeight, int src
             }
         }
     }
+}
+
+} // namespace resizesuper
+
+bool ResizeSuper8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep, std::uint8_t* dst,
+                   int dstWidth, int dstHeight, int dstStep, int channels)
+{
+    if (!resizesuper::ArgumentsHold(src, srcWidth, srcHeight, srcStep, dst, dstWidth, dstHeight, dstStep, channels))
+        return false;
+    resizesuper::ResizeBySpans(src, srcWidth, srcStep, dst, dstWidth, dstHeight, dstStep, channels,
+                               resizesuper::Spans(srcWidth, dstWidth), resizesuper::Spans(srcHeight, dstHeight));
+    return true;
+}
+
+bool ResizeSuperPlaced8u(const std::uint8_t* src, int srcWidth, int srcHeight, int srcStep, std::uint8_t* dst,
+                         int dstWidth, int dstHeight, int dstStep, int channels, const Placement& placement)
+{
+    const Placement& p = placement;
+    if (!resizesuper::ArgumentsHold(src, srcWidth, srcHeight, srcStep, dst, dstWidth, dstHeight, dstStep, channels) ||
+        !(std::isfinite(p.scaleX) && std::isfinite(p.scaleY) && std::isfinite(p.offsetX) && std::isfinite(p.offsetY) &&
+          p.scaleX > 0.0 && p.scaleY > 0.0))
+        return false;
+    resizesuper::ResizeBySpans(src, srcWidth, srcStep, dst, dstWidth, dstHeight, dstStep, channels,
+                               resizesuper::PlacedSpans(srcWidth, dstWidth, p.scaleX, p.offsetX),
+                               resizesuper::PlacedSpans(srcHeight, dstHeight, p.scaleY, p.offsetY));
     return true;
 }
 

@@ -146,7 +146,7 @@ protected:
         other = std::make_unique<CVDataUnit>(study.get(), CString(L"9.3"), CString(), 3, 1, -1);
         ASSERT_EQ(localizer->GetNumOfInstance(), 1);
         ASSERT_EQ(axial->GetNumOfInstance(), kSlices);
-        // Coronal: x to the patient's left, rows down the feet; the top row at z = 64.
+        // Coronal: x to the patient's left, rows down the feet; the first row's centres at z = 64.
         Place(localizer->GetFrameInfo(0u), L"-64\\0\\64", L"1\\0\\0\\0\\0\\-1");
         for (int k = 0; k < kSlices; ++k) {
             const std::wstring z = Decimal(-40.0 + 8.0 * k);
@@ -207,8 +207,9 @@ protected:
         return scout->Draw(memory.get());
     }
     COLORREF At(int x, int y) { return memory->GetPixel(x, y); }
-    // The view row of patient height z on the localizer at zoom 3: the image is centred.
-    static int RowOf(double z) { return static_cast<int>(std::trunc(32 + (64 - z) / kSpacing * 3)); }
+    // The view row of patient height z on the localizer at zoom 3: the image is centred, and
+    // its position names the first row's centre, half a pixel below the image's top edge.
+    static int RowOf(double z) { return static_cast<int>(std::trunc(32 + ((64 - z) / kSpacing + 0.5) * 3)); }
     // How many pixels of that colour lie on the row (the row's band of two for a solid line).
     int CountOnRow(int y, COLORREF colour)
     {
@@ -256,12 +257,15 @@ TEST(ScoutLineGeometry, PlanesCutTheImageRectangleInTwoPointsOrNotAtAll)
         int result;
         double u0, v0, u1, v1;
     } cases[] = {
-        {"axial through the middle", {0, 0, 20}, {0, 0, 1}, true, 2, 64, 22, 0, 22},
+        // Image points as the view maps them: the image position (-64, 0, 64) is the first
+        // pixel's centre, (0.5, 0.5), and the image's edges lie half a pixel (1 mm) beyond it.
+        {"axial through the middle", {0, 0, 20}, {0, 0, 1}, true, 2, 64, 22.5, 0, 22.5},
+        {"axial through the first row's centres", {0, 0, 64}, {0, 0, 1}, true, 2, 64, 0.5, 0, 0.5},
         {"axial above the image", {0, 0, 100}, {0, 0, 1}, true, 0, 0, 0, 0, 0},
         {"coronal, parallel", {0, 10, 0}, {0, 1, 0}, true, 0, 0, 0, 0, 0},
         {"coronal, parallel, test left out", {0, 10, 0}, {0, 1, 0}, false, 0, 0, 0, 0, 0},
         // The top edge lies in the plane: its two corners.
-        {"plane on the top edge", {0, 0, 64}, {0, 0, 1}, true, 2, 0, 0, 64, 0},
+        {"plane on the top edge", {0, 0, 65}, {0, 0, 1}, true, 2, 0, 0, 64, 0},
         {"just below the parallel limit", {0, 0, 0}, {0, std::cos(tilt + 0.01), std::sin(tilt + 0.01)}, true, 2, -1, -1, -1, -1},
         {"just past the parallel limit", {0, 0, 0}, {0, std::cos(tilt - 0.01), std::sin(tilt - 0.01)}, true, 0, 0, 0, 0, 0},
         {"zero normal", {0, 0, 20}, {0, 0, 0}, true, 0, 0, 0, 0, 0},

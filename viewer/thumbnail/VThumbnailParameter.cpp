@@ -166,6 +166,12 @@ int CVThumbnailParameter::GetOwnValue(unsigned int id, void* value, void* extra)
         if (value != nullptr)
             *static_cast<double*>(value) = m_fitZoom;
         return 2;
+    case kAspect:
+        if (value != nullptr) {
+            static_cast<double*>(value)[0] = 1.0;
+            static_cast<double*>(value)[1] = GetRowAspect();
+        }
+        return 2;
     case kEnabled: return put(m_enabled);
     case kState: return put(m_state);
     case kFrameSlotGet: return put(m_frameSlot);

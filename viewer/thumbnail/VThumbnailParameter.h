@@ -51,6 +51,8 @@ public:
     static constexpr unsigned int kImageRelease = 10442;
     static constexpr unsigned int kColorFlip = 10490;
     static constexpr unsigned int kHidden = 10495;
+    // The pixel's shape: two doubles, 1 and a row's height over a column's width.
+    static constexpr unsigned int kAspect = 10801;
     static constexpr unsigned int kPhotometric = 10802;
     static constexpr unsigned int kOverlayImage = 31007;
     static constexpr unsigned int kImageRect = 31020;
@@ -79,6 +81,9 @@ public:
     int GetBytesPerPixel();
     CSize GetImageSize();
     double GetFitZoom() const { return m_fitZoom; }
+    // A row's height over a column's width on the screen: the row spacing over the column
+    // spacing, else the pixel aspect ratio, else 1 (square).
+    double GetRowAspect() const;
     CString GetViewLabel() const { return m_viewLabel; }
     // The packed id that the thumbnail notifies and answers: its own index.
     int GetIndex() { return GetComponentID(); }

@@ -16,6 +16,7 @@
 #include "viewer/thumbnail/VThumbnailParamWindowing.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <vector>
 
@@ -140,6 +141,19 @@ void CVThumbnailParameter::PrepareWindowing(CLImage* image, CDcmObject* header, 
     DoFit();
 }
 
+double CVThumbnailParameter::GetRowAspect() const
+{
+    if (!m_gsps)
+        return 1.0;
+    const CVThumbnailGSPSInfo& info = *m_gsps;
+    double aspect = 1.0;
+    if (info.m_dColumnSpacing > 0.0 && info.m_dRowSpacing > 0.0)
+        aspect = info.m_dRowSpacing / info.m_dColumnSpacing;
+    else if (info.m_dAspectHorizontal > 0.0 && info.m_dAspectVertical > 0.0)
+        aspect = info.m_dAspectVertical / info.m_dAspectHorizontal;
+    return std::isfinite(aspect) && aspect > 0.0 ? aspect : 1.0;
+}
+
 int CVThumbnailParameter::DoFit()
 {
     try {
@@ -153,7 +167,8 @@ int CVThumbnailParameter::DoFit()
         const double vh = viewport.bottom - viewport.top;
         if (vw <= 0 || vh <= 0)
             return 0;
-        m_fitZoom = std::min(vw / size.cx, vh / size.cy);
+        // The rows keep the pixel's shape, as the image view draws them.
+        m_fitZoom = std::min(vw / size.cx, vh / (size.cy * GetRowAspect()));
         return 2;
     } catch (...) {
         ZeltoTraceEx(L"\r\nCVThumbnailParameter::DoFit Failed, Error : %d", static_cast<int>(GetLastError()));

@@ -225,6 +225,9 @@ int CVThumbnailRenderer::PrepareRender(Job& job)
     job.rect[2] = rect[2] > job.rect[0] ? std::min(rect[2], job.width) : job.width;
     job.rect[3] = rect[3] > job.rect[1] ? std::min(rect[3], job.height) : job.height;
     thumbnail->GetParam(ThumbnailId(CString(), CVThumbnailParameter::kFitZoom, index), &job.zoom, nullptr);
+    double aspect[2] = {1.0, 1.0};
+    thumbnail->GetParam(ThumbnailId(CString(), CVThumbnailParameter::kAspect, index), aspect, nullptr);
+    job.rowAspect = aspect[1] > 0.0 ? aspect[1] : 1.0;
     return 2;
 }
 

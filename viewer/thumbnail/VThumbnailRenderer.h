@@ -28,6 +28,8 @@ public:
         int bitsStored = 0;
         const unsigned char* pixels = nullptr;  // the thumbnail's own, between 10441 and 10442
         double zoom = 1.0;
+        // A row's height over a column's width: the rows are scaled by zoom times this.
+        double rowAspect = 1.0;
         int rect[4] = {0, 0, 0, 0};             // left, top, right, bottom
         int width = 0;
         int height = 0;

@@ -63,9 +63,10 @@ std::unique_ptr<CVDib> CVThumbnailRenderer::MakeBitmap(Job& job, int& shownWidth
     }
     const int sourceWidth = job.rect[2] - job.rect[0];
     const int sourceHeight = job.rect[3] - job.rect[1];
-    const int outWidth = static_cast<int>(sourceWidth * job.zoom + 0.5) / 4 * 4;
-    const int outHeight = static_cast<int>(job.zoom * sourceHeight + 0.5);
-    if (outWidth <= 0 || outHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
+    const int scaledWidth = static_cast<int>(sourceWidth * job.zoom + 0.5);
+    const int outWidth = scaledWidth / 4 * 4;
+    const int outHeight = static_cast<int>(job.zoom * job.rowAspect * sourceHeight + 0.5);
+    if (scaledWidth <= 0 || outHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return nullptr;
     const int channels = job.channels;
     const int srcStep = job.width * channels;
@@ -73,13 +74,18 @@ std::unique_ptr<CVDib> CVThumbnailRenderer::MakeBitmap(Job& job, int& shownWidth
     const unsigned char* src = job.window.data() + static_cast<size_t>(job.height - job.rect[3]) * srcStep +
                                static_cast<size_t>(job.rect[0]) * channels;
     const int turns = ((job.rotation / 90) % 4 + 4) % 4;
-    auto dib = std::make_unique<CVDib>(CSize(outWidth, outHeight), channels == 3 ? 24 : 8);
+    std::unique_ptr<CVDib> dib;
     if (turns == 0 && job.flip == 0) {
+        // Upright, the bitmap's rows are rounded up to a multiple of 4 pixels, black past the
+        // picture: a narrow thumbnail keeps all its columns and so its shape.
+        dib = std::make_unique<CVDib>(CSize((scaledWidth + 3) / 4 * 4, outHeight), channels == 3 ? 24 : 8);
         std::memset(dib->GetBMPImage(), 0, static_cast<size_t>(dib->GetImageBitSize()));
-        if (!ScalePicture(src, sourceWidth, sourceHeight, srcStep, dib->GetBMPImage(), outWidth, outHeight, dib->Bpl(),
-                          channels, false))
+        if (!ScalePicture(src, sourceWidth, sourceHeight, srcStep, dib->GetBMPImage(), scaledWidth, outHeight,
+                          dib->Bpl(), channels, false))
             return nullptr;
     } else {
+        if (outWidth <= 0)
+            return nullptr;
         const int step = outWidth * channels;
         std::vector<unsigned char> scaled(static_cast<size_t>(step) * outHeight, 0);
         if (!ScalePicture(src, sourceWidth, sourceHeight, srcStep, scaled.data(), outWidth, outHeight, step, channels, true))
@@ -107,13 +113,15 @@ std::unique_ptr<CVDib> CVThumbnailRenderer::MakeBitmap(Job& job, int& shownWidth
                 std::memcpy(dib->GetBMPImage() + static_cast<size_t>(y) * dib->Bpl(),
                             turned.data() + static_cast<size_t>(y) * turnedStep, static_cast<size_t>(finalWidth) * channels);
         } else {
+            dib = std::make_unique<CVDib>(CSize(finalWidth, finalHeight), channels == 3 ? 24 : 8);
             for (int y = 0; y < finalHeight; ++y)
                 std::memcpy(dib->GetBMPImage() + static_cast<size_t>(y) * dib->Bpl(),
                             turned.data() + static_cast<size_t>(y) * step, static_cast<size_t>(finalWidth) * channels);
         }
     }
     const bool sideways = turns % 2 != 0;
-    shownWidth = static_cast<int>((sideways ? job.height : job.width) * job.zoom + 0.5);
-    shownHeight = static_cast<int>((sideways ? job.width : job.height) * job.zoom + 0.5);
+    const double shownRows = job.height * job.rowAspect;
+    shownWidth = static_cast<int>((sideways ? shownRows : job.width) * job.zoom + 0.5);
+    shownHeight = static_cast<int>((sideways ? job.width : shownRows) * job.zoom + 0.5);
     return dib;
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -143,6 +144,76 @@ TEST(ROIRegion, MasksEqualNumpysOverEllipsesAndWindingPolygons)
     EXPECT_EQ(CVROIRegion::Polygon(polygons[2]).CountIn(15, 10, 15, 10), 1);
     // A flat ellipse holds nothing.
     EXPECT_EQ(CVROIRegion::Ellipse(5, 5, 5, 12).CountIn(0, 0, 20, 20), 0);
+    fs::remove_all(dir);
+}
+
+TEST(ROIRegion, AnOutlineAsDrawnCountsThePixelsWhoseCentresLieInsideAsNumpyFinds)
+{
+    // Outlines through image points between pixel edges, as a zoomed view or a pixel that is
+    // not square puts them; numpy tests every centre against the polygon in floating point
+    // (crossings at the centre's height, half-open as the integer rule is).
+    const fs::path dir = RegionTestDir("drawn");
+    std::vector<std::vector<std::array<double, 2>>> outlines = {
+        {{10.4, 5.6}, {20.55, 5.2}, {20.1, 8.93}, {10.02, 8.5}},
+        {{15.25, 0.3}, {21.7, 18.1}, {6.4, 7.45}, {24.6, 7.2}, {9.1, 18.8}}, // a pentagram
+        {{0.5, 0.5}, {12.75, 0.25}, {12.3, 4.6}, {4.4, 4.4}, {4.6, 12.2}, {0.2, 12.9}},
+        {{-3.3, -2.6}, {30.2, 1.4}, {28.9, 25.5}},
+        {{3.2, 3.2}, {3.2, 3.2}, {4.7, 3.2}}, // flat
+    };
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> x(-5.0, 40.0), y(-5.0, 28.0);
+    for (int k = 0; k < 6; ++k) {
+        std::vector<std::array<double, 2>> v;
+        for (int i = 0; i < 40; ++i)
+            v.push_back({x(random), y(random)});
+        outlines.push_back(v);
+    }
+    std::ofstream shapes(dir / "shapes.txt");
+    shapes.precision(17);
+    for (const auto& v : outlines) {
+        const CVPolygonPixels shape(v);
+        const CVROIRegion region = CVROIRegion::Outline(shape);
+        shapes << v.size();
+        for (const auto& p : v)
+            shapes << " " << p[0] << " " << p[1];
+        shapes << " " << MaskDigits(region, -6, -6, 42, 32) << "\n";
+        // Nothing is counted outside the box the shape names.
+        if (!shape.Empty())
+            EXPECT_EQ(region.CountIn(-6, -6, 42, 32),
+                      region.CountIn(shape.Left(), shape.Top(), shape.Right(), shape.Bottom()));
+    }
+    shapes.close();
+    const std::string script = R"PY(
+import numpy as np, sys
+bad = []
+for number, line in enumerate(open(sys.argv[1])):
+    f = line.split(); n = int(f[0]); v = np.array(f[1:1 + 2 * n], dtype=np.float64).reshape(n, 2)
+    ours = np.array([int(c) for c in f[1 + 2 * n]], dtype=bool).reshape(32 + 7, 42 + 7)
+    ys, xs = np.mgrid[-6:33, -6:43].astype(np.float64) + 0.5
+    wind = np.zeros(xs.shape, dtype=np.int64)
+    for i in range(n):
+        (xa, ya), (xb, yb) = v[i], v[(i + 1) % n]
+        if ya == yb: continue
+        rows = (ys >= min(ya, yb)) & (ys < max(ya, yb))
+        cross = xa + (ys - ya) * (xb - xa) / (yb - ya)
+        wind += np.where(rows & (xs >= cross), 1 if yb > ya else -1, 0)
+    mask = wind != 0
+    if not np.array_equal(mask, ours):
+        bad.append(number)
+print('bad', bad, 'of', number + 1)
+)PY";
+    std::ofstream(dir / "drawn.py") << script;
+    EXPECT_EQ(RunPython(dir / "drawn.py", testkit::Quote(dir / "shapes.txt")),
+              "bad [] of " + std::to_string(outlines.size()) + "\n");
+    // The quadrilateral's row 7 (centres at 7.5) runs from its left edge at 10.15 to its right
+    // edge at 20.27: columns 10 to 19. Column 20's centre lies inside on row 5 alone, where the
+    // right edge stands at 20.51; snapped to whole pixels the outline would hold none of it.
+    const CVROIRegion quad = CVROIRegion::Outline(CVPolygonPixels(outlines[0]));
+    EXPECT_EQ(quad.CountIn(10, 7, 19, 7), 10);
+    EXPECT_EQ(quad.CountIn(9, 0, 9, 20), 0);
+    EXPECT_EQ(quad.CountIn(20, 0, 20, 20), 1);
+    EXPECT_EQ(quad.CountIn(20, 5, 20, 5), 1);
+    EXPECT_EQ(CVROIRegion::Outline(CVPolygonPixels(outlines[4])).CountIn(-50, -50, 50, 50), 0);
     fs::remove_all(dir);
 }
 

@@ -130,21 +130,30 @@ TEST(TICCurveMath, RegionMeansFollowThePixelRepresentationAsNumpyDoes)
     const double corner = (mr[0] + mr[1] + mr[w] + mr[w + 1]) / 9.0;
     EXPECT_DOUBLE_EQ(CVTICCurveMath::CursorMean({mr.data(), w, h, 16, 1, 0}, 0, 0), corner);
 
-    // A triangle outline: the pixels of its inside, by the winding rule.
-    TICRegion triangle;
-    triangle.kind = 18;
-    triangle.outline = {{2, 2}, {9, 2}, {2, 9}};
-    ASSERT_TRUE(CVTICCurveMath::RegionMean({ct.data(), w, h, 16, 1, 1}, triangle, mean));
-    sum = 0;
-    int count = 0;
-    for (int y = 2; y <= 9; ++y)
-        for (int x = 2; x <= 9; ++x)
-            if (x + y < 11) { // points on the slanted edge fall outside by the crossing rule
-                sum += ct[static_cast<size_t>(y * w + x)];
-                ++count;
+    // Triangle outlines: the pixels whose centres lie inside, by the winding rule, with the
+    // corners on whole pixels and where a zoomed view drew them, between pixel edges.
+    struct Triangle {
+        double x0, y0, size;
+    };
+    for (const Triangle& t : {Triangle{2, 2, 7}, Triangle{2.4, 1.7, 7.6}, Triangle{20.93, 30.05, 11.3}}) {
+        TICRegion triangle;
+        triangle.kind = 18;
+        triangle.outline = {{t.x0, t.y0}, {t.x0 + t.size, t.y0}, {t.x0, t.y0 + t.size}};
+        ASSERT_TRUE(CVTICCurveMath::RegionMean({ct.data(), w, h, 16, 1, 1}, triangle, mean));
+        sum = 0;
+        int count = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const double cx = x + 0.5 - t.x0, cy = y + 0.5 - t.y0;
+                // Centres on the slanted edge fall outside by the crossing rule.
+                if (cx >= 0 && cy >= 0 && cx + cy < t.size) {
+                    sum += ct[static_cast<size_t>(y * w + x)];
+                    ++count;
+                }
             }
-    EXPECT_GT(count, 0);
-    EXPECT_NEAR(mean, sum / count, 1e-9);
+        EXPECT_GT(count, 0);
+        EXPECT_NEAR(mean, sum / count, 1e-9) << t.x0 << ", " << t.y0;
+    }
     EXPECT_FALSE(CVTICCurveMath::RegionMean({nullptr, w, h, 16, 1, 0}, nine, mean)) << "no pixels";
 }
 

@@ -27,7 +27,10 @@ protected:
     }
 
     // Draws a width x height view with the spacing and scale; the answer of Draw.
-    int DrawBar(int w, int h, double spacing, double zoom)
+    int DrawBar(int w, int h, double spacing, double zoom) { return DrawBar(w, h, spacing, spacing, zoom); }
+
+    // The same with the column (horizontal) and row (vertical) spacing apart.
+    int DrawBar(int w, int h, double spacingX, double spacingY, double zoom)
     {
         width = w;
         height = h;
@@ -37,8 +40,8 @@ protected:
         _DISPLAY_INFO info;
         info.dib = &dib;
         info.zoom = zoom;
-        info.spacingX = spacing;
-        info.spacingY = spacing;
+        info.spacingX = spacingX;
+        info.spacingY = spacingY;
         bar->SetDibInfo(info);
         CDC screen;
         screen.Attach(::GetDC(nullptr));
@@ -104,6 +107,39 @@ TEST_F(ScaleBar, TicksStandOneCentimetreApart)
     EXPECT_DOUBLE_EQ(CV2DUIDisplayScaleBar::FindIdealHalfGridNo(500, 40), 3.0);
     EXPECT_DOUBLE_EQ(CV2DUIDisplayScaleBar::FindIdealHalfGridNo(500, 60), 2.0);
     EXPECT_DOUBLE_EQ(CV2DUIDisplayScaleBar::FindIdealHalfGridNo(500, 300), 0.5);
+}
+
+TEST_F(ScaleBar, OnPixelsThatAreNotSquareAScreenPixelIsTheColumnSpacingOverTheZoom)
+{
+    // The picture keeps a pixel's shape (a row is zoom x row / column spacing high), so a
+    // centimetre is 10 / (column spacing / zoom) screen pixels up and down, turned or not.
+    struct Case {
+        double spacingX;
+        double spacingY;
+        double zoom;
+        int turn;
+        int pixelsPerCentimetre;
+    };
+    const Case cases[] = {
+        {0.8, 0.6, 1.6, 0, 20},  // 0.6 mm high, 0.8 mm wide
+        {0.6, 0.9, 1.2, 0, 20},  // 0.9 mm high, 0.6 mm wide
+        {0.8, 1.5, 2.0, 0, 25},  // a coronal reformat's 1.5 mm rows
+        {0.6, 1.5, 1.5, 90, 25}, // a sagittal one, turned a quarter
+        {0.6, 1.5, 1.5, 270, 25},
+    };
+    for (const Case& c : cases) {
+        params.ints[{10421, 0}] = c.turn;
+        bar->Update(nullptr, 0);
+        ASSERT_EQ(DrawBar(300, 500, c.spacingX, c.spacingY, c.zoom), 2) << c.spacingX << " x " << c.spacingY;
+        const std::vector<int> ticks = Ticks();
+        ASSERT_GE(ticks.size(), 3u) << c.spacingX << " x " << c.spacingY;
+        for (size_t i = 1; i < ticks.size(); ++i)
+            EXPECT_NEAR(ticks[i] - ticks[i - 1], c.pixelsPerCentimetre, 1)
+                << c.spacingX << " x " << c.spacingY << " turned " << c.turn;
+        // The ruler's label is its drawn length: (ticks - 1) centimetres between its end ticks.
+        const double drawnMillimetres = (ticks.back() - ticks.front()) * c.spacingX / c.zoom;
+        EXPECT_NEAR(drawnMillimetres, 10.0 * static_cast<double>(ticks.size() - 1), 0.5);
+    }
 }
 
 TEST_F(ScaleBar, WithoutSpacingItStepsThirtyImagePixels)

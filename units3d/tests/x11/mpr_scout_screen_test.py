@@ -35,10 +35,11 @@ def yellow(shot):
 
 def cut(centre, normal):
     """numpy's cut of a plane with the localizer: its end points (column, row) in the
-    localizer's pixel grid, or None when it misses or lies parallel."""
-    p0, iop = scouts.geometry(1, 1)
-    p0 = np.array(p0)
+    localizer's pixel grid, or None when it misses or lies parallel. The image position names
+    the first pixel's centre: the grid's edges lie half a pixel (1 mm pixels) before it."""
+    centre_of_first, iop = scouts.geometry(1, 1)
     x, y = np.array(iop[:3], float), np.array(iop[3:], float)
+    p0 = np.array(centre_of_first) - 0.5 * (x + y)
     n = np.cross(x, y)
     if abs(np.dot(normal, n)) / np.linalg.norm(normal) >= 0.939:
         return None

@@ -3,7 +3,11 @@ the localizer's frame of reference and 30 more in another one, opened from its d
 click on the toolbox's "Cross-link" switch, wheel steps in the axial pane move a red line over
 the localizer: its end points lie within two pixels of where numpy cuts the slice's plane with
 the localizer's, placed by the localizer's fit in its pane. Wheel steps in the pane of the other
-frame of reference draw no line. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+frame of reference draw no line. With the localizer a coronal reformat of pixels 1.5 mm high and
+0.8 mm wide, fitted and at 67.5 %, 100 % and 167.5 % (the pane menu's zoom steps), the line of
+each slice stepped to lies on the slice's plane within a quarter of the localizer's pixel on
+average and each within that and half a screen pixel, the localizer's place fitted to its
+picture. PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import os
 import shutil
 import subprocess
@@ -17,6 +21,7 @@ sys.path.insert(0, sys.argv.pop(1))
 import ct_medium  # noqa: E402
 import dump_writer  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402
+import picture_fit  # noqa: E402
 from x11kit import XDisplay, wait_for  # noqa: E402
 
 SIZE = 256
@@ -35,16 +40,19 @@ SWITCH = (56, 54)
 # "sagittal"), 1 mm a pixel as the other slices.
 AXIAL_PIXEL = (1.0, 1.0)
 LOCALIZER = "coronal"
+# The Pixel Spacing (row, column) of the localizer.
+LOCALIZER_PIXEL = (1.0, 1.0)
 
 
 def geometry(series, number):
     """Image position and orientation (patient) of image `number` (from 1) of a series: series 1
     the localizer, 2 and 3 axial slices centred on the patient's axis (the first pixel centre at
     (-127.5, -127.5) with 1 mm pixels)."""
+    across = -(SIZE - 1) / 2.0 * LOCALIZER_PIXEL[1]
     if series == 1 and LOCALIZER == "sagittal":
-        return (0.0, -127.5, LOCALIZER_TOP), (0, 1, 0, 0, 0, -1)
+        return (0.0, across, LOCALIZER_TOP), (0, 1, 0, 0, 0, -1)
     if series == 1:
-        return (-127.5, 0.0, LOCALIZER_TOP), (1, 0, 0, 0, 0, -1)
+        return (across, 0.0, LOCALIZER_TOP), (1, 0, 0, 0, 0, -1)
     row, column = AXIAL_PIXEL if series == 2 else (1.0, 1.0)
     return (-(SIZE - 1) / 2.0 * column, -(SIZE - 1) / 2.0 * row, FIRST_Z + STEP_Z * (number - 1)), (1, 0, 0, 0, 1, 0)
 
@@ -64,7 +72,7 @@ def write_image(path, series, number):
     sop = f"{STUDY}.3.{series}.{number}"
     kind = "LOCALIZER" if series == 1 else "AXIAL"
     iop = "\\".join(str(v) for v in orientation)
-    spacing = "%g\\%g" % AXIAL_PIXEL if series == 2 else "1\\1"
+    spacing = "%g\\%g" % (AXIAL_PIXEL if series == 2 else LOCALIZER_PIXEL if series == 1 else (1.0, 1.0))
     dump = f"""(0002,0002) UI =CTImageStorage
 (0002,0003) UI [{sop}]
 (0002,0010) UI =LittleEndianExplicit
@@ -128,20 +136,23 @@ def make_medium(root):
 
 def cut(number):
     """numpy's cut of axial slice `number` with the localizer: the two end points (column, row)
-    in the localizer's pixel grid, whose edges lie at 0 and SIZE."""
+    in the localizer's pixel grid, whose edges lie at 0 and SIZE. The image position names the
+    centre of the first pixel, (0.5, 0.5) of the grid: the image's edges lie half a pixel before
+    it (1 mm pixels)."""
     position, orientation = geometry(2, number)
     q = np.array(position)
     m = np.cross(orientation[:3], orientation[3:])
-    p0, ipp = geometry(1, 1)
-    p0 = np.array(p0)
-    x, y = np.array(ipp[:3], float), np.array(ipp[3:], float)
+    centre, ipp = geometry(1, 1)
+    row, column = LOCALIZER_PIXEL
+    x, y = np.array(ipp[:3], float) * column, np.array(ipp[3:], float) * row
+    p0 = np.array(centre) - 0.5 * (x + y)
     corners = [p0, p0 + x * SIZE, p0 + x * SIZE + y * SIZE, p0 + y * SIZE]
     ends = []
     for a, b in zip(corners, corners[1:] + corners[:1]):
         fa, fb = np.dot(m, a - q), np.dot(m, b - q)
         if fa * fb < 0:
             point = a + (b - a) * fa / (fa - fb)
-            ends.append((np.dot(point - p0, x), np.dot(point - p0, y)))
+            ends.append((np.dot(point - p0, x) / column ** 2, np.dot(point - p0, y) / row ** 2))
     return sorted(ends)
 
 
@@ -255,6 +266,125 @@ class ScoutLineScreenTest(screen.ScreenCase):
         gone = wait_for(lambda: self.line_on(localizer) is None, 30)
         self.keep("other-frame")
         self.assertTrue(gone, "a line from another frame of reference: %s" % (self.line_on(localizer),))
+        self.close(p)
+
+
+# A coronal reformat as the localizer: its rows 1.5 mm apart, its columns 0.8 mm; and two zoom
+# steps of the profile, first in the pane menu's "Zoom Factor" popup (then the steps dialog,
+# 50 %, 100 %).
+REFORMAT_PIXEL = (1.5, 0.8)
+REFORMAT_ZOOMS = ('<custom_zoom_seq><custom_zoom index="0" name="67.5%" zoom="0.675"/>'
+                  '<custom_zoom index="1" name="167.5%" zoom="1.675"/></custom_zoom_seq>')
+
+
+def localizer_picture():
+    """The localizer as the pane shows it: numpy's linear DICOM window of its values."""
+    hu = pixels(1, 1).astype(float) - 1024
+    centre, width = WINDOW
+    return np.clip((hu - (centre - 0.5)) / (width - 1) + 0.5, 0, 1) * 255
+
+
+class ReformatScoutLineTest(ScoutLineScreenTest):
+    """The localizer a coronal reformat of pixels 1.5 mm high and 0.8 mm wide, fitted and at
+    67.5 %, 100 % and 167.5 %: after each few wheel steps in the axial pane the red line lies on
+    the plane of the slice shown within a quarter of the localizer's pixel (0.375 mm) on average,
+    and each line within that and half a screen pixel (lines are drawn on whole pixels); the
+    localizer's place on the screen fitted to its picture."""
+    test_wheel_steps_in_the_axial_pane_move_the_line_on_the_localizer = None
+
+    @classmethod
+    def setUpClass(cls):
+        global LOCALIZER_PIXEL
+        kept = LOCALIZER_PIXEL
+        LOCALIZER_PIXEL = REFORMAT_PIXEL
+        try:
+            super().setUpClass()
+        finally:
+            LOCALIZER_PIXEL = kept
+        profile = os.path.join(cls.medium, "SYSTEM_PROFILE.xml")
+        with open(profile) as f:
+            text = f.read()
+        # Into the 2D settings the profile holds (its display switches), or a section of their own.
+        text = text.replace("</_2D>", REFORMAT_ZOOMS + "</_2D>", 1) if "</_2D>" in text else \
+            text.replace("</viewer_config>", "<_2D>" + REFORMAT_ZOOMS + "</_2D></viewer_config>", 1)
+        with open(profile, "w") as f:
+            f.write(text)
+
+    def zoom_from_menu(self, pane, downs):
+        """An entry of the pane menu's "Zoom Factor" popup (the 18th entry from the bottom), downs
+        below its first."""
+        at = (pane[0] + 40, pane[1] + pane[3] - 60)
+        before = self.screen_before_menu(*at)
+        self.assertTrue(self.click_until(at[0], at[1], 3, lambda: self.menu_opened(self.screen_frame(False), before, *at)))
+        self.key(*(["Up"] * 18), "Right", *(["Down"] * downs), "Return")
+
+    def line_middle(self, area):
+        """The red line's height on the screen: it is drawn two pixels wide at the whole pixel row
+        r of its height y (r <= y < r + 1), over rows r - 1 and r; None without one."""
+        left, top, width, height = area
+        ys, xs = np.nonzero(red(self.screen_colour[top:top + height, left:left + width]))
+        if len(xs) < 50:
+            return None
+        return top + ys.mean() + 1.0
+
+    def test_lines_lie_on_the_slices_planes_at_every_zoom(self):
+        p = self.open_study()
+        panes = self.panes(self.screen_frame(False))
+        localizer, axial = panes[0], panes[1]
+        self.assertIsNotNone(self.wait_for_image(axial, 2, 1), self.home.output(p)[-3000:])
+
+        def linked():
+            self.wheel(axial, "5")
+            return wait_for(lambda: self.line_on(localizer), 3)
+        self.assertTrue(self.click_until(*SWITCH, 1, linked), "no scout line after the cross-link switch")
+        self.wait_settled()
+        panes = self.panes(self.screen_frame(False))
+        localizer, axial = panes[0], panes[1]
+        row, column = REFORMAT_PIXEL
+        aspect = row / column
+
+        def whole():
+            rect = self.shown_image(self.screen_frame(), localizer)
+            return [rect] if rect is not None and rect[2] > 64 and abs(rect[3] / rect[2] / aspect - 1) < 0.03 else None
+        found = wait_for(whole, 60)
+        self.assertTrue(found, "no whole localizer of %s x %s mm pixels" % REFORMAT_PIXEL)
+        rect = found[0]
+        zoom = rect[2] / SIZE
+        origin = (rect[0], rect[1])
+        left, top, width, height = localizer
+        area = (left + 20, top + 40, width - 60, height - 80)
+        picture = localizer_picture()
+        half = (SIZE / 2.0) * np.array([1.0, aspect])
+        for new_zoom, downs in ((zoom, None), (0.675, 0), (1.0, 4), (1.675, 1)):
+            if downs is not None:
+                centre = np.add(origin, half * zoom)
+                self.zoom_from_menu(localizer, downs)
+                self.assertTrue(self.wait_settled())
+                origin = tuple(centre - half * new_zoom)
+            zoom = new_zoom
+            zx, zy = zoom, zoom * aspect
+            origin = picture_fit.fitted_origin(self.colour_shot(), picture, zx, origin, area, zy)
+            self.keep("reformat-zoom-%d" % round(zoom * 1000))
+            errors = {}
+            # A slice a step: the four zooms' twenty steps stay within the series' 30 slices.
+            for _ in range(5):
+                self.wheel(axial, "5")
+                self.assertTrue(self.wait_settled())
+                y = self.line_middle(localizer)
+                self.assertIsNotNone(y, "no line at zoom %.3f" % zoom)
+                # The image point v of that height; the first row's centre (v = 0.5) lies at the
+                # localizer's top, z = LOCALIZER_TOP.
+                z = LOCALIZER_TOP - ((y - origin[1]) / zy - 0.5) * row
+                number = int(round((z - FIRST_Z) / STEP_Z)) + 1
+                errors[number] = z - (FIRST_Z + STEP_Z * (number - 1))
+            quarter = 0.25 * row
+            half_screen = 0.5 * row / zy
+            self.assertGreaterEqual(len(errors), 3, "the line stood still at zoom %.3f: %s" % (zoom, errors))
+            self.assertLessEqual(abs(np.mean(list(errors.values()))), quarter,
+                                 "zoom %.3f: the lines lie off their planes (mm) %s" % (zoom, errors))
+            for number, error in errors.items():
+                self.assertLessEqual(abs(error), quarter + half_screen,
+                                     "zoom %.3f: slice %d's line %.2f mm off its plane" % (zoom, number, error))
         self.close(p)
 
 

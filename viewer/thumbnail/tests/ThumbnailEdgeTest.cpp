@@ -217,7 +217,9 @@ TEST(ThumbnailEdges, ScaledAndTurnedBitmapsKeepTheMeanGrey)
         int width;
         int height;
     };
-    for (const Turn turn : {Turn{0, 100, 81}, Turn{90, 80, 100}, Turn{180, 100, 81}, Turn{270, 80, 100}}) {
+    // Upright, the bitmap keeps all 101 columns of the picture, black past them to a multiple of
+    // 4; turned, its width is cut to one.
+    for (const Turn turn : {Turn{0, 104, 81}, Turn{90, 80, 100}, Turn{180, 100, 81}, Turn{270, 80, 100}}) {
         SCOPED_TRACE(turn.rotation);
         CVThumbnailRenderer::Job job;
         ASSERT_FALSE(host.Window(0, &job).empty());
@@ -240,12 +242,56 @@ TEST(ThumbnailEdges, ScaledAndTurnedBitmapsKeepTheMeanGrey)
         const BYTE* bits = dib->GetBMPImage();
         ASSERT_NE(bits, nullptr);
         const int channels = dib->GetBitCount() / 8;
+        const int pictureWidth = turn.rotation == 0 ? 101 : size.cx;
         double mean = 0;
         for (int y = 0; y < size.cy; ++y)
-            for (int x = 0; x < size.cx; ++x)
+            for (int x = 0; x < pictureWidth; ++x)
                 mean += bits[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x * channels)];
-        mean /= static_cast<double>(size.cx) * size.cy;
+        mean /= static_cast<double>(pictureWidth) * size.cy;
+        for (int y = 0; turn.rotation == 0 && y < size.cy; ++y)
+            for (int x = pictureWidth; x < size.cx; ++x)
+                EXPECT_EQ(bits[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x * channels)], 0);
         EXPECT_NEAR(mean, windowMean, 1.0);
+    }
+}
+
+// Pixels that are not square keep their shape on a thumbnail: its bitmap's height over its
+// width is the image's in millimetres (rows x row spacing over columns x column spacing), turned
+// or not, and so is the shown size the renderer reports.
+TEST(ThumbnailEdges, PixelsThatAreNotSquareKeepTheImagesShape)
+{
+    struct Shape {
+        const char* fixture;
+        double rows, columns, rowSpacing, columnSpacing;
+    };
+    for (const Shape shape : {Shape{"ctwide", 320, 256, 0.6, 0.8}, Shape{"cttall", 256, 320, 0.9, 0.6}}) {
+        SCOPED_TRACE(shape.fixture);
+        Host host;
+        ASSERT_TRUE(host.Started());
+        ASSERT_NE(host.Add(shape.fixture), nullptr);
+        host.Bind();
+        ASSERT_EQ(host.Show(0), 2);
+        double aspect[2] = {0, 0};
+        host.Thumb(0)->GetParam(Id(CVThumbnailParameter::kAspect), aspect, nullptr);
+        EXPECT_DOUBLE_EQ(aspect[1], shape.rowSpacing / shape.columnSpacing);
+        CVThumbnailRenderer::Job job;
+        ASSERT_FALSE(host.Window(0, &job).empty());
+        for (const int rotation : {0, 90}) {
+            job.rotation = rotation;
+            int shownWidth = 0;
+            int shownHeight = 0;
+            std::unique_ptr<CVDib> dib = host.renderer.MakeBitmap(job, shownWidth, shownHeight);
+            ASSERT_NE(dib, nullptr);
+            const CSize size = dib->GetDimensions();
+            const double image = (shape.rows * shape.rowSpacing) / (shape.columns * shape.columnSpacing);
+            const double drawn = rotation == 0 ? static_cast<double>(std::abs(size.cy)) / size.cx
+                                               : static_cast<double>(size.cx) / std::abs(size.cy);
+            // The bitmap's width is cut to a multiple of 4 columns: 2% holds on these sizes.
+            EXPECT_NEAR(drawn / image, 1.0, 0.02) << "turned " << rotation;
+            const double shown = rotation == 0 ? static_cast<double>(shownHeight) / shownWidth
+                                               : static_cast<double>(shownWidth) / shownHeight;
+            EXPECT_NEAR(shown / image, 1.0, 0.02) << "turned " << rotation;
+        }
     }
 }
 

@@ -11,6 +11,12 @@ it equal numpy's over the listed pixels (Max 1976, the mean not diluted by the p
 image), and the listed set is numpy's winding-rule mask of the outline; its "Histogram" opens the
 ROI histogram. A path that cannot be written says "Failed to save."; an outline wholly beside the image and a flat ellipse ("Too
 small size!!") leave the program running, and it ends with exit code 0.
+On pixels that are not square (0.6 x 0.8 and 0.9 x 0.6 mm axial, 1.5 x 0.8 mm coronal and
+1.5 x 0.6 mm sagittal reformats, rows by columns) the picture keeps the pixels' shape, the scale
+bar's label (read by tesseract) equals its length between its end ticks in the patient's
+millimetres within 1 %, the series' thumbnail has the picture's shape within 2 % and a pixel of
+each side, and a freehand outline across an oblique air edge shows numpy's
+statistics over the pixels whose centres lie inside the outline the state keeps.
 Skips when Xvfb, xdotool, xclip, imagemagick, DCMTK or pydicom are missing."""
 import csv
 import os
@@ -60,9 +66,10 @@ def stored():
     return values
 
 
-def make_medium(root, values=None, window=WINDOW, spacing=(0.5, 0.4)):
+def make_medium(root, values=None, window=WINDOW, spacing=(0.5, 0.4), orientation=(1, 0, 0, 0, 1, 0)):
     """The medium of one CT image: the stored values (stored() by default) at their window, the
-    pixels spacing[0] mm high and spacing[1] mm wide; the medium and the image's file."""
+    pixels spacing[0] mm high and spacing[1] mm wide, in the plane of the orientation (axial
+    unless told); the medium and the image's file."""
     medium = os.path.join(root, "medium")
     folder = os.path.join(medium, "DICOM")
     os.makedirs(folder)
@@ -84,7 +91,7 @@ def make_medium(root, values=None, window=WINDOW, spacing=(0.5, 0.4)):
     ds.SeriesInstanceUID = ROOT_UID + ".2.1"
     ds.StudyID, ds.SeriesNumber, ds.InstanceNumber = "S1", 1, 1
     ds.ImagePositionPatient = [0, 0, 0]
-    ds.ImageOrientationPatient = [1, 0, 0, 0, 1, 0]
+    ds.ImageOrientationPatient = list(orientation)
     ds.Rows = ds.Columns = SIZE
     ds.PixelSpacing = list(spacing)
     ds.SamplesPerPixel = 1
@@ -133,6 +140,34 @@ def winding_mask(vertices, x0, y0, x1, y1):
         lhs, rhs = (2 * xs + 1 - 2 * xa) * dy, (2 * ys + 1 - 2 * ya) * (xb - xa)
         wind += np.where(rows & ((lhs >= rhs) if dy > 0 else (lhs <= rhs)), 1 if dy > 0 else -1, 0)
     return wind != 0
+
+
+def centres_inside_polygon(vertices, shape):
+    """The pixels (rows, columns of `shape`) whose centres lie inside the closed polygon of image
+    points as drawn, by the winding rule: an edge counts at the heights of centres from its lower
+    end up to (not at) its upper end, for the centres at or right of its crossing."""
+    ys, xs = np.mgrid[0:shape[0], 0:shape[1]].astype(float) + 0.5
+    wind = np.zeros(shape, dtype=np.int64)
+    v = np.asarray(vertices, dtype=float)
+    for i in range(len(v)):
+        (xa, ya), (xb, yb) = v[i], v[(i + 1) % len(v)]
+        if ya == yb:
+            continue
+        rows = (ys >= min(ya, yb)) & (ys < max(ya, yb))
+        cross = xa + (ys - ya) * (xb - xa) / (yb - ya)
+        wind += np.where(rows & (xs >= cross), 1 if yb > ya else -1, 0)
+    return wind != 0
+
+
+def polylines(state):
+    """The state's outlines of more than four points (freehand regions), in image points."""
+    found = []
+    for layer in state.GraphicAnnotationSequence:
+        for graphic in getattr(layer, "GraphicObjectSequence", []):
+            points = np.reshape(list(map(float, graphic.GraphicData)), (-1, 2))
+            if graphic.GraphicType == "POLYLINE" and len(points) > 4:
+                found.append(points)
+    return found
 
 
 def numpy_statistics(values):
@@ -445,6 +480,217 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         self.drag((x0 + 60, y0 + 300), (x0 + 120, y0 + 300))
         self.assertTrue(self.answer("^Information$", p), "no \"Too small size!!\" for the flat ellipse")
         self.assertTrue(self.wait_settled())
+
+
+# The frame round the air-edge CT: 152 HU, grey 200 at its window (40, 400), which neither the
+# tissue (at most 179), the air, the texts nor the white scale bar shows.
+FRAME_HU = 152
+
+
+def air_edge_values():
+    """Stored values (intercept -1024) of a soft-tissue body with an oblique air edge: tissue of
+    20 to 119 HU left of column 300 + 0.25 x row, air of -1000 HU right of it, in a frame six
+    pixels wide that shows the picture's extent."""
+    y, x = np.mgrid[0:SIZE, 0:SIZE]
+    values = np.where(x < 300 + 0.25 * y, 1044 + (x * 7 + y * 3) % 100, 24)
+    values[:6, :] = values[-6:, :] = values[:, :6] = values[:, -6:] = FRAME_HU + 1024
+    return values
+
+
+# Pixels that are not square, per case: (row spacing, column spacing, orientation): axial CT
+# slices, and coronal and sagittal reformats whose rows are 1.5 mm slices apart.
+PIXEL_SHAPES = [("Axial", 0.6, 0.8, (1, 0, 0, 0, 1, 0)), ("Axial", 0.9, 0.6, (1, 0, 0, 0, 1, 0)),
+                ("Coronal", 1.5, 0.8, (1, 0, 0, 0, 0, -1)), ("Sagittal", 1.5, 0.6, (0, 1, 0, 0, 0, -1))]
+
+
+class PixelShapeCase(MoreTools, screen.ScreenCase):
+    """The 2D pane on pixels that are not square (ROW mm high and COLUMN mm wide, in the plane of
+    ORIENTATION, set by the table above): a freehand outline across an air edge counts numpy's
+    pixels, those whose centres lie inside the outline the state keeps, the air among them as many
+    as there are; the scale bar's label (read by tesseract) is its drawn length in millimetres."""
+    OVERLAY = True
+    ROW = COLUMN = ORIENTATION = None
+    saved_states = measure_screen_test.MeasureScreenTest.saved_states
+    save_state = measure_screen_test.MeasureScreenTest.save_state
+    stroke = RegionShapesScreenTest.stroke
+    move = RegionShapesScreenTest.move
+    near = staticmethod(RegionShapesScreenTest.near)
+    outlined = RegionShapesScreenTest.outlined
+
+    def setUp(self):
+        super().setUp()
+        self.home.env["TMPDIR"] = os.path.join(self.home.root, "tmp")
+        os.makedirs(self.home.env["TMPDIR"])
+
+    @classmethod
+    def setUpClass(cls):
+        if cls.ROW is None:
+            raise unittest.SkipTest("the table's base")
+        for name in ("import", "dcmmkdir", "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        if pydicom is None:
+            raise unittest.SkipTest("pydicom missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-air-edge-")
+        cls.medium, cls.file = make_medium(cls.folder, air_edge_values(), (40, 400), (cls.ROW, cls.COLUMN),
+                                           cls.ORIENTATION)
+        keys = '<General><ui_map><key_map module_id="2D" key_code="%d" action_id="40044"/></ui_map></General>'
+        screen.write_profile(cls.medium, general=keys % SAVE_KEY[1], overlay=True)
+
+    def extent(self):
+        """The picture's left, top and zooms across and down, from its frame: None until the
+        frame shows whole, with the pixels' own shape."""
+        left, top, width, height = FIRST_PANE
+        shot = self.screen_colour[top:top + height, left:left + width]
+        frame = np.all(np.abs(shot - 200) <= 5, axis=2)
+        columns = np.nonzero(frame.mean(axis=0) > 0.3)[0]
+        rows = np.nonzero(frame.mean(axis=1) > 0.3)[0]
+        if columns.size < 2 or rows.size < 2:
+            return None
+        x0, x1, y0, y1 = columns[0], columns[-1] + 1, rows[0], rows[-1] + 1
+        shape = (y1 - y0) / (x1 - x0)
+        if x1 - x0 < 100 or abs(shape / (self.ROW / self.COLUMN) - 1) > 0.02:
+            return None
+        return left + x0, top + y0, ((x1 - x0) / SIZE, (y1 - y0) / SIZE)
+
+    def thumbnail_box(self):
+        """The width and height of the first thumbnail's picture (its grey pixels; the cell's
+        texts and marks are coloured) in the thumbnail bar; None before it shows."""
+        part = self.screen_colour[50:150, 100:200]
+        r, g, b = part[..., 0], part[..., 1], part[..., 2]
+        ys, xs = np.nonzero((np.abs(r - g) <= 6) & (np.abs(g - b) <= 6) & (r > 25))
+        if len(xs) < 200:
+            return None
+        return xs.max() - xs.min() + 1, ys.max() - ys.min() + 1
+
+    def ruler(self, shot):
+        """The scale bar a few pixels inside the pane's right edge, through its middle: the rows of
+        its centimetre ticks (which stand left of it), the bottom of its line and its column;
+        None without one."""
+        left, top, width, height = FIRST_PANE
+        strip = np.all(shot[top:top + height, left + width - 16:left + width] >= 250, axis=-1)
+        at = int(np.argmax(strip.sum(axis=0)))
+        if at < 4:
+            return None
+        line, ticks = strip[:, at], strip[:, at - 3]
+        centre = height // 2
+        if not line[centre]:
+            return None
+        first, last = centre, centre
+        while first > 0 and line[first - 1]:
+            first -= 1
+        while last < height - 1 and line[last + 1]:
+            last += 1
+        rows = np.nonzero(ticks[max(0, first - 1):last + 2])[0] + max(0, first - 1)
+        if len(rows) < 2:
+            return None
+        runs = np.split(rows, np.nonzero(np.diff(rows) > 1)[0] + 1)
+        return [float(r.mean()) for r in runs], top + last, left + width - 16 + at
+
+    def label_reads(self, shot, bottom, line, wanted):
+        """Whether tesseract reads the label below the ruler's end (its right edge a column left
+        of the ruler's line) as the text wanted, at one of a few crops and sizes: the label's
+        glyphs are a dozen pixels high."""
+        area = shot[bottom + 1:bottom + 40, line - 80:line].min(axis=2)
+        readings = []
+        for cut in (1, 2, 3):
+            for size in ("300%", "400%", "600%"):
+                crop = os.path.join(self.home.root, "label.pgm")
+                part = area[:, :area.shape[1] - cut]
+                with open(crop, "wb") as f:
+                    f.write(b"P5 %d %d 255\n" % (part.shape[1], part.shape[0]))
+                    f.write((255 - part).astype(np.uint8).tobytes())
+                big = os.path.join(self.home.root, "label.png")
+                subprocess.run(["convert", crop, "-resize", size, "-bordercolor", "white", "-border", "20", big],
+                               check=True)
+                out = subprocess.run(["tesseract", big, "-", "--psm", "7", "-c",
+                                      "tessedit_char_whitelist=0123456789cm"],
+                                     capture_output=True, text=True, env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+                readings.append(out.stdout.strip())
+                if readings[-1] == wanted:
+                    return True, readings
+        return False, readings
+
+    def check_scale_bar(self, p, zy):
+        """The ruler's label (as many centimetres as its ticks part) against its length between
+        its end ticks in the patient's millimetres: a screen row is ROW / zy mm."""
+        read = [None]
+
+        def labelled():
+            shot = self.colour_shot()
+            found = self.ruler(shot)
+            if found is None:
+                return None
+            ticks, bottom, line = found
+            wanted = "%dcm" % (len(ticks) - 1)
+            ok, readings = self.label_reads(shot, bottom, line, wanted)
+            read[0] = (ticks, readings)
+            return [ticks] if ok else None
+        shown = wait_for(labelled, 60)
+        self.keep("scale-bar-%s-%s" % (self.ROW, self.COLUMN))
+        self.assertTrue(shown, "no scale bar labelled as its ticks: %s\n%s" % (read[0], self.home.output(p)[-3000:]))
+        ticks = shown[0]
+        drawn = (ticks[-1] - ticks[0]) * self.ROW / zy
+        centimetres = len(ticks) - 1
+        self.assertAlmostEqual(drawn / (10.0 * centimetres), 1.0, delta=0.01,
+                               msg="the bar reads %d cm and is %.1f mm long" % (centimetres, drawn))
+
+    def test_the_scale_bar_and_a_freehand_region_over_an_air_edge_keep_the_millimetres(self):
+        for name in ("tesseract", "convert"):
+            if not shutil.which(name):
+                self.skipTest(name + " missing")
+        p = self.start_and_open_first_row()
+        # The picture keeps the pixels' shape: its frame shows as high over wide as its
+        # millimetres are.
+        found = wait_for(self.extent, 60)
+        self.keep("pixel-shape-%s-%s" % (self.ROW, self.COLUMN))
+        self.assertIsNotNone(found, "no picture of %s x %s mm pixels\n%s" % (self.ROW, self.COLUMN,
+                                                                            self.home.output(p)[-3000:]))
+        self.assertTrue(self.wait_settled(), "the screen never stood still after the CT showed")
+        x0, y0, (zx, zy) = wait_for(self.extent, 60)
+        self.keep("air-edge-%s-%s" % (self.ROW, self.COLUMN))
+        # The thumbnail keeps the pixels' shape too: within 2 % and a pixel of each of its sides.
+        aspect = self.ROW / self.COLUMN
+        box = wait_for(self.thumbnail_box, 60)
+        self.assertIsNotNone(box, "no thumbnail")
+        wide, high = box
+        self.assertLessEqual(abs(high - aspect * wide), 0.02 * high + 1 + aspect,
+                             "a thumbnail %d x %d pixels of %s x %s mm pixels" % (wide, high, self.ROW, self.COLUMN))
+        self.check_scale_bar(p, zy)
+        # Round the edge at row 200 (column 350): half in tissue, half in air, corners between
+        # the pixels' edges at the zoom.
+        corners = [(300, 150), (395, 165), (410, 240), (335, 262), (290, 215)]
+        screen_corners = [(int(round(x0 + x * zx)), int(round(y0 + y * zy))) for x, y in corners]
+        path = []
+        for a, b in zip(screen_corners, screen_corners[1:] + screen_corners[:1]):
+            n = max(1, int(max(abs(b[0] - a[0]), abs(b[1] - a[1])) // 5))
+            path += [(a[0] + (b[0] - a[0]) * k // n, a[1] + (b[1] - a[1]) * k // n) for k in range(n)]
+        self.choose_more_tool(FREEHAND_BUTTON, p)
+        self.stroke(path)
+        self.move((x0 + 20, y0 + 20))
+        self.assertTrue(wait_for(self.outlined(path[::5]), 60), "no freehand outline\n" + self.home.output(p)[-3000:])
+        self.keep("air-edge-outline-%s-%s" % (self.ROW, self.COLUMN))
+        state = self.save_state(p)
+        outlines = polylines(state)
+        self.assertEqual(len(outlines), 1, state.GraphicAnnotationSequence)
+        mask = centres_inside_polygon(outlines[0], (SIZE, SIZE))
+        hu = air_edge_values() + INTERCEPT
+        air = (hu[mask] == -1000).sum()
+        self.assertGreater(air, 0.2 * mask.sum(), "the outline misses the air")
+        self.assertGreater(mask.sum() - air, 0.2 * mask.sum(), "the outline misses the tissue")
+        texts = [t.UnformattedTextValue for layer in state.GraphicAnnotationSequence
+                 for t in getattr(layer, "TextObjectSequence", []) if "Min" in t.UnformattedTextValue]
+        self.assertEqual(len(texts), 1, texts)
+        np.testing.assert_allclose(shown_statistics(texts[0]), numpy_statistics(hu[mask]), atol=0.011,
+                                   err_msg=texts[0])
+        self.close(p)
+
+
+for _plane, _row, _column, _orientation in PIXEL_SHAPES:
+    _name = "PixelShape%s_%s_%s" % (_plane, str(_row).replace(".", ""), str(_column).replace(".", ""))
+    globals()[_name] = type(_name, (PixelShapeCase,), dict(ROW=_row, COLUMN=_column, ORIENTATION=_orientation))
+del _plane, _row, _column, _orientation, _name
 
 
 if __name__ == "__main__":

@@ -11,7 +11,11 @@ pane shows, the CT's own and one set by a right drag; dciodvfy finds nothing wro
 beyond what the CT itself leaves out. Rectangles and ellipses drawn fitted, at 100% and at 160% (a
 zoom step of the profile) count the pixels whose centres lie inside the drawn outline: their
 statistics and their time-intensity curve's means (the curve window's CSV export) equal numpy's
-over those pixels of the outline the state stores.
+over those pixels of the outline the state stores. At the fitted zoom, 100 %, 137 % (a step of the
+profile), 160 % and 200 %, the picture's origin fitted to the screen (numpy's windowed CT
+resampled by scipy) lies within a quarter of a pixel of the origin the outlines are drawn by (a
+freehand outline's screen points less its stored image points), and the freehand region's
+statistics are numpy's over the pixels whose centres lie inside its stored outline.
 Skips when Xvfb, xdotool, imagemagick, DCMTK, dciodvfy or pydicom are missing."""
 import os
 import re
@@ -31,8 +35,10 @@ sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "
 import measure_screen_test  # noqa: E402
 import more_tools  # noqa: E402
 import region_screen_test  # noqa: E402
+import region_shapes_screen_test as shapes  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
+import picture_fit  # noqa: E402
 from x11kit import XDisplay, wait_for  # noqa: E402
 
 try:
@@ -476,6 +482,123 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         np.testing.assert_allclose(theirs, windowed(window), atol=1.5, err_msg="window %s" % (window,))
         own = verified_errors(self.file)
         self.assertEqual([line for line in verified_errors(written) if line not in own], [], written)
+
+
+# Zoom steps of the profile for the zoom table: an odd one beside 160 %, first in the popup.
+ODD_ZOOM_STEPS = ('<custom_zoom_seq><custom_zoom index="0" name="160%" zoom="1.60"/>'
+                  '<custom_zoom index="1" name="137%" zoom="1.37"/></custom_zoom_seq>')
+# Per zoom: the entry of the pane menu's "Zoom Factor" popup that sets it (downs below its first:
+# the two steps, the steps dialog, then 50 %, 100 %, 200 % and 300 %; None: fitted as opened),
+# and the middle of a freehand outline in image pixels, inside what the pane shows at that zoom
+# and clear of the outlines before it and of their texts (about 140 x 130 screen pixels below
+# and right of each), where a press would take the text instead.
+ZOOM_TABLE = [(CELL_HEIGHT / SIZE, None, (120, 390)),
+              (1.0, 4, (400, 100)),
+              (1.37, 1, (120, 200)),
+              (1.6, 0, (330, 350)),
+              (2.0, 5, (250, 170))]
+
+
+class RoiZoomScreenTest(MoreTools, screen.ScreenCase):
+    """The picture and the outlines at the zoom table's zooms, and freehand outlines counted on
+    the pixels whose centres lie inside them."""
+    OVERLAY = True
+    saved_states = measure_screen_test.MeasureScreenTest.saved_states
+    save_state = measure_screen_test.MeasureScreenTest.save_state
+    picture = RoiPositionScreenTest.picture
+    bright = RoiPositionScreenTest.bright
+    zoom_from_menu = RoiPositionScreenTest.zoom_from_menu
+    stroke = shapes.RegionShapesScreenTest.stroke
+    move = shapes.RegionShapesScreenTest.move
+    near = staticmethod(shapes.RegionShapesScreenTest.near)
+
+    def setUp(self):
+        super().setUp()
+        self.home.env["TMPDIR"] = os.path.join(self.home.root, "tmp")
+        os.makedirs(self.home.env["TMPDIR"])
+
+    @classmethod
+    def setUpClass(cls):
+        for name in ("import", "dcmmkdir", "xdotool"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        if pydicom is None:
+            raise unittest.SkipTest("pydicom missing")
+        cls.display = XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-roi-zoom-")
+        cls.medium, cls.file = make_medium(cls.folder)
+        keys = '<General><ui_map><key_map module_id="2D" key_code="%d" action_id="40044"/></ui_map></General>'
+        screen.write_profile(cls.medium, general=keys % 89, overlay=True)
+        profile = os.path.join(cls.medium, "SYSTEM_PROFILE.xml")
+        with open(profile) as f:
+            text = f.read()
+        with open(profile, "w") as f:
+            f.write(text.replace("</viewer_config>", "<_2D>" + ODD_ZOOM_STEPS + "</_2D></viewer_config>", 1))
+
+    def outline_points(self, middle, zoom, origin):
+        """A freehand outline round the middle (image pixels) on the screen: an uneven
+        heptagon about 30 screen pixels across, a point every few pixels (each further than two
+        from the one before), its corners between the image's pixel edges at the zoom."""
+        corners = []
+        for k in range(7):
+            angle = 2 * np.pi * k / 7 + 0.3
+            reach = (16 + 5 * (k % 3)) / zoom
+            corners.append((middle[0] + reach * np.cos(angle), middle[1] + reach * np.sin(angle)))
+        screen_corners = [(int(round(origin[0] + x * zoom)), int(round(origin[1] + y * zoom))) for x, y in corners]
+        path = []
+        for a, b in zip(screen_corners, screen_corners[1:] + screen_corners[:1]):
+            n = max(1, int(max(abs(b[0] - a[0]), abs(b[1] - a[1])) // 5))
+            path += [(a[0] + (b[0] - a[0]) * k // n, a[1] + (b[1] - a[1]) * k // n) for k in range(n)]
+        return path
+
+    def test_picture_and_outlines_share_one_mapping_at_every_zoom(self):
+        p = self.start_and_open_first_row()
+        fitted = CELL_HEIGHT / SIZE
+        origin = wait_for(lambda: self.picture(fitted), 60)
+        self.assertIsNotNone(origin, self.home.output(p)[-3000:])
+        self.assertTrue(self.wait_settled(), "the screen never stood still after the CT showed")
+        left, top, width, height = FIRST_PANE
+        # The pane's middle, clear of its corner texts and its scale bar.
+        area = (left + 30, top + 70, width - 90, height - 140)
+        seen = set()
+        for zoom, downs, middle in ZOOM_TABLE:
+            if downs is not None:
+                centre = (origin[0] + SIZE * previous / 2, origin[1] + SIZE * previous / 2)
+                self.zoom_from_menu((FIRST_PANE[0] + 40, FIRST_PANE[1] + 400), downs)
+                self.assertTrue(self.wait_settled())
+                # Wider than the pane, the picture keeps its centre (to a pixel).
+                origin = (centre[0] - SIZE * zoom / 2, centre[1] - SIZE * zoom / 2)
+            previous = zoom
+            self.keep("roi-zoom-origin-%d" % round(zoom * 100))
+            origin = picture_fit.fitted_origin(self.colour_shot(), windowed(WINDOW), zoom, origin, area)
+            # A freehand outline drawn there: the state keeps its image points.
+            self.choose_more_tool(shapes.FREEHAND_BUTTON, p)
+            path = self.outline_points(middle, zoom, origin)
+            self.stroke(path)
+            self.move((left + 5, top + height - 5))
+            self.assertTrue(wait_for(lambda: all(self.near(self.screen_mask(shapes.yellow, False), q)
+                                                 for q in path[::4]), 60),
+                            "no freehand outline at zoom %.4f" % zoom)
+            state = self.save_state(p)
+            drawn = min(shapes.polylines(state), key=lambda points: np.abs(points.mean(axis=0) - middle).max())
+            # The outlines' origin: a screen point the outline was drawn through less its image
+            # point at the zoom, the same for every point the view took from the drag.
+            points = np.asarray(path, float)
+            nearest = [points[np.argmin(np.hypot(*(points - (origin + q * zoom)).T))] for q in drawn]
+            offsets = np.asarray(nearest) - drawn * zoom
+            outlines_origin = np.median(offsets, axis=0)
+            exact = np.all(np.abs(offsets - outlines_origin) < 0.01, axis=1)
+            self.assertGreater(exact.mean(), 0.8, "zoom %.4f: the outline's points are not the drag's: %s"
+                               % (zoom, offsets.tolist()))
+            np.testing.assert_allclose(origin, outlines_origin, atol=0.25,
+                                       err_msg="zoom %.4f: the picture's origin against the outlines'" % zoom)
+            # Its statistics: numpy's over the pixels whose centres lie inside the stored outline.
+            mask = shapes.centres_inside_polygon(drawn, (SIZE, SIZE))
+            shown = statistics(state, drawn.max(axis=0), seen)
+            seen |= texts_of(state)
+            self.assertIsNotNone(shown, state.GraphicAnnotationSequence)
+            np.testing.assert_allclose(shown, numpy_statistics(mask), atol=0.011, err_msg="zoom %.4f" % zoom)
+        self.close(p)
 
 
 if __name__ == "__main__":

@@ -25,7 +25,9 @@ SIZES = {"ct512": (512, 512), "ct1000": (800, 1000), "mr12": (200, 240), "mono1"
          "rgb": (90, 130), "pal256": (100, 140), "pal16": (100, 140), "voi": (128, 160), "voiflat": (128, 160),
          "padded": (96, 128), "mammo": (200, 160), "badlut": (64, 64), "shortlut": (64, 64), "zerolut": (64, 64),
          "deeplut": (64, 64), "nopalette": (64, 64), "sc": (64, 64), "negslope": (120, 150), "mammor": (200, 160),
-         "zerorows": (0, 64), "spc": (64, 64)}
+         "zerorows": (0, 64), "spc": (64, 64), "ctwide": (320, 256), "cttall": (256, 320)}
+# Pixels that are not square, rows apart by the first, columns by the second (mm).
+SPACINGS = {"ctwide": (0.6, 0.8), "cttall": (0.9, 0.6)}
 
 
 def write_case(case, folder):
@@ -94,6 +96,8 @@ def write_case(case, folder):
         element("0028,1051", "DS", "[400]")
         element("0028,1052", "DS", "[0]")
         element("0028,1053", "DS", "[1]")
+        if case in SPACINGS:
+            element("0028,0030", "DS", "[%s\\%s]" % SPACINGS[case])
     elif case in ("mr12", "voi", "voiflat", "badlut", "shortlut", "zerolut", "deeplut"):
         image("MONOCHROME2", 16, 12)
         pixels = rng.integers(0, 4096, (rows, columns)).astype("<u2")
