@@ -184,6 +184,10 @@ void TellTransientOwner(WindowObj& w)
     WindowObj* o = owner != nullptr && owner != w.hwnd ? FindWindowObj(owner) : nullptr;
     if (o == nullptr || o->widget == nullptr || w.widget == nullptr)
         return;
+    // The window system names the owner of transient kinds of window only: an owned plain
+    // window is a dialog there (tool windows and pop-ups are transient already).
+    if (w.widget->windowType() == Qt::Window)
+        w.widget->setWindowFlags((w.widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     w.widget->winId();
     o->widget->winId();
     if (QWindow* own = w.widget->windowHandle())
