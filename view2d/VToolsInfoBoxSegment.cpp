@@ -3,6 +3,7 @@
 #include "Wendril/EXButton.h"
 #include "Wendril/EXEdit.h"
 #include "Wendril/EXMultiSliderCtrl.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "Ylvane/XBufferDC.h"
 #include "Ylvane/XButtonBmp.h"
 #include "Ylvane/XButtonGroup.h"
@@ -606,8 +607,10 @@ int CVToolsInfoBoxSegment::ShowAdvancedDialog()
     CloseAdvancedDialog();
     state = 11;
     record->SetParamInfo(CVToolsInfoData::kAdvancedDialog, &state, nullptr);
+    auto* monitors = static_cast<IXMonitorManager*>(GetHostObject(corbant::kGlobalMonitorManager));
+    CWnd* owner = monitors != nullptr ? monitors->GetDialogParent() : nullptr;
     m_advanced = std::make_unique<CVDlgBasicSegmentAdvance>(m_ratio, CRect(0, 0, 340, 535), this, nullptr);
-    if (!m_advanced->Create(CVDlgBasicSegmentAdvance::kTemplate, nullptr)) {
+    if (!m_advanced->Create(CVDlgBasicSegmentAdvance::kTemplate, owner)) {
         m_advanced.reset();
         state = 12;
         record->SetParamInfo(CVToolsInfoData::kAdvancedDialog, &state, nullptr);

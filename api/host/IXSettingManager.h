@@ -50,4 +50,9 @@ public:
     // Called by the sender of the profile once the viewer has started up on it: the
     // configuration as it stands is what the user has not changed yet.
     virtual void ProfileApplied() {}
+    // After the option sheet's OK: the configuration lasts for the run, so nothing is written.
+    virtual int SaveUserConfig() { return 1; }
+    // After the option sheet was left without OK: the user's viewer settings go to the study
+    // list, which keeps the user's profile.
+    virtual void OnOptionsCancelled() {}
 };

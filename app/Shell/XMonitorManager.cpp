@@ -348,6 +348,19 @@ IXMonitor* CXMonitorManager::GetMonitorAtPoint(int x, int y)
     return m_monitors.empty() ? nullptr : m_monitors.front().get();
 }
 
+CWnd* CXMonitorManager::GetDialogParent()
+{
+    POINT cursor{0, 0};
+    ::GetCursorPos(&cursor);
+    HWND viewer = nullptr;
+    if (IXMonitor* under = GetMonitorAtPoint(cursor.x, cursor.y))
+        viewer = under->GetViewerWindow();
+    for (size_t i = 0; viewer == nullptr && i < m_monitors.size(); ++i)
+        if (m_monitors[i] != nullptr)
+            viewer = m_monitors[i]->GetViewerWindow();
+    return viewer != nullptr && ::IsWindow(viewer) ? CWnd::FromHandle(viewer) : AfxGetMainWnd();
+}
+
 IXMonitor* CXMonitorManager::GetMonitor(int position)
 {
     return position >= 0 && position < GetMonitorCount() ? m_monitors[static_cast<size_t>(position)].get() : nullptr;

@@ -24,6 +24,9 @@ public:
     int GetWorklistMonitor() override { return m_nWorklistMonitor; }
     void SelectMonitor() override;
     IXMonitor* GetMonitorAtPoint(int x, int y) override;
+    // The viewer frame of the monitor under the cursor, else of the first monitor that has one;
+    // the main window while no viewer frame exists.
+    CWnd* GetDialogParent() override;
     IXMonitor* GetMonitor(int position) override;
     IXMonitor* GetEnabledMonitor(int n) override;
     int GetEnabledMonitorPosition(int n) override;

@@ -77,6 +77,29 @@ IXMLDOMDocumentPtr ProfileRequest(const CString& section, const CString& entry, 
     return GetOwnerDocument(root);
 }
 
+// The user's viewer settings for the study list: worklist/request{object USER, action USER}
+// with section VIEWER, entry VIEWER_SETTING and value/component holding a copy of the
+// configuration's viewer_config (an empty component while there is none).
+IXMLDOMDocumentPtr SettingsRequest(const IXMLDOMDocumentPtr& config)
+{
+    IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", TRUE);
+    IXMLDOMNodePtr request =
+        AppendChildElement(root, L"request", CString(), 4, L"object", L"USER", L"action", L"USER");
+    AppendChildElement(request, L"section", CString(L"VIEWER"), 0);
+    AppendChildElement(request, L"entry", CString(L"VIEWER_SETTING"), 0);
+    IXMLDOMNodePtr value = AppendChildElement(request, L"value", CString(), 0);
+    IXMLDOMNodePtr component = AppendChildElement(value, L"component", CString(), 0);
+    IXMLDOMDocumentPtr document = GetOwnerDocument(root);
+    if (config && config->GetdocumentElement()) {
+        try {
+            component->appendChild(document->importNode(config->GetdocumentElement(), VARIANT_TRUE));
+        } catch (const _com_error& error) {
+            DumpComError(error);
+        }
+    }
+    return document;
+}
+
 } // namespace setting_manager
 
 CXSettingManager::CXSettingManager() { ZeltoTrace(L"CXSettingManager::CXSettingManager\n"); }
@@ -402,6 +425,19 @@ IXMLDOMNodePtr CXSettingManager::RequestUserProfile(CString section, CString ent
         worklist->Send(setting_manager::kMsgUserProfile, nullptr, &record);
     IXMLDOMNodePtr component = SelectSingleNode(record.second, L"//component");
     return component ? IXMLDOMNodePtr(GetOwnerDocument(component)) : IXMLDOMNodePtr();
+}
+
+void CXSettingManager::OnOptionsCancelled()
+{
+    IXCommonModule* worklist = setting_manager::Worklist();
+    if (worklist == nullptr)
+        return;
+    CSingleLock lock(&m_lock, TRUE);
+    ModuleMessageRecord record;
+    record.originator = m_pProfileOwner;
+    record.first = setting_manager::SettingsRequest(m_pConfig);
+    record.second = CreateEmptyXMLDocument(TRUE);
+    worklist->Send(setting_manager::kMsgUserProfile, nullptr, &record);
 }
 
 int CXSettingManager::ReloadViewerSetting()

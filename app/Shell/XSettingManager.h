@@ -46,6 +46,9 @@ public:
     void* GetProfileOwner() override;
     int ReloadViewerSetting() override;
     IXMLDOMNodePtr RequestUserProfile(CString section, CString entry, CString type) override;
+    // Sends worklist/request{object USER, action USER} with section VIEWER, entry VIEWER_SETTING
+    // and the live viewer_config in value/component; the answer is not looked at.
+    void OnOptionsCancelled() override;
 
     // The live configuration as text (empty before LoadSetting); tests and diagnostics.
     CString GetConfigXml();

@@ -53,6 +53,9 @@ public:
     // there are none.
     virtual IXMonitor* GetMonitorAtPoint(int x, int y) = 0;
     virtual IXMonitor* GetMonitor(int position) = 0;
+    // The window that owns the plug-ins' floating dialogs, so that they stay in front of the
+    // viewer and are placed on its monitor; null when there is none.
+    virtual CWnd* GetDialogParent() { return nullptr; }
     virtual IXMonitor* GetEnabledMonitor(int n) { return nullptr; }
     virtual int GetEnabledMonitorPosition(int n) { return 0; }
     // 0 when no frame contains the point.

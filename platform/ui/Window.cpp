@@ -175,6 +175,25 @@ void KeepPopupsOnTop()
         (*it)->raise();
 }
 
+// An owned top-level window names its owner's top-level window to the window system
+// (WM_TRANSIENT_FOR on X), so that a window manager keeps it with its owner and above it. Told
+// before the window is first mapped, which is when the window system reads it.
+void TellTransientOwner(WindowObj& w)
+{
+    const HWND owner = OwnerOf(w.hwnd);
+    WindowObj* o = owner != nullptr && owner != w.hwnd ? FindWindowObj(owner) : nullptr;
+    if (o == nullptr || o->widget == nullptr || w.widget == nullptr)
+        return;
+    // The window system names the owner of transient kinds of window only: an owned plain
+    // window is a dialog there (tool windows and pop-ups are transient already).
+    if (w.widget->windowType() == Qt::Window)
+        w.widget->setWindowFlags((w.widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+    w.widget->winId();
+    o->widget->winId();
+    if (QWindow* own = w.widget->windowHandle())
+        own->setTransientParent(o->widget->windowHandle());
+}
+
 // A top-level window comes up with the windows it owns above it, as on Windows: an owner brought
 // to the front (the main frame on a hand-over) never covers what it owns. The screen follows the
 // layer's order, which every restacking of the program's windows goes through.
@@ -854,6 +873,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         if (w->widget && !(w->style & WS_MINIMIZE)) {
             // Shown the first time, the window gets its native window, on top of the others.
             const bool first = !w->parent && !w->widget->testAttribute(Qt::WA_WState_Created);
+            if (first) TellTransientOwner(*w);
             if (w->widget->isMinimized()) w->widget->showNormal();
             w->widget->show();
             if (first) RaiseTopLevel(hwnd);

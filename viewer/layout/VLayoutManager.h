@@ -94,6 +94,9 @@ public:
 
     // The frames' monitor toolbars shown (5) or hidden (0).
     void ShowMonitorToolbars(int show);
+    // Every frame whose monitor is in use lays its toolbox and thumbnail bar out again from its
+    // shape into the toolbox data, and its toolboxes take their buttons afresh.
+    void UpdateToolboxes(CVToolboxDataManager* manager);
 
     // 1066: whether the frame at that index shows the monitor cine strip (an int); 2 when
     // answered.

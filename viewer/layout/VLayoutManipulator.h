@@ -50,6 +50,8 @@ public:
     // image-set preset over the frames shown, a dimension for one cell or the whole monitor
     // (1 done, 0 not).
     void ScrollDimensionImages(int monitor, int step);
+    // The thumbnail bar's paging of a frame index in dimension mode: its images move by the step.
+    void ShiftImages(int frameIndex, int step) { ScrollDimensionImages(frameIndex, step); }
     void ApplyLayoutToMonitorAt(int monitor, CString presetName);
     int ShowDimensionInVirtualMonitor(int index, CString studyUID, CString dimension, int image);
     int ShowDimensionOnMonitor(int monitor, CString studyUID, CString dimension);

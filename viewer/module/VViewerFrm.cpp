@@ -263,6 +263,11 @@ void CVViewerFrm::GetMonitorArea(CRect* rect)
 {
     if (rect == nullptr)
         return;
+    // In full screen the toolbox, the thumbnail bar and the tabs give their room to the panes.
+    if (m_fullScreen != 0) {
+        *rect = m_monitorArea;
+        return;
+    }
     GetClientRect(rect);
     const float ratio = GetZoomRatio();
     CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0].get();

@@ -152,6 +152,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The toolbox, thumbnail bar and tabs out of the way, the panes over the whole client area
+    // below the monitor toolbar.
+    void LayoutFullScreen();
     struct LayoutPass;
     int Layout(CRect work, bool sizeChanged, int repaintMask, int informTheme, int value);
     void ReadShowStates(LayoutPass& pass);

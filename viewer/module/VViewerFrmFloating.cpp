@@ -73,6 +73,11 @@ void CVViewerFrm::ToggleFullScreen()
         RecalcLayout(kFullRepaint, 0, 1);
         return;
     }
+    LayoutFullScreen();
+}
+
+void CVViewerFrm::LayoutFullScreen()
+{
     for (const auto& container : m_toolboxes)
         container->MoveWindow(0, 0, 0, 0, FALSE);
     if (m_thumbnail != nullptr)

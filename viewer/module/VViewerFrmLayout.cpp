@@ -83,6 +83,11 @@ int CVViewerFrm::Layout(CRect work, bool sizeChanged, int repaintMask, int infor
 {
     if (GetSafeHwnd() == nullptr || m_toolboxes.empty())
         return 0;
+    // A frame in full screen stays so through the layouts an exam change or a resize asks for.
+    if (m_fullScreen != 0) {
+        LayoutFullScreen();
+        return 1;
+    }
     LayoutPass pass;
     pass.work = work;
     pass.sizeChanged = sizeChanged;

@@ -336,6 +336,10 @@ int CVHPDlg::OnNewHP()
         gui->GetToolbarPreset(protocols->GetTBDataManager(), CString(), 1, 1);
         gui->GetToolbarPreset(protocols->GetTBDataManager(), CString(), 2, 1);
     }
+    // The frames' toolboxes follow the reset presets at once, not only frames built later.
+    if (auto* layout = dynamic_cast<CVLayoutManager*>(
+            GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)))
+        layout->UpdateToolboxes(protocols->GetTBDataManager());
     ChangeMode(kModeNew);
     CVHP* created = protocols->GetNewHP();
     int item = 0;

@@ -13,6 +13,7 @@
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCaptureManager.h"
+#include "api/host/LayoutDataCommandIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -21,6 +22,7 @@
 #include "ui/PaintDC.h"
 #include "ui/WinStyles.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/FrameMenuCommandIds.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -31,6 +33,7 @@
 #include "viewer/thumbnail/VThumbnailView.h"
 #include "viewer/thumbnail/VThumbnailWnd.h"
 #include "viewer/thumbnail/VThumbnaillist4Capture.h"
+#include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 
@@ -62,6 +65,8 @@ constexpr int kLayoutDimension = 1062;
 constexpr int kLayoutPreset = 1005;
 constexpr UINT kShiftLayout = 1023;
 constexpr UINT kApplyLayout = 1000;
+// The image-set name a frame keeps while it shows its study type's own grid.
+constexpr UINT kEnhancedLayoutText = 1330;
 constexpr UINT kTabVertical = 0x0080;
 constexpr UINT kTabFixedWidth = 0x0400;
 constexpr UINT kTabBottom = 0x0002;
@@ -510,10 +515,10 @@ void CVThumbnailContainer::OnNext()
 void CVThumbnailContainer::OnShiftCommand(UINT id)
 {
     switch (id) {
-    case kPageBackId: ShiftSeries(1024); break;
-    case kOneBackId: ShiftSeries(1025); break;
-    case kOneForwardId: ShiftSeries(1026); break;
-    case kPageForwardId: ShiftSeries(1027); break;
+    case kPageBackId: ShiftSeries(corbant::kShiftPageBack); break;
+    case kOneBackId: ShiftSeries(corbant::kShiftLineBack); break;
+    case kOneForwardId: ShiftSeries(corbant::kShiftLineForward); break;
+    case kPageForwardId: ShiftSeries(corbant::kShiftPageForward); break;
     default: break;
     }
 }
@@ -529,14 +534,44 @@ void CVThumbnailContainer::ShiftSeries(UINT command)
     CVLayoutManager* layout = Layout();
     if (layout == nullptr)
         return;
-    if (FrameDimension(frameIndex).IsEmpty()) {
+    const CString dimension = FrameDimension(frameIndex);
+    if (dimension.IsEmpty()) {
         int index = frameIndex;
         UINT code = command;
         layout->ApplyDataLayout(kShiftLayout, &index, &code, nullptr);
         layout->ApplyDataLayout(kApplyLayout, nullptr, nullptr, nullptr);
+        return;
     }
-    // Dimension layouts shift their images through the layout manipulator, which comes with
-    // the dimension views.
+    const int step = DimensionStep(frameIndex, dimension, command);
+    if (step == 0)
+        return;
+    CVLayoutManipulator().ShiftImages(frameIndex, step);
+    layout->ApplyDataLayout(kApplyLayout, nullptr, nullptr, nullptr);
+}
+
+int CVThumbnailContainer::DimensionStep(int frameIndex, const CString& dimension, UINT command)
+{
+    using namespace thumbnailcontainer;
+    CVLayoutManager* layout = Layout();
+    CVParamLayout* parameters = layout != nullptr ? layout->GetParamLayout() : nullptr;
+    if (parameters == nullptr)
+        return 0;
+    CString preset;
+    layout->GetLayoutParam(kLayoutPreset, frameIndex, &preset, nullptr);
+    if (preset == CVViewerMLSupport::GetString(kEnhancedLayoutText))
+        preset = parameters->GetStudyTypeISLayout(dimension);
+    std::vector<RECT> cells;
+    parameters->GetISPresetRects(preset, cells);
+    const int page = static_cast<int>(cells.size());
+    if (page <= 0)
+        return 0;
+    switch (command) {
+    case corbant::kShiftPageBack: return -page;
+    case corbant::kShiftLineBack: return -1;
+    case corbant::kShiftLineForward: return 1;
+    case corbant::kShiftPageForward: return page;
+    default: return 0;
+    }
 }
 
 CString CVThumbnailContainer::FrameDimension(int frameIndex)

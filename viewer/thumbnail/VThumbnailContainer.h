@@ -82,6 +82,9 @@ public:
     void SelectTab(int tab);
     int GetSelectedTab() const;
     void UpdateScrollButtons();
+    // Page and step commands 1024 (page back) to 1027 (page forward): the layout manager shifts
+    // a normal layout; a frame showing a dimension of enhanced data moves its frames by one or
+    // by the cells of its preset.
     void ShiftSeries(UINT command);
     void SetDrawSuspended(int flag);
     int IsDragging();
@@ -179,6 +182,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The frames a dimension frame moves by for a page or step command; 0 for none.
+    int DimensionStep(int frameIndex, const CString& dimension, UINT command);
     void CreateSeries();
     void CreateButtons(float ratio);
     void LoadShiftImages(float ratio);

@@ -69,6 +69,10 @@ public:
     virtual int SetToolboxType(int type);
     virtual int SetToolboxPos(int position);
     int GetColumnCount();
+    // The viewer frame of the monitor the toolbox stands on (counting the viewer's monitors),
+    // which carries out its commands: the docked toolbox's parent, but not the floating one's.
+    // Null when that monitor has no frame.
+    CWnd* GetMonitorFrameWnd();
     std::vector<std::unique_ptr<CVToolbox>>* GetToolboxList(int type);
     // The toolbox's rectangle out of the frame rectangle, which keeps the rest; position -1
     // is the current one, a position outside 0 to 3 changes neither.
@@ -208,7 +212,8 @@ private:
     void AddLayoutItem(const CString& name, int at = -1);
     int FindLayoutItem(const CString& name) const;
     void ShowToolInfoAtCursor();
-    void PostToolbarAction(int action);
+    // Posts a toolbar action to the viewer frame of the toolbox's monitor; nothing without one.
+    void PostToolbarAction(int action, LPARAM value = 0);
     void SetSwitchFromParameter(std::uint64_t parameter);
     int MonitorHPLayoutFactor();
     bool HasMonitorProtocol();

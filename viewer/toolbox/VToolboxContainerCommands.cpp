@@ -12,12 +12,14 @@
 #include "ui/WinApp.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
+#include "api/host/FrameMessageIds.h"
 #include "viewer/module/ToolbarActionIds.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/protocol/VHPManager.h"
 #include "Wendril/EXComboBox.h"
 #include "Wendril/MonitorRect.h"
+#include "Ylvane/IXMonitorManager.h"
 #include "ui/User.h"
 #include "viewer/module/VWndMammoHPSeq.h"
 #include "viewer/module/VWndPatienInfo.h"
@@ -44,11 +46,18 @@ void CheckSwitch(CEXButton* button, int value)
 
 } // namespace vtoolboxcontainercommands
 
-void CVToolboxContainer::PostToolbarAction(int action)
+CWnd* CVToolboxContainer::GetMonitorFrameWnd()
 {
-    constexpr UINT kToolbarMessage = 10435;
-    if (CWnd* frame = GetParent(); frame != nullptr && frame->GetSafeHwnd() != nullptr)
-        frame->PostMessage(kToolbarMessage, static_cast<WPARAM>(action), 0);
+    auto* monitors = static_cast<IXMonitorManager*>(GetViewerObject(corbant::kGlobalMonitorManager));
+    IXMonitor* monitor = monitors != nullptr ? monitors->GetEnabledMonitor(MonitorIndex(1)) : nullptr;
+    const HWND frame = monitor != nullptr ? monitor->GetViewerWindow() : nullptr;
+    return frame != nullptr ? CWnd::FromHandle(frame) : nullptr;
+}
+
+void CVToolboxContainer::PostToolbarAction(int action, LPARAM value)
+{
+    if (CWnd* frame = GetMonitorFrameWnd(); frame != nullptr && frame->GetSafeHwnd() != nullptr)
+        frame->PostMessage(corbant::kFrameToolbarMessage, static_cast<WPARAM>(action), value);
 }
 
 BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -10,8 +10,6 @@
 
 namespace vtoolboxcontainerconfigurations {
 
-constexpr UINT kToolbarMessage = 10435;
-
 IXMonitorManager* Monitors()
 {
     return static_cast<IXMonitorManager*>(GetViewerObject(corbant::kGlobalMonitorManager));
@@ -64,9 +62,8 @@ void CVToolboxContainer::SelectCurrentConfiguration()
 void CVToolboxContainer::OnConfigurationChoice()
 {
     const int chosen = m_configurationList != nullptr ? m_configurationList->GetCurSel() : -1;
-    CWnd* frame = GetParent();
-    if (chosen < 0 || frame == nullptr)
+    if (chosen < 0)
         return;
-    frame->PostMessage(vtoolboxcontainerconfigurations::kToolbarMessage, corbant::kToolbarMonitorConfiguration,
-                       static_cast<LPARAM>(m_configurationList->GetItemData(chosen)));
+    PostToolbarAction(corbant::kToolbarMonitorConfiguration,
+                      static_cast<LPARAM>(m_configurationList->GetItemData(chosen)));
 }

@@ -6,10 +6,12 @@
 #include "api/config/VGUIControllerManager.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/LayoutDataCommandIds.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/IXSettingManager.h"
 #include "viewer/layout/VDlgISConfig.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/VLayoutManipulator.h"
@@ -322,5 +324,13 @@ void CVToolboxContainer::RunLayoutConfiguration()
 void CVToolboxContainer::ShowOptionSheet(UINT defaultPage)
 {
     // The sheet of the viewer's options command, opened at the page asked for.
-    viewer_options::RunOptionSheet(defaultPage, GetSafeHwnd());
+    const int result = viewer_options::RunOptionSheet(defaultPage, GetSafeHwnd());
+    auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
+    // 0: no sheet was run (no page is registered).
+    if (settings == nullptr || result == 0)
+        return;
+    if (result == 1)
+        settings->SaveUserConfig();
+    else
+        settings->OnOptionsCancelled();
 }

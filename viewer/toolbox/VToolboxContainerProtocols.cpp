@@ -24,7 +24,6 @@ namespace vtoolboxcontainerprotocols {
 constexpr UINT kNoProtocolText = 1371;
 constexpr UINT kDialogText = 1391;
 constexpr UINT kSaveText = 1392;
-constexpr UINT kToolbarMessage = 10435;
 constexpr int kNoProtocol = -1;
 // Entries below -99 are never reached by stepping.
 constexpr int kCommandEntry = -100;
@@ -114,7 +113,6 @@ void CVToolboxContainer::OnHPListChoice()
     if (chosen < 0)
         return;
     const int data = static_cast<int>(static_cast<INT_PTR>(m_hpList->GetItemData(chosen)));
-    CWnd* frame = GetParent();
     if (IsProtocolEntry(data)) {
         if (CVHPManager* protocols = Protocols()) {
             if (LayoutMode() == 1)
@@ -122,13 +120,11 @@ void CVToolboxContainer::OnHPListChoice()
             else
                 protocols->SetCurrentHP(data, 1);
         }
-        if (frame != nullptr)
-            frame->PostMessage(kToolbarMessage, corbant::kToolbarApplyProtocol, data);
+        PostToolbarAction(corbant::kToolbarApplyProtocol, data);
         return;
     }
     if (data == kNoProtocol) {
-        if (frame != nullptr)
-            frame->PostMessage(kToolbarMessage, corbant::kToolbarApplyDefaultLayout, kNoProtocol);
+        PostToolbarAction(corbant::kToolbarApplyDefaultLayout, kNoProtocol);
         return;
     }
     CString text;

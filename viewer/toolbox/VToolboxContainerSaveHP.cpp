@@ -18,15 +18,8 @@
 
 #include <memory>
 
-namespace vtoolboxcontainersavehp {
-
-constexpr UINT kToolbarMessage = 10435;
-
-} // namespace vtoolboxcontainersavehp
-
 void CVToolboxContainer::SaveLayoutAsProtocol()
 {
-    using namespace vtoolboxcontainersavehp;
     auto* protocols = static_cast<CVHPManager*>(GetViewerObject(corbant::kViewerHPManager));
     auto* layout = dynamic_cast<CVLayoutManager*>(
         static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
@@ -58,6 +51,5 @@ void CVToolboxContainer::SaveLayoutAsProtocol()
     else
         protocols->SetCurrentHP(key, 1);
     FillHPList();
-    if (CWnd* frame = GetParent())
-        frame->PostMessage(kToolbarMessage, corbant::kToolbarApplyProtocol, key);
+    PostToolbarAction(corbant::kToolbarApplyProtocol, key);
 }

@@ -663,6 +663,56 @@ TEST(SettingManager, StudyListAnswersToProfileRequests)
     manager.CloseSetting();
 }
 
+// The option sheet left without OK: one request of the user's viewer settings to the study list,
+// holding the live configuration with the user's change in it; nothing without a study list.
+TEST(SettingManager, CancelledOptionsSendTheUsersSettingsOnce)
+{
+    CXSettingManager manager;
+    manager.LoadSetting();
+    manager.SetUserProfile(&manager, Parse(kProfile));
+    manager.OnOptionsCancelled();  // no study-list module: nothing to send to, no fault
+
+    CVelornaApp* app = GetVelornaApp();
+    std::vector<std::string> journal;
+    std::vector<std::string> requests;
+    std::vector<UINT> ids;
+    std::vector<void*> originators;
+    app->SetModuleFactories([] { return nullptr; },
+                            [&] {
+                                auto module = std::make_unique<FakeModule>("worklist", &journal);
+                                module->onSend = [&](UINT id, void* data) {
+                                    auto* record = static_cast<ModuleMessageRecord*>(data);
+                                    ids.push_back(id);
+                                    originators.push_back(record->originator);
+                                    requests.push_back(shelltest::Narrow(record->first->Getxml()));
+                                    return -1;
+                                };
+                                return module;
+                            });
+    app->CreateModules();
+    IXMLDOMNodePtr node = manager.GetSettingNode(L"//viewer_config/General/Load_Setting");
+    ASSERT_TRUE(node);
+    node->Puttext(L"changed by the user");
+    manager.SetSettingNode(L"General", L"Load_Setting", node);
+    manager.OnOptionsCancelled();
+
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(ids[0], 1514U);
+    EXPECT_EQ(originators[0], &manager);
+    const CString request(requests[0].c_str());
+    EXPECT_EQ(XPathOfText(request, "string(/worklist/request/@object)"), "USER");
+    EXPECT_EQ(XPathOfText(request, "string(/worklist/request/@action)"), "USER");
+    EXPECT_EQ(XPathOfText(request, "string(/worklist/request/section)"), "VIEWER");
+    EXPECT_EQ(XPathOfText(request, "string(/worklist/request/entry)"), "VIEWER_SETTING");
+    EXPECT_EQ(XPathOfText(request, "string(/worklist/request/value/component/viewer_config/General/Load_Setting)"),
+              "changed by the user");
+    EXPECT_EQ(XPathOfText(request, "string(/worklist/request/value/component/viewer_config/View2D/Zoom)"), "1");
+
+    app->DestroyModule(corbant::kGlobalStudyListModule);
+    app->SetModuleFactories(nullptr, nullptr);
+    manager.CloseSetting();
+}
+
 TEST(SettingManager, EightThreadsWhilePagesRegister)
 {
     CXSettingManager manager;

@@ -20,6 +20,8 @@ import segmentation_screen_test as seg  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
 # The slice mask's reload as the program's trace writes it.
+# The box's "Advanced" button, from its top left.
+ADVANCED = (85, 363)
 RELOAD = "[SEG_LOCK] CVUIBasicSegmentManager::MaskUpdate = LOCKPOINT!!!"
 
 
@@ -100,8 +102,27 @@ class SegmentationBoxTest(seg.SegmentationScreenTest):
                 self.assertGreater(self.shares(*other)["green"], 0.05)
                 if colour == "green":
                     self.assertEqual(self.shares(*ball)["red"], 0.0)
+        self.advanced_dialog_is_the_frames(p, origin, pane)
         self.close_within(p, 30)
 
+    def advanced_dialog_is_the_frames(self, p, origin, pane):
+        """The box's "Advanced..." opens the advanced segmentation dialog owned by the viewer
+        frame's window (the widest top-level window over the pane): X's WM_TRANSIENT_FOR names
+        it, so a window manager keeps the dialog in front of the viewer."""
+        centre = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
+        connection = self.display.connection()
+
+        def over_pane(top):
+            place = connection.attributes(int(top.window))
+            return place is not None and place.x <= centre[0] < place.x + place.width and \
+                place.y <= centre[1] < place.y + place.height
+        frames = sorted((t for t in self.display.top_levels() if t.viewable and over_pane(t)), key=lambda t: -t.width)
+        self.assertTrue(frames, "no viewer window over the pane")
+        opened = self.click_until(origin[0] + ADVANCED[0], origin[1] + ADVANCED[1], 1,
+                                  lambda: self.display.windows("^Advanced segmentation dialog$", p.pid, visible_only=True))
+        self.keep("segment-box-advanced")
+        self.assertTrue(opened, "no advanced segmentation dialog: " + self.log(p)[-2000:])
+        self.assertEqual(self.display.transient_for(opened[0]), frames[0].window)
 
 if __name__ == "__main__":
     unittest.main()

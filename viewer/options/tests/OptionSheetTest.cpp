@@ -13,6 +13,7 @@
 #include "viewer/options/VToolbarConfigPage.h"
 #include "viewer/options/VViewOptionPage.h"
 #include "viewer/options/VViewOptionSettingMonitor.h"
+#include "viewer/toolbox/VToolboxContainer.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,14 @@ namespace optionsheettest {
 
 class PagedSettings : public configtest::Settings {
 public:
+    int SaveUserConfig() override
+    {
+        ++saved;
+        return 1;
+    }
+    void OnOptionsCancelled() override { ++cancelled; }
+    int saved = 0;
+    int cancelled = 0;
     int GetPageCount() override { return static_cast<int>(records.size()); }
     _PROPERTYPAGEINFO* GetPageInfo(int index) override
     {
@@ -53,6 +62,12 @@ void LookAndCancel(Seen& seen)
         }
     }
     sheet->SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+void PressOK()
+{
+    if (auto* sheet = dynamic_cast<CXPropertySheet*>(CWnd::FromHandlePermanent(::GetActiveWindow())))
+        sheet->SendMessage(WM_COMMAND, IDOK, 0);
 }
 
 struct SheetHost {
@@ -133,4 +148,30 @@ TEST(OptionSheet, TheOptionsButtonCarriesItsPageOnceThenShowsTheFirst)
     };
     EXPECT_EQ(host.Run(press).page, host.clipboard.get());
     EXPECT_EQ(host.Run(press).page, host.general.get());
+}
+
+// The toolbox's options button: OK keeps the settings for the run, any other end sends the
+// user's settings to the study list, once a run; a sheet that never ran (no pages) does neither.
+TEST(OptionSheet, TheToolboxSavesAfterOKAndSendsTheSettingsOnceAfterCancel)
+{
+    ASSERT_TRUE(MakeUiThread());
+    SheetHost host;
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), L"", WS_POPUP, CRect(0, 0, 1000, 800), nullptr, 0));
+    CVToolboxContainer toolbox;
+    ASSERT_TRUE(toolbox.CreateContainer(&frame, 1005));
+    const auto press = [&toolbox] { toolbox.SendMessage(WM_COMMAND, CVToolboxContainer::kOptionSheet, 0); };
+    host.Run(press);
+    EXPECT_EQ(host.settings.cancelled, 1);
+    EXPECT_EQ(host.settings.saved, 0);
+    RunOnUiThreadAfter(0, [] { optionsheettest::PressOK(); });
+    press();
+    EXPECT_EQ(host.settings.cancelled, 1);
+    EXPECT_EQ(host.settings.saved, 1);
+    host.settings.records.clear();
+    press();
+    EXPECT_EQ(host.settings.cancelled, 1);
+    EXPECT_EQ(host.settings.saved, 1);
+    toolbox.DestroyWindow();
+    frame.DestroyWindow();
 }

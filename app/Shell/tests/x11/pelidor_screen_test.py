@@ -390,7 +390,7 @@ class ScreenCase(unittest.TestCase):
             return None
         return (left + xs.min(), top + ys.min(), xs.max() - xs.min() + 1, ys.max() - ys.min() + 1)
 
-    def panes(self, shot, rows=2, cols=2, margin=5):
+    def panes(self, shot, rows=2, cols=2, margin=5, left=None):
         """The panes of the first monitor's rows x cols virtual monitors (2 x 2 by default): the
         black runs under the toolbar, from the frame's left bars to the screen's right edge, split
         evenly across. They are read between the selected right pane's outline (the last 3 columns)
@@ -404,7 +404,8 @@ class ScreenCase(unittest.TestCase):
         # The panes start where the frame's left bars end: the toolbox and the thumbnail bar,
         # 100 pixels each on this screen. (Found from the picture, the edge moved with whatever
         # stood over the panes for a moment, such as the loading message.)
-        left = FRAME_BARS_WIDTH
+        # In full screen the panes start at the screen's left edge (left=0).
+        left = FRAME_BARS_WIDTH if left is None else left
         width = (shot.shape[1] - left) // cols
         rects = []
         for run in runs:

@@ -189,7 +189,7 @@ class _XConnection:
             self.lib.XSetIOErrorExitHandler.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_void_p]
             self.lib.XSetIOErrorExitHandler(self.display, ctypes.cast(_IO_ERROR_EXIT_HANDLER, ctypes.c_void_p), None)
         self.atoms = {atom: self.lib.XInternAtom(self.display, atom.encode(), 0)
-                      for atom in ("_NET_WM_PID", "_NET_WM_NAME", "WM_NAME")}
+                      for atom in ("_NET_WM_PID", "_NET_WM_NAME", "WM_NAME", "WM_TRANSIENT_FOR")}
         self.patterns = {}
 
     def close(self, server_alive):
@@ -235,6 +235,11 @@ class _XConnection:
 
     def pid(self, window):
         value, form = self.property(window, "_NET_WM_PID")
+        return ctypes.c_ulong.from_buffer_copy(value[:8]).value if form == 32 and len(value) >= 8 else None
+
+    def transient_for(self, window):
+        """The window its WM_TRANSIENT_FOR names (the top-level window that owns it); None unset."""
+        value, form = self.property(window, "WM_TRANSIENT_FOR")
         return ctypes.c_ulong.from_buffer_copy(value[:8]).value if form == 32 and len(value) >= 8 else None
 
     def names(self, window):
@@ -406,6 +411,12 @@ class XDisplay:
         # A server that died during the search found nothing for that reason.
         self.alive()
         return found
+
+    def transient_for(self, window):
+        """The id (decimal) of the window that the window's WM_TRANSIENT_FOR names; None unset."""
+        owner = self.connection().transient_for(int(window))
+        self.alive()
+        return None if owner is None else str(owner)
 
     def top_levels(self):
         """The first screen's top-level windows, topmost first: (id, title, width, viewable) each,

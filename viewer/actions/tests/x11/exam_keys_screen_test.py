@@ -5,7 +5,10 @@ its second series in the active pane (probes against dcmj2pnm's renders); the to
 list (which offers them after "Layout Choice" and ends with "Config...") then lays the monitor
 out as "1 X 2", two image sets side by side; W shows the study list again, from which the second
 study is opened; the toolbox's previous-exam button then shows the first study in the monitor
-and its next-exam button the second again. One start of the program. PELIDOR_SHOTS=<folder> keeps the screenshots to look at.
+and its next-exam button the second again. Then, in full screen on the key the settings give it,
+the panes fill the monitor and the toolbox floats over the top edge under the pointer: its
+previous-exam button shows the first study (the frame staying in full screen) and its close-exam
+button closes it after asking. One start of the program. PELIDOR_SHOTS=<folder> keeps the screenshots to look at.
 Skips where the screen tests skip."""
 import os
 import shutil
@@ -31,10 +34,18 @@ ITEM_TOP = 25
 # The previous-exam and next-exam buttons beside the patient information at the toolbox's top.
 PREV_EXAM = (16, 19)
 NEXT_EXAM = (84, 19)
+# The floating toolbox over the top edge in full screen: its previous-exam button and the
+# close-exam button at the right of its third row.
+FLOAT_PREV_EXAM = (115, 15)
+FLOAT_CLOSE_EXAM = (265, 71)
+TOOLBOX_BACKGROUND = (108, 111, 133)
 ITEM_PITCH = 19
+# F11 toggles full screen (the action has no key of its own until a user gives it one).
+FULL_SCREEN_KEY = 122
 LAYOUTS = ("<General><Layout_Setting><IS_Preset_Sequence><User_Define_Preset/><Selected_preset>"
            "<Default>1 X 2|2 X 1|</Default><UserDefine/></Selected_preset></IS_Preset_Sequence>"
-           "</Layout_Setting></General>")
+           "</Layout_Setting><ui_map><key_map module_id=\"SYSTEM\" key_code=\"%d\" action_id=\"45053\"/></ui_map>"
+           "</General>" % FULL_SCREEN_KEY)
 
 
 def make_medium(root):
@@ -135,11 +146,55 @@ class ExamKeysTest(screen.ScreenCase):
         following = self.click_until(NEXT_EXAM[0], NEXT_EXAM[1], 1, lambda: self.shows_anywhere("B1", 1))
         self.keep("exam-keys-next-exam")
         self.assertTrue(following, self.home.output(p)[-3000:])
+        self.floating_toolbox_steps(p, pane)
 
-    def shows_anywhere(self, series, number):
-        """Whether a pane of the monitor (laid out 2 x 2 or 1 x 2) shows that image."""
+    def floating_toolbox_steps(self, p, pane):
+        """In full screen (the key the settings give it) the panes take the whole monitor and the
+        toolbox floats over the top edge when the pointer touches it: its previous-exam button
+        shows the first study, still in full screen, and its close-exam button asks, then closes
+        that study."""
+        self.float_toolbox(p, pane, "B1")
+        previous = self.click_until(FLOAT_PREV_EXAM[0], FLOAT_PREV_EXAM[1], 1, lambda: self.shows_anywhere(1, 1, left=0))
+        self.keep("exam-keys-floating-previous")
+        self.assertTrue(previous, self.home.output(p)[-3000:])
+        self.float_toolbox(p, pane, 1)
+        asked = self.click_until(FLOAT_CLOSE_EXAM[0], FLOAT_CLOSE_EXAM[1], 1,
+                                 lambda: self.display.windows("^Close exam$", p.pid, visible_only=True))
+        self.keep("exam-keys-floating-close")
+        self.assertTrue(asked, "the close-exam button asked nothing: " + self.home.output(p)[-3000:])
+        self.key("Return")
+        closed = wait_for(lambda: not self.shows_anywhere(1, 1, left=0), 60)
+        self.keep("exam-keys-floating-closed")
+        self.assertTrue(closed, self.home.output(p)[-3000:])
+
+    def float_toolbox(self, p, pane, series):
+        """Full screen (on its key, unless the frame is in it already), the series' first image in
+        a pane from the screen's left edge; then the pointer on the top edge until the toolbox
+        floats there."""
+        if self.is_toolbox(self.colour_shot()[820, 50]):
+            self.display.tool("xdotool", "mousemove", str(pane[0] + 40), str(pane[1] + pane[3] // 2), "click", "1")
+            self.press(p, "F11")
+        # The toolbox's column becomes the first pane's black border.
+        full = wait_for(lambda: not self.is_toolbox(self.colour_shot()[820, 50])
+                        and self.shows_anywhere(series, 1, left=0), 60)
+        self.keep("exam-keys-full-screen")
+        self.assertTrue(full, self.home.output(p)[-3000:])
+        self.display.tool("xdotool", "mousemove", "640", "0")
+        floating = wait_for(lambda: self.is_toolbox(self.colour_shot()[5, 5]), 60)
+        self.keep("exam-keys-floating")
+        self.assertTrue(floating, "no floating toolbox at the top edge: " + self.home.output(p)[-3000:])
+
+    @staticmethod
+    def is_toolbox(pixel):
+        return tuple(int(v) for v in pixel[:3]) == TOOLBOX_BACKGROUND
+
+    def shows_anywhere(self, series, number, left=None):
+        """Whether a pane of the monitor (laid out 2 x 2 or 1 x 2) shows that image; `left` is
+        where the monitor area starts (right of the frame's bars unless given)."""
         shot = self.screenshot()
-        for pane in self.panes(self.screen_frame(False), rows=2, cols=2) + self.panes(self.screen_frame(False), rows=1, cols=2):
+        frame = self.screen_frame(False)
+        monitor = {} if left is None else {"left": left}
+        for pane in self.panes(frame, rows=2, cols=2, **monitor) + self.panes(frame, rows=1, cols=2, **monitor):
             rect = self.shown_image(shot, pane)
             if rect is not None and rect[2] >= 16 and self.mismatch(shot, rect, series, number) <= screen.TOLERANCE:
                 return True

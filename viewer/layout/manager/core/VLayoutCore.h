@@ -50,6 +50,7 @@ public:
     void GetToolbarNameAt(int index, CString& name) const;
     void SetCurrentMonitorIndex(int index) { m_nCurrentMonitor = index; }
     void SetToolbarModeAll(int mode);
+    void UpdateToolboxes(CVToolboxDataManager* manager);
     void RelayoutAllMonitors();
     void RelayoutMonitor(int monitor, int busy);
 

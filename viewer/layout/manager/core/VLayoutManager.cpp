@@ -435,6 +435,20 @@ void CVLayoutCore::SetToolbarModeAll(int mode)
     }
 }
 
+void CVLayoutCore::UpdateToolboxes(CVToolboxDataManager* manager)
+{
+    IXMonitorManager* monitors = vlayoutmanager::Monitors();
+    for (size_t i = 0; i < m_frames.size(); ++i) {
+        CVViewerFrm* frame = m_frames[i].get();
+        IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitor(static_cast<int>(i)) : nullptr;
+        if (frame == nullptr || frame->GetSafeHwnd() == nullptr || (monitor != nullptr && monitor->IsEnabled() == 0))
+            continue;
+        frame->ResetToolboxLayout(manager, 1);
+        frame->RefreshToolboxes();
+        frame->PostMessage(corbant::kFrameToolbarMessage, corbant::kToolbarRecalcLayout, 0);
+    }
+}
+
 void CVLayoutCore::RelayoutAllMonitors()
 {
     const RECT empty{0, 0, 0, 0};

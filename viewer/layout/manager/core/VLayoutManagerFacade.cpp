@@ -61,6 +61,11 @@ void CVLayoutManager::ShowMonitorToolbars(int show)
     m_pCore->SetToolbarModeAll(show);
 }
 
+void CVLayoutManager::UpdateToolboxes(CVToolboxDataManager* manager)
+{
+    m_pCore->UpdateToolboxes(manager);
+}
+
 void CVLayoutManager::NotifyHostHPState(int flag)
 {
     m_pStudies->NotifyHostHPState(flag);

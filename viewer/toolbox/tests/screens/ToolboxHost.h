@@ -38,8 +38,11 @@ public:
         return rect;
     }
     void GetPixelPitch(double* x, double* y) override { *x = *y = 0.25; }
+    void SetViewerWindow(HWND window) override { viewer = window; }
+    HWND GetViewerWindow() override { return viewer; }
     int ratio = 100;
     CWnd* frame = nullptr;
+    HWND viewer = nullptr;
 };
 
 class Monitors : public IXMonitorManager {
@@ -47,6 +50,7 @@ public:
     Monitor monitor;
     IXMonitor* GetMonitorAtPoint(int, int) override { return &monitor; }
     IXMonitor* GetMonitor(int position) override { return position == 0 ? &monitor : nullptr; }
+    IXMonitor* GetEnabledMonitor(int n) override { return GetMonitor(n); }
     int GetMonitorIndexAtPoint(int, int, int) override { return 0; }
     int GetMonitorCount() override { return count; }
     void EnableViewerKeys(int) override {}

@@ -17,6 +17,7 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/toolbox/VToolbox.h"
+#include "viewer/toolbox/VDlgFloatToolbar.h"
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/workflow/VDlgReportPreview.h"
 #include "viewer/toolbox/VToolboxMore.h"
@@ -94,6 +95,8 @@ protected:
         services.monitors.monitor.ratio = ratio;
         frame.CreateEx(0, AfxRegisterWndClass(0), L"frame", WS_POPUP | WS_VISIBLE, 0, 0, size.cx, size.cy, nullptr,
                        nullptr);
+        // The frame is the monitor's viewer frame, which carries out the toolbox's commands.
+        services.monitors.monitor.SetViewerWindow(frame.GetSafeHwnd());
         CVSubject* subject = services.toolbox.GetChangeSubject();
         Container container(new CVToolboxContainer, [subject](CVToolboxContainer* window) {
             subject->Detach(window);
@@ -267,6 +270,48 @@ TEST_F(Toolboxes, TheProtocolListOffersNoProtocolAndTheDialogAndEachChoiceGoesWh
     }
     EXPECT_TRUE(frame.toolbar.empty());
     EXPECT_TRUE(services.viewer.sent.empty());
+}
+
+// The floating toolbox stands in a window of its own over the monitor's top edge: its exam
+// buttons and its protocol choice go to the viewer frame of that monitor, never to the window
+// that holds it, and nowhere while the monitor has no frame.
+TEST_F(Toolboxes, AFloatingToolboxSendsItsCommandsToTheFrameOfItsMonitor)
+{
+    Container docked = Make(CSize(1280, 1024));
+    Frame holder;
+    ASSERT_TRUE(holder.CreateEx(0, AfxRegisterWndClass(0), L"floating", WS_POPUP | WS_VISIBLE, 0, 0, 1280, 91,
+                                nullptr, nullptr));
+    CVToolboxContainer floating;
+    ASSERT_TRUE(floating.CreateContainer(&holder, CVDlgFloatToolbar::kToolboxId));
+    floating.MoveWindow(0, 0, 1280, 91);
+    ASSERT_EQ(floating.GetMonitorFrameWnd(), &frame);
+    const std::pair<UINT, int> buttons[] = {{CVToolboxContainer::kPrevExam, 5002},
+                                            {CVToolboxContainer::kNextExam, 5003},
+                                            {CVToolboxContainer::kReport, 5004},
+                                            {CVToolboxContainer::kCloseExam, 5005}};
+    for (const auto& [button, action] : buttons) {
+        SCOPED_TRACE(button);
+        frame.toolbar.clear();
+        floating.SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        AfxPumpPendingMessages();
+        EXPECT_EQ(frame.toolbar, (std::vector<std::pair<int, int>>{{action, 0}}));
+        EXPECT_TRUE(holder.toolbar.empty());
+    }
+    frame.toolbar.clear();
+    floating.SelectComboItemByIndex(0);
+    AfxPumpPendingMessages();
+    EXPECT_EQ(frame.toolbar, (std::vector<std::pair<int, int>>{{5001, -1}}));
+    EXPECT_TRUE(holder.toolbar.empty());
+
+    services.monitors.monitor.SetViewerWindow(nullptr);
+    EXPECT_EQ(floating.GetMonitorFrameWnd(), nullptr);
+    frame.toolbar.clear();
+    floating.SendMessage(WM_COMMAND, MAKEWPARAM(CVToolboxContainer::kNextExam, BN_CLICKED), 0);
+    AfxPumpPendingMessages();
+    EXPECT_TRUE(frame.toolbar.empty());
+    EXPECT_TRUE(holder.toolbar.empty());
+    floating.DestroyWindow();
+    holder.DestroyWindow();
 }
 
 TEST_F(Toolboxes, WithSeveralMonitorsAListOffersTheirConfigurationsAndAChoiceAsksTheFrameToSwitch)
