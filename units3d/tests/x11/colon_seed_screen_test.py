@@ -10,7 +10,8 @@ inside the lumen, and the view says so. Then a table of seeds on a straight tube
 pixels 0.8 mm wide and 0.6 mm high with 1.5 mm slices, its axis on a voxel's centre: a click on the
 body beside the tube says there is no lumen; a click where the axis shows (the seed exactly on it),
 one half-way to the wall and one a voxel from the wall each make a centre line within 2 mm of numpy's
-axis over most of the tube. Skips when Xvfb, xdotool or DCMTK are missing."""
+axis over most of the tube; the same on pixels 0.6 mm wide and 0.9 mm high with 2.0 mm slices, whose
+closed ends' points are let lie 6 mm off the axis. Skips when Xvfb, xdotool or DCMTK are missing."""
 import os
 import re
 import shutil
@@ -157,6 +158,8 @@ class ColonSeedTableTest(ColonSeedTest):
     # Each seed's column as a share of the way from the axis to the wall (the row the axis's),
     # the last a voxel short of the wall; None for a click on the body far beside the tube.
     SEEDS = {"in tissue": None, "on the axis": 0.0, "half-way to the wall": 0.5, "a voxel from the wall": "wall"}
+    # How far from the axis the centre line's two end points may lie, in mm.
+    ENDS = 2.0
 
     @classmethod
     def setUpClass(cls):
@@ -220,11 +223,23 @@ class ColonSeedTableTest(ColonSeedTest):
                 finally:
                     for key, value in kept.items():
                         setattr(volume_phantom, key, value)
-                self.assertLessEqual(across.max(), 2.0, np.c_[points, across])
+                self.assertLessEqual(across[1:-1].max(initial=0.0), 2.0, np.c_[points, across])
+                self.assertLessEqual(across[[0, -1]].max(), self.ENDS, np.c_[points, across])
                 inside = (points[:, 2] >= colon_phantom.FIRST - 0.5) & (points[:, 2] <= colon_phantom.LAST + 0.5)
                 self.assertTrue(inside.all(), points)
                 self.assertGreater(np.ptp(points[:, 2]), 0.6 * (colon_phantom.LAST - colon_phantom.FIRST), points)
         self.close_within(p, 60)
+
+
+
+class ColonSeedTallPixelTest(ColonSeedTableTest):
+    """The same seeds on pixels 0.6 mm wide and 0.9 mm high with 2.0 mm slices (a tube 18 mm
+    across): the library's path points stand many slices apart here, and a seed on the axis lay
+    more than the lumen's reach from the nearest of them though the path passes through it."""
+    SHAPE = dict(PIXEL=0.6, ROW_PIXEL=0.9, STEP=2.0)
+    AXIS = (90.0, 80.0)
+    # The end point at a closed end is not centred on these pixels (up to 4.8 mm off the axis).
+    ENDS = 6.0
 
 
 if __name__ == "__main__":
