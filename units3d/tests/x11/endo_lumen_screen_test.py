@@ -122,12 +122,13 @@ class EndoLumenTest(VolumeScreenCase):
                 self.assertTrue(wait_for(lambda: self.notice_shown(p, pane), 30), "%s: no notice" % name)
                 self.keep("endo-lumen-drag-" + name.replace(" ", "-"))
 
-        # The arrow keys turn it 5 degrees a press: each way the wall stops it within 9 presses.
+        # The arrow keys turn it 5 degrees a press: each way the wall stops it within 14 presses
+        # (the tube spans under 50 degrees seen from the centre).
         for key in KEYS:
             with self.subTest(key=key):
                 refused = len(self.kept(p))
                 places = []
-                for _ in range(9):
+                for _ in range(14):
                     places.extend(self.moved(p, lambda: self.key(key)))
                     if len(self.kept(p)) > refused:
                         break
