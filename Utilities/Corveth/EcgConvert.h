@@ -22,8 +22,9 @@ int ReadEcgObservation(const wchar_t* path, VyxREFile& file);
 // A file whose channel count disagrees with its channels' descriptions, or whose counts make
 // no lead of the data it holds, is refused with the reason.
 int ReadMferWaves(const wchar_t* path, VyxREFile& file, CString* reason = nullptr);
-// The age in complete years (months or days for the young) from the birth date to today.
-void FillAgeFromBirthDate(VyxREFile& file, const COleDateTime& birth);
+// The age in complete years (months or days for the young) from the birth date to the
+// recording's date and time; to today when `recorded` is not valid (a document without a time).
+void FillAgeFromBirthDate(VyxREFile& file, const COleDateTime& birth, const COleDateTime& recorded);
 // The report engine's lead (0 to 21) of an MFER lead code; -1 for a code the engine has no
 // lead for.
 int EngineLeadOfMferCode(int code);

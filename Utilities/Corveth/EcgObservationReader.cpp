@@ -73,6 +73,12 @@ void ReadName(const ObservationReader& doc, VyxXMLName& name)
     }
 }
 
+// When the tracing was made; not valid when the document does not say.
+COleDateTime RecordedAt(const ObservationReader& doc)
+{
+    return ParseHl7Timestamp(Str(doc.Attribute(L"performer/time", L"value")));
+}
+
 void ReadPatient(const ObservationReader& doc, VyxREFile& file)
 {
     VyxXMLPatientInfo& patient = file.m_PatientInfo;
@@ -86,8 +92,10 @@ void ReadPatient(const ObservationReader& doc, VyxREFile& file)
     const COleDateTime birth = ParseHl7Timestamp(Str(doc.Attribute(CString(kPatient) + L"/birthTime", L"value")));
     if (birth.GetStatus() == COleDateTime::valid) {
         patient.BirthDate = _bstr_t(birth.Format(L"%Y-%m-%d"));
+        // A reader compares the tracing with the patient as recorded: the age is the one at the
+        // recording, today's only when the document says nothing of when it was made.
         if (patient.Age.length() == 0)
-            FillAgeFromBirthDate(file, birth);
+            FillAgeFromBirthDate(file, birth, RecordedAt(doc));
     }
     const CString gender = CString(kPatient) + L"/administrativeGenderCode";
     patient.Gender = doc.Attribute(gender, L"displayName");
@@ -113,7 +121,7 @@ void ReadStudy(const ObservationReader& doc, VyxXMLStudyInfo& study)
 {
     study.ID = doc.Attribute(L"pertinentInformation4/pertinentObservationRequest/id", L"extension");
     // Without a readable time the study keeps no date: today's would be a made-up one.
-    const COleDateTime performed = ParseHl7Timestamp(Str(doc.Attribute(L"performer/time", L"value")));
+    const COleDateTime performed = RecordedAt(doc);
     if (performed.GetStatus() == COleDateTime::valid) {
         study.Date = _bstr_t(performed.Format(L"%Y-%m-%d"));
         study.Time = _bstr_t(performed.Format(L"%H:%M:%S"));
@@ -173,11 +181,12 @@ void SetWaveDefaults(VyxREWaveInfo& waves)
 
 } // namespace ecg_observation
 
-void FillAgeFromBirthDate(VyxREFile& file, const COleDateTime& birth)
+void FillAgeFromBirthDate(VyxREFile& file, const COleDateTime& birth, const COleDateTime& recorded)
 {
     int age = 0;
     Vyx_AGEUNIT unit = Vyx_AGE_YEAR;
-    if (!VyxGF::CalcAgeEx(birth, COleDateTime::GetCurrentTime(), age, unit, 1))
+    const COleDateTime at = recorded.GetStatus() == COleDateTime::valid ? recorded : COleDateTime::GetCurrentTime();
+    if (!VyxGF::CalcAgeEx(birth, at, age, unit, 1))
         return;
     CString text;
     text.Format(L"%d", age);

@@ -2,6 +2,7 @@
 #include "api/render2d/VUIBasicSegmentManager.h"
 
 #include "api/framework/MPRParamIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/ZeltoTrace.h"
@@ -51,6 +52,29 @@ AnalysisSums SumObjectPixels(const Pixel* pixels, const unsigned char* mask, std
     }
     return sums;
 }
+
+// The slice image's pixel in millimetres, a column's step and a row's: the image's pixels carried
+// through the volume's voxels (10059 maps voxels to them). A reformatted slice has its own
+// pixels, resampled from the volume at the reslice's scale; a 2D image's are the volume's
+// slices' own. Without a matrix (identity) the volume's slice pixel.
+void SlicePixelSpacing(const CVMatrix4D& volumeToRaw, const CVVolumeData& volume, double& across, double& down)
+{
+    across = volume.GetPixelSpace();
+    down = volume.GetRowSpace();
+    CVMatrix4D rawToVolume;
+    if (volumeToRaw.TryInverse(rawToVolume) == 0)
+        return;
+    const auto millimetres = [&](double x, double y) {
+        const CVVect4D v = rawToVolume.TransformVect3D(CVVect4D(x, y, 0.0, 0.0));
+        const double dx = v.x * volume.GetPixelSpace(), dy = v.y * volume.GetRowSpace(), dz = v.z * volume.GetSliceInterval();
+        return std::sqrt(dx * dx + dy * dy + dz * dz);
+    };
+    const double column = millimetres(1.0, 0.0), row = millimetres(0.0, 1.0);
+    if (std::isfinite(column) && std::isfinite(row) && column > 0.0 && row > 0.0) {
+        across = column;
+        down = row;
+    }
+}
 } // namespace
 
 void CVUIBasicSegmentManager::CallAnalysisCalculator()
@@ -84,8 +108,10 @@ void CVUIBasicSegmentManager::CallAnalysisCalculator()
             image.bytesPerPixel == 1
                 ? SumObjectPixels(pixels.get(), mask, count, lower, upper)
                 : SumObjectPixels(reinterpret_cast<const std::int16_t*>(pixels.get()), mask, count, lower, upper);
-        // A pixel of the slices: a column's width by a row's height.
-        const double pixelArea = volume->GetPixelSpace() * volume->GetRowSpace();
+        // A pixel of the image the pixels were counted on: a column's width by a row's height.
+        double across = 0.0, down = 0.0;
+        SlicePixelSpacing(ViewMatrix(corbant::kImage2DVolumeToRaw), *volume, across, down);
+        const double pixelArea = across * down;
         m_statistics[kMinimum] = sums.minimum;
         m_statistics[kMaximum] = sums.maximum;
         if (sums.count > 0.0) {
@@ -94,6 +120,9 @@ void CVUIBasicSegmentManager::CallAnalysisCalculator()
             m_statistics[kDeviation] = std::sqrt(std::max(0.0, sums.squares / sums.count - mean * mean));
             m_statistics[kArea] = sums.count * pixelArea;
         }
+        // The pixels counted and their size, for the traces of a run under test.
+        ZeltoTraceEx(L"segment statistics %d %.0f %.6f %.6f %.4f\n", GetSlot(), sums.count, across, down,
+                     m_statistics[kArea]);
     }
     ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::CallAnalysisCalculator");
     param->SetParam(ViewSlotId(10471), nullptr, nullptr);
@@ -105,7 +134,7 @@ CString CVUIBasicSegmentManager::MakeAnalysis2Text()
     if (GetView() != nullptr)
         GetView()->GetFUName(name);
     CString text;
-    // A reformatted slice's area uses the volume's pixel spacing.
+    // A reformatted slice's pixels are resampled from the volume: its area counts them whole.
     if (name != L"2D")
         text = L"(Approximated)\r\n";
     CString line;

@@ -46,6 +46,19 @@ double Distance2(const CVPoint3D<double>& a, const CVPoint3D<double>& b, double 
     return dx * dx + dy * dy + dz * dz;
 }
 
+// From p to the segment from a to b, in the same measure. The library's points may lie many
+// slices apart along a straight run: the path passes by a seed between two of them.
+double SegmentDistance2(const CVPoint3D<double>& a, const CVPoint3D<double>& b, const CVPoint3D<double>& p,
+                        double yScale, double zScale)
+{
+    const double ux = b.x - a.x, uy = (b.y - a.y) * yScale, uz = (b.z - a.z) * zScale;
+    const double vx = p.x - a.x, vy = (p.y - a.y) * yScale, vz = (p.z - a.z) * zScale;
+    const double length2 = ux * ux + uy * uy + uz * uz;
+    const double t = length2 > 0.0 ? std::clamp((ux * vx + uy * vy + uz * vz) / length2, 0.0, 1.0) : 0.0;
+    const double dx = vx - ux * t, dy = vy - uy * t, dz = vz - uz * t;
+    return dx * dx + dy * dy + dz * dz;
+}
+
 } // namespace v3dunitcolonpaths
 
 CV3DUnitColonPaths::Outcome CV3DUnitColonPaths::Compute(CVVolumeData* volume, const CVVect4D& seed)
@@ -101,7 +114,9 @@ CV3DUnitColonPaths::Outcome CV3DUnitColonPaths::Compute(CVVolumeData* volume, co
         const int *x = generator.GetPathX(k), *y = generator.GetPathY(k), *z = generator.GetPathZ(k);
         for (int i = 0; i < n; ++i) {
             const CVPoint3D<double> voxel(x[i], y[i], z[i]);
-            const double d = Distance2(voxel, at, volume->GetRatioY(), factor);
+            const double d = i == 0 ? Distance2(voxel, at, volume->GetRatioY(), factor)
+                                    : SegmentDistance2(CVPoint3D<double>(x[i - 1], y[i - 1], z[i - 1]), voxel, at,
+                                                       volume->GetRatioY(), factor);
             if (d < nearest)
                 nearest = d, through = path.id;
             const CVVect4D p = toNormal * CVVect4D(voxel.x, voxel.y, voxel.z, 1.0);
@@ -116,7 +131,8 @@ CV3DUnitColonPaths::Outcome CV3DUnitColonPaths::Compute(CVVolumeData* volume, co
         through = paths.back().id;
     if (paths.empty() || through < 0)
         return Outcome::NotInLumen;
-    // A seed in no segment's air names none: the nearest path must pass within the lumen's reach.
+    // A seed in no segment's air names none: the nearest path must pass within the lumen's reach
+    // (along its segments, not only at its points).
     if (!added && nearest > 30.0 * 30.0)
         return Outcome::NotInLumen;
     m_paths = std::move(paths);

@@ -4,6 +4,7 @@
 #include "colon/VColonPathMenu.h"
 #include "colon/VUIColonMultiPath3D.h"
 #include "units3d/common/Units3DTools.h"
+#include "units3d/colon/ColonLumenCentre.h"
 #include "units3d/colon/V3DUnitColonParam.h"
 #include "units3d/view/V3DUnitView.h"
 
@@ -264,11 +265,16 @@ bool CV3DUnitColonTools::LumenCentre(CPoint pixel, CVVect4D& centre) const
         if (value > kTissue) {
             if (tissue && airFrom >= 0.0) {
                 const double middle = (airFrom + t) / 2.0;
-                centre = converter->ConvertGCStoNVS(CVVect4D(camera[0] + direction.x * middle,
-                                                             camera[1] + direction.y * middle,
-                                                             camera[2] + direction.z * middle, 1.0));
-                centre.w = 1.0;
-                return true;
+                const CVVect4D at(camera[0] + direction.x * middle, camera[1] + direction.y * middle,
+                                  camera[2] + direction.z * middle, 1.0);
+                // Air between tissue is a lumen only where tissue closes round it: where a ray
+                // grazes the body, the air beside a step of its voxel outline lies between two
+                // tissue samples too, and a seed there reached no lumen. The ray goes on past it.
+                if (colonlumen::InClosedAir(*volume, CVPoint3D<double>(at.x, at.y, at.z))) {
+                    centre = converter->ConvertGCStoNVS(at);
+                    centre.w = 1.0;
+                    return true;
+                }
             }
             tissue = true;
             airFrom = -1.0;

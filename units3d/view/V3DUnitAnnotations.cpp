@@ -4,6 +4,7 @@
 #include "Fendrix/VUILocalizer.h"
 #include "Fendrix/VUIMeasureCurve3D.h"
 #include "api/annotation/VTextBox.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
 #include "api/framework/VParamIDGen.h"
@@ -211,6 +212,12 @@ void CV3DUnitAnnotations::Follow(int cell, const CVMatrix4D& matrix)
     m_followed[at] = matrix;
     m_placed[at] = true;
     const Asking asking(*this, cell);
+    // The cell's own objects (a distance, an angle drawn on the reslice) keep their volume points:
+    // told of the cell's new scale, they take their window points, lines and labels alike, from
+    // those through the new matrix; else after a layout or unit change they stood where the cell
+    // was before, and their labels were held at its edge.
+    if (CVUIAnnotateManager* flat = m_layers[at]->Get2DManager())
+        flat->Update(nullptr, CVParamIDGen::GenID(CString(), 0, corbant::kImage2DZoom, cell));
     CVUIAnnotateManager* manager = m_layers[at]->Get3DManager();
     if (manager == nullptr)
         return;

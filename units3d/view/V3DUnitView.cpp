@@ -665,7 +665,13 @@ int CV3DUnitView::DragTurn(unsigned int flags, POINT* point)
     m_last = *point;
     Cell& cell = m_cells[static_cast<size_t>(m_dragCell)];
     if (cell.kind == CV3DCellView::kRendering) {
+        // From a lumen the orbit stops at its wall, as the wheel's step does: the turns of the
+        // drag that would take the camera into the wall are not made.
+        double before[9] = {};
+        const bool inside = CameraInLumen(before);
         units3d::OrbitCamera(*m_camera, dx, dy);
+        if (KeepInLumen(before, inside, L"drag"))
+            Redraw();
         RequestRendering(false);
         return 2;
     }

@@ -62,6 +62,7 @@ public:
     CString GetReason() const { return m_reason; }
     // A line over the view that tells why a step was not taken; empty takes it off.
     void SetNotice(const CString& notice) { m_notice = notice; }
+    static constexpr const wchar_t* kLumenWallNotice = L"The camera stops at the lumen's wall: it stays inside.";
     void SetReason(const CString& reason) { m_reason = reason; }
     // The reslice planes (axial, coronal, sagittal, oblique), for the 2D panes' scout lines.
     bool GetPlane(int index, PICTURE_PLANE& plane) const;
@@ -174,6 +175,15 @@ private:
     // The wheel's own notch of the reslices and the fly-through cameras: a voxel along the
     // plane's normal, a step of the camera.
     int UnitNotch(Cell& cell, short delta);
+    // A camera in a lumen stays in it, whatever moves it (the wheel, a drag, a key): the camera
+    // now in `before` (position, direction, up) and whether it stands in a lumen's closed air;
+    // then, after the move, one that left the air is put back where it was and the view says
+    // why. True when the move was taken back.
+    bool CameraInLumen(double before[9]) const;
+    bool TakeBackOutOfLumen(const double before[9], const wchar_t* move);
+    // After a move from inside (`inside`): taken back as above, or the wall's notice cleared
+    // once a move stays inside. True when the move was taken back.
+    bool KeepInLumen(const double before[9], bool inside, const wchar_t* move);
     // Shows what the base view's operations changed in the cell they went to.
     void ShowViewingChange(int cell);
     void TraceCamera();

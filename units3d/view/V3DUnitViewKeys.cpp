@@ -13,9 +13,12 @@
 #include "units3d/voi/V3DUnitVOI.h"
 #include "units3d/common/V3DUnitParam.h"
 
+#include <algorithm>
+
 namespace v3dunitviewkeys {
 
 constexpr short kCameraStep = 10;
+constexpr unsigned int kKeyHome = 0x24;
 
 // The cells whose wheel is the base view's turn; the others keep the unit's own notch.
 bool TurnsOnWheel(CV3DCellView::Kind kind, const CString& unit)
@@ -75,22 +78,11 @@ int CV3DUnitView::UnitNotch(Cell& cell, short delta)
         return 0;
     if (cell.kind == CV3DCellView::kRendering) {
         double before[9] = {};
-        const bool placed = m_camera->GetCameraParam(corbant::kCameraAll, before, nullptr) == 2;
-        // A camera in a lumen stays in it: a step into the wall or past a closed end is taken
-        // back, and the view says why the camera stopped.
-        const bool inside = placed && m_volume != nullptr &&
-                            colonlumen::InClosedAir(*m_volume, CVPoint3D<double>(before[0], before[1], before[2]));
+        const bool inside = CameraInLumen(before);
         short forward = delta > 0 ? v3dunitviewkeys::kCameraStep : static_cast<short>(-v3dunitviewkeys::kCameraStep);
         m_camera->SetParam(corbant::kCameraForwardStep, &forward, nullptr);
-        double after[9] = {};
-        if (inside && m_camera->GetCameraParam(corbant::kCameraAll, after, nullptr) == 2 &&
-            !colonlumen::InAir(*m_volume, CVPoint3D<double>(after[0], after[1], after[2]))) {
-            m_camera->SetParam(corbant::kCameraAll, before, nullptr);
-            m_notice = L"The camera stops at the lumen's wall: it stays inside.";
-            ZeltoTraceEx(L"units3d camera kept in the lumen\n");
-        } else {
+        if (!KeepInLumen(before, inside, L"wheel"))
             m_notice.Empty();
-        }
         RequestRendering(true);
         Redraw();
         return 2;
@@ -109,6 +101,37 @@ int CV3DUnitView::UnitNotch(Cell& cell, short delta)
     return 2;
 }
 
+bool CV3DUnitView::CameraInLumen(double before[9]) const
+{
+    return m_camera != nullptr && m_volume != nullptr && m_camera->GetCameraParam(corbant::kCameraAll, before, nullptr) == 2 &&
+           colonlumen::InClosedAir(*m_volume, CVPoint3D<double>(before[0], before[1], before[2]));
+}
+
+bool CV3DUnitView::TakeBackOutOfLumen(const double before[9], const wchar_t* move)
+{
+    double after[9] = {};
+    if (m_camera == nullptr || m_volume == nullptr || m_camera->GetCameraParam(corbant::kCameraAll, after, nullptr) != 2 ||
+        colonlumen::InAir(*m_volume, CVPoint3D<double>(after[0], after[1], after[2])))
+        return false;
+    double back[9];
+    std::copy_n(before, 9, back);
+    m_camera->SetParam(corbant::kCameraAll, back, nullptr);
+    m_notice = kLumenWallNotice;
+    ZeltoTraceEx(L"units3d camera kept in the lumen by the %s\n", move);
+    return true;
+}
+
+bool CV3DUnitView::KeepInLumen(const double before[9], bool inside, const wchar_t* move)
+{
+    if (!inside)
+        return false;
+    if (TakeBackOutOfLumen(before, move))
+        return true;
+    if (m_notice == kLumenWallNotice)
+        m_notice.Empty();
+    return false;
+}
+
 int CV3DUnitView::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point)
 {
     // A key acts on the cell under the mouse; outside the cells on the unit's main one.
@@ -121,7 +144,16 @@ int CV3DUnitView::KeyDown(unsigned int key, unsigned int repeat, unsigned int fl
         return 2;
     if (OfferAnnotationKey(key, repeat, flags, point) == 2)
         return 2;
+    // The keys that turn or zoom the rendering move its camera: from a lumen it stays inside as
+    // on the wheel. Home puts the camera back where it started, outside: a way out on purpose.
+    const int cell = ToolCell();
+    const bool rendering = cell >= 0 && cell < static_cast<int>(m_cells.size()) &&
+                           m_cells[static_cast<size_t>(cell)].kind == CV3DCellView::kRendering;
+    double before[9] = {};
+    const bool inside = rendering && key != v3dunitviewkeys::kKeyHome && CameraInLumen(before);
     const int result = CV3DView::KeyDown(key, repeat, flags, point);
+    if (result == 2)
+        KeepInLumen(before, inside, L"keys");
     if (result == 2 && m_volume != nullptr)
         ShowViewingChange(ToolCell());
     return result;

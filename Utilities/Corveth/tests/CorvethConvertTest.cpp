@@ -131,6 +131,8 @@ TEST_F(CorvethConvertTest, ReportsHoldTheDocumentsFieldsAndEveryLeadInItsSlot)
         {"twelve.mwf", "full.xml", 0, 0},
         {"eight.MWF", "short.xml", 0, 0},
         {"norate.mwf", "zone.xml", 500, 1.0},
+        {"twelve.mwf", "bornbefore.xml", 0, 0},
+        {"twelve.mwf", "bornafter.xml", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mfer);

@@ -41,6 +41,13 @@ CASES = {
     "zone": dict(id="P-1003", names=[], birth="20250601", age=None, gender=("U", None),
                  performed="20260314101530.1234+0900", study="S-9", technician=None, indication=None,
                  department=None, vendor="Acme", model=None, measures=[], groups=[["", ""]]),
+    # Born on either side of the recording's day of the year: 66 before it, 65 after it.
+    "bornbefore": dict(id="P-1004", names=[], birth="19600201", age=None, gender=None, performed="20260314101530",
+                       study="", technician=None, indication=None, department=None, vendor=None, model=None,
+                       measures=[], groups=[]),
+    "bornafter": dict(id="P-1005", names=[], birth="19600601", age=None, gender=None, performed="20260314101530",
+                      study="", technician=None, indication=None, department=None, vendor=None, model=None,
+                      measures=[], groups=[]),
     "noid": dict(id="", names=[], birth=None, age=None, gender=None, performed=None, study="",
                  technician=None, indication=None, department=None, vendor=None, model=None, measures=[],
                  groups=[]),
@@ -207,7 +214,7 @@ def xpath(report, path):
 
 def expected_fields(case):
     c = CASES[case]
-    born = {"19650312093000": "1965-03-12", "19800101": "1980-01-01", "20250601": "2025-06-01"}.get(c["birth"], "")
+    born = (f"{c['birth'][:4]}-{c['birth'][4:6]}-{c['birth'][6:8]}" if c["birth"] else "")
     fields = {"//PatientInfo/ID": c["id"], "//PatientInfo/BackupID": c["id"], "//PatientInfo/BirthDate": born}
     abc = [n for n in c["names"] if n[0].upper() == "ABC"]
     fields["//PatientInfo/Name/Family"] = abc[0][1] if abc else ""
@@ -215,9 +222,12 @@ def expected_fields(case):
     if c["age"]:
         fields["//PatientInfo/Age"], fields["//PatientInfo/Age/@Unit"] = c["age"]
     elif born:
-        age = relativedelta(datetime.date.today(), datetime.date.fromisoformat(born))
+        # The age at the recording, as dateutil counts it; today's without a recording time.
+        at = datetime.date(*map(int, (c["performed"][:4], c["performed"][4:6], c["performed"][6:8]))) \
+            if c["performed"] else datetime.date.today()
+        age = relativedelta(at, datetime.date.fromisoformat(born))
         value, unit = ((age.years, "years") if age.years else (age.months, "months") if age.months else
-                       ((datetime.date.today() - datetime.date.fromisoformat(born)).days, "days"))
+                       ((at - datetime.date.fromisoformat(born)).days, "days"))
         fields["//PatientInfo/Age"], fields["//PatientInfo/Age/@Unit"] = str(value), unit
     gender, display = c["gender"] or ("", None)
     fields["//PatientInfo/Gender"] = display or gender

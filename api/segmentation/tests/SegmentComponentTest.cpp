@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -374,6 +375,36 @@ TEST(SegmentComponent, TheBoxTextOfTwoPixels)
         // A pixel 0.6 mm wide and 0.8 mm high.
         s.scene.Volume()->SetVolumeGeometry(0.6, 0.5, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0), CVVect4D(0, 0, 1), 0.8);
         TwoPixelsText(s, name, L"0.96");
+    }
+}
+
+TEST(SegmentComponent, TheAreaCountsThePixelsOfTheImageTheyWereCountedOn)
+{
+    using segmentcomponenttest::TwoPixelsText;
+    // Voxels 0.8 mm wide, 0.6 mm high and 1.5 mm apart; each reslice's pixels as the cell
+    // resamples them (volume voxels to the slice image's pixels), two of them counted.
+    const double c = std::cos(0.4), n = std::sin(0.4);
+    const struct {
+        const char* what;
+        CVMatrix4D volumeToRaw;
+        const wchar_t* area;
+    } rows[] = {
+        // Axial, 0.4 mm pixels: 2 x 0.16.
+        {"axial at twice the columns", CVMatrix4D(2, 0, 0, -1, 0, 1.5, 0, 0, 0, 0, 1, -2, 0, 0, 0, 1), L"0.32"},
+        // Coronal, 0.5 mm pixels across the columns and down the slices: 2 x 0.25.
+        {"coronal", CVMatrix4D(1.6, 0, 0, 0, 0, 0, 3.0, 0, 0, 1.2, 0, -4, 0, 0, 0, 1), L"0.50"},
+        // Axial turned 0.4 rad in the slice, 0.7 mm pixels: 2 x 0.49.
+        {"turned", CVMatrix4D(c * 0.8 / 0.7, -n * 0.6 / 0.7, 0, 0, n * 0.8 / 0.7, c * 0.6 / 0.7, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1),
+         L"0.98"},
+        // A matrix that maps no plane: the volume's own pixels, 2 x 0.48.
+        {"singular", CVMatrix4D(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1), L"0.96"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ComponentScene s(L"MPR");
+        s.scene.Volume()->SetVolumeGeometry(0.8, 1.5, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0), CVVect4D(0, 0, 1), 0.6);
+        s.param.volumeToRaw = row.volumeToRaw;
+        TwoPixelsText(s, L"MPR", row.area);
     }
 }
 

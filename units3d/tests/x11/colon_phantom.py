@@ -55,8 +55,27 @@ def bent_distance(points):
     return d, along
 
 
-def volume(bent=False):
-    """Hounsfield values, slice index first, then rows and columns."""
+# The tube across: along the rows (front to back) through the middle column and slice, closed at
+# rows ACROSS_ROWS; its radius in millimetres (columns are PIXEL wide, slices STEP apart). A
+# camera in front of the patient coming in along it stops short of the volume's centre, so that
+# an orbit about the centre carries it sideways into the wall.
+ACROSS_ROWS = (20, 47)
+ACROSS_RADIUS = 8.0
+
+
+def across_distance(points):
+    """Each voxel point's (column, row, slice) distance in millimetres from the tube's axis, and
+    whether its row lies within the tube's closed ends."""
+    points = np.asarray(points, dtype=float).reshape(-1, 3)
+    c = (SIZE - 1) / 2.0
+    across = np.hypot((points[:, 0] - c) * phantom.PIXEL, (points[:, 2] - (SLICES - 1) / 2.0) * phantom.STEP)
+    inside = (points[:, 1] >= ACROSS_ROWS[0] - 0.5) & (points[:, 1] <= ACROSS_ROWS[1] + 0.5)
+    return across, inside
+
+
+def volume(bent=False, across=False, axis=AXIS):
+    """Hounsfield values, slice index first, then rows and columns; the straight tube's axis at
+    `axis` (column, row)."""
     z, y, x = np.mgrid[0:SLICES, 0:SIZE, 0:SIZE].astype(np.float64)
     c = (SIZE - 1) / 2.0
     hu = np.full((SLICES, SIZE, SIZE), -1000.0)
@@ -69,9 +88,21 @@ def volume(bent=False):
         inside[near] = (d <= BENT_RADIUS * phantom.PIXEL) & ~end
         hu[inside] = -1000.0
         return hu
-    tube = ((x - AXIS[0]) ** 2 + (y - AXIS[1]) ** 2 <= RADIUS ** 2) & (z >= FIRST) & (z <= LAST)
-    hu[tube] = -1000.0
+    if across:
+        d, rows = across_distance(np.c_[x.ravel(), y.ravel(), z.ravel()])
+        hu[((d <= ACROSS_RADIUS) & rows).reshape(hu.shape)] = -1000.0
+        return hu
+    # Round in millimetres, its radius RADIUS columns' widths, on pixels of any shape.
+    tube = (straight_distance(np.c_[x.ravel(), y.ravel(), z.ravel()], axis) <= RADIUS * phantom.PIXEL).reshape(hu.shape)
+    hu[tube & (z >= FIRST) & (z <= LAST)] = -1000.0
     return hu
+
+
+def straight_distance(points, axis=AXIS):
+    """Each voxel point's (column, row, slice) distance in millimetres from the straight tube's
+    axis across it."""
+    points = np.asarray(points, dtype=float).reshape(-1, 3)
+    return np.hypot((points[:, 0] - axis[0]) * phantom.PIXEL, (points[:, 1] - axis[1]) * (phantom.ROW_PIXEL or phantom.PIXEL))
 
 
 def axis_distance(points):
@@ -83,12 +114,12 @@ def axis_distance(points):
     return across, inside
 
 
-def make_medium(root, bent=False):
+def make_medium(root, bent=False, across=False, axis=AXIS):
     """The medium folder and its files in slice order."""
     medium = os.path.join(root, "medium")
     folder = os.path.join(medium, "DICOM", "S1")
     os.makedirs(folder)
-    hu = volume(bent)
+    hu = volume(bent, across, axis)
     o = phantom.origin(SIZE)
     files = []
     for k in range(SLICES):

@@ -6,7 +6,12 @@ where no lumen lies behind it makes no centre line and says so on the view, in a
 clear of the cell's texts; a click where the tube's bend shows makes a centre line whose every
 point, ends included, lies within 2 mm of numpy's axis, which runs one way along it and over
 more than half the tube. The fly-through camera put on it and driven ahead by the wheel stops at the bend's wall,
-inside the lumen, and the view says so. Skips when Xvfb, xdotool or DCMTK are missing."""
+inside the lumen, and the view says so. Then a table of seeds on a straight tube 24 mm across made on
+pixels 0.8 mm wide and 0.6 mm high with 1.5 mm slices, its axis on a voxel's centre: a click on the
+body beside the tube says there is no lumen; a click where the axis shows (the seed exactly on it),
+one half-way to the wall and one a voxel from the wall each make a centre line within 2 mm of numpy's
+axis over most of the tube; the same on pixels 0.6 mm wide and 0.9 mm high with 2.0 mm slices, whose
+closed ends' points are let lie 6 mm off the axis. Skips when Xvfb, xdotool or DCMTK are missing."""
 import os
 import re
 import shutil
@@ -20,6 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from volume_units_screen_test import PICTURE, VolumeScreenCase, screens  # noqa: E402
 from colon_centreline_screen_test import MATRIX, PATH, project  # noqa: E402
 import colon_phantom  # noqa: E402
+import volume_phantom  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
 NOTICE = re.compile(r"units3d colon notice (No .+)")
@@ -68,8 +74,12 @@ class ColonSeedTest(VolumeScreenCase):
         corners = project(matrix, body)
         self.assertTrue(((corners[:, 0] > left) & (corners[:, 0] < left + width) &
                          (corners[:, 1] > top) & (corners[:, 1] < top + height)).any(), corners)
-        shot = self.colour_shot()[top + 30:top + height - 30, left + 30:left + width - 30, :3].max(axis=2)
-        self.assertGreater(np.percentile(shot, 95) - np.percentile(shot, 5), 60, "the view is one flat field")
+        # The picture reaches the screen a moment after the unit traced it.
+        def spread():
+            shot = self.colour_shot()[top + 30:top + height - 30, left + 30:left + width - 30, :3].max(axis=2)
+            return np.percentile(shot, 95) - np.percentile(shot, 5)
+        wait_for(lambda: spread() > 60, 30)
+        self.assertGreater(spread(), 60, "the view is one flat field")
 
         # A click on the body far from the tube: no lumen behind it, and the view says so.
         self.assertFalse(NOTICE.findall(self.log(p)))
@@ -134,6 +144,102 @@ class ColonSeedTest(VolumeScreenCase):
         self.keep("colon-bent-kept")
         self.assertGreater(np.percentile(view, 95) - np.percentile(view, 5), 40, "one flat field past the wall")
         self.close_within(p, 60)
+
+
+
+class ColonSeedTableTest(ColonSeedTest):
+    """The seeds of the table on the straight tube, the pixels not square."""
+    test_a_seed_off_the_lumen_says_so_and_one_in_the_bend_follows_its_axis = None
+    # Pixels 0.8 mm wide and 0.6 mm high, slices 1.5 mm apart; the tube's radius 15 columns (12 mm)
+    # about an axis on a voxel's centre, the volume's middle column in tissue (where the path
+    # library looks for the body).
+    SHAPE = dict(PIXEL=0.8, ROW_PIXEL=0.6, STEP=1.5)
+    AXIS = (84.0, 84.0)
+    # Each seed's column as a share of the way from the axis to the wall (the row the axis's),
+    # the last a voxel short of the wall; None for a click on the body far beside the tube.
+    SEEDS = {"in tissue": None, "on the axis": 0.0, "half-way to the wall": 0.5, "a voxel from the wall": "wall"}
+    # How far from the axis the centre line's two end points may lie, in mm.
+    ENDS = 2.0
+
+    @classmethod
+    def setUpClass(cls):
+        for name in ("dcmcjpeg", "dcmdjpeg", "dcmmkdir"):
+            if not shutil.which(name):
+                raise unittest.SkipTest(name + " missing")
+        cls.display = screens.XDisplay()
+        cls.folder = tempfile.mkdtemp(prefix="pelidor-colon-seeds-")
+        kept = {name: getattr(volume_phantom, name) for name in cls.SHAPE}
+        try:
+            for name, value in cls.SHAPE.items():
+                setattr(volume_phantom, name, value)
+            cls.medium, cls.slices = colon_phantom.make_medium(cls.folder, axis=cls.AXIS)
+        finally:
+            for name, value in kept.items():
+                setattr(volume_phantom, name, value)
+        screens.write_profile(cls.medium)
+
+    def seed_point(self, share):
+        """The voxel (column, row, slice) the click aims at: on the tube's middle slice."""
+        middle = (colon_phantom.FIRST + colon_phantom.LAST) / 2.0
+        if share is None:
+            return [self.AXIS[0] - 2.2 * colon_phantom.RADIUS, self.AXIS[1], middle]
+        reach = colon_phantom.RADIUS - 1.0 if share == "wall" else share * colon_phantom.RADIUS
+        return [self.AXIS[0] + reach, self.AXIS[1], middle]
+
+    def test_seeds_on_and_off_the_axis_each_give_the_centre_line_and_one_in_tissue_says_so(self):
+        p, pane = self.open_pane()
+        self.choose(p, pane, "Colon")
+        self.assertTrue(wait_for(lambda: PICTURE.findall(self.log(p)), 120), self.log(p)[-3000:])
+        self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
+        matrix = wait_for(lambda: self.last(p, MATRIX))
+        self.assertTrue(matrix, self.log(p)[-3000:])
+        matrix = np.array(matrix.split(), dtype=float).reshape(4, 4)
+        left, top, width, height = pane
+        kept = {name: getattr(volume_phantom, name) for name in self.SHAPE}
+        for name, share in self.SEEDS.items():
+            with self.subTest(seed=name):
+                paths, notices, mark = len(PATH.findall(self.log(p))), len(NOTICE.findall(self.log(p))), len(self.log(p))
+                x, y = project(matrix, [self.seed_point(share)])[0]
+                self.assertTrue(left < x < left + width and top < y < top + height, (x, y, pane))
+                # The seed tool taken again: a centre line made hands the view to point editing.
+                self.display.tool("xdotool", "mousemove", str(int(round(x))), str(int(round(y))))
+                self.key("s")
+                self.click(x, y)
+                if share is None:
+                    told = wait_for(lambda: NOTICE.findall(self.log(p))[notices:], 30)
+                    self.assertTrue(told, self.log(p)[-3000:])
+                    self.assertIn("lumen", told[0])
+                    self.assertEqual(len(PATH.findall(self.log(p))), paths)
+                    continue
+                made = wait_for(lambda: len(PATH.findall(self.log(p))) > paths, 60)
+                self.keep("colon-seed-" + name.replace(" ", "-"))
+                said = [line for line in self.log(p)[mark:].splitlines() if "units3d colon" in line]
+                self.assertTrue(made, "%s: %s" % (name, said[-12:] or self.log(p)[-3000:]))
+                points = self.path(p)
+                try:
+                    for key, value in self.SHAPE.items():
+                        setattr(volume_phantom, key, value)
+                    across = colon_phantom.straight_distance(points, self.AXIS)
+                finally:
+                    for key, value in kept.items():
+                        setattr(volume_phantom, key, value)
+                self.assertLessEqual(across[1:-1].max(initial=0.0), 2.0, np.c_[points, across])
+                self.assertLessEqual(across[[0, -1]].max(), self.ENDS, np.c_[points, across])
+                inside = (points[:, 2] >= colon_phantom.FIRST - 0.5) & (points[:, 2] <= colon_phantom.LAST + 0.5)
+                self.assertTrue(inside.all(), points)
+                self.assertGreater(np.ptp(points[:, 2]), 0.6 * (colon_phantom.LAST - colon_phantom.FIRST), points)
+        self.close_within(p, 60)
+
+
+
+class ColonSeedTallPixelTest(ColonSeedTableTest):
+    """The same seeds on pixels 0.6 mm wide and 0.9 mm high with 2.0 mm slices (a tube 18 mm
+    across): the library's path points stand many slices apart here, and a seed on the axis lay
+    more than the lumen's reach from the nearest of them though the path passes through it."""
+    SHAPE = dict(PIXEL=0.6, ROW_PIXEL=0.9, STEP=2.0)
+    AXIS = (90.0, 80.0)
+    # The end point at a closed end is not centred on these pixels (up to 4.8 mm off the axis).
+    ENDS = 6.0
 
 
 if __name__ == "__main__":

@@ -3,7 +3,11 @@ and "VR" chosen in turn in the first pane, and after each the toolbox's layout l
 monitor out as "1 X 1", "1 X 2", "2 X 1" and "2 X 2" again. Without a click or a move over the
 pane, each time the pane shows its picture at its new size: MPR's four reslices laid out in it,
 the MIP equal to numpy's maximum along the viewing axis at the new scale, the rendering's bone.
-The pane was black until clicked. Skips when Xvfb, xdotool or DCMTK are missing."""
+The pane was black until clicked. A distance drawn with the toolbox's distance tool on the axial
+cell keeps to what it measures: after every layout change, and after "MPR" is chosen again in
+another layout, its line lies where its ends' patient points show in the cell as the unit traced
+it, and its label stands by the line's end, not held at the cell's edge. Skips when Xvfb, xdotool
+or DCMTK are missing."""
 import os
 import sys
 import unittest
@@ -30,6 +34,10 @@ CHANGES = ((1, 1), (1, 2), (2, 1), (2, 2))
 BARS = 48
 # The mouse rests on the thumbnail strip, away from the pane and the lists.
 REST = (145, 600)
+# The distance tool of the toolbox's annotation group; its line's colour and its label's.
+DISTANCE_TOOL = (70, 504)
+LINE = (255, 255, 80)
+LABEL = (255, 255, 255)
 
 
 class LayoutChangeTest(VolumeScreenCase):
@@ -82,6 +90,67 @@ class LayoutChangeTest(VolumeScreenCase):
         for kind, cell in cells.items():
             self.assertTrue(wait_for(lambda: self.shown(self.screenshot(), cell).max() > 200, 60),
                             "MPR cell %d black in %s" % (kind, view))
+        if getattr(self, "ends", None) is not None:
+            self.check_distance(p, mark, view)
+
+    @staticmethod
+    def patient_at(cell, x, y):
+        """The patient point (mm) a screen pixel of a cell shows on its plane."""
+        left, top, width, height, plane = cell
+        w, h = plane["size"]
+        u, v = (x - left) * w / width - w / 2.0 + 0.5, (y - top) * h / height - h / 2.0 + 0.5
+        return plane["centre"] + plane["mm"] * (u * plane["right"] + v * plane["down"])
+
+    @staticmethod
+    def screen_at(cell, point):
+        left, top, width, height, plane = cell
+        w, h = plane["size"]
+        d = np.asarray(point) - plane["centre"]
+        u = d.dot(plane["right"]) / plane["mm"] + w / 2.0 - 0.5
+        v = d.dot(plane["down"]) / plane["mm"] + h / 2.0 - 0.5
+        return np.array([left + u * width / w, top + v * height / h])
+
+    def draw_distance(self, p, mark, view):
+        """The distance tool taken from the toolbox and dragged across the axial cell's middle;
+        its ends' patient points kept."""
+        cell = self.traced(p, "MPR", mark, 4)[0]
+        left, top, width, height, _ = cell
+        a = (left + width // 2 - 40, top + height // 2 - 20)
+        b = (left + width // 2 + 40, top + height // 2 + 20)
+        self.choose_tool(DISTANCE_TOOL)
+        self.display.tool("xdotool", "mousemove", *map(str, a), "mousedown", "1")
+        for k in range(1, 9):
+            self.display.tool("xdotool", "mousemove", str(a[0] + (b[0] - a[0]) * k // 8), str(a[1] + (b[1] - a[1]) * k // 8))
+        self.display.tool("xdotool", "mouseup", "1", "mousemove", *map(str, REST))
+        self.ends = [self.patient_at(cell, *a), self.patient_at(cell, *b)]
+        self.check_distance(p, mark, view)
+
+    def check_distance(self, p, mark, view):
+        """The distance's line in its colour along where its ends show in the axial cell now (at
+        its ends and middle, within 3 pixels), and its label's letters beside its second end."""
+        def near(point, colour, reach, right=None, down=None):
+            """The pixels of the colour in the box round the point (`right` and `down` further
+            that way); for the label's smoothed letters, light grey ones of at least 180."""
+            x, y = (int(round(c)) for c in point)
+            part = self.screen_colour[y - reach:y + (down or reach) + 1, x - (0 if right else reach):x + (right or reach) + 1]
+            part = part[..., :3]
+            if colour == LABEL:
+                return int(((part.min(axis=2) >= 180) & (np.ptp(part, axis=2) < 16)).sum())
+            return int(np.all(part == np.array(colour, dtype=float), axis=2).sum())
+
+        def ends():
+            # The cell as the unit placed it last: a layout change may place it more than once.
+            cell = self.traced(p, "MPR", mark, 4)[0]
+            return [self.screen_at(cell, end) for end in self.ends]
+
+        def shown():
+            a, b = ends()
+            # The label's letters start right of the second end, their tops a little above it.
+            return all(near(a + (b - a) * t, LINE, 3) > 0 for t in (0.1, 0.5, 0.9)) and \
+                near(b, LABEL, 8, right=100, down=22) > 30
+        found = wait_for(shown, 60)
+        self.keep("layout-distance")
+        self.assertTrue(found, "the distance left its line's place in %s: %s" % (view, ends()))
 
     def check_mip(self, p, mark, view):
         found = wait_for(lambda: (lambda c: c if c and self.within(c[4], view) else None)(
@@ -113,11 +182,24 @@ class LayoutChangeTest(VolumeScreenCase):
                 self.display.tool("xdotool", "mousemove", *map(str, REST))
                 self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
                 check(p, mark, self.view_of(first, 2, 2))
+                if unit == "MPR":
+                    self.draw_distance(p, mark, self.view_of(first, 2, 2))
                 for rows, columns in CHANGES:
                     mark = len(self.log(p))
                     self.lay_out(rows, columns)
                     check(p, mark, self.view_of(first, rows, columns))
                     self.keep("layout-%s-%dx%d" % (unit, rows, columns))
+        with self.subTest("MPR again in another layout"):
+            # Laid out anew under another unit, then "MPR" chosen again: the distance drawn before
+            # shows at its place in the cell's new size.
+            mark = len(self.log(p))
+            self.lay_out(1, 1)
+            self.check_vr(p, mark, self.view_of(first, 1, 1))
+            mark = len(self.log(p))
+            self.choose(p, first, "MPR")
+            self.display.tool("xdotool", "mousemove", *map(str, REST))
+            self.check_mpr(p, mark, self.view_of(first, 1, 1))
+            self.keep("layout-MPR-again")
         self.close_within(p, 60)
 
 

@@ -74,14 +74,17 @@ def stored(hu):
     return np.clip(np.round(hu - INTERCEPT), 0, 4095)
 
 
-def write_medium(root):
+def write_medium(root, hu=None, spacing=(SPACING, SPACING, SPACING)):
+    """The series of `hu` (slice, row, column; the spheres unless given) with pixels spacing[0]
+    wide and spacing[1] high, spacing[2] apart, centred on the patient's origin."""
     medium = os.path.join(root, "medium")
     folder = os.path.join(medium, "DICOM", "S1")
     os.makedirs(folder)
-    hu = spheres()
-    o = -(SIZE - 1) / 2.0 * SPACING
+    hu = spheres() if hu is None else hu
+    wide, high, step = spacing
+    slices, rows, columns = hu.shape
     names = []
-    for k in range(SLICES):
+    for k in range(slices):
         meta = FileMetaDataset()
         meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.2"
         meta.MediaStorageSOPInstanceUID = f"{ROOT}.3.{k + 1}"
@@ -96,10 +99,11 @@ def write_medium(root):
         ds.FrameOfReferenceUID = f"{ROOT}.4"
         ds.SeriesNumber, ds.InstanceNumber = 1, k + 1
         ds.ImageOrientationPatient = [1.0, 0.0, 0.0, 0.0, 1.0, 0.0]
-        ds.ImagePositionPatient = [o, o, -SLICES * SPACING / 2.0 + SPACING * k]
+        ds.ImagePositionPatient = [-(columns - 1) / 2.0 * wide, -(rows - 1) / 2.0 * high,
+                                   -slices * step / 2.0 + step * k]
         ds.SliceLocation = float(ds.ImagePositionPatient[2])
-        ds.PixelSpacing, ds.SliceThickness = [SPACING, SPACING], SPACING
-        ds.Rows = ds.Columns = SIZE
+        ds.PixelSpacing, ds.SliceThickness = [high, wide], step
+        ds.Rows, ds.Columns = rows, columns
         ds.SamplesPerPixel, ds.PhotometricInterpretation = 1, "MONOCHROME2"
         ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 16, 12, 11, 0
         ds.RescaleIntercept, ds.RescaleSlope = INTERCEPT, 1
