@@ -532,6 +532,79 @@ class ClipboardAsShownTest(MenuScreenCase):
         self.assertEqual((monitor, screens), (screen_size, screen_size))
 
 
+# Pane-menu entries that open a window, each reached from the menu's bottom as a user does: the
+# keys, then the window's title. The menu is opened near the screen's right edge, where a window
+# placed at the pointer would run past it.
+TOURED_WINDOWS = [
+    ("Study Preview", ["Up"] * 14 + ["Return"], r", SERIES 1$"),
+    ("Export Images...", ["Up"] * 9 + ["Return"], r"^Convert$"),
+    ("Capture Image Only, Image Only", ["Up"] * 10 + ["Right", "Return"], r"^Capture\(Presentation\)$"),
+    ("2D Settings...", ["Up", "Return"], None),
+]
+MORE_TOOLS = (50, 983)
+
+
+class WindowsOnScreenTest(MenuScreenCase):
+    """Every window the pane menu opens lies wholly on the screen, also when the menu was opened
+    at its right edge, and Escape closes it; Escape closes the more-tools dialog as soon as it
+    shows and after a click inside it."""
+
+    def new_windows(self, before):
+        return self.display.windows_come_up(before)
+
+    def opened_window(self, before):
+        """The rectangle of the topmost window come up since `before`, once it stands still."""
+        seen = [None]
+
+        def settled():
+            came = self.new_windows(before)
+            rect = came[0] if came else None
+            stood = rect is not None and rect == seen[0]
+            seen[0] = rect
+            return rect if stood else None
+        return wait_for(settled, 60)
+
+    def test_the_pane_menu_windows_open_on_the_screen_and_escape_closes_them(self):
+        p, _ = self.opened_pane()
+        second = self.panes(self.screen_frame(False))[1]
+        width, height = self.display.root_pixels().shape[1], self.display.root_pixels().shape[0]
+        # Near the second pane's right edge, low in it.
+        x, y = second[0] + second[2] - 20, second[1] + second[3] - 40
+        for entry, keys, title in TOURED_WINDOWS:
+            with self.subTest(entry=entry):
+                before = {top.window for top in self.display.top_levels() if top.viewable}
+                self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
+                self.key(*keys)
+                rect = self.opened_window(before)
+                self.keep("toured-" + entry.split()[0].lower())
+                self.assertIsNotNone(rect, "%s opened no window\n%s" % (entry, self.home.output(p)[-3000:]))
+                if title:
+                    self.assertTrue(self.display.windows(title, p.pid, visible_only=True), entry)
+                left, top, right, bottom = rect
+                self.assertTrue(0 <= left and 0 <= top and right <= width and bottom <= height,
+                                "%s opens at %s, past the %d x %d screen" % (entry, rect, width, height))
+                self.key("Escape")
+                self.assertTrue(wait_for(lambda: not self.new_windows(before), 60), "Escape left %s open" % entry)
+        self.close(p)
+
+    def test_escape_closes_more_tools_at_once_and_after_a_click_inside(self):
+        p, _ = self.opened_pane()
+        for click_inside in (False, True):
+            with self.subTest(click_inside=click_inside):
+                before = {top.window for top in self.display.top_levels() if top.viewable}
+                self.display.tool("xdotool", "mousemove", str(MORE_TOOLS[0]), str(MORE_TOOLS[1]), "click", "1")
+                rect = self.opened_window(before)
+                self.assertIsNotNone(rect, "no more-tools dialog")
+                self.keep("more-tools-%d" % click_inside)
+                if click_inside:
+                    # On the dialog's tab strip, clear of its tool buttons.
+                    self.display.tool("xdotool", "mousemove", str((rect[0] + rect[2]) // 2), str(rect[1] + 30),
+                                      "click", "1")
+                    self.assertTrue(self.wait_settled(10))
+                self.key("Escape")
+                self.assertTrue(wait_for(lambda: not self.new_windows(before), 60), "Escape left more tools open")
+        self.close(p)
+
 if __name__ == "__main__":
     if not screen.PROGRAM:
         sys.exit("usage: pelidor_menu_screen_test.py <Pelidor> [test]")
