@@ -533,13 +533,14 @@ class ClipboardAsShownTest(MenuScreenCase):
 
 
 # Pane-menu entries that open a window, each reached from the menu's bottom as a user does: the
-# keys, then the window's title. The menu is opened near the screen's right edge, where a window
+# keys, the window's title, and what else the window must show (a method of the case below). The
+# menu is opened near the screen's right edge, where a window
 # placed at the pointer would run past it.
 TOURED_WINDOWS = [
-    ("Study Preview", ["Up"] * 14 + ["Return"], r", SERIES 1$"),
-    ("Export Images...", ["Up"] * 9 + ["Return"], r"^Convert$"),
-    ("Capture Image Only, Image Only", ["Up"] * 10 + ["Right", "Return"], r"^Capture\(Presentation\)$"),
-    ("2D Settings...", ["Up", "Return"], None),
+    ("Study Preview", ["Up"] * 14 + ["Return"], r", SERIES 1$", None),
+    ("Export Images...", ["Up"] * 9 + ["Return"], r"^Convert$", "says_why_it_cannot_export"),
+    ("Capture Image Only, Image Only", ["Up"] * 10 + ["Right", "Return"], r"^Capture\(Presentation\)$", None),
+    ("2D Settings...", ["Up", "Return"], None, None),
 ]
 MORE_TOOLS = (50, 983)
 
@@ -570,7 +571,7 @@ class WindowsOnScreenTest(MenuScreenCase):
         width, height = self.display.root_pixels().shape[1], self.display.root_pixels().shape[0]
         # Near the second pane's right edge, low in it.
         x, y = second[0] + second[2] - 20, second[1] + second[3] - 40
-        for entry, keys, title in TOURED_WINDOWS:
+        for entry, keys, title, check in TOURED_WINDOWS:
             with self.subTest(entry=entry):
                 before = {top.window for top in self.display.top_levels() if top.viewable}
                 self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
@@ -583,9 +584,49 @@ class WindowsOnScreenTest(MenuScreenCase):
                 left, top, right, bottom = rect
                 self.assertTrue(0 <= left and 0 <= top and right <= width and bottom <= height,
                                 "%s opens at %s, past the %d x %d screen" % (entry, rect, width, height))
-                self.key("Escape")
+                try:
+                    if check:
+                        getattr(self, check)(rect)
+                finally:
+                    self.key("Escape")
                 self.assertTrue(wait_for(lambda: not self.new_windows(before), 60), "Escape left %s open" % entry)
         self.close(p)
+
+    def says_why_it_cannot_export(self, rect):
+        """The Convert dialog of a user without export privileges: its format list empty, the
+        reason read by tesseract left of OK, and OK greyed beside Cancel."""
+        if not shutil.which("tesseract"):
+            self.skipTest("tesseract missing")
+        left, top, right, bottom = rect
+        w, h = right - left, bottom - top
+
+        def area(x0, y0, x1, y1):
+            # Parts of the dialog in hundredths of its width and height.
+            return (left + w * x0 // 100, top + h * y0 // 100, left + w * x1 // 100, top + h * y1 // 100)
+
+        def brightest(box):
+            x0, y0, x1, y1 = box
+            return int(self.display.root_pixels()[y0:y1, x0:x1].astype(int).sum(axis=2).max())
+
+        def reason():
+            x0, y0, x1, y1 = area(1, 82, 54, 98)
+            part = self.display.root_pixels()[y0:y1, x0:x1].astype(int)
+            ink = part.sum(axis=2) > 3 * 170
+            crop = os.path.join(self.home.root, "reason.pgm")
+            with open(crop, "wb") as f:
+                f.write(b"P5 %d %d 255\n" % (ink.shape[1], ink.shape[0]))
+                f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+            big = os.path.join(self.home.root, "reason.png")
+            subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "6", "-resize", "300%", big], check=True)
+            read = subprocess.run(["tesseract", big, "-", "--psm", "6"], capture_output=True, text=True,
+                                  env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
+            last[0] = read
+            # tesseract reads this face's "Y" and "o" loosely.
+            return read if "privileges allow no" in " ".join(read.split()) else None
+        last = [None]
+        self.assertTrue(wait_for(reason, 30), "the dialog does not say why it cannot export: %r in %s" % (last[0], rect))
+        ok, cancel = brightest(area(58, 85, 69, 92)), brightest(area(77, 85, 88, 92))
+        self.assertLess(ok + 120, cancel, "OK is not greyed beside Cancel")
 
     def test_escape_closes_more_tools_at_once_and_after_a_click_inside(self):
         p, _ = self.opened_pane()
