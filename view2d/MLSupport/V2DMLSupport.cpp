@@ -299,6 +299,7 @@ const CTextTable::Entry kTexts[] = {
     {1400, L"The prefix, suffix and replacement text cannot hold \";\" or \"/\"."},
     // The host's key-object save, beside the key-image note.
     {1401, L"Save Key Images"},
+    {1402, L"The ECG files cannot be written: the temporary folder cannot be used."},
 };
 
 } // namespace v2d_ml_support
