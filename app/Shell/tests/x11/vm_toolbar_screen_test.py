@@ -394,24 +394,34 @@ class MonitorCineTest(screen.ScreenCase):
         for left, width, text in STRIP_CONTROLS:
             with self.subTest(tooltip=text):
                 at = (row_left + left + width // 2, self.strip_middle)
-                self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + 20))
-                self.display.tool("xdotool", "mousemove", str(at[0]), str(at[1]))
-                read = wait_for(lambda: self.tooltip_text(at, text), 60)
-                self.assertTrue(read, "no tooltip %r over %s: %r" % (text, at, self.tooltip_text(at, None)))
+                reads = []
+                # The tip stands a second and a half: its box is caught as it shows and read after;
+                # a read that misses it brings it again, as a user moving the mouse back would.
+                for _ in range(3):
+                    self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + 20))
+                    self.display.tool("xdotool", "mousemove", str(at[0]), str(at[1]))
+                    box = wait_for(lambda: self.tooltip_box(at), 30)
+                    reads.append(self.read_tooltip(box[0]) if box else None)
+                    if reads[-1] is not None and reads[-1].replace(" ", "") == text.replace(" ", ""):
+                        break
+                self.assertEqual((reads[-1] or "").replace(" ", ""), text.replace(" ", ""),
+                                 "the tooltip over %s reads %r" % (at, reads))
         self.close(p)
 
-    def tooltip_text(self, at, expected):
-        """The text tesseract reads in the pale tooltip box near the pointer; with `expected`, only
-        that text (spaces aside) counts."""
+    def tooltip_box(self, at):
+        """The pixels of the pale tooltip box near the pointer (alone in a list), None before."""
         x, y = at
-        shot = self.display.root_pixels().astype(int)
+        shot = self.display.root_pixels()
         x0, y0 = max(0, x - 200), max(0, y - 100)
-        part = shot[y0:y + 10, x0:x + 260]
+        part = shot[y0:y + 10, x0:x + 260].astype(int)
         pale = (part[..., 0] > 240) & (part[..., 1] > 240) & (part[..., 2] > 190) & (part[..., 2] < 235)
         ys, xs = np.nonzero(pale)
         if len(xs) < 200:
             return None
-        box = part[ys.min():ys.max() + 1, xs.min():xs.max() + 1]
+        return [part[ys.min():ys.max() + 1, xs.min():xs.max() + 1]]
+
+    def read_tooltip(self, box):
+        """What tesseract reads of the dark letters in a tooltip box."""
         ink = np.any(box < 120, axis=2)
         crop = os.path.join(self.home.root, "tip.pgm")
         with open(crop, "wb") as f:
@@ -419,12 +429,8 @@ class MonitorCineTest(screen.ScreenCase):
             f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
         big = os.path.join(self.home.root, "tip.png")
         subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "6", "-resize", "300%", big], check=True)
-        out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
-                             env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.strip()
-        if expected is None:
-            return out
-        return out if out.replace(" ", "") == expected.replace(" ", "") else None
-
+        return subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                              env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.strip()
 
 # The strip's controls left to right, as hover order puts them: the all-images toggle, the eight
 # buttons, the synchronisation toggle and the options button; each with its left edge and width in
