@@ -34,6 +34,7 @@ namespace v2dviewreporthandover {
 
 constexpr UINT kCorvethKey = 10042;
 constexpr UINT kTextNoEcg = 1184;
+constexpr UINT kTextNoHandoverFolder = 1404;
 
 IVRelationManager* RelationManager()
 {
@@ -240,7 +241,12 @@ int CV2DView::OpenMferECG(int /*first*/, int /*second*/)
     m_mferFolder = folder;
     v2dhandover::WaitCursor wait;
     std::vector<int> keys;
-    if (folder.IsEmpty() || CollectSyncViews(keys) == 0)
+    // Without a folder for the files nothing can open: the user is told why.
+    if (folder.IsEmpty()) {
+        v2dhandover::ShowBox(CV2DMLSupport::GetString(r::kTextNoHandoverFolder));
+        return -1;
+    }
+    if (CollectSyncViews(keys) == 0)
         return -1;
     CString list;
     for (int key : keys) {

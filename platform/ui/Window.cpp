@@ -828,6 +828,33 @@ void ShrinkBackingStore(QWidget& widget)
     if (QBackingStore* store = widget.backingStore(); store && widget.isWindow()) store->resize(QSize(1, 1));
 }
 
+// A dialog or framed window opens wholly on the work area of the monitor it mostly lies on, as
+// far as it fits there: its callers place it at the cursor, beside a control or where it stood
+// last without asking how much room the monitor has left. One larger than the area (a frame
+// spanning monitors) keeps its place along that side.
+bool OpensOnWorkArea(const WindowObj& w)
+{
+    if (w.parent || (w.style & (WS_MAXIMIZE | WS_MINIMIZE)) || w.rect.width() <= 0 || w.rect.height() <= 0)
+        return false;
+    const bool dialog = w.cls && w.cls->name == L"#32770";
+    return dialog || (w.style & (WS_DLGFRAME | WS_THICKFRAME)) || (w.exStyle & WS_EX_DLGMODALFRAME);
+}
+
+void KeepOnWorkArea(HWND hwnd)
+{
+    WindowObj* w = FindWindowObj(hwnd);
+    if (!w || !OpensOnWorkArea(*w)) return;
+    MONITORINFO mi{sizeof(mi), {}, {}, 0};
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi)) return;
+    const auto inside = [](int at, int size, int low, int high) {
+        return size > high - low ? at : std::clamp(at, low, high - size);
+    };
+    const QPoint to(inside(w->rect.x(), w->rect.width(), mi.rcWork.left, mi.rcWork.right),
+                    inside(w->rect.y(), w->rect.height(), mi.rcWork.top, mi.rcWork.bottom));
+    if (to != w->rect.topLeft())
+        SetWindowPos(hwnd, nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 BOOL ShowWindow(HWND hwnd, int cmd)
@@ -867,6 +894,10 @@ BOOL ShowWindow(HWND hwnd, int cmd)
     if (show) {
         if (!was && !w->parent && (w->style & WS_THICKFRAME)) {
             TellMinimumSize(hwnd);
+            if (!(w = FindWindowObj(hwnd))) return was;
+        }
+        if (!was) {
+            KeepOnWorkArea(hwnd);
             if (!(w = FindWindowObj(hwnd))) return was;
         }
         w->style |= WS_VISIBLE;

@@ -678,6 +678,22 @@ void CWnd::EndModalLoop(int result)
     }
 }
 
+namespace {
+
+// The dialog that Escape cancels: a dialog nested as a page (a property page, a tab's page)
+// hands it to the top-level dialog it lies in, as Windows does for its nested dialogs, so that
+// Escape closes the sheet; one in another kind of window keeps it.
+HWND KeysDialog(HWND dialog)
+{
+    if (!(::GetWindowLongW(dialog, GWL_STYLE) & WS_CHILD)) return dialog;
+    const HWND root = ::GetAncestor(dialog, GA_ROOT);
+    wchar_t name[16] = {};
+    if (!root || root == dialog || ::GetClassNameW(root, name, 16) == 0 || std::wcscmp(name, L"#32770") != 0) return dialog;
+    return root;
+}
+
+}  // namespace
+
 BOOL CWnd::IsDialogMessage(LPMSG msg)
 {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_CHAR)) return FALSE;
@@ -710,8 +726,9 @@ BOOL CWnd::IsDialogMessage(LPMSG msg)
     }
     case VK_ESCAPE: {
         if (code & DLGC_WANTALLKEYS) return FALSE;
-        HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL);
-        ::SendMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
+        const HWND dialog = KeysDialog(m_hWnd);
+        HWND cancel = ::GetDlgItem(dialog, IDCANCEL);
+        ::SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
         return TRUE;
     }
     default: return FALSE;

@@ -302,6 +302,7 @@ const CTextTable::Entry kTexts[] = {
     // Menu entries of a saved state or a waveform that carries no name of its own.
     {1402, L"Presentation State %d"},
     {1403, L"Waveform %d"},
+    {1404, L"The ECG files cannot be written: the temporary folder cannot be used."},
 };
 
 } // namespace v2d_ml_support

@@ -111,6 +111,17 @@ BOOL CVViewerFrm::PreTranslateMessage(MSG* msg)
         if (msg->wParam == VK_CONTROL)
             m_controlKey = 0;
         break;
+    case WM_KEYDOWN:
+        // Escape closes a more-tools dialog that shows, wherever the keys went: a click inside
+        // the palette may leave them with the frame.
+        if (msg->wParam == VK_ESCAPE) {
+            bool closed = false;
+            for (const auto& container : m_toolboxes)
+                closed = container->CloseShownMoreDialog() || closed;
+            if (closed)
+                return TRUE;
+        }
+        break;
     case WM_RBUTTONDOWN:
     case WM_RBUTTONUP: {
         // The point's words are read as unsigned, as the message carries them.

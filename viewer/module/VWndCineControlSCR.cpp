@@ -3,9 +3,12 @@
 #include "Wendril/EXMultiSliderCtrl.h"
 #include "Wendril/EXMultiSliderCtrlTheme.h"
 #include "Wendril/EXResMngr.h"
+#include "Ylvane/XTooltipWnd.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "ui/PaintDC.h"
+#include "ui/ResourceModule.h"
+#include "viewer/module/ViewerMLSupport.h"
 #include "viewer/viewmodel/VMonitorCineProcessor.h"
 
 #include <algorithm>
@@ -19,6 +22,7 @@ BEGIN_MESSAGE_MAP(CVWndCineControlSCR, CVStripWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONUP()
+    ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
     ON_MESSAGE(WM_EXMULTISLIDER_MOVED, OnGripMoved)
     ON_MESSAGE(WM_EXMULTISLIDER_DONE, OnGripMoved)
 END_MESSAGE_MAP()
@@ -27,6 +31,37 @@ namespace vwndcinecontrolscr {
 
 constexpr UINT kSliderTheme = 915000231;
 constexpr COLORREF kFace = RGB(108, 111, 133);
+constexpr COLORREF kMagenta = RGB(255, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+// The tooltip texts of the hover indexes 0 to 10.
+constexpr UINT kFirstTipText = 1530;
+constexpr int kTips = 11;
+constexpr int kAllImagesIndex = 8;
+constexpr int kSyncIndex = 9;
+constexpr int kOptionsIndex = 10;
+
+constexpr CVWndCineControlSCR::Pictures kSmallPictures = {
+    {6531, 6533, 6529}, {{6523, 6521, 6509, 6511}, {6527, 6525, 6517, 6519}}, {6515, 6513}};
+constexpr CVWndCineControlSCR::Pictures kLargePictures = {
+    {6532, 6534, 6530}, {{6524, 6522, 6510, 6512}, {6528, 6526, 6518, 6520}}, {6516, 6514}};
+
+// Draws a picture of the library's resources, or the part of a strip at column `column` of
+// `width`, at the rectangle's top-left at the rectangle's size; false when the picture is missing.
+bool DrawPicture(CDC& dc, UINT id, const CRect& at, int column, int width, COLORREF key)
+{
+    CBitmap bitmap;
+    if (bitmap.Attach(::LoadBitmapW(AfxLoadResourceModule(L"Halvex.dll"), MAKEINTRESOURCEW(id))) == FALSE)
+        return false;
+    BITMAP info{};
+    bitmap.GetBitmap(&info);
+    CDC memory;
+    memory.CreateCompatibleDC(&dc);
+    CBitmap* old = memory.SelectObject(&bitmap);
+    const int w = width > 0 ? width : info.bmWidth;
+    dc.TransparentBlt(at.left, at.top, at.Width(), at.Height(), &memory, column * w, 0, w, info.bmHeight, key);
+    memory.SelectObject(old);
+    return true;
+}
 
 CString SpeedTickText(SGripInfo grip)
 {
@@ -240,11 +275,53 @@ int CVWndCineControlSCR::OnCreate(LPCREATESTRUCT create)
     m_slider->SetRange(0, 3, FALSE);
     m_slider->SetFunctionToMakeTickText(&vwndcinecontrolscr::SpeedTickText);
     m_slider->SetValueOfSelGrip(0, m_speedPosition, TRUE);
+    m_tooltip = std::make_unique<CXTooltipWnd>();
+    if (m_tooltip->CreateWithResRatio(this, 0, percent)) {
+        m_tooltip->SetDelayTime(500, 1500);
+        for (int i = 0; i < vwndcinecontrolscr::kTips; ++i)
+            m_tooltip->AddToolByIndex(i, TipOfIndex(i));
+    }
     return 2;
+}
+
+CString CVWndCineControlSCR::TipOfIndex(int index)
+{
+    return index >= 0 && index < vwndcinecontrolscr::kTips
+               ? CVViewerMLSupport::GetString(vwndcinecontrolscr::kFirstTipText + static_cast<UINT>(index))
+               : CString();
+}
+
+const CVWndCineControlSCR::Pictures& CVWndCineControlSCR::PicturesFor(float ratio)
+{
+    return ratio * 100 >= 160 ? vwndcinecontrolscr::kLargePictures : vwndcinecontrolscr::kSmallPictures;
+}
+
+void CVWndCineControlSCR::RelayTip(const MSG& msg)
+{
+    if (m_tooltip == nullptr || m_tooltip->GetSafeHwnd() == nullptr)
+        return;
+    MSG relayed = msg;
+    m_tooltip->RelayEventByIndex(m_hover, &relayed);
+}
+
+LRESULT CVWndCineControlSCR::OnMouseLeave(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    m_tracking = 0;
+    m_pressed = 0;
+    if (m_hover != -1) {
+        m_hover = -1;
+        Invalidate(FALSE);
+    }
+    const MSG move{GetSafeHwnd(), WM_MOUSEMOVE, 0, 0, 0, {}};
+    RelayTip(move);
+    return 0;
 }
 
 void CVWndCineControlSCR::OnDestroy()
 {
+    if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr)
+        m_tooltip->DestroyWindow();
+    m_tooltip.reset();
     if (m_slider != nullptr && m_slider->GetSafeHwnd() != nullptr)
         m_slider->DestroyWindow();
     m_slider.reset();
@@ -265,17 +342,23 @@ void CVWndCineControlSCR::OnSize(UINT type, int cx, int cy)
 
 void CVWndCineControlSCR::OnMouseMove(UINT flags, CPoint point)
 {
-    (void)flags;
+    if (m_tracking == 0) {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, GetSafeHwnd(), 0};
+        m_tracking = ::TrackMouseEvent(&track) != FALSE ? 1 : 0;
+    }
     const int hover = HitTest(point, m_hover);
     if (hover != m_hover) {
         m_hover = hover;
         Invalidate(FALSE);
     }
+    const MSG move{GetSafeHwnd(), WM_MOUSEMOVE, flags, MAKELPARAM(point.x, point.y), 0, {}};
+    RelayTip(move);
 }
 
 void CVWndCineControlSCR::OnLButtonDown(UINT flags, CPoint point)
 {
-    (void)point;
+    const MSG down{GetSafeHwnd(), WM_LBUTTONDOWN, flags, MAKELPARAM(point.x, point.y), 0, {}};
+    RelayTip(down);
     if ((flags & MK_LBUTTON) != 0 && m_hover >= 0) {
         m_pressed = 1;
         Invalidate(FALSE);
@@ -293,8 +376,44 @@ void CVWndCineControlSCR::OnLButtonUp(UINT flags, CPoint point)
     }
 }
 
-// The buttons' pictures are drawn as plain shapes: the strips of pictures come with the
-// library's resources.
+// The pictures come from the library's strips, by the resource ratio; a missing one leaves
+// its control a plain face.
+void CVWndCineControlSCR::DrawPictures(CDC& dc)
+{
+    namespace v = vwndcinecontrolscr;
+    const Pictures& pictures = PicturesFor(m_ratio);
+    for (int i = 0; i < 8; ++i) {
+        const bool hovered = m_hover == i;
+        const UINT strip = hovered && m_pressed != 0 ? pictures.buttons[1] : hovered ? pictures.buttons[2] : pictures.buttons[0];
+        const CRect& at = m_buttons[static_cast<size_t>(i)];
+        if (!v::DrawPicture(dc, strip, at, i, at.Width(), v::kMagenta)) {
+            CRect face = at;
+            face.DeflateRect(2, 2);
+            dc.FillSolidRect(&face, hovered ? RGB(140, 143, 165) : RGB(88, 91, 111));
+        }
+    }
+    const bool on[2] = {m_processor != nullptr && m_processor->IsSelectAll() != 0,
+                        m_processor != nullptr && m_processor->IsSynchronised() != 0};
+    const int index[2] = {v::kAllImagesIndex, v::kSyncIndex};
+    const CRect* rects[2] = {&m_controls[0], &m_controls[3]};
+    for (int t = 0; t < 2; ++t) {
+        const bool hovered = m_hover == index[t];
+        // off, off hovered, on hovered, on
+        const int look = on[t] ? (hovered ? 2 : 3) : (hovered ? 1 : 0);
+        if (!v::DrawPicture(dc, pictures.toggles[t][look], *rects[t], 0, 0, v::kMagenta)) {
+            CRect face = *rects[t];
+            face.DeflateRect(2, 2);
+            dc.FillSolidRect(&face, on[t] ? RGB(200, 170, 60) : RGB(88, 91, 111));
+        }
+    }
+    const UINT options = pictures.options[m_hover == v::kOptionsIndex ? 1 : 0];
+    if (!v::DrawPicture(dc, options, m_controls[4], 0, 0, v::kWhite)) {
+        CRect face = m_controls[4];
+        face.DeflateRect(2, 2);
+        dc.FillSolidRect(&face, RGB(88, 91, 111));
+    }
+}
+
 void CVWndCineControlSCR::OnPaint()
 {
     CPaintDC dc(this);
@@ -302,21 +421,5 @@ void CVWndCineControlSCR::OnPaint()
     GetClientRect(&client);
     dc.FillSolidRect(&client, RGB(0, 0, 0));
     dc.FillSolidRect(&client, vwndcinecontrolscr::kFace);
-    for (int i = 0; i < 8; ++i) {
-        CRect face = m_buttons[static_cast<size_t>(i)];
-        face.DeflateRect(2, 2);
-        const bool hovered = m_hover == i;
-        dc.FillSolidRect(&face, hovered && m_pressed != 0 ? RGB(70, 72, 90) : hovered ? RGB(140, 143, 165) : RGB(88, 91, 111));
-    }
-    const bool all = m_processor != nullptr && m_processor->IsSelectAll() != 0;
-    const bool sync = m_processor != nullptr && m_processor->IsSynchronised() != 0;
-    CRect toggle = m_controls[0];
-    toggle.DeflateRect(2, 2);
-    dc.FillSolidRect(&toggle, all ? RGB(200, 170, 60) : RGB(88, 91, 111));
-    CRect link = m_controls[3];
-    link.DeflateRect(2, 2);
-    dc.FillSolidRect(&link, sync ? RGB(200, 170, 60) : RGB(88, 91, 111));
-    CRect options = m_controls[4];
-    options.DeflateRect(2, 2);
-    dc.FillSolidRect(&options, m_hover == 10 ? RGB(140, 143, 165) : RGB(88, 91, 111));
+    DrawPictures(dc);
 }

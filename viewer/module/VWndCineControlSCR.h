@@ -13,6 +13,7 @@
 class CEXMultiSliderCtrl;
 class CEXMultiSliderCtrlTheme;
 class CVMonitorCineProcessor;
+class CXTooltipWnd;
 
 class HALVEX_EXPORT CVWndCineControlSCR : public CVStripWnd {
 public:
@@ -65,6 +66,17 @@ public:
     void RecalcLayout(const CRect& client);
     // A grip message of the slider: -1 without its arguments, else 0.
     LRESULT OnSpeedGrip(WPARAM slider, LPARAM grip);
+    // The tooltip text of a hover index (0 to 10); empty for another.
+    static CString TipOfIndex(int index);
+    // The strip's picture ids for the resource ratio (small below 160 %, large from it): the
+    // button strips normal, pressed, hovered; then a toggle's off, off hovered, on hovered, on
+    // (0 all images, 1 synchronisation); the options button normal and hovered.
+    struct Pictures {
+        UINT buttons[3];
+        UINT toggles[2][4];
+        UINT options[2];
+    };
+    static const Pictures& PicturesFor(float ratio);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT create);
@@ -74,11 +86,14 @@ protected:
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnGripMoved(WPARAM wParam, LPARAM lParam) { return OnSpeedGrip(wParam, lParam); }
     DECLARE_MESSAGE_MAP()
 
 private:
     void SetSizeByRatio();
+    void RelayTip(const MSG& msg);
+    void DrawPictures(CDC& dc);
 
     std::unique_ptr<CVMonitorCineProcessor> m_processor;
     int m_pressed = 0;
@@ -95,4 +110,6 @@ private:
     int m_frameIndex;
     std::unique_ptr<CEXMultiSliderCtrlTheme> m_sliderTheme;
     int m_barPosition = 0;
+    std::unique_ptr<CXTooltipWnd> m_tooltip;
+    int m_tracking = 0;
 };

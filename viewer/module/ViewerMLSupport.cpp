@@ -436,6 +436,18 @@ const CTextTable::Entry kViewerTexts[] = {
     {1493, L"Later"},
     {1494, L"Tool Information"},
     {1517, L"Hanging protocols are not used for %s studies (Options, Default layout). Use them now?"},
+    {1530, L"First Image"},
+    {1531, L"Previous Image"},
+    {1532, L"Play Backward"},
+    {1533, L"Stop"},
+    {1534, L"Play Forward"},
+    {1535, L"Next Image"},
+    {1536, L"Last Image"},
+    {1537, L"Record Cine"},
+    {1538, L"Play All Images"},
+    {1539, L"Synchronise Cine"},
+    {1540, L"Cine Options"},
+    {1541, L"Your privileges allow no export format."},
 };
 
 } // namespace viewer_ml_support

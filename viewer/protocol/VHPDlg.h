@@ -257,6 +257,9 @@ private:
     void CheckSearchEnd();
     void FillProtocolLists();
     void FillModalities();
+    // The filter's modalities: the vocabulary's and those of the protocols there are now, the
+    // chosen one kept where it is still offered.
+    void FillModalityFilter();
     void FillAETitlesAndCategories();
     void FillBodyPartsAndFunctions();
     void SetListsEnable(BOOL enable);

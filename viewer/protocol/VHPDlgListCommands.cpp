@@ -592,6 +592,7 @@ int CVHPDlg::DeleteHP()
     }
     if (m_list.GetItemCount() == 0)
         NonSelectHP();
+    FillModalityFilter();
     Trace(L"DeleteHP End");
     return 1;
 }

@@ -200,8 +200,9 @@ void CVHPDlg::FillModalities()
     CVHPManager* protocols = Protocols();
     const Entries modalities = protocols != nullptr ? Sorted(*protocols, &CVHPManager::GetModality) : Entries();
     for (const auto& [key, name] : modalities)
-        for (UINT id : {kModalityFilter, kSMModality, kSeriesModality, kRelatedModality})
+        for (UINT id : {kSMModality, kSeriesModality, kRelatedModality})
             Add(Combo(id), name, key);
+    FillModalityFilter();
     // A new protocol's modality: also one no stored protocol names yet.
     Entries offered = modalities;
     AddLayoutModalities(offered);
@@ -225,6 +226,36 @@ void CVHPDlg::FillModalities()
     }
     if (sm != nullptr)
         sm->SetCurSel(0);
+}
+
+void CVHPDlg::FillModalityFilter()
+{
+    using namespace vhpdlgprotocol;
+    CComboBox* filter = Combo(kModalityFilter);
+    if (filter == nullptr)
+        return;
+    const CString chosen = filter->GetCount() > 0 ? SelectedText(kModalityFilter) : CString();
+    filter->ResetContent();
+    Add(filter, Text(kAllText), -1);
+    CVHPManager* protocols = Protocols();
+    Entries modalities = protocols != nullptr ? Sorted(*protocols, &CVHPManager::GetModality) : Entries();
+    // The vocabulary was read when the editor first asked; the protocols made or imported since
+    // name their modalities too, and the filter offers them in the same run.
+    if (protocols != nullptr)
+        for (const auto& record : protocols->GetResponseList()) {
+            CString name = record != nullptr ? record->Modality : CString();
+            name.Trim();
+            const bool listed = std::any_of(modalities.begin(), modalities.end(),
+                                            [&](const auto& entry) { return entry.second.CompareNoCase(name) == 0; });
+            if (!name.IsEmpty() && !listed)
+                modalities.emplace_back(-1, name);
+        }
+    std::stable_sort(modalities.begin(), modalities.end(),
+                     [](const auto& a, const auto& b) { return a.second.CompareNoCase(b.second) < 0; });
+    for (const auto& [key, name] : modalities)
+        Add(filter, name, key);
+    const int at = chosen.IsEmpty() ? 0 : filter->FindStringExact(-1, chosen);
+    filter->SetCurSel(at >= 0 ? at : 0);
 }
 
 void CVHPDlg::FillAETitlesAndCategories()

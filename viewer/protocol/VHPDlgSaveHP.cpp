@@ -102,6 +102,7 @@ int CVHPDlg::SaveHP(int ask)
     if (m_nMode == kModeNew) {
         result = protocols->CreateHP(protocol) == 1 ? 1 : 0;
         if (result == 1) {
+            FillModalityFilter();
             ChangeMode(kModeView);
             RefreshSearchList(0);
         }

@@ -536,6 +536,14 @@ void CVToolboxContainer::HidePopups()
     }
 }
 
+bool CVToolboxContainer::CloseShownMoreDialog()
+{
+    if (m_more == nullptr || !m_more->IsMoreDialogShown())
+        return false;
+    m_more->CloseMoreDialog();
+    return true;
+}
+
 void CVToolboxContainer::OnSize(UINT type, int cx, int cy)
 {
     (void)type;

@@ -82,6 +82,8 @@ public:
     // With the global manager when null; 2.
     int SyncToolboxes(CVToolboxDataManager* manager, int redraw);
     void HidePopups();
+    // Ends the strip's more-tools dialog where it shows; whether it did.
+    bool CloseShownMoreDialog();
     BOOL PreTranslateMessage(MSG* msg) override;
     // The frame's menu commands for the toolbox; a type or a position also shows a hidden
     // toolbox. The exam steps are the hot-key actions'.

@@ -281,6 +281,11 @@ int CVToolboxMore::CloseMoreDialog()
     return 1;
 }
 
+bool CVToolboxMore::IsMoreDialogShown() const
+{
+    return m_dialog != nullptr && m_dialog->GetSafeHwnd() != nullptr && m_dialog->IsWindowVisible();
+}
+
 int CVToolboxMore::CloseRecentPopup()
 {
     vtoolboxmore::EndIfVisible(m_popup.get());
@@ -342,6 +347,8 @@ void CVToolboxMore::OpenMoreDialog()
     default: break;
     }
     m_dialog->ShowWindow(SW_SHOW);
+    // The keys go to the palette at once, so that Escape closes it.
+    m_dialog->SetFocus();
 }
 
 BOOL CVToolboxMore::OnCommand(WPARAM wParam, LPARAM lParam)

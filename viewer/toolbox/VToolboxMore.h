@@ -33,6 +33,7 @@ public:
     int EnableTool(HINSTANCE module, UINT toolId, int enable);
     int EnableAllTools(int enable);
     int CloseMoreDialog();
+    bool IsMoreDialogShown() const;
     int CloseRecentPopup();
     void RecalcLayout();
 

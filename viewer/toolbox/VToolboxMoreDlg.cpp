@@ -163,8 +163,12 @@ void CVToolboxMoreDlg::EndWithParent(int result)
 
 BOOL CVToolboxMoreDlg::PreTranslateMessage(MSG* msg)
 {
-    // A palette of tools: Escape and Return do not end it.
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN))
+    // Escape closes the palette as its close box does; Return has no default tool to run.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        EndWithParent(IDCANCEL);
+        return TRUE;
+    }
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN)
         return TRUE;
     return CEXDialog::PreTranslateMessage(msg);
 }

@@ -370,9 +370,15 @@ BOOL CVToolboxMorePage::PreTranslateMessage(MSG* msg)
 {
     if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr)
         m_tooltip->RelayEvent(msg);
-    // Escape and Return never close or default the dialog that holds the page.
-    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN))
+    // Escape and Return never close or default the page itself; Escape closes the more-tools
+    // dialog that holds it, as pressed on the dialog.
+    if (msg->message == WM_KEYDOWN && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) {
+        CWnd* tabs = GetParent();
+        auto* holder = dynamic_cast<CVToolboxMoreDlg*>(tabs != nullptr ? tabs->GetParent() : nullptr);
+        if (msg->wParam == VK_ESCAPE && holder != nullptr)
+            holder->EndWithParent(IDCANCEL);
         return TRUE;
+    }
     if (m_commandMode == 0 && m_dragEnabled != 0 && HandleDragMessage(msg))
         return TRUE;
     if (msg->message == WM_MOUSEMOVE) {

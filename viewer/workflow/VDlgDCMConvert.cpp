@@ -14,6 +14,7 @@
 #include "ui/DataExchange.h"
 #include "ui/ShellBrowse.h"
 #include "ui/WinStyles.h"
+#include "viewer/module/ViewerMLSupport.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,6 +28,8 @@ constexpr UINT kDialogTheme = 903000022;
 constexpr UINT kButtonTheme = 901000022;
 constexpr UINT kListTheme = 902000022;
 constexpr UINT kEditTheme = 904000022;
+// Why the format list is empty: the user holds none of the export privileges.
+constexpr UINT kNoFormatText = 1541;
 
 constexpr const wchar_t* kTypeLabels[] = {L"Original DICOM File (*.dcm)", L"Jpeg File (*.jpg)", L"Bitmap File (*.bmp)",
                                           L"Movie File (*.avi)", L"TIFF File (*.tif)"};
@@ -105,6 +108,7 @@ CDialogTemplate CVDlgDCMConvert::MakeTemplate()
         .LText(L"Bitrate", -1, 7, 114, 70, 8)
         .EditText(kBitrateEdit, 80, 112, 50, 12, ES_AUTOHSCROLL)
         .LText(L"kbps", -1, 134, 114, 30, 8)
+        .LText(L"", kReasonText, 7, 129, 135, 18)
         .DefPushButton(L"OK", IDOK, 146, 130, 50, 14)
         .PushButton(L"Cancel", IDCANCEL, 203, 130, 50, 14);
     return dialog;
@@ -189,6 +193,8 @@ void CVDlgDCMConvert::ThemeControls()
     if (resources == nullptr)
         return;
     SetTheme(resources->GetTheme(c::kDialogTheme));
+    // The reason for an empty format list reads as the dialog's other labels do.
+    SubClassStatic(GetDlgItem(kReasonText));
     for (int i = 0; i < 3; ++i) {
         m_edits[i].SetTheme(resources->GetTheme(c::kEditTheme));
         m_lists[i].SetTheme(resources->GetTheme(c::kListTheme));
@@ -318,9 +324,12 @@ void CVDlgDCMConvert::ApplyTypeRule()
 
 void CVDlgDCMConvert::UpdateOkButton()
 {
-    // Without a format on offer OK would export as DICOM, which the user was not offered.
+    // Without a format on offer OK would export as DICOM, which the user was not offered: it is
+    // greyed, and the dialog says why the list is empty.
+    const bool offered = m_lists[0].GetCount() > 0;
     if (CWnd* ok = GetDlgItem(IDOK))
-        ok->EnableWindow(m_lists[0].GetCount() > 0);
+        ok->EnableWindow(offered ? TRUE : FALSE);
+    SetDlgItemText(kReasonText, offered ? CString() : CVViewerMLSupport::GetString(vdlgdcmconvert::kNoFormatText));
 }
 
 std::vector<CString> CVDlgDCMConvert::GetOfferedTypes() const

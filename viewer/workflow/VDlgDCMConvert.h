@@ -19,7 +19,7 @@ class CVDataStudyInfo;
 class HALVEX_EXPORT CVDlgDCMConvert : public CEXDialog {
 public:
     enum { kFolderEdit = 7336, kBrowseButton = 7337, kPrefixEdit = 7348, kSubFolderCheck = 7416, kTypeList = 7339,
-           kQualityList = 7345, kCodecList = 7349, kBitrateEdit = 7403 };
+           kQualityList = 7345, kCodecList = 7349, kBitrateEdit = 7403, kReasonText = 7417 };
 
     CVDlgDCMConvert(CVDataStudyInfo* study, int frameCount, int mode, CWnd* parent);
     ~CVDlgDCMConvert() override;

@@ -1166,6 +1166,47 @@ TEST(Window, DestroyingAnOwnerLoopDestroysEveryWindowOnce)
     }
 }
 
+TEST(Window, AFramedWindowOpensWhollyOnItsMonitorsWorkArea)
+{
+    MONITORINFO mi{sizeof(mi), {}, {}, 0};
+    ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTONEAREST), &mi));
+    const RECT work = mi.rcWork;
+    const int width = work.right - work.left;
+    // Placed at the pointer near an edge, a framed window opens moved in by what ran past; one
+    // wider than the area keeps its place along that side; a frameless one is left alone.
+    struct Case {
+        const char* what;
+        int x, y, cx, cy;
+        DWORD style;
+        int wantX, wantY;
+    } cases[] = {
+        {"past the right and bottom", work.right - 40, work.bottom - 30, 300, 200, WS_POPUP | WS_CAPTION,
+         work.right - 300, work.bottom - 200},
+        {"past the left and top", work.left - 50, work.top - 20, 300, 200, WS_POPUP | WS_THICKFRAME, work.left,
+         work.top},
+        {"inside", work.left + 10, work.top + 10, 300, 200, WS_POPUP | WS_CAPTION, work.left + 10, work.top + 10},
+        {"wider than the area", work.left - 30, work.bottom - 50, width + 100, 100, WS_POPUP | WS_CAPTION,
+         work.left - 30, work.bottom - 100},
+        {"frameless", work.right - 40, work.bottom - 30, 300, 200, WS_POPUP, work.right - 40, work.bottom - 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recorder window;
+        ASSERT_TRUE(window.CreateTop(c.x, c.y, c.cx, c.cy, c.style));
+        window.ShowWindow(SW_SHOW);
+        CRect placed;
+        window.GetWindowRect(&placed);
+        EXPECT_EQ(placed.left, c.wantX);
+        EXPECT_EQ(placed.top, c.wantY);
+        EXPECT_EQ(placed.Width(), c.cx);
+        EXPECT_EQ(placed.Height(), c.cy);
+        // Moved by its owner once shown, it goes where it is put: only the opening is kept inside.
+        window.MoveWindow(work.right - 10, work.top, c.cx, c.cy, FALSE);
+        window.GetWindowRect(&placed);
+        EXPECT_EQ(placed.left, work.right - 10);
+    }
+}
+
 TEST(Window, ACentredWindowStaysWithinItsMonitorsWorkArea)
 {
     MONITORINFO mi{sizeof(mi), {}, {}, 0};

@@ -8,6 +8,7 @@ archived one and the observation document, and the viewer's window shows. PELIDO
 keeps the screenshots."""
 import io
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -148,6 +149,44 @@ class WaveformHandoverTest(MenuScreenCase):
                 pass
         self.close(p)
 
+    def test_open_waveform_on_a_ct_image_says_there_is_none(self):
+        if not shutil.which("tesseract"):
+            self.skipTest("tesseract missing")
+        p, first = self.opened_pane()
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
+        x, y = first[0] + first[2] // 2, first[1] + first[3] // 2
+        self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
+        self.key(*(["Up"] * WAVEFORM_FROM_BOTTOM), "Return")
+        # The message stands a second: its box is caught as it shows, and read after.
+        shown = wait_for(self.message_box, 30)
+        self.keep("waveform-none")
+        self.assertTrue(shown, "nothing says why no waveform opens\n" + self.home.output(p)[-3000:])
+        # tesseract reads the message's small face loosely: "No ECG to open in the views."
+        self.assertRegex(self.read_dark_text(shown[0]), r"No ECG to op.*the v ?iews")
+        self.assertFalse(cmdlines(p.pid), "a program was started")
+        self.close(p)
+
+    def message_box(self):
+        """The pixels of the timed message's pale box (alone in a list) while it shows, else None."""
+        shot = self.display.root_pixels()
+        pale = (shot[..., 0] == 255) & (shot[..., 1] == 255) & (shot[..., 2] == 225)
+        if pale.sum() < 3000:
+            return None
+        rows, cols = pale.any(axis=1).nonzero()[0], pale.any(axis=0).nonzero()[0]
+        return [shot[rows.min():rows.max() + 1, cols.min():cols.max() + 1].copy()]
+
+    def read_dark_text(self, box):
+        """What tesseract reads of the dark letters in the box."""
+        ink = box.astype(int).sum(axis=2) < 600
+        crop = os.path.join(self.home.root, "message.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (ink.shape[1], ink.shape[0]))
+            f.write((255 * (~ink)).astype("u1").tobytes())
+        big = os.path.join(self.home.root, "message.png")
+        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "6", "-resize", "400%", big], check=True)
+        read = subprocess.run(["tesseract", big, "-", "--psm", "6"], capture_output=True, text=True,
+                              env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
+        return " ".join(read.split())
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]])

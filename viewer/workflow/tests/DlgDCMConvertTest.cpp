@@ -43,7 +43,7 @@ struct Host {
 
 // What the opened dialog shows, then what the test does in it before its end.
 struct Seen {
-    std::string folder, prefix, bitrate, quality, codec, type;
+    std::string folder, prefix, bitrate, quality, codec, type, reason;
     std::vector<std::string> types;
     bool okEnabled = false, bitrateEnabled = false;
 };
@@ -79,6 +79,7 @@ INT_PTR RunDialog(CVDlgDCMConvert& dialog, Seen& seen, const std::function<void(
         for (const CString& type : dialog.GetOfferedTypes())
             seen.types.push_back(Narrow(type));
         seen.okEnabled = ::IsWindowEnabled(::GetDlgItem(h, IDOK));
+        seen.reason = Text(h, CVDlgDCMConvert::kReasonText);
         seen.bitrateEnabled = ::IsWindowEnabled(::GetDlgItem(h, CVDlgDCMConvert::kBitrateEdit));
         if (act)
             act(h);
@@ -178,6 +179,8 @@ TEST(DlgDCMConvert, EachModeOffersItsFormats)
         RunDialog(dialog, seen, nullptr, IDCANCEL);
         EXPECT_EQ(seen.types, c.offered) << c.mode << " " << c.frames;
         EXPECT_EQ(seen.okEnabled, c.ok) << c.mode << " " << c.frames;
+        // An empty list says why beside the greyed OK; a list on offer says nothing.
+        EXPECT_EQ(seen.reason, c.ok ? "" : "Your privileges allow no export format.") << c.mode << " " << c.frames;
         if (c.mode == -1) {
             EXPECT_EQ(seen.type, c.frames == 1 ? jpg : dcm) << "the stored JPEG where it is offered";
         }

@@ -39,6 +39,9 @@ class MonitorCinePreloadTest(toolbar.MonitorCineTest):
     def test_the_strip_steps_and_plays_the_pane(self):
         raise unittest.SkipTest("the strip's own test")
 
+    def test_the_strip_shows_a_picture_and_a_tooltip_for_each_control(self):
+        raise unittest.SkipTest("the strip's own test")
+
     def played_looks(self, pane, count):
         """The pane's looks since play, each as it stood on two reads in a row (a read while the
         pane paints stands on one only), one for each change, until count of them came. They are

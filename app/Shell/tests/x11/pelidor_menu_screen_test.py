@@ -532,6 +532,120 @@ class ClipboardAsShownTest(MenuScreenCase):
         self.assertEqual((monitor, screens), (screen_size, screen_size))
 
 
+# Pane-menu entries that open a window, each reached from the menu's bottom as a user does: the
+# keys, the window's title, and what else the window must show (a method of the case below). The
+# menu is opened near the screen's right edge, where a window
+# placed at the pointer would run past it.
+TOURED_WINDOWS = [
+    ("Study Preview", ["Up"] * 14 + ["Return"], r", SERIES 1$", None),
+    ("Export Images...", ["Up"] * 9 + ["Return"], r"^Convert$", "says_why_it_cannot_export"),
+    ("Capture Image Only, Image Only", ["Up"] * 10 + ["Right", "Return"], r"^Capture\(Presentation\)$", None),
+    ("2D Settings...", ["Up", "Return"], None, None),
+]
+MORE_TOOLS = (50, 983)
+
+
+class WindowsOnScreenTest(MenuScreenCase):
+    """Every window the pane menu opens lies wholly on the screen, also when the menu was opened
+    at its right edge, and Escape closes it; Escape closes the more-tools dialog as soon as it
+    shows and after a click inside it."""
+
+    def new_windows(self, before):
+        return self.display.windows_come_up(before)
+
+    def opened_window(self, before):
+        """The rectangle of the topmost window come up since `before`, once it stands still."""
+        seen = [None]
+
+        def settled():
+            came = self.new_windows(before)
+            rect = came[0] if came else None
+            stood = rect is not None and rect == seen[0]
+            seen[0] = rect
+            return rect if stood else None
+        return wait_for(settled, 60)
+
+    def test_the_pane_menu_windows_open_on_the_screen_and_escape_closes_them(self):
+        p, _ = self.opened_pane()
+        second = self.panes(self.screen_frame(False))[1]
+        width, height = self.display.root_pixels().shape[1], self.display.root_pixels().shape[0]
+        # Near the second pane's right edge, low in it.
+        x, y = second[0] + second[2] - 20, second[1] + second[3] - 40
+        for entry, keys, title, check in TOURED_WINDOWS:
+            with self.subTest(entry=entry):
+                before = {top.window for top in self.display.top_levels() if top.viewable}
+                self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
+                self.key(*keys)
+                rect = self.opened_window(before)
+                self.keep("toured-" + entry.split()[0].lower())
+                self.assertIsNotNone(rect, "%s opened no window\n%s" % (entry, self.home.output(p)[-3000:]))
+                if title:
+                    self.assertTrue(self.display.windows(title, p.pid, visible_only=True), entry)
+                left, top, right, bottom = rect
+                self.assertTrue(0 <= left and 0 <= top and right <= width and bottom <= height,
+                                "%s opens at %s, past the %d x %d screen" % (entry, rect, width, height))
+                try:
+                    if check:
+                        getattr(self, check)(rect)
+                finally:
+                    self.key("Escape")
+                self.assertTrue(wait_for(lambda: not self.new_windows(before), 60), "Escape left %s open" % entry)
+        self.close(p)
+
+    def says_why_it_cannot_export(self, rect):
+        """The Convert dialog of a user without export privileges: its format list empty, the
+        reason read by tesseract left of OK, and OK greyed beside Cancel."""
+        if not shutil.which("tesseract"):
+            self.skipTest("tesseract missing")
+        left, top, right, bottom = rect
+        w, h = right - left, bottom - top
+
+        def area(x0, y0, x1, y1):
+            # Parts of the dialog in hundredths of its width and height.
+            return (left + w * x0 // 100, top + h * y0 // 100, left + w * x1 // 100, top + h * y1 // 100)
+
+        def brightest(box):
+            x0, y0, x1, y1 = box
+            return int(self.display.root_pixels()[y0:y1, x0:x1].astype(int).sum(axis=2).max())
+
+        def reason():
+            x0, y0, x1, y1 = area(1, 82, 54, 98)
+            part = self.display.root_pixels()[y0:y1, x0:x1].astype(int)
+            ink = part.sum(axis=2) > 3 * 170
+            crop = os.path.join(self.home.root, "reason.pgm")
+            with open(crop, "wb") as f:
+                f.write(b"P5 %d %d 255\n" % (ink.shape[1], ink.shape[0]))
+                f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+            big = os.path.join(self.home.root, "reason.png")
+            subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "6", "-resize", "300%", big], check=True)
+            read = subprocess.run(["tesseract", big, "-", "--psm", "6"], capture_output=True, text=True,
+                                  env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
+            last[0] = read
+            # tesseract reads this face's "Y" and "o" loosely.
+            return read if "privileges allow no" in " ".join(read.split()) else None
+        last = [None]
+        self.assertTrue(wait_for(reason, 30), "the dialog does not say why it cannot export: %r in %s" % (last[0], rect))
+        ok, cancel = brightest(area(58, 85, 69, 92)), brightest(area(77, 85, 88, 92))
+        self.assertLess(ok + 120, cancel, "OK is not greyed beside Cancel")
+
+    def test_escape_closes_more_tools_at_once_and_after_a_click_inside(self):
+        p, _ = self.opened_pane()
+        for click_inside in (False, True):
+            with self.subTest(click_inside=click_inside):
+                before = {top.window for top in self.display.top_levels() if top.viewable}
+                self.display.tool("xdotool", "mousemove", str(MORE_TOOLS[0]), str(MORE_TOOLS[1]), "click", "1")
+                rect = self.opened_window(before)
+                self.assertIsNotNone(rect, "no more-tools dialog")
+                self.keep("more-tools-%d" % click_inside)
+                if click_inside:
+                    # On the dialog's tab strip, clear of its tool buttons.
+                    self.display.tool("xdotool", "mousemove", str((rect[0] + rect[2]) // 2), str(rect[1] + 30),
+                                      "click", "1")
+                    self.assertTrue(self.wait_settled(10))
+                self.key("Escape")
+                self.assertTrue(wait_for(lambda: not self.new_windows(before), 60), "Escape left more tools open")
+        self.close(p)
+
 if __name__ == "__main__":
     if not screen.PROGRAM:
         sys.exit("usage: pelidor_menu_screen_test.py <Pelidor> [test]")

@@ -184,6 +184,45 @@ class ProtocolOrderTest(EditorCase):
         self.click(*CLOSE)
         self.close(p)
 
+    def arrows(self):
+        """The up and down arrows' faces, side by side right of Copy."""
+        return self.colour()[UP[1] - 8:UP[1] + 8, UP[0] - 8:UP[0] + 40].copy()
+
+    def test_the_filter_and_the_arrows_follow_the_protocols_made_in_the_same_run(self):
+        for name in ("tesseract", "convert"):
+            if not shutil.which(name):
+                self.skipTest(name + " missing")
+        p = self.start_and_open_first_row()
+        self.open_editor(p)
+        self.wait_settled(30)
+        self.choose_filter(LEVEL_FILTER, USER_ENTRY)
+        for name in MADE:
+            self.make_protocol(p, name)
+        self.keep("made-under-all")
+        # Under "All" the order of one modality cannot be changed: the arrows are greyed, and a
+        # click on one moves nothing.
+        greyed = self.arrows()
+        top, pitch = wait_for(self.selected_row, 30)
+        self.click(*UP)
+        self.wait_settled(10)
+        self.assertEqual((self.selected_row() or (0,))[0], top, "the row moved under All")
+        # The protocols' modality is offered at once, and under it the arrows act.
+        self.choose_filter(MODALITY_FILTER, CT_ENTRY)
+        self.keep("made-under-ct")
+        self.assertEqual(self.listed_order(), list(MADE))
+        self.assertTrue(wait_for(lambda: np.abs(self.arrows().astype(int) - greyed.astype(int)).max() > 40, 30),
+                        "the arrows look the same under CT as under All")
+        # The last one made, the second row, is selected; up it goes.
+        top, pitch = wait_for(self.selected_row, 30)
+        self.click(60, top + pitch // 2)
+        self.assertTrue(wait_for(lambda: (self.selected_row() or (0,))[0] == top, 30), "the second row stayed")
+        self.click(*UP)
+        self.assertTrue(wait_for(lambda: (self.selected_row() or (0,))[0] == top - pitch, 30), "the row did not move up")
+        self.assertEqual(self.listed_order(), ["beta", "alpha"])
+        self.click(*CLOSE)
+        self.answer_questions(p, key="Escape")
+        self.close(p)
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1] + sys.argv[1:])

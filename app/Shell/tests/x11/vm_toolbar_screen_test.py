@@ -282,7 +282,8 @@ CINE_STRIP = 30
 class MonitorCineTest(screen.ScreenCase):
     """The monitor cine strip under the panes: its buttons step the pane through the series, its
     play runs the series on by itself until stopped, and its record button takes every image of
-    the series into a cine capture (probes against dcmj2pnm's renders)."""
+    the series into a cine capture (probes against dcmj2pnm's renders); its controls each show a
+    picture of their own, and the mouse resting on one shows its tooltip (tesseract)."""
 
     @classmethod
     def setUpClass(cls):
@@ -360,6 +361,84 @@ class MonitorCineTest(screen.ScreenCase):
                             self.home.output(p)[-3000:])
             self.keep("monitor-cine-recorded")
         self.close(p)
+
+    def test_the_strip_shows_a_picture_and_a_tooltip_for_each_control(self):
+        if not shutil.which("tesseract"):
+            self.skipTest("tesseract missing")
+        p = self.open_study()
+        self.strip_middle = self.strip_row(self.screenshot(False))
+        pane = self.panes(self.screen_frame(False), 1, 1)[0]
+        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        area_left = screen.FRAME_BARS_WIDTH
+        row_left = area_left + (self.display.root_pixels().shape[1] - area_left - CINE_ROW) // 2
+        top = self.strip_middle - 12
+
+        def pictures():
+            """Each control's face without its 3-pixel edge, once every one shows a mark of its
+            own that covers part of its face, not all of it; None before."""
+            shot = self.display.root_pixels().astype(int)
+            cells = [shot[top + 3:top + 21, row_left + left + 3:row_left + left + width - 3]
+                     for left, width, _ in STRIP_CONTROLS]
+            for cell in cells:
+                glyph = np.any(np.abs(cell - cell[cell.shape[0] // 2, 1]) > 40, axis=2)
+                if not 30 < glyph.sum() < glyph.size - 30:
+                    return None
+            return cells
+        cells = wait_for(pictures, 60)
+        self.keep("monitor-cine-pictures")
+        self.assertTrue(cells, "a control of the strip shows no picture")
+        for i in range(len(cells)):
+            for j in range(i + 1, len(cells)):
+                same = cells[i].shape == cells[j].shape and np.array_equal(cells[i], cells[j])
+                self.assertFalse(same, "%s and %s look alike" % (STRIP_CONTROLS[i][2], STRIP_CONTROLS[j][2]))
+        for left, width, text in STRIP_CONTROLS:
+            with self.subTest(tooltip=text):
+                at = (row_left + left + width // 2, self.strip_middle)
+                reads = []
+                # The tip stands a second and a half: its box is caught as it shows and read after;
+                # a read that misses it brings it again, as a user moving the mouse back would.
+                for _ in range(3):
+                    self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + 20))
+                    self.display.tool("xdotool", "mousemove", str(at[0]), str(at[1]))
+                    box = wait_for(lambda: self.tooltip_box(at), 30)
+                    reads.append(self.read_tooltip(box[0]) if box else None)
+                    if reads[-1] is not None and reads[-1].replace(" ", "") == text.replace(" ", ""):
+                        break
+                self.assertEqual((reads[-1] or "").replace(" ", ""), text.replace(" ", ""),
+                                 "the tooltip over %s reads %r" % (at, reads))
+        self.close(p)
+
+    def tooltip_box(self, at):
+        """The pixels of the pale tooltip box near the pointer (alone in a list), None before."""
+        x, y = at
+        shot = self.display.root_pixels()
+        x0, y0 = max(0, x - 200), max(0, y - 100)
+        part = shot[y0:y + 10, x0:x + 260].astype(int)
+        pale = (part[..., 0] > 240) & (part[..., 1] > 240) & (part[..., 2] > 190) & (part[..., 2] < 235)
+        ys, xs = np.nonzero(pale)
+        if len(xs) < 200:
+            return None
+        return [part[ys.min():ys.max() + 1, xs.min():xs.max() + 1]]
+
+    def read_tooltip(self, box):
+        """What tesseract reads of the dark letters in a tooltip box."""
+        ink = np.any(box < 120, axis=2)
+        crop = os.path.join(self.home.root, "tip.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (box.shape[1], box.shape[0]))
+            f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+        big = os.path.join(self.home.root, "tip.png")
+        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "6", "-resize", "300%", big], check=True)
+        return subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                              env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.strip()
+
+# The strip's controls left to right, as hover order puts them: the all-images toggle, the eight
+# buttons, the synchronisation toggle and the options button; each with its left edge and width in
+# the row and the tooltip it shows.
+STRIP_CONTROLS = [(0, 26, "Play All Images")] + [
+    (CINE_BUTTONS_AT + 24 * i, 24, text) for i, text in enumerate(
+        ("First Image", "Previous Image", "Play Backward", "Stop", "Play Forward", "Next Image", "Last Image",
+         "Record Cine"))] + [(CINE_BUTTONS_AT + 192, 31, "Synchronise Cine"), (CINE_BUTTONS_AT + 223, 24, "Cine Options")]
 
 
 def screen_toggle_width():

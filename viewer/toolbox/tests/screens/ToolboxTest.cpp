@@ -797,7 +797,7 @@ TEST_F(Toolboxes, OnAScreenTheButtonsShowTheirToolsAndAClickRunsOne)
     PostClick(more->GetMoreButton());
     EXPECT_FALSE(popup->IsWindowVisible());
     // The more-tools button opens the dialog with a page for each group of tools; Escape
-    // leaves it open, a tool on a page runs and closes it.
+    // closes it as its close box does, and a tool on a page of it opened again runs and closes it.
     PostClick(more->GetMoreToolsButton());
     CVToolboxMoreDlg* dialog = more->GetMoreDialog();
     ASSERT_NE(dialog, nullptr);
@@ -807,9 +807,12 @@ TEST_F(Toolboxes, OnAScreenTheButtonsShowTheirToolsAndAClickRunsOne)
     CVToolboxMorePage* page = dialog->GetPage(L"Annotation");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetButtonCount(), 6);
-    dialog->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
-    Pump(150);
-    EXPECT_TRUE(dialog->IsWindowVisible());
+    // The key as a user presses it: the dialog holds the keyboard once it shows.
+    testkit::RunTool("xdotool key Escape");
+    PumpUntil([&] { return !dialog->IsWindowVisible(); });
+    EXPECT_FALSE(dialog->IsWindowVisible());
+    PostClick(more->GetMoreToolsButton());
+    ASSERT_TRUE(dialog->IsWindowVisible());
     ASSERT_NE(dialog->GetPage(L"2D"), nullptr);
     CWnd* pageTool = dialog->GetPage(L"2D")->GetButton(3);
     ASSERT_NE(pageTool, nullptr);
