@@ -20,6 +20,7 @@
 #include "api/host/IXSystemInfo.h"
 #include "api/host/XmlHelpers.h"
 #include "base/Sleep.h"
+#include "ui/UiThread.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamLock.h"
@@ -28,6 +29,8 @@
 #include "view2d/V2DView.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <numeric>
 #include <cwchar>
 #include <iterator>
 #include <memory>
@@ -35,6 +38,8 @@
 namespace v2dparamset {
 
 constexpr int kNoIndex = -1;
+// The pause after each scroll, which paces repeated scrolling.
+constexpr unsigned int kScrollPauseMs = 20;
 
 IVRelationManager* Relations()
 {
@@ -876,10 +881,66 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
     const int distance = *static_cast<int*>(value);
     const int quiet = extra != nullptr ? *static_cast<unsigned char*>(extra) : 0;
     const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
+    if (const int stepped = StepFrames(distance, wrap, GetImageCount(), GetPageSize()); stepped != 0)
+        return stepped;
+    // The pause after a scroll lets the message loop run, so the wheel notches and keys that
+    // come meanwhile land here: they are summed into one scroll taken after the pause, and the
+    // pane is painted in between instead of every step queueing behind the one before.
+    if (m_scrollTaking) {
+        AddPendingScroll(id, quiet, distance);
+        return 2;
+    }
+    m_scrollTaking = true;
+    PendingScroll next{id, quiet, distance, std::abs(distance)};
+    for (;;) {
+        if (!TakeScroll(next.id, next.distance, next.quiet, shiftDelay))
+            break;
+        // Paces repeated scrolling.
+        UnlockParam();
+        PauseWhileUiRuns(v2dparamset::kScrollPauseMs);
+        LockParam();
+        if (m_pendingScrolls.empty())
+            break;
+        next = m_pendingScrolls.front();
+        m_pendingScrolls.erase(m_pendingScrolls.begin());
+        next.distance = ReachableDistance(next);
+    }
+    m_pendingScrolls.clear();
+    m_scrollTaking = false;
+    return 2;
+}
+
+void CV2DParamSet::AddPendingScroll(std::uint64_t id, int quiet, int distance)
+{
+    // Steps of one kind (the user's, or one passed on by a synchronised view) add up; the sum
+    // saturates rather than wrapping round.
+    for (PendingScroll& pending : m_pendingScrolls) {
+        if (CVParamIDGen::FetchID(pending.id) == CVParamIDGen::FetchID(id) && pending.quiet == quiet) {
+            const long long sum = static_cast<long long>(pending.distance) + distance;
+            pending.distance = static_cast<int>(std::clamp<long long>(sum, -0x7fffffff, 0x7fffffff));
+            pending.step = std::gcd(pending.step, std::abs(distance));
+            return;
+        }
+    }
+    m_pendingScrolls.push_back(PendingScroll{id, quiet, distance, std::abs(distance)});
+}
+
+int CV2DParamSet::ReachableDistance(const PendingScroll& pending)
+{
+    // Without wrapping, a scroll past the end does not move; the steps taken one by one would
+    // have gone on to the last image their step reaches, so the summed scroll goes there too.
+    const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
+    if (wrap != 0 || pending.distance <= 0 || pending.step <= 0 || GetImage(m_startIndex + pending.distance) != nullptr)
+        return pending.distance;
+    const int room = std::max(0, GetImageCount() - 1 - m_startIndex);
+    return room / pending.step * pending.step;
+}
+
+bool CV2DParamSet::TakeScroll(std::uint64_t id, int distance, int quiet, bool shiftDelay)
+{
+    const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
     const int count = GetImageCount();
     const int page = GetPageSize();
-    if (const int stepped = StepFrames(distance, wrap, count, page); stepped != 0)
-        return stepped;
     // With the shift delay the previous first image is given time to be shown.
     if (shiftDelay && GetImage(m_lastShiftFirst) != nullptr) {
         m_notWaiting = 0;
@@ -923,7 +984,7 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
         const bool released = ReleasePage(oldStart, true, singleCell);
         LockParam();
         if (!released)
-            return 2;
+            return false;
         ZeltoTraceEx(L"[CV2DParamSet]        Request Canceled\n");
         StartRenderSequence();
         ZeltoTraceEx(L"[CV2DParamSet] Notify MV_SHIFT_COMPONENT\n");
@@ -958,9 +1019,5 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
                                                &passed, this);
         LockParam();
     }
-    // Paces repeated scrolling.
-    UnlockParam();
-    Sleep(20);
-    LockParam();
-    return 2;
+    return true;
 }

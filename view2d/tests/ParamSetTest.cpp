@@ -11,6 +11,7 @@
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
 #include "testkit/Detached.h"
+#include "ui/UiThread.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,83 @@ TEST_F(ParamSetTest, ScrollingWrapsOnlyWhenTheSwitchIsOn)
         EXPECT_EQ(Scroll(c.distance), 2);
         EXPECT_EQ(set->GetStartIndex(), c.expected) << c.wrap << " " << c.start << " " << c.distance;
     }
+}
+
+// Wheel notches and keys that come while a scroll is taken (its pause lets the message loop
+// run) are one scroll of their summed signed distance, taken after the pause; work queued for
+// the interface (the pane's painting) runs before that scroll.
+class NotchesDuringTheFirstScroll : public IVObserver {
+public:
+    NotchesDuringTheFirstScroll(CV2DParamSet& set, std::vector<int> notches) : m_set(set), m_notches(std::move(notches))
+    {
+    }
+    int Update(CVSubject*, std::uint64_t id) override
+    {
+        if (CVParamIDGen::FetchID(id) != 10002)
+            return 0;
+        told.push_back(CVParamIDGen::FetchParamIndex(id));
+        if (told.size() != 1)
+            return 0;
+        // Queued for the interface thread, as the window system hands in input.
+        for (int notch : m_notches)
+            RunOnUiThreadAfter(0, [this, notch] {
+                int distance = notch;
+                answers.push_back(m_set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10002, -1), &distance, nullptr));
+            });
+        RunOnUiThreadAfter(0, [this] { startWhenPainted = m_set.GetStartIndex(); });
+        return 0;
+    }
+    std::vector<int> told;
+    std::vector<int> answers;
+    int startWhenPainted = -1;
+
+private:
+    CV2DParamSet& m_set;
+    const std::vector<int> m_notches;
+};
+
+TEST_F(ParamSetTest, StepsThatComeWhileAScrollIsTakenAreOneScrollOfTheirSum)
+{
+    ASSERT_TRUE(MakeUiThread());
+    SetUpWrap();
+    Wrap(0);
+    std::unique_ptr<plimsortest::Study> study = plimsortest::MakeStudy(20);
+    CVDataUnit unit(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
+    ReleasingLoader loader;
+    ScopedLookups lookups;
+    lookups.SetViewer(corbant::kViewerLoader, &loader);
+    host.relations.SetParamSet(1, set.get(), 0);
+    host.relations.data = &unit;
+    AddImages(20);
+    Page(1, 1);
+    const struct {
+        int start, first;
+        std::vector<int> notches;
+        std::vector<int> told;
+    } cases[] = {
+        {0, 1, {1, 1, 1, 1, 1}, {1, 6}},   // a burst of notches forward: one scroll of five
+        {5, 1, {3, -1, 4}, {6, 12}},       // signed distances add up
+        {10, -1, {-2, -3, -1}, {9, 3}},    // backwards
+        {4, 1, {2, -2}, {5}},              // a sum of nought: no second scroll
+        {17, 1, {1, 1, 1, 1}, {18, 19}},   // past the end without wrapping: up to the last image
+        {4, 4, {4, 4, 4, 4}, {8, 16}},     // by pages: up to the last page the steps reach
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        StartAt(c.start);
+        NotchesDuringTheFirstScroll notches(*set, c.notches);
+        set->Attach(&notches);
+        EXPECT_EQ(Scroll(c.first), 2);
+        set->Detach(&notches);
+        EXPECT_EQ(notches.told, c.told);
+        EXPECT_EQ(set->GetStartIndex(), c.told.back());
+        EXPECT_EQ(notches.answers, std::vector<int>(c.notches.size(), 2));
+        EXPECT_EQ(notches.startWhenPainted, c.told.front()) << "the pane was not painted between the scrolls";
+    }
+    // Once the scroll is over, a step is taken at once again.
+    StartAt(0);
+    EXPECT_EQ(Scroll(1), 2);
+    EXPECT_EQ(set->GetStartIndex(), 1);
 }
 
 TEST_F(ParamSetTest, APageChangeTellsOnlyTheImagesOfTheNewPageAndGivesTheOldOneBack)
