@@ -1,0 +1,27 @@
+// The data set of an outgoing message, encoded for the wire straight from the message's own
+// attributes: no copy of the message is made, and the buffer it goes into is kept for the
+// next message of the thread, so that large images cost neither a copy nor fresh pages.
+// Internal to the layer.
+#pragma once
+
+#include <dcmtk/config/osconfig.h>
+#include <dcmtk/dcmdata/dcitem.h>
+
+#include <vector>
+
+namespace dicomkit {
+
+// True when the message's attributes can be written in the transfer syntax as they are
+// (no pixel conversion is needed).
+bool canEncodeInPlace(DcmItem& message, E_TransferSyntax xfer);
+// Encodes every attribute of the message outside the command group (0000) and the file meta
+// group (0002), in tag order, into out; false when that could not be done.
+bool encodeDataSetInPlace(DcmItem& message, E_TransferSyntax xfer, std::vector<char>& out);
+// True when the message holds an attribute outside the command and file meta groups.
+bool hasDataSet(DcmItem& message);
+// The thread's buffer for an outgoing data set; a buffer grown for a very large one is given
+// back by releaseLargeBuffer.
+std::vector<char>& outgoingBuffer();
+void releaseLargeBuffer(std::vector<char>& buffer);
+
+} // namespace dicomkit
