@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -134,21 +135,30 @@ TEST_F(ParamSetTest, ScrollingWrapsOnlyWhenTheSwitchIsOn)
 // the interface (the pane's painting) runs before that scroll.
 class NotchesDuringTheFirstScroll : public IVObserver {
 public:
-    NotchesDuringTheFirstScroll(CV2DParamSet& set, std::vector<int> notches) : m_set(set), m_notches(std::move(notches))
+    // Each notch: the id it comes with (10002 from the pane's own wheel and keys, 10021 a scroll
+    // a synchronised view passes on) and its distance.
+    using Notch = std::pair<unsigned int, int>;
+    NotchesDuringTheFirstScroll(CV2DParamSet& set, std::vector<int> notches) : m_set(set)
+    {
+        for (int notch : notches)
+            m_notches.emplace_back(10002u, notch);
+    }
+    NotchesDuringTheFirstScroll(CV2DParamSet& set, std::vector<Notch> notches) : m_set(set), m_notches(std::move(notches))
     {
     }
     int Update(CVSubject*, std::uint64_t id) override
     {
-        if (CVParamIDGen::FetchID(id) != 10002)
+        // The images of a new page are told with the id of the scroll that brought them.
+        if (CVParamIDGen::FetchID(id) != 10002 && CVParamIDGen::FetchID(id) != 10021)
             return 0;
         told.push_back(CVParamIDGen::FetchParamIndex(id));
         if (told.size() != 1)
             return 0;
         // Queued for the interface thread, as the window system hands in input.
-        for (int notch : m_notches)
+        for (const Notch& notch : m_notches)
             RunOnUiThreadAfter(0, [this, notch] {
-                int distance = notch;
-                answers.push_back(m_set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10002, -1), &distance, nullptr));
+                int distance = notch.second;
+                answers.push_back(m_set.SetParam(CVParamIDGen::GenID(L"2D", 0, notch.first, -1), &distance, nullptr));
             });
         RunOnUiThreadAfter(0, [this] { startWhenPainted = m_set.GetStartIndex(); });
         return 0;
@@ -159,7 +169,7 @@ public:
 
 private:
     CV2DParamSet& m_set;
-    const std::vector<int> m_notches;
+    std::vector<Notch> m_notches;
 };
 
 TEST_F(ParamSetTest, StepsThatComeWhileAScrollIsTakenAreOneScrollOfTheirSum)
@@ -200,6 +210,15 @@ TEST_F(ParamSetTest, StepsThatComeWhileAScrollIsTakenAreOneScrollOfTheirSum)
         EXPECT_EQ(notches.answers, std::vector<int>(c.notches.size(), 2));
         EXPECT_EQ(notches.startWhenPainted, c.told.front()) << "the pane was not painted between the scrolls";
     }
+    // Scrolls a synchronised view passes on add up apart from the pane's own steps (which are
+    // passed on in turn, the others not): each kind's sum is taken in the order it first came.
+    StartAt(0);
+    NotchesDuringTheFirstScroll mixed(*set, std::vector<NotchesDuringTheFirstScroll::Notch>{
+                                                {10021u, 2}, {10002u, 1}, {10021u, 3}, {10002u, 1}});
+    set->Attach(&mixed);
+    EXPECT_EQ(Scroll(1), 2);
+    set->Detach(&mixed);
+    EXPECT_EQ(mixed.told, (std::vector<int>{1, 6, 8}));
     // Once the scroll is over, a step is taken at once again.
     StartAt(0);
     EXPECT_EQ(Scroll(1), 2);
