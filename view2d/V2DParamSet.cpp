@@ -883,21 +883,30 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
     const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
     if (const int stepped = StepFrames(distance, wrap, GetImageCount(), GetPageSize()); stepped != 0)
         return stepped;
-    // The pause after a scroll lets the message loop run, so the wheel notches and keys that
-    // come meanwhile land here: they are summed into one scroll taken after the pause, and the
-    // pane is painted in between instead of every step queueing behind the one before.
-    if (m_scrollTaking) {
+    // After a scroll asked for by the user's wheel or keys (or passed on from a synchronised
+    // view), the pause lets the message loop run, so the notches and keys that come meanwhile
+    // land here: they are summed into one scroll taken after the pause, and the pane is
+    // painted in between instead of every step queueing behind the one before. A scroll that
+    // the program itself asks for (a cine, a page jump) pauses without letting input in, as
+    // its caller may be in the middle of a change.
+    if (m_inputPause) {
         AddPendingScroll(id, quiet, distance);
         return 2;
     }
-    m_scrollTaking = true;
+    const bool letInputIn = m_inputScroll || CVParamIDGen::FetchID(id) == corbant::kView2DSyncedScroll;
     PendingScroll next{id, quiet, distance, std::abs(distance)};
     for (;;) {
         if (!TakeScroll(next.id, next.distance, next.quiet, shiftDelay))
             break;
         // Paces repeated scrolling.
         UnlockParam();
-        PauseWhileUiRuns(v2dparamset::kScrollPauseMs);
+        if (letInputIn) {
+            m_inputPause = true;
+            PauseWhileUiRuns(v2dparamset::kScrollPauseMs);
+            m_inputPause = false;
+        } else {
+            Sleep(v2dparamset::kScrollPauseMs);
+        }
         LockParam();
         if (m_pendingScrolls.empty())
             break;
@@ -906,8 +915,19 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
         next.distance = ReachableDistance(next);
     }
     m_pendingScrolls.clear();
-    m_scrollTaking = false;
     return 2;
+}
+
+CV2DParamSet::InputScroll::InputScroll(CV2DParamSet* set) : m_set(set), m_was(set != nullptr && set->m_inputScroll)
+{
+    if (m_set != nullptr)
+        m_set->m_inputScroll = true;
+}
+
+CV2DParamSet::InputScroll::~InputScroll()
+{
+    if (m_set != nullptr)
+        m_set->m_inputScroll = m_was;
 }
 
 void CV2DParamSet::AddPendingScroll(std::uint64_t id, int quiet, int distance)

@@ -158,6 +158,7 @@ public:
         for (const Notch& notch : m_notches)
             RunOnUiThreadAfter(0, [this, notch] {
                 int distance = notch.second;
+                const CV2DParamSet::InputScroll input(&m_set);
                 answers.push_back(m_set.SetParam(CVParamIDGen::GenID(L"2D", 0, notch.first, -1), &distance, nullptr));
             });
         RunOnUiThreadAfter(0, [this] { startWhenPainted = m_set.GetStartIndex(); });
@@ -203,6 +204,7 @@ TEST_F(ParamSetTest, StepsThatComeWhileAScrollIsTakenAreOneScrollOfTheirSum)
         StartAt(c.start);
         NotchesDuringTheFirstScroll notches(*set, c.notches);
         set->Attach(&notches);
+        const CV2DParamSet::InputScroll input(set.get());
         EXPECT_EQ(Scroll(c.first), 2);
         set->Detach(&notches);
         EXPECT_EQ(notches.told, c.told);
@@ -216,9 +218,26 @@ TEST_F(ParamSetTest, StepsThatComeWhileAScrollIsTakenAreOneScrollOfTheirSum)
     NotchesDuringTheFirstScroll mixed(*set, std::vector<NotchesDuringTheFirstScroll::Notch>{
                                                 {10021u, 2}, {10002u, 1}, {10021u, 3}, {10002u, 1}});
     set->Attach(&mixed);
-    EXPECT_EQ(Scroll(1), 2);
+    {
+        const CV2DParamSet::InputScroll input(set.get());
+        EXPECT_EQ(Scroll(1), 2);
+    }
     set->Detach(&mixed);
     EXPECT_EQ(mixed.told, (std::vector<int>{1, 6, 8}));
+    // A scroll the program asks for itself (a cine, a page jump) lets no input in meanwhile:
+    // its caller may be half way through a change. The steps come after it, one by one.
+    StartAt(0);
+    NotchesDuringTheFirstScroll programs(*set, {1, 1});
+    set->Attach(&programs);
+    EXPECT_EQ(Scroll(1), 2);
+    EXPECT_EQ(programs.told, (std::vector<int>{1}));
+    EXPECT_TRUE(programs.answers.empty());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (programs.answers.size() < 2 && std::chrono::steady_clock::now() < until)
+        RunQueuedUiWork();
+    set->Detach(&programs);
+    ASSERT_EQ(programs.answers.size(), 2u);
+    EXPECT_EQ(programs.told, (std::vector<int>{1, 2, 3}));
     // Once the scroll is over, a step is taken at once again.
     StartAt(0);
     EXPECT_EQ(Scroll(1), 2);

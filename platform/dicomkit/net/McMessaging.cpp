@@ -43,18 +43,18 @@ bool encode(DcmDataset& data, E_TransferSyntax xfer, E_GrpLenEncoding groupLengt
     return cond.good();
 }
 
-MC_STATUS writePdvs(Association& a, T_ASC_PresentationContextID pc, DUL_DATAPDV type, std::vector<char>& bytes)
+MC_STATUS writePdvs(Association& a, T_ASC_PresentationContextID pc, DUL_DATAPDV type, char* data, size_t size)
 {
     const size_t maxLength = a.assoc->sendPDVLength > 0 ? a.assoc->sendPDVLength : 16384;
     size_t done = 0;
     do {
-        const size_t length = std::min(maxLength, bytes.size() - done);
+        const size_t length = std::min(maxLength, size - done);
         DUL_PDV pdv;
         pdv.fragmentLength = static_cast<unsigned long>(length);
         pdv.presentationContextID = pc;
         pdv.pdvType = type;
-        pdv.lastPDV = done + length == bytes.size() ? OFTrue : OFFalse;
-        pdv.data = bytes.data() + done;
+        pdv.lastPDV = done + length == size ? OFTrue : OFFalse;
+        pdv.data = data + done;
         DUL_PDVLIST list;
         list.count = 1;
         list.scratch = nullptr;
@@ -66,7 +66,7 @@ MC_STATUS writePdvs(Association& a, T_ASC_PresentationContextID pc, DUL_DATAPDV 
             return MC_NETWORK_ERROR;
         }
         done += length;
-    } while (done < bytes.size());
+    } while (done < size);
     return MC_NORMAL_COMPLETION;
 }
 
@@ -134,7 +134,7 @@ void putIfAbsent(DcmDataset& set, const DcmTagKey& tag, const std::string& value
 
 // dataBytes, when given, is the data set already encoded in the service's transfer syntax.
 MC_STATUS sendOutgoing(Association& a, Outgoing& out, const AcceptedService& service,
-                       std::vector<char>* encoded = nullptr)
+                       OutgoingBytes* encoded = nullptr)
 {
     const unsigned short base = out.commandField;
     const bool hasData = encoded != nullptr || out.data.card() > 0;
@@ -166,9 +166,10 @@ MC_STATUS sendOutgoing(Association& a, Outgoing& out, const AcceptedService& ser
             || !encode(out.data, xfer, EGL_withoutGL, dataBytes))
             return MC_CANNOT_CONVERT_PIXELS;
     }
-    MC_STATUS status = writePdvs(a, pc, DUL_COMMANDPDV, bytes);
+    MC_STATUS status = writePdvs(a, pc, DUL_COMMANDPDV, bytes.data(), bytes.size());
     if (status == MC_NORMAL_COMPLETION && hasData)
-        status = writePdvs(a, pc, DUL_DATASETPDV, encoded != nullptr ? *encoded : dataBytes);
+        status = encoded != nullptr ? writePdvs(a, pc, DUL_DATASETPDV, encoded->data(), encoded->size())
+                                    : writePdvs(a, pc, DUL_DATASETPDV, dataBytes.data(), dataBytes.size());
     return status;
 }
 
@@ -200,7 +201,7 @@ std::shared_ptr<Association> usable(int associationId, MC_STATUS& status)
 MC_STATUS sendInPlace(Association& a, int messageId, Outgoing& out, const AcceptedService& service)
 {
     const E_TransferSyntax xfer = xferFromCode(service.info.SyntaxType);
-    std::vector<char>& bytes = outgoingBuffer();
+    OutgoingBytes& bytes = outgoingBuffer();
     bool encoded = false;
     {
         auto lock = Registry::lock();

@@ -38,7 +38,7 @@ bool canEncodeInPlace(DcmItem& message, E_TransferSyntax xfer)
     return message.canWriteXfer(xfer, EXS_Unknown);
 }
 
-bool encodeDataSetInPlace(DcmItem& message, E_TransferSyntax xfer, std::vector<char>& out)
+bool encodeDataSetInPlace(DcmItem& message, E_TransferSyntax xfer, OutgoingBytes& out)
 {
     uint64_t total = 0;
     eachElement(message, [&](DcmElement& element) {
@@ -48,7 +48,7 @@ bool encodeDataSetInPlace(DcmItem& message, E_TransferSyntax xfer, std::vector<c
     });
     if (total > 0xFFFFFFFEu)
         return false;
-    // The size asked for: the vector keeps its pages from the message before.
+    // The size asked for: the vector keeps its pages from the message before, unzeroed.
     out.resize(static_cast<size_t>(total));
     if (total == 0)
         return true;
@@ -73,16 +73,16 @@ bool encodeDataSetInPlace(DcmItem& message, E_TransferSyntax xfer, std::vector<c
     return true;
 }
 
-std::vector<char>& outgoingBuffer()
+OutgoingBytes& outgoingBuffer()
 {
-    thread_local std::vector<char> buffer;
+    thread_local OutgoingBytes buffer;
     return buffer;
 }
 
-void releaseLargeBuffer(std::vector<char>& buffer)
+void releaseLargeBuffer(OutgoingBytes& buffer)
 {
     if (buffer.capacity() > kKeptBytes)
-        std::vector<char>().swap(buffer);
+        OutgoingBytes().swap(buffer);
 }
 
 } // namespace dicomkit
