@@ -33,6 +33,7 @@
 #include <numeric>
 #include <cwchar>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 namespace v2dparamset {
@@ -40,6 +41,12 @@ namespace v2dparamset {
 constexpr int kNoIndex = -1;
 // The pause after each scroll, which paces repeated scrolling.
 constexpr unsigned int kScrollPauseMs = 20;
+
+// The size of a step, for the greatest step that divides every step summed.
+int StepOf(int distance)
+{
+    return distance == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(distance);
+}
 
 IVRelationManager* Relations()
 {
@@ -894,7 +901,7 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
         return 2;
     }
     const bool letInputIn = m_inputScroll || CVParamIDGen::FetchID(id) == corbant::kView2DSyncedScroll;
-    PendingScroll next{id, quiet, distance, std::abs(distance)};
+    PendingScroll next{id, quiet, distance, v2dparamset::StepOf(distance)};
     for (;;) {
         if (!TakeScroll(next.id, next.distance, next.quiet, shiftDelay))
             break;
@@ -938,11 +945,11 @@ void CV2DParamSet::AddPendingScroll(std::uint64_t id, int quiet, int distance)
         if (CVParamIDGen::FetchID(pending.id) == CVParamIDGen::FetchID(id) && pending.quiet == quiet) {
             const long long sum = static_cast<long long>(pending.distance) + distance;
             pending.distance = static_cast<int>(std::clamp<long long>(sum, -0x7fffffff, 0x7fffffff));
-            pending.step = std::gcd(pending.step, std::abs(distance));
+            pending.step = std::gcd(pending.step, v2dparamset::StepOf(distance));
             return;
         }
     }
-    m_pendingScrolls.push_back(PendingScroll{id, quiet, distance, std::abs(distance)});
+    m_pendingScrolls.push_back(PendingScroll{id, quiet, distance, v2dparamset::StepOf(distance)});
 }
 
 int CV2DParamSet::ReachableDistance(const PendingScroll& pending)
@@ -950,7 +957,8 @@ int CV2DParamSet::ReachableDistance(const PendingScroll& pending)
     // Without wrapping, a scroll past the end does not move; the steps taken one by one would
     // have gone on to the last image their step reaches, so the summed scroll goes there too.
     const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
-    if (wrap != 0 || pending.distance <= 0 || pending.step <= 0 || GetImage(m_startIndex + pending.distance) != nullptr)
+    const long long target = static_cast<long long>(m_startIndex) + pending.distance;
+    if (wrap != 0 || pending.distance <= 0 || pending.step <= 0 || target < GetImageCount())
         return pending.distance;
     const int room = std::max(0, GetImageCount() - 1 - m_startIndex);
     return room / pending.step * pending.step;
