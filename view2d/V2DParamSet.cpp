@@ -20,6 +20,7 @@
 #include "api/host/IXSystemInfo.h"
 #include "api/host/XmlHelpers.h"
 #include "base/Sleep.h"
+#include "ui/UiThread.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamLock.h"
@@ -28,13 +29,24 @@
 #include "view2d/V2DView.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <numeric>
 #include <cwchar>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 namespace v2dparamset {
 
 constexpr int kNoIndex = -1;
+// The pause after each scroll, which paces repeated scrolling.
+constexpr unsigned int kScrollPauseMs = 20;
+
+// The size of a step, for the greatest step that divides every step summed.
+int StepOf(int distance)
+{
+    return distance == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : std::abs(distance);
+}
 
 IVRelationManager* Relations()
 {
@@ -876,10 +888,87 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
     const int distance = *static_cast<int*>(value);
     const int quiet = extra != nullptr ? *static_cast<unsigned char*>(extra) : 0;
     const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
+    if (const int stepped = StepFrames(distance, wrap, GetImageCount(), GetPageSize()); stepped != 0)
+        return stepped;
+    // After a scroll asked for by the user's wheel or keys (or passed on from a synchronised
+    // view), the pause lets the message loop run, so the notches and keys that come meanwhile
+    // land here: they are summed into one scroll taken after the pause, and the pane is
+    // painted in between instead of every step queueing behind the one before. A scroll that
+    // the program itself asks for (a cine, a page jump) pauses without letting input in, as
+    // its caller may be in the middle of a change.
+    if (m_inputPause) {
+        AddPendingScroll(id, quiet, distance);
+        return 2;
+    }
+    const bool letInputIn = m_inputScroll || CVParamIDGen::FetchID(id) == corbant::kView2DSyncedScroll;
+    PendingScroll next{id, quiet, distance, v2dparamset::StepOf(distance)};
+    for (;;) {
+        if (!TakeScroll(next.id, next.distance, next.quiet, shiftDelay))
+            break;
+        // Paces repeated scrolling.
+        UnlockParam();
+        if (letInputIn) {
+            m_inputPause = true;
+            PauseWhileUiRuns(v2dparamset::kScrollPauseMs);
+            m_inputPause = false;
+        } else {
+            Sleep(v2dparamset::kScrollPauseMs);
+        }
+        LockParam();
+        if (m_pendingScrolls.empty())
+            break;
+        next = m_pendingScrolls.front();
+        m_pendingScrolls.erase(m_pendingScrolls.begin());
+        next.distance = ReachableDistance(next);
+    }
+    m_pendingScrolls.clear();
+    return 2;
+}
+
+CV2DParamSet::InputScroll::InputScroll(CV2DParamSet* set) : m_set(set), m_was(set != nullptr && set->m_inputScroll)
+{
+    if (m_set != nullptr)
+        m_set->m_inputScroll = true;
+}
+
+CV2DParamSet::InputScroll::~InputScroll()
+{
+    if (m_set != nullptr)
+        m_set->m_inputScroll = m_was;
+}
+
+void CV2DParamSet::AddPendingScroll(std::uint64_t id, int quiet, int distance)
+{
+    // Steps of one kind (the user's, or one passed on by a synchronised view) add up; the sum
+    // saturates rather than wrapping round.
+    for (PendingScroll& pending : m_pendingScrolls) {
+        if (CVParamIDGen::FetchID(pending.id) == CVParamIDGen::FetchID(id) && pending.quiet == quiet) {
+            const long long sum = static_cast<long long>(pending.distance) + distance;
+            pending.distance = static_cast<int>(std::clamp<long long>(sum, -0x7fffffff, 0x7fffffff));
+            pending.step = std::gcd(pending.step, v2dparamset::StepOf(distance));
+            return;
+        }
+    }
+    m_pendingScrolls.push_back(PendingScroll{id, quiet, distance, v2dparamset::StepOf(distance)});
+}
+
+int CV2DParamSet::ReachableDistance(const PendingScroll& pending)
+{
+    // Without wrapping, a scroll past the end does not move; the steps taken one by one would
+    // have gone on to the last image their step reaches, so the summed scroll goes there too.
+    const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
+    const long long target = static_cast<long long>(m_startIndex) + pending.distance;
+    if (wrap != 0 || pending.distance <= 0 || pending.step <= 0 || target < GetImageCount())
+        return pending.distance;
+    const int room = std::max(0, GetImageCount() - 1 - m_startIndex);
+    return room / pending.step * pending.step;
+}
+
+bool CV2DParamSet::TakeScroll(std::uint64_t id, int distance, int quiet, bool shiftDelay)
+{
+    const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
     const int count = GetImageCount();
     const int page = GetPageSize();
-    if (const int stepped = StepFrames(distance, wrap, count, page); stepped != 0)
-        return stepped;
     // With the shift delay the previous first image is given time to be shown.
     if (shiftDelay && GetImage(m_lastShiftFirst) != nullptr) {
         m_notWaiting = 0;
@@ -923,7 +1012,7 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
         const bool released = ReleasePage(oldStart, true, singleCell);
         LockParam();
         if (!released)
-            return 2;
+            return false;
         ZeltoTraceEx(L"[CV2DParamSet]        Request Canceled\n");
         StartRenderSequence();
         ZeltoTraceEx(L"[CV2DParamSet] Notify MV_SHIFT_COMPONENT\n");
@@ -958,9 +1047,5 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
                                                &passed, this);
         LockParam();
     }
-    // Paces repeated scrolling.
-    UnlockParam();
-    Sleep(20);
-    LockParam();
-    return 2;
+    return true;
 }

@@ -84,6 +84,19 @@ public:
     // The first image of a newly shown series of that many images and that modality, by the
     // hanging protocol's start mode and the settings' lists.
     int ChooseStartIndex(int images, const CString& modality);
+    // Marks the scrolls set while it lives as asked for by the user's wheel or keys: their
+    // pause lets the message loop run, and the steps that come meanwhile join one scroll.
+    class InputScroll {
+    public:
+        explicit InputScroll(CV2DParamSet* set);
+        ~InputScroll();
+        InputScroll(const InputScroll&) = delete;
+        InputScroll& operator=(const InputScroll&) = delete;
+
+    private:
+        CV2DParamSet* m_set;
+        bool m_was;
+    };
     // The order SET 10005 applies; the data unit hands it over.
     void SetDataOrder(std::vector<ImageKey> order) { m_dataOrder = std::move(order); }
 
@@ -91,6 +104,12 @@ private:
     // Steps the frames of a multi-frame image shown alone; 0 when the images scroll instead.
     int StepFrames(int distance, int wrap, int count, int page);
     int Scroll(std::uint64_t id, void* value, void* extra);
+    // One scroll by the distance, told to the views and passed on to synchronised ones;
+    // false when the old page could not be given back (no pause follows then).
+    bool TakeScroll(std::uint64_t id, int distance, int quiet, bool shiftDelay);
+    void AddPendingScroll(std::uint64_t id, int quiet, int distance);
+    struct PendingScroll;
+    int ReachableDistance(const PendingScroll& pending);
     // Notices for the renderers go into told, to be sent once the set's lock is given back.
     int SetOwn(std::uint64_t id, void* value, void* extra, bool& handled, std::vector<std::uint64_t>& told);
     // 10115 and 10104: the view rectangle, and the refit they may ask for.
@@ -162,6 +181,16 @@ private:
     std::vector<CString> m_startMiddle;
     std::vector<CString> m_startLast;
     int m_notWaiting = 1;
+    // A scroll's pause lets input in; the steps that come meanwhile wait, summed.
+    struct PendingScroll {
+        std::uint64_t id;
+        int quiet;
+        int distance;
+        int step; // the greatest step that divides every step summed
+    };
+    bool m_inputPause = false;
+    bool m_inputScroll = false;
+    std::vector<PendingScroll> m_pendingScrolls;
     int m_lastShiftFirst = -1;
     CString m_presentationStateUID;
 

@@ -86,6 +86,8 @@ int CV2DView::CurrentImage(CV2DParamSet* set)
 
 int CV2DView::MoveBy(CV2DParamSet* set, int distance)
 {
+    // The keys' actions: the user's scrolls.
+    const CV2DParamSet::InputScroll input(set);
     set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DScroll, -1), &distance, nullptr);
     RefreshCine();
     return 2;

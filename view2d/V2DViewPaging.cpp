@@ -178,8 +178,10 @@ int CV2DView::WheelScroll(short delta, int mode)
     default:
         break;
     }
-    if (CV2DParamSet* set = GetRelatedParamSet())
+    if (CV2DParamSet* set = GetRelatedParamSet()) {
+        const CV2DParamSet::InputScroll input(set);
         set->SetParam(v2dviewpaging::Id2D(10002, -1), &images, nullptr);
+    }
     if (IsShowCineControl() != 0)
         RefreshCineControl(1);
     return 2;

@@ -1,17 +1,13 @@
 // One move of the report control's magnifier glass (500 x 500 pixels, magnification 4, over a
 // 12-lead 10-second report page shown at 4 pixels per millimetre): the report drawn again at 16
-// pixels per millimetre for the glass and put on the window. Beside it pdftoppm renders the same
-// region at the same scale from the page's PDF. Both figures come from the same run.
-#include "common/ScratchFolder.h"
-
+// pixels per millimetre for the glass and put on the window, held to 16 ms a move. No outside
+// program draws a report region from the report's own records, so the figure stands alone
+// (pdftoppm's process, parsing a PDF of the page, is other work).
 #include "ecg/VyxRECtrl.h"
 #include "ecg/VyxREDocument.h"
 
-#include "gdi/Tolvask_PrintThread.h"
-
 #include "common/VyxLibRes.h"
 
-#include "ui/PrinterDC.h"
 #include "ui/User.h"
 
 #include <benchmark/benchmark.h>
@@ -39,10 +35,8 @@ void Pump()
 }
 
 struct GlassFixture {
-    benchkit::ScratchFolder folder{"bench-glass"};
     CWnd frame;
     VyxRECtrl ctrl;
-    std::string pdftoppm;  // the peer's command, empty when the page could not be printed
     CPoint centre;
     bool ready = false;
 
@@ -70,41 +64,9 @@ struct GlassFixture {
         ctrl.SetZoom(100, 1);
         ctrl.UpdateWindow();
         Pump();
-        // The glass about the middle of the page; the region it shows, in page millimetres.
+        // The glass about the middle of the page.
         const CPoint offset = ctrl.GetPageOffset();
         centre = CPoint(offset.x + 150 * kPixelsPerMM, offset.y + 120 * kPixelsPerMM);
-        const double half = kGlass / 2.0 / kMagnification / kPixelsPerMM;
-        const double left = 150 - half, top = 120 - half;
-
-        VyxREDocument page;
-        if (page.Copy(&ctrl.GetDocument(), 0) != 1)
-            return;
-        page.RefreshData(&ctrl.GetDataSource());
-        const std::filesystem::path pdf = folder.path() / "page.pdf";
-        if (page.Print(CreatePdfPrinterDC(pdf.wstring().c_str(), nullptr), -1, 0, 1, 1, nullptr) != 1)
-            return;
-        page.GetPrintThread()->WaitForEnd(INFINITE);
-        if (page.GetPrintThread()->IsFailed())
-            return;
-        // The page sits on the paper from its top-left corner, scaled to fit: the resolution that
-        // gives the glass's 16 pixels per page millimetre follows from the paper's size in points.
-        const std::string info = "pdfinfo '" + pdf.string() + "' 2>/dev/null";
-        double paperWidth = 0, paperHeight = 0;
-        if (FILE* in = ::popen(info.c_str(), "r")) {
-            char line[256];
-            while (std::fgets(line, sizeof line, in))
-                std::sscanf(line, "Page size: %lf x %lf", &paperWidth, &paperHeight);
-            ::pclose(in);
-        }
-        if (paperWidth <= 0 || paperHeight <= 0)
-            return;
-        const double pointsPerMM = std::min(paperWidth / 297.0, paperHeight / 210.0);
-        const double dpi = kPixelsPerMM * kMagnification * 72.0 / pointsPerMM;
-        const double scale = dpi / 72.0 * pointsPerMM;  // pixels per page millimetre
-        pdftoppm = "pdftoppm -f 1 -l 1 -r " + std::to_string(dpi) + " -x " +
-                   std::to_string(std::lround(left * scale)) + " -y " + std::to_string(std::lround(top * scale)) +
-                   " -W " + std::to_string(kGlass) + " -H " + std::to_string(kGlass) + " -png '" + pdf.string() +
-                   "' '" + (folder.path() / "region").string() + "'";
         ctrl.SetGlassInfo(kGlass, kGlass, kMagnification, 1, 1);
         ctrl.SetDragMode(VYX_RE_DRAG_GLASS);
         ready = true;
@@ -151,20 +113,6 @@ void BM_Glass_Move(benchmark::State& state)
 }
 BENCHMARK(BM_Glass_Move)->Unit(benchmark::kMillisecond);
 
-void BM_Glass_PdftoppmRegion(benchmark::State& state)
-{
-    GlassFixture& f = Shared();
-    if (f.pdftoppm.empty()) {
-        state.SkipWithError("the page was not printed");
-        return;
-    }
-    for (auto _ : state)
-        if (std::system(f.pdftoppm.c_str()) != 0) {
-            state.SkipWithError("pdftoppm failed");
-            break;
-        }
-}
-BENCHMARK(BM_Glass_PdftoppmRegion)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,7 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -99,8 +101,8 @@ int main(int argc, char** argv)
     benchglass::Release();
     reporter.printRatio("12-lead report page", "page / twelve polylines", "BM_ReportPage", "BM_TwelvePolylines",
                         "under 20 ms a page");
-    reporter.printRatio("magnifier glass, 500 x 500 at 4 times", "glass move / pdftoppm of the region",
-                        "BM_Glass_Move", "BM_Glass_PdftoppmRegion", "under 16 ms a move and below 1");
+    if (const std::optional<double> move = reporter.time("BM_Glass_Move"))
+        std::printf("magnifier glass, 500 x 500 at 4 times: %.3f ms a move (aim: under 16 ms)\n", *move);
     benchmark::Shutdown();
     return 0;
 }

@@ -35,11 +35,19 @@ CR_WINDOW = (2048, 3600)
 NATIVE = "native.dcm"
 
 
+# The detector's noise, in stored values: a CR's quantum noise is what its compressed size
+# comes from (about 5.5 MB in JPEG 2000 here, as a scanner's CR), and it stays below a grey
+# level of the window, so that two scalers a fifth down still agree to a level or two.
+CR_NOISE = 12
+
+
 def cr_pixels():
-    """A smooth pattern: slow enough that two bilinear scalers a fifth down agree to a level."""
+    """A smooth pattern, slow enough that two bilinear scalers a fifth down agree to a level,
+    with the detector's noise on it."""
     y, x = np.mgrid[0:CR_ROWS, 0:CR_COLUMNS]
     y, x = y / CR_ROWS, x / CR_COLUMNS
     values = 2048 + 1200 * np.sin(2 * np.pi * (0.7 * x + 0.2)) * np.cos(2 * np.pi * (0.5 * y + 0.1)) + 300 * x
+    values += np.random.default_rng(62).normal(0.0, CR_NOISE, values.shape)
     return np.clip(np.round(values), 0, 4095).astype("<u2")
 
 

@@ -1,7 +1,8 @@
 // The 2D renderer from decoded 16-bit samples into a 1024 x 1024 bitmap, with 1, 2 and 4
 // workers: a 512 x 512 frame (zoomed up) and a 3000 x 3000 frame (scaled down). Counters:
-// the same frame through the pixel tools' display pipeline (CXDIPP, render only) and through
-// dcmj2pnm (its whole process) in the same run, as milliseconds and as ratios to ours.
+// the same frame through the pixel tools' display pipeline (CXDIPP, render only) and DCMTK's
+// DicomImage windowing the frame and scaling it to the bitmap in this process (the work of
+// dcmj2pnm without its start-up and file), in the same run, as milliseconds and ratios to ours.
 #include "Ostrel/XDIPP.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "api/framework/CorbantEntry.h"
@@ -16,18 +17,16 @@
 #include "api/render2d/WindowingParamIds.h"
 #include "api/render2d/tests/ViewFixture.h"
 
-#include <unistd.h>
-
 #include <benchmark/benchmark.h>
 
+#include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcdeftag.h>
-#include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcuid.h>
+#include <dcmtk/dcmimgle/dcmimage.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -115,7 +114,7 @@ struct Frame {
     int n;
     std::vector<std::uint16_t> values;
     double cxdippMs = 0.0;
-    double dcmj2pnmMs = 0.0;
+    double dcmtkMs = 0.0;
 
     explicit Frame(int size) : n(size), values(static_cast<size_t>(size) * size)
     {
@@ -123,7 +122,7 @@ struct Frame {
             for (int x = 0; x < n; ++x)
                 values[static_cast<size_t>(y) * n + x] = static_cast<std::uint16_t>((x * 7 + y * 3) % 4096);
         TimeCxdipp();
-        TimeDcmj2pnm();
+        TimeDcmtk();
     }
 
     void TimeCxdipp()
@@ -140,38 +139,33 @@ struct Frame {
         cxdippMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
     }
 
-    void TimeDcmj2pnm()
+    // The frame as a data set, windowed and scaled to the bitmap by DicomImage, as dcmj2pnm
+    // +Ww 2048 4096 +Sxv does after reading its file.
+    void TimeDcmtk()
     {
-        const auto dir = std::filesystem::temp_directory_path() / ("pelidor_render2d_" + std::to_string(n) + "_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const std::string file = (dir / "frame.dcm").string();
-        DcmFileFormat ff;
-        DcmDataset* d = ff.getDataset();
-        char uid[100];
-        d->putAndInsertString(DCM_SOPClassUID, UID_MRImageStorage);
-        d->putAndInsertString(DCM_SOPInstanceUID, dcmGenerateUniqueIdentifier(uid));
-        d->putAndInsertUint16(DCM_SamplesPerPixel, 1);
-        d->putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
-        d->putAndInsertUint16(DCM_Rows, static_cast<Uint16>(n));
-        d->putAndInsertUint16(DCM_Columns, static_cast<Uint16>(n));
-        d->putAndInsertUint16(DCM_BitsAllocated, 16);
-        d->putAndInsertUint16(DCM_BitsStored, 12);
-        d->putAndInsertUint16(DCM_HighBit, 11);
-        d->putAndInsertUint16(DCM_PixelRepresentation, 0);
-        d->putAndInsertUint16Array(DCM_PixelData, values.data(), static_cast<unsigned long>(values.size()));
-        ff.saveFile(file.c_str(), EXS_LittleEndianExplicit);
-        const std::string command = "dcmj2pnm +Ww 2048 4096 +Sxv " + std::to_string(kView) + " " + file + " " +
-                                    (dir / "out.pgm").string() + " >/dev/null 2>&1";
-        constexpr int runs = 3;
+        DcmDataset d;
+        d.putAndInsertString(DCM_SOPClassUID, UID_MRImageStorage);
+        d.putAndInsertUint16(DCM_SamplesPerPixel, 1);
+        d.putAndInsertString(DCM_PhotometricInterpretation, "MONOCHROME2");
+        d.putAndInsertUint16(DCM_Rows, static_cast<Uint16>(n));
+        d.putAndInsertUint16(DCM_Columns, static_cast<Uint16>(n));
+        d.putAndInsertUint16(DCM_BitsAllocated, 16);
+        d.putAndInsertUint16(DCM_BitsStored, 12);
+        d.putAndInsertUint16(DCM_HighBit, 11);
+        d.putAndInsertUint16(DCM_PixelRepresentation, 0);
+        d.putAndInsertUint16Array(DCM_PixelData, values.data(), static_cast<unsigned long>(values.size()));
+        constexpr int runs = 5;
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < runs; ++i)
-            if (std::system(command.c_str()) != 0) {
-                dcmj2pnmMs = -1.0;
-                break;
+        for (int i = 0; i < runs; ++i) {
+            DicomImage image(&d, EXS_LittleEndianExplicit);
+            image.setWindow(2048, 4096);
+            std::unique_ptr<DicomImage> scaled(image.createScaledImage(static_cast<unsigned long>(kView), 0UL, 1));
+            if (scaled == nullptr || scaled->getOutputData(8) == nullptr) {
+                dcmtkMs = -1.0;
+                return;
             }
-        if (dcmj2pnmMs == 0.0)
-            dcmj2pnmMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
-        std::filesystem::remove_all(dir);
+        }
+        dcmtkMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / runs;
     }
 };
 
@@ -216,11 +210,11 @@ void BM_Renderer2D(benchmark::State& state)
     }
     SetViewerObjectInterface(nullptr);
     state.counters["cxdipp_ms"] = frame.cxdippMs;
-    state.counters["dcmj2pnm_ms"] = frame.dcmj2pnmMs;
+    state.counters["dcmtk_ms"] = frame.dcmtkMs;
     state.counters["cxdipp_per_ours"] =
         benchmark::Counter(frame.cxdippMs / 1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["dcmj2pnm_per_ours"] =
-        benchmark::Counter(frame.dcmj2pnmMs / 1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["dcmtk_per_ours"] =
+        benchmark::Counter(frame.dcmtkMs / 1000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Renderer2D)->ArgsProduct({{512, 3000}, {1, 2, 4}})->Unit(benchmark::kMillisecond)->UseRealTime();
 

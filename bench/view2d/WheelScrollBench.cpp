@@ -1,4 +1,4 @@
-// Wheel scrolling through a 300-image 512 x 512 signed 16-bit CT series (offscreen): image by
+// Wheel scrolling through a 400-image 512 x 512 signed 16-bit CT series (offscreen): image by
 // image in a 1 x 1 view and page by page in a 2 x 2 view. One step is a wheel notch on the view
 // (SET 10002) until the renderer's bitmaps of the new page are in the view and their display is
 // marked (the set's 10414). The frames are decoded in the instances' pixel stores, and the
@@ -42,13 +42,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 namespace wheelscrollbench {
 
 constexpr int kSide = 512;
-constexpr int kImages = 300;
+constexpr int kImages = 400;
 constexpr int kDistinctFrames = 8;
 constexpr int kPaneWidth = 800;
 constexpr int kPaneHeight = 800;
@@ -66,12 +67,21 @@ public:
             const int index = CVParamIDGen::FetchParamIndex(id);
             if (index >= 0 && index < kImages)
                 shownIn[static_cast<size_t>(index)] = stamp;
+            if (recording && index >= 0 && (pictures.empty() || pictures.back().index != index))
+                pictures.push_back(Picture{index, std::chrono::steady_clock::now()});
         }
         return CV2DParamSet::SetParam(id, value, extra);
     }
     // Written and read on the user-interface thread only: the renderer posts its marks there.
     std::vector<int> shownIn;
     int stamp = 0;
+    // The pictures shown while a burst of notches is timed: each image and when it was shown.
+    struct Picture {
+        int index;
+        std::chrono::steady_clock::time_point at;
+    };
+    bool recording = false;
+    std::vector<Picture> pictures;
 };
 
 // Puts the samples into the frame record of the instance's pixel store, as the loader leaves
@@ -290,6 +300,81 @@ void BM_RenderFrame_2x2_Plimsor(benchmark::State& state)
     RenderFrames(state, 2, 2);
 }
 
+// A hand on the wheel: notches posted to the interface thread at a steady rate from another
+// thread, as the window system queues them whatever the interface thread is doing, into the
+// 1 x 1 pane. Timed: from the last notch to the picture of the image the notches lead to.
+// Counted: the pictures shown a second from the first notch to that last picture.
+void WheelBurst(benchmark::State& state)
+{
+    Pane& pane = ThePane(1, 1);
+    const int rate = static_cast<int>(state.range(0));
+    const int notches = std::max(2, rate * 2); // two seconds of wheeling
+    if (!pane.ready) {
+        state.SkipWithError("the first page was not shown");
+        return;
+    }
+    double pictures = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        // From the first image, with the pane standing still.
+        int first = 0;
+        pane.set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &first, nullptr);
+        ++pane.set.stamp;
+        pane.set.NotifyVisiblePage();
+        if (!pane.WaitShown(0, 1)) {
+            state.SkipWithError("the first image was not shown");
+            return;
+        }
+        pane.set.pictures.clear();
+        pane.set.recording = true;
+        std::atomic<int> posted{0};
+        std::chrono::steady_clock::time_point firstNotch;
+        std::chrono::steady_clock::time_point lastNotch;
+        std::thread hand([&] {
+            const auto start = std::chrono::steady_clock::now();
+            firstNotch = start;
+            for (int i = 0; i < notches; ++i) {
+                std::this_thread::sleep_until(start + std::chrono::microseconds(1000000LL * i / rate));
+                lastNotch = std::chrono::steady_clock::now();
+                RunOnUiThread([&pane] { pane.view.Wheel(0, -120, CPoint(10, 10)); });
+                posted.fetch_add(1);
+            }
+        });
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        bool arrived = false;
+        while (std::chrono::steady_clock::now() < until) {
+            RunQueuedUiWork();
+            if (posted.load() == notches && pane.Start() == notches && !pane.set.pictures.empty()
+                && pane.set.pictures.back().index == notches) {
+                arrived = true;
+                break;
+            }
+            std::this_thread::yield();
+        }
+        hand.join();
+        pane.set.recording = false;
+        if (!arrived) {
+            state.SkipWithError("the wheel did not bring the pane to the last notch's image");
+            return;
+        }
+        const auto last = pane.set.pictures.back().at;
+        const double after = std::chrono::duration<double>(last - lastNotch).count();
+        const double span = std::chrono::duration<double>(last - firstNotch).count();
+        state.SetIterationTime(after);
+        seconds += after;
+        pictures += span > 0 ? static_cast<double>(pane.set.pictures.size()) / span : 0;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["pictures_per_s"] = pictures / runs;
+    state.counters["notches_per_s"] = rate;
+    state.counters["last_notch_to_picture_ms"] = 1e3 * seconds / runs;
+}
+
+void BM_WheelBurst_1x1_Plimsor(benchmark::State& state)
+{
+    WheelBurst(state);
+}
+
 // DCMTK windows a frame and scales it to the pane, as the view shows it (fitted, square).
 void BM_WindowAndScale_Dcmtk(benchmark::State& state)
 {
@@ -342,6 +427,7 @@ void BM_WindowAndScale_2x2_Dcmtk(benchmark::State& state)
 BENCHMARK(BM_WheelStep_1x1_Plimsor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame_1x1_Plimsor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelStep_2x2_Plimsor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WheelBurst_1x1_Plimsor)->Arg(25)->Arg(50)->Arg(100)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame_2x2_Plimsor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowAndScale_Dcmtk)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowAndScale_2x2_Dcmtk)->Unit(benchmark::kMillisecond);
@@ -383,6 +469,14 @@ int main(int argc, char** argv)
     // The step keeps the scroll's 20 ms throttle, so the render's share of it stays small.
     reporter.printRatio("a wheel step in a 1 x 1 cell against the 2D render of one frame", "step / render",
                         "BM_WheelStep_1x1_Plimsor", "BM_RenderFrame_1x1_Plimsor");
+    for (const int rate : {25, 50, 100}) {
+        const std::string name =
+            "BM_WheelBurst_1x1_Plimsor/" + std::to_string(rate) + "/iterations:3/manual_time";
+        reporter.printRatio("a hand wheeling at " + std::to_string(rate)
+                                + " notches a second, 1 x 1 of 400 images: from the last notch to the last picture, "
+                                  "against one step",
+                            "last picture / step", name, "BM_WheelStep_1x1_Plimsor", "at most 3");
+    }
     reporter.printRatio("the renderer against DCMTK windowing and scaling one frame to a 2 x 2 cell's bitmap",
                         "Plimsor / DCMTK", "BM_RenderFrame_2x2_Plimsor", "BM_WindowAndScale_2x2_Dcmtk");
     // A 2 x 2 step shows four frames; the render is one frame into one of its cells.

@@ -1,7 +1,8 @@
 // The volume core on a 512 x 512 x 400 CT volume: the value ranges of its 4-voxel blocks (each
-// folding the 5 voxels it touches) beside scipy's minimum_filter and maximum_filter of size 5
-// over the same volume, and 10^7 fixed-point trilinear samples along rays beside map_coordinates
-// (order 1) of the same points. scipy runs in one Python process and only its calls are timed.
+// folding the 5 voxels it touches) beside numpy folding the same blocks' minima and maxima axis
+// by axis (whole-array operations, no per-voxel filter), and 10^7 fixed-point trilinear samples
+// along rays beside scipy's map_coordinates (order 1) of the same points. The peers run in one
+// Python process and only their calls are timed.
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
@@ -139,7 +140,7 @@ void BM_Blocks_Corbant(benchmark::State& state)
 }
 BENCHMARK(BM_Blocks_Corbant)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_Blocks_Scipy(benchmark::State& state)
+void BM_Blocks_Numpy(benchmark::State& state)
 {
     const benchkit::ScratchFolder folder("bench-volume-blocks");
     const std::string samples = (folder.path() / "volume.i16").string();
@@ -147,17 +148,27 @@ void BM_Blocks_Scipy(benchmark::State& state)
     const std::string script = (folder.path() / "blocks_peer.py").string();
     std::ofstream(script) << "import sys, time\n"
                              "import numpy as np\n"
-                             "from scipy.ndimage import minimum_filter, maximum_filter\n"
+                             "def fold(v, reduce):\n"
+                             "    # Along each axis in turn: block b takes voxels 4b .. 4b + 4, the last\n"
+                             "    # block's fifth repeating the edge.\n"
+                             "    for axis in range(3):\n"
+                             "        v = np.moveaxis(v, axis, 0)\n"
+                             "        blocks = (v.shape[0] + 3) // 4\n"
+                             "        whole = v[:blocks * 4 - 4].reshape((blocks - 1, 4) + v.shape[1:])\n"
+                             "        first = np.concatenate([reduce.reduce(whole, axis=1), reduce.reduce(v[blocks * 4 - 4:], axis=0)[None]])\n"
+                             "        nxt = np.concatenate([v[4::4], v[-1:]])[:blocks]\n"
+                             "        v = np.moveaxis(reduce(first, nxt), 0, axis)\n"
+                             "    return v\n"
                              "v = np.fromfile(sys.argv[1], dtype='<i2').reshape("
                           << kSlices << ", " << kRows << ", " << kColumns
                           << ")\n"
                              "start = time.perf_counter()\n"
-                             "minimum_filter(v, size=5, origin=-2)\n"
-                             "maximum_filter(v, size=5, origin=-2)\n"
+                             "fold(v, np.minimum)\n"
+                             "fold(v, np.maximum)\n"
                              "print(time.perf_counter() - start)\n";
-    benchkit::RunTimedPeer(state, "/usr/bin/python3 '" + script + "' '" + samples + "'", "scipy did not run");
+    benchkit::RunTimedPeer(state, "/usr/bin/python3 '" + script + "' '" + samples + "'", "numpy did not run");
 }
-BENCHMARK(BM_Blocks_Scipy)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Blocks_Numpy)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_Samples_Corbant(benchmark::State& state)
 {
@@ -218,8 +229,8 @@ int main(int argc, char** argv)
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string size = std::to_string(kColumns) + " x " + std::to_string(kRows) + " x " + std::to_string(kSlices);
-    reporter.printRatio("block ranges of " + size, "Corbant / scipy", "BM_Blocks_Corbant/real_time",
-                        "BM_Blocks_Scipy/manual_time", "at most 1");
+    reporter.printRatio("block ranges of " + size, "Corbant / numpy", "BM_Blocks_Corbant/real_time",
+                        "BM_Blocks_Numpy/manual_time", "at most 1");
     reporter.printRatio(std::to_string(kSamples) + " trilinear samples of " + size, "Corbant / scipy",
                         "BM_Samples_Corbant/real_time", "BM_Samples_Scipy/manual_time", "at most 0.5");
     benchmark::Shutdown();

@@ -82,6 +82,10 @@ void FileProcContext::ScanForJP2(const unsigned char* data, int length)
             const int valueLength = std::min(64, data[hit + 6] | (data[hit + 7] << 8));
             const int available = std::min(valueLength, length - (hit + 8));
             nChunksScanned = IsJP2Syntax(data + hit + 8, available) ? 0 : 255;
+            // Pixel data in another syntax are never taken for JPEG 2000: the rest of the
+            // chunk need not be searched.
+            if (nChunksScanned == 255)
+                return;
         }
     }
     int from = 0;
@@ -178,10 +182,14 @@ MC_STATUS FileProcContext::Write(int dataSize, const void* dataBuffer, int isFir
             done += n;
         }
         if (isLast) {
-            file->Flush();
+            // The finished file takes the target's name in one step, so that no reader sees
+            // it half written and a failed write leaves the old file. It is not forced to the
+            // disc one file at a time: a listener receiving a series would wait on the disc
+            // for every image (as DICOM's storage programs do not), and the system writes it
+            // back within seconds.
             file->Close();
             file.reset();
-            if (!MoveFileEx(strTempName, strFileName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            if (!MoveFileEx(strTempName, strFileName, MOVEFILE_REPLACE_EXISTING)) {
                 Discard();
                 return MC_CANNOT_COMPLY;
             }

@@ -3,8 +3,10 @@
 #include "ui/detail/Application.h"
 
 #include "base/Library.h"
+#include "base/Sleep.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -71,4 +73,15 @@ void RunOnUiThreadAfter(unsigned int delay, std::function<void()> task)
         app,
         [app, delay, task = std::move(task)]() mutable { QTimer::singleShot(static_cast<int>(delay), app, std::move(task)); },
         Qt::QueuedConnection);
+}
+
+void PauseWhileUiRuns(unsigned int milliseconds)
+{
+    if (QCoreApplication::instance() == nullptr || !ui::detail::OnUiThread()) {
+        Sleep(milliseconds);
+        return;
+    }
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }

@@ -15,6 +15,10 @@ PLATFORM_UI_EXPORT void RunQueuedUiWork();
 // Runs the task on the user-interface thread once delay milliseconds have passed, while the
 // message loop goes on (windows repaint meanwhile); at once where no user interface exists.
 PLATFORM_UI_EXPORT void RunOnUiThreadAfter(unsigned int delay, std::function<void()> task);
+// Waits the milliseconds. On the user-interface thread its message loop goes on meanwhile
+// (windows repaint, input and queued work are handled, as in a modal loop); elsewhere, or
+// where no user interface exists, a plain sleep.
+PLATFORM_UI_EXPORT void PauseWhileUiRuns(unsigned int milliseconds);
 // Posts a message whose parameters point at something the message owns: release runs when
 // the message has been handled or dropped (also at once when the window is gone: FALSE).
 PLATFORM_UI_EXPORT BOOL AfxPostMessageOwning(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,

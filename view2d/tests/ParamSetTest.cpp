@@ -11,10 +11,12 @@
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
 #include "testkit/Detached.h"
+#include "ui/UiThread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -126,6 +128,120 @@ TEST_F(ParamSetTest, ScrollingWrapsOnlyWhenTheSwitchIsOn)
         EXPECT_EQ(Scroll(c.distance), 2);
         EXPECT_EQ(set->GetStartIndex(), c.expected) << c.wrap << " " << c.start << " " << c.distance;
     }
+}
+
+// Wheel notches and keys that come while a scroll is taken (its pause lets the message loop
+// run) are one scroll of their summed signed distance, taken after the pause; work queued for
+// the interface (the pane's painting) runs before that scroll.
+class NotchesDuringTheFirstScroll : public IVObserver {
+public:
+    // Each notch: the id it comes with (10002 from the pane's own wheel and keys, 10021 a scroll
+    // a synchronised view passes on) and its distance.
+    using Notch = std::pair<unsigned int, int>;
+    NotchesDuringTheFirstScroll(CV2DParamSet& set, std::vector<int> notches) : m_set(set)
+    {
+        for (int notch : notches)
+            m_notches.emplace_back(10002u, notch);
+    }
+    NotchesDuringTheFirstScroll(CV2DParamSet& set, std::vector<Notch> notches) : m_set(set), m_notches(std::move(notches))
+    {
+    }
+    int Update(CVSubject*, std::uint64_t id) override
+    {
+        // The images of a new page are told with the id of the scroll that brought them.
+        if (CVParamIDGen::FetchID(id) != 10002 && CVParamIDGen::FetchID(id) != 10021)
+            return 0;
+        told.push_back(CVParamIDGen::FetchParamIndex(id));
+        if (told.size() != 1)
+            return 0;
+        // Queued for the interface thread, as the window system hands in input.
+        for (const Notch& notch : m_notches)
+            RunOnUiThreadAfter(0, [this, notch] {
+                int distance = notch.second;
+                const CV2DParamSet::InputScroll input(&m_set);
+                answers.push_back(m_set.SetParam(CVParamIDGen::GenID(L"2D", 0, notch.first, -1), &distance, nullptr));
+            });
+        RunOnUiThreadAfter(0, [this] { startWhenPainted = m_set.GetStartIndex(); });
+        return 0;
+    }
+    std::vector<int> told;
+    std::vector<int> answers;
+    int startWhenPainted = -1;
+
+private:
+    CV2DParamSet& m_set;
+    std::vector<Notch> m_notches;
+};
+
+TEST_F(ParamSetTest, StepsThatComeWhileAScrollIsTakenAreOneScrollOfTheirSum)
+{
+    ASSERT_TRUE(MakeUiThread());
+    SetUpWrap();
+    Wrap(0);
+    std::unique_ptr<plimsortest::Study> study = plimsortest::MakeStudy(20);
+    CVDataUnit unit(study.get(), CString(L"7.1"), CString(), 1, 1, -1);
+    ReleasingLoader loader;
+    ScopedLookups lookups;
+    lookups.SetViewer(corbant::kViewerLoader, &loader);
+    host.relations.SetParamSet(1, set.get(), 0);
+    host.relations.data = &unit;
+    AddImages(20);
+    Page(1, 1);
+    const struct {
+        int start, first;
+        std::vector<int> notches;
+        std::vector<int> told;
+    } cases[] = {
+        {0, 1, {1, 1, 1, 1, 1}, {1, 6}},   // a burst of notches forward: one scroll of five
+        {5, 1, {3, -1, 4}, {6, 12}},       // signed distances add up
+        {10, -1, {-2, -3, -1}, {9, 3}},    // backwards
+        {4, 1, {2, -2}, {5}},              // a sum of nought: no second scroll
+        {17, 1, {1, 1, 1, 1}, {18, 19}},   // past the end without wrapping: up to the last image
+        {4, 4, {4, 4, 4, 4}, {8, 16}},     // by pages: up to the last page the steps reach
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        StartAt(c.start);
+        NotchesDuringTheFirstScroll notches(*set, c.notches);
+        set->Attach(&notches);
+        const CV2DParamSet::InputScroll input(set.get());
+        EXPECT_EQ(Scroll(c.first), 2);
+        set->Detach(&notches);
+        EXPECT_EQ(notches.told, c.told);
+        EXPECT_EQ(set->GetStartIndex(), c.told.back());
+        EXPECT_EQ(notches.answers, std::vector<int>(c.notches.size(), 2));
+        EXPECT_EQ(notches.startWhenPainted, c.told.front()) << "the pane was not painted between the scrolls";
+    }
+    // Scrolls a synchronised view passes on add up apart from the pane's own steps (which are
+    // passed on in turn, the others not): each kind's sum is taken in the order it first came.
+    StartAt(0);
+    NotchesDuringTheFirstScroll mixed(*set, std::vector<NotchesDuringTheFirstScroll::Notch>{
+                                                {10021u, 2}, {10002u, 1}, {10021u, 3}, {10002u, 1}});
+    set->Attach(&mixed);
+    {
+        const CV2DParamSet::InputScroll input(set.get());
+        EXPECT_EQ(Scroll(1), 2);
+    }
+    set->Detach(&mixed);
+    EXPECT_EQ(mixed.told, (std::vector<int>{1, 6, 8}));
+    // A scroll the program asks for itself (a cine, a page jump) lets no input in meanwhile:
+    // its caller may be half way through a change. The steps come after it, one by one.
+    StartAt(0);
+    NotchesDuringTheFirstScroll programs(*set, {1, 1});
+    set->Attach(&programs);
+    EXPECT_EQ(Scroll(1), 2);
+    EXPECT_EQ(programs.told, (std::vector<int>{1}));
+    EXPECT_TRUE(programs.answers.empty());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (programs.answers.size() < 2 && std::chrono::steady_clock::now() < until)
+        RunQueuedUiWork();
+    set->Detach(&programs);
+    ASSERT_EQ(programs.answers.size(), 2u);
+    EXPECT_EQ(programs.told, (std::vector<int>{1, 2, 3}));
+    // Once the scroll is over, a step is taken at once again.
+    StartAt(0);
+    EXPECT_EQ(Scroll(1), 2);
+    EXPECT_EQ(set->GetStartIndex(), 1);
 }
 
 TEST_F(ParamSetTest, APageChangeTellsOnlyTheImagesOfTheNewPageAndGivesTheOldOneBack)

@@ -449,8 +449,10 @@ MC_STATUS writeRawDataset(DcmItem& data, uint32_t startTag, uint32_t stopTag, E_
         return MC_INVALID_TRANSFER_SYNTAX;
     const E_EncodingType encoding = configuredEncoding();
     OFCondition cond = EC_Normal;
-    for (unsigned long i = 0; i < data.card() && cond.good(); ++i) {
-        DcmElement* element = data.getElement(i);
+    // In order by the list's own cursor: getElement(i) seeks from the start every time.
+    for (DcmObject* object = data.nextInContainer(nullptr); object != nullptr && cond.good();
+         object = data.nextInContainer(object)) {
+        auto* element = static_cast<DcmElement*>(object);
         const uint32_t tag = tagOf(element->getTag());
         if (tag < startTag || tag > stopTag)
             continue;
@@ -482,8 +484,9 @@ MC_STATUS rawDatasetLength(DcmItem& data, uint32_t startTag, uint32_t stopTag, E
         if (!preparePixelDataFor(data, xfer))
             return MC_CANNOT_CONVERT_PIXELS;
         const E_EncodingType encoding = configuredEncoding();
-        for (unsigned long i = 0; i < data.card(); ++i) {
-            DcmElement* element = data.getElement(i);
+        for (DcmObject* object = data.nextInContainer(nullptr); object != nullptr;
+             object = data.nextInContainer(object)) {
+            auto* element = static_cast<DcmElement*>(object);
             const uint32_t tag = tagOf(element->getTag());
             if (tag >= startTag && tag <= stopTag)
                 total += element->calcElementLength(xfer, encoding);

@@ -35,8 +35,10 @@ bool writeElements(DcmItem& container, E_TransferSyntax xfer, std::vector<unsign
     if (compression != ESC_none && out.installCompressionFilter(compression).bad())
         return false;
     OFCondition cond = EC_Normal;
-    for (unsigned long i = 0; i < container.card() && cond.good(); ++i) {
-        DcmElement* element = container.getElement(i);
+    // In order by the list's own cursor: getElement(i) seeks from the start every time.
+    for (DcmObject* object = container.nextInContainer(nullptr); object != nullptr && cond.good();
+         object = container.nextInContainer(object)) {
+        auto* element = static_cast<DcmElement*>(object);
         element->transferInit();
         cond = element->write(out, xfer, EET_ExplicitLength, nullptr);
         element->transferEnd();

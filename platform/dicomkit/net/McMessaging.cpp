@@ -4,6 +4,7 @@
 #include "dicomkit/McFileTypes.h"
 #include "dicomkit/internal/Applications.h"
 #include "dicomkit/net/Associations.h"
+#include "dicomkit/net/OutgoingData.h"
 #include "dicomkit/internal/AttributeCallbacks.h"
 #include "dicomkit/internal/Registry.h"
 #include "dicomkit/internal/XferTable.h"
@@ -13,6 +14,7 @@
 #include <dcmtk/dcmnet/dimse.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 using namespace dicomkit;
@@ -41,18 +43,18 @@ bool encode(DcmDataset& data, E_TransferSyntax xfer, E_GrpLenEncoding groupLengt
     return cond.good();
 }
 
-MC_STATUS writePdvs(Association& a, T_ASC_PresentationContextID pc, DUL_DATAPDV type, std::vector<char>& bytes)
+MC_STATUS writePdvs(Association& a, T_ASC_PresentationContextID pc, DUL_DATAPDV type, char* data, size_t size)
 {
     const size_t maxLength = a.assoc->sendPDVLength > 0 ? a.assoc->sendPDVLength : 16384;
     size_t done = 0;
     do {
-        const size_t length = std::min(maxLength, bytes.size() - done);
+        const size_t length = std::min(maxLength, size - done);
         DUL_PDV pdv;
         pdv.fragmentLength = static_cast<unsigned long>(length);
         pdv.presentationContextID = pc;
         pdv.pdvType = type;
-        pdv.lastPDV = done + length == bytes.size() ? OFTrue : OFFalse;
-        pdv.data = bytes.data() + done;
+        pdv.lastPDV = done + length == size ? OFTrue : OFFalse;
+        pdv.data = data + done;
         DUL_PDVLIST list;
         list.count = 1;
         list.scratch = nullptr;
@@ -64,7 +66,7 @@ MC_STATUS writePdvs(Association& a, T_ASC_PresentationContextID pc, DUL_DATAPDV 
             return MC_NETWORK_ERROR;
         }
         done += length;
-    } while (done < bytes.size());
+    } while (done < size);
     return MC_NORMAL_COMPLETION;
 }
 
@@ -75,10 +77,14 @@ struct Outgoing {
     std::string serviceName;
     unsigned short commandField = 0;
     int syntax = 0;
+    // The data set is still in the message (takeMessage without withData); its SOP instance.
+    bool inPlace = false;
+    std::string sopInstanceUid;
 };
 
-// Attributes whose callback the message took over get their values from it first.
-MC_STATUS takeMessage(int messageId, Outgoing& out)
+// Attributes whose callback the message took over get their values from it first. Without
+// withData the data set stays in the message, to be encoded from there (OutgoingData.h).
+MC_STATUS takeMessage(int messageId, Outgoing& out, bool withData = true)
 {
     auto lock = Registry::lock();
     ObjectEntry* entry = nullptr;
@@ -89,15 +95,22 @@ MC_STATUS takeMessage(int messageId, Outgoing& out)
         return status;
     if ((status = Registry::instance().lookupMessage(messageId, entry)) != MC_NORMAL_COMPLETION)
         return status;
-    for (unsigned long i = 0; i < entry->data->card(); ++i) {
-        DcmElement* element = entry->data->getElement(i);
+    for (DcmObject* object = entry->data->nextInContainer(nullptr); object != nullptr;
+         object = entry->data->nextInContainer(object)) {
+        auto* element = static_cast<DcmElement*>(object);
         const DcmTagKey key = element->getTag();
         if (key.getGroup() == 0x0000) {
             if (key.getElement() != 0x0000)
                 out.command.insert(static_cast<DcmElement*>(element->clone()), OFTrue);
-        } else if (key.getGroup() != 0x0002) {
+        } else if (key.getGroup() != 0x0002 && withData) {
             out.data.insert(static_cast<DcmElement*>(element->clone()), OFTrue);
         }
+    }
+    if (!withData) {
+        out.inPlace = hasDataSet(*entry->data);
+        OFString instance;
+        if (entry->data->findAndGetOFString(DCM_SOPInstanceUID, instance).good())
+            out.sopInstanceUid = instance.c_str();
     }
     out.serviceName = entry->serviceName;
     out.commandField = entry->command;
@@ -119,10 +132,12 @@ void putIfAbsent(DcmDataset& set, const DcmTagKey& tag, const std::string& value
         set.putAndInsertString(tag, value.c_str());
 }
 
-MC_STATUS sendOutgoing(Association& a, Outgoing& out, const AcceptedService& service)
+// dataBytes, when given, is the data set already encoded in the service's transfer syntax.
+MC_STATUS sendOutgoing(Association& a, Outgoing& out, const AcceptedService& service,
+                       OutgoingBytes* encoded = nullptr)
 {
     const unsigned short base = out.commandField;
-    const bool hasData = out.data.card() > 0;
+    const bool hasData = encoded != nullptr || out.data.card() > 0;
     out.command.putAndInsertUint16(DCM_CommandField, out.commandField);
     out.command.putAndInsertUint16(DCM_CommandDataSetType, hasData ? kDataSetPresent : kNoDataSet);
     if (isRequest(base)) {
@@ -134,8 +149,9 @@ MC_STATUS sendOutgoing(Association& a, Outgoing& out, const AcceptedService& ser
             && !out.command.tagExists(DCM_Priority))
             out.command.putAndInsertUint16(DCM_Priority, 0);
         if (base == C_STORE_RQ) {
-            OFString instance;
-            out.data.findAndGetOFString(DCM_SOPInstanceUID, instance);
+            OFString instance(out.sopInstanceUid.c_str());
+            if (encoded == nullptr)
+                out.data.findAndGetOFString(DCM_SOPInstanceUID, instance);
             putIfAbsent(out.command, DCM_AffectedSOPInstanceUID, instance.c_str());
         }
     }
@@ -144,15 +160,16 @@ MC_STATUS sendOutgoing(Association& a, Outgoing& out, const AcceptedService& ser
     if (!encode(out.command, EXS_LittleEndianImplicit, EGL_withGL, bytes))
         return MC_INVALID_VALUE_FOR_VR;
     std::vector<char> dataBytes;
-    if (hasData) {
+    if (hasData && encoded == nullptr) {
         const E_TransferSyntax xfer = xferFromCode(service.info.SyntaxType);
         if (!out.data.chooseRepresentation(xfer, nullptr).good() || !out.data.canWriteXfer(xfer)
             || !encode(out.data, xfer, EGL_withoutGL, dataBytes))
             return MC_CANNOT_CONVERT_PIXELS;
     }
-    MC_STATUS status = writePdvs(a, pc, DUL_COMMANDPDV, bytes);
+    MC_STATUS status = writePdvs(a, pc, DUL_COMMANDPDV, bytes.data(), bytes.size());
     if (status == MC_NORMAL_COMPLETION && hasData)
-        status = writePdvs(a, pc, DUL_DATASETPDV, dataBytes);
+        status = encoded != nullptr ? writePdvs(a, pc, DUL_DATASETPDV, encoded->data(), encoded->size())
+                                    : writePdvs(a, pc, DUL_DATASETPDV, dataBytes.data(), dataBytes.size());
     return status;
 }
 
@@ -179,6 +196,35 @@ std::shared_ptr<Association> usable(int associationId, MC_STATUS& status)
     return a;
 }
 
+// Sends the request with its data set encoded from the message itself; a data set whose pixels
+// need converting for the syntax goes the way of a copy. `a.use` is held by the caller.
+MC_STATUS sendInPlace(Association& a, int messageId, Outgoing& out, const AcceptedService& service)
+{
+    const E_TransferSyntax xfer = xferFromCode(service.info.SyntaxType);
+    OutgoingBytes& bytes = outgoingBuffer();
+    bool encoded = false;
+    {
+        auto lock = Registry::lock();
+        ObjectEntry* entry = nullptr;
+        const MC_STATUS status = Registry::instance().lookupMessage(messageId, entry);
+        if (status != MC_NORMAL_COMPLETION)
+            return status;
+        if (canEncodeInPlace(*entry->data, xfer))
+            encoded = encodeDataSetInPlace(*entry->data, xfer, bytes);
+        if (!encoded)
+            for (DcmObject* object = entry->data->nextInContainer(nullptr); object != nullptr;
+                 object = entry->data->nextInContainer(object)) {
+                auto* element = static_cast<DcmElement*>(object);
+                const Uint16 group = element->getTag().getGroup();
+                if (group != 0x0000 && group != 0x0002)
+                    out.data.insert(static_cast<DcmElement*>(element->clone()), OFTrue);
+            }
+    }
+    const MC_STATUS status = sendOutgoing(a, out, service, encoded ? &bytes : nullptr);
+    releaseLargeBuffer(bytes);
+    return status;
+}
+
 MC_STATUS sendRequest(int associationId, int messageId, const char* serviceName)
 {
     MC_STATUS status;
@@ -186,7 +232,7 @@ MC_STATUS sendRequest(int associationId, int messageId, const char* serviceName)
     if (!a)
         return status;
     Outgoing out;
-    status = takeMessage(messageId, out);
+    status = takeMessage(messageId, out, false);
     if (status != MC_NORMAL_COMPLETION)
         return status;
     std::lock_guard<std::mutex> use(a->use);
@@ -198,7 +244,9 @@ MC_STATUS sendRequest(int associationId, int messageId, const char* serviceName)
     const AcceptedService* service = findService(*a, name, out.syntax);
     if (!service)
         return MC_NOT_NEGOTIATED;
-    return sendOutgoing(*a, out, *service);
+    if (!out.inPlace)
+        return sendOutgoing(*a, out, *service);
+    return sendInPlace(*a, messageId, out, *service);
 }
 
 MC_STATUS readStatus(Association& a, const OFCondition& cond)
