@@ -67,6 +67,15 @@ void ZeltoECGThumbnail::SelectByRecord(const tagECG_RECORD* record)
         }
 }
 
+void ZeltoECGThumbnail::SelectByName(const CString& name)
+{
+    for (auto& thumbnail : m_thumbnails)
+        if (thumbnail->name.CompareNoCase(name) == 0) {
+            thumbnail->selected = 1;
+            return;
+        }
+}
+
 void ZeltoECGThumbnail::RemoveAt(size_t index)
 {
     ::DeleteFile(m_thumbnails[index]->picture);

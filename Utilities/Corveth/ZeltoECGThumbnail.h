@@ -15,8 +15,8 @@ struct tagECG_RECORD;
 struct tagTHUMB_IMG {
     int selected = 0;
     CString picture;
-    CString name;                           // the tab's text
-    const tagECG_RECORD* record = nullptr;  // the record it shows
+    CString name;                          // the tab's text
+    const tagECG_RECORD* record = nullptr; // the record it shows
     int position = 0;
     CRect cell;
 };
@@ -40,6 +40,8 @@ public:
     int ClearSelection();
     // Frames the thumbnail of the record.
     void SelectByRecord(const tagECG_RECORD* record);
+    // Frames the first thumbnail of the name (case ignored); nothing when there is none.
+    void SelectByName(const CString& name);
     // Removes the record's thumbnails and deletes their pictures.
     void RemoveByRecord(const tagECG_RECORD* record);
     void RemoveAll();

@@ -56,14 +56,13 @@ CString CVUIMeasureMultipleCobbAngle::FormatMultiCobbPair(const Point& a1, const
     // direction is otherwise undefined and the calculator could only fail on it.
     const bool flatFirst = vuimeasuremultiplecobbangle::SameXYZ(a1, a2);
     const bool flatSecond = vuimeasuremultiplecobbangle::SameXYZ(b1, b2);
-    CVPoint3D<double> points[4] = {flatFirst ? image(Point(0, 0, 0)) : image(a1),
-                                   flatFirst ? image(Point(10, 0, 0)) : image(a2),
-                                   flatSecond ? image(Point(0, 0, 0)) : image(b1),
-                                   flatSecond ? image(Point(10, 0, 0)) : image(b2)};
+    CVPoint3D<double> points[4] = {
+        flatFirst ? image(Point(0, 0, 0)) : image(a1), flatFirst ? image(Point(10, 0, 0)) : image(a2),
+        flatSecond ? image(Point(0, 0, 0)) : image(b1), flatSecond ? image(Point(10, 0, 0)) : image(b2)};
     double theta = 0.0;
     // A failed measurement has no angle to show rather than a made-up one.
-    if (calculator->MeasureAngle2Lines(static_cast<unsigned int>(view->GetRelationID()),
-                                       GetParent()->GetComponentID(), points, &theta, m_caliFlag) == 0)
+    if (calculator->MeasureAngle2Lines(static_cast<unsigned int>(view->GetRelationID()), GetParent()->GetComponentID(),
+                                       points, &theta, m_caliFlag) == 0)
         return CString();
     CString text;
     if (m_manager->GetShowSimpleCobbangle() != 0) {
@@ -376,11 +375,19 @@ int CVUIMeasureMultipleCobbAngle::HitTest(POINT* point)
     const int handle = HandleAt(*point, 0, n);
     if (handle >= 0)
         return 5 + handle;
-    const int t = LineTolerance(m_ratio);
+    const Point p(point->x, point->y, 0);
     for (int k = 0; 2 * k + 1 < n; ++k)
-        if (OnSegment(*point, m_points[2 * static_cast<size_t>(k)], m_points[2 * static_cast<size_t>(k) + 1], t))
+        if (HitTestMultiCobbLine(p, m_points[2 * static_cast<size_t>(k)], m_points[2 * static_cast<size_t>(k) + 1]) !=
+            0)
             return n + 5 + k;
     return 0;
+}
+
+int CVUIMeasureMultipleCobbAngle::HitTestMultiCobbLine(const Point& point, const Point& a, const Point& b) const
+{
+    // Pointer positions are whole window pixels.
+    const POINT at{static_cast<LONG>(point.x), static_cast<LONG>(point.y)};
+    return OnSegment(at, a, b, LineTolerance(m_ratio)) ? 6 : 0;
 }
 
 int CVUIMeasureMultipleCobbAngle::SelectionCode(int hit) const
@@ -469,8 +476,8 @@ ANNOTATE_BASIC* CVUIMeasureMultipleCobbAngle::MakeRecord(const std::vector<Point
 
 // An odd last point (half a line) is left out and the flags are fitted to the pairs, so that
 // no list is read past its end.
-bool CVUIMeasureMultipleCobbAngle::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points,
-                                              Point* /*box*/, CString& /*text*/)
+bool CVUIMeasureMultipleCobbAngle::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point* /*box*/,
+                                              CString& /*text*/)
 {
     const auto* cobb = dynamic_cast<const ANNOTATE_MEASURE_MULTIPLE_COBB_ANGLE*>(record);
     if (cobb == nullptr)

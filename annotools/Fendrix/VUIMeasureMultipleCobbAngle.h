@@ -53,6 +53,8 @@ public:
     void BuildMultiCobbText();
     // The pair list dialog; its choices become the listed pairs on OK.
     void ShowAngleInfoDialog();
+    // 6 when the point lies on line a-b within the tolerance, else 0.
+    int HitTestMultiCobbLine(const Point& point, const Point& a, const Point& b) const;
 
 protected:
     std::unique_ptr<CVUIMeasureTool> MakeSibling(int id) override;

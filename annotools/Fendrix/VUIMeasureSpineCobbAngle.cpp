@@ -128,8 +128,8 @@ void CVUIMeasureSpineCobbAngle::PlaceBackMarker()
     if (e1.y != e2.y)
         cy -= step * (e1.x - e2.x) / (e1.y - e2.y);
     const int h = static_cast<int>(m_ratio * 10) / 2;
-    m_backMarker = CRect(static_cast<int>(cx - h), static_cast<int>(cy - h), static_cast<int>(cx + h),
-                         static_cast<int>(cy + h));
+    m_backMarker =
+        CRect(static_cast<int>(cx - h), static_cast<int>(cy - h), static_cast<int>(cx + h), static_cast<int>(cy + h));
 }
 
 bool CVUIMeasureSpineCobbAngle::HitsBackMarker(const POINT& point) const
@@ -180,6 +180,11 @@ CString CVUIMeasureSpineCobbAngle::FormatAngle(double a)
     return text;
 }
 
+CString CVUIMeasureSpineCobbAngle::MakeAngleText(const Point& q0, const Point& q1, const Point& q2, const Point& q3)
+{
+    return GetAngleText(q0, q1, q2, q3);
+}
+
 // ---- mouse ----
 
 int CVUIMeasureSpineCobbAngle::HitTest(POINT* point)
@@ -194,8 +199,8 @@ int CVUIMeasureSpineCobbAngle::HitTest(POINT* point)
         Point second = m_boxes[k][1];
         if (m_manager != nullptr)
             m_manager->AdjustBBPosition(&first, &second);
-        if (m_texts[k].IsEmpty() || !(first.x <= point->x && point->x <= second.x && first.y <= point->y &&
-                                      point->y <= second.y))
+        if (m_texts[k].IsEmpty() ||
+            !(first.x <= point->x && point->x <= second.x && first.y <= point->y && point->y <= second.y))
             continue;
         // The length labels only count while they are shown.
         if (k < 2 && (m_manager == nullptr || m_manager->GetShowCobbangleValue() == 0))
@@ -216,8 +221,8 @@ int CVUIMeasureSpineCobbAngle::HitTest(POINT* point)
 
 int CVUIMeasureSpineCobbAngle::EndDragging(unsigned int flags, POINT* point)
 {
-    const bool movesBack = point != nullptr && (flags & MK_RBUTTON) == 0 && m_status == kSelected &&
-                           m_hitCode == kHitBackMarker;
+    const bool movesBack =
+        point != nullptr && (flags & MK_RBUTTON) == 0 && m_status == kSelected && m_hitCode == kHitBackMarker;
     const int result = CVUIMeasureCobbAngle::EndDragging(flags, point);
     if (movesBack) {
         MoveSpineBackMarker(*point);

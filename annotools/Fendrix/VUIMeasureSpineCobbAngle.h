@@ -24,6 +24,9 @@ public:
     void PlaceBackMarker();
     // The signed angle for the view end points: the sign follows the back side (0 left, 1 right).
     static double SignBySide(double v, int side, const Point p[4]);
+    // The angle label's text for the four view points, signed by the back side; empty without
+    // the measure calculator.
+    CString MakeAngleText(const Point& q0, const Point& q1, const Point& q2, const Point& q3);
 
 protected:
     CString FormatAngle(double a) override;

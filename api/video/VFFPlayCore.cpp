@@ -84,6 +84,44 @@ CRect cvFFPlayCore::PlacePicture(int width, int height, const CRect& cell, int i
     return CRect(left, top, left + scaledWidth, top + scaledHeight);
 }
 
+VideoState* cvFFPlayCore::stream_open(const char* name)
+{
+    m_noVideo = false;
+    if (name == nullptr)
+        return nullptr;
+    auto state = std::make_unique<VideoState>();
+    std::string error;
+    // The input and its video stream open before the window shows, so that a movie that can't
+    // play leaves no window behind.
+    state->decoder = videolib::MovieDecoder::Open(name, &state->abortRequest, &error, &m_noVideo);
+    if (state->decoder == nullptr || m_options.videoDisable != 0) {
+        ZeltoTraceEx(L"[cvFFPlayCore] %s\n", base::ToWide(error, CP_UTF8).c_str());
+        return nullptr;
+    }
+    videolib::MovieDecoder& decoder = *state->decoder;
+    m_streamLayout.clear();
+    if (m_options.showStatus != 0) {
+        // FFmpeg's own log is kept quiet; the layout goes where that log would write.
+        m_streamLayout = decoder.StreamLayout(name);
+        std::fputs(m_streamLayout.c_str(), stderr);
+    }
+    if (m_options.seekByBytes < 0)
+        m_options.seekByBytes = decoder.HasDiscontinuousTimestamps() && decoder.FormatName() != "ogg" ? 1 : 0;
+    if (m_options.infiniteBuffer < 0 && decoder.IsRealTime())
+        m_options.infiniteBuffer = 1;
+    if (m_options.showMode < 0)
+        m_options.showMode = 0;
+    if (m_options.startTime != INT64_MIN && !decoder.Seek(INT64_MIN, m_options.startTime, INT64_MAX, false))
+        ZeltoTraceEx(L"[cvFFPlayCore] %s: could not seek to position %0.3f\n", base::ToWide(name, CP_UTF8).c_str(),
+                     static_cast<double>(m_options.startTime) / 1e6);
+    const double now = ffplaycore::NowSeconds();
+    state->frameTimer = now;
+    state->videoCurrentPtsDrift = -now;
+    state->videoq.Start();
+    m_state = std::move(state);
+    return m_state.get();
+}
+
 int cvFFPlayCore::ffmfc_play(CString path, HWND window, HWND second, CRect cell, int index, CSize layout)
 {
     if (m_state != nullptr)
@@ -94,41 +132,13 @@ int cvFFPlayCore::ffmfc_play(CString path, HWND window, HWND second, CRect cell,
     m_index = index;
     m_layout = layout;
     m_path = path;
-    auto state = std::make_unique<VideoState>();
-    std::string error;
-    bool noVideo = false;
-    // The path goes whole, as UTF-8; the input and its video stream open before answering, so
-    // that a movie that can't play leaves no window behind.
-    state->decoder = videolib::MovieDecoder::Open(base::ToNarrow(path.GetString(), CP_UTF8), &state->abortRequest,
-                                                  &error, &noVideo);
-    if (state->decoder == nullptr || m_options.videoDisable != 0) {
-        ZeltoTraceEx(L"[cvFFPlayCore] %s\n", base::ToWide(error, CP_UTF8).c_str());
-        CXMsgBox box(noVideo ? L"could not open codecs" : L"Failed to initialize VideoState!", 2, nullptr);
+    // The path goes whole, as UTF-8.
+    if (stream_open(base::ToNarrow(path.GetString(), CP_UTF8).c_str()) == nullptr) {
+        CXMsgBox box(m_noVideo ? L"could not open codecs" : L"Failed to initialize VideoState!", 2, nullptr);
         box.DoModal();
         return -1;
     }
-    videolib::MovieDecoder& decoder = *state->decoder;
-    m_streamLayout.clear();
-    if (m_options.showStatus != 0) {
-        // FFmpeg's own log is kept quiet; the layout goes where that log would write.
-        m_streamLayout = decoder.StreamLayout(base::ToNarrow(path.GetString(), CP_UTF8));
-        std::fputs(m_streamLayout.c_str(), stderr);
-    }
-    if (m_options.seekByBytes < 0)
-        m_options.seekByBytes = decoder.HasDiscontinuousTimestamps() && decoder.FormatName() != "ogg" ? 1 : 0;
-    if (m_options.infiniteBuffer < 0 && decoder.IsRealTime())
-        m_options.infiniteBuffer = 1;
-    if (m_options.showMode < 0)
-        m_options.showMode = 0;
-    if (m_options.startTime != INT64_MIN && !decoder.Seek(INT64_MIN, m_options.startTime, INT64_MAX, false))
-        ZeltoTraceEx(L"[cvFFPlayCore] %s: could not seek to position %0.3f\n", path.GetString(),
-                     static_cast<double>(m_options.startTime) / 1e6);
-    const double now = ffplaycore::NowSeconds();
-    state->frameTimer = now;
-    state->videoCurrentPtsDrift = -now;
-    state->videoq.Start();
-    m_state = std::move(state);
-
+    videolib::MovieDecoder& decoder = *m_state->decoder;
     m_picture = PlacePicture(decoder.Width(), decoder.Height(), cell, index, layout);
     {
         std::lock_guard<std::mutex> lock(m_shown->lock);
@@ -157,7 +167,7 @@ void cvFFPlayCore::ffmfc_quit()
     if (m_state == nullptr)
         return;
     m_state->exiting = true;
-    StreamClose();
+    stream_close(m_state.get());
     m_state.reset();
     if (m_options.showStatus != 0) {
         std::fputs("\n", stdout);
@@ -167,9 +177,11 @@ void cvFFPlayCore::ffmfc_quit()
     m_shown->window = nullptr;
 }
 
-void cvFFPlayCore::StreamClose()
+void cvFFPlayCore::stream_close(VideoState* closing)
 {
-    VideoState& state = *m_state;
+    if (closing == nullptr)
+        return;
+    VideoState& state = *closing;
     // Every waiting thread is woken and every blocking read ends (the decoder's abort answer)
     // before the threads are joined, so none outlives the state.
     state.abortRequest = true;

@@ -26,7 +26,7 @@ public:
         int videoDisable = 0;
         int seekByBytes = -1;
         int showStatus = 1;
-        int syncType = 0; // 0 video clock, 1 audio while no video, 2 external
+        int syncType = 0;                   // 0 video clock, 1 audio while no video, 2 external
         std::int64_t startTime = INT64_MIN; // microseconds; none
         std::int64_t playLength = INT64_MIN;
         int workaroundBugs = 1;
@@ -121,7 +121,11 @@ private:
     double VideoClock() const;
     double MasterClock() const;
     void Draw(HDC dc) const;
-    void StreamClose();
+    // The input opened (the demuxer chosen by probing) and its state kept in the player; null,
+    // with nothing kept, when it cannot play.
+    VideoState* stream_open(const char* name);
+    // Ends the state's threads and empties its queue.
+    void stream_close(VideoState* state);
 
     Options m_options;
     std::unique_ptr<VideoState> m_state;
@@ -134,4 +138,6 @@ private:
     CSize m_layout{0, 0};
     std::shared_ptr<Shown> m_shown;
     std::string m_streamLayout;
+    // The last stream_open found the input but no video stream in it.
+    bool m_noVideo = false;
 };

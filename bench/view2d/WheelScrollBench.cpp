@@ -238,6 +238,29 @@ Pane& ThePane(int rows, int columns)
     return *PaneSlot();
 }
 
+// DCMTK windows the distinct frames in turn and scales each to a square of the side.
+void WindowAndScale(benchmark::State& state, int side)
+{
+    std::vector<std::unique_ptr<DcmDataset>> datasets;
+    for (int k = 0; k < kDistinctFrames; ++k) {
+        datasets.push_back(rampframes::RampDataset(kSide, k));
+    }
+    int k = 0;
+    for (auto _ : state) {
+        DicomImage image(datasets[static_cast<size_t>(k)].get(), EXS_LittleEndianExplicit);
+        image.setWindow(kCentre, kWidth);
+        std::unique_ptr<DicomImage> scaled(
+            image.createScaledImage(static_cast<unsigned long>(side), static_cast<unsigned long>(side), 1));
+        if (scaled == nullptr || scaled->getOutputData(8) == nullptr) {
+            state.SkipWithError("DCMTK made no picture");
+            break;
+        }
+        benchmark::DoNotOptimize(scaled->getOutputData(8));
+        k = (k + 1) % kDistinctFrames;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 void WheelSteps(benchmark::State& state, int rows, int columns)
 {
     Pane& pane = ThePane(rows, columns);
@@ -378,50 +401,14 @@ void BM_WheelBurst_1x1_Plimsor(benchmark::State& state)
 // DCMTK windows a frame and scales it to the pane, as the view shows it (fitted, square).
 void BM_WindowAndScale_Dcmtk(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<DcmDataset>> datasets;
-    for (int k = 0; k < kDistinctFrames; ++k) {
-        datasets.push_back(rampframes::RampDataset(kSide, k));
-    }
-    const int side = std::min(kPaneWidth, kPaneHeight);
-    int k = 0;
-    for (auto _ : state) {
-        DicomImage image(datasets[static_cast<size_t>(k)].get(), EXS_LittleEndianExplicit);
-        image.setWindow(kCentre, kWidth);
-        std::unique_ptr<DicomImage> scaled(image.createScaledImage(static_cast<unsigned long>(side),
-                                                                   static_cast<unsigned long>(side), 1));
-        if (scaled == nullptr || scaled->getOutputData(8) == nullptr) {
-            state.SkipWithError("DCMTK made no picture");
-            break;
-        }
-        benchmark::DoNotOptimize(scaled->getOutputData(8));
-        k = (k + 1) % kDistinctFrames;
-    }
-    state.SetItemsProcessed(state.iterations());
+    WindowAndScale(state, std::min(kPaneWidth, kPaneHeight));
 }
 
 // DCMTK windows each of the 2 x 2 page's frames in turn and scales it to its cell, as the
 // renderer alone draws them one after the other.
 void BM_WindowAndScale_2x2_Dcmtk(benchmark::State& state)
 {
-    std::vector<std::unique_ptr<DcmDataset>> datasets;
-    for (int k = 0; k < kDistinctFrames; ++k) {
-        datasets.push_back(rampframes::RampDataset(kSide, k));
-    }
-    const int side = std::min(kPaneWidth, kPaneHeight) / 2;
-    int k = 0;
-    for (auto _ : state) {
-        DicomImage image(datasets[static_cast<size_t>(k)].get(), EXS_LittleEndianExplicit);
-        image.setWindow(kCentre, kWidth);
-        std::unique_ptr<DicomImage> scaled(image.createScaledImage(static_cast<unsigned long>(side),
-                                                                   static_cast<unsigned long>(side), 1));
-        if (scaled == nullptr || scaled->getOutputData(8) == nullptr) {
-            state.SkipWithError("DCMTK made no picture");
-            break;
-        }
-        benchmark::DoNotOptimize(scaled->getOutputData(8));
-        k = (k + 1) % kDistinctFrames;
-    }
-    state.SetItemsProcessed(state.iterations());
+    WindowAndScale(state, std::min(kPaneWidth, kPaneHeight) / 2);
 }
 
 BENCHMARK(BM_WheelStep_1x1_Plimsor)->Unit(benchmark::kMillisecond);

@@ -217,7 +217,8 @@ public:
     // Frames, monitors and lookups.
     // The manager owns its frames and frees them at UnInitialize, DestroyLayout or its end.
     CVViewerFrm* AddViewerFrame(std::unique_ptr<CVViewerFrm> frame);
-    template <class Frame> Frame* AddViewerFrame(std::unique_ptr<Frame> frame)
+    template <class Frame>
+    Frame* AddViewerFrame(std::unique_ptr<Frame> frame)
     {
         Frame* const added = frame.get();
         AddViewerFrame(std::unique_ptr<CVViewerFrm>(std::move(frame)));
@@ -241,7 +242,8 @@ public:
     CVDisplay* FindPaneOf(CVView* view) override;
     CVWindowPane* GetWindowPane(void* entity) override;
     CVVirtualMonitor* AddVirtualMonitor(std::unique_ptr<CVVirtualMonitor> monitor);
-    template <class Monitor> Monitor* AddVirtualMonitor(std::unique_ptr<Monitor> monitor)
+    template <class Monitor>
+    Monitor* AddVirtualMonitor(std::unique_ptr<Monitor> monitor)
     {
         Monitor* const added = monitor.get();
         AddVirtualMonitor(std::unique_ptr<CVVirtualMonitor>(std::move(monitor)));
@@ -249,6 +251,8 @@ public:
     }
     int GetActiveIndex() const;
     void LoadDemoFolder3DJobs(unsigned int unit);
+    // Deletes the current study's saved 3D demo-folder state file.
+    void DeleteDemoFolderFile();
     void UnInitialize();
     CCriticalSection& GetLayoutLock();
 

@@ -137,7 +137,8 @@ void CVHPMonitorWnd::PaintBox(CDC& dc, const DrawnBox& box, bool selected, int s
     // A label wider than its box wraps over three lines.
     if (area.Width() < size.cx)
         text = CRect(0, 0, std::max(0, area.Width() - 10), 3 * size.cy);
-    text.OffsetRect(area.left + (area.Width() - text.Width() + 10) / 2 - 5, area.top + (area.Height() - text.Height()) / 2);
+    text.OffsetRect(area.left + (area.Width() - text.Width() + 10) / 2 - 5,
+                    area.top + (area.Height() - text.Height()) / 2);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(selected ? vhpmonitorwnd::kSelectedText : vhpmonitorwnd::kNormalText);
     dc.DrawText(label, &text, DT_CENTER | DT_WORDBREAK | DT_END_ELLIPSIS);
@@ -191,6 +192,11 @@ void CVHPMonitorWnd::OnPaint()
         PaintWorklist(dc, client);
         return;
     }
+    PaintLayout(dc, client);
+}
+
+void CVHPMonitorWnd::PaintLayout(CDC& dc, const CRect& client) const
+{
     const int state = m_bEnabled != 0 ? 0 : 2;
     dc.FillSolidRect(&client, GetColor(2, state));
     const std::vector<DrawnBox> boxes = BuildLayout(client);
@@ -386,7 +392,8 @@ int CVHPMonitorWnd::Observer::Update(CVSubject* subject, std::uint64_t packedId)
     case CVHPUIParam::kCellLayoutChanged:
         m_owner.Invalidate(FALSE);
         break;
-    default: break;
+    default:
+        break;
     }
     return 0;
 }

@@ -40,7 +40,11 @@ public:
 
 protected:
     afx_msg void OnPaint();
-    afx_msg BOOL OnEraseBkgnd(CDC* dc) { (void)dc; return TRUE; }
+    afx_msg BOOL OnEraseBkgnd(CDC* dc)
+    {
+        (void)dc;
+        return TRUE;
+    }
     afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnLButtonUp(UINT flags, CPoint point);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
@@ -71,6 +75,8 @@ private:
     std::vector<DrawnBox> BuildLayout(const RECT& client) const;
     void PaintBox(CDC& dc, const DrawnBox& box, bool selected, int state) const;
     void PaintFrames(CDC& dc, const std::vector<DrawnBox>& boxes) const;
+    // The boxes of the monitor's layout in their frames, over the background of the state.
+    void PaintLayout(CDC& dc, const CRect& client) const;
     // The model's worklist monitor shows the word instead of boxes.
     void PaintWorklist(CDC& dc, const CRect& client) const;
     static CString BoxLabel(const CString& viewType);

@@ -55,8 +55,7 @@ std::vector<std::string> Numpy(const std::string& body)
 std::vector<std::vector<std::string>> NumpyEach(const std::vector<std::string>& bodies)
 {
     std::vector<std::vector<std::string>> lines;
-    for (const std::string& answer :
-         testkit::PythonEach("import numpy as np\n", bodies))
+    for (const std::string& answer : testkit::PythonEach("import numpy as np\n", bodies))
         lines.push_back(testkit::AnswerLines(answer));
     return lines;
 }
@@ -461,7 +460,8 @@ TEST_F(ClinicalLines, MultipleCobbStatusesPairsTextAndBox)
 {
     host.Choose(10200, corbant::kToolMultipleCobbAngle);
     auto view = host.View(param);
-    const std::pair<POINT, POINT> lines[3] = {{{100, 100}, {200, 110}}, {{110, 180}, {210, 160}}, {{90, 260}, {220, 300}}};
+    const std::pair<POINT, POINT> lines[3] = {
+        {{100, 100}, {200, 110}}, {{110, 180}, {210, 160}}, {{90, 260}, {220, 300}}};
     std::vector<int> statuses;
     CVUIMeasureMultipleCobbAngle* tool = nullptr;
     for (const auto& line : lines) {
@@ -635,6 +635,33 @@ TEST_F(ClinicalLines, MultipleCobbDegenerateLinesAndOddRecords)
     EXPECT_EQ(loaded->GetPairFlags(), (std::vector<int>{0}));
     EXPECT_TRUE(loaded->GetText().IsEmpty());
     EXPECT_EQ(loaded->GetAngleTexts().size(), 1U);
+}
+
+// The line test of the hit test: within the tolerance (5 at a monitor ratio of 1) of the line
+// and, along each axis the line spans by more than that, between its ends.
+TEST_F(ClinicalLines, MultipleCobbLineTestTakesPointsNearTheSegmentOnly)
+{
+    auto view = host.View(param);
+    auto* tool = PlaceCobbLines(*view, {{{100, 100}, {200, 100}}, {{100, 200}, {200, 300}}});
+    ASSERT_NE(tool, nullptr);
+    const Point slantA(100, 200, 0), slantB(200, 300, 0);
+    const Point uprightA(300, 100, 0), uprightB(302, 200, 0);
+    const struct {
+        const char* what;
+        Point a, b, p;
+        int hit;
+    } cases[] = {
+        {"on the slant", slantA, slantB, Point(150, 250, 0), 6},
+        {"2.8 off the slant", slantA, slantB, Point(150, 254, 0), 6},
+        {"5.7 off the slant", slantA, slantB, Point(150, 258, 0), 0},
+        {"an end of the slant", slantA, slantB, Point(200, 300, 0), 6},
+        {"past an end of the slant", slantA, slantB, Point(210, 310, 0), 0},
+        {"beside a nearly upright line, outside its x span", uprightA, uprightB, Point(299, 150, 0), 6},
+        {"past an end of a nearly upright line", uprightA, uprightB, Point(302, 201, 0), 0},
+        {"the ends given the other way round", slantB, slantA, Point(150, 250, 0), 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tool->HitTestMultiCobbLine(c.p, c.a, c.b), c.hit) << c.what;
 }
 
 } // namespace clinicallinestooltest

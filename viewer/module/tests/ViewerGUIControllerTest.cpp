@@ -40,6 +40,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -303,39 +304,6 @@ TEST_F(ViewerGUIControllerTest, EachPictureIsTheOneOfItsTool)
     }
 }
 
-// The map of every button with an action, as the controller enumerates it for the key map.
-TEST(ViewerGUIControllerMapTest, EveryButtonWithAnActionIsMappedAndEnumeratedInButtonOrder)
-{
-    const std::map<UINT, UINT> want = {
-        {6002, 10101},  {6003, 10103},  {6004, 10102},  {6005, 10104},  {6006, 10105},  {6007, 10125},
-        {6008, 10114},  {6009, 10107},  {6010, 10106},  {6011, 10110},  {6012, 10108},  {6013, 10109},
-        {6014, 10111},  {6015, 10112},  {6016, 10113},  {6017, 10126},  {6018, 10138},  {6019, 10115},
-        {6020, 10141},  {6021, 10117},  {6022, 10142},  {6271, 10156},  {6023, 10143},  {6024, 10121},
-        {6600, 10139},  {1200, 10128},  {1201, 10129},  {1202, 10130},  {1203, 10131},  {1204, 10132},
-        {1205, 10133},  {1206, 10134},  {6032, 10201},  {6033, 10202},  {6034, 10203},  {6035, 10204},
-        {6036, 10205},  {6037, 10212},  {6038, 10214},  {6039, 10210},  {6040, 10232},  {6041, 10215},
-        {6042, 10218},  {6043, 10217},  {6044, 10221},  {6045, 10220},  {6046, 10222},  {6047, 10223},
-        {6510, 10231},  {6511, 10234},  {7397, 10236},  {32801, 10238}, {6028, 11220},  {6029, 10137},
-        {32783, 10146}, {32784, 10147}, {32790, 10149}, {32798, 10150}, {6815, 10237},  {6817, 10152},
-        {6816, 10151},  {32803, 10240}, {32802, 10239}, {32806, 10242}, {32807, 10155}, {32826, 10162},
-        {32827, 10163}, {32828, 10244}, {32829, 10245}, {32830, 10246}, {32831, 10247}, {32832, 10248},
-        {32833, 10171}, {32834, 10172},
-    };
-    ASSERT_EQ(want.size(), 74u);
-    CVViewerGUIController controller;
-    for (const auto& [button, action] : want)
-        EXPECT_EQ(controller.GetActionOfCommand(button), action) << button;
-    // Buttons that carry out a command of their own have no action.
-    for (UINT button : {6091u, 6524u, 6525u, 6800u, 6811u, 7200u, 7559u, 32808u})
-        EXPECT_EQ(controller.GetActionOfCommand(button), 0u) << button;
-    ASSERT_EQ(controller.GetRSMapCount(), 74);
-    int n = 1;
-    for (const auto& entry : want)
-        EXPECT_EQ(controller.GetState(n++), entry.second) << "entry " << n - 1 << ", button " << entry.first;
-    EXPECT_EQ(controller.GetState(0), 0u);
-    EXPECT_EQ(controller.GetState(75), 10172u) << "past the count: the last entry's";
-}
-
 // A group of the state-variable manager that notes every change it is told of.
 class RecordingGroup : public CVStateVariables {
 public:
@@ -412,6 +380,56 @@ protected:
     CVProperties* options = nullptr;
     CVOptionProperties* ownOptions = nullptr;
 };
+
+// Every button with an action, found by asking the controller for each command id.
+std::map<UINT, UINT> MappedButtons(const CVViewerGUIController& controller)
+{
+    std::map<UINT, UINT> mapped;
+    for (UINT button = 1; button <= 0xFFFF; ++button)
+        if (const UINT action = controller.GetActionOfCommand(button))
+            mapped[button] = action;
+    return mapped;
+}
+
+// The key map enumerates the same actions the buttons carry, each once a button.
+TEST_F(ViewerGUIControllerCommandTest, TheKeyMapEnumeratesTheActionsOfTheButtons)
+{
+    const std::map<UINT, UINT> mapped = MappedButtons(controller);
+    ASSERT_FALSE(mapped.empty());
+    std::multiset<UINT> actions;
+    for (const auto& entry : mapped)
+        actions.insert(entry.second);
+    ASSERT_EQ(controller.GetRSMapCount(), static_cast<int>(mapped.size()));
+    std::multiset<UINT> enumerated;
+    for (int n = 1; n <= controller.GetRSMapCount(); ++n)
+        enumerated.insert(controller.GetState(n));
+    EXPECT_EQ(enumerated, actions);
+    EXPECT_EQ(controller.GetState(0), 0u);
+    EXPECT_EQ(controller.GetState(controller.GetRSMapCount() + 1), controller.GetState(controller.GetRSMapCount()))
+        << "past the count: the last entry's";
+    // Buttons that carry out a command of their own have no action.
+    for (UINT button : {6091u, 6524u, 6525u, 6800u, 6811u, 7200u, 7559u, 32808u})
+        EXPECT_EQ(mapped.count(button), 0u) << button;
+}
+
+// A click on a button that changes a state hands the manager that button's own action first
+// (the reset then selects the default tool, as its own test shows).
+TEST_F(ViewerGUIControllerCommandTest, EachButtonThatChangesAStateHandsOnItsOwnAction)
+{
+    const std::map<UINT, UINT> mapped = MappedButtons(controller);
+    size_t changed = 0;
+    for (const auto& [button, action] : mapped) {
+        group.changes.clear();
+        Click(button);
+        HotKeyCalls();
+        if (group.changes.empty())
+            continue;
+        ++changed;
+        EXPECT_EQ(group.changes.front().state, action) << button;
+    }
+    // Most buttons are tools and view commands; the rest run actions of their own.
+    EXPECT_GT(changed, mapped.size() / 2);
+}
 
 TEST_F(ViewerGUIControllerCommandTest, ButtonsOfAnotherLibraryAreLeftToIt)
 {

@@ -321,6 +321,11 @@ void CVLayoutManager::LoadDemoFolder3DJobs(unsigned int unit)
     m_pStudies->LoadDemoFolder3DJobs(unit);
 }
 
+void CVLayoutManager::DeleteDemoFolderFile()
+{
+    m_pStudies->DeleteDemoFolderStudyFile();
+}
+
 CCriticalSection& CVLayoutManager::GetLayoutLock()
 {
     return m_pCore->m_layoutLock;
@@ -376,7 +381,8 @@ void CVLayoutManager::ResetThumbnail(int monitor, CString studyUID, int notify)
     m_pMonitors->ResetThumbnail(monitor, studyUID, notify);
 }
 
-int CVLayoutManager::ApplyLayoutForOpenedStudy(CVDataStudyInfo** study, int unused, CString ruleName, int a, void* p, int refresh)
+int CVLayoutManager::ApplyLayoutForOpenedStudy(CVDataStudyInfo** study, int unused, CString ruleName, int a, void* p,
+                                               int refresh)
 {
     return m_pStudies->ApplyLayoutForOpenedStudy(study, unused, ruleName, a, p, refresh);
 }
@@ -421,7 +427,8 @@ CString CVLayoutManager::GetDefaultCellLayout(CString modality, int monitorRows,
     return m_pProtocols->GetDefaultCellLayout(modality, monitorRows, monitorColumns, reserved);
 }
 
-int CVLayoutManager::ResetThumbnailNonActive(int monitor, CString studyUID, CString seriesUID, CString seriesKey, int notify)
+int CVLayoutManager::ResetThumbnailNonActive(int monitor, CString studyUID, CString seriesUID, CString seriesKey,
+                                             int notify)
 {
     return m_pMonitors->ResetThumbnailNonActive(monitor, studyUID, seriesUID, seriesKey, notify);
 }

@@ -119,7 +119,7 @@ void CVLayoutStudies::DeleteData()
 {
     using namespace vlayoutmanagerdelete;
     m_manager.StopAllFU(-1);
-    DeleteDemoFolderStudyFile();
+    m_manager.DeleteDemoFolderFile();
     ClearActiveScoutData();
     ReleaseAllMonitorData(true);
     if (auto* curves = GetViewerObject<CVTICManager>(corbant::kViewerTICManager))
@@ -219,4 +219,3 @@ int CVLayoutStudies::IsAnyStudyGrouped(CString)
             return 1;
     return 0;
 }
-
