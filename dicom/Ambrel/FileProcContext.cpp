@@ -182,14 +182,13 @@ MC_STATUS FileProcContext::Write(int dataSize, const void* dataBuffer, int isFir
             done += n;
         }
         if (isLast) {
-            // The finished file takes the target's name in one step, so that no reader sees
-            // it half written and a failed write leaves the old file. It is not forced to the
-            // disc one file at a time: a listener receiving a series would wait on the disc
-            // for every image (as DICOM's storage programs do not), and the system writes it
-            // back within seconds.
+            // The finished file is on the disc before it takes the target's name in one step,
+            // so that no reader sees it half written, a failed write leaves the old file, and a
+            // file the peer was told is stored survives a power cut.
+            file->Flush();
             file->Close();
             file.reset();
-            if (!MoveFileEx(strTempName, strFileName, MOVEFILE_REPLACE_EXISTING)) {
+            if (!MoveFileEx(strTempName, strFileName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
                 Discard();
                 return MC_CANNOT_COMPLY;
             }
