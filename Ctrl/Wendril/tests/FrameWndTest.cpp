@@ -44,7 +44,8 @@ protected:
     void Open(DWORD style, CEXFrameWndTheme* theme)
     {
         m_frame = new CTestFrame(theme, &m_commands);
-        ASSERT_TRUE(m_frame->Create(nullptr, L"Viewer", style, CRect(50, 50, 850, 650)));
+        // The whole of the test screen (800 x 600): a frame past its edge would open moved in.
+        ASSERT_TRUE(m_frame->Create(nullptr, L"Viewer", style, CRect(0, 0, 800, 600)));
         m_hwnd = m_frame->m_hWnd;
         m_frame->ShowWindow(SW_SHOW);
         m_frame->UpdateWindow();
@@ -72,7 +73,7 @@ TEST_F(FrameWnds, TheClientAreaLiesInsideTheThemedFrame)
     EXPECT_EQ(client.Height(), 577);
     CPoint origin(0, 0);
     m_frame->ClientToScreen(&origin);
-    EXPECT_EQ(origin, CPoint(54, 69));
+    EXPECT_EQ(origin, CPoint(4, 19));
 }
 
 TEST_F(FrameWnds, ElementsHitCodesAndPaintedParts)
@@ -165,8 +166,8 @@ TEST(EXFrameWnd, WithoutAThemeItPaintsAsThePlainFrame)
 {
     auto* plain = new CFrameWnd;
     auto* themed = new CTestFrame(nullptr);
-    ASSERT_TRUE(plain->Create(nullptr, L"Viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 410, 310)));
-    ASSERT_TRUE(themed->Create(nullptr, L"Viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(420, 10, 820, 310)));
+    ASSERT_TRUE(plain->Create(nullptr, L"Viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 10, 390, 310)));
+    ASSERT_TRUE(themed->Create(nullptr, L"Viewer", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(400, 10, 790, 310)));
     PumpMessages();
     CRect ca, cb;
     plain->GetClientRect(&ca);

@@ -493,13 +493,14 @@ TEST(MainFramePlacementTest, ReadsTopLeftBottomRight)
 
 TEST_F(KestrinFrameTest, PlacementBlockThenSavedPlacement)
 {
-    ASSERT_TRUE(Start({Fixture("ecg12.dcm"), "|10,20,610,820|"}));
+    // Within the test screen's 800 x 600: a frame past its edge would open moved inside it.
+    ASSERT_TRUE(Start({Fixture("ecg12.dcm"), "|10,20,560,720|"}));
     RECT r{};
     Frame()->GetWindowRect(&r);
     EXPECT_EQ(r.left, 20);
     EXPECT_EQ(r.top, 10);
-    EXPECT_EQ(r.right - r.left, 800);
-    EXPECT_EQ(r.bottom - r.top, 600);
+    EXPECT_EQ(r.right - r.left, 700);
+    EXPECT_EQ(r.bottom - r.top, 550);
     Frame()->MoveWindow(30, 40, 500, 400);
     Stop();
     // The next start without a block takes the rectangle saved at exit.

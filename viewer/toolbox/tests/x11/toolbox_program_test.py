@@ -2,7 +2,7 @@
 program's screen tests open it: on the left, 100 pixels wide, a header of 40 rows, the first
 group at y 153, the more-tools strip at y 929 and the bottom row at y 999, the thumbnail bar from
 x 100. Every tool button shows its picture; a click on a tool puts it on the recent strip beside
-the more button and on its pop-up; the more-tools dialog stays open on Escape and ends on a
+the more button and on its pop-up; the more-tools dialog closes on Escape and ends on a
 page's tool: the 2D plug-in's "Play Cine" shows the active pane's cine bar and plays its images.
 The 2D view's saving of annotations (on a key the medium's key map gives it) tells that there are
 none in a box, which holds the frame: the exit button does nothing under it. Once it is answered, the exit
@@ -36,8 +36,6 @@ EXIT = (80, 1010)
 POPUP = (98, 850, 154, 970)
 # The saving of annotations: its place in the first row of the more-tools dialog's "2D" page.
 PLAY_CINE_ON_2D_PAGE = 4
-# The more-tools dialog's title rows, above its tabs.
-TITLE = 16
 
 
 class ToolboxTest(screen.ScreenCase):
@@ -139,40 +137,44 @@ class ToolboxTest(screen.ScreenCase):
         self.assertTrue(wait_for(lambda: recent(POPUP)), self.home.output(p)[-3000:])
         self.click(*MORE_BUTTON)
 
-        # The more-tools dialog right of the band; Escape leaves it open, a page's tool ends it.
+        # The more-tools dialog right of the band; Escape closes it, a page's tool ends it.
         # Found by what its opening changed: the panes must stand still first.
         self.assertTrue(self.wait_settled(30), "the screen never stood still before the more-tools dialog")
         before = self.colour()
         shown_before = {top.window for top in self.display.top_levels()}
-        self.click(*MORE_TOOLS)
-        # Looked for inside the window that came up, wider than a tip: a pane repainted meanwhile
-        # (on a loaded machine the screen may still change after two equal reads) is no part of it.
-        placed = wait_for(lambda: self.new_window(shown_before, 200))
-        self.assertTrue(placed, self.home.output(p)[-3000:])
-        # The band's own column stays out, as the dialog stands right of it.
-        x0, y0, x1, y1 = max(placed[0], 100), placed[1], placed[2], placed[3]
 
-        # Taken once drawn whole (the same in two reads): a half-drawn dialog gives a box whose
-        # tab row is not where the tab's click goes.
-        last = [None]
+        def open_dialog():
+            self.click(*MORE_TOOLS)
+            # Looked for inside the window that came up, wider than a tip: a pane repainted
+            # meanwhile (on a loaded machine the screen may still change after two equal reads)
+            # is no part of it.
+            placed = wait_for(lambda: self.new_window(shown_before, 200))
+            self.assertTrue(placed, self.home.output(p)[-3000:])
+            # The band's own column stays out, as the dialog stands right of it.
+            x0, y0, x1, y1 = max(placed[0], 100), placed[1], placed[2], placed[3]
+            # Taken once drawn whole (the same in two reads): a half-drawn dialog gives a box
+            # whose tab row is not where the tab's click goes.
+            last = [None]
 
-        def changed():
-            now = self.colour()
-            ys, xs = np.nonzero(np.any(now[y0:y1, x0:x1] != before[y0:y1, x0:x1], axis=2))
-            if len(xs) <= 1000:
-                return None
-            found = (now, (x0 + xs.min(), y0 + ys.min(), x0 + xs.max() + 1, y0 + ys.max() + 1))
-            drawn = last[0] is not None and np.array_equal(last[0][0][y0:y1, x0:x1], now[y0:y1, x0:x1])
-            last[0] = found
-            return found if drawn else None
-        opened = wait_for(changed)
-        self.assertTrue(opened, self.home.output(p)[-3000:])
-        shot, (left, top, right, bottom) = opened
+            def changed():
+                now = self.colour()
+                ys, xs = np.nonzero(np.any(now[y0:y1, x0:x1] != before[y0:y1, x0:x1], axis=2))
+                if len(xs) <= 1000:
+                    return None
+                found = (now, (x0 + xs.min(), y0 + ys.min(), x0 + xs.max() + 1, y0 + ys.max() + 1))
+                drawn = last[0] is not None and np.array_equal(last[0][0][y0:y1, x0:x1], now[y0:y1, x0:x1])
+                last[0] = found
+                return found if drawn else None
+            opened = wait_for(changed)
+            self.assertTrue(opened, self.home.output(p)[-3000:])
+            return opened
+        shot, (left, top, right, bottom) = open_dialog()
         self.assertEqual(left, 100)
-        # Escape leaves nothing to wait for; the tab's click below is taken after it (input comes
-        # in order), so the dialog's title still standing once the tab's page shows says that
-        # Escape left the dialog open.
+        # Escape closes the dialog (its window goes); opened again, it shows the same.
         self.display.tool("xdotool", "key", "Escape")
+        self.assertTrue(wait_for(lambda: not self.new_window(shown_before, 200)), "Escape left the more-tools dialog")
+        shot, (left, top, right, bottom) = open_dialog()
+        self.assertEqual(left, 100)
         # The tabs across the dialog's top, five of equal width: the "2D" page (the second) has
         # "Play Cine" as the fifth of its first row's 40-pixel buttons (the 2D
         # plug-in's tools, then the viewer's), clicked, which ends the dialog. Its spot is taken
@@ -192,8 +194,6 @@ class ToolboxTest(screen.ScreenCase):
         self.click(left + (right - left) * 3 // 10, top + 30)
         spot = wait_for(page_tool)
         self.assertTrue(spot, (left, top, right, bottom))
-        self.assertTrue(np.array_equal(self.colour()[top:top + TITLE, left:right], shot[top:top + TITLE, left:right]),
-                        "Escape ended the more-tools dialog")
         self.click(*spot)
         # The dialog's title and tab rows are gone, and a pane shows its cine bar (its buttons'
         # fill along the pane's top, where the image is black) and plays: the pane changes on.
