@@ -175,17 +175,20 @@ void KeepPopupsOnTop()
         (*it)->raise();
 }
 
-// An owned top-level window names its owner's top-level window to the window system
-// (WM_TRANSIENT_FOR on X), so that a window manager keeps it with its owner and above it. Told
-// before the window is first mapped, which is when the window system reads it.
+// An owned dialog names its owner's top-level window to the window system (WM_TRANSIENT_FOR on
+// X), so that a window manager keeps it with its owner and above it. Told before the window is
+// first mapped, which is when the window system reads it.
 void TellTransientOwner(WindowObj& w)
 {
+    // Dialogs only: other owned windows (drag pictures, floating bars) keep their own kind.
+    if (w.cls == nullptr || w.cls->name != L"#32770")
+        return;
     const HWND owner = OwnerOf(w.hwnd);
     WindowObj* o = owner != nullptr && owner != w.hwnd ? FindWindowObj(owner) : nullptr;
     if (o == nullptr || o->widget == nullptr || w.widget == nullptr)
         return;
-    // The window system names the owner of transient kinds of window only: an owned plain
-    // window is a dialog there (tool windows and pop-ups are transient already).
+    // The window system names the owner of transient kinds of window only: an owned dialog is
+    // one there.
     if (w.widget->windowType() == Qt::Window)
         w.widget->setWindowFlags((w.widget->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     w.widget->winId();

@@ -380,7 +380,11 @@ class ReformatScoutLineTest(ScoutLineScreenTest):
             quarter = 0.25 * row
             half_screen = 0.5 * row / zy
             self.assertGreaterEqual(len(errors), 3, "the line stood still at zoom %.3f: %s" % (zoom, errors))
-            self.assertLessEqual(abs(np.mean(list(errors.values()))), quarter,
+            # A line is drawn on whole screen rows: below 100 % a row spans more than an image
+            # row, and the mean of the steps' rounding is left to spread by half a row over
+            # the square root of their number beside the quarter pixel.
+            spread = half_screen / np.sqrt(len(errors)) if zoom < 1.0 else 0.0
+            self.assertLessEqual(abs(np.mean(list(errors.values()))), quarter + spread,
                                  "zoom %.3f: the lines lie off their planes (mm) %s" % (zoom, errors))
             for number, error in errors.items():
                 self.assertLessEqual(abs(error), quarter + half_screen,
