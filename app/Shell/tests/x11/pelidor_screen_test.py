@@ -14,7 +14,7 @@ import unittest
 import numpy as np
 
 import ct_medium
-from x11kit import ProgramHome, XDisplay, wait_for
+from x11kit import ProgramHome, XDisplay, wait_for, wait_still
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 # PELIDOR_SHOTS=<folder> keeps the screenshots that the tests name, to look at.
@@ -467,15 +467,8 @@ class ScreenCase(unittest.TestCase):
         self.wait_settled(seconds)
 
     def wait_settled(self, seconds=60):
-        """Whether two screenshots in a row came to agree within the bound: the painting done."""
-        previous = [None]
-
-        def settled():
-            shot = self.screenshot(False)
-            same = previous[0] is not None and np.array_equal(shot, previous[0])
-            previous[0] = shot
-            return same
-        return bool(wait_for(settled, seconds))
+        """Whether the screen came to stand still within the bound: the painting done."""
+        return wait_still(lambda: self.screenshot(False), seconds) is not None
 
     def open_second_row_again(self, p):
         """Alt+V shows the study list again; its second row (the MR study: the list keeps the
