@@ -132,12 +132,17 @@ class RegionLabelsScreenTest(MoreTools, screen.ScreenCase):
         else:
             path = [(start[0] + (end[0] - start[0]) * k // 6, start[1] + (end[1] - start[1]) * k // 6)
                     for k in range(7)]
-        # Each move waited for near the pointer: a loaded machine takes moves in bursts.
+        # Each move waited for where the shape then shows: a loaded machine takes moves in bursts.
+        # The outline runs through the pointer, but an ellipse's through the middle of its box's
+        # far side (looked for at the pointer, each of its moves waited the time out).
+        def drawn_at(point):
+            return ((start[0] + point[0]) // 2, point[1]) if button == ELLIPSE_BUTTON else point
         before = self.colour_shot()
         self.display.tool("xdotool", "mousemove", str(path[0][0]), str(path[0][1]), "mousedown", "1")
         for point in path[1:]:
             self.move(point)
-            pace(lambda: self.changes_since(before)[point[1] - 3:point[1] + 4, point[0] - 3:point[0] + 4].any(), 10)
+            x, y = drawn_at(point)
+            pace(lambda: self.changes_since(before)[y - 3:y + 4, x - 3:x + 4].any(), 10)
         self.display.tool("xdotool", "mouseup", "1")
         self.move((FIRST_PANE[0] + 5, FIRST_PANE[1] + FIRST_PANE[3] - 5))
         top = (start[0] + end[0]) // 2
