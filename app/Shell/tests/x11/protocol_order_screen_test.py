@@ -18,7 +18,7 @@ import numpy as np
 
 import pelidor_screen_test as screen
 from protocol_editor_screen_test import SELECTED_ROWS, EditorCase, runs_of
-from x11kit import stays, wait_for
+from x11kit import stays, still, wait_for
 
 # The editor covers the 1280 x 1024 screen: the level and modality filters, the list's entries
 # below them (one per 19 pixels), New, the up arrow, the name box of step 1, Save and Close.
@@ -77,8 +77,16 @@ class ProtocolOrderTest(EditorCase):
         self.wait_settled(30)
 
     def answer_questions(self, p, key="Return"):
-        """Each box the program asks in meanwhile answered with the key."""
-        while wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 5):
+        """Each box the program asks in meanwhile answered with the key, until the screen has
+        stood still for five seconds with none up: a box comes, if at all, once the program has
+        done what it was asked (a wait of five seconds for a box that does not come was stretched
+        to twenty on a loaded machine, twice a protocol)."""
+        while True:
+            quiet = still(lambda: self.screenshot(False), quiet=5.0)
+            asked = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True)
+                             or (quiet() is not None and "none"), 60)
+            if not asked or asked == "none":
+                return
             self.display.answer("^Information$", p.pid, key=key)
             wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 10)
 
