@@ -14,7 +14,7 @@ import unittest
 import numpy as np
 
 import ct_medium
-from x11kit import ProgramHome, XDisplay, wait_for, wait_still
+from x11kit import ProgramHome, XDisplay, pace, wait_for, wait_still
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 # PELIDOR_SHOTS=<folder> keeps the screenshots that the tests name, to look at.
@@ -629,8 +629,9 @@ class OpenedStudyTest(ScreenCase):
                 self.assertEqual(later.wait(timeout=60), 0, self.home.output(later))
                 self.assertTrue(wait_for(lambda: self.home.output(p).count("Command line from another start") > handed,
                                          60), self.home.output(p)[-3000:])
-                # The frame comes forward right after the trace, or never: a short look is enough.
-                self.assertIsNone(wait_for(covering, 5), self.stacking(p.pid))
+                # The frame comes forward right after the trace, or never: a short look is enough,
+                # whatever the load.
+                self.assertIsNone(pace(covering, 5), self.stacking(p.pid))
                 self.assertEqual(self.stacking(p.pid)[0], on_top)
                 # Where the frame stands the screen shows the list's rows or the images, not its white.
                 shot = self.display.root_pixels()[100:580, 100:740]
