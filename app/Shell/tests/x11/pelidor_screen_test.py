@@ -453,7 +453,8 @@ class ScreenCase(unittest.TestCase):
         nothing, and is given again as a user would, each wait longer than the one before."""
         for attempt in range(1, 5):
             self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
-            if wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 10 * attempt):
+            # Each attempt's own time, not stretched: the attempts grow longer themselves.
+            if pace(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 10 * attempt):
                 return True
         return False
 
