@@ -6,8 +6,11 @@ now and then, and on an idle one it was time thrown away.
 
 The time limits given are what an idle machine needs with room to spare; each wait stretches its
 own by how loaded the machine is when it starts (the load average against the cores this process
-may run on) and by the sanitizer build, which runs the programs two to three times slower. A state
-that comes ends its wait at once, so only a wait that fails takes the stretched limit.
+may run on, up to three times) and by half again in the sanitizer build, whose programs run
+slower. A state that comes ends its wait at once, so only a wait that fails takes the stretched
+limit. A wait whose running out is part of the test's normal course (each move of a drag given a
+moment to show, one attempt of several that grow longer, a short look for what must come at once
+or never) takes pace(), which keeps the time it names.
 
 A read is a function of no arguments that returns the pixels looked at (a numpy array, the screen
 or a part of it); a predicate returns a true value once its state holds, and the waits return that
