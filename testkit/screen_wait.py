@@ -6,7 +6,7 @@ now and then, and on an idle one it was time thrown away.
 
 The time limits given are what an idle machine needs with room to spare; each wait stretches its
 own by how loaded the machine is when it starts (the load average against the cores this process
-may run on, up to three times) and by half again in the sanitizer build, whose programs run
+may run on, up to three times) and by half again in the sanitizer build (three times at most), whose programs run
 slower. A state that comes ends its wait at once, so only a wait that fails takes the stretched
 limit. A wait whose running out is part of the test's normal course (each move of a drag given a
 moment to show, one attempt of several that grow longer, a short look for what must come at once
@@ -29,8 +29,9 @@ INTERVAL = 0.1
 # screen that shows one would never stand still for longer. A test that reads a region without
 # a caret and painted in long parts asks for a longer quiet.
 QUIET = 0.25
-# The largest stretch of a limit: a failing wait still ends well inside its test's time-out.
-LONGEST_STRETCH = 4.5
+# The largest stretch of a limit: a failing wait still ends well inside its test's time-out (a
+# minute's wait stretched four and a half times ran into a five-minute time-out, which hides why).
+LONGEST_STRETCH = 3.0
 
 
 def _build_folder():
