@@ -7,14 +7,13 @@ and a click on the close button ending it. Skips when Xvfb or xdotool cannot be 
 import os
 import subprocess
 import sys
-import time
 import unittest
 
 import numpy as np
 from scipy import ndimage
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../app/Shell/tests/x11"))
-from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
+from x11kit import ProgramHome, XDisplay, wait_for, wait_showing  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 CORVETH = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
@@ -147,10 +146,12 @@ class DesignBandAndFramesTest(unittest.TestCase):
         self.xdotool("key", "Return")
         self.assertTrue(wait_for(lambda: not self.list_open(centre), 60), "the list did not close")
 
-    def wait_report(self, predicate, what):
-        found = wait_for(lambda: (lambda image: [image] if predicate(image) else None)(self.shot()), 60)
+    def wait_report(self, predicate, what, settled=False):
+        """The screen once it shows what the predicate looks for; settled: once it also stands
+        still, so that the rest of the report is read as the last paint left it."""
+        found = wait_showing(self.shot, lambda image: bool(predicate(image)), settled=settled)
         self.assertIsNotNone(found, what)
-        return found[0]
+        return found
 
     def test_corveth_design_band(self):
         records = os.path.join(self.kit.root, "records")
@@ -172,9 +173,7 @@ class DesignBandAndFramesTest(unittest.TestCase):
         main = wait_for(lambda: self.display.windows("^Tessarin EKG Viewer$", p.pid, visible_only=True), 60)
         self.assertTrue(main, self.kit.output(p))
         image = self.wait_report(lambda i: np.count_nonzero(np.all(i[:, 200:] == GRID, axis=2)) > 50000
-                                 and rhythm_pulse(i) is not None, "no report")
-        time.sleep(0.5)
-        image = self.shot()
+                                 and rhythm_pulse(i) is not None, "no report", settled=True)
         self.assertFalse(os.path.exists(designs))
         # Vyx 3Ch+1Rh: three rows of leads and the rhythm row.
         self.assertEqual(rows_of(pulses(image)), 4)

@@ -17,7 +17,7 @@ import unittest
 import numpy as np
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../app/Shell/tests/x11"))
-from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
+from x11kit import ProgramHome, XDisplay, wait_for, wait_showing, wait_still  # noqa: E402
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 RECORDS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "records.py")
@@ -64,13 +64,15 @@ class CorvethX11Test(unittest.TestCase):
         return found[0]
 
     def screenshot(self):
-        path = os.path.join(self.kit.root, "shot-%d.ppm" % time.monotonic_ns())
-        self.display.tool("import", "-window", "root", "-depth", "8", path)
-        with open(path, "rb") as f:
-            data = f.read()
-        parts = data.split(maxsplit=4)
-        width, height = int(parts[1]), int(parts[2])
-        return np.frombuffer(parts[4][: width * height * 3], dtype=np.uint8).reshape(height, width, 3)
+        return self.display.root_pixels()
+
+    def settled_page(self):
+        """The screen once the page's grid shows right of the thumbnail strip and the whole screen
+        has stood still: the frame lays out and paints in parts, and a drag on a page still being
+        laid out lands elsewhere than on the page a test reads its box from."""
+        image = wait_still(self.screenshot, accept=lambda i: np.count_nonzero(np.all(i[:, 200:] == GRID, axis=2)) > 50000)
+        self.assertIsNotNone(image, "no page grid that stood still")
+        return image
 
     @staticmethod
     def box_of(image, colour):
@@ -183,11 +185,7 @@ class CorvethX11Test(unittest.TestCase):
                     % (os.path.join(records, "sinus.mwf"), os.path.join(records, "full.xml")))
         p = self.kit.start(PROGRAM, "-f", info)
         self.main_window(p)
-        # The page's grid, right of the thumbnail strip.
-        found = wait_for(lambda: (lambda image: [image] if np.count_nonzero(
-            np.all(image[:, 200:] == GRID, axis=2)) > 50000 else None)(self.screenshot()), 60)
-        self.assertTrue(found, "no page grid")
-        time.sleep(1.0)
+        self.settled_page()
         return p
 
     def drag(self, start, end, steps=5):
@@ -345,9 +343,10 @@ class CorvethX11Test(unittest.TestCase):
         self.assertTrue(found, "no tool column")
         return int(found[0]), int(found[1])
 
-    def page_box(self):
-        """The page's grid right of the thumbnail strip: (left, top, right, bottom)."""
-        grid = np.all(self.screenshot()[:, 200:] == GRID, axis=2)
+    def page_box(self, image=None):
+        """The page's grid right of the thumbnail strip: (left, top, right, bottom), on the image
+        given or a new look."""
+        grid = np.all((self.screenshot() if image is None else image)[:, 200:] == GRID, axis=2)
         rows, columns = np.nonzero(grid.sum(axis=1) > 10)[0], np.nonzero(grid.sum(axis=0) > 10)[0]
         return columns.min(), rows.min(), columns.max(), rows.max()
 
@@ -521,8 +520,9 @@ class CorvethX11Test(unittest.TestCase):
             f.write("<fileinfo></fileinfo>")
         p = self.kit.start(PROGRAM, "-f", info)
         self.main_window(p)
-        time.sleep(1.0)
-        image = self.screenshot()
+        # Whatever the frame paints, once it has stood still for a second (stretched by the load).
+        image = wait_still(self.screenshot, quiet=1.0)
+        self.assertIsNotNone(image, "the frame never stood still")
         for colour in (OPEN, CLOSE, CLOSE_ALL):
             self.assertIsNone(self.box_of(image, colour))
 
@@ -592,10 +592,7 @@ class CorvethX11Test(unittest.TestCase):
         p = self.kit.start(PROGRAM, "-f", info)
         self.main_window(p)
         origin = self.column_origin()
-        wait_for(lambda: True if np.count_nonzero(np.all(self.screenshot()[:, 200:] == GRID, axis=2)) > 50000
-                 else None, 60)
-        time.sleep(1.0)
-        left, top, right, bottom = self.page_box()
+        left, top, right, bottom = self.page_box(self.settled_page())
         left, right = left + 200, right + 200
         # A vertical caliper down a third of the page: its blue line and the label with the
         # height in millivolts beside it.
@@ -622,21 +619,29 @@ class CorvethX11Test(unittest.TestCase):
         # separator row between them.
         self.click_tool(origin, VERT_COMPARE)
 
-        def separator():
-            # The longest black rows: the pages' header rules are black too, but shorter.
-            counts = (self.screenshot().max(axis=2) < 40)[:, 200:].sum(axis=1)
+        def separator(image):
+            # The longest black rows: the pages' header rules are black too, but shorter. A look
+            # taken before the second pane is laid out finds the report's own rule alone.
+            counts = (image.max(axis=2) < 40)[:, 200:].sum(axis=1)
             rows = np.nonzero(counts >= max(600, counts.max() - 3))[0]
             return list(rows) if len(rows) else None
-        rows = wait_for(separator, 60)
-        self.assertIsNotNone(rows, "no pane separator")
-        self.assertLessEqual(rows[-1] - rows[0], 3, "more than one separator")
-        y = rows[0]
 
-        def panes(image):
+        def panes(image, y):
             return [(np.count_nonzero(np.all(pane == GRID, axis=2)), np.count_nonzero(pane.max(axis=2) < 60))
                     for pane in (image[:y, 200:], image[y + 3:, 200:])]
-        drawn = wait_for(lambda: all(grid > 10000 and traces > 500 for grid, traces in panes(self.screenshot())), 60)
-        self.assertTrue(drawn, panes(self.screenshot()))
+
+        def compared(image):
+            # Two panes, each with a page of traces, on either side of the separator of the same
+            # look: the pages paint after the separator.
+            rows = separator(image)
+            return bool(rows) and all(grid > 10000 and traces > 500 for grid, traces in panes(image, rows[0]))
+        image = wait_showing(self.screenshot, compared, settled=True)
+        if image is None:
+            image = self.screenshot()
+            rows = separator(image)
+            self.fail("no two pages about a separator: %s, %s" % (rows, rows and panes(image, rows[0])))
+        rows = separator(image)
+        self.assertLessEqual(rows[-1] - rows[0], 3, "more than one separator")
         p.kill()
 
 

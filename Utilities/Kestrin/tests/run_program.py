@@ -8,11 +8,13 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 from pathlib import Path
 
 import numpy as np
 from pydicom import dcmread
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "testkit"))
+import screen_wait  # noqa: E402
 
 GRID = (0, 63, 0)
 TRACE = (63, 255, 63)
@@ -20,13 +22,10 @@ TRACE = (63, 255, 63)
 
 def find_window(pattern, limit=60.0):
     """The id of a window whose name matches, waiting for it to appear; None after the limit."""
-    end = time.monotonic() + limit
-    while time.monotonic() < end:
-        found = subprocess.run(["xdotool", "search", "--name", pattern], capture_output=True, text=True)
-        if found.returncode == 0 and found.stdout.strip():
-            return found.stdout.split()[0]
-        time.sleep(0.2)
-    return None
+    def found():
+        listed = subprocess.run(["xdotool", "search", "--name", pattern], capture_output=True, text=True)
+        return listed.stdout.split()[0] if listed.returncode == 0 and listed.stdout.strip() else None
+    return screen_wait.wait_for(found, limit)
 
 
 def screenshot(path):
@@ -88,12 +87,10 @@ def main():
                             % (state, (work / "first.log").read_text(errors="replace")[-3000:]))
         else:
             # The page reaches the screen with the first paint: look until it is there.
-            end = time.monotonic() + 60.0
-            found = grid_problems(screenshot(work / "first.png"))
-            while found and time.monotonic() < end:
-                time.sleep(0.2)
-                found = grid_problems(screenshot(work / "first.png"))
-            problems += found
+            # The page once it shows its grid and traces; what is wrong with the last look, if never.
+            looks = []
+            screen_wait.wait_for(lambda: not looks.append(grid_problems(screenshot(work / "first.png"))) and not looks[-1])
+            problems += looks[-1]
             second = subprocess.run([program, str(handed)], env=env, timeout=60, capture_output=True)
             if second.returncode != 0:
                 problems.append("the second start ended with %d" % second.returncode)

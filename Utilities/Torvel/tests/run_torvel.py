@@ -10,7 +10,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 from pathlib import Path
 
 import numpy as np
@@ -18,14 +17,13 @@ import numpy as np
 BANNER = (31, 78, 140)
 
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "testkit"))
+import screen_wait  # noqa: E402
+
+
 def wait_for(check, limit=60.0):
-    end = time.monotonic() + limit
-    while time.monotonic() < end:
-        value = check()
-        if value:
-            return value
-        time.sleep(0.2)
-    return check()
+    """The check's first true value within the limit (stretched by the machine's load), else None."""
+    return screen_wait.wait_for(check, limit)
 
 
 def windows(pattern):
@@ -118,8 +116,8 @@ def main():
         c_digest = sha256(copy_c)
         subprocess.run(["xdotool", "windowfocus", "--sync", frame], check=False)
         subprocess.run(["xdotool", "key", "ctrl+s"], check=False)
-        time.sleep(0.5)
-        if sha256(copy_c) != c_digest:
+        # Given the time a loaded machine would take to write it.
+        if not screen_wait.stays(lambda: sha256(copy_c) == c_digest, 0.5):
             problems.append("Ctrl+S changed the report")
         # A link in the temporary folder to the user's own report: the link may go, the
         # report may not.
@@ -130,8 +128,7 @@ def main():
             problems.append("the linked report did not open")
         if not wait_for(lambda: not copy_c.exists()):
             problems.append("the third report's copy stayed")
-        time.sleep(0.5)
-        if not own_b.exists() or sha256(own_b) != own_b_digest:
+        if not screen_wait.stays(lambda: own_b.exists() and sha256(own_b) == own_b_digest, 0.5):
             problems.append("the user's own report was deleted or changed")
 
         # No DICOM: a box says so; the copy shown before goes, as for any unrelated file.

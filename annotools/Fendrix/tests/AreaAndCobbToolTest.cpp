@@ -96,9 +96,6 @@ std::string Narrow(const CString& text)
     return out;
 }
 
-} // namespace areaandcobbtooltest
-
-using namespace areaandcobbtooltest;
 
 TEST_F(Tool, ARectangleDraggedIsStoredWithItsImageCornersAndDropsWithoutWidth)
 {
@@ -257,3 +254,5 @@ TEST_F(Tool, CobbAngleAgainstTheHorizontalLineHitCodesAndDroppedCreation)
     other->layer->EndDragging(kRight, &at);
     EXPECT_EQ(other->layer->Get2DManager()->GetObjectCount(), 0);
 }
+
+} // namespace areaandcobbtooltest

@@ -65,9 +65,6 @@ protected:
     std::vector<CString> messages;
 };
 
-} // namespace regionshapestooltest
-
-using namespace regionshapestooltest;
 
 TEST_F(Regions, ACircleDraggedByItsDiameterHasItsHandlesAndKeepsTheOppositePoint)
 {
@@ -284,3 +281,5 @@ TEST_F(Regions, FreehandBoxPlacesAndTextsKeepTheirFormAfterARecalculation)
     freehand->UpdateAnnotateValue();
     EXPECT_EQ(freehand->GetShownText(), calibrated);
 }
+
+} // namespace regionshapestooltest

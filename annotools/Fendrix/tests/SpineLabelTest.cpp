@@ -174,9 +174,6 @@ public:
     using CVUISpineLabel::SetSpineReferencePoint;
 };
 
-} // namespace spinelabeltest
-
-using namespace spinelabeltest;
 
 TEST(SpineLabelGeometry, PatientPointsOfImagePointsMatchNumpyAndProjectBack)
 {
@@ -344,3 +341,5 @@ TEST(SpineLabelSettings, ThePropertyDialogShowsTheScoutManagersStyleAndApplySave
     EXPECT_EQ(settings.XPath("string(/viewer_config/Annotate_Setting/SpineLabel/Font)"), "255/12/Tahoma/1/0");
     dialog.DestroyWindow();
 }
+
+} // namespace spinelabeltest

@@ -7,7 +7,7 @@
 #include <cstring>
 
 namespace {
-CVParam2D::SharedBytes Bytes(size_t count, unsigned char value)
+CVParam2D::SharedBytes FilledBytes(size_t count, unsigned char value)
 {
     CVParam2D::SharedBytes bytes(new unsigned char[count]);
     std::memset(bytes.get(), value, count);
@@ -18,9 +18,9 @@ CVParam2D::SharedBytes Bytes(size_t count, unsigned char value)
 void Fill(TestParam2D& p)
 {
     p.SetImage(20, 10);
-    p.SetPixels(Bytes(200, 7));
-    p.SetByteMask(Bytes(200, 1));
-    p.SetMaskPixels(Bytes(200, 3));
+    p.SetPixels(FilledBytes(200, 7));
+    p.SetByteMask(FilledBytes(200, 1));
+    p.SetMaskPixels(FilledBytes(200, 3));
     auto overlay = std::make_unique<unsigned char[]>(600);
     std::memset(overlay.get(), 9, 600);
     p.SetOverlay(std::move(overlay));

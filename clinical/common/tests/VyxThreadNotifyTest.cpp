@@ -122,7 +122,7 @@ LRESULT ReceiveByWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-HWND MakeReceiver()
+HWND MakeNotifyReceiver()
 {
     MakeUiThread();
     static bool registered = false;
@@ -152,7 +152,7 @@ TEST(VyxThreadCallBackTest, BanksAndReceivers)
     target.EnableCallback(1);
 
     // Sent to a window: the handler's result comes back.
-    HWND window = MakeReceiver();
+    HWND window = MakeNotifyReceiver();
     ASSERT_NE(window, nullptr);
     g_window.Clear();
     target.BackupCallbackInfo();

@@ -12,7 +12,7 @@
 
 namespace {
 
-class Parent : public CWnd {
+class TreeParent : public CWnd {
 public:
     BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* result) override
     {
@@ -29,7 +29,7 @@ public:
 
 TEST(TreeCheckBoxes, TheProgramsChecksAreSilentAndTheUsersAreTold)
 {
-    Parent parent;
+    TreeParent parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, L"Tree", WS_POPUP | WS_VISIBLE, 40, 40, 220, 220, nullptr, nullptr));
     CTreeCtrl tree;
     ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_CHECKBOXES, CRect(10, 10, 210, 210), &parent, 7));

@@ -36,7 +36,7 @@ namespace {
 
 using testkit::PumpUntil;
 
-void Pump()
+void PumpPending()
 {
     AfxPumpPendingMessages();
 }
@@ -143,7 +143,7 @@ TEST(Window, SendIsImmediatePostWaitsForTheLoop)
     EXPECT_TRUE(w.PostMessage(WM_USER + 1, 1));
     EXPECT_EQ(w.SendMessage(WM_USER + 1, 2), 4);
     EXPECT_EQ(w.log, (std::vector<std::string>{"user2"}));
-    Pump();
+    PumpPending();
     EXPECT_EQ(w.log, (std::vector<std::string>{"user2", "user1"}));
     // Registered messages: the same name gives the same number, case aside.
     EXPECT_EQ(RegisterWindowMessageW(L"pelidor_test_message"), Recorder::s_registered);
@@ -292,7 +292,7 @@ TEST(Window, TimersFireWhileAWorkerKeepsTheQueueBusy)
     w.KillTimer(9);
     worker.join();
     w.DestroyWindow();
-    Pump();
+    PumpPending();
 }
 
 TEST(Window, CaptureKeepsTheMouseUntilReleased)
@@ -300,7 +300,7 @@ TEST(Window, CaptureKeepsTheMouseUntilReleased)
     Recorder a, b;
     ASSERT_TRUE(a.CreateTop(100, 100, 200, 150, WS_POPUP | WS_VISIBLE));
     ASSERT_TRUE(b.CreateTop(400, 100, 200, 150, WS_POPUP | WS_VISIBLE));
-    Pump();
+    PumpPending();
     SetCursorPos(150, 130);
     mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
     EXPECT_EQ(a.lastDown, CPoint(50, 30));
@@ -315,7 +315,7 @@ TEST(Window, CaptureKeepsTheMouseUntilReleased)
     EXPECT_EQ(a.captureChanges, 1) << ::testing::PrintToString(a.log);
     SetCursorPos(460, 130);
     EXPECT_EQ(b.lastMove, CPoint(60, 30));
-    Pump();
+    PumpPending();
     EXPECT_GE(a.leaves, 1);  // the mouse left a while a leave was asked for
     EXPECT_EQ(b.leaves, 0);
 }
@@ -338,11 +338,11 @@ TEST(Window, AWindowHiddenUnderThePointerIsLeftAndEnteredAnewWhenShown)
     Recorder button;
     ASSERT_TRUE(palette.CreateTop(100, 100, 200, 150, WS_POPUP | WS_VISIBLE));
     ASSERT_TRUE(button.CreateEx(0, nullptr, L"Button", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 60), &palette, 1));
-    Pump();
+    PumpPending();
     SetCursorPos(130, 130);
     EXPECT_EQ(button.lastMove, CPoint(20, 20));
     palette.ShowWindow(SW_HIDE);
-    Pump();
+    PumpPending();
     EXPECT_EQ(button.leaves, 1);
     // The leave comes through the queue, so the palette saw it on its way to the button.
     EXPECT_NE(std::find(palette.seen.begin(), palette.seen.end(), WM_MOUSELEAVE), palette.seen.end());
@@ -351,10 +351,10 @@ TEST(Window, AWindowHiddenUnderThePointerIsLeftAndEnteredAnewWhenShown)
     SetCursorPos(131, 131);
     EXPECT_EQ(button.lastMove, CPoint(21, 21));
     palette.ShowWindow(SW_HIDE);
-    Pump();
+    PumpPending();
     EXPECT_EQ(button.leaves, 2);
     palette.DestroyWindow();
-    Pump();
+    PumpPending();
 }
 
 TEST(Window, DisablingAWindowReleasesTheCaptureOfItAndItsChildren)
@@ -363,7 +363,7 @@ TEST(Window, DisablingAWindowReleasesTheCaptureOfItAndItsChildren)
     ASSERT_TRUE(top.CreateTop(100, 100, 200, 150, WS_POPUP | WS_VISIBLE));
     ASSERT_TRUE(child.CreateEx(0, nullptr, L"child", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top.m_hWnd, nullptr));
     ASSERT_TRUE(other.CreateTop(400, 100, 200, 150, WS_POPUP | WS_VISIBLE));
-    Pump();
+    PumpPending();
     child.SetCapture();
     ASSERT_EQ(GetCapture(), child.m_hWnd);
     other.EnableWindow(FALSE);  // another window's state leaves the capture alone
@@ -383,7 +383,7 @@ TEST(Window, APressRoutedByAnEndedGrabGoesToTheWindowUnderThePointer)
     Recorder a, b;
     ASSERT_TRUE(a.CreateTop(100, 100, 200, 150, WS_POPUP | WS_VISIBLE));
     ASSERT_TRUE(b.CreateTop(400, 100, 200, 150, WS_POPUP | WS_VISIBLE));
-    Pump();
+    PumpPending();
     QWidget* widgetOfA = QApplication::widgetAt(QPoint(150, 130));
     ASSERT_NE(widgetOfA, nullptr);
     ASSERT_EQ(GetCapture(), nullptr);
@@ -421,7 +421,7 @@ TEST(Window, AClickOnAWindowNotYetActiveAgainKeepsItsFocusAndClicks)
     ASSERT_TRUE(first.Create(L"First", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 110, 40), &top, 11));
     ASSERT_TRUE(second.Create(L"Second", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(150, 10, 250, 40), &top, 12));
     ASSERT_TRUE(other.CreateTop(500, 100, 200, 150, WS_POPUP | WS_VISIBLE));
-    Pump();
+    PumpPending();
     QWidget* topWidget = QApplication::widgetAt(QPoint(105, 105));
     QWidget* otherWidget = QApplication::widgetAt(QPoint(550, 130));
     ASSERT_TRUE(topWidget && otherWidget && topWidget->windowHandle());
@@ -438,7 +438,7 @@ TEST(Window, AClickOnAWindowNotYetActiveAgainKeepsItsFocusAndClicks)
     topWidget->activateWindow();
     ASSERT_TRUE(PumpUntil([&] { return topWidget->isActiveWindow(); }));
     QTest::mouseRelease(topWidget->windowHandle(), Qt::LeftButton, {}, onSecond);
-    Pump();
+    PumpPending();
     EXPECT_EQ(GetFocus(), second.m_hWnd);
     EXPECT_EQ(top.clicks, std::vector<UINT>{12});
 }
@@ -486,21 +486,21 @@ TEST(Window, APressBelowAWindowJustOpenedOverItGoesToThatWindow)
     CButton under, over;
     ASSERT_TRUE(bottom.CreateTop(100, 100, 400, 300, WS_POPUP | WS_VISIBLE));
     ASSERT_TRUE(under.Create(L"Under", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 400, 300), &bottom, 31));
-    Pump();
+    PumpPending();
     QWidget* bottomWidget = QApplication::widgetAt(QPoint(105, 105));
     ASSERT_TRUE(bottomWidget && bottomWidget->window()->windowHandle());
     under.EnableWindow(FALSE);
     ASSERT_TRUE(top.CreateEx(0, nullptr, L"Top", WS_POPUP | WS_VISIBLE, 150, 150, 200, 100, bottom.m_hWnd, nullptr));
     ASSERT_TRUE(over.Create(L"Over", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 200, 100), &top, 32));
-    Pump();
+    PumpPending();
     QTest::mouseClick(bottomWidget->window()->windowHandle(), Qt::LeftButton, {}, QPoint(100, 75));
-    Pump();
+    PumpPending();
     EXPECT_EQ(top.clicks, std::vector<UINT>{32});
     EXPECT_TRUE(bottom.clicks.empty());
     // Outside the window on top the press stays where it was sent.
     under.EnableWindow(TRUE);
     QTest::mouseClick(bottomWidget->window()->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
-    Pump();
+    PumpPending();
     EXPECT_EQ(bottom.clicks, std::vector<UINT>{31});
     top.DestroyWindow();
     bottom.DestroyWindow();
@@ -526,11 +526,11 @@ TEST(Window, ARadioButtonTakesAClickAnywhereInItsWindow)
         CButton radio;
         ASSERT_TRUE(top.CreateTop(100, 100, 200, 100, WS_POPUP | WS_VISIBLE));
         ASSERT_TRUE(radio.Create(row.text, WS_CHILD | WS_VISIBLE | row.style, CRect(10, 10, 50, 50), &top, 21));
-        Pump();
+        PumpPending();
         QWidget* topWidget = QApplication::widgetAt(QPoint(105, 105));
         ASSERT_TRUE(topWidget && topWidget->windowHandle());
         QTest::mouseClick(topWidget->windowHandle(), Qt::LeftButton, {}, row.at);
-        Pump();
+        PumpPending();
         EXPECT_EQ(top.clicks, std::vector<UINT>{21});
     }
 }
@@ -621,7 +621,7 @@ TEST(Window, ThemedNonClientAreaIsPaintedByTheWindow)
     EXPECT_EQ(f.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(60, 25)), HTCAPTION);
     EXPECT_EQ(f.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(60, 60)), HTCLIENT);
     f.UpdateWindow();
-    Pump();
+    PumpPending();
     EXPECT_GE(f.ncPaints, 1);
     CDC* wdc = f.GetWindowDC();
     EXPECT_EQ(wdc->GetPixel(2, 2), RGB(255, 0, 0));
@@ -642,7 +642,7 @@ TEST(Window, PaintRunsOnInvalidationAndXorShowsOnce)
     Recorder w;
     ASSERT_TRUE(w.CreateTop(30, 30, 100, 60, WS_POPUP | WS_VISIBLE));
     w.UpdateWindow();
-    Pump();
+    PumpPending();
     const auto paints = [&] { return std::count(w.log.begin(), w.log.end(), std::string("paint")); };
     const auto before = paints();
     EXPECT_GE(before, 1);
@@ -651,7 +651,7 @@ TEST(Window, PaintRunsOnInvalidationAndXorShowsOnce)
     EXPECT_EQ(dc.GetPixel(25, 5), RGB(10, 20, 30));
     // Drawing through a client DC does not ask the window to paint again.
     dc.SetPixel(50, 50, RGB(1, 1, 1));
-    Pump();
+    PumpPending();
     EXPECT_EQ(paints(), before);
     RECT part{0, 0, 10, 10};
     w.InvalidateRect(&part, FALSE);
@@ -686,7 +686,7 @@ TEST(Window, AHiddenWindowIsDrawnOnKeptThroughResizesAndShown)
     EXPECT_EQ(std::count(w.log.begin(), w.log.end(), std::string("paint")), 0);
     w.ShowWindow(SW_SHOWNOACTIVATE);
     w.UpdateWindow();
-    Pump();
+    PumpPending();
     CClientDC dc(&w);
     EXPECT_GE(std::count(w.log.begin(), w.log.end(), std::string("paint")), 1);
     EXPECT_EQ(dc.GetPixel(140, 95), RGB(10, 20, 30));
@@ -725,7 +725,7 @@ TEST(Window, AWindowShownAgainIsPaintedWholeWithItsChildren)
         }
         EXPECT_TRUE(PumpUntil([] { return ScreenPixel(100, 90) == RGB(1, 2, 3); }));
         top.ShowWindow(SW_HIDE);
-        Pump();
+        PumpPending();
         ASSERT_NE(widget->backingStore(), nullptr);
         EXPECT_EQ(widget->backingStore()->size(), QSize(1, 1));
         child.log.clear();
@@ -801,7 +801,7 @@ TEST(Window, WhatAHiddenOrDestroyedWindowUncoveredIsPaintedAgainBeneath)
         ASSERT_TRUE(over.CreateTop(c.over.left, c.over.top, c.over.Width(), c.over.Height(), WS_POPUP | WS_VISIBLE));
         for (CWnd* w : {static_cast<CWnd*>(&beneath), static_cast<CWnd*>(&child), static_cast<CWnd*>(&over)})
             w->UpdateWindow();
-        Pump();
+        PumpPending();
         ASSERT_EQ(UpdateRectOf(beneath), "");
         ASSERT_EQ(UpdateRectOf(child), "");
         if (c.destroy)
@@ -896,7 +896,7 @@ TEST(Window, AWindowAskingForAPaintWithinItsPaintIsShownPainted)
         w.again = true;
         w.Invalidate(FALSE);
         EXPECT_TRUE(PumpUntil([&] { return !w.again && UpdateRectOf(w).empty() && UpdateRectOf(inner).empty(); }));
-        Pump();
+        PumpPending();
         qInstallMessageHandler(before);
         EXPECT_EQ(SelfUpdating::complaints, std::vector<std::string>());
         if (asked == 1) EXPECT_GT(inner.paints, innerPaints);
@@ -942,7 +942,7 @@ TEST(Window, AGroupRedrawnWithItsChildrenPaintsEachOnce)
         ASSERT_TRUE(buttons[i].Create(L"B", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10 + 50 * i, 10, 50 + 50 * i, 50),
                                       &group, 10 + i));
     EXPECT_TRUE(PumpUntil([&] { return UpdateRectOf(top).empty() && group.paints >= 1 && buttons[2].paints >= 1; }));
-    Pump();
+    PumpPending();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const int groupPaints = group.paints;
@@ -1279,7 +1279,7 @@ TEST(Window, WithinABatchAWindowAskedToPaintNowPaintsOnceWhenTheBatchEnds)
         ASSERT_TRUE(asked.Create(nullptr, L"Asked", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 70), &top, 1));
         ASSERT_TRUE(waiting.Create(nullptr, L"Waiting", WS_CHILD | WS_VISIBLE, CRect(110, 10, 190, 70), &top, 2));
         ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(90, 70) == RGB(90, 90, 90) && ScreenPixel(190, 70) == RGB(90, 90, 90); }));
-        Pump();
+        PumpPending();
         const int askedPaints = asked.paints, waitingPaints = waiting.paints;
         asked.colour = RGB(200, 30, 30);
         waiting.colour = RGB(30, 200, 30);
@@ -1299,7 +1299,7 @@ TEST(Window, WithinABatchAWindowAskedToPaintNowPaintsOnceWhenTheBatchEnds)
         EXPECT_EQ(ScreenPixel(90, 70), RGB(200, 30, 30));
         EXPECT_EQ(ScreenPixel(190, 70), RGB(30, 200, 30));
         EXPECT_TRUE(PumpUntil([] { return ScreenPixel(90, 70) == RGB(200, 30, 30) && ScreenPixel(190, 70) == RGB(30, 200, 30); }));
-        Pump();
+        PumpPending();
         EXPECT_EQ(asked.paints, askedPaints + (batched ? 1 : 2));
         EXPECT_EQ(waiting.paints, waitingPaints + 1);
         top.DestroyWindow();

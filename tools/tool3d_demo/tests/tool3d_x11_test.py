@@ -14,7 +14,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "Shell", "tests",
                                 "x11"))
-from x11kit import ProgramHome, XDisplay, wait_for  # noqa: E402
+from x11kit import ProgramHome, XDisplay, stays, wait_for, wait_showing  # noqa: E402
 
 DEMO = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 SIDE, VOXELS, SPACING = 512, 512, 0.7
@@ -89,15 +89,7 @@ def near(image, x, y, colour, reach=2):
 
 def picture_when(demo, state):
     """The view's picture once the state holds of it, None when it never does."""
-    held = []
-
-    def check():
-        image = demo.pixels()
-        if state(image):
-            held.append(image)
-            return True
-        return False
-    return held[-1] if wait_for(check) else None
+    return wait_showing(demo.pixels, lambda image: bool(state(image)))
 
 
 def stop_making(test):
@@ -190,11 +182,10 @@ class Tool3DX11Test(unittest.TestCase):
         self.display.tool("xdotool", "key", "Tab", "space")
         self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", self.demo.p.pid,
                                                                   visible_only=True)))
-        time.sleep(0.3)
-        self.assertEqual(len(self.demo.writes("MPR", 1, 32010)), writes, "No sends nothing")
-        image = self.demo.pixels()
+        self.assertTrue(stays(lambda: len(self.demo.writes("MPR", 1, 32010)) == writes, 0.3), "No sends nothing")
         # The point under the pointer is shown in the highlight colour.
-        self.assertTrue(near(image, *self.CLICKS[0], HIGHLIGHT, 0))
+        image = picture_when(self.demo, lambda i: near(i, *self.CLICKS[0], HIGHLIGHT, 0))
+        self.assertIsNotNone(image, "the point under the pointer is not highlighted")
         for x, y in self.CLICKS[1:] + [self.LAST]:
             self.assertTrue(near(image, x, y, GREEN, POINT_REACH), ("kept", x, y))
 

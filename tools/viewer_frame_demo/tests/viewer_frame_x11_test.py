@@ -15,19 +15,17 @@ PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 DISPLAY = os.environ.get("DISPLAY", "")
 WIDTH, HEIGHT = 1280, 1024
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testkit"))
+import screen_wait  # noqa: E402
+
 
 def tool(*args):
     return subprocess.run(args, env=dict(os.environ, DISPLAY=DISPLAY), capture_output=True, timeout=60)
 
 
 def wait_for(predicate, seconds=60.0):
-    end = time.time() + seconds
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    return None
+    """The predicate's first true value within the bound (stretched by the machine's load), else None."""
+    return screen_wait.wait_for(predicate, seconds)
 
 
 def screenshot():
@@ -217,7 +215,9 @@ class ViewerFrameX11Test(unittest.TestCase):
         self.start("picker", probe_colour=(0, 0, 0))
         x, y, w, h = self.view
         half_w, half_h = int(w * 0.5 + 0.5), int(h * 0.5 + 0.5)
-        at = screenshot()
+        # The picker draws over the black view after the window shows.
+        at = wait_for(lambda: (lambda a: a if a(x + half_w, y + 10) == (255, 255, 0) else None)(screenshot()))
+        self.assertIsNotNone(at, "the picker never showed")
         self.assertEqual(at(x + half_w // 2, y + half_h // 2 + 40), (255, 255, 0))  # the centre entry's edge
         self.assertEqual(at(x + half_w, y + 10), (255, 255, 0))                     # between the quadrants
         self.assertEqual(at(x + 10, y + 10), (0, 0, 0))
@@ -225,10 +225,12 @@ class ViewerFrameX11Test(unittest.TestCase):
         self.demo.wait()
         self.log.close()
         self.start("message", probe_colour=(0, 0, 0))
-        at = screenshot()
-        yellow = sum(1 for px in range(x, x + w, 2) for py in range(y + h // 2 - 12, y + h // 2 + 12)
-                     if at(px, py)[0] > 150 and at(px, py)[1] > 150 and at(px, py)[2] < 100)
-        self.assertGreater(yellow, 20)
+
+        def yellow(at):
+            return sum(1 for px in range(x, x + w, 2) for py in range(y + h // 2 - 12, y + h // 2 + 12)
+                       if at(px, py)[0] > 150 and at(px, py)[1] > 150 and at(px, py)[2] < 100)
+        # The message's letters, once it is drawn over the black view.
+        self.assertTrue(wait_for(lambda: yellow(screenshot()) > 20), "the message never showed")
 
 
 if __name__ == "__main__":

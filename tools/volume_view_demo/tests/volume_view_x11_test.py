@@ -25,7 +25,7 @@ from vtk_scene import vtk_rendering
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "app", "Shell", "tests",
                                 "x11"))
-from x11kit import wait_for  # noqa: E402
+from x11kit import bound, wait_for, wait_still  # noqa: E402
 
 DEMO = sys.argv[1]
 SIZE, SLICES, PIXEL, STEP = 512, 300, 0.7, 1.0
@@ -66,8 +66,8 @@ class Demo:
                                      text=True, bufsize=1)
         self.lines = []
 
-    def wait_for(self, prefix, bound=300.0, after=0):
-        end = time.time() + bound
+    def wait_for(self, prefix, seconds=300.0, after=0):
+        end = time.time() + bound(seconds)
         while time.time() < end:
             for line in self.lines[after:]:
                 if line.startswith(prefix):  # one prefix or a tuple of them
@@ -137,14 +137,14 @@ def check_outline(volume, save, work, vr, cell, scale):
 def settled_shot(path, x0, y0, cell):
     """The screen once the rendering cell has stopped changing (the window draws the picture it
     was told of)."""
-    last = None
-    end = time.time() + 60
-    while time.time() < end:
-        now = shot(path)
-        if last is not None and np.array_equal(now[y0:y0 + cell, x0:x0 + cell], last[y0:y0 + cell, x0:x0 + cell]):
-            return now
-        last = now
-    raise AssertionError("the rendering cell did not settle")
+    looks = []
+
+    def cell_of_look():
+        looks.append(shot(path))
+        return looks[-1][y0:y0 + cell, x0:x0 + cell]
+    if wait_still(cell_of_look) is None:
+        raise AssertionError("the rendering cell did not settle")
+    return looks[-1]
 
 
 def refined_picture(demo, work, name, seen_before, x0, y0, cell):
@@ -192,11 +192,11 @@ def wheel_in_reslice(demo, x, y):
     after the pointer's grab ends (the drag before) as its starting value and reports no step,
     and a step may come with the position before the move (the rendering cell, where it steps
     the camera): the step is sent again, at growing intervals, until the cell took one."""
-    for bound in (2.0, 4.0, 8.0, 60.0):
+    for limit in (2.0, 4.0, 8.0, 60.0):
         seen_before = len(demo.lines)
         subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "4"], check=True)
         try:
-            if demo.wait_for(("slice 0", "picture vr 0"), bound, seen_before).startswith("slice 0"):
+            if demo.wait_for(("slice 0", "picture vr 0"), limit, seen_before).startswith("slice 0"):
                 return
         except AssertionError:
             pass

@@ -26,7 +26,7 @@ from volume_units_screen_test import PICTURE, VolumeScreenCase, screens  # noqa:
 from colon_centreline_screen_test import MATRIX, PATH, project  # noqa: E402
 import colon_phantom  # noqa: E402
 import volume_phantom  # noqa: E402
-from x11kit import wait_for  # noqa: E402
+from x11kit import wait_for, wait_showing  # noqa: E402
 
 NOTICE = re.compile(r"units3d colon notice (No .+)")
 KEPT = "units3d camera kept in the lumen"
@@ -74,12 +74,16 @@ class ColonSeedTest(VolumeScreenCase):
         corners = project(matrix, body)
         self.assertTrue(((corners[:, 0] > left) & (corners[:, 0] < left + width) &
                          (corners[:, 1] > top) & (corners[:, 1] < top + height)).any(), corners)
-        # The picture reaches the screen a moment after the unit traced it.
-        def spread():
-            shot = self.colour_shot()[top + 30:top + height - 30, left + 30:left + width - 30, :3].max(axis=2)
-            return np.percentile(shot, 95) - np.percentile(shot, 5)
-        wait_for(lambda: spread() > 60, 30)
-        self.assertGreater(spread(), 60, "the view is one flat field")
+        # The log tells of a picture when the renderer hands it over; the pane paints it after
+        # that, and a loaded machine read the pane still showing its background. What is read is
+        # the picture once it shows and has stood still.
+        def spread(view):
+            return np.percentile(view, 95) - np.percentile(view, 5)
+        inner = (slice(top + 30, top + height - 30), slice(left + 30, left + width - 30))
+        view = wait_showing(lambda: self.display.root_pixels()[inner].max(axis=2), lambda v: spread(v) > 60,
+                            settled=True)
+        self.assertIsNotNone(view, "the view is one flat field: spread %d" % spread(
+            self.display.root_pixels()[inner].max(axis=2)))
 
         # A click on the body far from the tube: no lumen behind it, and the view says so.
         self.assertFalse(NOTICE.findall(self.log(p)))

@@ -57,8 +57,11 @@ class LayoutChangeTest(VolumeScreenCase):
             return np.abs(self.screen_grey[area] - before[area]).mean() > 10
         self.assertTrue(self.click_until(*LAYOUT_LIST, 1, opened), "the layout list did not open")
         item = 2 + PRESETS.index("%d X %d" % (rows, columns))
-        self.display.tool("xdotool", "mousemove", str(LAYOUT_LIST[0]), str(LAYOUT_LIST[1] + ITEM_TOP + item * ITEM_PITCH),
-                          "click", "1", "mousemove", *map(str, REST))
+        # The entry clicked until the list closes: on a loaded machine a click given while the
+        # list was still being drawn went astray, and no layout came for the unit to follow.
+        self.assertTrue(self.click_until(LAYOUT_LIST[0], LAYOUT_LIST[1] + ITEM_TOP + item * ITEM_PITCH, 1,
+                                         lambda: not opened()), "the layout list did not take the entry")
+        self.display.tool("xdotool", "mousemove", *map(str, REST))
 
     def view_of(self, first, rows, columns):
         """The first pane's view in the layout, from its place in the default 2 x 2."""

@@ -12,7 +12,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import volume_measure_screen_test as measure  # noqa: E402  takes the x11 helpers' folder off the command line
 import volume_otf_screen_test as otf  # noqa: E402
-from x11kit import wait_for  # noqa: E402
+from x11kit import wait_for, wait_still  # noqa: E402
 
 SCREEN = (1280, 1024)
 # Low over the toolbox, below its groups: a menu opened there runs up from the bottom.
@@ -40,15 +40,8 @@ class ToolWindowsTest(measure.VolumeMeasureScreenTest):
     def settled_geometry(self, window):
         """The window's place once it is mapped and two reads a moment apart agree: a window
         placed again after it is shown would take a drag from where it stood before."""
-        seen = [None]
-
-        def settled():
-            if not self.display.connection().viewable(int(window)):
-                return None
-            now = self.geometry(window)
-            same, seen[0] = now == seen[0], now
-            return now if same else None
-        return wait_for(settled, 30)
+        return wait_still(lambda: self.geometry(window) if self.display.connection().viewable(int(window)) else None,
+                          30)
 
     def drag_caption(self, window, place):
         """One drag by DRAG on the caption of the window standing at place; whether it moved the

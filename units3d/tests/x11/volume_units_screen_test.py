@@ -23,7 +23,7 @@ sys.path.insert(0, sys.argv.pop(1))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pelidor_screen_test as screens  # noqa: E402
 import volume_phantom as phantom  # noqa: E402
-from x11kit import wait_for  # noqa: E402
+from x11kit import pace, wait_for  # noqa: E402
 
 CELL = re.compile(r"units3d cell (\w+) (\d+) (-?\d+) (-?\d+) (\d+) (\d+) (\S+) " + r"(\S+) " * 9 + r"(\d+) (\d+) (\S+) (\S+)")
 PICTURE = re.compile(r"units3d picture (\d+) (\d+)")
@@ -248,7 +248,7 @@ class VolumeScreenCase(screens.ScreenCase):
             if move % 10 == 9:
                 self.display.tool("xdotool", *chain)
                 chain = []
-                if not wait_for(lambda: pictures()[-1][0] > last, 1.0):
+                if not pace(lambda: pictures()[-1][0] > last, 1.0):
                     stalls.append(move)
                 last = pictures()[-1][0]
         if chain:

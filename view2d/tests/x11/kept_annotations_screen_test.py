@@ -222,6 +222,9 @@ class KeptAnnotationsTest(MoreTools, ScreenCase):
         # A second distance on the second image, the first image shown again.
         second = [(left + width // 2 + k * 20, top + 2 * height // 3 + k * 5) for k in range(7)]
         self.page(pane, 5)
+        # The next image once it shows: a loaded machine took the wheel after the screen had
+        # stood still a while.
+        wait_for(lambda: self.along(self.screen_mask(yellow, False), line) < 3, 60)
         self.assertLess(self.along(self.screen_mask(yellow, False), line), 3, "the first image still shows")
         self.choose_tool(DISTANCE_TOOL)
         self.drag("1", second[0], [(20, 5)] * 6)

@@ -9,7 +9,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 import numpy as np
@@ -17,7 +16,7 @@ import numpy as np
 sys.path.insert(0, sys.argv.pop(1))
 import pelidor_screen_test as screens  # noqa: E402
 from pelidor_screen_test import ScreenCase  # noqa: E402
-from x11kit import XDisplay, wait_for  # noqa: E402
+from x11kit import XDisplay, stays, wait_for, wait_still  # noqa: E402
 
 import ct_medium  # noqa: E402
 import key_movie_medium  # noqa: E402
@@ -158,13 +157,12 @@ class MoviePlayTest(ScreenCase):
         # Pause holds the colour for longer than a colour lasts.
         self.click(*self.button(pane, 2))
         self.assertTrue(wait_for(lambda: self.shown_colour(rect) is not None, 10), self.probes(rect))
-        time.sleep(0.3)  # a colour shown just as the pause was taken
-        held = self.shown_colour(rect)
+        # A colour shown just as the pause was taken may still give way to the next: the held one
+        # is the one that stands still.
+        held = wait_still(lambda: self.shown_colour(rect), 10)
         self.assertIsNotNone(held, self.probes(rect))
-        deadline = time.monotonic() + 2.5
-        while time.monotonic() < deadline:
-            self.assertEqual(self.shown_colour(rect), held, self.probes(rect))
-            time.sleep(0.1)
+        held = int(held)
+        self.assertTrue(stays(lambda: self.shown_colour(rect) == held, 2.5), (held, self.probes(rect)))
         self.shot("movie-paused")
         # Stop: the movie's window goes and the cell shows its play button again.
         self.click(*self.button(pane, 1))

@@ -138,7 +138,7 @@ for i, path in enumerate(files):
 print('OK')
 )PY";
 
-std::string Read(const fs::path& file)
+std::string ReadWhole(const fs::path& file)
 {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -261,7 +261,7 @@ protected:
         std::ofstream(script) << kSeriesScript;
         ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(root / "dicom"),
                                    &output), 0) << output;
-        const std::string uids = Read(root / "dicom" / "uids.json");
+        const std::string uids = ReadWhole(root / "dicom" / "uids.json");
         const auto uidOf = [&uids](const std::string& name) {
             const size_t at = uids.find("\"" + name + "\": \"") + name.size() + 5;
             return uids.substr(at, uids.find('"', at) - at);
@@ -298,7 +298,7 @@ protected:
     void Decode(CVDataInstanceInfo* instance, const fs::path& folder)
     {
         const fs::path file(instance->GetFileLocations().empty() ? std::wstring() : instance->GetFileLocations()[0].GetString());
-        pixels.push_back(Read(folder / (file.stem().string() + ".hu")));
+        pixels.push_back(ReadWhole(folder / (file.stem().string() + ".hu")));
         CLImage* store = instance->GetImageData();
         CLData* frame = store->LockFrameData(0);
         frame->m_pPixels = reinterpret_cast<BYTE*>(pixels.back().data());
@@ -389,7 +389,7 @@ TEST_F(ZeltoDSBrokerTest, TheHandOverFilesAsTheWorkstationReadsThem)
         EXPECT_EQ(XPath(handOver, "string(" + other + "series_check)"), "0") << key;
     }
     // The password stands only where the broker's format wants it.
-    const std::string text = Read(handOver);
+    const std::string text = ReadWhole(handOver);
     EXPECT_EQ(text.find("s3cret"), text.rfind("s3cret"));
 
     const fs::path sendInfo = folder / "DICOMSendInfo.xml";
@@ -404,7 +404,7 @@ TEST_F(ZeltoDSBrokerTest, TheHandOverFilesAsTheWorkstationReadsThem)
     EXPECT_EQ(XPath(sendInfo, "string(//quellar_info/url)"), "/push/v2");
     EXPECT_EQ(XPath(sendInfo, "string(//quellar_info/secure)"), "1");
 
-    EXPECT_EQ(Read(folder / "77_1.vol"), Read(root / "dicom" / "ct20.expected"));
+    EXPECT_EQ(ReadWhole(folder / "77_1.vol"), ReadWhole(root / "dicom" / "ct20.expected"));
     std::string output;
     const fs::path script = root / "records.py";
     std::ofstream(script) << kRecordScript;
@@ -461,7 +461,7 @@ TEST_F(ZeltoDSBrokerTest, ServerFilesAreKeptAndAStubBrokerGetsItsArguments)
     while (!fs::exists(seen) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_TRUE(fs::exists(seen));
-    EXPECT_EQ(Read(seen), "3\n" + handOver.string() + "\n" + handOver.string() + "\n" + Folder().string() + "\n");
+    EXPECT_EQ(ReadWhole(seen), "3\n" + handOver.string() + "\n" + handOver.string() + "\n" + Folder().string() + "\n");
 }
 
 TEST_F(ZeltoDSBrokerTest, TheCurrentStudyAloneAndMissingServices)
@@ -474,7 +474,7 @@ TEST_F(ZeltoDSBrokerTest, TheCurrentStudyAloneAndMissingServices)
     const fs::path handOver = Folder() / "OpenStudy(77).xml";
     ASSERT_TRUE(fs::exists(handOver));
     EXPECT_EQ(XPath(handOver, "count(/ZeltoBroker/*)"), "0");
-    EXPECT_EQ(Read(handOver).find("s3cret"), std::string::npos);
+    EXPECT_EQ(ReadWhole(handOver).find("s3cret"), std::string::npos);
 
     EXPECT_EQ(broker.OpenStudies(nullptr), 0);
     manager.current = nullptr;

@@ -25,7 +25,7 @@ import clinical_lines_screen_test as clinical  # noqa: E402
 import clinical_medium  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
-from x11kit import XDisplay, wait_for  # noqa: E402
+from x11kit import XDisplay, wait_for, wait_still  # noqa: E402
 
 try:
     import pydicom
@@ -110,14 +110,7 @@ class CentreLinesScreenTest(MoreTools, screen.ScreenCase):
 
     def picture_in(self, pane, aspect=1.0):
         """The picture once two looks in a row agree (the panes are drawn while the study opens)."""
-        last = [None]
-
-        def settled():
-            now = self.picture_now(pane, aspect)
-            same = now is not None and now == last[0]
-            last[0] = now
-            return now if same else None
-        return wait_for(settled, 60)
+        return wait_still(lambda: self.picture_now(pane, aspect))
 
     def text_at(self, x, y, width=90, height=24):
         """White text pixels in the box whose left edge is at x, vertically about y."""

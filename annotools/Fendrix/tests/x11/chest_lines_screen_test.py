@@ -24,7 +24,7 @@ import clinical_lines_screen_test as clinical  # noqa: E402
 import clinical_medium  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
-from x11kit import XDisplay, wait_for  # noqa: E402
+from x11kit import XDisplay, wait_for, wait_still  # noqa: E402
 
 try:
     import pydicom
@@ -87,14 +87,8 @@ class ChestLinesScreenTest(MoreTools, screen.ScreenCase):
         return (left + cols[0], top + rows[0], cols[-1] - cols[0] + 1, rows[-1] - rows[0] + 1)
 
     def picture_in(self):
-        last = [None]
-
-        def settled():
-            now = self.picture_now()
-            same = now is not None and now == last[0]
-            last[0] = now
-            return now if same else None
-        return wait_for(settled, 60)
+        """The picture once it stands still (the panes are drawn while the study opens)."""
+        return wait_still(self.picture_now)
 
     def test_cardiothoracic_ratio_and_acetabular_angles_drawn_and_saved(self):
         p = self.start_and_open_first_row()

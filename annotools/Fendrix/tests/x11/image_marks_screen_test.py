@@ -21,7 +21,7 @@ sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "
 import marks_medium  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
-from x11kit import XDisplay, wait_for  # noqa: E402
+from x11kit import XDisplay, pace, wait_for  # noqa: E402
 
 # "Copy region to clipboard" on the "Annotation" page (rows of 12, 40 pixels apart: the 2D
 # view's nine first, then the viewer's; this is the viewer's eighteenth).
@@ -99,7 +99,7 @@ class ImageMarksScreenTest(MoreTools, screen.ScreenCase):
             self.display.tool("xdotool", "mousemove", str(x), str(y))
             inside = PANE[0] + 4 < x < PANE[0] + PANE[2] - 4 and PANE[1] + 4 < y < PANE[1] + PANE[3] - 4
             if inside and banded:
-                wait_for(lambda: band(self.screen_colour[y - 3:y + 4, x - 3:x + 4]).any(), 10)
+                pace(lambda: band(self.screen_colour[y - 3:y + 4, x - 3:x + 4]).any(), 10)
         self.display.tool("xdotool", "mouseup", "1")
 
     # --- the test

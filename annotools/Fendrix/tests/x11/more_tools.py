@@ -3,7 +3,7 @@ opened by its button under the toolboxes, its "Annotation" page shown, a tool of
 chosen. Mixed into a screen test case."""
 import numpy as np
 
-from x11kit import wait_for
+from x11kit import still, wait_for
 
 MORE_TOOLS = (49, 982)
 # The dialog's five tabs ("Common", "2D", "Annotation", "Other", "3D") share its width evenly.
@@ -43,16 +43,11 @@ class MoreTools:
         return (part[..., 2] - part[..., 0]).mean() > 20
 
     def page_settled(self, unlike=None):
-        """A check for wait_for: the page's buttons, once two shots in a row agree (and differ
-        from unlike)."""
-        last = [None]
-
-        def settled():
-            area = self.colour_shot()[PAGE]
-            same = last[0] is not None and np.array_equal(area, last[0])
-            last[0] = area
-            return (area,) if same and (unlike is None or not np.array_equal(area, unlike)) else None
-        return settled
+        """A check for wait_for: the page's buttons, once they stand still (and differ from
+        unlike), as a 1-tuple."""
+        check = still(lambda: self.colour_shot()[PAGE], accept=lambda area: unlike is None
+                      or not np.array_equal(area, unlike))
+        return lambda: (lambda area: None if area is None else (area,))(check())
 
     def choose_more_tool(self, button, p, tab=ANNOTATION_TAB):
         """The tool at button on the page of tab ("Annotation" unless told), chosen as a user does: the dialog opened,
@@ -76,11 +71,6 @@ class MoreTools:
         self.assertTrue(wait_for(self.panes_settled(), 60), "the panes never stood still after the dialog")
 
     def panes_settled(self):
-        last = [None]
-
-        def settled():
-            shot = self.colour_shot()[:960, :1280]
-            same = last[0] is not None and np.array_equal(shot, last[0])
-            last[0] = shot
-            return same
-        return settled
+        """A check for wait_for: whether the panes stand still."""
+        check = still(lambda: self.display.root_pixels()[:960, :1280])
+        return lambda: check() is not None

@@ -25,7 +25,7 @@ import more_tools  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
 import region_shapes_screen_test as shapes  # noqa: E402
-from x11kit import XDisplay, wait_for  # noqa: E402
+from x11kit import XDisplay, pace, wait_for  # noqa: E402
 
 try:
     import pydicom
@@ -101,7 +101,7 @@ class ProfileScreenTest(MoreTools, screen.ScreenCase):
             point = (start[0] + (end[0] - start[0]) * k // steps, start[1] + (end[1] - start[1]) * k // steps)
             self.move(point)
             drawn = (point[0], start[1]) if level else point
-            wait_for(self.changed_near(before, drawn, 6), 10)
+            pace(self.changed_near(before, drawn, 6), 10)
         if release:
             self.display.tool("xdotool", "mouseup", "1")
 

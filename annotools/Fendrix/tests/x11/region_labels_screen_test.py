@@ -27,7 +27,7 @@ sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "
 import measure_screen_test  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
-from x11kit import XDisplay, wait_for  # noqa: E402
+from x11kit import XDisplay, pace, wait_for, wait_still  # noqa: E402
 
 import region_shapes_screen_test as shapes  # noqa: E402
 
@@ -132,12 +132,17 @@ class RegionLabelsScreenTest(MoreTools, screen.ScreenCase):
         else:
             path = [(start[0] + (end[0] - start[0]) * k // 6, start[1] + (end[1] - start[1]) * k // 6)
                     for k in range(7)]
-        # Each move waited for near the pointer: a loaded machine takes moves in bursts.
+        # Each move waited for where the shape then shows: a loaded machine takes moves in bursts.
+        # The outline runs through the pointer, but an ellipse's through the middle of its box's
+        # far side (looked for at the pointer, each of its moves waited the time out).
+        def drawn_at(point):
+            return ((start[0] + point[0]) // 2, point[1]) if button == ELLIPSE_BUTTON else point
         before = self.colour_shot()
         self.display.tool("xdotool", "mousemove", str(path[0][0]), str(path[0][1]), "mousedown", "1")
         for point in path[1:]:
             self.move(point)
-            wait_for(lambda: self.changes_since(before)[point[1] - 3:point[1] + 4, point[0] - 3:point[0] + 4].any(), 10)
+            x, y = drawn_at(point)
+            pace(lambda: self.changes_since(before)[y - 3:y + 4, x - 3:x + 4].any(), 10)
         self.display.tool("xdotool", "mouseup", "1")
         self.move((FIRST_PANE[0] + 5, FIRST_PANE[1] + FIRST_PANE[3] - 5))
         top = (start[0] + end[0]) // 2
@@ -163,15 +168,8 @@ class RegionLabelsScreenTest(MoreTools, screen.ScreenCase):
         return sorted(blocks)
 
     def settled_labels(self, count):
-        """The labels once count of them stand still on two shots in a row."""
-        last = [None]
-
-        def settled():
-            now = self.labels()
-            same = now == last[0] and len(now) >= count
-            last[0] = now
-            return now if same else None
-        return wait_for(settled, 60) or last[0]
+        """The labels once count of them stand still; the last look's when they never do."""
+        return wait_still(self.labels, accept=lambda labels: len(labels) >= count) or self.labels()
 
     def assert_whole_and_apart(self, blocks, count, name):
         left, top, width, height = FIRST_PANE

@@ -37,7 +37,7 @@ import measure_screen_test  # noqa: E402
 import more_tools  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
-from x11kit import XDisplay, wait_for  # noqa: E402
+from x11kit import XDisplay, pace, wait_for  # noqa: E402
 
 try:
     import pydicom
@@ -263,7 +263,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         self.display.tool("xdotool", "mousemove", str(path[0][0]), str(path[0][1]), "mousedown", "1")
         for point in path[1:]:
             self.move(point)
-            wait_for(lambda: self.near(self.changes_since(before), point), 10)
+            pace(lambda: self.near(self.changes_since(before), point), 10)
         self.display.tool("xdotool", "mouseup", "1")
 
     @staticmethod

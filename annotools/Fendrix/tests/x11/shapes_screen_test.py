@@ -35,7 +35,7 @@ from more_tools import MoreTools  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
 import state_medium  # noqa: E402
 import us_medium  # noqa: E402
-from x11kit import XDisplay, wait_for  # noqa: E402
+from x11kit import XDisplay, pace, wait_for  # noqa: E402
 
 try:
     import pydicom
@@ -97,7 +97,7 @@ class ScreenInput:
         for point in path[1:]:
             self.move(point)
             if before is not None:
-                wait_for(lambda: self.hits(self.changes_since(before), [point]), 5)
+                pace(lambda: self.hits(self.changes_since(before), [point]), 5)
         self.display.tool("xdotool", "mouseup", "1")
 
     @staticmethod

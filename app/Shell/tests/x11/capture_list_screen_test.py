@@ -14,7 +14,7 @@ import numpy as np
 
 import pelidor_screen_test as screen
 import ct_medium
-from x11kit import wait_for
+from x11kit import pace, wait_for
 
 # The thumbnail bar lies right of the toolbox, 100 pixels wide; its cells are 100 pixels high
 # below the buttons at its top.
@@ -41,7 +41,7 @@ class CaptureListTest(screen.ScreenCase):
         def shown():
             return self.display.tool("xdotool", "search", "--all", "--pid", str(p.pid), "--onlyvisible",
                                      "--name", "^$").stdout.split()
-        wait_for(shown, 10)
+        pace(shown, 10)
         self.assertTrue(wait_for(lambda: not shown(), 60), "the capture's message stays")
 
     def capture_current_image(self, p, pane):

@@ -15,7 +15,7 @@ import numpy as np
 import ct_medium
 import pelidor_screen_test as screen
 from multi_patient_screen_test import rule, split_into_three
-from x11kit import XDisplay, wait_for
+from x11kit import XDisplay, wait_for, wait_still
 
 WIDTH = 1280
 # The toolbox's configuration list of the first frame, with the first item's centre and the
@@ -77,15 +77,10 @@ class MonitorConfigurationTest(screen.ScreenCase):
     def bars_settled(self):
         """Waits until the first frame's bars (its left band and top rows) stand still: a frame
         just merged or split lays its toolbox out anew for a while after it has its size."""
-        last = [None]
-
-        def still():
+        def bars():
             shot = self.screenshot(False)
-            now = np.concatenate((shot[:, :100].ravel(), shot[:120, :WIDTH].ravel()))
-            agreed = last[0] is not None and np.array_equal(now, last[0])
-            last[0] = now
-            return agreed
-        wait_for(still, 20)
+            return np.concatenate((shot[:, :100].ravel(), shot[:120, :WIDTH].ravel()))
+        wait_still(bars, 20)
 
     def choose(self, item):
         """Item `item` (from 0) of the first frame's configuration list, once the list is open."""

@@ -14,7 +14,7 @@ import numpy as np
 
 import pelidor_screen_test as screen
 import ct_medium
-from x11kit import wait_for
+from x11kit import wait_for, wait_still
 
 SHOTS = screen.SHOTS
 
@@ -435,14 +435,8 @@ class ClipboardAsShownTest(MenuScreenCase):
     def opened(self):
         """The study opened, once the screen shows an image (its texts over it) that stays put."""
         p = self.open_study()
-        previous = [None]
-
-        def settled():
-            shot = self.screenshot(False)
-            same = previous[0] is not None and np.array_equal(shot, previous[0]) and (shot > 40).sum() > 100000
-            previous[0] = shot
-            return same
-        self.assertTrue(wait_for(settled, 60), self.home.output(p)[-3000:])
+        shown = wait_still(lambda: self.screenshot(False), accept=lambda shot: (shot > 40).sum() > 100000)
+        self.assertIsNotNone(shown, self.home.output(p)[-3000:])
         # The loading message takes the keys while it is up: a menu's would reach it instead.
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         return p

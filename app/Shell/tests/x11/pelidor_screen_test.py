@@ -14,7 +14,7 @@ import unittest
 import numpy as np
 
 import ct_medium
-from x11kit import ProgramHome, XDisplay, wait_for
+from x11kit import ProgramHome, XDisplay, pace, wait_for, wait_still
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 # PELIDOR_SHOTS=<folder> keeps the screenshots that the tests name, to look at.
@@ -457,7 +457,8 @@ class ScreenCase(unittest.TestCase):
         nothing, and is given again as a user would, each wait longer than the one before."""
         for attempt in range(1, 5):
             self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
-            if wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 10 * attempt):
+            # Each attempt's own time, not stretched: the attempts grow longer themselves.
+            if pace(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 10 * attempt):
                 return True
         return False
 
@@ -471,15 +472,8 @@ class ScreenCase(unittest.TestCase):
         self.wait_settled(seconds)
 
     def wait_settled(self, seconds=60):
-        """Whether two screenshots in a row came to agree within the bound: the painting done."""
-        previous = [None]
-
-        def settled():
-            shot = self.screenshot(False)
-            same = previous[0] is not None and np.array_equal(shot, previous[0])
-            previous[0] = shot
-            return same
-        return bool(wait_for(settled, seconds))
+        """Whether the screen came to stand still within the bound: the painting done."""
+        return wait_still(lambda: self.screenshot(False), seconds) is not None
 
     def open_second_row_again(self, p):
         """Alt+V shows the study list again; its second row (the MR study: the list keeps the
@@ -640,8 +634,9 @@ class OpenedStudyTest(ScreenCase):
                 self.assertEqual(later.wait(timeout=60), 0, self.home.output(later))
                 self.assertTrue(wait_for(lambda: self.home.output(p).count("Command line from another start") > handed,
                                          60), self.home.output(p)[-3000:])
-                # The frame comes forward right after the trace, or never: a short look is enough.
-                self.assertIsNone(wait_for(covering, 5), self.stacking(p.pid))
+                # The frame comes forward right after the trace, or never: a short look is enough,
+                # whatever the load.
+                self.assertIsNone(pace(covering, 5), self.stacking(p.pid))
                 self.assertEqual(self.stacking(p.pid)[0], on_top)
                 # Where the frame stands the screen shows the list's rows or the images, not its white.
                 shot = self.display.root_pixels()[100:580, 100:740]

@@ -21,7 +21,7 @@ import ct_medium
 import pelidor_screen_test as screen
 import protocol_store
 from protocol_screen_test import CT_KEEPS_DEFAULT, DIALOG, DIALOG_ENTRY, PROTOCOL_LIST
-from x11kit import XDisplay, wait_for
+from x11kit import XDisplay, pace, wait_for
 
 # The preview of a monitor in view mode: its background in the disabled grey, the selected
 # box inside it in the darker grey of a selected box while disabled.
@@ -110,7 +110,9 @@ class EditorCase(screen.ScreenCase):
             self.keep("protocol-list")
             self.assertTrue(opened, "the protocol list did not open")
             self.display.tool("xdotool", "mousemove", *map(str, DIALOG_ENTRY), "click", "1")
-            dialogs = wait_for(editor, 30 * attempt)
+            # Each attempt's own time, not stretched: the attempts grow longer themselves, and a
+            # stretched first one kept a click gone astray waiting two minutes in CI.
+            dialogs = pace(editor, 30 * attempt)
             if dialogs:
                 return dialogs[0]
         self.fail("the editor did not open\n" + self.home.output(p)[-3000:])

@@ -18,7 +18,7 @@ import numpy as np
 
 import pelidor_screen_test as screen
 from protocol_editor_screen_test import SELECTED_ROWS, EditorCase, runs_of
-from x11kit import wait_for
+from x11kit import stays, still, wait_for
 
 # The editor covers the 1280 x 1024 screen: the level and modality filters, the list's entries
 # below them (one per 19 pixels), New, the up arrow, the name box of step 1, Save and Close.
@@ -77,8 +77,16 @@ class ProtocolOrderTest(EditorCase):
         self.wait_settled(30)
 
     def answer_questions(self, p, key="Return"):
-        """Each box the program asks in meanwhile answered with the key."""
-        while wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 5):
+        """Each box the program asks in meanwhile answered with the key, until the screen has
+        stood still for five seconds with none up: a box comes, if at all, once the program has
+        done what it was asked (a wait of five seconds for a box that does not come was stretched
+        to twenty on a loaded machine, twice a protocol)."""
+        while True:
+            quiet = still(lambda: self.screenshot(False), quiet=5.0)
+            asked = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True)
+                             or (quiet() is not None and "none"), 60)
+            if not asked or asked == "none":
+                return
             self.display.answer("^Information$", p.pid, key=key)
             wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 10)
 
@@ -165,11 +173,13 @@ class ProtocolOrderTest(EditorCase):
         self.click(*SAVE)
         self.assertTrue(self.display.answer("^Information$", p.pid), "no question about the new order")
         self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 30))
-        time.sleep(2)
-        self.assertIsNone(p.poll(), "the program ended\n" + self.home.output(p)[-3000:])
+        # The program goes on after the save (given two seconds, stretched by the load, to end).
+        self.assertTrue(stays(lambda: p.poll() is None, 2), "the program ended\n" + self.home.output(p)[-3000:])
         self.keep("order-saved")
         self.assertEqual(self.listed_order(), ["beta", "alpha"])
-        self.assertEqual(self.stored_priorities(), {"alpha": "1", "beta": "0"})
+        saved = {"alpha": "1", "beta": "0"}
+        wait_for(lambda: self.stored_priorities() == saved, 30)
+        self.assertEqual(self.stored_priorities(), saved)
         self.click(*CLOSE)
         self.assertTrue(wait_for(lambda: not self.display.windows("^Hanging protocol configuration$", p.pid,
                                                                    visible_only=True), 60))

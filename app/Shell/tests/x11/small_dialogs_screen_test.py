@@ -11,13 +11,12 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 import unittest
 
 import numpy as np
 
 import pelidor_screen_test as screen
-from x11kit import wait_for
+from x11kit import still, wait_for
 
 MORE_TOOLS = (50, 983)
 # The about button: the fourth of the more-tools dialog's "Other" page (the 2D plug-in's two
@@ -137,11 +136,9 @@ class SmallDialogsTest(screen.ScreenCase):
             return shown[0]
 
         def painted(area):
-            # The box as drawn: the dialog maps before it paints, so the same look twice over.
-            first = self.colour()[area]
-            time.sleep(0.2)
-            again = self.colour()[area]
-            return first if np.array_equal(first, again) and first.std() > 0 else None
+            # The box as drawn: the dialog maps before it paints, so a look that stood still and
+            # is not one flat field.
+            return still(lambda: self.colour()[area], accept=lambda shown: shown.std() > 0)
 
         def uncheck(box, expected=None):
             # "Always confirm before resetting" stands left in the box's lower half, checked.
@@ -149,8 +146,10 @@ class SmallDialogsTest(screen.ScreenCase):
             mark = (x + w * 9 // 100, y + h * 60 // 100)
             area = (slice(mark[1] - 8, mark[1] + 8), slice(mark[0] - 8, mark[0] + 8))
 
+            drawn = painted(area)
+
             def checked_look():
-                shown = painted(area)
+                shown = drawn()
                 if shown is None or (expected is not None and not np.array_equal(shown, expected)):
                     return None
                 return [shown]

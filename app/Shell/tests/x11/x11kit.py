@@ -7,23 +7,26 @@ import os
 import select
 import shutil
 import subprocess
+import sys
 import tempfile
-import time
 import unittest
 
 import numpy as np
 
 
+# The waits every screen test reads the screen through (testkit/screen_wait.py): their limits
+# stretch with the machine's load and the sanitizer build.
+sys.path.insert(0, os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..",
+                                                 "testkit")))
+from screen_wait import (bound, pace, painted, showing, stays, still, wait_painted,  # noqa: E402,F401
+                         wait_showing, wait_still)
+import screen_wait  # noqa: E402
+
+
 def wait_for(predicate, seconds=60.0):
-    """The predicate's first true value within the bound (generous: a loaded machine with a
-    sanitizer is slow, and a state that comes returns at once), else None."""
-    end = time.time() + seconds
-    while time.time() < end:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
+    """The predicate's first true value within the bound (stretched by the machine's load and the
+    sanitizer build; a state that comes returns at once), else None."""
+    return screen_wait.wait_for(predicate, seconds)
 
 
 def _xlib():

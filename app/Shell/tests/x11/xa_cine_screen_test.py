@@ -20,7 +20,7 @@ import numpy as np
 
 import pelidor_screen_test as screen
 import ct_medium
-from x11kit import wait_for
+from x11kit import wait_for, wait_still
 
 SHOTS = screen.SHOTS
 FRAMES = 30
@@ -396,18 +396,12 @@ class CinePlayTest(CineCase):
         self.assertEqual([(a, b) for a, b in zip(frames, frames[1:]) if not 1 <= (b - a) % FRAMES <= 6], [], frames)
         self.press(pane, STOP)
         # Stopped: once two screenshots agree, the next ten show the same frame.
-        previous = [None]
-
-        def settled():
-            number = self.shown_frame(self.below(pane))
-            same = number is not None and number == previous[0]
-            previous[0] = number
-            return same
-        self.assertTrue(wait_for(settled, 60))
+        stopped = wait_still(lambda: self.shown_frame(self.below(pane)))
+        self.assertIsNotNone(stopped)
         still = [self.shown_frame(self.below(pane)) for _ in range(10)]
         self.keep("stopped")
         self.close(p)
-        self.assertEqual(still, [previous[0]] * 10)
+        self.assertEqual(still, [stopped] * 10)
 
     def test_a_range_of_5_to_8_sweeps_back_at_both_ends(self):
         p, pane, _ = self.start(SWEEP_SLOWLY)
