@@ -14,7 +14,7 @@ import unittest
 import numpy as np
 
 import ct_medium
-from x11kit import ProgramHome, XDisplay, pace, wait_for, wait_still
+from x11kit import ProgramHome, XDisplay, bound, pace, wait_for, wait_still
 
 PROGRAM = os.path.abspath(sys.argv.pop(1)) if len(sys.argv) > 1 else ""
 # PELIDOR_SHOTS=<folder> keeps the screenshots that the tests name, to look at.
@@ -521,7 +521,8 @@ class ScreenCase(unittest.TestCase):
         self.display.tool("xdotool", "windowfocus", "--sync", main)
         self.display.tool("xdotool", "key", "--clearmodifiers", "alt+F4")
         self.assertTrue(self.display.answer("^Information$", p.pid), self.home.output(p))
-        self.assertEqual(p.wait(timeout=60), 0, self.home.output(p)[-6000:])
+        # A sanitizer build on a loaded machine takes a while to end: the limit stretches as the waits do.
+        self.assertEqual(p.wait(timeout=bound(60)), 0, self.home.output(p)[-6000:])
 
 
     def drag(self, button, start, steps, key=None):
