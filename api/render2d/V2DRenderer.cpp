@@ -888,11 +888,20 @@ int CV2DRenderer::ArrangeRendering()
     const bool upright = m_flip == 0 && m_rotation != 90 && m_rotation != 180 && m_rotation != 270;
     if (upright && !m_calibrated && columns > 0 && rows > 0)
         m_frame.exact = FramePicture(columns, rows, m_frame);
-    int width = m_frame.exact ? m_frame.width / 4 * 4 : static_cast<int>(columns * m_zoom + 0.5) / 4 * 4;
+    // Framed by the mapping, the bitmap's width is rounded up to a multiple of 4 and its columns
+    // past the picture's right edge are black, so that the image's last columns show.
+    int width = m_frame.exact ? (m_frame.width + 3) / 4 * 4 : static_cast<int>(columns * m_zoom + 0.5) / 4 * 4;
     int height = m_frame.exact ? m_frame.height : static_cast<int>(rows * m_zoom * m_aspect[1] + 0.5);
     if (columns <= 0 || rows <= 0 || width <= 0 || height <= 0)
         return 0;
     const int channels = m_outputBytes;
+    auto blankPastPicture = [&](unsigned char* pixels, int stride) {
+        if (!m_frame.exact || width <= m_frame.width)
+            return;
+        const size_t from = static_cast<size_t>(m_frame.width) * channels;
+        for (int y = 0; y < height; ++y)
+            std::memset(pixels + static_cast<size_t>(y) * stride + from, 0, static_cast<size_t>(width) * channels - from);
+    };
     // A picture neither turned, filtered nor calibrated is scaled straight into the bitmap,
     // whose rows are the scaled rows (width is a multiple of 4, so no row padding).
     const bool direct = !m_calibrated && m_flip == 0 && m_filterStrength == 0 && m_rotation != 90 &&
@@ -906,6 +915,7 @@ int CV2DRenderer::ArrangeRendering()
         }
         if (!ScaleMapped(mapped, columns, rows, width, height, channels, dib->GetBMPImage(), dib->Bpl()))
             return 0;
+        blankPastPicture(dib->GetBMPImage(), dib->Bpl());
     } else {
         std::vector<unsigned char> scaled(static_cast<size_t>(width) * height * channels);
         if (m_calibrated) {
@@ -916,6 +926,7 @@ int CV2DRenderer::ArrangeRendering()
         } else if (!ScaleMapped(mapped, columns, rows, width, height, channels, scaled.data(), width * channels)) {
             return 0;
         }
+        blankPastPicture(scaled.data(), width * channels);
         TurnPicture(scaled, width, height, channels, m_flip, m_rotation);
         if (width <= 0 || height <= 0)
             return 0;
