@@ -265,7 +265,7 @@ void CWLSendDlg::OnNetworkTest()
         return;
     CString problem;
     if (m_pSender != nullptr && m_pSender->Echo(peer, problem)) {
-        ShowMessage(CVSWorklistMLSupport::GetString(1014));
+        ShowMessage(CVSWorklistMLSupport::GetString(wl_send_texts::kTestSucceeded));
         return;
     }
     CString text;
@@ -322,7 +322,7 @@ void CWLSendDlg::StopSending()
         return;
     }
     CString text;
-    text.Format(CVSWorklistMLSupport::GetString(1005), L"0");
+    text.Format(CVSWorklistMLSupport::GetString(wl_send_texts::kSendFailed), L"0");
     ShowMessage(text);
 }
 
@@ -400,7 +400,7 @@ CString CWLSendDlg::SentText(int sent)
     if (sent == 1)
         return CVSWorklistMLSupport::GetString(wl_send_texts::kOneFileSent);
     CString text;
-    text.Format(CVSWorklistMLSupport::GetString(1007), sent);
+    text.Format(CVSWorklistMLSupport::GetString(wl_send_texts::kFilesSent), sent);
     return text;
 }
 

@@ -5,8 +5,11 @@
 
 namespace wl_send_texts {
 
+constexpr UINT kSendFailed = 1005;           // the reason
+constexpr UINT kFilesSent = 1007;            // count of files
 constexpr UINT kConnectFailed = 1008;        // the reason the server or the network gave
 constexpr UINT kSyntaxRefused = 1011;        // syntax name, file, the syntaxes the server took
+constexpr UINT kTestSucceeded = 1014;
 constexpr UINT kTestFailed = 1015;           // the reason
 constexpr UINT kOneFileSent = 1034;
 constexpr UINT kNotStored = 1035;            // file, reason
