@@ -163,6 +163,27 @@ void CEXComboBox::SetOptimumDroppedWidth()
     SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
 }
 
+int CEXComboBox::GetFittingWidth()
+{
+    if (!m_hWnd) return 0;
+    CClientDC dc(this);
+    CFont* font = m_pEditFont != nullptr ? m_pEditFont : GetFont();
+    int widest = 0;
+    {
+        const CSelectedObject fontScope(dc.GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
+        for (int i = 0; i < GetCount(); ++i) {
+            CString text;
+            GetLBText(i, text);
+            widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+        }
+    }
+    CRect box;
+    GetWindowRect(&box);
+    const int arrow = m_pTheme != nullptr && m_pTheme->m_pImageArrow != nullptr ? m_pTheme->m_pImageArrow->GetSize().cx
+                                                                                : box.Height();
+    return widest + arrow + 12;
+}
+
 // Never narrower than a string added before; the list's own font is measured once it drops.
 void CEXComboBox::OnAddString(LPARAM lParam)
 {
