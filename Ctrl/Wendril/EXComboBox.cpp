@@ -167,21 +167,25 @@ int CEXComboBox::GetFittingWidth()
 {
     if (!m_hWnd) return 0;
     CClientDC dc(this);
-    CFont* font = m_pEditFont != nullptr ? m_pEditFont : GetFont();
+    // Measured in the font the face draws its text in, else the window's.
+    CRFont* face = StateFont();
+    CFont* font = GetFont();
     int widest = 0;
     {
         const CSelectedObject fontScope(dc.GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
         for (int i = 0; i < GetCount(); ++i) {
             CString text;
             GetLBText(i, text);
-            widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+            const int width = face != nullptr ? static_cast<int>(face->GetTextSize(&dc, text, 0).cx)
+                                              : static_cast<int>(dc.GetTextExtent(text).cx);
+            widest = std::max(widest, width);
         }
     }
     CRect box;
     GetWindowRect(&box);
-    const int arrow = m_pTheme != nullptr && m_pTheme->m_pImageArrow != nullptr ? m_pTheme->m_pImageArrow->GetSize().cx
-                                                                                : box.Height();
-    return widest + arrow + 12;
+    if (m_pTheme == nullptr || m_pTheme->m_pImageArrow == nullptr) return widest + box.Height() + 8;
+    // The face's margins, the arrow button and the text's own indent, as the face draws them.
+    return widest + 2 * m_pTheme->m_nMarginX + m_pTheme->m_pImageArrow->GetSize().cx + 3 + 2;
 }
 
 // Never narrower than a string added before; the list's own font is measured once it drops.
