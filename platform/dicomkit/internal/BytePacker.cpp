@@ -91,8 +91,12 @@ PackedBytes BytePacker::pack(Bytes bytes)
 
 bool PackedBytes::unpack(Bytes& out) const
 {
-    if (!m_reference)
-        return m_size == 0 ? (out.clear(), true) : false;
+    if (!m_reference) {
+        if (m_size != 0)
+            return false;
+        out.clear();
+        return true;
+    }
     if (m_deflated.empty()) {
         out = *m_reference;
         return true;
