@@ -171,5 +171,50 @@ class DamagedPixelsTest(DamagedFilesTest):
         self.assertTrue(shown, (read, self.home.output(p)[-3000:]))
 
 
+def records_in_a_cycle(dicomdir):
+    """The DICOMDIR's first record whose next offset is 0 (the last study of a patient) leads on
+    to the first patient record again: its records form a cycle. Only those four bytes change."""
+    data = read_bytes(dicomdir)
+
+    def head(element):
+        return struct.pack("<HH", 0x0004, element) + b"UL" + struct.pack("<H", 4)
+    at = data.find(head(0x1200))
+    root = bytes(data[at + 8:at + 12])
+    at = data.find(head(0x1400) + b"\0\0\0\0")
+    assert at > 0
+    data[at + 8:at + 12] = root
+    write_bytes(dicomdir, data)
+
+
+class DamagedDicomdirTest(screen.ScreenCase):
+    """A disc whose DICOMDIR's records form a cycle: the study list says so, naming the file, in
+    its box, instead of showing an empty list without a word."""
+    COUNTS = (1,)
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        records_in_a_cycle(os.path.join(cls.medium, "DICOMDIR"))
+
+    def setUp(self):
+        super().setUp()
+        if not shutil.which("tesseract"):
+            self.skipTest("tesseract missing")
+
+    def test_the_list_names_the_dicomdir_and_that_its_records_form_a_cycle(self):
+        p = self.home.start(screen.PROGRAM, self.medium)
+        box = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 60)
+        self.keep("dicomdir-cycle")
+        self.assertTrue(box, self.home.output(p)[-3000:])
+        text = self.box_text(box[0], "CYCLE")
+        # The medium's DICOMDIR, then the reason (tesseract misreads a letter of the name now and then).
+        self.assertIn(screen.fuzzy("MEDIUM/D"), text)
+        self.assertIn(screen.fuzzy("R:ITSRECORDSFORMACYCLE"), text)
+        self.display.answer("^Information$", p.pid)
+        # The list comes up after the box, empty.
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
+                        self.home.output(p)[-3000:])
+
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1] + sys.argv[1:])
