@@ -32,7 +32,7 @@ public:
 
     // Starts reading the paths in their order on `threads` threads (at least one).
     CVHeaderReadAhead(const std::vector<CString>& paths, Reader reader, unsigned threads, Waiter waiter = Waiter());
-    // Stops (as Stop does) and ends the threads.
+    // Stops (as Stop does), waits for the reads under way and ends the threads.
     ~CVHeaderReadAhead();
     CVHeaderReadAhead(const CVHeaderReadAhead&) = delete;
     CVHeaderReadAhead& operator=(const CVHeaderReadAhead&) = delete;

@@ -128,8 +128,8 @@ TEST(HeaderReadAheadTest, WhatTheReaderThrewOnAThreadIsThrownToTheTaker)
     EXPECT_EQ(read->frames, 5);
 }
 
-// Stopped, the read-ahead waits for the file a thread is reading, frees what was not taken
-// and answers no more, also to a take that was waiting; its idle thread ends with it.
+// Stopped, the read-ahead answers no more, also to a take that was waiting, and frees what was
+// not taken once the file a thread is reading is read; its idle thread ends with it.
 TEST(HeaderReadAheadTest, AStoppedReadAheadFinishesTheReadUnderWayAndAnswersNoMore)
 {
     GatedReader reader;
