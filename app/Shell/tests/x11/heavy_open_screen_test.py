@@ -67,7 +67,12 @@ class HeavyHeaderOpenTest(screen.ScreenCase):
         return rect is not None and rect[2] >= 16 and self.mismatch(shot, rect, 1, 1) <= screen.TOLERANCE
 
     def header_read(self, p):
-        """Whether the study's headers have been read: the open's trace of the built study."""
+        """Whether the heavy header has been read: the loader's trace of the first header taken
+        (the first series' first image is asked for first)."""
+        return "HEADER retrieve Success!" in self.home.output(p)
+
+    def study_built(self, p):
+        """Whether the open built the study: its trace after the records were made."""
         return "Add Exam [" in self.home.output(p)
 
     def test_the_window_answers_while_the_header_is_read_and_the_image_shows(self):
@@ -81,8 +86,9 @@ class HeavyHeaderOpenTest(screen.ScreenCase):
             shown = self.first_image_shown()
         self.keep("heavy-header-open")
         self.assertTrue(shown, (rounds, self.home.output(p)[-3000:]))
-        # The rounds that ended before the headers were read came during the read (those after
-        # waited on the layout and the first picture, the interface thread's own work).
+        # The rounds that ended before the header was read came during the read (those after
+        # waited on the records made of it, the layout and the first picture: the interface
+        # thread's own work).
         during = [seconds for seconds, read in rounds if not read]
         self.assertGreaterEqual(len(during), 2, rounds)
         self.assertLess(max(during), bound(ANSWER_SECONDS), rounds)
@@ -95,7 +101,7 @@ class HeavyHeaderOpenTest(screen.ScreenCase):
         # The open gives the read up and opens nothing, so nothing is asked: the program ends.
         self.assertEqual(p.wait(timeout=bound(60)), 0, self.home.output(p)[-6000:])
         self.assertIn("the headers' read was given up", self.home.output(p))
-        self.assertFalse(self.header_read(p))
+        self.assertFalse(self.study_built(p))
 
 
 if __name__ == "__main__":
