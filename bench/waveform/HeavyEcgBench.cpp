@@ -67,7 +67,8 @@ void BM_HeavyEcg_WaveformViewer(benchmark::State& state)
     const std::wstring name(path.begin(), path.end());
     for (auto _ : state) {
         CJqEcgDoc doc;
-        if (!doc.ReadWaveformFile(name.c_str()) != (kind == kThousandDeep))
+        const bool read = doc.ReadWaveformFile(name.c_str()) != FALSE;
+        if (read == (kind == kThousandDeep))
             state.SkipWithError("the waveform viewer did not read the file as it should");
         benchmark::DoNotOptimize(doc.m_nChannels);
         doc.OnCloseDocument();
