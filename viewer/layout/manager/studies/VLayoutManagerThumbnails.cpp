@@ -42,7 +42,9 @@ void CVLayoutStudies::ResetThumbnail(CVVirtualMonitor* monitor)
     CString study, series, first, second;
     monitor->GetImageSetKeys(study, series, first, second);
     CVThumbnailContainer* bar = vlayoutmanagerthumbnails::BarOf(m_manager.FindViewerFrame(monitor->GetFirstMonitor()));
-    if (bar != nullptr) {
+    // An empty pane names no study: the bar keeps the thumbnails it shows, so that one of them
+    // can be clicked or dropped into the pane. A pane whose study was closed still empties it.
+    if (bar != nullptr && !study.IsEmpty()) {
         auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
         CVDataStudyInfo* record = data != nullptr ? data->GetStudyInfoByKey(study) : nullptr;
         if (record == nullptr && data != nullptr)
