@@ -177,9 +177,6 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
         self.keep("opt-before-link")
         self.assertTrue(image, "no whole fundus once the tomography showed")
         self.assertEqual(len(self.red_on(image)[0]), 0, "red before the cross-link")
-        # The switch is clicked once the panes stand drawn: a click while the other scans still
-        # came in brought no path within its wait, and the next click switched the link off.
-        self.wait_settled()
 
         # The switch shows no pressed look: it is clicked until a wheel step in the tomography pane
         # brings a red path onto the fundus.

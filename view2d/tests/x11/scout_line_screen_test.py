@@ -340,9 +340,6 @@ class ReformatScoutLineTest(ScoutLineScreenTest):
         panes = self.panes(self.screen_frame(False))
         localizer, axial = panes[0], panes[1]
         self.assertIsNotNone(self.wait_for_image(axial, 2, 1), self.home.output(p)[-3000:])
-        # The switch is clicked once the reformatted localizer is drawn as well: a click while it
-        # was still made brought no line within its wait, and the next click switched it off.
-        self.wait_settled()
 
         def linked():
             self.wheel(axial, "5")
