@@ -88,9 +88,10 @@ class EndoLumenTest(VolumeScreenCase):
         """Whether the wall's notice shows after a drag the wall stopped. On a loaded machine a
         drag's moves reach the view merged: a long merged move the wall refuses may be followed
         by a shorter one it lets through, which takes the notice away again. At the wall, the
-        next drag the same way is refused again, and its notice is looked for then."""
+        next drag the same way is refused again, and its notice is looked for then: each look
+        but the last is given a third of the wait, since a drag again shows a notice as well."""
         for _ in range(3):
-            if wait_for(lambda: self.notice_shown(p, pane), 30):
+            if wait_for(lambda: self.notice_shown(p, pane), 10):
                 return True
             refused = len(self.kept(p))
             self.moved(p, lambda: self.drag(centre, step))
