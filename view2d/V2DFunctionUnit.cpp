@@ -337,7 +337,7 @@ int CV2DFunctionUnit::ApplyRendererValue(void* value, void* extra)
         m_paramSet->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DSelectAll, -1), &v, nullptr);
         m_view->ReDrawView(-1);
     } else if (m_rows == 1 && m_cols == 1) {
-        const int current = ReadParamInt(10419, -1, 0);
+        const int current = ReadParamInt(corbant::kView2DFirstImage, -1, 0);
         int one = 1;
         m_paramSet->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, current), &one, nullptr);
         m_view->ReDrawView(-1);

@@ -11,6 +11,7 @@
 #include "api/study/CallerID.h"
 #include "api/study/VDataUnit.h"
 
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
@@ -438,13 +439,13 @@ int CV2DParamSet::GetOwn(std::uint64_t id, void* value, void* extra, bool& handl
         *out = m_multiFrameUnit;
         break;
     case corbant::kGlassSize: {
-        *out = m_glassSizeOffset + v2dparamset::ReadProperty(v2dparamset::Properties2D(), 12027, 200) - 200;
+        *out = m_glassSizeOffset + v2dparamset::ReadProperty(v2dparamset::Properties2D(), corbant::kOptionMagicGlassSize, 200) - 200;
         break;
     }
     case corbant::kGlassMagnification: {
         double zoomOffset = 2.0;
         if (CVProperties* properties = v2dparamset::Properties2D())
-            properties->GetProperty(12028, &zoomOffset, nullptr);
+            properties->GetProperty(corbant::kOptionMagicGlassZoom, &zoomOffset, nullptr);
         *out = static_cast<int>(m_glassZoomOffset + zoomOffset * 100 - 200);
         break;
     }
@@ -675,7 +676,7 @@ int CV2DParamSet::SetViewRect(std::uint64_t id, void* value, void* extra, bool& 
             return 0;
         }
         for (int i = 0; i < GetImageCount(); ++i)
-            GetImage(i)->SetParam(10115, value, extra);
+            GetImage(i)->SetParam(corbant::kImage2DViewRectChanged, value, extra);
         Reset(1);
         return 2;
     }
@@ -1001,7 +1002,7 @@ bool CV2DParamSet::TakeScroll(std::uint64_t id, int distance, int quiet, bool sh
         if (GetImage(m_startIndex + page) == nullptr) {
             // The renderers told wait for their threads, which may ask the set meanwhile.
             UnlockParam();
-            NotifyImage(10430, 0);
+            NotifyImage(corbant::kView2DLastPageReached, 0);
             LockParam();
         }
         const bool singleCell = quiet == 0 && page == 1;

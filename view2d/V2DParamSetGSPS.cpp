@@ -23,6 +23,7 @@
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParam.h"
+#include "api/config/OptionIds.h"
 
 #include <filesystem>
 #include <memory>
@@ -97,7 +98,7 @@ bool RefusedStudy(CVDataUnit* unit)
     auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
     CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
     float seconds = 1.0F;
-    if (option == nullptr || option->GetProperty(12038, &seconds, nullptr) != 2)
+    if (option == nullptr || option->GetProperty(corbant::kOptionMessageDuration, &seconds, nullptr) != 2)
         seconds = 1.0F;
     if (seconds != 0.0F)
         CXTimeMsg::ShowMessage(CV2DMLSupport::GetString(kTextArchiveOnly), static_cast<UINT>(seconds * 1000.0F),

@@ -131,7 +131,7 @@ CVDataFrameInfo* CVUIOPTScoutLine::FrameAt(CVDataUnit* unit, CV2DParamSet* set, 
     if (unit == nullptr || set == nullptr || index < 0)
         return nullptr;
     if (vuioptscoutline::ParamInt(set, corbant::kView2DFrameMode, index, 0) != 0)
-        return unit->GetFrameInfo(index, vuioptscoutline::ParamInt(set, 10406, index, 0));
+        return unit->GetFrameInfo(index, vuioptscoutline::ParamInt(set, corbant::kImage2DFrameIndex, index, 0));
     return unit->GetFrameInfo(static_cast<unsigned int>(index));
 }
 

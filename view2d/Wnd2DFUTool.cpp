@@ -418,14 +418,14 @@ void CVWnd2DFUTool::RunPreset(int item)
     if (view == nullptr || item < 0 || item >= count)
         return;
     // The presets, then the default windowing, the presets' sheet and the modalities' set-up.
-    int command = plimsor::kMenu2DWindowingPresetFirst + item;
-    if (item == count - 3)
-        command = plimsor::kMenu2DWindowingDefault;
+    if (item < count - 3)
+        view->ApplyPresetCommand(item);
+    else if (item == count - 3)
+        view->CmdExcute(plimsor::kMenu2DWindowingDefault);
     else if (item == count - 2)
-        command = plimsor::kMenu2DWindowingPresetSheet;
-    else if (item == count - 1)
-        command = plimsor::kMenu2DConfigureModalities;
-    view->CmdExcute(command);
+        view->CmdExcute(plimsor::kMenu2DWindowingPresetSheet);
+    else
+        view->CmdExcute(plimsor::kMenu2DConfigureModalities);
 }
 
 void CVWnd2DFUTool::SelectPageQuietly(int page)

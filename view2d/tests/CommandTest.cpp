@@ -440,7 +440,7 @@ TEST_F(CommandTest, ActionsOnTheCurrentCellAndTheSequenceSteps)
     StartAt(4);
     view.SetPopupComponentID(1);
     set->writes.clear();
-    EXPECT_EQ(view.ActionImageMarker(1, 0), 2);
+    EXPECT_EQ(view.OnActionAnnotationCommand(1, 0), 2);
     const auto marker = set->Last(11139);
     ASSERT_TRUE(marker.has_value());
     EXPECT_EQ(marker->index, 5);

@@ -162,7 +162,7 @@ public:
     std::set<UINT> systemKeys;
     std::map<UINT, UINT> bound;
     std::map<UINT, int> systemActions;
-    _ACTIONINFO handler{L"Zoom In", 40007, static_cast<PFN_VIEW_ACTION>(&CV2DView::ActionZoomIn), L"2D"};
+    _ACTIONINFO handler{L"Zoom In", 40007, static_cast<PFN_VIEW_ACTION>(&CV2DView::OnActionZoomIn), L"2D"};
 };
 
 KeyMap* g_keys = nullptr;

@@ -95,7 +95,7 @@ int CV2DView::StartECZAdizav(const CString& program, const std::vector<CString>&
     return 1;
 }
 
-CString CV2DView::QMassLoadScript(int qmass, int scope, const CString& studyPath, int studyNumber)
+CString CV2DViewServices::QMassLoadScript(int qmass, int scope, const CString& studyPath, int studyNumber)
 {
     CString text = L"[ACTION_LOAD_STUDY]\nstudy_path=" + studyPath + L"\n";
     if (qmass != 0) {
@@ -188,7 +188,7 @@ int CV2DView::GetTallKidFolder(CString& out)
 }
 
 // The menu asks at every right click: one look at the key, without the hand-over's pauses.
-bool CV2DView::IsTallKidInstalled()
+bool CV2DViewServices::IsTallKidInstalled()
 {
     CString folder;
     return v2dviewservices::ReadTallKidFolder(folder, 1);

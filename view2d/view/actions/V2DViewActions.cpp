@@ -32,6 +32,8 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DSyncManager.h"
+#include "api/host/ViewCommandIds.h"
+#include "api/config/OptionIds.h"
 
 #include <cstring>
 
@@ -48,7 +50,7 @@ UINT MessageTime()
     CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
     float seconds = 1.0F;
     if (option != nullptr)
-        option->GetProperty(12038, &seconds, nullptr);
+        option->GetProperty(corbant::kOptionMessageDuration, &seconds, nullptr);
     return seconds > 0.0F ? static_cast<UINT>(seconds * 1000.0F) : 0;
 }
 
@@ -74,17 +76,17 @@ CVStateVariablesManager* StateManager()
 
 } // namespace v2dviewactions
 
-void CV2DView::ShowTimedText(const CString& text)
+void CV2DViewActions::ShowTimedText(const CString& text)
 {
     v2dviewactions::ShowTimedMessage(text);
 }
 
-int CV2DView::CurrentImage(CV2DParamSet* set)
+int CV2DViewActions::CurrentImage(CV2DParamSet* set)
 {
     return m_firstVisible + v2dviewactions::ReadInt(set, 10419, -1, 0);
 }
 
-int CV2DView::MoveBy(CV2DParamSet* set, int distance)
+int CV2DViewActions::MoveBy(CV2DParamSet* set, int distance)
 {
     // The keys' actions: the user's scrolls.
     const CV2DParamSet::InputScroll input(set);
@@ -93,14 +95,14 @@ int CV2DView::MoveBy(CV2DParamSet* set, int distance)
     return 2;
 }
 
-int CV2DView::ChangeRequest(CV2DParamSet* set, int value, UINT target, int index)
+int CV2DViewActions::ChangeRequest(CV2DParamSet* set, int value, UINT target, int index)
 {
     const UINT request = m_alternate != 0 ? 10008 : 10004;
     set->SetParam(CVParamIDGen::GenID(L"2D", 0, request, index), &value, &target);
     return 2;
 }
 
-int CV2DView::ActionAutoWindowing(UINT count, int value)
+int CV2DView::OnActionSelectAll(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -111,44 +113,48 @@ int CV2DView::ActionAutoWindowing(UINT count, int value)
     return 2;
 }
 
-int CV2DView::ActionNextPage(UINT count, int value)
+int CV2DView::ScrollImages(int count)
 {
     CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? MoveBy(set, static_cast<int>(count)) : 0;
+    return set != nullptr ? MoveBy(set, count) : 0;
 }
 
-int CV2DView::ActionPrevPage(UINT count, int value)
+int CV2DView::OnActionScrollForward(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? MoveBy(set, -static_cast<int>(count)) : 0;
+    return ScrollImages(static_cast<int>(count));
 }
 
-int CV2DView::ActionLevelDown(UINT count, int value)
+int CV2DView::OnActionScrollBackward(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? ChangeRequest(set, -50, 10702, 0) : 0;
+    return ScrollImages(-static_cast<int>(count));
 }
 
-int CV2DView::ActionLevelUp(UINT count, int value)
+int CV2DView::OnActionWindowLevelUp(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? ChangeRequest(set, 50, 10702, 0) : 0;
+    return set != nullptr ? ChangeRequest(set, -50, corbant::kWindowCentre, 0) : 0;
 }
 
-int CV2DView::ActionWidthDown(UINT count, int value)
+int CV2DView::OnActionWindowLevelDown(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? ChangeRequest(set, -50, 10701, 0) : 0;
+    return set != nullptr ? ChangeRequest(set, 50, corbant::kWindowCentre, 0) : 0;
 }
 
-int CV2DView::ActionWidthUp(UINT count, int value)
+int CV2DView::OnActionWindowWidthUp(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? ChangeRequest(set, 50, 10701, 0) : 0;
+    return set != nullptr ? ChangeRequest(set, -50, corbant::kWindowWidth, 0) : 0;
+}
+
+int CV2DView::OnActionWindowWidthDown(UINT count, int value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? ChangeRequest(set, 50, corbant::kWindowWidth, 0) : 0;
 }
 
 // The zoom step goes to the current image, and its new zoom and pan as one request on it.
-int CV2DView::ZoomStep(int step)
+int CV2DViewActions::ZoomStep(int step)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -171,17 +177,17 @@ int CV2DView::ZoomStep(int step)
     return 2;
 }
 
-int CV2DView::ActionZoomIn(UINT count, int value)
+int CV2DView::OnActionZoomIn(UINT count, int value)
 {
     return ZoomStep(20);
 }
 
-int CV2DView::ActionZoomOut(UINT count, int value)
+int CV2DView::OnActionZoomOut(UINT count, int value)
 {
     return ZoomStep(-20);
 }
 
-int CV2DView::ActionFirstImage(UINT count, int value)
+int CV2DView::OnActionFirstImage(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -193,7 +199,7 @@ int CV2DView::ActionFirstImage(UINT count, int value)
     return MoveBy(set, -v2dviewactions::ReadInt(set, 10419, -1, 0));
 }
 
-int CV2DView::ActionLastImage(UINT count, int value)
+int CV2DView::OnActionLastImage(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -204,7 +210,7 @@ int CV2DView::ActionLastImage(UINT count, int value)
     return MoveBy(set, set->GetImageCount() - v2dviewactions::ReadInt(set, 10419, -1, 0) - 1);
 }
 
-int CV2DView::SelectTool(UINT group, UINT state, int value)
+int CV2DViewActions::SelectTool(UINT group, UINT state, int value)
 {
     CVStateVariablesManager* manager = v2dviewactions::StateManager();
     if (manager == nullptr)
@@ -214,14 +220,14 @@ int CV2DView::SelectTool(UINT group, UINT state, int value)
     return 2;
 }
 
-int CV2DView::ActionScrollTool(UINT count, int value)
+int CV2DViewActions::ActionScrollTool(UINT count, int value)
 {
     return GetRelatedParamSet() != nullptr ? SelectTool(10100, 10105, 1) : 0;
 }
 
-int CV2DView::ActionToggleDemographic(UINT count, int value)
+int CV2DViewActions::ActionToggleDemographic(UINT count, int value)
 {
-    return ToggleDemographicAndAnnotation();
+    return Self().ToggleDemographicAndAnnotation();
 }
 
 int CV2DView::ToggleDemographicAndAnnotation()
@@ -248,37 +254,37 @@ int CV2DView::ToggleDemographicAndAnnotation()
     return 2;
 }
 
-int CV2DView::Filter(int type, int strengthStep)
+int CV2DViewActions::Filter(int type, int strengthStep)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    ChangeRequest(set, type, 31025, 0);
-    return ChangeRequest(set, strengthStep, 31026, 0);
+    ChangeRequest(set, type, corbant::kImage2DFilterType, 0);
+    return ChangeRequest(set, strengthStep, corbant::kImage2DFilterStrength, 0);
 }
 
-int CV2DView::ActionSharpenMore(UINT count, int value)
+int CV2DView::OnActionFilterAPlus(UINT count, int value)
 {
     return Filter(5, 1);
 }
 
-int CV2DView::ActionSharpenLess(UINT count, int value)
+int CV2DView::OnActionFilterAMinus(UINT count, int value)
 {
     return Filter(5, -1);
 }
 
-int CV2DView::ActionSmoothMore(UINT count, int value)
+int CV2DView::OnActionFilterBPlus(UINT count, int value)
 {
     return Filter(1, 1);
 }
 
-int CV2DView::ActionSmoothLess(UINT count, int value)
+int CV2DView::OnActionFilterBMinus(UINT count, int value)
 {
     return Filter(1, -1);
 }
 
 // One cell of the view shown alone, or the saved layout again, as a double click does.
-int CV2DView::ActionToggleSingleCell(UINT count, int value)
+int CV2DView::OnActionToggleSingleCell(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     auto* root = dynamic_cast<CV2DView*>(GetRoot());
@@ -289,29 +295,29 @@ int CV2DView::ActionToggleSingleCell(UINT count, int value)
     const int pageStart = PageStart(set);
     int newStart = pageStart;
     if (IsRoot()) {
-        if (CanMaximizeCell() != m_bMaximized)
+        if (Self().CanMaximizeCell() != m_bMaximized)
             newStart = pageStart - m_nMaximizedCell;
     } else {
         root->m_nMaximizedCell = GetInstanceIndex();
         newStart = GetInstanceIndex() + pageStart;
     }
     set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &newStart, nullptr);
-    SwitchMaximized(*root, savedRows, savedCols, pageStart);
+    Self().SwitchMaximized(*root, savedRows, savedCols, pageStart);
     return 2;
 }
 
-int CV2DView::ActionEmpty(UINT count, int value)
+int CV2DViewActions::ActionEmpty(UINT count, int value)
 {
     return 0;
 }
 
-int CV2DView::ActionCalibrationTool(UINT count, int value)
+int CV2DViewActions::ActionCalibrationTool(UINT count, int value)
 {
     return GetRelatedParamSet() != nullptr ? SelectTool(10200, 10233, 0) : 0;
 }
 
 // The mode chosen in the dialog; 0 when it is cancelled.
-int CV2DView::ActionCalibrationMode(UINT count, int value)
+int CV2DViewActions::ActionCalibrationMode(UINT count, int value)
 {
     if (GetRelatedParamSet() == nullptr)
         return 0;
@@ -320,22 +326,22 @@ int CV2DView::ActionCalibrationMode(UINT count, int value)
     return SelectTool(10200, 10229, mode);
 }
 
-int CV2DView::ActionPrevSequence(UINT count, int value)
+int CV2DViewActions::ActionPrevSequence(UINT count, int value)
 {
     return m_pSequenceCtrl != nullptr ? (m_pSequenceCtrl->ChangeSequence(-1) != 0 ? 2 : 0) : -1;
 }
 
-int CV2DView::ActionNextSequence(UINT count, int value)
+int CV2DViewActions::ActionNextSequence(UINT count, int value)
 {
     return m_pSequenceCtrl != nullptr ? (m_pSequenceCtrl->ChangeSequence(1) != 0 ? 2 : 0) : -1;
 }
 
-int CV2DView::ActionSequenceMode(UINT count, int value)
+int CV2DViewActions::ActionSequenceMode(UINT count, int value)
 {
     return m_pSequenceCtrl != nullptr ? (m_pSequenceCtrl->ChangeSequenceMode() != 0 ? 2 : 0) : -1;
 }
 
-int CV2DView::ActionTogglePointer(UINT count, int value)
+int CV2DViewActions::ActionTogglePointer(UINT count, int value)
 {
     if (GetRelatedParamSet() == nullptr)
         return 0;
@@ -350,7 +356,7 @@ int CV2DView::ActionTogglePointer(UINT count, int value)
     return 2;
 }
 
-int CV2DView::ActionImageMarker(UINT count, int value)
+int CV2DView::OnActionAnnotationCommand(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -360,7 +366,7 @@ int CV2DView::ActionImageMarker(UINT count, int value)
     return 2;
 }
 
-int CV2DView::ActionSyncAll(UINT count, int value)
+int CV2DViewActions::ActionSyncAll(UINT count, int value)
 {
     if (GetRelatedParamSet() == nullptr)
         return 0;
@@ -368,7 +374,7 @@ int CV2DView::ActionSyncAll(UINT count, int value)
     return 2;
 }
 
-int CV2DView::ActionAlignSync(UINT count, int value)
+int CV2DViewActions::ActionAlignSync(UINT count, int value)
 {
     if (GetRelatedParamSet() == nullptr)
         return 0;
@@ -376,7 +382,7 @@ int CV2DView::ActionAlignSync(UINT count, int value)
     return 2;
 }
 
-int CV2DView::ActionToolWindowDisplay(UINT count, int value)
+int CV2DViewActions::ActionToolWindowDisplay(UINT count, int value)
 {
     auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow());
     if (GetRelatedParamSet() == nullptr || tool == nullptr)
@@ -385,7 +391,7 @@ int CV2DView::ActionToolWindowDisplay(UINT count, int value)
     return 2;
 }
 
-int CV2DView::ActionInvert(UINT count, int value)
+int CV2DView::OnActionResetWindowing(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -400,31 +406,27 @@ int CV2DView::ActionInvert(UINT count, int value)
     return 2;
 }
 
-int CV2DView::ActionPrevRow(UINT count, int value)
+int CV2DView::OnActionPreviousRow(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? MoveBy(set, -GetViewLayout().cy) : 0;
+    return ScrollImages(-GetViewLayout().cy);
 }
 
-int CV2DView::ActionNextRow(UINT count, int value)
+int CV2DView::OnActionNextRow(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? MoveBy(set, GetViewLayout().cy) : 0;
+    return ScrollImages(GetViewLayout().cy);
 }
 
-int CV2DView::ActionPrevImage(UINT count, int value)
+int CV2DView::OnActionPreviousImage(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? MoveBy(set, -1) : 0;
+    return ScrollImages(-1);
 }
 
-int CV2DView::ActionNextImage(UINT count, int value)
+int CV2DView::OnActionNextImage(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? MoveBy(set, 1) : 0;
+    return ScrollImages(1);
 }
 
-int CV2DView::ChangeCellLayout(int n)
+int CV2DViewActions::ChangeCellLayout(int n)
 {
     ZeltoTraceEx(L"ActionChangeCellLayout(%d) Start\n", n);
     CWnd* tool = GetRelatedToolWindow();
@@ -435,7 +437,7 @@ int CV2DView::ChangeCellLayout(int n)
     return 2;
 }
 
-int CV2DView::ActionToggleSync(UINT count, int value)
+int CV2DViewActions::ActionToggleSync(UINT count, int value)
 {
     if (GetRelatedParamSet() == nullptr)
         return 0;
@@ -459,7 +461,7 @@ int CV2DView::SaveAnnotations(int selectedOnly)
     return 2;
 }
 
-int CV2DView::ActionCopyPatientID(UINT count, int value)
+int CV2DViewActions::ActionCopyPatientID(UINT count, int value)
 {
     CVDataStudyInfo* study = GetRelatedParamSet() != nullptr ? GetViewStudy() : nullptr;
     if (study == nullptr)
@@ -470,7 +472,7 @@ int CV2DView::ActionCopyPatientID(UINT count, int value)
     return 2;
 }
 
-int CV2DView::ActionToggleOverlay(UINT count, int value)
+int CV2DViewActions::ActionToggleOverlay(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -480,17 +482,17 @@ int CV2DView::ActionToggleOverlay(UINT count, int value)
     return 2;
 }
 
-int CV2DView::ActionSaveMovie(UINT count, int value)
+int CV2DViewActions::ActionSaveMovie(UINT count, int value)
 {
     auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
     if (GetRelatedParamSet() == nullptr || layout == nullptr)
         return 0;
     POINT cursor = {0, 0};
     ::GetCursorPos(&cursor);
-    return layout->DoCommand(8313, static_cast<void*>(static_cast<CVView*>(this)), nullptr, &cursor);
+    return layout->DoCommand(corbant::kLayoutSaveSeriesAsAvi, static_cast<void*>(static_cast<CVView*>(this)), nullptr, &cursor);
 }
 
-int CV2DView::ActionKeyImage(UINT count, int value)
+int CV2DViewActions::ActionKeyImage(UINT count, int value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -502,9 +504,9 @@ int CV2DView::ActionKeyImage(UINT count, int value)
 
 // The study list that ships does not take message 1951; an unhandled send is told to the user
 // and answered 0 rather than reported as done.
-int CV2DView::ActionCriticalResult(UINT count, int value)
+int CV2DViewActions::ActionCriticalResult(UINT count, int value)
 {
-    return SendCriticalResult();
+    return Self().SendCriticalResult();
 }
 
 int CV2DView::SendCriticalResult()
@@ -528,13 +530,13 @@ int CV2DView::SendCriticalResult()
     return 2;
 }
 
-int CV2DView::RunCommand(int command)
+int CV2DViewActions::RunCommand(int command)
 {
-    CmdExcute(command);
+    Self().CmdExcute(command);
     return 0;
 }
 
-int CV2DView::ShowKeyImageNote(CVDataUnit& unit)
+int CV2DViewActions::ShowKeyImageNote(CVDataUnit& unit)
 {
     if (CVDataSeriesInfo* series = unit.GetVolumeSeriesInfo()) {
         CString title, subTitle, creator, description, dateTime;
@@ -548,4 +550,19 @@ int CV2DView::ShowKeyImageNote(CVDataUnit& unit)
         DOMODAL(&note);
     }
     return 2;
+}
+
+int CV2DViewActions::ActionExportJpeg(UINT count, int value)
+{
+    return Self().ShareImage();
+}
+
+int CV2DViewActions::ActionArchivePresentation(UINT count, int value)
+{
+    return Self().SaveAnnotations(0);
+}
+
+int CV2DViewActions::ActionStudyPresentation(UINT count, int value)
+{
+    return Self().SaveAnnotations(1);
 }

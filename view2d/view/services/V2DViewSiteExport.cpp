@@ -27,6 +27,8 @@
 #include "ui/User.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <cwchar>
 
@@ -153,12 +155,12 @@ int CV2DView::CreateFolderPath(const CString& path, CString& last)
 
 // The cell views in order with the image index each shows; the view alone for a single cell.
 // A cell index without a component ends the walk with 0.
-int CV2DView::ForEachExportCell(const std::function<int(CV2DView&, int)>& visit, int selectedOnly)
+int CV2DViewServices::ForEachExportCell(const std::function<int(CV2DView&, int)>& visit, int selectedOnly)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     const int start = PageStart(set);
     if (GetChildViewCount() < 2)
-        return visit(*this, start + GetComponentID());
+        return visit(Self(), start + GetComponentID());
     for (int cell = 0; cell < GetChildViewCount(); ++cell) {
         if (IsValidComponent(GetSubViewStart() + cell) == 0)
             continue;
@@ -201,8 +203,8 @@ int CV2DView::ExportToSite(int flag)
             // From the function unit: the images of the layout's current data unit.
             auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
             if (layout != nullptr) {
-                layout->GetValue(9101, &unit, nullptr);
-                layout->DoCommand(8204, nullptr, nullptr, nullptr);
+                layout->GetValue(corbant::kQueryActiveDataUnitValue, &unit, nullptr);
+                layout->DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
             }
             if (unit == nullptr)
                 return -1;
@@ -214,13 +216,13 @@ int CV2DView::ExportToSite(int flag)
     return 1;
 }
 
-int CV2DView::ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CString folder)
+int CV2DViewServices::ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CString folder)
 {
     namespace site = v2dviewsiteexport;
     if (!IsExistingFolder(folder)) {
-        folder = SelectExportFolder();
+        folder = Self().SelectExportFolder();
         if (folder.IsEmpty()) {
-            ShowTimedText(site::kCanceled);
+            Self().ShowTimedText(site::kCanceled);
             return -1;
         }
     }
@@ -236,30 +238,30 @@ int CV2DView::ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CString fol
     if (instance == nullptr)
         return -1;
     const CString fetched = day + base + L".tmp";
-    if (FetchInstanceFile(instance, fetched) != 2) {
+    if (Self().FetchInstanceFile(instance, fetched) != 2) {
         ::MessageBoxW(nullptr, site::kDownloadFailed, nullptr, MB_ICONERROR);
         DeleteFile(fetched);
         return -3;
     }
     // Success only for a file that was written.
     const bool written = site::WriteUncompressed(fetched, day + site::FreeDicomName(day, base));
-    ShowTimedText(written ? site::kSuccess : site::kExportFailed);
+    Self().ShowTimedText(written ? site::kSuccess : site::kExportFailed);
     if (!DeleteFile(fetched))
         ZeltoTraceEx(L"Fail to delete.\n");
     return written ? 1 : -1;
 }
 
-int CV2DView::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CString& folder)
+int CV2DViewServices::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CString& folder)
 {
     namespace site = v2dviewsiteexport;
     const CString uid = study.GetStudyUID();
     if (uid.IsEmpty() || corbant::FileSafeName(uid) != uid) {
-        ShowTimedText(site::kNoStudyUID);
+        Self().ShowTimedText(site::kNoStudyUID);
         return -1;
     }
     const CString studyFolder = site::WithSeparator(folder) + uid;
     CString last;
-    CreateFolderPath(studyFolder + L"/", last);
+    Self().CreateFolderPath(studyFolder + L"/", last);
     // Numbers run on past files an earlier export left: none is overwritten.
     int number = 1;
     const int single = GetChildViewCount() < 2 ? 1 : 0;
@@ -268,14 +270,14 @@ int CV2DView::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CS
             CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(index));
             const CString path = site::FreeKorvalensPath(studyFolder, site::PaddedSeriesNumber(instance), number);
             if (path.IsEmpty()) {
-                ShowTimedText(site::kSequenceFull);
+                Self().ShowTimedText(site::kSequenceFull);
                 return -1;
             }
             ++number;
             CVDib bitmap;
             cell.GetCaptureImage(10117, &bitmap);
             if (!site::WriteJpeg(bitmap, path)) {
-                ShowTimedText(site::kExportFailed);
+                Self().ShowTimedText(site::kExportFailed);
                 return -1;
             }
             return 1;
@@ -283,12 +285,12 @@ int CV2DView::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CS
         single == 0 ? 1 : 0);
     if (result != 1)
         return result;
-    ShowTimedText(site::kExported);
+    Self().ShowTimedText(site::kExported);
     return 1;
 }
 
 // One image into the next free name of the template; -1 when every sequence number is taken.
-int CV2DView::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVDataInstanceInfo* instance,
+int CV2DViewServices::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVDataInstanceInfo* instance,
                                   const CString& pathTemplate, LPCWSTR format, int first, int width,
                                   bool keyImage)
 {
@@ -296,7 +298,7 @@ int CV2DView::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVData
     ZeltoTraceEx(keyImage ? L"VL_KEYIMAGE Export-----\n" : L"PAVLEN Export-----\n");
     const CString path = site::FreeSequencePath(corbant::FillExportNameTokens(pathTemplate, study, instance, keyImage), format, first);
     if (path.IsEmpty()) {
-        ShowTimedText(site::kSequenceFull);
+        Self().ShowTimedText(site::kSequenceFull);
         return -1;
     }
     CVDib bitmap;
@@ -308,18 +310,18 @@ int CV2DView::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVData
     else
         cell.GetScaledCaptureImage(10117, width, &bitmap);
     if (!site::WriteJpeg(bitmap, path)) {
-        ShowTimedText(site::kExportFailed);
+        Self().ShowTimedText(site::kExportFailed);
         return -1;
     }
     ZeltoTraceEx(keyImage ? L"VL_KEYIMAGE Exported : %s\n" : L"PAVLEN Exported : %s\n", static_cast<LPCWSTR>(path));
     return 1;
 }
 
-int CV2DView::ExportByTemplate(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, LPCWSTR format,
+int CV2DViewServices::ExportByTemplate(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, LPCWSTR format,
                                int first, int width, bool keyImage)
 {
     CString last;
-    CreateFolderPath(pathTemplate, last);
+    Self().CreateFolderPath(pathTemplate, last);
     const int result = ForEachExportCell(
         [&](CV2DView& cell, int index) {
             CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(index));
@@ -328,18 +330,18 @@ int CV2DView::ExportByTemplate(CVDataStudyInfo& study, CVDataUnit& unit, const C
         GetChildViewCount() < 2 ? 0 : 1);
     if (result != 1)
         return result;
-    ShowTimedText(v2dviewsiteexport::kExported);
+    Self().ShowTimedText(v2dviewsiteexport::kExported);
     return 1;
 }
 
-int CV2DView::ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, int width,
+int CV2DViewServices::ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, int width,
                               int flag)
 {
     if (flag == 0 || GetChildViewCount() < 2)
         return ExportByTemplate(study, unit, pathTemplate, L"%04d", 1, width, true);
     // From the function unit: only the first cell's image, selected or not.
     CString last;
-    CreateFolderPath(pathTemplate, last);
+    Self().CreateFolderPath(pathTemplate, last);
     auto* first = dynamic_cast<CV2DView*>(GetSubView(0));
     if (first == nullptr)
         return 0;
@@ -348,6 +350,6 @@ int CV2DView::ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, const CS
                                            pathTemplate, L"%04d", 1, width, true);
     if (result != 1)
         return result;
-    ShowTimedText(v2dviewsiteexport::kExported);
+    Self().ShowTimedText(v2dviewsiteexport::kExported);
     return 1;
 }

@@ -78,7 +78,7 @@ void WriteFrameWindow(CVDataInstanceInfo& instance, const CString& path)
 
 } // namespace v2dviewjpegcopy
 
-CSize CV2DView::JpegCopySize(int columns, int rows, double rowSpacing, double columnSpacing, bool twoSpacings)
+CSize CV2DViewServices::JpegCopySize(int columns, int rows, double rowSpacing, double columnSpacing, bool twoSpacings)
 {
     double height = rows;
     if (twoSpacings && rowSpacing != 0.0 && columnSpacing != 0.0)

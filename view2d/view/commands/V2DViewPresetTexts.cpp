@@ -42,7 +42,7 @@ CString PresetText(int n, const _WINDOWING_PRESET_INFO& preset)
 
 } // namespace v2dviewpresettexts
 
-int CV2DView::WindowingPresetTexts(const CString& modality, CStringArray& texts)
+int CV2DViewCommands::WindowingPresetTexts(const CString& modality, CStringArray& texts)
 {
     texts.RemoveAll();
     CPtrArray list;

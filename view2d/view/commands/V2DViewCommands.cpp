@@ -44,6 +44,9 @@
 #include "view2d/ViewMenu2DIds.h"
 
 #include "Ylvane/XTimeMsg.h"
+#include "api/config/OptionIds.h"
+#include "api/framework/ActionGroupIds.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <memory>
 
@@ -88,7 +91,7 @@ UINT MessageTime(float fallback)
     CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
     float seconds = fallback;
     if (option != nullptr)
-        option->GetProperty(12038, &seconds, nullptr);
+        option->GetProperty(corbant::kOptionMessageDuration, &seconds, nullptr);
     return seconds > 0.0F ? static_cast<UINT>(seconds * 1000.0F) : 0;
 }
 
@@ -116,13 +119,13 @@ struct WaitCursor {
 
 } // namespace v2dviewcommands
 
-int CV2DView::CurrentImageIndex()
+int CV2DViewCommands::CurrentImageIndex()
 {
     CV2DParamSet* set = GetRelatedParamSet();
     return GetPopupComponentID() + (set != nullptr ? PageStart(set) : 0);
 }
 
-int CV2DView::SendStudyMessage(UINT message, void* data)
+int CV2DViewCommands::SendStudyMessage(UINT message, void* data)
 {
     IXCommonModule* studyList = v2dviewcommands::StudyList();
     if (studyList == nullptr)
@@ -131,7 +134,7 @@ int CV2DView::SendStudyMessage(UINT message, void* data)
     return 2;
 }
 
-int CV2DView::SendStudyKeyMessage(UINT message)
+int CV2DViewCommands::SendStudyKeyMessage(UINT message)
 {
     CVDataStudyInfo* study = GetViewStudy();
     if (study == nullptr)
@@ -140,31 +143,52 @@ int CV2DView::SendStudyKeyMessage(UINT message)
     return SendStudyMessage(message, &key);
 }
 
-int CV2DView::SetCurrentImageParam(UINT param, void* value)
+int CV2DViewCommands::SetCurrentImageParam(UINT param, void* value)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     return set != nullptr ? set->SetParam(v2dviewcommands::Id2D(param, CurrentImageIndex()), value, nullptr) : 0;
 }
 
-int CV2DView::RunOperation(V2DOperation operation, int first, int second)
+int CV2DViewCommands::ShowDisplayPart(UINT param, int on)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    set->SetParam(v2dviewcommands::Own(param), &on, nullptr);
+    ReDrawView(-1);
+    return 2;
+}
+
+int CV2DView::SetOverlayDisplay(int on)
+{
+    return ShowDisplayPart(31080, on);
+}
+
+int CV2DView::SetAnnotationDisplay(int on)
+{
+    return ShowDisplayPart(31082, on);
+}
+
+int CV2DView::ResetViewParameter(UINT param)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? set->SetParam(v2dviewcommands::Own(param), nullptr, nullptr) : 0;
+}
+
+int CV2DViewCommands::RunOperation(V2DOperation operation, int first, int second)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     switch (operation) {
     case V2DOperation::ApplyPresentationState:
-        return ApplyPresentationState(first);
+        return Self().ApplyPresentationState(first);
     case V2DOperation::SetDemographicDisplay:
-        return SetDemographicDisplay(first);
+        return Self().SetDemographicDisplay(first);
     case V2DOperation::SetOverlayDisplay:
-    case V2DOperation::SetAnnotationDisplay: {
-        const UINT param = operation == V2DOperation::SetOverlayDisplay ? 31080 : 31082;
-        if (set == nullptr)
-            return 0;
-        set->SetParam(v2dviewcommands::Own(param), &first, nullptr);
-        ReDrawView(-1);
-        return 2;
-    }
+        return Self().SetOverlayDisplay(first);
+    case V2DOperation::SetAnnotationDisplay:
+        return Self().SetAnnotationDisplay(first);
     case V2DOperation::ResetViewParameter:
-        return set != nullptr ? set->SetParam(v2dviewcommands::Own(static_cast<UINT>(first)), nullptr, nullptr) : 0;
+        return Self().ResetViewParameter(static_cast<UINT>(first));
     case V2DOperation::Capture:
         return m_pCapture->Capture(first);
     case V2DOperation::SendEmail:
@@ -172,13 +196,13 @@ int CV2DView::RunOperation(V2DOperation operation, int first, int second)
     case V2DOperation::ShowHideImagesDialog:
         return ShowHideImagesDialog();
     case V2DOperation::ZoomOrTool:
-        return ZoomOrTool(first);
+        return Self().ZoomOrTool(first);
     case V2DOperation::ApplyCustomZoom:
-        return ApplyCustomZoom(first);
+        return Self().ApplyCustomZoom(first);
     case V2DOperation::UploadCaptures:
         return UploadNewCaptures(first);
     case V2DOperation::StartQMassIntegration:
-        return StartQMassIntegration(first, second);
+        return Self().StartQMassIntegration(first, second);
     case V2DOperation::CaptureImageOnly: {
         CV2DParam* image = set != nullptr ? set->GetImage(first) : nullptr;
         return image != nullptr && image->CaptureImageOnly(CString(), 0) == 1 ? 2 : 0;
@@ -188,53 +212,53 @@ int CV2DView::RunOperation(V2DOperation operation, int first, int second)
     }
 }
 
-int CV2DView::RunListedOperation(V2DOperation operation, int first)
+int CV2DViewCommands::RunListedOperation(V2DOperation operation, int first)
 {
     using Op = V2DOperation;
     switch (operation) {
-    case Op::SelectImages: return SelectImages(first);
-    case Op::ChangeSorting: return ChangeSorting(first);
-    case Op::ApplyWindowingPreset: return ApplyWindowingPreset(first);
+    case Op::SelectImages: return Self().SelectImages(first);
+    case Op::ChangeSorting: return Self().ChangeSorting(first);
+    case Op::ApplyWindowingPreset: return Self().ApplyWindowingPreset(first);
     case Op::ShowWindowingPresetSheet: return ShowWindowingPresetSheet();
-    case Op::ShowSettingsSheet: return ShowSettingsSheet();
+    case Op::ShowSettingsSheet: return Self().ShowSettingsSheet();
     case Op::ConfigureModalities: return ConfigureModalities();
-    case Op::CopySelectedImagesToClipboard: return CopySelectedImagesToClipboard();
+    case Op::CopySelectedImagesToClipboard: return Self().CopySelectedImagesToClipboard();
     case Op::CopyToClipboard: return Copy2ClipBoard(first);
-    case Op::SendStudyUIDToViewer: return SendStudyUIDToViewer();
-    case Op::SendStudyStatus: return SendStudyStatus(first);
-    case Op::SendStudyKey1969: return SendStudyKey1969();
-    case Op::MoveSelectedImagesFirst: return MoveSelectedImagesFirst();
-    case Op::MoveSelectedImagesLast: return MoveSelectedImagesLast();
-    case Op::KeepSelectedImages: return KeepSelectedImages();
-    case Op::MoveKeptImagesHere: return MoveKeptImagesHere();
-    case Op::ShareImage: return ShareImage();
+    case Op::SendStudyUIDToViewer: return Self().SendStudyUIDToViewer();
+    case Op::SendStudyStatus: return Self().SendStudyStatus(first);
+    case Op::SendStudyKey1969: return Self().SendStudyKey1969();
+    case Op::MoveSelectedImagesFirst: return Self().MoveSelectedImagesFirst();
+    case Op::MoveSelectedImagesLast: return Self().MoveSelectedImagesLast();
+    case Op::KeepSelectedImages: return Self().KeepSelectedImages();
+    case Op::MoveKeptImagesHere: return Self().MoveKeptImagesHere();
+    case Op::ShareImage: return Self().ShareImage();
     case Op::PasteAnnotations: return PasteAnnotations();
-    case Op::ToggleScoutSync: return ToggleScoutSync();
-    case Op::ShowStudyPreview: return ShowStudyPreview();
-    case Op::ProcessKeyObjectCommand: return ProcessKeyObjectCommand(first);
-    case Op::SearchStudyReports: return SearchStudyReports();
-    case Op::SendSelectedInstanceKeys: return SendSelectedInstanceKeys();
-    case Op::SendStudyKeyNotice: return SendStudyKeyNotice(first);
-    case Op::SendCriticalResult: return SendCriticalResult();
-    case Op::ShowSeriesPreview: return ShowSeriesPreview();
+    case Op::ToggleScoutSync: return Self().ToggleScoutSync();
+    case Op::ShowStudyPreview: return Self().ShowStudyPreview();
+    case Op::ProcessKeyObjectCommand: return Self().ProcessKeyObjectCommand(first);
+    case Op::SearchStudyReports: return Self().SearchStudyReports();
+    case Op::SendSelectedInstanceKeys: return Self().SendSelectedInstanceKeys();
+    case Op::SendStudyKeyNotice: return Self().SendStudyKeyNotice(first);
+    case Op::SendCriticalResult: return Self().SendCriticalResult();
+    case Op::ShowSeriesPreview: return Self().ShowSeriesPreview();
     case Op::ExportToSite: {
         v2dviewcommands::WaitCursor wait;
-        return ExportToSite(0);
+        return Self().ExportToSite(0);
     }
-    case Op::SelectExportFolder: return SelectExportFolder().IsEmpty() ? 0 : 2;
+    case Op::SelectExportFolder: return Self().SelectExportFolder().IsEmpty() ? 0 : 2;
     case Op::VolumeMeasureManager: return RunVolumeMeasureCommand(static_cast<UINT>(first));
     case Op::ScoutManager: return RunScoutManagerCommand(first);
-    case Op::DSA_Multiframe: return DSA_Multiframe();
-    case Op::OnMenuSRView: return OnMenuSRView(first);
-    case Op::OpenECGDocument: return OpenECGDocument(first);
-    case Op::OpenMferECG: return OpenMferECG(0, 0);
-    case Op::SendToQze: return SendToQze();
-    case Op::StartMediCADIntegration: return StartMediCADIntegration();
-    case Op::StartOrthoViewIntegration: return StartOrthoViewIntegration();
-    case Op::StartMosaren: return StartMosaren();
-    case Op::StartVCeph: return StartVCeph();
-    case Op::StartDrCeph: return StartDrCeph(first);
-    case Op::OnMenuTallKid: return OnMenuTallKid();
+    case Op::DSA_Multiframe: return Self().DSA_Multiframe();
+    case Op::OnMenuSRView: return Self().OnMenuSRView(first);
+    case Op::OpenECGDocument: return Self().OpenECGDocument(first);
+    case Op::OpenMferECG: return Self().OpenMferECG(0, 0);
+    case Op::SendToQze: return Self().SendToQze();
+    case Op::StartMediCADIntegration: return Self().StartMediCADIntegration();
+    case Op::StartOrthoViewIntegration: return Self().StartOrthoViewIntegration();
+    case Op::StartMosaren: return Self().StartMosaren();
+    case Op::StartVCeph: return Self().StartVCeph();
+    case Op::StartDrCeph: return Self().StartDrCeph(first);
+    case Op::OnMenuTallKid: return Self().OnMenuTallKid();
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;
@@ -242,7 +266,7 @@ int CV2DView::RunListedOperation(V2DOperation operation, int first)
 }
 
 // The volume measurements' menu: show the panel, remove the selected one or the study's.
-int CV2DView::RunVolumeMeasureCommand(UINT id)
+int CV2DViewCommands::RunVolumeMeasureCommand(UINT id)
 {
     auto* volumes =
         static_cast<IVVolumeMeasureManager*>(GetHostViewerObject(corbant::kViewerVolumeMeasureManager));
@@ -261,7 +285,7 @@ int CV2DView::RunVolumeMeasureCommand(UINT id)
 
 // The spine-label menu: the label dialog, or the deletion of the menu's target label, of its
 // study's labels or of every label.
-int CV2DView::RunScoutManagerCommand(int id)
+int CV2DViewCommands::RunScoutManagerCommand(int id)
 {
     auto* scouts = static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager));
     if (scouts == nullptr)
@@ -276,16 +300,16 @@ int CV2DView::RunScoutManagerCommand(int id)
     return 2;
 }
 
-int CV2DView::SaveImageForSite(int flag)
+int CV2DViewCommands::SaveImageForSite(int flag)
 {
     if (CheckViewPrivilege(402) == 0)
         return 0;
     v2dviewcommands::WaitCursor wait;
-    ExportToSite(flag);
+    Self().ExportToSite(flag);
     return 0;
 }
 
-int CV2DView::SendZoomNotice(double zoom)
+int CV2DViewCommands::SendZoomNotice(double zoom)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -295,15 +319,20 @@ int CV2DView::SendZoomNotice(double zoom)
     return set->SetParam(v2dviewcommands::Id2D(notice, CurrentImageIndex()), &zoom, &target);
 }
 
+int CV2DView::ApplyPresetCommand(int k)
+{
+    return CmdExcute(plimsor::kMenu2DWindowingPresetFirst + k);
+}
+
 int CV2DView::ZoomOrTool(int id)
 {
     static constexpr double kZooms[] = {0.5, 1.0, 2.0, 3.0};
     static constexpr UINT kTools[] = {10103, 10102, 10104, 10101};
-    if (id >= 170 && id <= 173)
-        return SendZoomNotice(kZooms[id - 170]);
-    if (id >= 174 && id <= 177)
-        return SelectTool(10100, kTools[id - 174], 0);
-    if (id == 250) {
+    if (id >= plimsor::kMenu2DZoomFirst && id <= plimsor::kMenu2DZoomLast)
+        return SendZoomNotice(kZooms[id - plimsor::kMenu2DZoomFirst]);
+    if (id >= plimsor::kMenu2DToolFirst && id <= plimsor::kMenu2DToolLast)
+        return SelectTool(corbant::kActionGroupView, kTools[id - plimsor::kMenu2DToolFirst], 0);
+    if (id == plimsor::kMenu2DZoomSettings) {
         CVDlgZoomConfig dialog(this, nullptr);
         DOMODAL(&dialog);
         return 2;
@@ -326,23 +355,23 @@ int CV2DView::ApplyCustomZoom(int n)
 }
 
 // Runs the work after the capture delay on the user-interface thread, unless the view is gone.
-void CV2DView::AfterCaptureDelay(std::function<void(CV2DView&)> work)
+void CV2DViewCommands::AfterCaptureDelay(std::function<void(CV2DView&)> work)
 {
     std::weak_ptr<int> alive = m_alive;
     RunOnUiThreadAfter(v2dviewcommands::kCaptureDelay, [this, alive, work = std::move(work)]() {
         if (!alive.expired())
-            work(*this);
+            work(Self());
     });
 }
 
-void CV2DView::DelayedCapture(int mode)
+void CV2DViewCommands::DelayedCapture(int mode)
 {
     AfterCaptureDelay([mode](CV2DView& view) { view.RunOperation(V2DOperation::Capture, mode, 0); });
 }
 
 // Capture mode on the cell of every selected image of the page (hidden ones only with the
 // privilege), or on the view's own component when it has one cell.
-int CV2DView::CaptureSelectedCells(int mode)
+int CV2DViewCommands::CaptureSelectedCells(int mode)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -356,9 +385,9 @@ int CV2DView::CaptureSelectedCells(int mode)
         const int index = start + cell;
         if (child == nullptr || index >= set->GetImageCount())
             continue;
-        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10401, index), 0) == 0)
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, index), 0) == 0)
             continue;
-        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10495, index), 0) != 0 && CheckViewPrivilege(302) == 0)
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, index), 0) != 0 && CheckViewPrivilege(302) == 0)
             continue;
         child->RunOperation(V2DOperation::Capture, mode, 0);
         ++made;
@@ -366,7 +395,7 @@ int CV2DView::CaptureSelectedCells(int mode)
     return made;
 }
 
-int CV2DView::SendPeerReviewScore(int number)
+int CV2DViewCommands::SendPeerReviewScore(int number)
 {
     // Only the scores the popup menu offered exist; a number beyond the list does nothing.
     if (number < 0 || number >= static_cast<int>(m_listPeerReviewScore.size()))
@@ -378,7 +407,7 @@ int CV2DView::SendPeerReviewScore(int number)
     return SendStudyMessage(1997, record);
 }
 
-int CV2DView::SendEmailOfSelection()
+int CV2DViewCommands::SendEmailOfSelection()
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -386,10 +415,10 @@ int CV2DView::SendEmailOfSelection()
     int count = 0;
     bool hidden = false;
     for (int i = 0; i < set->GetImageCount(); ++i) {
-        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10401, i), 0) == 0)
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, i), 0) == 0)
             continue;
         ++count;
-        hidden = hidden || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10495, i), 0) != 0;
+        hidden = hidden || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, i), 0) != 0;
     }
     if (hidden && CheckViewPrivilege(302) == 0) {
         ::MessageBoxW(nullptr, CV2DMLSupport::GetString(v2dviewcommands::kTextHiddenByMail), L"", MB_OK);
@@ -398,7 +427,7 @@ int CV2DView::SendEmailOfSelection()
     return RunOperation(V2DOperation::SendEmail, count, 0);
 }
 
-void CV2DView::OpenContextToolbar()
+void CV2DViewCommands::OpenContextToolbar()
 {
     IVLayoutManager* layout = v2dviewcommands::LayoutManager();
     if (layout == nullptr)
@@ -409,10 +438,10 @@ void CV2DView::OpenContextToolbar()
     CPoint cursor;
     ::GetCursorPos(&cursor);
     POINT point = cursor;
-    layout->DoCommand(8404, &name, nullptr, &point);
+    layout->DoCommand(corbant::kLayoutSwitchMonitorUnit, &name, nullptr, &point);
 }
 
-int CV2DView::RunArchiveOnly(int id)
+int CV2DViewCommands::RunArchiveOnly(int id)
 {
     CVDataStudyInfo* study = GetViewStudy();
     if (study == nullptr)
@@ -428,7 +457,7 @@ int CV2DView::RunArchiveOnly(int id)
 }
 
 // Uploads the captures of 350, 351 and 352 and tells how it went.
-int CV2DView::UploadCaptures(int before)
+int CV2DViewCommands::UploadCaptures(int before)
 {
     if (StudyCaptureCount() <= before)
         return 0;
@@ -440,7 +469,7 @@ int CV2DView::UploadCaptures(int before)
     return answer;
 }
 
-int CV2DView::StudyCaptureCount()
+int CV2DViewCommands::StudyCaptureCount()
 {
     CVDataStudyInfo* study = GetViewStudy();
     auto* captures = static_cast<IXCaptureManager*>(GetHostObject(corbant::kGlobalCaptureManager));
@@ -452,7 +481,7 @@ int CV2DView::StudyCaptureCount()
 }
 
 // The captures kept since `before` go to the site's web server; the list keeps them either way.
-int CV2DView::UploadNewCaptures(int before)
+int CV2DViewCommands::UploadNewCaptures(int before)
 {
     CVDataStudyInfo* study = GetViewStudy();
     auto* captures = static_cast<IXCaptureManager*>(GetHostObject(corbant::kGlobalCaptureManager));
@@ -467,7 +496,7 @@ int CV2DView::UploadNewCaptures(int before)
     return agent->UploadFiles(files) != 0 ? 2 : 0;
 }
 
-int CV2DView::CaptureImagesOnlyOfPage()
+int CV2DViewCommands::CaptureImagesOnlyOfPage()
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -478,50 +507,50 @@ int CV2DView::CaptureImagesOnlyOfPage()
     const int start = PageStart(set);
     for (int cell = 0; cell < GetChildViewCount(); ++cell) {
         const int index = start + cell;
-        if (index >= set->GetImageCount() || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10401, index), 0) == 0)
+        if (index >= set->GetImageCount() || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, index), 0) == 0)
             continue;
-        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10495, index), 0) != 0 && CheckViewPrivilege(302) == 0)
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, index), 0) != 0 && CheckViewPrivilege(302) == 0)
             continue;
         made += RunOperation(V2DOperation::CaptureImageOnly, index, 0) == 2 ? 1 : 0;
     }
     return made;
 }
 
-int CV2DView::CaptureSelectedImagesOnly()
+int CV2DViewCommands::CaptureSelectedImagesOnly()
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     int made = 0;
     for (int i = 0; i < set->GetImageCount(); ++i) {
-        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10401, i), 0) == 0)
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, i), 0) == 0)
             continue;
-        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10495, i), 0) != 0 && CheckViewPrivilege(302) == 0)
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, i), 0) != 0 && CheckViewPrivilege(302) == 0)
             continue;
         made += RunOperation(V2DOperation::CaptureImageOnly, i, 0) == 2 ? 1 : 0;
     }
     return made;
 }
 
-bool CV2DView::DispatchRanges(int id)
+bool CV2DViewCommands::DispatchRanges(int id)
 {
     using Op = V2DOperation;
     if ((id >= 100 && id <= 300) || id == 360 || id == 361)
         if (DispatchMenuIds(id))
             return true;
-    if (id >= 370 && id <= 408) {
+    if (id >= plimsor::kMenu2DStudyComment && id <= plimsor::kMenu2DDrCephPhoto) {
         switch (id) {
-        case 370: SendStudyKeyMessage(1772); break;
-        case 371: SendStudyKeyMessage(1773); break;
-        case 400: RunOperation(Op::ToggleScoutSync, 0, 0); break;
-        case 401: RunOperation(Op::ShowSeriesPreview, 0, 0); break;
-        case 402: RunOperation(Op::StartVCeph, 0, 0); break;
-        case 403: RunOperation(Op::SendStudyStatus, 192, 0); break;
-        case 404: RunOperation(Op::SendStudyStatus, 200, 0); break;
-        case 405: SendStudyKeyMessage(1964); break;
-        case 406: RunOperation(Op::SendStudyKey1969, 0, 0); break;
-        case 407:
-        case 408: RunOperation(Op::StartDrCeph, id, 0); break;
+        case plimsor::kMenu2DStudyComment: SendStudyKeyMessage(plimsor::kMsgStudyComment); break;
+        case plimsor::kMenu2DStudyComment2: SendStudyKeyMessage(plimsor::kMsgStudyComment2); break;
+        case plimsor::kMenu2DScoutSync: RunOperation(Op::ToggleScoutSync, 0, 0); break;
+        case plimsor::kMenu2DSeriesPreview: RunOperation(Op::ShowSeriesPreview, 0, 0); break;
+        case plimsor::kMenu2DVCeph: RunOperation(Op::StartVCeph, 0, 0); break;
+        case plimsor::kMenu2DStudyStatus192: RunOperation(Op::SendStudyStatus, 192, 0); break;
+        case plimsor::kMenu2DStudyStatus200: RunOperation(Op::SendStudyStatus, 200, 0); break;
+        case plimsor::kMenu2DStudyNotice: SendStudyKeyMessage(plimsor::kMsgStudyNotice); break;
+        case plimsor::kMenu2DStudyKey1969: RunOperation(Op::SendStudyKey1969, 0, 0); break;
+        case plimsor::kMenu2DDrCephXRay:
+        case plimsor::kMenu2DDrCephPhoto: RunOperation(Op::StartDrCeph, id, 0); break;
         default: break;
         }
         return true;
@@ -565,90 +594,91 @@ bool CV2DView::DispatchRanges(int id)
     return false;
 }
 
-bool CV2DView::DispatchMenuIds(int id)
+bool CV2DViewCommands::DispatchMenuIds(int id)
 {
     using Op = V2DOperation;
-    if (id == 360 || id == 361 || (id >= 135 && id <= 142) || id == 147) {
+    if (id == plimsor::kMenu2DSortingByNumber || id == plimsor::kMenu2DSortingByNumberToo ||
+        (id >= plimsor::kMenu2DSortingFirst && id <= plimsor::kMenu2DSortingLast) || id == plimsor::kMenu2DSortingMore) {
         RunOperation(Op::ChangeSorting, id, 0);
         return true;
     }
-    if (id >= 170 && id <= 177) {
+    if (id >= plimsor::kMenu2DZoomFirst && id <= plimsor::kMenu2DToolLast) {
         RunOperation(Op::ZoomOrTool, id, 0);
         return true;
     }
-    if (id >= 193 && id <= 196) {
+    if (id >= plimsor::kMenu2DQMassFirst && id <= plimsor::kMenu2DQMassLast) {
         static constexpr int kPairs[4][2] = {{1, 1}, {1, 2}, {0, 1}, {0, 2}};
-        RunOperation(Op::StartQMassIntegration, kPairs[id - 193][0], kPairs[id - 193][1]);
+        RunOperation(Op::StartQMassIntegration, kPairs[id - plimsor::kMenu2DQMassFirst][0], kPairs[id - plimsor::kMenu2DQMassFirst][1]);
         return true;
     }
     switch (id) {
-    case 100: RunOperation(Op::ApplyPresentationState, 0, 0); break;
-    case 101: RunOperation(Op::ShowSettingsSheet, 0, 0); break;
-    case 102:
-    case 103: RunOperation(Op::ProcessKeyObjectCommand, id, 0); break;
-    case 127:
-    case 128: RunOperation(Op::SetOverlayDisplay, id == 127 ? 1 : 0, 0); break;
-    case 130: RunOperation(Op::ShowStudyPreview, 0, 0); break;
-    case 132:
-    case 133: RunOperation(Op::SetDemographicDisplay, id == 132 ? 1 : 0, 0); break;
-    case 134: RunOperation(Op::MoveSelectedImagesFirst, 0, 0); break;
-    case 144: RunOperation(Op::MoveSelectedImagesLast, 0, 0); break;
-    case 145:
-    case 146: RunOperation(Op::SetAnnotationDisplay, id == 145 ? 1 : 0, 0); break;
-    case 148: RunOperation(Op::KeepSelectedImages, 0, 0); break;
-    case 149: RunOperation(Op::MoveKeptImagesHere, 0, 0); break;
+    case plimsor::kMenu2DNoPresentationState: RunOperation(Op::ApplyPresentationState, 0, 0); break;
+    case plimsor::kMenu2DSettingsSheet: RunOperation(Op::ShowSettingsSheet, 0, 0); break;
+    case plimsor::kMenu2DKeyImageNote:
+    case plimsor::kMenu2DKeyObjectSave: RunOperation(Op::ProcessKeyObjectCommand, id, 0); break;
+    case plimsor::kMenu2DOverlayOn:
+    case plimsor::kMenu2DOverlayOff: RunOperation(Op::SetOverlayDisplay, id == plimsor::kMenu2DOverlayOn ? 1 : 0, 0); break;
+    case plimsor::kMenu2DStudyPreview: RunOperation(Op::ShowStudyPreview, 0, 0); break;
+    case plimsor::kMenu2DDemographicOn:
+    case plimsor::kMenu2DDemographicOff: RunOperation(Op::SetDemographicDisplay, id == plimsor::kMenu2DDemographicOn ? 1 : 0, 0); break;
+    case plimsor::kMenu2DMoveSelectedFirst: RunOperation(Op::MoveSelectedImagesFirst, 0, 0); break;
+    case plimsor::kMenu2DMoveSelectedLast: RunOperation(Op::MoveSelectedImagesLast, 0, 0); break;
+    case plimsor::kMenu2DAnnotationOn:
+    case plimsor::kMenu2DAnnotationOff: RunOperation(Op::SetAnnotationDisplay, id == plimsor::kMenu2DAnnotationOn ? 1 : 0, 0); break;
+    case plimsor::kMenu2DKeepSelected: RunOperation(Op::KeepSelectedImages, 0, 0); break;
+    case plimsor::kMenu2DMoveKeptHere: RunOperation(Op::MoveKeptImagesHere, 0, 0); break;
     case plimsor::kMenu2DWindowingPresetSheet: RunOperation(Op::ShowWindowingPresetSheet, 0, 0); break;
     case plimsor::kMenu2DConfigureModalities: RunOperation(Op::ConfigureModalities, 0, 0); break;
-    case 250: RunOperation(Op::ZoomOrTool, id, 0); break;
-    case 180:
-    case 181:
-    case 182: RunOperation(Op::ResetViewParameter, 31100 + (id - 180), 0); break;
-    case 183: {
+    case plimsor::kMenu2DZoomSettings: RunOperation(Op::ZoomOrTool, id, 0); break;
+    case plimsor::kMenu2DResetFirst:
+    case plimsor::kMenu2DResetFirst + 1:
+    case plimsor::kMenu2DResetLast: RunOperation(Op::ResetViewParameter, 31100 + (id - plimsor::kMenu2DResetFirst), 0); break;
+    case plimsor::kMenu2DRestoreDeleted: {
         int off = 0;
-        if (SetCurrentImageParam(10492, &off) == 2)
-            SendStudyKeyMessage(1745);
+        if (SetCurrentImageParam(corbant::kImage2DDeleted, &off) == 2)
+            SendStudyKeyMessage(plimsor::kMsgStudyRestoredImage);
         break;
     }
-    case 184: RunOperation(Op::StartOrthoViewIntegration, 0, 0); break;
-    case 186: RunOperation(Op::SendSelectedInstanceKeys, 0, 0); break;
-    case 187: RunOperation(Op::SearchStudyReports, 0, 0); break;
-    case 188: RunOperation(Op::ShowHideImagesDialog, 0, 0); break;
-    case 189: RunOperation(Op::StartMediCADIntegration, 0, 0); break;
-    case 190: RunOperation(Op::ExportToSite, 0, 0); break;
-    case 191: RunOperation(Op::SelectExportFolder, 0, 0); break;
-    case 192: RunOperation(Op::OpenMferECG, 0, 0); break;
-    case 197: SendEmailOfSelection(); break;
-    case 198: RunOperation(Op::OnMenuTallKid, 0, 0); break;
-    case 199: {
-        CV2DView* target = GetChildViewCount() < 2 ? this : dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID()));
+    case plimsor::kMenu2DOrthoView: RunOperation(Op::StartOrthoViewIntegration, 0, 0); break;
+    case plimsor::kMenu2DSendInstanceKeys: RunOperation(Op::SendSelectedInstanceKeys, 0, 0); break;
+    case plimsor::kMenu2DStudyReports: RunOperation(Op::SearchStudyReports, 0, 0); break;
+    case plimsor::kMenu2DHideShowImages: RunOperation(Op::ShowHideImagesDialog, 0, 0); break;
+    case plimsor::kMenu2DMediCAD: RunOperation(Op::StartMediCADIntegration, 0, 0); break;
+    case plimsor::kMenu2DExportToSite: RunOperation(Op::ExportToSite, 0, 0); break;
+    case plimsor::kMenu2DExportFolder: RunOperation(Op::SelectExportFolder, 0, 0); break;
+    case plimsor::kMenu2DOpenMferECG: RunOperation(Op::OpenMferECG, 0, 0); break;
+    case plimsor::kMenu2DEmail: SendEmailOfSelection(); break;
+    case plimsor::kMenu2DTallKid: RunOperation(Op::OnMenuTallKid, 0, 0); break;
+    case plimsor::kMenu2DSubtraction: {
+        CV2DView* target = GetChildViewCount() < 2 ? &Self() : dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID()));
         if (target != nullptr)
             target->RunOperation(Op::DSA_Multiframe, 0, 0);
         break;
     }
-    case 200:
+    case plimsor::kMenu2DContextToolbar:
         OpenContextToolbar();
         break;
-    case 201: {
+    case plimsor::kMenu2DToggleVOI: {
         CV2DParamSet* set = GetRelatedParamSet();
         if (set != nullptr) {
-            int value = v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(31112, CurrentImageIndex()), 0) != 0 ? 0 : 1;
-            SetCurrentImageParam(31112, &value);
+            int value = v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kWindowUseVOI, CurrentImageIndex()), 0) != 0 ? 0 : 1;
+            SetCurrentImageParam(corbant::kWindowUseVOI, &value);
         }
         break;
     }
-    case 202: RunOperation(Op::SendToQze, 0, 0); break;
-    case 203: RunOperation(Op::StartMosaren, 0, 0); break;
-    case 204: RunOperation(Op::SendCriticalResult, 0, 0); break;
-    case 205:
-    case 206: RunOperation(Op::SendStudyKeyNotice, id - 205, 0); break;
-    case 207: RunOperation(Op::SendStudyUIDToViewer, 0, 0); break;
-    case 300: PostToPaneParent(); break;
+    case plimsor::kMenu2DTeleConsultation: RunOperation(Op::SendToQze, 0, 0); break;
+    case plimsor::kMenu2DMosaren: RunOperation(Op::StartMosaren, 0, 0); break;
+    case plimsor::kMenu2DCriticalResult: RunOperation(Op::SendCriticalResult, 0, 0); break;
+    case plimsor::kMenu2DReviewerNotice:
+    case plimsor::kMenu2DReviewerNoticeToo: RunOperation(Op::SendStudyKeyNotice, id - plimsor::kMenu2DReviewerNotice, 0); break;
+    case plimsor::kMenu2DStudyUIDToViewer: RunOperation(Op::SendStudyUIDToViewer, 0, 0); break;
+    case plimsor::kMenu2DPaneLayout: PostToPaneParent(); break;
     default: return false; // 104-126, 150-161, 164 go on to the second pass; the others do nothing
     }
     return true;
 }
 
-void CV2DView::PostToPaneParent()
+void CV2DViewCommands::PostToPaneParent()
 {
     CVWnd* window = PaneWindow();
     CWnd* parent = window != nullptr ? window->GetParent() : nullptr;
@@ -659,7 +689,7 @@ void CV2DView::PostToPaneParent()
     ::PostMessageW(parent->GetSafeHwnd(), corbant::kFrameLayoutMessage, reinterpret_cast<WPARAM>(window), 0);
 }
 
-void CV2DView::DispatchImageIds(int id)
+void CV2DViewCommands::DispatchImageIds(int id)
 {
     using Op = V2DOperation;
     static constexpr UINT kNoValue[] = {corbant::kAnnotateDeleteSelected, corbant::kAnnotateDeleteAllInImage,
@@ -675,7 +705,7 @@ void CV2DView::DispatchImageIds(int id)
                              &value);
         return;
     }
-    CV2DView* popup = GetChildViewCount() > 1 ? dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID())) : this;
+    CV2DView* popup = GetChildViewCount() > 1 ? dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID())) : &Self();
     switch (id) {
     case plimsor::kMenu2DPasteAnnotations: RunOperation(Op::PasteAnnotations, 0, 0); break;
     case plimsor::kMenu2DCopyRegion:
@@ -709,7 +739,7 @@ void CV2DView::DispatchImageIds(int id)
     }
 }
 
-bool CV2DView::DispatchSecondPass(int id)
+bool CV2DViewCommands::DispatchSecondPass(int id)
 {
     using Op = V2DOperation;
     if (id >= 1200 && id <= 1300)
@@ -721,7 +751,7 @@ bool CV2DView::DispatchSecondPass(int id)
     else if (id >= 1600 && id <= 1700)
         RunOperation(Op::OpenECGDocument, id - 1600, 0);
     else if (id == 110 || id == 111)
-        SaveAnnotations(id - 110);
+        Self().SaveAnnotations(id - 110);
     else if (id >= 105 && id <= 107)
         RunOperation(Op::SelectImages, id, 0);
     else if (id == 120 || id == 409) {
@@ -740,7 +770,7 @@ bool CV2DView::DispatchSecondPass(int id)
             // The layout manager finds the bar by the point, which goes last.
             CPoint cursor;
             ::GetCursorPos(&cursor);
-            layout->DoCommand(8313, static_cast<void*>(dynamic_cast<CVView*>(GetRoot())), nullptr,
+            layout->DoCommand(corbant::kLayoutSaveSeriesAsAvi, static_cast<void*>(dynamic_cast<CVView*>(GetRoot())), nullptr,
                               static_cast<POINT*>(&cursor));
         }
     } else if (id >= 1800 && id <= 1900) {
@@ -789,7 +819,7 @@ bool CV2DView::DispatchSecondPass(int id)
         if (IVLayoutManager* layout = v2dviewcommands::LayoutManager()) {
             CVDataStudyInfo* study = GetViewStudy();
             CString uid = study != nullptr ? study->GetStudyUID() : CString();
-            layout->DoCommand(8107, nullptr, &uid, nullptr);
+            layout->DoCommand(corbant::kLayoutCapturePresentation, nullptr, &uid, nullptr);
         }
     } else
         return false;
@@ -813,7 +843,7 @@ int CV2DView::CmdExcute(int command)
     return 2;
 }
 
-int CV2DView::PasteAnnotations()
+int CV2DViewCommands::PasteAnnotations()
 {
     auto* clipboard = static_cast<CVAnnotateClipboard*>(GetHostViewerObject(corbant::kViewerAnnotateClipboard));
     CV2DParamSet* set = GetRelatedParamSet();
@@ -827,8 +857,8 @@ int CV2DView::PasteAnnotations()
     // Selected images beyond the page take the element directly.
     if (set != nullptr && (IsRoot() || cells > 1))
         for (int i = 0; i < set->GetImageCount(); ++i)
-            if ((i < start || i >= start + cells) && v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10401, i), 0) != 0)
-                set->SetParam(v2dviewcommands::Id2D(11101, i), held, nullptr);
+            if ((i < start || i >= start + cells) && v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, i), 0) != 0)
+                set->SetParam(v2dviewcommands::Id2D(corbant::kAnnotate2DElement, i), held, nullptr);
     if (cells <= 1) {
         if (m_pWholeAnnotateManager != nullptr)
             m_pWholeAnnotateManager->PasteClipBoardAnnotate();
@@ -836,7 +866,7 @@ int CV2DView::PasteAnnotations()
         bool pasted = false;
         for (int cell = 0; cell < cells && set != nullptr; ++cell) {
             auto* child = dynamic_cast<CV2DView*>(GetSubView(cell));
-            if (child == nullptr || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(10401, start + cell), 0) == 0)
+            if (child == nullptr || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, start + cell), 0) == 0)
                 continue;
             SetPopupComponentID(cell);
             child->PasteAnnotations();

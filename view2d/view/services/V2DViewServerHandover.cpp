@@ -305,13 +305,13 @@ int CV2DView::StartOrthoViewIntegration()
     return 0;
 }
 
-CString CV2DView::VCephDate(const CString& date)
+CString CV2DViewServices::VCephDate(const CString& date)
 {
     const CString digits = EightDigitDate(date);
     return digits.IsEmpty() ? date : digits.Left(4) + L"." + digits.Mid(4, 2) + L"." + digits.Mid(6, 2);
 }
 
-CString CV2DView::EightDigitDate(const CString& date)
+CString CV2DViewServices::EightDigitDate(const CString& date)
 {
     CString digits;
     for (int i = 0; i < date.GetLength(); ++i)

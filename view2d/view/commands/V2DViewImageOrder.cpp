@@ -41,7 +41,7 @@ std::uint64_t OrderOwnId(UINT param, int index)
 bool IsSelected(CV2DParamSet& set, int index)
 {
     int value = 0;
-    return set.GetParam(OrderOwnId(10401, index), &value, nullptr) == 2 && value != 0;
+    return set.GetParam(OrderOwnId(corbant::kImage2DSelected, index), &value, nullptr) == 2 && value != 0;
 }
 
 IVDataManipulator* Manipulator()
@@ -84,7 +84,7 @@ CString TemporaryFolder()
     auto* info = static_cast<IXSystemInfo*>(GetHostObject(corbant::kGlobalSystemInfo));
     CString folder;
     if (info != nullptr)
-        info->GetInfo(10005, &folder, nullptr);
+        info->GetInfo(corbant::kSystemInfoTempFolder, &folder, nullptr);
     if (!folder.IsEmpty() && folder.Right(1) != L"/")
         folder += L"/";
     return folder;
@@ -101,7 +101,7 @@ int CV2DView::IsStudyLevelUnit()
     return unit->GetInstanceInfo(static_cast<unsigned int>(PageStart(set))) != nullptr ? 1 : 0;
 }
 
-CString CV2DView::KeptSetKey()
+CString CV2DViewCommands::KeptSetKey()
 {
     CV2DParamSet* set = GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
@@ -110,7 +110,7 @@ CString CV2DView::KeptSetKey()
         return CString();
     CString key;
     CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo();
-    if (IsStudyLevelUnit() != 0 || series == nullptr)
+    if (Self().IsStudyLevelUnit() != 0 || series == nullptr)
         key.Format(L"%s", static_cast<LPCWSTR>(study->GetStudyUID()));
     else
         key.Format(L"%s_%s", static_cast<LPCWSTR>(study->GetStudyUID()),
@@ -118,7 +118,7 @@ CString CV2DView::KeptSetKey()
     return key;
 }
 
-int CV2DView::SortByOrdinal(CVDataUnit& unit)
+int CV2DViewCommands::SortByOrdinal(CVDataUnit& unit)
 {
     unit.ChangeSortingOrder(11);
     CV2DParamSet* set = GetRelatedParamSet();
@@ -127,7 +127,7 @@ int CV2DView::SortByOrdinal(CVDataUnit& unit)
     return 2;
 }
 
-int CV2DView::MoveSelectedImages(bool first)
+int CV2DViewCommands::MoveSelectedImages(bool first)
 {
     namespace order = v2dviewimageorder;
     CV2DParamSet* set = GetRelatedParamSet();
@@ -142,7 +142,7 @@ int CV2DView::MoveSelectedImages(bool first)
         if (order::IsSelected(*set, i)) {
             selected.push_back(instance);
             int off = 0;
-            set->SetParam(order::OrderOwnId(10401, i), &off, nullptr);
+            set->SetParam(order::OrderOwnId(corbant::kImage2DSelected, i), &off, nullptr);
         } else {
             others.push_back(instance);
         }
@@ -152,7 +152,7 @@ int CV2DView::MoveSelectedImages(bool first)
     const std::vector<CVDataInstanceInfo*>& rest = first ? others : selected;
     sequence.insert(sequence.end(), rest.begin(), rest.end());
     order::Renumber(sequence);
-    const bool studyLevel = IsStudyLevelUnit() != 0;
+    const bool studyLevel = Self().IsStudyLevelUnit() != 0;
     SortByOrdinal(*unit);
     if (any) {
         order::MarkOrderChanged(unit->GetInstanceInfo(0));
@@ -218,7 +218,7 @@ int CV2DView::MoveKeptImagesHere()
     return 2;
 }
 
-CString CV2DView::SharedImagePath(int index)
+CString CV2DViewCommands::SharedImagePath(int index)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
@@ -239,12 +239,12 @@ CString CV2DView::SharedImagePath(int index)
 }
 
 // Writes one cell's image as a JPEG file and announces it to the main window after the wait.
-int CV2DView::ShareCell(CV2DView& cell, int index)
+int CV2DViewCommands::ShareCell(CV2DView& cell, int index)
 {
     namespace order = v2dviewimageorder;
     CV2DParamSet* set = GetRelatedParamSet();
     int hidden = 0;
-    set->GetParam(order::OrderOwnId(10495, index), &hidden, nullptr);
+    set->GetParam(order::OrderOwnId(corbant::kImage2DHide, index), &hidden, nullptr);
     if (!order::IsSelected(*set, index) || (hidden != 0 && CheckViewPrivilege(302) == 0))
         return 0;
     const CString path = SharedImagePath(index);

@@ -4,6 +4,7 @@
 #include "view2d/V2DView.h"
 
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
@@ -89,13 +90,13 @@ std::vector<CString> SplitList(const CString& list)
 std::vector<int> EcgImagesOf(CV2DView& view, CV2DParamSet& set)
 {
     int start = 0;
-    set.GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &start, nullptr);
+    set.GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &start, nullptr);
     start = std::max(start, 0);
     const int cells = std::max(view.GetChildViewCount(), 1);
     if (cells == 1)
         return {start};
     int selected = 0;
-    set.GetParam(CVParamIDGen::GenID(CString(), 0, 31045, -1), &selected, nullptr);
+    set.GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DSelectedCount, -1), &selected, nullptr);
     std::vector<int> images;
     for (int i = start; i < start + cells && i < set.GetImageCount(); ++i)
         if (selected <= 0 || v2dhandover::IsSelected(set, i))
@@ -105,12 +106,12 @@ std::vector<int> EcgImagesOf(CV2DView& view, CV2DParamSet& set)
 
 } // namespace v2dviewreporthandover
 
-CString CV2DView::HandoverTempFolder()
+CString CV2DViewServices::HandoverTempFolder()
 {
     return v2dhandover::WithSlash(v2dhandover::SystemText(corbant::kSystemInfoTempFolder));
 }
 
-CString CV2DView::NewHandoverFolder(LPCWSTR prefix)
+CString CV2DViewServices::NewHandoverFolder(LPCWSTR prefix)
 {
     const CString temp = HandoverTempFolder();
     return temp.IsEmpty() ? CString() : CreatePrivateFolder(temp, prefix);

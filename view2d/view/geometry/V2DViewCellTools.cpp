@@ -9,7 +9,7 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 
-CVDataUnit* CV2DView::GetRelatedDataUnit()
+CVDataUnit* CV2DViewGeometry::GetRelatedDataUnit()
 {
     auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
     auto* root = dynamic_cast<CVView*>(GetRoot());
@@ -25,13 +25,13 @@ CVDataUnit* CV2DView::GetRelatedDataUnit()
     return set != nullptr ? set->GetBoundDataUnit() : nullptr;
 }
 
-int CV2DView::GetCellImageIndex()
+int CV2DViewGeometry::GetCellImageIndex()
 {
     CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? CellImageIndex(set) : GetInstanceIndex();
+    return set != nullptr ? Self().CellImageIndex(set) : GetInstanceIndex();
 }
 
-CVDataFrameInfo* CV2DView::GetImageFrame(int index)
+CVDataFrameInfo* CV2DViewGeometry::GetImageFrame(int index)
 {
     CVDataUnit* unit = GetRelatedDataUnit();
     CV2DParamSet* set = GetRelatedParamSet();

@@ -23,6 +23,7 @@
 #include "view2d/VDlg2DSubtract.h"
 
 #include "Ostrel/LData.h"
+#include "api/config/OptionIds.h"
 
 namespace v2dviewsubtraction {
 
@@ -52,7 +53,7 @@ UINT MaskMessageTime()
     CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
     float seconds = 0.0F;
     if (option != nullptr)
-        option->GetProperty(12038, &seconds, nullptr);
+        option->GetProperty(corbant::kOptionMessageDuration, &seconds, nullptr);
     return seconds > 0.0F ? static_cast<UINT>(seconds * 1000.0F) : 0;
 }
 
@@ -72,9 +73,9 @@ bool StoreHoldsDecodedFrame(CVDataInstanceInfo& instance, int frame)
 
 } // namespace v2dviewsubtraction
 
-INT_PTR CV2DView::RunSubtractDialog(CVDlg2DSubtract& dialog) { return DOMODAL(&dialog); }
+INT_PTR CV2DViewCommands::RunSubtractDialog(CVDlg2DSubtract& dialog) { return DOMODAL(&dialog); }
 
-bool CV2DView::IsMaskFrameReady(int imageIndex, int frame)
+bool CV2DViewCommands::IsMaskFrameReady(int imageIndex, int frame)
 {
     CVDataUnit* unit = GetRelatedDataUnit();
     CV2DParamSet* set = GetRelatedParamSet();
@@ -89,7 +90,7 @@ bool CV2DView::IsMaskFrameReady(int imageIndex, int frame)
     return image != nullptr && image->GetPixelsFrame() == frame;
 }
 
-MaskWaitOutcome CV2DView::WaitForMaskFrame(int imageIndex, int frame)
+MaskWaitOutcome CV2DViewCommands::WaitForMaskFrame(int imageIndex, int frame)
 {
     CV2DMaskFrameWait wait([this, imageIndex, frame] { return IsMaskFrameReady(imageIndex, frame); });
     m_pMaskWait = &wait;
@@ -99,7 +100,7 @@ MaskWaitOutcome CV2DView::WaitForMaskFrame(int imageIndex, int frame)
     return outcome;
 }
 
-int CV2DView::SwitchSubtractionOff(CV2DParamSet& set, int index)
+int CV2DViewCommands::SwitchSubtractionOff(CV2DParamSet& set, int index)
 {
     using namespace v2dviewsubtraction;
     int on = 1;
@@ -148,7 +149,7 @@ int CV2DView::DSA_Multiframe()
     return ApplySubtraction(*set, index, frames, dialog);
 }
 
-int CV2DView::ApplySubtraction(CV2DParamSet& set, int index, int frames, const CVDlg2DSubtract& dialog)
+int CV2DViewCommands::ApplySubtraction(CV2DParamSet& set, int index, int frames, const CVDlg2DSubtract& dialog)
 {
     using namespace v2dviewsubtraction;
     const std::vector<int> tokens = CVDlg2DSubtract::ReferenceFrames(dialog.GetReference());

@@ -5,6 +5,7 @@
 
 #include "Ylvane/XTimeMsg.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/instance/VDataInstanceInfo.h"
@@ -132,7 +133,7 @@ CString Or(const CString& text, LPCWSTR fallback)
 
 } // namespace v2dviewprogramhandover
 
-IXMLDOMNodePtr CV2DView::BuildTallKidDocument(const CVDataStudyInfo& study, const CVDataSeriesInfo& series)
+IXMLDOMNodePtr CV2DViewServices::BuildTallKidDocument(const CVDataStudyInfo& study, const CVDataSeriesInfo& series)
 {
     namespace p = v2dviewprogramhandover;
     IXMLDOMNodePtr root = CreateXMLDocument(L"BoneAge", TRUE);
@@ -343,7 +344,7 @@ int CV2DView::OnMenuTallKid()
     if (image == nullptr)
         return -1;
     int hidden = 0;
-    set->GetParam(CVParamIDGen::GenID(CString(), 0, 10495, index), &hidden, nullptr);
+    set->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DHide, index), &hidden, nullptr);
     CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(index));
     CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
     CVDataStudyInfo* study = series != nullptr ? series->GetParentStudy() : nullptr;

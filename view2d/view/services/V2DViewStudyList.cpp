@@ -5,6 +5,7 @@
 
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/WorklistMsg.h"
@@ -41,7 +42,7 @@ IXCommonModule* StudyListModule()
 bool IsImageSelected(CV2DParamSet& set, int index)
 {
     int value = 0;
-    return set.GetParam(CVParamIDGen::GenID(CString(), 0, 10401, index), &value, nullptr) == 2 && value != 0;
+    return set.GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, index), &value, nullptr) == 2 && value != 0;
 }
 
 CString SourceKind(const CVDataStudyInfo& study)
@@ -106,7 +107,7 @@ void CV2DView::AppendInstanceElement(IXMLDOMNodePtr parent, CVDataInstanceInfo& 
         AppendChildElement(node, L"oncall_path", instance.GetOncallPath(), 0);
 }
 
-IXMLDOMNodePtr CV2DView::BuildStudyReportsDocument(CVDataStudyInfo& study)
+IXMLDOMNodePtr CV2DViewServices::BuildStudyReportsDocument(CVDataStudyInfo& study)
 {
     IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", TRUE);
     IXMLDOMNodePtr response =

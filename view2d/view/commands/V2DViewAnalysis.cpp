@@ -15,11 +15,11 @@
 #include <cstdlib>
 #include <cstring>
 
-void CV2DView::ShowPseudoColourDialog(CV2DParamSet* set)
+void CV2DViewCommands::ShowPseudoColourDialog(CV2DParamSet* set)
 {
     if (set == nullptr)
         return;
-    const int index = CellImageIndex(set);
+    const int index = Self().CellImageIndex(set);
     auto id = [&](UINT param) { return CVParamIDGen::GenID(L"2D", 0, param, index); };
     CString name;
     int present = 0;
@@ -40,7 +40,7 @@ void CV2DView::ShowPseudoColourDialog(CV2DParamSet* set)
     ReDrawView(-1);
 }
 
-void CV2DView::ShowImageFilterDialog(CV2DParamSet* set)
+void CV2DViewCommands::ShowImageFilterDialog(CV2DParamSet* set)
 {
     ZeltoTraceEx(L"[CV2DView] image filter tool released\n");
     CVDib* shown = set != nullptr ? GetDib(-1) : nullptr;

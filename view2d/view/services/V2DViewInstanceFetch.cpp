@@ -65,7 +65,7 @@ int RewriteJpeg2000Header(const CString& path)
 
 } // namespace v2dviewinstancefetch
 
-bool CV2DView::IsExistingFolder(const CString& path)
+bool CV2DViewServices::IsExistingFolder(const CString& path)
 {
     const DWORD attributes = ::GetFileAttributesW(path);
     return !path.IsEmpty() && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;

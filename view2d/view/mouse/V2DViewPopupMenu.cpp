@@ -32,6 +32,7 @@
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DProperties.h"
 #include "base/StringArray.h"
+#include "api/host/IXSystemInfo.h"
 
 #include <vector>
 
@@ -360,7 +361,7 @@ void AddOutsidePrograms(OwnedMenu& menu)
         add(198, L"TallKid");
     if (!v2dhandover::SystemText(10051).IsEmpty())
         add(202, L"Qze", fetching);
-    if (!v2dhandover::SystemText(10055).IsEmpty())
+    if (!v2dhandover::SystemText(corbant::kSystemInfoAlwaysEmpty).IsEmpty())
         add(203, L"Mosaren");
     if (!CV2DView::GetVCephFolder().IsEmpty())
         add(402, L"VCeph");
@@ -459,7 +460,7 @@ int CV2DView::ShowPopupMenu(CPoint point)
     CVDataInstanceInfo* image = index >= 0 && index < unit->GetNumOfInstance()
                                     ? unit->GetInstanceInfo(static_cast<unsigned int>(index))
                                     : nullptr;
-    if (image == nullptr || image->IsMPEG2DICOM() != 0 || pm::ReadInt(*set, pm::Image(10492, index), 0) != 0)
+    if (image == nullptr || image->IsMPEG2DICOM() != 0 || pm::ReadInt(*set, pm::Image(corbant::kImage2DDeleted, index), 0) != 0)
         return 2;
     pm::SelectOnlyUnlessSelected(*set, index);
     CVDataSeriesInfo* series = pm::MenuSeries(*unit, image);
@@ -496,7 +497,7 @@ int CV2DView::ShowPopupMenu(CPoint point)
     {
         pm::OwnedMenu states;
         states.Text(100, 1067);
-        const int count = pm::ReadInt(*set, pm::Image(31001, index), 0);
+        const int count = pm::ReadInt(*set, pm::Image(corbant::kImage2DLinkedStateCount, index), 0);
         // Each state by the name it was saved with, in the order the image links them.
         std::vector<CDcmObject*> linked;
         if (CV2DParam* shown = set->GetImage(index))

@@ -18,6 +18,8 @@
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVSimpleViewManager.h"
 #include "api/host/IVUIMapManager.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "api/render2d/WindowingParamIds.h"
@@ -112,44 +114,43 @@ int WheelZoomStep(short delta)
 
 } // namespace v2dviewmouse
 
-bool CV2DView::IsAltDown()
+bool CV2DViewMouse::IsAltDown()
 {
     return ((::GetKeyState(VK_MENU) | ::GetKeyState(VK_LMENU) | ::GetKeyState(VK_RMENU)) & 0x8000) != 0;
 }
 
-int CV2DView::CellImageIndex(CV2DParamSet* set)
+int CV2DViewGeometry::CellImageIndex(CV2DParamSet* set)
 {
     return GetInstanceIndex() + PageStart(set);
 }
 
-int CV2DView::SetCellParam(CV2DParamSet* set, UINT param, void* value, void* extra)
+int CV2DViewMouse::SetCellParam(CV2DParamSet* set, UINT param, void* value, void* extra)
 {
     return set->SetParam(CVParamIDGen::GenID(L"2D", 0, param, CellImageIndex(set)), value, extra);
 }
 
-int CV2DView::SendChangeNotice(CV2DParamSet* set, void* value, UINT target)
+int CV2DViewMouse::SendChangeNotice(CV2DParamSet* set, void* value, UINT target)
 {
     const UINT notice = IsShowCineControl() != 0 ? 10008 : 10004;
     return set->SetParam(CVParamIDGen::GenID(L"2D", 0, notice, CellImageIndex(set)), value, &target);
 }
 
-int CV2DView::StartDragging(unsigned int flags, POINT* point)
+int CV2DViewMouse::StartDragging(unsigned int flags, POINT* point)
 {
     if (point == nullptr)
         return -1;
     m_ptStart = *point;
     ZeltoTraceEx(L"[CV2DView] StartDragging point(%d,%d) m_ptStart(%d, %d)\n", point->x, point->y, m_ptStart.x,
                  m_ptStart.y);
-    if (IsRoot() && IsInPageIndicator(*point) != 0) {
+    if (IsRoot() && Self().IsInPageIndicator(*point) != 0) {
         m_bPageIndicatorDrag = 1;
         m_ptLast = *point;
         return 0;
     }
     if (IsRoot() && GetCinePlayStatus() != 0 && GetCineControl() != nullptr)
         StopCineControl();
-    IVLayoutManager* layout = v2dviewmouse::Layout();
-    if (m_bMonitorCineHeld == 0 && layout != nullptr && layout->IsMonitorCinePlaying(this) != 0) {
-        layout->SuspendMonitorCine(this, 1);
+    if (m_bMonitorCineHeld == 0 && Self().IsMonitorCinePlaying() != 0) {
+        Self().SuspendMonitorCine(1);
         m_bMonitorCineHeld = 1;
     }
     m_bDragStarted = 1;
@@ -167,7 +168,7 @@ int CV2DView::StartDragging(unsigned int flags, POINT* point)
     return annotation != 0 ? annotation : result;
 }
 
-void CV2DView::DragCursor(unsigned int flags, DWORD tool)
+void CV2DViewMouse::DragCursor(unsigned int flags, DWORD tool)
 {
     if (GetCursorFlag() != 0 || (flags & MK_RBUTTON) != 0 || IsAltDown())
         return;
@@ -187,16 +188,16 @@ void CV2DView::DragCursor(unsigned int flags, DWORD tool)
     ChangeCursor(10100, tool == 10114 ? 10199 : tool);
 }
 
-int CV2DView::Dragging(unsigned int flags, POINT* point)
+int CV2DViewMouse::Dragging(unsigned int flags, POINT* point)
 {
     if (point == nullptr || (flags & v2dviewmouse::kIgnoredMove) != 0)
         return 0;
     const int dx = point->x - m_ptLast.x;
     const int dy = point->y - m_ptLast.y;
     if (IsRoot() && m_bPageIndicatorDrag != 0) {
-        const int page = GetPageAtPosition(*point);
+        const int page = Self().GetPageAtPosition(*point);
         if (page >= 0)
-            GoToPage(page);
+            Self().GoToPage(page);
         return 0;
     }
     CV2DParamSet* set = GetRelatedParamSet();
@@ -223,7 +224,7 @@ int CV2DView::Dragging(unsigned int flags, POINT* point)
 }
 
 // The curve window's cursor pane follows the pointer of the pointer and area tools.
-void CV2DView::FollowCurveCursor(POINT point, DWORD tool)
+void CV2DViewMouse::FollowCurveCursor(POINT point, DWORD tool)
 {
     static constexpr DWORD kCurveTools[] = {10241, 10220, 10221, 10222, 10101};
     if (std::find(std::begin(kCurveTools), std::end(kCurveTools), tool) == std::end(kCurveTools))
@@ -236,7 +237,7 @@ void CV2DView::FollowCurveCursor(POINT point, DWORD tool)
         curves->CalculateTICCursor(point, root, cell);
 }
 
-void CV2DView::DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, int dx, int dy)
+void CV2DViewMouse::DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, int dx, int dy)
 {
     if (IsAltDown()) {
         ChangeCursor(10100, v2dviewmouse::kPan);
@@ -272,7 +273,7 @@ void CV2DView::DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, int d
     }
 }
 
-int CV2DView::RightButtonMode(DWORD tool) const
+int CV2DViewMouse::RightButtonMode(DWORD tool) const
 {
     if (m_bRButtonOppositePanZoom != 0) {
         if (tool == v2dviewmouse::kPan)
@@ -283,7 +284,7 @@ int CV2DView::RightButtonMode(DWORD tool) const
     return m_nRButtonMode;
 }
 
-void CV2DView::DragByMode(CV2DParamSet* set, int mode, unsigned int flags, int dx, int dy)
+void CV2DViewMouse::DragByMode(CV2DParamSet* set, int mode, unsigned int flags, int dx, int dy)
 {
     switch (mode) {
     case kDragPan: {
@@ -291,16 +292,16 @@ void CV2DView::DragByMode(CV2DParamSet* set, int mode, unsigned int flags, int d
             ChangeCursor(10100, v2dviewmouse::kPan);
         int delta[2] = {dx, dy};
         if (dx != 0 || dy != 0)
-            SetCellParam(set, 10102, delta, nullptr);
+            SetCellParam(set, corbant::kImage2DPan, delta, nullptr);
         return;
     }
     case kDragZoom: {
         if ((flags & MK_RBUTTON) != 0)
             ChangeCursor(10100, v2dviewmouse::kZoom);
-        int step = DampDragDelta(-dy);
+        int step = Self().DampDragDelta(-dy);
         POINT centre = m_ptStart;
         if (step != 0)
-            SetCellParam(set, 10101, &step, &centre);
+            SetCellParam(set, corbant::kImage2DZoom, &step, &centre);
         return;
     }
     case kDragWindowing:
@@ -316,7 +317,7 @@ void CV2DView::DragByMode(CV2DParamSet* set, int mode, unsigned int flags, int d
     }
 }
 
-void CV2DView::WindowingStep(CV2DParamSet* set, unsigned int flags, int dx, int dy)
+void CV2DViewMouse::WindowingStep(CV2DParamSet* set, unsigned int flags, int dx, int dy)
 {
     if (dx == 0 && dy == 0)
         return;
@@ -331,7 +332,7 @@ void CV2DView::WindowingStep(CV2DParamSet* set, unsigned int flags, int dx, int 
     SetCellParam(set, param, &value, nullptr);
 }
 
-void CV2DView::ScrollByRightDrag(CV2DParamSet* set, int dx, int dy)
+void CV2DViewMouse::ScrollByRightDrag(CV2DParamSet* set, int dx, int dy)
 {
     const int speed = v2dviewmouse::Property(L"2D", 10114, 1);
     int thresholds[3] = {10, 5, 3};
@@ -358,14 +359,14 @@ void CV2DView::ScrollByRightDrag(CV2DParamSet* set, int dx, int dy)
     MoveBy(set, images);
 }
 
-void CV2DView::CommitPan(CV2DParamSet* set)
+void CV2DViewMouse::CommitPan(CV2DParamSet* set)
 {
     int pan[2] = {0, 0};
     set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPan, CellImageIndex(set)), pan, nullptr);
-    SendChangeNotice(set, pan, 10107);
+    SendChangeNotice(set, pan, corbant::kImage2DPanTo);
 }
 
-void CV2DView::CommitZoom(CV2DParamSet* set)
+void CV2DViewMouse::CommitZoom(CV2DParamSet* set)
 {
     const int index = CellImageIndex(set);
     double zoom = 0.0;
@@ -376,10 +377,10 @@ void CV2DView::CommitZoom(CV2DParamSet* set)
     record[3] = pan[0];
     record[4] = pan[1];
     std::memcpy(&record[6], &zoom, sizeof(zoom));
-    SendChangeNotice(set, record, 10116);
+    SendChangeNotice(set, record, corbant::kImage2DZoomAndPan);
 }
 
-void CV2DView::CommitWindowing(CV2DParamSet* set)
+void CV2DViewMouse::CommitWindowing(CV2DParamSet* set)
 {
     const int index = CellImageIndex(set);
     int window[2] = {0, 0};
@@ -387,12 +388,12 @@ void CV2DView::CommitWindowing(CV2DParamSet* set)
     set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowCentre, index), &window[1], nullptr);
     if (IsShowCineControl() != 0) {
         int changed = 1;
-        SetCellParam(set, 10714, &changed, nullptr);
+        SetCellParam(set, corbant::kImage2DWindowingChanged, &changed, nullptr);
     }
-    SendChangeNotice(set, window, 10703);
+    SendChangeNotice(set, window, corbant::kWindowWidthAndCentre);
 }
 
-void CV2DView::CommitByMode(CV2DParamSet* set, int mode, bool moved)
+void CV2DViewMouse::CommitByMode(CV2DParamSet* set, int mode, bool moved)
 {
     if (!moved)
         return;
@@ -404,7 +405,7 @@ void CV2DView::CommitByMode(CV2DParamSet* set, int mode, bool moved)
         CommitWindowing(set);
 }
 
-void CV2DView::EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD tool, CPoint point)
+void CV2DViewMouse::EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD tool, CPoint point)
 {
     const bool moved = point != CPoint(m_ptStart);
     if (IsAltDown() || tool == v2dviewmouse::kPan) {
@@ -443,11 +444,11 @@ void CV2DView::EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD tool, CP
     }
 }
 
-void CV2DView::EndRightDrag(CV2DParamSet* set, DWORD tool, CPoint point)
+void CV2DViewMouse::EndRightDrag(CV2DParamSet* set, DWORD tool, CPoint point)
 {
     if (point == CPoint(m_ptStart)) {
         SelectTool(10100, v2dviewmouse::kPointer, 0);
-        ShowPopupMenu(point);
+        Self().ShowPopupMenu(point);
         const int next = v2dviewmouse::Property(L"OPTION", 12132, static_cast<int>(v2dviewmouse::kPointer));
         SelectTool(10100, static_cast<UINT>(next), 0);
         return;
@@ -455,23 +456,34 @@ void CV2DView::EndRightDrag(CV2DParamSet* set, DWORD tool, CPoint point)
     CommitByMode(set, RightButtonMode(tool), true);
 }
 
-void CV2DView::ReleaseMonitorCineHold()
+void CV2DViewMouse::ReleaseMonitorCineHold()
 {
     if (m_bMonitorCineHeld == 0)
         return;
     // Asked again, a held cine may no longer count as playing: the hold is ours to let go.
     m_bMonitorCineHeld = 0;
-    if (IVLayoutManager* layout = v2dviewmouse::Layout())
-        layout->SuspendMonitorCine(this, 0);
+    Self().SuspendMonitorCine(0);
 }
 
-void CV2DView::CaptureLost()
+int CV2DView::IsMonitorCinePlaying()
+{
+    IVLayoutManager* layout = v2dviewmouse::Layout();
+    return layout != nullptr ? layout->IsMonitorCinePlaying(this) : 0;
+}
+
+void CV2DView::SuspendMonitorCine(int flag)
+{
+    if (IVLayoutManager* layout = v2dviewmouse::Layout())
+        layout->SuspendMonitorCine(this, flag);
+}
+
+void CV2DViewMouse::CaptureLost()
 {
     // The drag may go on without the capture, but its release may never reach this view.
     ReleaseMonitorCineHold();
 }
 
-int CV2DView::EndDragging(unsigned int flags, POINT* point)
+int CV2DViewMouse::EndDragging(unsigned int flags, POINT* point)
 {
     if (point == nullptr)
         return -1;
@@ -480,13 +492,13 @@ int CV2DView::EndDragging(unsigned int flags, POINT* point)
         POINT cursor{};
         ::GetCursorPos(&cursor);
         if (previews->IsPointInFusionView(cursor.x, cursor.y) != 0)
-            UpdateSeriesPreview(2);
+            Self().UpdateSeriesPreview(2);
     }
     const CPoint release(*point);
     if (IsRoot() && m_bPageIndicatorDrag != 0 && release == CPoint(m_ptStart)) {
-        const int page = GetPageAtPosition(release);
+        const int page = Self().GetPageAtPosition(release);
         if (page >= 0)
-            GoToPage(page);
+            Self().GoToPage(page);
         m_ptStart = CPoint(0, 0);
         m_bPageIndicatorDrag = 0;
         ReleaseMonitorCineHold();
@@ -519,17 +531,17 @@ int CV2DView::EndDragging(unsigned int flags, POINT* point)
     return result;
 }
 
-int CV2DView::WheelZoomNotice(short delta)
+int CV2DViewMouse::WheelZoomNotice(short delta)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     int step = v2dviewmouse::WheelZoomStep(delta);
-    SendChangeNotice(set, &step, 10101);
+    SendChangeNotice(set, &step, corbant::kImage2DZoom);
     return 2;
 }
 
-int CV2DView::Wheel(unsigned int flags, short delta, CPoint point)
+int CV2DViewMouse::Wheel(unsigned int flags, short delta, CPoint point)
 {
     int result = CVView::Wheel(flags, delta, point);
     if (result >= 2)
@@ -537,12 +549,12 @@ int CV2DView::Wheel(unsigned int flags, short delta, CPoint point)
     const bool ctrl = (flags & MK_CONTROL) != 0;
     if (IsRoot() && !ctrl) {
         if ((flags & MK_SHIFT) != 0)
-            return WheelScroll(delta, v2dviewmouse::Property(L"2D", 10116, 2));
+            return Self().WheelScroll(delta, v2dviewmouse::Property(L"2D", 10116, 2));
         if (IsAltDown())
-            return WheelSequence(delta);
+            return Self().WheelSequence(delta);
         if (GetToolAttribute() == v2dviewmouse::kPan && v2dviewmouse::Property(L"2D", 10130, 0) == 1)
             return WheelZoomNotice(delta) == 2 ? 2 : result;
-        return WheelScroll(delta, v2dviewmouse::Property(L"2D", 10119, 2));
+        return Self().WheelScroll(delta, v2dviewmouse::Property(L"2D", 10119, 2));
     }
     const CSize layout = GetViewLayout();
     const bool oneCell = !IsRoot() || layout.cx * layout.cy == 1;
@@ -551,12 +563,12 @@ int CV2DView::Wheel(unsigned int flags, short delta, CPoint point)
     return result;
 }
 
-int CV2DView::DClickCell(CV2DView& root, CV2DParamSet* set)
+int CV2DViewMouse::DClickCell(CV2DView& root, CV2DParamSet* set)
 {
     const int pageStart = PageStart(set);
     int newStart = pageStart;
     if (IsRoot()) {
-        if (CanMaximizeCell() == m_bMaximized)
+        if (Self().CanMaximizeCell() == m_bMaximized)
             m_nMaximizedCell = 0;
         newStart = pageStart - m_nMaximizedCell;
         root.m_nMaximizedCell = 0;
@@ -576,9 +588,9 @@ int CV2DView::DClickCell(CV2DView& root, CV2DParamSet* set)
     return instance - old + pageStart;
 }
 
-int CV2DView::DClick(unsigned int flags, CPoint point)
+int CV2DViewMouse::DClick(unsigned int flags, CPoint point)
 {
-    if (IsRoot() && IsInPageIndicator(point) != 0)
+    if (IsRoot() && Self().IsInPageIndicator(point) != 0)
         return 0;
     const int result = CVView::DClick(flags, point);
     if (result >= 2)
@@ -598,8 +610,8 @@ int CV2DView::DClick(unsigned int flags, CPoint point)
             POINT cursor{};
             ::GetCursorPos(&cursor);
             int cell = -1;
-            layout->GetValue(9100, &cursor, &cell);
-            layout->DoCommand(8205, &cell, nullptr, nullptr);
+            layout->GetValue(corbant::kQueryVirtualMonitorAtPoint, &cursor, &cell);
+            layout->DoCommand(corbant::kLayoutMaximiseVirtualMonitor, &cell, nullptr, nullptr);
         }
         return 3;
     }
@@ -607,7 +619,7 @@ int CV2DView::DClick(unsigned int flags, CPoint point)
     return 3;
 }
 
-void CV2DView::SwitchMaximized(CV2DView& root, int savedRows, int savedCols, int pageStart)
+void CV2DViewGeometry::SwitchMaximized(CV2DView& root, int savedRows, int savedCols, int pageStart)
 {
     const bool maximise = root.CanMaximizeCell() != 0;
     if (auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow())) {
@@ -617,7 +629,7 @@ void CV2DView::SwitchMaximized(CV2DView& root, int savedRows, int savedCols, int
     root.ToggleMaximizedLayout(savedRows, savedCols, pageStart);
 }
 
-int CV2DView::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point)
+int CV2DViewMouse::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point)
 {
     if (m_pMaskWait != nullptr && (key & 0xFFFF) == VK_ESCAPE) {
         m_pMaskWait->Stop();
@@ -648,9 +660,9 @@ int CV2DView::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags,
     constexpr unsigned int kPageDown = 0x22;
     if ((code == kPageUp || code == kPageDown) && (keys == nullptr || !keys->GetActionHandler(keyCode, L"SYSTEM").IsSet())) {
         if (code == kPageDown)
-            ActionNextPage(cellCount, 0);
+            Self().OnActionScrollForward(cellCount, 0);
         else
-            ActionPrevPage(cellCount, 0);
+            Self().OnActionScrollBackward(cellCount, 0);
         return 2;
     }
     // A function key is a windowing preset unless the viewer binds its own action to it.

@@ -161,7 +161,7 @@ bool WriteUncompressedCopy(const CString& source, const CString& target)
 
 } // namespace v2dviewwado
 
-bool CV2DView::IsRequestableUID(const CString& uid)
+bool CV2DViewServices::IsRequestableUID(const CString& uid)
 {
     if (uid.IsEmpty() || static_cast<size_t>(uid.GetLength()) > v2dviewwado::kMaxUidLength)
         return false;

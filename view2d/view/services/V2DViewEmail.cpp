@@ -38,7 +38,7 @@ CString MailTemporaryFolder()
     auto* info = static_cast<IXSystemInfo*>(GetHostObject(corbant::kGlobalSystemInfo));
     CString folder;
     if (info != nullptr)
-        info->GetInfo(10005, &folder, nullptr);
+        info->GetInfo(corbant::kSystemInfoTempFolder, &folder, nullptr);
     return folder;
 }
 
@@ -141,7 +141,7 @@ int CV2DView::SendImagesByEmail(CVEmailSendDlg* dialog)
     return 1;
 }
 
-int CV2DView::RunEmailDialog(int count)
+int CV2DViewServices::RunEmailDialog(int count)
 {
     CVEmailSendDlg dialog(PaneWindow());
     dialog.SetSelectedCount(count);
@@ -149,5 +149,5 @@ int CV2DView::RunEmailDialog(int count)
     dialog.SetFilePrefix(study != nullptr ? study->GetPatientName() : CString());
     if (dialog.DoModal() != IDOK)
         return 0;
-    return SendImagesByEmail(&dialog);
+    return Self().SendImagesByEmail(&dialog);
 }

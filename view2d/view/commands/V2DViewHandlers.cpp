@@ -27,6 +27,7 @@
 
 #include "base/PtrArray.h"
 #include "base/StringArray.h"
+#include "viewer/module/ViewerMessageIds.h"
 
 #include <string>
 
@@ -181,7 +182,7 @@ int CV2DView::ApplyWindowingPreset(int n)
     return 2;
 }
 
-int CV2DView::ShowWindowingPresetSheet()
+int CV2DViewCommands::ShowWindowingPresetSheet()
 {
     namespace h = v2dviewhandlers;
     CV2DParamSet* set = GetRelatedParamSet();
@@ -196,7 +197,7 @@ int CV2DView::ShowWindowingPresetSheet()
     return 2;
 }
 
-int CV2DView::ConfigureModalities()
+int CV2DViewCommands::ConfigureModalities()
 {
     CPtrArray names;
     if (AskWindowingPresets(10755, &names, nullptr) < 2)
@@ -216,7 +217,7 @@ int CV2DView::ConfigureModalities()
     return 2;
 }
 
-int CV2DView::AskWindowingPresets(unsigned int id, void* value, void* extra)
+int CV2DViewCommands::AskWindowingPresets(unsigned int id, void* value, void* extra)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -270,7 +271,7 @@ int CV2DView::SendStudyUIDToViewer()
     if (study == nullptr)
         return -1;
     CString uid = study->GetStudyUID();
-    return viewer != nullptr ? viewer->Send(1956, nullptr, &uid) : 0;
+    return viewer != nullptr ? viewer->Send(corbant::kMsgExportStudyDicom, nullptr, &uid) : 0;
 }
 
 int CV2DView::SendStudyStatus(int code)

@@ -24,19 +24,19 @@ std::uint64_t Id2D(UINT param, int index)
 
 } // namespace v2dviewpaging
 
-int CV2DView::PerPage(CV2DParamSet* set)
+int CV2DViewGeometry::PerPage(CV2DParamSet* set)
 {
     int layout[2] = {0, 0};
-    if (set->GetParam(v2dviewpaging::Id2D(10423, -1), layout, nullptr) != 2)
+    if (set->GetParam(v2dviewpaging::Id2D(corbant::kView2DPages, -1), layout, nullptr) != 2)
         return 0;
     const long long product = static_cast<long long>(layout[0]) * layout[1];
     return product < 1 || product > 0x7fffffff ? 0 : static_cast<int>(product);
 }
 
-int CV2DView::PageStart(CV2DParamSet* set)
+int CV2DViewGeometry::PageStart(CV2DParamSet* set)
 {
     int start = 0;
-    set->GetParam(v2dviewpaging::Id2D(10419, -1), &start, nullptr);
+    set->GetParam(v2dviewpaging::Id2D(corbant::kView2DFirstImage, -1), &start, nullptr);
     return std::max(start, 0);
 }
 
@@ -76,7 +76,7 @@ int CV2DView::GoToPage(int page)
         return 2;
     const long long distance = static_cast<long long>(PerPage(set)) * page - PageStart(set);
     int images = static_cast<int>(std::clamp<long long>(distance, -0x7fffffff, 0x7fffffff));
-    set->SetParam(v2dviewpaging::Id2D(10002, -1), &images, nullptr);
+    set->SetParam(v2dviewpaging::Id2D(corbant::kView2DScroll, -1), &images, nullptr);
     return 2;
 }
 
@@ -116,19 +116,24 @@ CRect CV2DView::GetPageIndicatorTrack()
                  strip.bottom - unit - width / 6);
 }
 
+int CV2DView::GetPageThumbCentre()
+{
+    const CRect track = GetPageIndicatorTrack();
+    const int pages = GetPageCount();
+    const int page = std::clamp(GetCurrentPage(), 0, std::max(pages - 1, 0));
+    if (pages > 1 && page == pages - 1)
+        return track.bottom;
+    if (page <= 0)
+        return track.top;
+    const double step = static_cast<double>(track.Height()) / pages;
+    return static_cast<int>(track.top + page * step) + static_cast<int>(step / 2);
+}
+
 CRect CV2DView::GetPageThumbRect()
 {
     const CRect track = GetPageIndicatorTrack();
     const int side = std::max(0, GetPageIndicatorWidth() - 4);
-    const int pages = GetPageCount();
-    const int page = std::clamp(GetCurrentPage(), 0, std::max(pages - 1, 0));
-    int y = track.top;
-    if (pages > 1 && page == pages - 1) {
-        y = track.bottom;
-    } else if (page > 0) {
-        const double step = static_cast<double>(track.Height()) / pages;
-        y = static_cast<int>(track.top + page * step) + static_cast<int>(step / 2);
-    }
+    const int y = GetPageThumbCentre();
     const int centre = (track.left + track.right) / 2;
     return CRect(centre - side / 2, y - side / 2, centre - side / 2 + side, y - side / 2 + side);
 }
@@ -180,7 +185,7 @@ int CV2DView::WheelScroll(short delta, int mode)
     }
     if (CV2DParamSet* set = GetRelatedParamSet()) {
         const CV2DParamSet::InputScroll input(set);
-        set->SetParam(v2dviewpaging::Id2D(10002, -1), &images, nullptr);
+        set->SetParam(v2dviewpaging::Id2D(corbant::kView2DScroll, -1), &images, nullptr);
     }
     if (IsShowCineControl() != 0)
         RefreshCineControl(1);
@@ -261,7 +266,7 @@ int CV2DView::SetSavedLayout(int rows, int cols)
     return 2;
 }
 
-void CV2DView::GetSavedLayout(int& rows, int& cols) const
+void CV2DViewGeometry::GetSavedLayout(int& rows, int& cols) const
 {
     rows = m_nSavedRows;
     cols = m_nSavedCols;
@@ -272,7 +277,7 @@ int CV2DView::IsCinePlaying()
     return GetCineFlag() != 0 || (GetCineControl() != nullptr && GetCineControl()->IsPlaying() != 0) ? 1 : 0;
 }
 
-int CV2DView::PlayCine(int on)
+int CV2DViewGeometry::PlayCine(int on)
 {
     auto* bar = dynamic_cast<CVWndCineControl*>(GetWndCineControl());
     if (bar == nullptr && on != 0)

@@ -143,12 +143,12 @@ int CV2DView::HasKeyImage(CV2DParamSet* set)
     return 0;
 }
 
-int CV2DView::SaveKeyObject(CVDataUnit& unit)
+int CV2DViewServices::SaveKeyObject(CVDataUnit& unit)
 {
     namespace ko = v2dviewkeyobject;
     CVDataStudyInfo* study = unit.GetBaseStudy();
     if (study != nullptr && study->IsFromMainDB() == 0) {
-        ShowTimedText(CV2DMLSupport::GetString(ko::kTextArchiveOnly));
+        Self().ShowTimedText(CV2DMLSupport::GetString(ko::kTextArchiveOnly));
         return 0;
     }
     CVKeyImageSaveDlg dialog(nullptr);
@@ -160,11 +160,11 @@ int CV2DView::SaveKeyObject(CVDataUnit& unit)
     if (saved == 2) {
         if (IXInfoFromServer* profile = ko::SiteProfile()) {
             if (profile->IsImageSharingOn() != 0)
-                SendKOGReport();
+                Self().SendKOGReport();
             CString site;
             profile->GetSiteName(site);
             if (site == L"PAVLEN")
-                SaveKOImage();
+                Self().SaveKOImage();
         }
     }
     if (CV2DParamSet* set = GetRelatedParamSet()) {
@@ -207,7 +207,7 @@ int CV2DView::SendKOGReport()
     return 2;
 }
 
-CString CV2DView::KeyImageExportPath(const CString& pathTemplate, CVDataInstanceInfo& instance, int& digits)
+CString CV2DViewServices::KeyImageExportPath(const CString& pathTemplate, CVDataInstanceInfo& instance, int& digits)
 {
     CVDataStudyInfo* study = instance.GetParentStudyInfo();
     if (study == nullptr)
@@ -216,7 +216,7 @@ CString CV2DView::KeyImageExportPath(const CString& pathTemplate, CVDataInstance
     CString path = corbant::FillExportNameTokens(pathTemplate, *study, &instance, false);
     if (path.Find(L"%seq") < 0)
         return v2dviewkeyobject::UnusedPath(path);
-    const int number = GetNextSequenceNumber(path, digits);
+    const int number = CV2DView::GetNextSequenceNumber(path, digits);
     digits = std::max(digits, v2dviewkeyobject::kMinDigits);
     CString sequence;
     sequence.Format(L"%0*d", digits, number);

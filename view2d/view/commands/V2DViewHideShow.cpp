@@ -15,9 +15,9 @@ constexpr UINT kHideSelected = 31105;
 
 } // namespace v2dviewhideshow
 
-INT_PTR CV2DView::RunHideShowDialog(CVDlgHideShowImage& dialog) { return dialog.DoModal(); }
+INT_PTR CV2DViewCommands::RunHideShowDialog(CVDlgHideShowImage& dialog) { return dialog.DoModal(); }
 
-int CV2DView::ShowHideImagesDialog()
+int CV2DViewCommands::ShowHideImagesDialog()
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -36,7 +36,7 @@ int CV2DView::ShowHideImagesDialog()
         set->SetParam(CVParamIDGen::GenID(CString(), 0, v2dviewhideshow::kHideSelected, -1), &on, nullptr);
         return 2;
     }
-    return HideAllImages(v2dviewhideshow::kShowAllCommand);
+    return Self().HideAllImages(v2dviewhideshow::kShowAllCommand);
 }
 
 int CV2DView::HideAllImages(UINT id)

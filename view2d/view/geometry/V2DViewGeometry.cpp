@@ -44,21 +44,21 @@ std::uint64_t Own(UINT param)
 
 } // namespace v2dviewgeometry
 
-int CV2DView::CheckViewPrivilege(int code)
+int CV2DViewGeometry::CheckViewPrivilege(int code)
 {
     return CheckPrivilege(code);
 }
 
-int CV2DView::GetPageIndicatorWidth()
+int CV2DViewGeometry::GetPageIndicatorWidth()
 {
-    if (GetPageCount() <= 1)
+    if (Self().GetPageCount() <= 1)
         return 0;
     CVWnd* window = PaneWindow();
     const float ratio = window != nullptr ? window->GetResRatioOfWnd() : 0.0F;
     return ratio >= 1.0F ? static_cast<int>(m_pageIndicatorWidth * ratio) : m_pageIndicatorWidth;
 }
 
-CRect CV2DView::CalRealViewRect(CRect rect)
+CRect CV2DViewGeometry::CalRealViewRect(CRect rect)
 {
     CVWnd* window = PaneWindow();
     if (GetParent() != nullptr || window == nullptr)
@@ -74,7 +74,7 @@ CRect CV2DView::CalRealViewRect(CRect rect)
     return real;
 }
 
-int CV2DView::SetPosition(RECT* rect, int flag)
+int CV2DViewGeometry::SetPosition(RECT* rect, int flag)
 {
     if (rect == nullptr)
         return 0;
@@ -138,7 +138,7 @@ int CV2DView::SetPosition(RECT* rect, int flag)
 
 // The one cell of a root view lies inside the border, in the view's own coordinates; a cell of a
 // layout is the whole of its sub-view.
-CRect CV2DView::SingleCellRect(const CRect& position)
+CRect CV2DViewGeometry::SingleCellRect(const CRect& position)
 {
     if (GetParent() != nullptr)
         return CRect(0, 0, position.Width(), position.Height());
@@ -149,7 +149,7 @@ CRect CV2DView::SingleCellRect(const CRect& position)
     return inner;
 }
 
-void CV2DView::DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit)
+void CV2DViewGeometry::DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit)
 {
     CString digits;
     digits.Format(L"%d", number);
@@ -178,42 +178,42 @@ void CV2DView::DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit)
     dc->DrawText(digits, &text, kFormat);
 }
 
-int CV2DView::DrawPageIndicator(CDC* dc)
+int CV2DViewGeometry::DrawPageIndicator(CDC* dc)
 {
     if (dc == nullptr || GetParent() != nullptr)
         return 0;
-    const CRect strip = GetPageIndicatorRect();
+    const CRect strip = Self().GetPageIndicatorRect();
     if (strip.Width() <= 0 || strip.Height() <= 0)
         return 0;
     dc->FillSolidRect(&strip, RGB(0, 0, 0));
-    const CRect track = GetPageIndicatorTrack();
+    const CRect track = Self().GetPageIndicatorTrack();
     dc->FillSolidRect(&track, v2dviewgeometry::kTrackColour);
     CPen pen(PS_SOLID, 1, v2dviewgeometry::kTrackColour);
     CBrush brush(v2dviewgeometry::kTrackColour);
     {
         const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
         const CSelectedObject brushScope(dc->GetSafeHdc(), brush.GetSafeHandle());
-        const CRect thumb = GetPageThumbRect();
+        const CRect thumb = Self().GetPageThumbRect();
         dc->Ellipse(&thumb);
     }
-    const int unit = GetPageIndicatorUnit();
-    DrawOutlinedNumber(dc, GetPageCount(), CRect(strip.left, strip.bottom - unit, strip.right, strip.bottom), unit);
+    const int unit = Self().GetPageIndicatorUnit();
+    DrawOutlinedNumber(dc, Self().GetPageCount(), CRect(strip.left, strip.bottom - unit, strip.right, strip.bottom), unit);
     return 0;
 }
 
 // Whether the cell's image may be shown: a hidden image only with privilege 302.
-int CV2DView::IsImageShowable()
+int CV2DViewGeometry::IsImageShowable()
 {
     auto* root = dynamic_cast<CV2DView*>(GetRoot());
     CV2DParamSet* set = root != nullptr ? root->GetRelatedParamSet() : nullptr;
     if (set == nullptr)
         return 1;
     int hidden = 0;
-    set->GetParam(v2dviewgeometry::Id2D(10495, GetInstanceIndex() + PageStart(set)), &hidden, nullptr);
+    set->GetParam(v2dviewgeometry::Id2D(corbant::kImage2DHide, GetInstanceIndex() + PageStart(set)), &hidden, nullptr);
     return hidden == 0 || CheckViewPrivilege(302) != 0 ? 1 : 0;
 }
 
-int CV2DView::DrawImageOnly(CDC* dc)
+int CV2DViewGeometry::DrawImageOnly(CDC* dc)
 {
     if (dc == nullptr || IsImageShowable() == 0)
         return 0;
@@ -222,7 +222,7 @@ int CV2DView::DrawImageOnly(CDC* dc)
 
 // Renders the view into a memory context of its size; navigation hides the scout line, the
 // sequence control and the outline when the next as-shown capture asks for it.
-int CV2DView::RenderCapture(WORD kind, bool navigation, CVDib* out)
+int CV2DViewGeometry::RenderCapture(WORD kind, bool navigation, CVDib* out)
 {
     CVWnd* window = PaneWindow();
     const CRect position = GetPosition();
@@ -326,7 +326,7 @@ int CV2DView::GetScaledCaptureImage(WORD kind, int width, CVDib* dib)
     return 0;
 }
 
-int CV2DView::GetAreaCalculationFromPseudo(int* count, int* width, int* height, double* spacingX, double* spacingY,
+int CV2DViewGeometry::GetAreaCalculationFromPseudo(int* count, int* width, int* height, double* spacingX, double* spacingY,
                                            int mode, int lower, int upper)
 {
     CV2DParamSet* set = GetRelatedParamSet();
@@ -334,7 +334,7 @@ int CV2DView::GetAreaCalculationFromPseudo(int* count, int* width, int* height, 
         return 0;
     const int index = GetInstanceIndex() + PageStart(set);
     double spacing[2] = {0.0, 0.0};
-    set->GetParam(v2dviewgeometry::Id2D(10800, index), spacing, nullptr);
+    set->GetParam(v2dviewgeometry::Id2D(corbant::kImage2DPixelSpacing, index), spacing, nullptr);
     if (spacingX != nullptr)
         *spacingX = spacing[0];
     if (spacingY != nullptr)
@@ -347,7 +347,7 @@ int CV2DView::GetAreaCalculationFromPseudo(int* count, int* width, int* height, 
     };
     // The image parameter's locked pixels: bytes per pixel, pixels, width and height.
     Pixels pixels;
-    const int lockAnswer = set->GetParam(v2dviewgeometry::Id2D(10441, index), &pixels, nullptr);
+    const int lockAnswer = set->GetParam(v2dviewgeometry::Id2D(corbant::kImage2DPixelsLock, index), &pixels, nullptr);
     int offset = 0;
     set->GetParam(v2dviewgeometry::Id2D(10704, index), &offset, nullptr);
     const unsigned char* table = nullptr;
@@ -371,6 +371,6 @@ int CV2DView::GetAreaCalculationFromPseudo(int* count, int* width, int* height, 
         }
         *count = found;
     }
-    set->SetParam(v2dviewgeometry::Id2D(10442, index), nullptr, nullptr);
+    set->SetParam(v2dviewgeometry::Id2D(corbant::kImage2DPixelsRelease, index), nullptr, nullptr);
     return 1;
 }
