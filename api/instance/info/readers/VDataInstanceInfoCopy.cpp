@@ -31,7 +31,7 @@ std::vector<std::unique_ptr<T>> DeepCopies(const std::vector<std::unique_ptr<T>>
 
 CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesInfo* series, int index, int split,
                                        int frameIndex)
-    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_shared<CLImage>())
+    : CVInstanceReaders(index, series)
 {
     using namespace instanceinfocopy;
     StartCopy(series, index);
@@ -68,7 +68,7 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
 
 CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesInfo* series, int index, int keyObject,
                                        const std::vector<int>* frameNumbers)
-    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_shared<CLImage>())
+    : CVInstanceReaders(index, series)
 {
     using namespace instanceinfocopy;
     StartCopy(series, index);
@@ -118,7 +118,7 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
     FinishCopy(source);
 }
 
-void CVDataInstanceInfo::StartCopy(CVDataSeriesInfo* series, int index)
+void CVInstanceReaders::StartCopy(CVDataSeriesInfo* series, int index)
 {
     InitValue();
     m_nIndex = index;
@@ -138,7 +138,7 @@ void CVDataInstanceInfo::StartCopy(CVDataSeriesInfo* series, int index)
     WriteRare().m_strProtocolName = plainRadiograph ? CString() : series->GetSeriesProtocolName();
 }
 
-void CVDataInstanceInfo::CopyFieldsFrom(const CVDataInstanceInfo& source)
+void CVInstanceReaders::CopyFieldsFrom(const CVDataInstanceInfo& source)
 {
     using namespace instanceinfocopy;
     m_strSOPInstanceUID = source.m_strSOPInstanceUID;
@@ -204,18 +204,18 @@ void CVDataInstanceInfo::CopyFieldsFrom(const CVDataInstanceInfo& source)
     m_regionCalibrations = DeepCopies(source.m_regionCalibrations);
 }
 
-void CVDataInstanceInfo::AppendCopiedFrame(std::unique_ptr<CVDataFrameInfo> frame)
+void CVInstanceReaders::AppendCopiedFrame(std::unique_ptr<CVDataFrameInfo> frame)
 {
     const int index = frame->GetFrameIndex();
     m_frames.push_back(std::move(frame));
     std::unique_ptr<CLData> record = NewPixelRecord(index);
     // The sizes come from the copied frame: a split record's one frame is not the record's
     // frame of the same index in the file.
-    record->m_nFileFrameSize = m_frames.back()->GetFrameSize(GetLocationID());
+    record->m_nFileFrameSize = m_frames.back()->GetFrameSize(Self().GetLocationID());
     m_pImage->AddFrameData(std::move(record), 0);
 }
 
-void CVDataInstanceInfo::FinishCopy(const CVDataInstanceInfo* source)
+void CVInstanceReaders::FinishCopy(const CVDataInstanceInfo* source)
 {
     if (source != nullptr) {
         m_nOverlayRows = source->m_nOverlayRows;
@@ -242,7 +242,7 @@ void CVDataInstanceInfo::FinishCopy(const CVDataInstanceInfo* source)
             m_pParentSeries->SetFMXType(1);
     }
     if (m_nFrameSelectionMode != 2 && m_nFrameCount > 1)
-        SetFrameAnnotation(ReadRare().m_strOldAnnotation);
+        Self().SetFrameAnnotation(ReadRare().m_strOldAnnotation);
     ResetViewState();
     KeysChanged();
     SettleRare();

@@ -110,7 +110,7 @@ bool ContainsCode(const CString& text, int first, int last, int skip)
 
 } // namespace instanceinfomammo
 
-CDcmObject* CVDataInstanceInfo::RequestHeaderFromLoader(int code)
+CDcmObject* CVInstanceReaders::RequestHeaderFromLoader(int code)
 {
     auto* loader = GetViewerObject<IVLoader>(corbant::kViewerLoader);
     if (loader == nullptr)
@@ -124,7 +124,7 @@ CDcmObject* CVDataInstanceInfo::RequestHeaderFromLoader(int code)
     return header;
 }
 
-void CVDataInstanceInfo::UpdateMammoInfo(CDcmObject* header)
+void CVInstanceReaders::UpdateMammoInfo(CDcmObject* header)
 {
     if (header == nullptr)
         return;
@@ -134,7 +134,7 @@ void CVDataInstanceInfo::UpdateMammoInfo(CDcmObject* header)
     SettleRare();
 }
 
-void CVDataInstanceInfo::ReadViewCodes(CDcmObject* header)
+void CVInstanceReaders::ReadViewCodes(CDcmObject* header)
 {
     using namespace instanceinfomammo;
     CString text;
@@ -167,7 +167,7 @@ void CVDataInstanceInfo::ReadViewCodes(CDcmObject* header)
     }
 }
 
-void CVDataInstanceInfo::ComputeMagnification(CDcmObject* header)
+void CVInstanceReaders::ComputeMagnification(CDcmObject* header)
 {
     using namespace instanceinfomammo;
     double imager[2] = {0.0, 0.0};
@@ -211,7 +211,7 @@ void CVDataInstanceInfo::ComputeMagnification(CDcmObject* header)
     }
 }
 
-void CVDataInstanceInfo::OrientThumbnail(CDcmObject* header)
+void CVInstanceReaders::OrientThumbnail(CDcmObject* header)
 {
     using namespace instanceinfomammo;
     CString value;
@@ -249,7 +249,7 @@ void CVDataInstanceInfo::OrientThumbnail(CDcmObject* header)
     }
 }
 
-void CVDataInstanceInfo::UpdateHeaderInfo()
+void CVInstanceReaders::UpdateHeaderInfo()
 {
     using namespace instanceinfomammo;
     if (m_strSOPClassUID == kMammographyClass)
@@ -297,7 +297,7 @@ int CVDataInstanceInfo::GetMammoMGType()
     return m_nMammographyType;
 }
 
-int CVDataInstanceInfo::CheckValidateImgCommentFMX(CString& fmxType, CString& templateType, CString& toothCodes)
+int CVInstanceReaders::CheckValidateImgCommentFMX(CString& fmxType, CString& templateType, CString& toothCodes)
 {
     using namespace instanceinfomammo;
     static const wchar_t* const canines[] = {L"13:", L"23:", L"33:", L"43:", L"91:", L"92:",
@@ -320,7 +320,7 @@ int CVDataInstanceInfo::CheckValidateImgCommentFMX(CString& fmxType, CString& te
     return 0;
 }
 
-int CVDataInstanceInfo::ReadToothCodes(CDcmObject* header, CString& toothCodes, CString* fmxType)
+int CVInstanceReaders::ReadToothCodes(CDcmObject* header, CString& toothCodes, CString* fmxType)
 {
     using namespace instanceinfomammo;
     CDcmItem item(1);
@@ -363,7 +363,7 @@ int CVDataInstanceInfo::ParsingToothCodeByImageComment(CDcmObject* header, CStri
     return CheckValidateImgCommentFMX(fmxType, templateType, toothCodes);
 }
 
-int CVDataInstanceInfo::ParsingToothCodeBySlideNumber(CDcmObject* header, CString fmxType, CString& toothCodes)
+int CVInstanceReaders::ParsingToothCodeBySlideNumber(CDcmObject* header, CString fmxType, CString& toothCodes)
 {
     using namespace instanceinfomammo;
     if (header == nullptr)

@@ -228,7 +228,7 @@ const std::wstring_view kNoText(L"", 0);
 
 // The packed texts of one element, read in turn where they cost no block: most fit the
 // buffer, a longer or non-ASCII one goes to the overflow text.
-struct CVDataInstanceInfo::TextScratch {
+struct CVInstanceReaders::TextScratch {
     // The child's text, empty (and still followed by a zero) when there is no such child;
     // whether there is. Valid until the next read.
     bool Read(const CXmlChildren& children, std::string_view name, std::wstring_view& text)
@@ -265,7 +265,7 @@ namespace instancexml {
 
 } // namespace instancexml
 
-void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
+void CVInstanceReaders::ReadInstanceNode(const IXMLDOMNodePtr& node)
 {
     using namespace instancexml;
     m_pParentStudy = m_pParentSeries != nullptr ? m_pParentSeries->GetParentStudy() : nullptr;
@@ -292,7 +292,7 @@ void CVDataInstanceInfo::ReadInstanceNode(const IXMLDOMNodePtr& node)
     FinishXmlConstruction();
 }
 
-void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, TextScratch& scratch)
+void CVInstanceReaders::ReadInstanceChildren(const CXmlChildren& children, TextScratch& scratch)
 {
     using namespace instancexml;
     std::wstring_view text;
@@ -363,7 +363,7 @@ void CVDataInstanceInfo::ReadInstanceChildren(const CXmlChildren& children, Text
         ParseRegionCalibration(CString(text));
 }
 
-void CVDataInstanceInfo::FinishXmlConstruction()
+void CVInstanceReaders::FinishXmlConstruction()
 {
     if (m_pParentSeries != nullptr && m_pParentSeries->GetModality().Find(L"MG") >= 0)
         m_nHeaderProcess = 1;
@@ -377,13 +377,13 @@ void CVDataInstanceInfo::FinishXmlConstruction()
     if (scout >= 0) {
         const int end = annotation.Find(L'\\', scout + 1);
         if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
-            scouts->RegisterScoutLineText(end < 0 ? CString() : annotation.Mid(scout, end - scout), this);
+            scouts->RegisterScoutLineText(end < 0 ? CString() : annotation.Mid(scout, end - scout), &Self());
     }
     if (m_pParentSeries != nullptr && m_pParentSeries->IsFMXType() == 0 && !ReadRare().m_strImageComment.IsEmpty() &&
         (m_pParentSeries->GetModality() == L"IO" || m_strSOPClassUID == L"1.2.840.10008.5.1.4.1.1.1.3"))
         m_pParentSeries->SetFMXType(1);
     if (m_nFrameCount > 1)
-        SetFrameAnnotation(ReadRare().m_strOldAnnotation);
+        Self().SetFrameAnnotation(ReadRare().m_strOldAnnotation);
     m_dMagFactor = -1.0;
     m_nAnnotationUpdated = 0;
     m_nRotateFlipUpdated = 0;
@@ -398,7 +398,7 @@ void CVDataInstanceInfo::FinishXmlConstruction()
     SettleRare();
 }
 
-void CVDataInstanceInfo::AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> frame, bool named, int normalize)
+void CVInstanceReaders::AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> frame, bool named, int normalize)
 {
     const int index = static_cast<int>(m_frames.size());
     m_frames.push_back(std::move(frame));
@@ -408,14 +408,14 @@ void CVDataInstanceInfo::AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> 
                            normalize);
 }
 
-void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
+void CVInstanceReaders::BuildFramesFromXml(const CXmlChildren* children)
 {
     using namespace instancexml;
     m_frames.clear();
     KeysChanged();
     if (children == nullptr) {
         m_nFrameCount = 1;
-        AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(this, 0u, static_cast<CDcmObjectCommon*>(nullptr)),
+        AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(&Self(), 0u, static_cast<CDcmObjectCommon*>(nullptr)),
                               true, 1);
         return;
     }
@@ -429,10 +429,10 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
     if (m_nOpenType == 1) {
         for (long i = 0; i < listed; ++i) {
             const IXMLDOMNodePtr text = NextNamed(*children, "frame_info", textAt);
-            AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), text, 1), true, 0);
+            AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(&Self(), static_cast<unsigned int>(i), text, 1), true, 0);
         }
         if (listed == 0) {
-            auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<const CVDataFrameInfo*>(nullptr), 0, 1);
+            auto frame = std::make_unique<CVDataFrameInfo>(&Self(), static_cast<const CVDataFrameInfo*>(nullptr), 0, 1);
             frame->SetLoaderErrorMsg(L"Err:Insufficient information from server");
             AppendFrameWithRecord(std::move(frame), true, 0);
             CLData* record = m_pImage->LockFrameData(0);
@@ -447,7 +447,7 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
     if (m_nOpenType == 3 && !burn) {
         const bool lumeq = m_pParentStudy != nullptr && m_pParentStudy->IsLumeq() != 0;
         for (int i = 0; i < m_nFrameCount; ++i) {
-            auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i), IXMLDOMNodePtr(), 1);
+            auto frame = std::make_unique<CVDataFrameInfo>(&Self(), static_cast<unsigned int>(i), IXMLDOMNodePtr(), 1);
             CVDataFrameInfo* added = frame.get();
             AppendFrameWithRecord(std::move(frame), true, 0);
             if (i >= listed)
@@ -463,7 +463,7 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
     }
     const long extendedCount = CountNamed(*children, "frame_info_ex");
     for (long i = 0; i < listed; ++i) {
-        auto frame = std::make_unique<CVDataFrameInfo>(this, static_cast<unsigned int>(i),
+        auto frame = std::make_unique<CVDataFrameInfo>(&Self(), static_cast<unsigned int>(i),
                                                        NextNamed(*children, "frame_info", textAt), 0);
         if (i < extendedCount)
             frame->ParseFrameInfoEx(NextNamed(*children, "frame_info_ex", extendedAt));
@@ -477,11 +477,11 @@ void CVDataInstanceInfo::BuildFramesFromXml(const CXmlChildren* children)
         m_nFrameCount = static_cast<int>(listed);
     KeysChanged();
     if (listed == 0)
-        AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(this, 0u, static_cast<CDcmObjectCommon*>(nullptr)),
+        AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(&Self(), 0u, static_cast<CDcmObjectCommon*>(nullptr)),
                               false, 1);
 }
 
-void CVDataInstanceInfo::ReadPixelFields(std::wstring_view all, int& position)
+void CVInstanceReaders::ReadPixelFields(std::wstring_view all, int& position)
 {
     using namespace instancexml;
     std::wstring_view field;
@@ -509,7 +509,7 @@ void CVDataInstanceInfo::ReadPixelFields(std::wstring_view all, int& position)
         StoreInt(field, m_nPixelRepresentation);
 }
 
-void CVDataInstanceInfo::ReadViewFields(std::wstring_view all, int& position)
+void CVInstanceReaders::ReadViewFields(std::wstring_view all, int& position)
 {
     using namespace instancexml;
     std::wstring_view field;
@@ -528,7 +528,7 @@ void CVDataInstanceInfo::ReadViewFields(std::wstring_view all, int& position)
         ApplyDisplayFlags(ToInt(field), 0);
 }
 
-void CVDataInstanceInfo::ApplyDisplayFlags(int flags, int setKOState)
+void CVInstanceReaders::ApplyDisplayFlags(int flags, int setKOState)
 {
     m_nOldInverse = (flags & 4) != 0 ? 1 : 0;
     m_nOriginalInverse = m_nOldInverse;
@@ -550,7 +550,7 @@ void CVDataInstanceInfo::ApplyDisplayFlags(int flags, int setKOState)
         m_nKOState = (flags & 8) != 0 ? 3 : 0;
 }
 
-int CVDataInstanceInfo::ParseImageInfo(std::wstring_view text)
+int CVInstanceReaders::ParseImageInfo(std::wstring_view text)
 {
     using namespace instancexml;
     const bool burn = m_pParentStudy == nullptr || m_pParentStudy->ExistBurnXml() != 0;
@@ -601,13 +601,13 @@ int CVDataInstanceInfo::ParseImageInfo(std::wstring_view text)
         const CString modality = m_pParentSeries != nullptr ? m_pParentSeries->GetModality() : CString();
         if (m_pParentSeries == nullptr || (modality != L"PR" && modality != L"KO")) {
             if (CDcmObject* header = RequestHeaderFromLoader(corbant::kLoaderRequestHeaderForInstance))
-                ParseDICOMInstanceInfo(header);
+                Self().ParseDICOMInstanceInfo(header);
         }
     }
     return 1;
 }
 
-int CVDataInstanceInfo::ParseImageInfoOldDB(const CString& text)
+int CVInstanceReaders::ParseImageInfoOldDB(const CString& text)
 {
     using namespace instancexml;
     m_strImageInfo = text;
@@ -631,7 +631,7 @@ int CVDataInstanceInfo::ParseImageInfoOldDB(const CString& text)
     return 2;
 }
 
-int CVDataInstanceInfo::ParseImageInfoEx(std::wstring_view text)
+int CVInstanceReaders::ParseImageInfoEx(std::wstring_view text)
 {
     if (text.empty())
         return 0;
@@ -653,7 +653,7 @@ int CVDataInstanceInfo::ParseImageInfoEx(std::wstring_view text)
     return 2;
 }
 
-void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extraColons)
+void CVInstanceReaders::ReadAcquisitionFields(std::wstring_view text, int extraColons)
 {
     using namespace instancexml;
     RareTexts& rare = WriteRare();
@@ -724,7 +724,7 @@ void CVDataInstanceInfo::ReadAcquisitionFields(std::wstring_view text, int extra
         StoreText(field, WriteRare().m_strNumberOfAverages);
 }
 
-void CVDataInstanceInfo::ReadOverlayFields(std::wstring_view text)
+void CVInstanceReaders::ReadOverlayFields(std::wstring_view text)
 {
     using namespace instancexml;
     int position = 0;
@@ -755,7 +755,7 @@ void CVDataInstanceInfo::ReadOverlayFields(std::wstring_view text)
     m_nOverlayKind = m_nOverlayRows < 1 ? 0 : (m_nOverlayBitPosition != 0 ? 2 : 1);
 }
 
-int CVDataInstanceInfo::ParseImageInfo2(std::wstring_view all)
+int CVInstanceReaders::ParseImageInfo2(std::wstring_view all)
 {
     using namespace instancexml;
     if (!all.empty()) {
@@ -810,7 +810,7 @@ int CVDataInstanceInfo::ParseImageInfo2(std::wstring_view all)
     const CString modality = m_pParentSeries != nullptr ? m_pParentSeries->GetModality() : CString();
     if (modality != L"IO" && m_strSOPClassUID != L"1.2.840.10008.5.1.4.1.1.1.3")
         return 2;
-    if (IsHSMVolumeLocation() != 0)
+    if (Self().IsHSMVolumeLocation() != 0)
         return 0;
     if (!ReadRare().m_strFMXType.IsEmpty() && !ReadRare().m_strFMXTemplateType.IsEmpty() && !ReadRare().m_strImageComment.IsEmpty()) {
         if (m_pParentSeries != nullptr) {
@@ -823,7 +823,7 @@ int CVDataInstanceInfo::ParseImageInfo2(std::wstring_view all)
     return ReadDentalFallback();
 }
 
-int CVDataInstanceInfo::ReadDentalFallback()
+int CVInstanceReaders::ReadDentalFallback()
 {
     CDcmObject* header = RequestHeaderFromLoader(corbant::kLoaderRequestHeaderForInstance);
     if (header == nullptr)
@@ -842,7 +842,7 @@ int CVDataInstanceInfo::ReadDentalFallback()
     CString toothCodes;
     if (!privateRead || templateText.Left(3) == L"FMX") {
         CString fmxType;
-        if (ParsingToothCodeByImageComment(header, fmxType, toothCodes) != 2)
+        if (Self().ParsingToothCodeByImageComment(header, fmxType, toothCodes) != 2)
             return 2;
         WriteRare().m_strFMXType = normalised(fmxType);
     } else {
@@ -857,7 +857,7 @@ int CVDataInstanceInfo::ReadDentalFallback()
     return 2;
 }
 
-int CVDataInstanceInfo::ParseRegionCalibration(const CString& text)
+int CVInstanceReaders::ParseRegionCalibration(const CString& text)
 {
     using namespace instancexml;
     int position = 0;
@@ -889,7 +889,7 @@ int CVDataInstanceInfo::ParseRegionCalibration(const CString& text)
     return 2;
 }
 
-int CVDataInstanceInfo::ParseVideoInfo(const CString& text)
+int CVInstanceReaders::ParseVideoInfo(const CString& text)
 {
     using namespace instancexml;
     if (&text != &WriteRare().m_strVideoInfo.Get())
@@ -919,7 +919,7 @@ int CVDataInstanceInfo::ParseVideoInfo(const CString& text)
     return 1;
 }
 
-void CVDataInstanceInfo::ReadDentalElements(const CXmlChildren& children)
+void CVInstanceReaders::ReadDentalElements(const CXmlChildren& children)
 {
     using namespace instancexml;
     CString text;
@@ -945,7 +945,7 @@ void CVDataInstanceInfo::ReadDentalElements(const CXmlChildren& children)
         WriteRare().m_strRetakeReason = text;
 }
 
-int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
+int CVInstanceReaders::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
 {
     using namespace instancexml;
     if (!instanceNode)
@@ -989,7 +989,7 @@ int CVDataInstanceInfo::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
     return 2;
 }
 
-int CVDataInstanceInfo::WritePSInfo(IXMLDOMNodePtr seriesElement)
+int CVInstanceReaders::WritePSInfo(IXMLDOMNodePtr seriesElement)
 {
     const int flip = m_nRotateFlipUpdated != 0 ? m_nOldFlip : m_nOriginalFlip;
     const int rotate = m_nRotateFlipUpdated != 0 ? m_nOldRotate : m_nOriginalRotate;

@@ -164,14 +164,14 @@ unsigned long OverlayTag(int group, unsigned long element)
 
 } // namespace instanceinfodicom
 
-struct CVDataInstanceInfo::TextAttribute {
+struct CVInstanceReaders::TextAttribute {
     unsigned long tag;
     CVRareText RareTexts::*field;
 };
 
 // Image Type, the dates, the numbers, Image Comments and the frame of reference have rules of
 // their own and are not listed.
-const CVDataInstanceInfo::TextAttribute* CVDataInstanceInfo::TextAttributes(int* count)
+const CVDataInstanceInfo::TextAttribute* CVInstanceReaders::TextAttributes(int* count)
 {
     static const TextAttribute attributes[] = {
         {0x00180081, &RareTexts::m_strEchoTime},
@@ -208,7 +208,7 @@ const CVDataInstanceInfo::TextAttribute* CVDataInstanceInfo::TextAttributes(int*
 
 CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned char* fileImage, unsigned long length,
                                        unsigned long headerEnd, CVDataSeriesInfo* series, int openType)
-    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_shared<CLImage>())
+    : CVInstanceReaders(index, series)
 {
     using namespace instanceinfodicom;
     InitValue();
@@ -263,7 +263,7 @@ CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned c
     FinishConstruction();
 }
 
-void CVDataInstanceInfo::ReadImagePixelAttributes(CDcmObject* header, bool keepUnread)
+void CVInstanceReaders::ReadImagePixelAttributes(CDcmObject* header, bool keepUnread)
 {
     using namespace instanceinfodicom;
     const struct {
@@ -288,7 +288,7 @@ void CVDataInstanceInfo::ReadImagePixelAttributes(CDcmObject* header, bool keepU
     RefreshNumber(header, kPixelRepresentation, m_nPixelRepresentation);
 }
 
-void CVDataInstanceInfo::ReadTransferSyntax(CDcmObject* header)
+void CVInstanceReaders::ReadTransferSyntax(CDcmObject* header)
 {
     CString syntax;
     if (header->GetValue(instanceinfodicom::kTransferSyntaxUID, syntax) != DCM_SUCCESS)
@@ -297,7 +297,7 @@ void CVDataInstanceInfo::ReadTransferSyntax(CDcmObject* header)
     m_transferSyntaxes.push_back(syntax);
 }
 
-void CVDataInstanceInfo::ReadFirstOverlay(CDcmObject* header, bool rowsOnly)
+void CVInstanceReaders::ReadFirstOverlay(CDcmObject* header, bool rowsOnly)
 {
     using instanceinfodicom::OverlayTag;
     for (int group = 0; group < 16; ++group) {
@@ -350,7 +350,7 @@ void AppendDecimal(std::wstring& out, int number)
 
 } // namespace
 
-std::unique_ptr<CLData> CVDataInstanceInfo::NewPixelRecord(int frameIndex) const
+std::unique_ptr<CLData> CVInstanceIdentity::NewPixelRecord(int frameIndex) const
 {
     static const CString kOwner(L"CVDataInstanceInfo");
     auto record = std::make_unique<CLData>(kOwner);
@@ -370,26 +370,26 @@ std::unique_ptr<CLData> CVDataInstanceInfo::NewPixelRecord(int frameIndex) const
     AppendDecimal(key, frameIndex);
     record->SetDataKey(CString(std::move(key)));
     record->m_nPixelLength = static_cast<DWORD>(CalculateImageSize());
-    if (const CVDataFrameInfo* frame = GetFrameInfo(frameIndex))
-        record->m_nFileFrameSize = frame->GetFrameSize(const_cast<CVDataInstanceInfo*>(this)->GetLocationID());
+    if (const CVDataFrameInfo* frame = Self().GetFrameInfo(frameIndex))
+        record->m_nFileFrameSize = frame->GetFrameSize(const_cast<CVDataInstanceInfo&>(Self()).GetLocationID());
     return record;
 }
 
-void CVDataInstanceInfo::UpdatePixelRecordSizes(CLData* record, int frameIndex)
+void CVInstanceReaders::UpdatePixelRecordSizes(CLData* record, int frameIndex)
 {
     if (record == nullptr)
         return;
     const DWORD size = static_cast<DWORD>(CalculateImageSize());
     if (record->m_nPixelLength != size && record->m_pPixels == nullptr)
         record->m_nPixelLength = size;
-    if (const CVDataFrameInfo* frame = GetFrameInfo(frameIndex)) {
-        const DWORD fileSize = frame->GetFrameSize(GetLocationID());
+    if (const CVDataFrameInfo* frame = Self().GetFrameInfo(frameIndex)) {
+        const DWORD fileSize = frame->GetFrameSize(Self().GetLocationID());
         if (record->m_nFileFrameSize != fileSize)
             record->m_nFileFrameSize = fileSize;
     }
 }
 
-void CVDataInstanceInfo::LayOutFrames(CDcmObject* header, unsigned char* fileImage, unsigned long length,
+void CVInstanceReaders::LayOutFrames(CDcmObject* header, unsigned char* fileImage, unsigned long length,
                                       unsigned long headerEnd)
 {
     CDcmApp* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
@@ -419,8 +419,8 @@ void CVDataInstanceInfo::LayOutFrames(CDcmObject* header, unsigned char* fileIma
                      m_strSOPInstanceUID.Get().GetString(), frames, static_cast<int>(places.size()));
     while (m_frames.size() < places.size())
         AddFrame4OldDB();
-    CLImage* store = GetImageData();
-    const int location = GetLocationID();
+    CLImage* store = Self().GetImageData();
+    const int location = Self().GetLocationID();
     for (size_t i = 0; i < places.size() && store != nullptr; ++i) {
         m_frames[i]->SetFrameOffset(places[i].first, location);
         m_frames[i]->SetFrameSize(places[i].second, location);
@@ -431,12 +431,12 @@ void CVDataInstanceInfo::LayOutFrames(CDcmObject* header, unsigned char* fileIma
         }
         store->UnlockFrameData(static_cast<int>(i));
     }
-    ReleaseImageData();
+    Self().ReleaseImageData();
     if (m_pParentSeries != nullptr)
         m_pParentSeries->SetMultiFrameFlag(m_nFrameCount > 1 ? 1 : 0);
 }
 
-void CVDataInstanceInfo::FinishConstruction()
+void CVInstanceReaders::FinishConstruction()
 {
     if (m_pParentSeries != nullptr) {
         if (m_pParentSeries->GetModality().Find(L"MG") >= 0)
@@ -446,12 +446,12 @@ void CVDataInstanceInfo::FinishConstruction()
             m_pParentSeries->SetFMXType(1);
     }
     if (m_nFrameCount > 1)
-        SetFrameAnnotation(ReadRare().m_strOldAnnotation);
+        Self().SetFrameAnnotation(ReadRare().m_strOldAnnotation);
     ResetViewState();
 }
 
 // The view state an instance starts with once read or copied.
-void CVDataInstanceInfo::ResetViewState()
+void CVInstanceReaders::ResetViewState()
 {
     m_dMagFactor = -1.0;
     m_nAnnotationUpdated = 0;
@@ -468,7 +468,7 @@ void CVDataInstanceInfo::ResetViewState()
     SettleRare();
 }
 
-void CVDataInstanceInfo::ReadTextAttributes(CDcmObject* header)
+void CVInstanceReaders::ReadTextAttributes(CDcmObject* header)
 {
     using namespace instanceinfodicom;
     int count = 0;
@@ -493,7 +493,7 @@ void CVDataInstanceInfo::ReadTextAttributes(CDcmObject* header)
     m_dSliceLocation = ToDouble(number);
 }
 
-void CVDataInstanceInfo::RecordDimensionOrganization(const CString& uid)
+void CVInstanceReaders::RecordDimensionOrganization(const CString& uid)
 {
     if (m_pParentSeries != nullptr) {
         if (CVDataStudyInfo* study = m_pParentSeries->GetParentStudy())
@@ -502,7 +502,7 @@ void CVDataInstanceInfo::RecordDimensionOrganization(const CString& uid)
     WriteRare().m_strDimensionUID = uid;
 }
 
-void CVDataInstanceInfo::ReadDimensionOrganization(CDcmObject* header)
+void CVInstanceReaders::ReadDimensionOrganization(CDcmObject* header)
 {
     using namespace instanceinfodicom;
     CDcmItem organization(1);
@@ -568,7 +568,7 @@ int CVDataInstanceInfo::ParseDICOMInstanceInfo(CDcmObject* header)
     return 2;
 }
 
-void CVDataInstanceInfo::ApplyColorFlipRule(CDcmObject* header)
+void CVInstanceReaders::ApplyColorFlipRule(CDcmObject* header)
 {
     CString version;
     header->GetValue(instanceinfodicom::kImplementationVersionName, version);
@@ -604,7 +604,7 @@ int CVDataInstanceInfo::ParseDICOMDIRInfo(CDcmObject* header)
     return RefreshFrames(header, true) ? 2 : 0;
 }
 
-void CVDataInstanceInfo::ShortHeaderRefresh(CDcmObject* header)
+void CVInstanceReaders::ShortHeaderRefresh(CDcmObject* header)
 {
     using namespace instanceinfodicom;
     RefreshNumber(header, kPlanarConfiguration, m_nPlanarConfig);
@@ -621,7 +621,7 @@ void CVDataInstanceInfo::ShortHeaderRefresh(CDcmObject* header)
     UpdateMammoInfo(header);
 }
 
-void CVDataInstanceInfo::RefreshPixelAttributes(CDcmObject* header)
+void CVInstanceReaders::RefreshPixelAttributes(CDcmObject* header)
 {
     using namespace instanceinfodicom;
     int frames = 0;
@@ -642,7 +642,7 @@ void CVDataInstanceInfo::RefreshPixelAttributes(CDcmObject* header)
     CString syntax;
     if (header->GetValue(kTransferSyntaxUID, syntax) == DCM_SUCCESS && syntax != m_strCurrentTransferSyntax) {
         m_strCurrentTransferSyntax = syntax;
-        const int location = GetLocationID();
+        const int location = Self().GetLocationID();
         if (location >= 0 && location < static_cast<int>(m_transferSyntaxes.size()))
             ModifyTransferSyntax(location, syntax);
         else
@@ -650,7 +650,7 @@ void CVDataInstanceInfo::RefreshPixelAttributes(CDcmObject* header)
     }
 }
 
-void CVDataInstanceInfo::RefreshTextAttributes(CDcmObject* header)
+void CVInstanceReaders::RefreshTextAttributes(CDcmObject* header)
 {
     using namespace instanceinfodicom;
     int count = 0;
@@ -682,7 +682,7 @@ void CVDataInstanceInfo::RefreshTextAttributes(CDcmObject* header)
         RefreshDentalTemplate(header);
 }
 
-void CVDataInstanceInfo::RefreshAcquisitionMatrix(CDcmObject* header)
+void CVInstanceReaders::RefreshAcquisitionMatrix(CDcmObject* header)
 {
     int count = 0;
     if (header->GetValueCount(instanceinfodicom::kAcquisitionMatrix, &count) != DCM_SUCCESS || count <= 0)
@@ -709,7 +709,7 @@ void CVDataInstanceInfo::RefreshAcquisitionMatrix(CDcmObject* header)
     WriteRare().m_strAcquisitionMatrix = text;
 }
 
-void CVDataInstanceInfo::RefreshDentalTemplate(CDcmObject* header)
+void CVInstanceReaders::RefreshDentalTemplate(CDcmObject* header)
 {
     using namespace instanceinfodicom;
     CString modality;
@@ -738,7 +738,7 @@ void CVDataInstanceInfo::RefreshDentalTemplate(CDcmObject* header)
         WriteRare().m_strImageComment = slide + L":";
 }
 
-void CVDataInstanceInfo::RefreshOverlays(CDcmObject* header)
+void CVInstanceReaders::RefreshOverlays(CDcmObject* header)
 {
     using instanceinfodicom::OverlayTag;
     for (int group = 0; group < 16; ++group) {
@@ -757,7 +757,7 @@ void CVDataInstanceInfo::RefreshOverlays(CDcmObject* header)
     }
 }
 
-void CVDataInstanceInfo::RefreshCineAttributes(CDcmObject* header)
+void CVInstanceReaders::RefreshCineAttributes(CDcmObject* header)
 {
     using namespace instanceinfodicom;
     if (m_nDisplayFrameRate == 0) {
@@ -787,7 +787,7 @@ void CVDataInstanceInfo::RefreshCineAttributes(CDcmObject* header)
         RefreshText(header, text.tag, text.field->Fill());
 }
 
-void CVDataInstanceInfo::FullHeaderRefresh(CDcmObject* header)
+void CVInstanceReaders::FullHeaderRefresh(CDcmObject* header)
 {
     using namespace instanceinfodicom;
     RefreshPixelAttributes(header);
@@ -812,11 +812,11 @@ void CVDataInstanceInfo::FullHeaderRefresh(CDcmObject* header)
     UpdateMammoInfo(header);
 }
 
-bool CVDataInstanceInfo::RefreshFrames(CDcmObject* header, bool pixelRecords)
+bool CVInstanceReaders::RefreshFrames(CDcmObject* header, bool pixelRecords)
 {
     ReadDimensionOrganization(header);
     bool sound = true;
-    CLImage* store = GetImageData();
+    CLImage* store = Self().GetImageData();
     const int records = store != nullptr ? store->GetFrameDataCount() : 0;
     for (size_t i = 0; i < m_frames.size(); ++i) {
         try {
@@ -840,11 +840,11 @@ bool CVDataInstanceInfo::RefreshFrames(CDcmObject* header, bool pixelRecords)
             ZeltoTraceEx(L"[CVDataInstanceInfo::ParseDICOMDIRInfo] Exception during parsing offset info\n");
         }
     }
-    ReleaseImageData();
+    Self().ReleaseImageData();
     return sound;
 }
 
-void CVDataInstanceInfo::GetDisplayFrameRate(CDcmObject* header)
+void CVInstanceReaders::GetDisplayFrameRate(CDcmObject* header)
 {
     if (header == nullptr || m_nDisplayFrameRate != 0)
         return;
@@ -854,7 +854,7 @@ void CVDataInstanceInfo::GetDisplayFrameRate(CDcmObject* header)
                                                                                                               : -1;
 }
 
-void CVDataInstanceInfo::GetFrameTime(CDcmObject* header)
+void CVInstanceReaders::GetFrameTime(CDcmObject* header)
 {
     CString text;
     if (header == nullptr || header->GetValue(instanceinfodicom::kFrameTime, text) != DCM_SUCCESS ||
@@ -866,7 +866,7 @@ void CVDataInstanceInfo::GetFrameTime(CDcmObject* header)
         WriteRare().m_strFrameTime = formatted;
 }
 
-int CVDataInstanceInfo::ParsingRetakeReason(CDcmObject* header, CString& reason)
+int CVInstanceReaders::ParsingRetakeReason(CDcmObject* header, CString& reason)
 {
     CString text;
     if (header == nullptr || header->GetValue(instanceinfodicom::kRetakeReason, text) != DCM_SUCCESS)
@@ -875,7 +875,7 @@ int CVDataInstanceInfo::ParsingRetakeReason(CDcmObject* header, CString& reason)
     return 2;
 }
 
-int CVDataInstanceInfo::CheckValidateImageInfo() const
+int CVInstanceReaders::CheckValidateImageInfo() const
 {
     // Both sizes positive: their product overflows for sizes a damaged answer can give.
     const bool sized = m_nColumns > 0 && m_nRows > 0;
@@ -887,7 +887,7 @@ int CVDataInstanceInfo::IsMPEG2DICOM()
     return IsVideoTransferSyntax(GetTransferSyntax(GetLocationID())) ? 1 : 0;
 }
 
-bool CVDataInstanceInfo::IsVideoTransferSyntax(const CString& syntax)
+bool CVInstanceReaders::IsVideoTransferSyntax(const CString& syntax)
 {
     const CString root = instanceinfodicom::kVideoSyntaxRoot;
     if (syntax.Left(root.GetLength()) != root)

@@ -14,11 +14,11 @@
 
 #include <map>
 
-struct CVDataInstanceInfo::GSPSLinks {
+struct CVInstanceRecord::GSPSLinks {
     std::map<int, std::vector<int>> byKey;
 };
 
-void CVDataInstanceInfo::GSPSLinksDeleter::operator()(GSPSLinks* links) const
+void CVInstanceRecord::GSPSLinksDeleter::operator()(GSPSLinks* links) const
 {
     delete links;
 }
@@ -46,7 +46,7 @@ CVDataInstanceInfo::~CVDataInstanceInfo()
     m_nTomoSlabFirst = m_nTomoSlabLast = 0;
 }
 
-void CVDataInstanceInfo::InitValue()
+void CVInstanceViewState::InitValue()
 {
     m_nMammographyType = -1;
 }
@@ -62,7 +62,7 @@ void CVDataInstanceInfo::ReleaseImageData()
     m_imageLock.unlock();
 }
 
-CLImage* CVDataInstanceInfo::TryGetImageData()
+CLImage* CVInstanceViewState::TryGetImageData()
 {
     if (!m_imageLock.try_lock())
         return nullptr;
@@ -73,20 +73,20 @@ CLImage* CVDataInstanceInfo::TryGetImageData()
     return m_pImage.get();
 }
 
-std::shared_ptr<CLImage> CVDataInstanceInfo::ShareImageData()
+std::shared_ptr<CLImage> CVInstanceViewState::ShareImageData()
 {
     std::lock_guard<std::recursive_mutex> lock(m_imageLock);
     return m_pImage;
 }
 
-int CVDataInstanceInfo::UnloadImage()
+int CVInstanceViewState::UnloadImage()
 {
-    CLImage* store = GetImageData();
+    CLImage* store = Self().GetImageData();
     auto* memory = GetViewerObject<IVMemoryManager>(corbant::kViewerMemoryManager);
     if (store != nullptr && memory != nullptr) {
         const int records = store->GetFrameDataCount();
         for (int i = 0; i < m_nFrameCount; ++i) {
-            CVDataFrameInfo* frame = GetFrameInfo(i);
+            CVDataFrameInfo* frame = Self().GetFrameInfo(i);
             if (frame == nullptr)
                 continue;
             frame->SetDownloadedOffset(0);
@@ -102,23 +102,23 @@ int CVDataInstanceInfo::UnloadImage()
             store->UnlockFrameData(index);
         }
     }
-    ReleaseImageData();
+    Self().ReleaseImageData();
     return 1;
 }
 
-int CVDataInstanceInfo::AddFrame4OldDB()
+int CVInstanceViewState::AddFrame4OldDB()
 {
     if (m_frames.empty())
         throw CInvalidArgException();
     const CVDataFrameInfo* first = m_frames.front().get();
     const int index = static_cast<int>(m_frames.size());
-    auto frame = std::make_unique<CVDataFrameInfo>(this, index, index + 1);
+    auto frame = std::make_unique<CVDataFrameInfo>(&Self(), index, index + 1);
     frame->SetPixelSpace(first->GetPixelSpace());
     frame->SetWindowing(first->GetWindowingCenter(), first->GetWindowingWidth());
     m_frames.push_back(std::move(frame));
-    if (CLImage* store = GetImageData())
-        store->AddFrameData(NewPixelRecord(index), 0);
-    ReleaseImageData();
+    if (CLImage* store = Self().GetImageData())
+        store->AddFrameData(Self().NewPixelRecord(index), 0);
+    Self().ReleaseImageData();
     m_nFrameCount = m_nFrameSelectionMode == 1 ? 1 : static_cast<int>(m_frames.size());
     KeysChanged();
     return 1;
@@ -132,13 +132,13 @@ void CVDataInstanceInfo::AddDICOMShutter(std::unique_ptr<_DICOM_SHUTTER> shutter
     m_nDICOMShutter = 1;
 }
 
-void CVDataInstanceInfo::ClearDICOMShutter()
+void CVInstanceViewState::ClearDICOMShutter()
 {
     m_dicomShutters.clear();
     m_nDICOMShutter = 0;
 }
 
-int CVDataInstanceInfo::PutGSPSLink(int index, int frameKey)
+int CVInstanceViewState::PutGSPSLink(int index, int frameKey)
 {
     if (m_pGSPSLinks == nullptr)
         m_pGSPSLinks.reset(new GSPSLinks);
@@ -151,7 +151,7 @@ int CVDataInstanceInfo::PutGSPSLink(int index, int frameKey)
     return 2;
 }
 
-int CVDataInstanceInfo::GetGSPSLink(int frameKey, CDcmObject** objects, int& count) const
+int CVInstanceViewState::GetGSPSLink(int frameKey, CDcmObject** objects, int& count) const
 {
     count = 0;
     if (m_pGSPSLinks == nullptr)
@@ -195,7 +195,7 @@ int CVDataInstanceInfo::CopyPSInfo(CVDataInstanceInfo* source)
     return 2;
 }
 
-void CVDataInstanceInfo::SetMeAsScoutOfSeries(CString seriesUID)
+void CVInstanceViewState::SetMeAsScoutOfSeries(CString seriesUID)
 {
     if (m_pParentStudy != nullptr && m_pParentSeries != nullptr)
         m_pParentStudy->SetScoutImage(m_strSOPInstanceUID, seriesUID);
@@ -206,7 +206,7 @@ CString CVDataInstanceInfo::GetParentFrameOfReferenceUID() const
     return m_pParentSeries != nullptr ? m_pParentSeries->GetFrameOfReferenceUID() : CString();
 }
 
-void CVDataInstanceInfo::SetLocalFullPath(CString path)
+void CVInstanceViewState::SetLocalFullPath(CString path)
 {
     m_strLocalFullPath = path;
     if (m_filePaths.empty())

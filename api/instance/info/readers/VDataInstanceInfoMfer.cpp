@@ -94,12 +94,12 @@ bool Unpack(const std::string& archivePath, const CString& folder, CString& resu
 
 } // namespace instancemfer
 
-CDcmObject* CVDataInstanceInfo::MferSourceObject()
+CDcmObject* CVInstanceReaders::MferSourceObject()
 {
     CDcmObject* object = nullptr;
-    if (CLImage* store = GetImageData()) {
+    if (CLImage* store = Self().GetImageData()) {
         object = store->GetDcmObject();
-        ReleaseImageData();
+        Self().ReleaseImageData();
     }
     return object != nullptr ? object : RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
 }

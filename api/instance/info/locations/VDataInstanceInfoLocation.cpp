@@ -70,7 +70,7 @@ bool IsPathUnderVolumeRoot(const CString& path)
     return true;
 }
 
-int CVDataInstanceInfo::ParseFilePathInfo(const CString& fileLocation)
+int CVInstanceLocations::ParseFilePathInfo(const CString& fileLocation)
 {
     if (fileLocation.IsEmpty())
         return 2;
@@ -81,7 +81,7 @@ int CVDataInstanceInfo::ParseFilePathInfo(const CString& fileLocation)
     const CString path = bar < 0 ? CString() : fileLocation.Left(bar);
     const CString codes = bar < 0 ? fileLocation : fileLocation.Mid(bar + 1);
     if (codes.GetLength() != 1) {
-        const CVDataStudyInfo* study = GetParentStudyInfo();
+        const CVDataStudyInfo* study = Self().GetParentStudyInfo();
         // One block for each list: a location per volume code.
         const auto locations = static_cast<size_t>(std::count(codes.str().begin(), codes.str().end(), L'|')) + 1;
         m_volumeCodes.reserve(m_volumeCodes.size() + locations);
@@ -107,7 +107,7 @@ int CVDataInstanceInfo::ParseFilePathInfo(const CString& fileLocation)
     return 2;
 }
 
-int CVDataInstanceInfo::ParseTransferSyntex(std::wstring_view all)
+int CVInstanceLocations::ParseTransferSyntex(std::wstring_view all)
 {
     if (all.empty())
         return 0;
@@ -131,7 +131,7 @@ int CVDataInstanceInfo::ParseTransferSyntex(std::wstring_view all)
     return 2;
 }
 
-int CVDataInstanceInfo::ParseLoginInfo(CString loginInfo)
+int CVInstanceLocations::ParseLoginInfo(CString loginInfo)
 {
     // Records split by U+0202, user and password by U+0101. Each login becomes one shared
     // object: the text itself is not kept.
@@ -158,12 +158,12 @@ int CVDataInstanceInfo::ParseLoginInfo(CString loginInfo)
     return 2;
 }
 
-CString CVDataInstanceInfo::GetShareName(int location) const
+CString CVInstanceLocations::GetShareName(int location) const
 {
     return instancelocation::At(m_shareNames, location);
 }
 
-CString CVDataInstanceInfo::GetVolumeCode(int location) const
+CString CVInstanceLocations::GetVolumeCode(int location) const
 {
     return instancelocation::At(m_volumeCodes, location);
 }
@@ -173,7 +173,7 @@ CString CVDataInstanceInfo::GetTransferSyntax(int location) const
     return instancelocation::At(m_transferSyntaxes, location);
 }
 
-int CVDataInstanceInfo::ModifyTransferSyntax(int location, CString transferSyntax)
+int CVInstanceLocations::ModifyTransferSyntax(int location, CString transferSyntax)
 {
     if (location < 0 || location >= static_cast<int>(m_transferSyntaxes.size()))
         return 0;
@@ -184,17 +184,17 @@ int CVDataInstanceInfo::ModifyTransferSyntax(int location, CString transferSynta
     return 1;
 }
 
-CString CVDataInstanceInfo::GetUserNameW(int /*location*/) const
+CString CVInstanceLocations::GetUserNameW(int /*location*/) const
 {
     return CString();
 }
 
-CString CVDataInstanceInfo::GetPassword(int /*location*/) const
+CString CVInstanceLocations::GetPassword(int /*location*/) const
 {
     return CString();
 }
 
-int CVDataInstanceInfo::GetVolLogin(int location, CString& user, CString& password) const
+int CVInstanceLocations::GetVolLogin(int location, CString& user, CString& password) const
 {
     IXInfoFromServer* profile = instancelocation::Profile();
     if (profile == nullptr || location < 0 || location >= static_cast<int>(m_filePaths.size()))
@@ -205,7 +205,7 @@ int CVDataInstanceInfo::GetVolLogin(int location, CString& user, CString& passwo
         CVShareLogin::Wipe(password);
         return 1;
     }
-    if (const CVDataStudyInfo* study = GetParentStudyInfo())
+    if (const CVDataStudyInfo* study = Self().GetParentStudyInfo())
         profile->GetVolumeLogin(code, user, password, study->GetCSCode());
     return 1;
 }
@@ -231,13 +231,13 @@ CString CVDataInstanceInfo::GetFileLocation(int location) const
     return root + path;
 }
 
-void CVDataInstanceInfo::SetLocationID(int location)
+void CVInstanceLocations::SetLocationID(int location)
 {
     const std::lock_guard<std::mutex> lock(m_locationLock);
     m_nLocationID = location;
 }
 
-int CVDataInstanceInfo::MapLocationID(int location) const
+int CVInstanceLocations::MapLocationID(int location) const
 {
     if (m_pVolumePriority && location >= 0 && location < static_cast<int>(m_pVolumePriority->size()))
         return (*m_pVolumePriority)[static_cast<size_t>(location)];
@@ -254,7 +254,7 @@ int CVDataInstanceInfo::GetLocationID()
     return MapLocationID(location);
 }
 
-int CVDataInstanceInfo::NextLocationID()
+int CVInstanceLocations::NextLocationID()
 {
     int location = 0;
     {
@@ -266,15 +266,15 @@ int CVDataInstanceInfo::NextLocationID()
     return MapLocationID(location);
 }
 
-CString CVDataInstanceInfo::GetCurrentShareName(const CString& csCode)
+CString CVInstanceLocations::GetCurrentShareName(const CString& csCode)
 {
     IXInfoFromServer* profile = instancelocation::Profile();
     if (profile == nullptr)
         return CString();
-    return profile->GetVolumeShareName(GetVolumeCode(GetLocationID()), csCode);
+    return profile->GetVolumeShareName(GetVolumeCode(Self().GetLocationID()), csCode);
 }
 
-int CVDataInstanceInfo::IsMainLocation()
+int CVInstanceLocations::IsMainLocation()
 {
     if (m_nOpenType == 3 || m_nOpenType == 4)
         return 1;
@@ -282,10 +282,10 @@ int CVDataInstanceInfo::IsMainLocation()
     if (auto* info = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo))
         info->GetInfo(corbant::kSystemInfoMainLocation, &mainLocation, 0);
     CString shareName;
-    if (const CVDataStudyInfo* study = GetParentStudyInfo())
+    if (const CVDataStudyInfo* study = Self().GetParentStudyInfo())
         shareName = GetCurrentShareName(study->GetCSCode());
     if (mainLocation.IsEmpty() || shareName.IsEmpty())
-        return GetLocationID() == 0 ? 1 : 0;
+        return Self().GetLocationID() == 0 ? 1 : 0;
     return instancelocation::ContainsComponent(mainLocation, shareName) ? 1 : 0;
 }
 
@@ -311,7 +311,7 @@ int CVDataInstanceInfo::IsHSMVolumeLocation()
     return instancelocation::ContainsComponent(hsm, current) ? 1 : 0;
 }
 
-void CVDataInstanceInfo::SortInstanceVolume()
+void CVInstanceLocations::SortInstanceVolume()
 {
     IXInfoFromServer* profile = instancelocation::Profile();
     if (!m_pVolumePriority || profile == nullptr)
