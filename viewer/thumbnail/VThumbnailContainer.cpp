@@ -1,3 +1,4 @@
+#include "viewer/thumbnail/VAviWriter.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 
 #include "Wendril/EXButton.h"

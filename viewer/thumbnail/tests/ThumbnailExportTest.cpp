@@ -757,3 +757,54 @@ TEST(ThumbnailExport, SixteenBitMovieFramesTakeAllBitsAsStored)
     EXPECT_GT(left, 20);
     EXPECT_GT(right, left + 100);
 }
+
+// The bar's own two steps of a movie: a multi-frame file split into frame files beside it, then
+// those frames written as one movie under a free name, the frame files gone after it; a file
+// that is no DICOM image keeps nothing.
+TEST(ThumbnailExport, BarSplitsAMultiFrameFileAndWritesItsFramesAsOneMovie)
+{
+    CVViewerMLSupport::LoadStringTable();
+    Fixture fixture;
+    ASSERT_TRUE(fixture.host.Started());
+    if (Output("command -v ffmpeg").empty() || Output("command -v ffprobe").empty())
+        GTEST_SKIP() << "ffmpeg missing";
+    CodecFolderInfo info;
+    fixture.host.Lookups().SetGlobal(corbant::kGlobalSystemInfo, static_cast<IXSystemInfo*>(&info));
+    const fs::path folder = thumbnailhost::Folder() / "split 'q' $(touch pwned)";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    info.folder = thumbnailhost::Wide(folder.string());
+    WriteCodecXml(folder, "none");
+    ASSERT_NE(fixture.Make("split-cine", 300, 600, "-", "1000\\1600", 10, "33.3"), nullptr);
+    fs::rename(thumbnailhost::Folder() / "split-cine.dcm", folder / "cine.dcm");
+    std::ofstream(folder / "cine.avi") << "mine";
+
+    CVThumbnailContainer bar;
+    std::vector<CString> frames;
+    ASSERT_EQ(bar.SplitFramesToTempFiles(thumbnailhost::Wide((folder / "cine.dcm").string()), frames), 0);
+    ASSERT_EQ(frames.size(), 10u);
+    for (const CString& frame : frames)
+        EXPECT_TRUE(fs::exists(thumbnailhost::Narrow(frame))) << thumbnailhost::Narrow(frame);
+    EXPECT_EQ(bar.WriteCapturedFramesToAvi(thumbnailhost::Wide((folder / "cine").string())), 2);
+    for (const CString& frame : frames)
+        EXPECT_FALSE(fs::exists(thumbnailhost::Narrow(frame))) << thumbnailhost::Narrow(frame);
+    EXPECT_EQ(thumbnailhost::ReadBytes(folder / "cine.avi").size(), 4u) << "the movie that was there stays";
+    std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " +
+                                   testkit::Quote(folder / "cine_0.avi")));
+    int width = 0, height = 0, count = 0, rate = 0;
+    read >> width >> height >> count >> rate;
+    EXPECT_EQ(width, 512);
+    EXPECT_EQ(height, 512);
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(rate, CVAviWriter::kDefaultRate);
+    EXPECT_EQ(bar.WriteCapturedFramesToAvi(thumbnailhost::Wide((folder / "again").string())), -1)
+        << "the frames went with the movie";
+
+    std::ofstream(folder / "plain.dcm") << "not an image";
+    EXPECT_EQ(bar.SplitFramesToTempFiles(thumbnailhost::Wide((folder / "plain.dcm").string()), frames), -1);
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(bar.WriteCapturedFramesToAvi(thumbnailhost::Wide((folder / "plain").string())), -1);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << entry.path();
+    EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
+}

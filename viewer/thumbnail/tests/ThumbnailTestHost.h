@@ -118,6 +118,13 @@ inline CString Wide(const std::string& text)
     return CString(std::wstring(text.begin(), text.end()).c_str());
 }
 
+// The inverse of Wide, for the plain paths of the tests.
+inline std::string Narrow(const CString& text)
+{
+    const std::wstring wide = text.GetString();
+    return std::string(wide.begin(), wide.end());
+}
+
 // The option sets the marks read their fonts from: every font keeps the marks' defaults.
 class OptionProperties : public CVProperties {
 public:
