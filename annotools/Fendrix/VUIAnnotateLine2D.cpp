@@ -2,6 +2,7 @@
 
 #include "Fendrix/ShapePaint.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 #include "api/render2d/VView.h"
 
 #include <cstdlib>
@@ -9,7 +10,7 @@
 CVUIAnnotateLine2D::CVUIAnnotateLine2D(CVUIAnnotateManager* manager, int id)
     : CVUIAnnotateShape(manager, id, annotatekind::kLine, 0)
 {
-    ReadOptions(12005, 0);
+    ReadOptions(corbant::kOptionAnnotationLine2D, 0);
 }
 
 std::unique_ptr<CVUIAnnotateShape> CVUIAnnotateLine2D::MakeSibling(int id)

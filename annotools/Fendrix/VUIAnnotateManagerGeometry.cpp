@@ -6,9 +6,12 @@
 #include "Fendrix/VUIWholeAnnotateManager.h"
 #include "Wendril/EXResMngr.h"
 #include "api/annotation/AnnotationToolIds.h"
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
@@ -18,6 +21,7 @@
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/VVolumeObject.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/study/VDataUnit.h"
 #include "ui/Brush.h"
@@ -80,7 +84,7 @@ CVPoint3D<double> CVUIAnnotateManager::IP2VP(CVPoint3D<double> point)
     if (unit == L"Endo")
         return Point(0, 0, 0);
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), 10051, index), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), corbant::kViewing3DMatrix, index), &matrix, nullptr);
     return vuiannotatemanagergeometry::Transformed(matrix.Inverse(), point);
 }
 
@@ -98,11 +102,11 @@ CVPoint3D<double> CVUIAnnotateManager::VP2IP(CVPoint3D<double> point)
     if (unit == L"Endo") {
         double in[3] = {point.x, point.y, point.z};
         double out[4] = {0, 0, 0, 0};
-        params->GetParam(CVParamIDGen::GenID(CString(), 0, 10072, -1), out, in);
+        params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kCameraVolumeToImage, -1), out, in);
         return Point(out[0], out[1], out[2]);
     }
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), 10051, index), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), corbant::kViewing3DMatrix, index), &matrix, nullptr);
     return vuiannotatemanagergeometry::Transformed(matrix, point);
 }
 
@@ -162,8 +166,8 @@ CVPoint3D<double> CVUIAnnotateManager::GetVolumePointOn2D(CVPoint3D<double>& poi
         return Point(0, 0, 0);
     CVMatrix4D matrix;
     double centre[3] = {0, 0, 0};
-    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), 10051, GetComponentID()), &matrix, nullptr);
-    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), 32013, GetComponentID()), centre, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), corbant::kViewing3DMatrix, GetComponentID()), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), corbant::kMPRPlaneCentre, GetComponentID()), centre, nullptr);
     point.z = (matrix * Point(centre[0], centre[1], centre[2])).z;
     return matrix.Inverse() * Point(point.x, point.y, point.z);
 }
@@ -183,7 +187,7 @@ CVPoint3D<double> CVUIAnnotateManager::GetSurfacePoint(CVPoint3D<double>& point)
     if (params == nullptr || root == nullptr)
         return Point(0, 0, 0);
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10051, GetComponentID()), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DMatrix, GetComponentID()), &matrix, nullptr);
     const Point onPlane = Transformed(matrix.Inverse(), Point(point.x, point.y, 0));
     CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
     double found[3] = {point.x, point.y, point.z};
@@ -208,7 +212,7 @@ int CVUIAnnotateManager::IsVisibleVoxel(CVPoint3D<double> point)
         return 0;
     if (RootUnitName() == L"MPR") {
         double centre[3] = {0, 0, 0};
-        params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), 32013, GetComponentID()), centre, nullptr);
+        params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), corbant::kMPRPlaneCentre, GetComponentID()), centre, nullptr);
         const double shown = VP2IP(CVPoint3D<double>(centre[0], centre[1], centre[2])).z;
         return std::fabs(shown - VP2IP(point).z) < 0.5 ? 1 : 0;
     }
@@ -365,9 +369,9 @@ double CVUIAnnotateManager::GetZoomFactor()
     if (params == nullptr)
         return 0.0;
     int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &base, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &base, nullptr);
     double zoom = 0.0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10101, base + GetComponentID()), &zoom, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DZoom, base + GetComponentID()), &zoom, nullptr);
     return zoom;
 }
 
@@ -509,7 +513,7 @@ int CVUIAnnotateManager::GetShowSUVValue()
 CString CVUIAnnotateManager::GetCobbangleMeasureUnit(double value, int length)
 {
     CString text;
-    switch (OptionValue(12035)) {
+    switch (OptionValue(corbant::kOptionMeasureUnit)) {
     case 1:
         text.Format(length != 0 ? L"%dmm" : L"%dmm2", static_cast<int>(value + 0.5));
         break;
@@ -545,7 +549,7 @@ CVDataInstanceInfo* ShownInstance(CVUIAnnotateManager& manager, CVView* view)
     if (unit == nullptr)
         return nullptr;
     int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), 10419, -1), &base, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), corbant::kView2DFirstImage, -1), &base, nullptr);
     const int index = view->GetInstanceIndex() + base;
     if (index < 0)
         return nullptr;

@@ -408,7 +408,7 @@ int CVUIAnnotateManager::SyncAnnotate()
         return 0;
     const int index = ImageIndex();
     int frame = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, index), &frame, nullptr) <= 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFrameIndex, index), &frame, nullptr) <= 0)
         frame = 0;
     int count = 0;
     const unsigned int countId = m_mode == 0 ? 11110 : 11111;
@@ -433,7 +433,7 @@ int CVUIAnnotateManager::AddNewAnnotateByOtherView()
         return 0;
     ANNOTATE_INFO element;
     int result = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11107, ImageIndex()), &element, nullptr) > 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DLast, ImageIndex()), &element, nullptr) > 0)
         result = AddNewAnnotateUI(element.id, &element, 1);
     CVParamAnnotate2D::ReleaseRecord(&element);
     return result;

@@ -10,6 +10,7 @@
 #include "api/annotation/VTICManager.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VAnnotateClipboard.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
@@ -411,7 +412,7 @@ int CVUIAnnotateManager::SetInfoToParam(CVUIAnnotate* object)
     const CVPoint3D<double> a = VP2IP(rectangle->p[0]);
     const CVPoint3D<double> b = VP2IP(rectangle->p[1]);
     double corners[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
-    params->SetParam(CVParamIDGen::GenID(CString(), m_view != nullptr ? m_view->GetFUIndex() : 0, 11137, -1),
+    params->SetParam(CVParamIDGen::GenID(CString(), m_view != nullptr ? m_view->GetFUIndex() : 0, corbant::kView2DVectors, -1),
                      corners, nullptr);
     return 2;
 }

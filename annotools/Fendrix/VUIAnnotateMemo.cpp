@@ -6,6 +6,7 @@
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Fendrix/VUIAnnotatePopupMenu.h"
 #include "api/annotation/AnnotationParamIds.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
 #include "ui/Bitmap.h"
@@ -49,13 +50,13 @@ CVUIAnnotateMemo::CVUIAnnotateMemo(CVUIAnnotateManager* manager, int id) : CVUIC
     Reset();
     if (m_manager != nullptr) {
         _ANNOTATE_PROPERTY_TEXTBOX box = m_textBox;
-        if (m_manager->GetOptionProperty(12019, &box) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationBox, &box) != 0)
             m_textBox = box;
         _ANNOTATE_PROPERTY_LINE line = m_line;
-        if (m_manager->GetOptionProperty(12005, &line) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationLine2D, &line) != 0)
             m_line = line;
         _ANNOTATE_PROPERTY_FONT font = m_font;
-        if (m_manager->GetOptionProperty(12007, &font) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationText, &font) != 0)
             m_font = font;
         m_ratio = m_manager->GetMoniterRatio();
     }

@@ -4,6 +4,7 @@
 
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/config/OptionIds.h"
 #include "api/render2d/VView.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
@@ -45,7 +46,7 @@ CVUIAnnotatePolyline::CVUIAnnotatePolyline(CVUIAnnotateManager* manager, int id)
     m_status = kDone;
     Show(1);
     _ANNOTATE_PROPERTY_LINE line = m_line;
-    if (m_manager != nullptr && m_manager->GetOptionProperty(12005, &line) != 0)
+    if (m_manager != nullptr && m_manager->GetOptionProperty(corbant::kOptionAnnotationLine2D, &line) != 0)
         m_line = line;
     m_ratio = m_manager != nullptr ? m_manager->GetMoniterRatio() : 1.0F;
 }

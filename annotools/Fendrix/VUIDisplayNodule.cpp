@@ -15,6 +15,7 @@
 #include "api/render2d/VView.h"
 #include "api/render3d/VVect4D.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -234,7 +235,7 @@ CPoint CVUIDisplayNodule::ConvertImgToView_3D(double x, double y, double z)
         return CPoint(0, 0);
     const CVVect4D nvs = volume->GetCoordinateConverter()->ConvertRVStoNVS(CVVect4D(x, y, z, 1.0));
     CVMatrix4D matrix;
-    if (param->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), 10051, view->GetComponentID()), &matrix,
+    if (param->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), corbant::kViewing3DMatrix, view->GetComponentID()), &matrix,
                         nullptr) <= 0)
         return CPoint(0, 0);
     const CVVect4D shown = matrix * nvs;

@@ -3,6 +3,7 @@
 #include "Fendrix/LabelNeighbours.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
 #include "ui/Brush.h"
@@ -47,7 +48,7 @@ bool Positive(const Point& p)
 } // namespace vuimeasureacetabularangle
 
 CVUIMeasureAcetabularAngle::CVUIMeasureAcetabularAngle(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureBoxTexts(manager, id, annotatekind::kAcetabular, 6, 12010, true)
+    : CVUIMeasureBoxTexts(manager, id, annotatekind::kAcetabular, 6, corbant::kOptionMeasurementAngle, true)
 {
     Reset();
 }

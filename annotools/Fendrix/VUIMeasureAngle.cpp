@@ -2,6 +2,7 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/render2d/VView.h"
@@ -48,7 +49,7 @@ CRect BoxRect(const Point& tl, const Point& br, int inflate)
 } // namespace vuimeasureangle
 
 CVUIMeasureAngle::CVUIMeasureAngle(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureTool(manager, id, annotatekind::kAngle, 3, 12010, false)
+    : CVUIMeasureTool(manager, id, annotatekind::kAngle, 3, corbant::kOptionMeasurementAngle, false)
 {
     m_boxHit = kHitBox;
     m_creating = 0;

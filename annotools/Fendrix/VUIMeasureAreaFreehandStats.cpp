@@ -23,6 +23,8 @@
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/framework/MPRParamIds.h"
+#include "api/render3d/Viewing3DParamIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -154,8 +156,8 @@ CString CVUIMeasureAreaFreehand::GetAnalyzeValue3D(Point corners[2], double& fra
     const int index = m_manager->ImageIndex();
     CVMatrix4D toView;
     CVMatrix4D toVolume;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10051, index), &toView, nullptr);
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10052, index), &toVolume, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DMatrix, index), &toView, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DInverse, index), &toVolume, nullptr);
     // The outline as drawn: a pixel is a window pixel, right and bottom edges out.
     std::vector<std::pair<int, int>> vertices;
     int x0 = std::numeric_limits<int>::max(), y0 = x0, x1 = std::numeric_limits<int>::min(), y1 = x1;
@@ -172,7 +174,7 @@ CString CVUIMeasureAreaFreehand::GetAnalyzeValue3D(Point corners[2], double& fra
     double depth = 0.0;
     if (unit == L"MPR") {
         double centre[3] = {0, 0, 0};
-        params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), 32013, index), centre, nullptr);
+        params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), corbant::kMPRPlaneCentre, index), centre, nullptr);
         depth = stats3d::Transformed(toView, Point(centre[0], centre[1], centre[2])).z;
     }
     CVVolumeObject* object = data->GetVolumeObject();

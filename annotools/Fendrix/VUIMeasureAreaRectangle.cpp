@@ -9,6 +9,7 @@
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VTextBox.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
@@ -49,7 +50,7 @@ CVUIMeasureAreaRectangle::CVUIMeasureAreaRectangle(CVUIAnnotateManager* manager,
 }
 
 CVUIMeasureAreaRectangle::CVUIMeasureAreaRectangle(CVUIAnnotateManager* manager, int id, int kind, int expand)
-    : CVUIMeasureTool(manager, id, kind, 2, 12011, true), m_expand(expand)
+    : CVUIMeasureTool(manager, id, kind, 2, corbant::kOptionMeasurementROI, true), m_expand(expand)
 {
     m_fill.applicable = 1;
     m_textBox.applicable = 1;
@@ -58,8 +59,8 @@ CVUIMeasureAreaRectangle::CVUIMeasureAreaRectangle(CVUIAnnotateManager* manager,
     m_textBox.boxShown = 0;
     m_textBox.noFill = 1;
     if (m_manager != nullptr) {
-        m_manager->GetOptionProperty(12020, &m_textBox);
-        m_manager->GetOptionProperty(12018, &m_fill);
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementBox, &m_textBox);
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementFill, &m_fill);
         m_histogramAfterMeasure = m_manager->GetShowROIHistogramAfterMeasure();
     }
     Reset();

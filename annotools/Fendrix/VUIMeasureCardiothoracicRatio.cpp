@@ -3,6 +3,7 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/Brush.h"
@@ -55,7 +56,7 @@ CVUIMeasureCardiothoracicRatio::CVUIMeasureCardiothoracicRatio(CVUIAnnotateManag
 
 CVUIMeasureCardiothoracicRatio::CVUIMeasureCardiothoracicRatio(CVUIAnnotateManager* manager, int id, int kind,
                                                                int pointCount)
-    : CVUIMeasureClinical(manager, id, kind, pointCount, 12008, true)
+    : CVUIMeasureClinical(manager, id, kind, pointCount, corbant::kOptionMeasurementLine2D, true)
 {
     m_boxHit = kHitBox;
     Reset();

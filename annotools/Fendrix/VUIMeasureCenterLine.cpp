@@ -2,6 +2,7 @@
 
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
@@ -32,7 +33,7 @@ bool Inside(const Point& first, const Point& second, const POINT& p)
 } // namespace vuimeasurecenterline
 
 CVUIMeasureCenterLine::CVUIMeasureCenterLine(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureBoxTexts(manager, id, annotatekind::kCenterLine, 6, 12008, true)
+    : CVUIMeasureBoxTexts(manager, id, annotatekind::kCenterLine, 6, corbant::kOptionMeasurementLine2D, true)
 {
     Reset();
 }

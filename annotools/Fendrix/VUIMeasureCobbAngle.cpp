@@ -1,6 +1,7 @@
 #include "Fendrix/VUIMeasureCobbAngle.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/User.h"
 
@@ -23,7 +24,7 @@ CVUIMeasureCobbAngle::CVUIMeasureCobbAngle(CVUIAnnotateManager* manager, int id)
 }
 
 CVUIMeasureCobbAngle::CVUIMeasureCobbAngle(CVUIAnnotateManager* manager, int id, int kind)
-    : CVUIMeasureBoxTexts(manager, id, kind, 4, 12010, true)
+    : CVUIMeasureBoxTexts(manager, id, kind, 4, corbant::kOptionMeasurementAngle, true)
 {
     m_fill.applicable = 0;
     Reset();

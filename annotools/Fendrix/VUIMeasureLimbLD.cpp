@@ -4,6 +4,7 @@
 #include "Fendrix/LabelNeighbours.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/DC.h"
@@ -13,7 +14,7 @@
 #include <vector>
 
 CVUIMeasureLimbLD::CVUIMeasureLimbLD(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasurePairedLines(manager, id, annotatekind::kLimbLD, 6, 12008, true)
+    : CVUIMeasurePairedLines(manager, id, annotatekind::kLimbLD, 6, corbant::kOptionMeasurementLine2D, true)
 {
     Reset();
 }

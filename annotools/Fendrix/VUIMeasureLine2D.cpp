@@ -1,6 +1,7 @@
 #include "Fendrix/VUIMeasureLine2D.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 #include "ui/User.h"
 
 #include <cmath>
@@ -40,7 +41,7 @@ CVUIMeasureLine2D::CVUIMeasureLine2D(CVUIAnnotateManager* manager, int id)
 }
 
 CVUIMeasureLine2D::CVUIMeasureLine2D(CVUIAnnotateManager* manager, int id, int kind)
-    : CVUIMeasureTool(manager, id, kind, 2, 12008, true)
+    : CVUIMeasureTool(manager, id, kind, 2, corbant::kOptionMeasurementLine2D, true)
 {
     m_boxHit = kHitBox;
 }

@@ -3,6 +3,7 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/DC.h"
@@ -32,7 +33,7 @@ bool InEllipse(int left, int top, int right, int bottom, const POINT& p)
 } // namespace vuimeasureparallelline
 
 CVUIMeasureParallelLine::CVUIMeasureParallelLine(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasurePairedLines(manager, id, annotatekind::kParallelLine, 6, 12008, true)
+    : CVUIMeasurePairedLines(manager, id, annotatekind::kParallelLine, 6, corbant::kOptionMeasurementLine2D, true)
 {
     Reset();
 }

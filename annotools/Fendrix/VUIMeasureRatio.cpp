@@ -2,6 +2,7 @@
 
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
@@ -9,7 +10,7 @@
 #include "ui/User.h"
 
 CVUIMeasureRatio::CVUIMeasureRatio(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureClinical(manager, id, annotatekind::kRatio, 4, 12010, false)
+    : CVUIMeasureClinical(manager, id, annotatekind::kRatio, 4, corbant::kOptionMeasurementAngle, false)
 {
     // The region is looked up only where line B starts.
     m_caliFlag = 0;

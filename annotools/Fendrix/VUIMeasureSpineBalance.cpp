@@ -1,6 +1,7 @@
 #include "Fendrix/VUIMeasureSpineBalance.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
@@ -30,7 +31,7 @@ CString Negated(const CString& text)
 } // namespace vuimeasurespinebalance
 
 CVUIMeasureSpineBalance::CVUIMeasureSpineBalance(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureClinical(manager, id, annotatekind::kSpineBalance, 6, 12008, true)
+    : CVUIMeasureClinical(manager, id, annotatekind::kSpineBalance, 6, corbant::kOptionMeasurementLine2D, true)
 {
     for (Point& g : m_geometry)
         g = Point(0, 0, 0);

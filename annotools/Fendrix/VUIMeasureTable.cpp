@@ -25,6 +25,8 @@
 #include "ui/SelectedObject.h"
 #include "ui/User.h"
 #include "ui/WinUserConst.h"
+#include "api/config/OptionIds.h"
+#include "api/framework/Param2DIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,7 +56,7 @@ CVDataFrameInfo* FrameAt(CVView* root, int index)
 } // namespace vuimeasuretable
 
 CVUIMeasureTable::CVUIMeasureTable(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureTool(manager, id, annotatekind::kTable, 1, 12015, false)
+    : CVUIMeasureTool(manager, id, annotatekind::kTable, 1, corbant::kOptionMeasurementTable, false)
 {
     m_fill.applicable = 0;
     m_font.applicable = 0;
@@ -137,10 +139,10 @@ void CVUIMeasureTable::UpdateTableSize()
     if (params == nullptr)
         return;
     int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), 10419, -1), &base, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), corbant::kView2DFirstImage, -1), &base, nullptr);
     const int index = base + m_manager->GetParent()->GetComponentID();
     double zoom = 1.0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10101, index), &zoom, nullptr) <= 0 || !(zoom > 0))
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DZoom, index), &zoom, nullptr) <= 0 || !(zoom > 0))
         zoom = 1.0;
     m_side = CellCount(m_ratio) * zoom;
 }

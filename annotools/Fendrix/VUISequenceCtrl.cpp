@@ -3,7 +3,9 @@
 #include "Fendrix/FendrixEntry.h"
 #include "api/config/DemographicFontInfo.h"
 #include "api/config/VProperties.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
@@ -135,7 +137,7 @@ int CVUISequenceCtrl::Update(CVSubject* /*subject*/, std::uint64_t packedId)
     if (params == nullptr)
         return 0;
     int first = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &first, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &first, nullptr);
     // Only the refresh of this view's own cell reads the sequences again.
     if (CVParamIDGen::FetchParamIndex(packedId) == first + view->GetComponentID())
         Reset();
@@ -191,7 +193,7 @@ void CVUISequenceCtrl::ChangeDataSequence(int index)
     if (display == nullptr || data == nullptr || data->GetBaseStudy() == nullptr)
         return;
     int position = -1;
-    unit->GetValue(5526, &position, nullptr);
+    unit->GetValue(corbant::kUnitFirstImage, &position, nullptr);
     CString newUID = index >= 0 && index < data->GetSequenceCount() ? data->GetSequenceUID(index) : CString();
     const CString oldUID = data->GetSequenceUID();
     const CSize rowsColumns = view->GetViewLayout();

@@ -9,6 +9,7 @@
 #include "api/config/VProperties.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -152,7 +153,7 @@ IVParameter* CVUIVolumeMeasure::Parameters(int& imageIndex)
     CString unit;
     root->GetFUName(unit);
     int first = 0;
-    params->GetParam(CVParamIDGen::GenID(unit, root->GetFUIndex(), 10419, -1), &first, nullptr);
+    params->GetParam(CVParamIDGen::GenID(unit, root->GetFUIndex(), corbant::kView2DFirstImage, -1), &first, nullptr);
     // The cell the tool sits in (its parent) counts from the view's first shown image.
     imageIndex = first + (GetParent() != nullptr ? GetParent()->GetComponentID() : 0);
     return params;
@@ -252,7 +253,7 @@ int CVUIVolumeMeasure::IsEnableFromProperty()
     if (params == nullptr)
         return 0;
     int shown = 1;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 31082, -1), &shown, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DShowAnnotation, -1), &shown, nullptr);
     return shown;
 }
 

@@ -18,6 +18,7 @@
 #include "Wendril/EXResMngr.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "base/PtrArray.h"
+#include "api/config/OptionIds.h"
 
 #include <algorithm>
 #include <memory>
@@ -328,7 +329,7 @@ int CVParamAnnotate2D::GetParam(std::uint64_t id, void* value, void* extra)
     switch (param) {
     case corbant::kAnnotate2DElement: {
         auto* asked = static_cast<ANNOTATE_INFO*>(value);
-        const ANNOTATE_INFO* found = FindElement(asked->id, asked->kind, frame, Option(12029) != 0);
+        const ANNOTATE_INFO* found = FindElement(asked->id, asked->kind, frame, Option(corbant::kOptionShowAllAnnotations) != 0);
         return found != nullptr ? vparamannotate2d::CopyOut(found, asked, 1) : 0;
     }
     case corbant::kAnnotate2DLastId:
@@ -340,7 +341,7 @@ int CVParamAnnotate2D::GetParam(std::uint64_t id, void* value, void* extra)
     case corbant::kAnnotate2DElementAt: {
         auto* out = static_cast<ANNOTATE_INFO*>(value);
         const ANNOTATE_INFO* element = GetAt(out->id);
-        if (element == nullptr || (element->frameIndex != frame && Option(12029) == 0))
+        if (element == nullptr || (element->frameIndex != frame && Option(corbant::kOptionShowAllAnnotations) == 0))
             return 0;
         return vparamannotate2d::CopyOut(element, out, 0);
     }
@@ -468,7 +469,7 @@ int CVParamAnnotate2D::UpdatePSToData(CVDataInstanceInfo* instance, CVDataFrameI
 {
     if (instance == nullptr)
         return 0;
-    const int burning = Option(12023);
+    const int burning = Option(corbant::kOptionSaveAnnotationText);
     const int current = GetMultiFrameIndex();
     const int perFrame = IsMultiAnnoMode(instance);
     std::lock_guard<CVParamAnnotate2D> lock(*this);

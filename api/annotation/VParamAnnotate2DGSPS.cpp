@@ -3,6 +3,7 @@
 #include "api/annotation/VParamAnnotate2D.h"
 
 #include "api/annotation/AnnotationGSPSParts.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
 
@@ -383,7 +384,7 @@ int CVParamAnnotate2D::ConvertMeasureCircleParamToGSPS(const ANNOTATE_MEASURE_AR
     // radius down is another count of pixels than its radius across.
     double aspect[2] = {1.0, 1.0};
     if (m_owner != nullptr)
-        m_owner->GetParam(CVParamIDGen::GenID(L"2D", 0, 10801, m_owner->GetComponentID()), aspect, nullptr);
+        m_owner->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DAspect, m_owner->GetComponentID()), aspect, nullptr);
     const double down = aspect[0] > 0.0 && aspect[1] > 0.0 ? radius * aspect[0] / aspect[1] : radius;
     const auto whole = [](double v) { return std::trunc(v); };
     const double cx = r->p[0].x, cy = r->p[0].y;

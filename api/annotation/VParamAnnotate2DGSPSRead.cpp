@@ -3,6 +3,7 @@
 #include "api/annotation/VParamAnnotate2D.h"
 
 #include "Ostrel/XGSPSInfo.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
@@ -134,7 +135,7 @@ double CVParamAnnotate2D::GetZoomFactor()
     if (name != L"2D")
         return 0.0;
     double zoom = 0.0;
-    if (m_owner->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, m_owner->GetComponentID()), &zoom, nullptr) != 2)
+    if (m_owner->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoom, m_owner->GetComponentID()), &zoom, nullptr) != 2)
         return 0.0;
     return zoom;
 }

@@ -5,6 +5,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
@@ -191,7 +192,7 @@ int CVParamAnnotate2D::SetPseudoColor(const CString& text)
     for (int i = 0; i < 256; ++i)
         for (int b = 0; b < 3; ++b)
             palette[i * 4 + b] = static_cast<unsigned char>(CVAnnotationText::ReadInt(digits.Mid(i * 9 + b * 3, 3)));
-    m_owner->SetParam(CVParamIDGen::GenID(L"2D", 10450), palette, nullptr);
+    m_owner->SetParam(CVParamIDGen::GenID(L"2D", corbant::kImage2DColourTable), palette, nullptr);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "api/annotation/AnnotationText.h"
 #include "api/annotation/VParamAnnotate2D.h"
 
+#include "api/config/OptionIds.h"
 #include "api/framework/ZeltoTrace.h"
 
 #include <cmath>
@@ -300,7 +301,7 @@ OwnedAnnotateElement CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, c
     const CString& h = split.head;
     Made made;
     using namespace vparamannotate2dreadsteps;
-    const bool areaShapes = (code == L"OV" || code == L"RE" || code == L"RT") && Option(12026) != 0;
+    const bool areaShapes = (code == L"OV" || code == L"RE" || code == L"RT") && Option(corbant::kOptionShowAreaValues) != 0;
     if (!ReadLineRecord(made, code, h) && !ReadSkeletalRecord(made, code, h) &&
         !ReadShapeRecord(made, code, h, count, extra, areaShapes) && !ReadTextRecord(made, code, h) &&
         !ReadCurveAreaRecord(made, code, h, count))

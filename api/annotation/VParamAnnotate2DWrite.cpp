@@ -2,9 +2,11 @@
 #include "api/annotation/AnnotationText.h"
 #include "api/annotation/VParamAnnotate2D.h"
 
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
@@ -459,14 +461,14 @@ int CVParamAnnotate2D::IsMultiAnnoMode(CVDataInstanceInfo* instance)
 {
     if (instance == nullptr)
         return 0;
-    return instance->GetFrameCount() > 1 && Option(12029) == 0 ? 1 : 0;
+    return instance->GetFrameCount() > 1 && Option(corbant::kOptionShowAllAnnotations) == 0 ? 1 : 0;
 }
 
 CString CVParamAnnotate2D::ConvertPseudoColor2String()
 {
     unsigned char palette[256 * 4] = {};
     if (m_owner != nullptr)
-        m_owner->GetParam(CVParamIDGen::GenID(L"2D", 10450), palette, nullptr);
+        m_owner->GetParam(CVParamIDGen::GenID(L"2D", corbant::kImage2DColourTable), palette, nullptr);
     CString text;
     for (int i = 0; i < 256; ++i)
         text.AppendFormat(L"%3d%3d%3d", palette[i * 4], palette[i * 4 + 1], palette[i * 4 + 2]);

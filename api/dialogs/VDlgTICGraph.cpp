@@ -29,6 +29,7 @@
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"
 #include "ui/WinUserConst.h"
+#include "api/framework/Param2DIds.h"
 
 #include <algorithm>
 
@@ -371,7 +372,7 @@ int CVDlgTICGraph::CurrentImageIndex(CVView* view) const
     if (params != nullptr) {
         CString unit;
         m_pView->GetFUName(unit);
-        params->GetParam(CVParamIDGen::GenID(unit, m_pView->GetFUIndex(), 10419, -1), &base, nullptr);
+        params->GetParam(CVParamIDGen::GenID(unit, m_pView->GetFUIndex(), corbant::kView2DFirstImage, -1), &base, nullptr);
     }
     return (view != nullptr ? view->GetInstanceIndex() : 0) + base;
 }
@@ -522,7 +523,7 @@ bool CVDlgTICGraph::CursorImagePoint(POINT point, POINT& image) const
     const int index = CurrentImageIndex(m_pSecondView);
     double in[3] = {static_cast<double>(point.x), static_cast<double>(point.y), 0};
     double out[3] = {0, 0, 0};
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11114, index), out, in) <= 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewToImage, index), out, in) <= 0)
         return false;
     image = POINT{static_cast<LONG>(out[0]), static_cast<LONG>(out[1])};
     return true;

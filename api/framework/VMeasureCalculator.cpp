@@ -1,9 +1,11 @@
 #include "api/framework/VMeasureCalculator.h"
 
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VCurve.h"
 #include "api/framework/VParamIDGen.h"
@@ -114,12 +116,12 @@ int CVMeasureCalculator::Get2DInfo(unsigned int relation, int image, CVPoint2D<d
     if (param == nullptr)
         return 0;
     int current = 0;
-    param->GetParam(CVParamIDGen::GenID(L"", 0, 10419u), &current, nullptr);
+    param->GetParam(CVParamIDGen::GenID(L"", 0, corbant::kView2DFirstImage), &current, nullptr);
     if (unitSpacing != 0)
         spacing = CVPoint2D<double>{1.0, 1.0};
     else
-        param->GetParam(CVParamIDGen::GenID(L"", 0, 10800u, current + image), &spacing, nullptr);
-    param->GetParam(CVParamIDGen::GenID(L"", 0, 10801u, current + image), &aspect, nullptr);
+        param->GetParam(CVParamIDGen::GenID(L"", 0, corbant::kImage2DPixelSpacing, current + image), &spacing, nullptr);
+    param->GetParam(CVParamIDGen::GenID(L"", 0, corbant::kImage2DAspect, current + image), &aspect, nullptr);
     return 1;
 }
 
@@ -158,7 +160,7 @@ int CVMeasureCalculator::GetSaveOption()
     CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
     int value = 0;
     if (option != nullptr)
-        option->GetProperty(12023, &value, nullptr);
+        option->GetProperty(corbant::kOptionSaveAnnotationText, &value, nullptr);
     return value;
 }
 

@@ -28,6 +28,9 @@
 #include "base/FileStatus.h"
 #include "base/FileSystem.h"
 #include "base/PrivateFolder.h"
+#include "api/framework/Param2DIds.h"
+#include "api/host/ViewCommandIds.h"
+#include "api/render2d/WindowingParamIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -156,7 +159,7 @@ void CVParam2D::FillCaptureRecord(_FRAME_INFO& record, CaptureKind kind, CLImage
     const CString photometric = instance->GetPhotometric();
     int invert = 0;
     if (kind != CaptureKind::Jpeg && m_windowing)
-        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10422u, GetComponentID()), &invert, nullptr);
+        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowInvert, GetComponentID()), &invert, nullptr);
     if (palette)
         record.strPhotometric = L"RGB";
     else if (photometric.IsEmpty())
@@ -178,8 +181,8 @@ void CVParam2D::FillCaptureRecord(_FRAME_INFO& record, CaptureKind kind, CLImage
     int center = frame->GetWindowingCenter();
     int width = frame->GetWindowingWidth();
     if (width == 0 && m_windowing) {
-        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10702u, GetComponentID()), &center, nullptr);
-        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10701u, GetComponentID()), &width, nullptr);
+        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowCentre, GetComponentID()), &center, nullptr);
+        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidth, GetComponentID()), &width, nullptr);
     }
     record.strWindowCenter.Format(L"%d", center);
     record.strWindowWidth.Format(L"%d", width);
@@ -209,7 +212,7 @@ int CVParam2D::CaptureFramePixels(const CString& label, int presentation, Captur
         return 0;
     int shape = -1;
     if (m_windowing)
-        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10802u, GetComponentID()), &shape, nullptr);
+        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowPresentationShape, GetComponentID()), &shape, nullptr);
     if (kind != CaptureKind::Jpeg && m_colourFlip != 0 && shape != 0 && shape != 1)
         vparam2dcapture::CopyFlippedRows(pixels.get(), from, capture.nRows, rowBytes,
                                          capture.nSamplesPerPixel * std::max(capture.nBitsAllocated / 8, 1));
@@ -228,7 +231,7 @@ int CVParam2D::CaptureFramePixels(const CString& label, int presentation, Captur
     } else if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)) {
         int one = 1;
         CString uid = vparam2dcapture::CaptureStudyUID(GetDataUnit());
-        layout->DoCommand(8103, &one, &uid, nullptr);
+        layout->DoCommand(corbant::kLayoutSelectStudyTab, &one, &uid, nullptr);
     }
     return 1;
 }
@@ -256,7 +259,7 @@ int CVParam2D::CaptureFetchedFile(const CString& label, CaptureKind kind, CVData
         if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)) {
             int one = 1;
             CString uid = vparam2dcapture::CaptureStudyUID(GetDataUnit());
-            layout->DoCommand(8103, &one, &uid, nullptr);
+            layout->DoCommand(corbant::kLayoutSelectStudyTab, &one, &uid, nullptr);
         }
     return added != 0 ? 1 : 0;
 }
@@ -275,7 +278,7 @@ int CVParam2D::CaptureFrame(const CString& label, int presentation, CaptureKind 
         return 0;
     int frameNumber = 0;
     if (auto* root = dynamic_cast<IVParameter*>(GetRoot()))
-        root->GetParam(CVParamIDGen::GenID(L"2D", 0, 10406u, GetComponentID()), &frameNumber, nullptr);
+        root->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DFrameIndex, GetComponentID()), &frameNumber, nullptr);
     const unsigned int index = static_cast<unsigned int>(GetComponentID());
     CVDataFrameInfo* record = kind != CaptureKind::Jpeg && unit->IsDataMultiFrame() != 0
                                   ? unit->GetFrameInfo(GetComponentID(), frameNumber)

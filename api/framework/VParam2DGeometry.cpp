@@ -13,6 +13,8 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "api/render2d/VWnd.h"
 #include "ui/Wnd.h"
+#include "api/framework/Param2DIds.h"
+#include "api/framework/ShutterParamIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +64,7 @@ RECT CVParam2D::GetViewRect()
 {
     int values[4] = {0, 0, 0, 0};
     if (auto* root = dynamic_cast<IVParameter*>(GetRoot()))
-        root->GetParam(CVParamIDGen::GenID(L"2D", 0, 10104, GetComponentID()), values, nullptr);
+        root->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DViewRect, GetComponentID()), values, nullptr);
     return RECT{values[0], values[1], values[2], values[3]};
 }
 
@@ -243,7 +245,7 @@ int CVParam2D::DoFit()
     const bool toShutter = Get2DPropertyFitToShutter() != 0;
     if (toShutter) {
         int bounds[4] = {0, 0, m_width, m_height};
-        m_shutter->GetParam(CVParamIDGen::GenID(L"2D", 0, 31099, GetComponentID()), bounds, nullptr);
+        m_shutter->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kShutterBounds, GetComponentID()), bounds, nullptr);
         RECT& b = m_shutterBounds;
         b = RECT{std::min(bounds[0], bounds[2]), std::min(bounds[1], bounds[3]),
                  std::max(bounds[0], bounds[2]), std::max(bounds[1], bounds[3])};
@@ -453,7 +455,7 @@ int CVParam2D::PrepareDisplayArea(CVDataFrameInfo* frame, _HP_2D hp)
 int CVParam2D::CalcDisplayFactorWithArea()
 {
     if (auto* root = dynamic_cast<IVParameter*>(GetRoot()))
-        root->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, GetComponentID()), &m_zoom, nullptr);
+        root->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoom, GetComponentID()), &m_zoom, nullptr);
     const RECT& area = m_displayedArea;
     const double aw = area.right - area.left, ah = area.bottom - area.top;
     // An empty area cannot be fitted; the zoom is kept rather than made infinite.

@@ -24,6 +24,8 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "api/framework/ShutterParamIds.h"
+#include "api/render2d/WindowingParamIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -97,9 +99,9 @@ void CVParam2D::ApplyAETitlePreset(CVDataUnit* unit)
     if (properties->GetProperty(12128, &curvature, &preset) != 2)
         curvature = 1.0F;
     properties->GetProperty(12129, &kind, &preset);
-    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31124, GetComponentID()), &function, nullptr);
-    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31125, GetComponentID()), &curvature, nullptr);
-    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31111, GetComponentID()), &kind, nullptr);
+    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowLUTFunction, GetComponentID()), &function, nullptr);
+    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowLUTStrength, GetComponentID()), &curvature, nullptr);
+    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowDescription, GetComponentID()), &kind, nullptr);
 }
 
 int CVParam2D::PrepareGSPSInfo()
@@ -203,7 +205,7 @@ int CVParam2D::UpdateShutter()
     m_shutter->PrepareCLOBDataProcessing(m_annotationText);
     m_shutterBounds = RECT{0, 0, m_width, m_height};
     if (Get2DPropertyFitToShutter() != 0) {
-        m_shutter->GetParam(31099, &m_shutterBounds, nullptr);
+        m_shutter->GetParam(corbant::kShutterBounds, &m_shutterBounds, nullptr);
         if (m_shutterBounds.right - m_shutterBounds.left < 3 || m_shutterBounds.bottom - m_shutterBounds.top < 3)
             m_shutterBounds = RECT{0, 0, m_width, m_height};
     }
@@ -239,8 +241,8 @@ int CVParam2D::UpdateWindowing()
     m_windowing->PrepareGSPSProcessing(m_gsps.get(), &image, m_windowingMin, m_windowingMax, m_inverse, multiFrame);
     int centre = 0;
     int width = 0;
-    m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10702, GetComponentID()), &centre, nullptr);
-    m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10701, GetComponentID()), &width, nullptr);
+    m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowCentre, GetComponentID()), &centre, nullptr);
+    m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidth, GetComponentID()), &width, nullptr);
     // The window is kept at the parameter's row whatever the frame-index flag says.
     if (CVDataFrameInfo* row = unit != nullptr && GetComponentID() >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(GetComponentID())) : nullptr)
         row->SetWindowing(centre, width);

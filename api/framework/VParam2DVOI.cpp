@@ -11,6 +11,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/WindowingParamIds.h"
 
 #include <cmath>
 #include <vector>
@@ -70,7 +71,7 @@ void CVParam2D::AppendHeaderVOI(CDcmObject* header, bool withSwitch)
         sequence = true;
         if (withSwitch) {
             int onOff = Get2DPropertyVOIOnOff();
-            m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31112, GetComponentID()), &onOff, nullptr);
+            m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowUseVOI, GetComponentID()), &onOff, nullptr);
         }
         GSPS_VOILUT entry;
         if (m_windowing->MakeVOITable(&item, &entry, list.empty() ? 1 : 0) == 0)

@@ -398,7 +398,7 @@ void CV2DRenderer::FreeBuffers()
 bool CV2DRenderer::RenderSuppPal()
 {
     std::vector<unsigned char> palette(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx * 3, 0);
-    if (ImageParam(31071, palette.data()) < 0)
+    if (ImageParam(corbant::kImage2DRGBBuffer, palette.data()) < 0)
         return false;
     m_suppPal.assign(palette.size(), 0);
     for (int r = m_display.top; r < m_display.bottom; ++r) {
@@ -423,7 +423,7 @@ bool CV2DRenderer::RenderSuppPal()
 
 void CV2DRenderer::ReleaseRaw(int number)
 {
-    ViewParamSet(10442, nullptr, m_current.index);
+    ViewParamSet(corbant::kImage2DPixelsRelease, nullptr, m_current.index);
     m_rawLocked = false;
     m_raw = nullptr;
     if (number > 0)
@@ -444,7 +444,7 @@ bool CV2DRenderer::PrepareRender()
     if (unit != nullptr && instance == nullptr)
         return false;
     int error = 0;
-    ImageParam(10424, &error);
+    ImageParam(corbant::kImage2DReady, &error);
     if (error != 0) {
         const int pane = m_current.subIndex;
         const int index = m_current.index;
@@ -453,7 +453,7 @@ bool CV2DRenderer::PrepareRender()
         IVParameter* viewParam = ViewParam();
         PostToUiThread([view, viewParam, pane, index, pdf]() {
             if (pdf && viewParam != nullptr) {
-                std::uint64_t id = CVParamIDGen::GenID(CString(), 0, 10414, index);
+                std::uint64_t id = CVParamIDGen::GenID(CString(), 0, corbant::kView2DStoreElapsedTime, index);
                 CVParamIDGen::SetViewID(id, pane);
                 viewParam->SetParam(id, nullptr, nullptr);
             }
@@ -468,7 +468,7 @@ bool CV2DRenderer::PrepareRender()
         return false;
     }
     _RAW_IMAGE_INFO raw;
-    if (ViewParamGet(10441, &raw) < 0)
+    if (ViewParamGet(corbant::kImage2DPixelsLock, &raw) < 0)
         return false;
     m_rawLocked = true;
     ZeltoTraceEx(L"[CV2DRenderer::PrepareRenderer] Lock - MV_IMAGE_POINTER_GET ParamID[%d]\n", m_current.index);
@@ -484,20 +484,20 @@ bool CV2DRenderer::PrepareRender()
     m_rawWidthPx = raw.width;
     m_rawHeightPx = raw.height;
     m_presentationShape = 0;
-    ImageParam(10802, &m_presentationShape);
+    ImageParam(corbant::kWindowPresentationShape, &m_presentationShape);
     m_segmentation = 0;
-    ViewParamGet(51050, &m_segmentation);
+    ViewParamGet(corbant::kView2DBasicSegmentEnable, &m_segmentation);
     if (m_bytesPerPixel > 2)
         m_segmentation = 0;
     m_bottomUpBGR = 0;
-    ImageParam(10490, &m_bottomUpBGR);
+    ImageParam(corbant::kImage2DColourRowOrder, &m_bottomUpBGR);
     m_calibrated = m_calibrationMode == 3 && m_bytesPerPixel == 2 && m_segmentation == 0 && m_presentationShape != 2;
     m_outputBytes = (m_segmentation != 0 || m_bytesPerPixel == 3 || m_calibrated) ? 3 : 1;
     m_overlayKind = 0;
-    ImageParam(31070, &m_overlayKind);
+    ImageParam(corbant::kImage2DStateOverlay, &m_overlayKind);
     if (m_overlayKind == 2 || m_overlayKind == 3) {
         int shown = 1;
-        ViewParamGet(31080, &shown);
+        ViewParamGet(corbant::kView2DShowOverlay, &shown);
         if (shown == 0)
             m_overlayKind = 0;
     }
@@ -510,13 +510,13 @@ bool CV2DRenderer::PrepareRender()
         ZeltoTraceEx(L"################\t\t2DRender::LOCK BYTEMASK (%d)\n", m_current.index);
         // The mask is lent with its width and height.
         int dims[2] = {0, 0};
-        ViewParamGet(10470, &mask.mask, dims);
+        ViewParamGet(corbant::kImage2DByteMask, &mask.mask, dims);
         mask.size = dims[0] * dims[1];
         if (mask.mask == nullptr) {
             ReleaseRaw(6);
             return false;
         }
-        ViewParamSet(10471, nullptr, m_current.index);
+        ViewParamSet(corbant::kImage2DByteMaskRelease, nullptr, m_current.index);
         if (mask.size != m_rawWidthPx * m_rawHeightPx) {
             ZeltoTraceEx(L"################\t\t2DRender::UnLOCK BYTEMASK (%d)\n", m_current.index);
             ReleaseRaw(7);
@@ -543,7 +543,7 @@ void CV2DRenderer::PrepareDisplay()
 {
     m_step = (m_current.level == 1 && m_outputBytes == 1) ? 2 : 1;
     RECT area = {0, 0, m_rawWidthPx, m_rawHeightPx};
-    ImageParam(31020, &area);
+    ImageParam(corbant::kImage2DDisplayArea, &area);
     // The display rectangle never reaches past the image, so no row or column past it is read.
     area.left = std::clamp<LONG>(area.left, 0, m_rawWidthPx);
     area.right = std::clamp<LONG>(area.right, area.left, m_rawWidthPx);
@@ -551,17 +551,17 @@ void CV2DRenderer::PrepareDisplay()
     area.bottom = std::clamp<LONG>(area.bottom, area.top, m_rawHeightPx);
     m_display = {area.left / m_step, area.top / m_step, area.right / m_step, area.bottom / m_step};
     m_zoom = 1.0;
-    ImageParam(10101, &m_zoom);
+    ImageParam(corbant::kImage2DZoom, &m_zoom);
     m_zoom *= m_step;
     double aspect[2] = {1.0, 1.0};
-    ImageParam(10801, aspect);
+    ImageParam(corbant::kImage2DAspect, aspect);
     if (aspect[0] == 0.0 || aspect[1] == 0.0)
         aspect[0] = aspect[1] = 1.0;
     m_aspect[0] = aspect[0];
     m_aspect[1] = aspect[1];
-    ImageParam(10800, m_spacing);
+    ImageParam(corbant::kImage2DPixelSpacing, m_spacing);
     m_pan = {0, 0};
-    ImageParam(10102, &m_pan);
+    ImageParam(corbant::kImage2DPan, &m_pan);
 }
 
 void CV2DRenderer::PrepareStages()
@@ -569,36 +569,36 @@ void CV2DRenderer::PrepareStages()
     m_tableSize = 0;
     m_tableStart = 0;
     m_windowTable = nullptr;
-    ImageParam(10704, &m_tableSize, &m_tableStart);
+    ImageParam(corbant::kWindowTableSize, &m_tableSize, &m_tableStart);
     unsigned char* table = nullptr;
-    ImageParam(10710, &table);
+    ImageParam(corbant::kWindowTableAddress, &table);
     m_windowTable = table;
     m_padding = 0;
-    ImageParam(10498, &m_padding);
-    ImageParam(10499, &m_paddingValue, &m_paddingLimit);
+    ImageParam(corbant::kWindowPadding, &m_padding);
+    ImageParam(corbant::kWindowPaddingValue, &m_paddingValue, &m_paddingLimit);
     int shutter = 0;
-    ImageParam(31003, &shutter);
+    ImageParam(corbant::kImage2DHasShutterMask, &shutter);
     m_shutterMask.clear();
     if (shutter != 0) {
         m_shutterMask.assign(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx, 0);
-        ImageParam(31004, m_shutterMask.data());
-        ImageParam(31005, &m_shutterValue);
+        ImageParam(corbant::kImage2DShutterMask, m_shutterMask.data());
+        ImageParam(corbant::kImage2DShutterGrey, &m_shutterValue);
     }
     m_rotation = 0;
     m_flip = 0;
-    ImageParam(10421, &m_rotation);
-    ImageParam(10420, &m_flip);
+    ImageParam(corbant::kImage2DRotation, &m_rotation);
+    ImageParam(corbant::kImage2DFlip, &m_flip);
     m_filterType = 0;
     m_filterStrength = 0;
-    ImageParam(31025, &m_filterType);
-    ImageParam(31026, &m_filterStrength);
+    ImageParam(corbant::kImage2DFilterType, &m_filterType);
+    ImageParam(corbant::kImage2DFilterStrength, &m_filterStrength);
     if (m_filterStrength == 0)
         GetFilterInfo();
     m_pseudo = 0;
-    ImageParam(10451, &m_pseudo);
+    ImageParam(corbant::kImage2DColourTableOn, &m_pseudo);
     if (m_pseudo != 0) {
         m_palette.assign(1024, 0);
-        ImageParam(10450, m_palette.data());
+        ImageParam(corbant::kImage2DColourTable, m_palette.data());
     }
 }
 
@@ -619,14 +619,14 @@ int CV2DRenderer::RenderOneSegment(int segment, int count)
         _BYTE_MASK_INFO mask;
         ZeltoTraceEx(L"################\t\t2DRender::LOCK BYTEMASK\n");
         int dims[2] = {0, 0};
-        ViewParamGet(10470, &mask.mask, dims);
+        ViewParamGet(corbant::kImage2DByteMask, &mask.mask, dims);
         mask.size = dims[0] * dims[1];
         if (mask.mask != nullptr && mask.size == m_rawWidthPx * m_rawHeightPx)
             MapSegmentedRows(first, end, mask.mask);
         else
             ZeltoTraceEx(L"################\t\t2DRender::UNLOCK BYTEMASK\n");
         if (mask.mask != nullptr)
-            ViewParamSet(10471, nullptr, m_current.index);
+            ViewParamSet(corbant::kImage2DByteMaskRelease, nullptr, m_current.index);
         return 1;
     }
     MapPlainRows(first, end);
@@ -869,7 +869,7 @@ void CV2DRenderer::FilterPicture(std::vector<unsigned char>& scaled, int width, 
 int CV2DRenderer::ArrangeRendering()
 {
     if (m_rawLocked) {
-        ViewParamSet(10442, nullptr, m_current.index);
+        ViewParamSet(corbant::kImage2DPixelsRelease, nullptr, m_current.index);
         m_rawLocked = false;
         ZeltoTraceEx(L"CV2DRenderer::ArrangeRendering] Unlock MV_IMAGE_POINTER_RELEASE ParamID[%d]\n", m_current.index);
     }
@@ -1073,7 +1073,7 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
         if (view != nullptr)
             view->SetDibInfo(pane, info);
         if (viewParam != nullptr) {
-            std::uint64_t id = CVParamIDGen::GenID(CString(), 0, 10414, index);
+            std::uint64_t id = CVParamIDGen::GenID(CString(), 0, corbant::kView2DStoreElapsedTime, index);
             CVParamIDGen::SetViewID(id, pane);
             viewParam->SetParam(id, nullptr, nullptr);
         }
@@ -1087,8 +1087,8 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
             // The shift delay waits for this mark before it scrolls on.
             auto* system = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo);
             if (system != nullptr && system->IsShiftDelayEnabled() != 0)
-                viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 10016, index), &one, nullptr);
-            viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 10017, index), &one, nullptr);
+                viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DRendered, index), &one, nullptr);
+            viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DRenderedToo, index), &one, nullptr);
         }
         auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager);
         v2drenderer::SaveFPSParam(layout, view, viewParam, *clock, index);

@@ -18,6 +18,7 @@
 #include "api/study/VDataUnit.h"
 #include "base/Exception.h"
 #include "ui/UiThread.h"
+#include "api/framework/Param2DIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,10 +41,10 @@ CVDataUnit* CV2DRenderer::DataUnit()
 int CV2DRenderer::CurrentFrame(bool* multiFrame)
 {
     int multi = 0;
-    ImageParam(10404, &multi);
+    ImageParam(corbant::kView2DFrameMode, &multi);
     int frame = 0;
     if (multi != 0)
-        ViewParamGet(10406, &frame);
+        ViewParamGet(corbant::kImage2DFrameIndex, &frame);
     if (multiFrame != nullptr)
         *multiFrame = multi != 0;
     return multi != 0 ? frame : 0;
@@ -60,7 +61,7 @@ int CV2DRenderer::PrepareRawImage(int index, int pane)
     caller.imageIndex = index;
     caller.relationId = GetRelationID();
     int count = 0;
-    viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, 10010, index), &count, nullptr);
+    viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DThickness, index), &count, nullptr);
     if (count >= 2) {
         for (int i = 0; i < count; ++i) {
             caller.row = index * (count - 1) + i;
@@ -69,11 +70,11 @@ int CV2DRenderer::PrepareRawImage(int index, int pane)
         return 2;
     }
     int multi = 0;
-    viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, 10404, index), &multi, nullptr);
+    viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFrameMode, index), &multi, nullptr);
     caller.row = index;
     if (multi != 0) {
         int frame = 0;
-        viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, index), &frame, nullptr);
+        viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFrameIndex, index), &frame, nullptr);
         caller.column = frame;
         unit->GetRawImage(index, frame, caller, 0);
     } else {
@@ -103,8 +104,8 @@ void CV2DRenderer::GetFilterInfo()
     PostToUiThread([viewParam, index, type, value]() mutable {
         if (viewParam == nullptr)
             return;
-        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 31028, index), &type, nullptr);
-        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 31029, index), &value, nullptr);
+        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFilterTypeOnly, index), &type, nullptr);
+        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFilterStrengthOnly, index), &value, nullptr);
     });
 }
 

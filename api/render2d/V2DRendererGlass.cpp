@@ -4,6 +4,7 @@
 
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/MagicGlassParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
@@ -196,7 +197,7 @@ int CV2DRenderer::CreateMagicGlassImg(int index, int pane)
         get(10450, palette.data());
         dib = ApplyPseudoPalette(*dib, palette);
     }
-    viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 10602, index), dib.get(), nullptr);
+    viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kGlassPicture, index), dib.get(), nullptr);
     view->ReDrawView(pane);
     return 2;
 }

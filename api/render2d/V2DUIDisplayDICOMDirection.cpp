@@ -22,6 +22,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "ui/DC.h"
+#include "api/framework/Param2DIds.h"
 
 #include <cmath>
 
@@ -131,7 +132,7 @@ CString CV2DUIDisplayDICOM::GetModifiedSeriesUID()
     if (CVView* view = HostView())
         view->GetFUName(fuName);
     int first = 0;
-    params->GetParam(CVParamIDGen::GenID(fuName, 0, 10419, -1), &first, nullptr);
+    params->GetParam(CVParamIDGen::GenID(fuName, 0, corbant::kView2DFirstImage, -1), &first, nullptr);
     auto* parent = dynamic_cast<CVComposite*>(GetParent());
     CVDataFrameInfo* frame = unit->GetFrameInfo((parent != nullptr ? parent->GetComponentID() : 0) + first, 0);
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
@@ -210,6 +211,6 @@ int CV2DUIDisplayDICOM::MakeControl()
         record = unit->GetFrameInfo(static_cast<unsigned int>(row));
     if (record != nullptr)
         record->SetProgressiveLoadingValue(percent);
-    params->SetParam(CVParamIDGen::GenID(L"2D", 0, 10485, row), nullptr, nullptr);
+    params->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DProgress, row), nullptr, nullptr);
     return 2;
 }

@@ -126,7 +126,7 @@ int CVUIBasicSegmentManager::GetSlot() const
 {
     int base = 0;
     if (IVParameter* param = GetViewParam())
-        param->GetParam(CVParamIDGen::GenID(L"", GetFUIndex(), 10419, -1), &base, nullptr);
+        param->GetParam(CVParamIDGen::GenID(L"", GetFUIndex(), corbant::kView2DFirstImage, -1), &base, nullptr);
     return m_viewComponentId + base;
 }
 
@@ -507,7 +507,7 @@ int CVUIBasicSegmentManager::GetBrushWidth(int* width, int imagePixels)
     if (imagePixels != 0) {
         double zoom = 1.0;
         if (IVParameter* param = GetViewParam())
-            param->GetParam(ViewSlotId(10101), &zoom, nullptr);
+            param->GetParam(ViewSlotId(corbant::kImage2DZoom), &zoom, nullptr);
         const double pixels = std::isfinite(zoom) && zoom > 0.0 ? std::max(1.0, stored / zoom) : 1.0;
         stored = static_cast<int>(std::floor(pixels + 0.5));
     }
@@ -549,9 +549,9 @@ int CVUIBasicSegmentManager::IP2VP(CPtrArray* points) { return Transform(points,
 
 CVPoint3D<double> CVUIBasicSegmentManager::IP2VP(CVPoint3D<double> point) { return ViewMatrix(10060).Inverse() * point; }
 
-int CVUIBasicSegmentManager::VP2VP3D(CPtrArray* points) { return Transform(points, ViewMatrix(10059).Inverse()); }
+int CVUIBasicSegmentManager::VP2VP3D(CPtrArray* points) { return Transform(points, ViewMatrix(corbant::kImage2DVolumeToRaw).Inverse()); }
 
-CVPoint3D<double> CVUIBasicSegmentManager::VP2VP3D(CVPoint3D<double> point) { return ViewMatrix(10059).Inverse() * point; }
+CVPoint3D<double> CVUIBasicSegmentManager::VP2VP3D(CVPoint3D<double> point) { return ViewMatrix(corbant::kImage2DVolumeToRaw).Inverse() * point; }
 
 int CVUIBasicSegmentManager::GetImage(_IMAGE_2D* image, int fuIndex, int slot)
 {
@@ -559,6 +559,6 @@ int CVUIBasicSegmentManager::GetImage(_IMAGE_2D* image, int fuIndex, int slot)
         return 1;
     *image = _IMAGE_2D{};
     if (IVParameter* param = GetViewParam())
-        param->GetParam(CVParamIDGen::GenID(L"", fuIndex, 10411, slot), image, nullptr);
+        param->GetParam(CVParamIDGen::GenID(L"", fuIndex, corbant::kImage2DPixels, slot), image, nullptr);
     return 1;
 }

@@ -92,7 +92,7 @@ void CVUIBasicSegmentManager::CallAnalysisCalculator()
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::CallAnalysisCalculator");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
-    param->GetParam(ViewSlotId(10470), &mask, size);
+    param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &mask, size);
     if (mask == nullptr) {
         ZeltoTraceEx(L"[SEG_UNLOCK] NULL");
         return;
@@ -125,7 +125,7 @@ void CVUIBasicSegmentManager::CallAnalysisCalculator()
                      m_statistics[kArea]);
     }
     ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::CallAnalysisCalculator");
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
 }
 
 CString CVUIBasicSegmentManager::MakeAnalysis2Text()

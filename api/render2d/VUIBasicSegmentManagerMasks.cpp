@@ -6,6 +6,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -319,7 +320,7 @@ int CVUIBasicSegmentManager::MaskSave(const unsigned char* mask, CSize size)
     CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
     if (object == nullptr)
         return 0;
-    const CVMatrix4D rawToVoxel = ViewMatrix(10059).Inverse();
+    const CVMatrix4D rawToVoxel = ViewMatrix(corbant::kImage2DVolumeToRaw).Inverse();
     int result = 0;
     if (mask != nullptr) {
         result = AnyMaskSave(mask, size, rawToVoxel);
@@ -330,12 +331,12 @@ int CVUIBasicSegmentManager::MaskSave(const unsigned char* mask, CSize size)
         ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::MaskSave\n");
         unsigned char* slice = nullptr;
         int sliceSize[2] = {0, 0};
-        param->GetParam(ViewSlotId(10470), &slice, sliceSize);
+        param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &slice, sliceSize);
         if (slice == nullptr)
             return 0;
         result = AnyMaskSave(slice, CSize(sliceSize[0], sliceSize[1]), rawToVoxel);
         ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::MaskSave\n");
-        param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+        param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
     }
     m_notifyGuard = 1;
     object->SetParam(corbant::kVolObjNoticeB, nullptr, nullptr);
@@ -361,7 +362,7 @@ int CVUIBasicSegmentManager::ClearMaskVolume()
                     *SegmentVoxel(mask, x, y, z) &= static_cast<unsigned char>(~bit);
     }
     m_notifyGuard = 1;
-    object->SetParam(30190, nullptr, nullptr);
+    object->SetParam(corbant::kVolObjDisplay, nullptr, nullptr);
     m_notifyGuard = 0;
     return 2;
 }
@@ -379,7 +380,7 @@ int CVUIBasicSegmentManager::MaskUpdate(int command, int withAnalysis)
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::MaskUpdate = LOCKPOINT!!!\n");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
-    param->GetParam(ViewSlotId(10470), &mask, size);
+    param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &mask, size);
     if (mask == nullptr) {
         ZeltoTraceEx(L"[SEG_LOCK] NULL1 \n");
         return 0;
@@ -406,15 +407,15 @@ int CVUIBasicSegmentManager::MaskUpdate(int command, int withAnalysis)
             }
         }
         if (command != 102)
-            AnyMaskLoad(mask, CSize(image.width, image.height), ViewMatrix(10059).Inverse());
+            AnyMaskLoad(mask, CSize(image.width, image.height), ViewMatrix(corbant::kImage2DVolumeToRaw).Inverse());
     }
     ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::MaskUpdate\n");
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
     if (!fits)
         return 0;
     if (withAnalysis != 0) {
         CallAnalysisCalculator();
-        param->SetParam(ViewSlotId(10472), nullptr, nullptr);
+        param->SetParam(ViewSlotId(corbant::kImage2DSegmentation), nullptr, nullptr);
     }
     return 2;
 }
@@ -434,7 +435,7 @@ int CVUIBasicSegmentManager::ToleranceGrowingTemp(POINT* point)
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::IsTempGrowMode\n");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
-    param->GetParam(ViewSlotId(10470), &mask, size);
+    param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &mask, size);
     if (mask == nullptr) {
         ZeltoTraceEx(L"[SEG_UNLOCK] NULL\n");
         return 0;
@@ -449,11 +450,11 @@ int CVUIBasicSegmentManager::ToleranceGrowingTemp(POINT* point)
                                                  static_cast<unsigned char>(kMaskObject | kMaskProtected));
     }
     ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::IsTempGrowMode\n");
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
     if (!fits)
         return 0;
     CallAnalysisCalculator();
-    param->SetParam(ViewSlotId(10472), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DSegmentation), nullptr, nullptr);
     return 2;
 }
 
@@ -466,7 +467,7 @@ int CVUIBasicSegmentManager::DrawSegmentationView(CDC* dc, int attribute)
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::DrawSegmentationView - LOCKPOINT!!!\n");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
-    param->GetParam(ViewSlotId(10470), &mask, size);
+    param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &mask, size);
     if (mask == nullptr) {
         ZeltoTraceEx(L"[SEG_UNLOCK] NULL\n");
         return -1;
@@ -474,7 +475,7 @@ int CVUIBasicSegmentManager::DrawSegmentationView(CDC* dc, int attribute)
     ZeltoTraceEx(L"[SEG_LOCK] MV_BYTE_MASK\n");
     PaintSliceMask(dc, mask, size, preview ? 1 : 0, 0);
     ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::DrawSegmentationView\n");
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
     return 2;
 }
 
@@ -488,13 +489,13 @@ int CVUIBasicSegmentManager::DrawGrowPreview(CDC* dc)
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::DrawGrowPreview\n");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
-    param->GetParam(ViewSlotId(10470), &mask, size);
+    param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &mask, size);
     if (mask == nullptr) {
         ZeltoTraceEx(L"[SEG_UNLOCK] NULL\n");
         return -1;
     }
     PaintSliceMask(dc, mask, size, 1, 1);
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
     return 2;
 }
 

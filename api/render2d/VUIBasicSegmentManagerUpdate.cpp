@@ -70,7 +70,7 @@ int CVUIBasicSegmentManager::EnableChange(int before)
         param->SetParam(ViewSlotId(MV_BASIC_SEGMENT_ENABLE), &enable, nullptr);
         ZeltoTraceEx(L"[CVUIBasicSegmentManager::Update] !@!@ Setparam MV_BASIC_SEGMENT_ENABLE [%d] for ByteMask!!\n", enable);
         if (CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr)
-            object->SetParam(30129, nullptr, nullptr);
+            object->SetParam(corbant::kVolObjTempRemove, nullptr, nullptr);
         return 2;
     }
     CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
@@ -115,7 +115,7 @@ int CVUIBasicSegmentManager::SliceChanged(unsigned int id)
         if (CallSegmentModule(6, 0) == 0) {
             CallAnalysisCalculator();
             if (IVParameter* param = GetViewParam())
-                param->SetParam(ViewSlotId(10472), nullptr, nullptr);
+                param->SetParam(ViewSlotId(corbant::kImage2DSegmentation), nullptr, nullptr);
         }
     } else if (id == 10412) {
         CallSegmentModule(9, 0);

@@ -27,6 +27,7 @@
 #include "ui/SelectedObject.h"
 #include "ui/User.h"
 #include "ui/WinStyles.h"
+#include "api/config/OptionIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -243,7 +244,7 @@ IXMLDOMNodePtr CVUICineControl::SettingNode(const CString& xpath)
 
 int CVUICineControl::AutoCineOption()
 {
-    return vuicine::PropertyOf(L"OPTION", 12030, 1);
+    return vuicine::PropertyOf(L"OPTION", corbant::kOptionAutoCine, 1);
 }
 
 // ---- the bar's windows ----

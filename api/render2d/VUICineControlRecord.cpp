@@ -9,6 +9,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/render2d/VCapturePixels.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
@@ -95,7 +96,7 @@ void CVUICineControl::FinishRecording()
     StopCine();
     if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)) {
         int tab = 1;
-        layout->DoCommand(8103, &tab, nullptr, nullptr);
+        layout->DoCommand(corbant::kLayoutSelectStudyTab, &tab, nullptr, nullptr);
     }
     m_direction = 1;
     m_lastRecorded = -1;

@@ -9,6 +9,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VUICineControl.h"
 #include "api/render2d/VView.h"
@@ -122,7 +123,7 @@ int CVWndCineControlForColon::CaptureColonFrames()
     CString uid = unit != nullptr && unit->GetBaseStudy() != nullptr ? unit->GetBaseStudy()->GetStudyUID() : CString();
     if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)) {
         int tab = 1;
-        layout->DoCommand(8103, &tab, &uid, nullptr);
+        layout->DoCommand(corbant::kLayoutSelectStudyTab, &tab, &uid, nullptr);
     }
     return added;
 }

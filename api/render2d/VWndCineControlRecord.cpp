@@ -22,6 +22,7 @@
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXCaptureManager.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VCapturePixels.h"
@@ -101,7 +102,7 @@ void ShowCaptureTab(const CString& studyUID)
     if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)) {
         int tab = 1;
         CString uid = studyUID;
-        layout->DoCommand(8103, &tab, &uid, nullptr);
+        layout->DoCommand(corbant::kLayoutSelectStudyTab, &tab, &uid, nullptr);
     }
 }
 

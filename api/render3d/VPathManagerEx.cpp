@@ -180,7 +180,7 @@ void CVPathManagerEx::UpdateData()
     if (params == nullptr)
         return;
     _PATH_INFO path;
-    if (params->GetParam(PackedID(11010), &path, nullptr) != 2) {
+    if (params->GetParam(PackedID(corbant::kPathSelected), &path, nullptr) != 2) {
         CSingleLock lock(&m_pathLock, TRUE);
         m_curve.Reset();
         return;
@@ -250,7 +250,7 @@ void CVPathManagerEx::MakeTangentViewUp()
         count = static_cast<int>(m_samplePositions.size());
     }
     if (CVParameter* params = RelatedParamSet())
-        params->SetParam(PackedID(11051), &count, nullptr);
+        params->SetParam(PackedID(corbant::kPathScrollRange), &count, nullptr);
 }
 
 void CVPathManagerEx::FillTangentsAndViewUps()

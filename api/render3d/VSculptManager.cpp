@@ -10,6 +10,7 @@
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/study/VDataUnit.h"
 #include "base/PtrArray.h"
 #include "ui/WinApp.h"
@@ -129,12 +130,12 @@ int CVSculptManager::GetObjectMaskInfo(CVVolumeObject* object, Mask** mask, unsi
 {
     *mask = nullptr;
     *shown = 0;
-    object->SetParam(30118, nullptr, nullptr);
-    object->GetParam(30140, mask, const_cast<wchar_t*>(kSculptMaskOwner));
-    object->GetParam(30104, shown, nullptr);
+    object->SetParam(corbant::kVolObjSculptSave, nullptr, nullptr);
+    object->GetParam(corbant::kVolObjMaskWrite, mask, const_cast<wchar_t*>(kSculptMaskOwner));
+    object->GetParam(corbant::kVolObjShownBits, shown, nullptr);
     if (*mask == nullptr) {
         LogSculpt(2, L"GetObjectMaskInfo failed");
-        object->SetParam(30140, nullptr, const_cast<wchar_t*>(kSculptMaskOwner));
+        object->SetParam(corbant::kVolObjMaskWrite, nullptr, const_cast<wchar_t*>(kSculptMaskOwner));
         return 0;
     }
     return 1;
@@ -142,7 +143,7 @@ int CVSculptManager::GetObjectMaskInfo(CVVolumeObject* object, Mask** mask, unsi
 
 void CVSculptManager::ReleaseObjectMask(CVVolumeObject* object) const
 {
-    object->SetParam(30140, nullptr, const_cast<wchar_t*>(kSculptMaskOwner));
+    object->SetParam(corbant::kVolObjMaskWrite, nullptr, const_cast<wchar_t*>(kSculptMaskOwner));
 }
 
 int CVSculptManager::MakeWarpMatrix(const BYTE* region, int width, int height, std::vector<BYTE>& image, int ox,
@@ -243,7 +244,7 @@ int CVSculptManager::DoSculpt(const BYTE* region, CSize size, int viewId, CVPoin
     if (wait)
         ENDWAITCURSOR();
     LogSculpt(3, L"Dosculpt End");
-    target.object->SetParam(10912, nullptr, nullptr);
+    target.object->SetParam(corbant::kVolObjSculptStepEnded, nullptr, nullptr);
     return 1;
 }
 
@@ -346,7 +347,7 @@ int CVSculptManager::LineSteps(int viewId, CPtrArray* points, int thickness)
     if (wait)
         ENDWAITCURSOR();
     ReleaseObjectMask(target.object);
-    target.object->SetParam(10912, nullptr, nullptr);
+    target.object->SetParam(corbant::kVolObjSculptStepEnded, nullptr, nullptr);
     return 1;
 }
 

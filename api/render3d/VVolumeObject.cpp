@@ -22,6 +22,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
 #include "gpu/GpuDevice.h"
+#include "api/framework/MPRParamIds.h"
 
 #include <cstring>
 
@@ -231,7 +232,7 @@ int CVVolumeObject::AutoRibCageRemoval()
     if (m_pUnit == nullptr || m_pUnit->IsDedicatedCVA() == 0 || gpu == nullptr || states == nullptr)
         return 0;
     std::uint64_t removal = CVParamIDGen::GenID(L"BASIC", 0, 11306, 0);
-    states->SetParam(CVParamIDGen::GenID(L"BASIC", 0, 11300, 0), &removal, nullptr);
+    states->SetParam(CVParamIDGen::GenID(L"BASIC", 0, corbant::kMPREngine, 0), &removal, nullptr);
     gpu->SetObjectVolume(this);
     return 1;
 }

@@ -2,6 +2,7 @@
 // and the set operations, all on the bits of the object mask.
 #include "api/render3d/VVolumeObject.h"
 
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/WindowHelpers.h"
@@ -218,7 +219,7 @@ int CVVolumeObject::PickObjectDone(int mode)
     const int shown = GetFirstShowIndex();
     if (temp >= 0 && shown >= 0) {
         int pair[2] = {SlotOf(shown), SlotOf(temp)};
-        SetParam(CVParamIDGen::GenID(L"VR", 0, 10219, 0), pair, nullptr);
+        SetParam(CVParamIDGen::GenID(L"VR", 0, corbant::kOTFSetCopyFunction, 0), pair, nullptr);
     }
     if (temp >= 0) {
         CVObjectInfo& record = Record(SlotOf(temp));

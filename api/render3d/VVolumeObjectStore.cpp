@@ -16,6 +16,7 @@
 #include "api/segmentation/VObjectInfo.h"
 #include "base/DriveInfo.h"
 #include "ui/User.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 
 #include <ctime>
 #include <cwchar>
@@ -289,6 +290,6 @@ int CVVolumeObject::LoadParam(void* node)
     if (loadedMask)
         RefreshGPU();
     if (notify)
-        NotifyUnit(30100);
+        NotifyUnit(corbant::kVolObjCount);
     return 2;
 }

@@ -21,6 +21,7 @@
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "xml/XMLDOMDocument.h"
+#include "viewer/module/ViewerMessageIds.h"
 
 #include <memory>
 #include <unistd.h>
@@ -253,11 +254,11 @@ LRESULT CMainFrame::OnHotKeyMain(WPARAM wParam, LPARAM)
         break;
     }
     case 333: ToggleWorklist(); break;
-    case 335: SendToViewer(1517); break;
-    case 336: SendToViewer(1518); break;
-    case 338: SendToViewer(1525); break;
-    case 339: SendToViewer(1542); break;
-    case 340: SendToViewer(1762); break;
+    case 335: SendToViewer(corbant::kMsgToggleVMTitlebars); break;
+    case 336: SendToViewer(corbant::kMsgToggleViewTitlebars); break;
+    case 338: SendToViewer(corbant::kMsgToggleToolPanel); break;
+    case 339: SendToViewer(corbant::kMsgTogglePresetBoxes); break;
+    case 340: SendToViewer(corbant::kMsgToggleThumbnailPanel); break;
     case 341:
         if (IsIconic()) {
             SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -364,7 +365,7 @@ LRESULT CMainFrame::OnSysCommandMain(WPARAM wParam, LPARAM lParam)
     if (CloseLater(lParam))
         return 0;
     IXCommonModule* viewer = main_frame::Viewer();
-    if (lParam != 1 && m_bConfirmClose && viewer != nullptr && viewer->Send(1526, nullptr, nullptr) == 0)
+    if (lParam != 1 && m_bConfirmClose && viewer != nullptr && viewer->Send(corbant::kMsgCloseRequest, nullptr, nullptr) == 0)
         return 0;
     KillTimer_AutoLoading();
     KillTimer_AdditionalImage();

@@ -25,6 +25,7 @@
 #include "ui/MessageBus.h"
 #include "ui/User.h"
 #include "viewer/module/XQuenrrAdarov.h"
+#include "api/host/IXSystemInfo.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -221,8 +222,8 @@ int CVelornaApp::CheckSystemSpec()
     IXSystemInfo* info = velorna_app::SystemInfo();
     int os = 0, mmx = 0, sse = 0;
     info->GetInfo(10008, &os, nullptr);
-    info->GetInfo(10009, &mmx, nullptr);
-    info->GetInfo(10006, &sse, nullptr);
+    info->GetInfo(corbant::kSystemInfoHasMMX, &mmx, nullptr);
+    info->GetInfo(corbant::kSystemInfoHasSSE, &sse, nullptr);
     CString message, trace;
     const int result = pelidor::CheckMachine(os, mmx, sse, message, trace);
     ZeltoTrace(L"%s", trace.GetString());
@@ -234,7 +235,7 @@ int CVelornaApp::CheckSystemSpec()
 int CVelornaApp::AddPluginFolderToPath()
 {
     CString plugin;
-    velorna_app::SystemInfo()->GetInfo(10002, &plugin, nullptr);
+    velorna_app::SystemInfo()->GetInfo(corbant::kSystemInfoPluginFolder, &plugin, nullptr);
     const std::string folder = base::ToNarrow(std::wstring_view(plugin.GetString(), plugin.GetLength()), CP_UTF8);
     if (const auto path = pelidor::PathWithPluginFolder(::getenv("PATH"), folder))
         ::setenv("PATH", path->c_str(), 1);
@@ -255,7 +256,7 @@ int CVelornaApp::SetMergeIniVariable()
 void CVelornaApp::SetWorkingDirectory()
 {
     CString folder;
-    velorna_app::SystemInfo()->GetInfo(10000, &folder, nullptr);
+    velorna_app::SystemInfo()->GetInfo(corbant::kSystemInfoProgramFolder, &folder, nullptr);
     if (!folder.IsEmpty())
         SetCurrentDirectoryW(folder);
 }

@@ -89,7 +89,7 @@ int CVUIColonInputSeedPoint::UpdateData()
     if (root == nullptr || params == nullptr)
         return 0;
     CVMatrix4D m;
-    params->GetParam(CVParamIDGen::GenID(mpr::FUNameOf(root), root->GetFUIndex(), 10051, 0), &m, nullptr);
+    params->GetParam(CVParamIDGen::GenID(mpr::FUNameOf(root), root->GetFUIndex(), corbant::kViewing3DMatrix, 0), &m, nullptr);
     CVVect4D seed(0.0, 0.0, 0.0, 1.0);
     params->GetParam(CVParamIDGen::GenID(CString(), kSeed), &seed, nullptr);
     seed.w = 1.0;
@@ -128,7 +128,7 @@ int CVUIColonInputSeedPoint::SetParamSeedPoint()
     CVVect4D seed;
     if (mpr::FUNameOf(root) == L"MPR") {
         CVMatrix4D m;
-        params->GetParam(CVParamIDGen::GenID(CString(L"MPR"), u, 10051, 0), &m, nullptr);
+        params->GetParam(CVParamIDGen::GenID(CString(L"MPR"), u, corbant::kViewing3DMatrix, 0), &m, nullptr);
         CVMatrix4D inverse;
         if (m.TryInverse(inverse) == 0)
             return 0;

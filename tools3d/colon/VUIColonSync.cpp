@@ -203,7 +203,7 @@ int CVUIColonSync::PublishPlaneCentre(int fuIndex)
     if (std::equal(centre, centre + 3, m_lastCentre))
         return 0;
     CVMatrix4D m;
-    params->GetParam(CVParamIDGen::GenID(CString(L"MPR"), fuIndex, 10051, 0), &m, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(L"MPR"), fuIndex, corbant::kViewing3DMatrix, 0), &m, nullptr);
     CVVect4D z = m.GetVectZ();
     z.w = 0.0;
     if (z.Normalize() == 0)

@@ -350,7 +350,7 @@ void CVUILesionMarking::ChangeObliqueCenter(const CVVect4D& point)
         int plane = k;
         params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, 32023, 0), &plane, nullptr);
         double centre[3] = {point.x, point.y, point.z};
-        params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, 32013, 0), centre, nullptr);
+        params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, corbant::kMPRPlaneCentre, 0), centre, nullptr);
     }
 }
 
@@ -406,11 +406,11 @@ int CVUILesionMarking::IsVisiblePoint(const CVVect4D& point)
         return 0;
     const CString name = mpr::FUNameOf(root);
     CVMatrix4D m;
-    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), 10051, 0), &m, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), corbant::kViewing3DMatrix, 0), &m, nullptr);
     const CVVect4D p(point.x, point.y, point.z, 1.0);
     if (name == L"MPR") {
         double k[3] = {0.0, 0.0, 0.0};
-        params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), 32013, 0), k, nullptr);
+        params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), corbant::kMPRPlaneCentre, 0), k, nullptr);
         return std::fabs((m * p).z - (m * CVVect4D(k[0], k[1], k[2], 1.0)).z) < 1.0 ? 1 : 0;
     }
     if (name == L"Colon") {
@@ -434,7 +434,7 @@ CPoint CVUILesionMarking::VP2IP(const CVVect4D& point)
         params->GetParam(lesionmarking::Id(lesionmarking::kVolumeToImage), &p, &q);
     } else {
         CVMatrix4D m;
-        params->GetParam(CVParamIDGen::GenID(mpr::FUNameOf(root), root->GetFUIndex(), 10051, 0), &m, nullptr);
+        params->GetParam(CVParamIDGen::GenID(mpr::FUNameOf(root), root->GetFUIndex(), corbant::kViewing3DMatrix, 0), &m, nullptr);
         q = m * p;
     }
     if (!std::isfinite(q.x) || !std::isfinite(q.y))

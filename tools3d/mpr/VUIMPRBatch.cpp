@@ -4,6 +4,7 @@
 #include "mpr/MPRToolLookups.h"
 
 #include "Gorvane/GorvaneEntry.h"
+#include "api/framework/BatchParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VComposite.h"
 #include "api/framework/VMeasureCalculator.h"
@@ -279,7 +280,7 @@ void CVUIMPRBatch::LeaveBatchForAction()
     IVParameter* params = mpr::ParamsOf(view);
     if (m_nBatchState == 0 || params == nullptr)
         return;
-    const std::uint64_t id = CVParamIDGen::GenID(CString(), 0, 45009, 0);
+    const std::uint64_t id = CVParamIDGen::GenID(CString(), 0, corbant::kBatchActiveTool, 0);
     int on = 0;
     int relation = 0;
     params->GetParam(id, &on, &relation);
@@ -308,7 +309,7 @@ int CVUIMPRBatch::UpdateBatchSwitch()
         return 0;
     int on = 0;
     int relation = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 45009, 0), &on, &relation);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kBatchActiveTool, 0), &on, &relation);
     const CString root = mpr::FUNameOf(BatchRoot());
     const bool rendering = root == L"MIP" || (m_rules == Rules::Freehand && root == L"VR");
     if (m_nBatchState == 0) {

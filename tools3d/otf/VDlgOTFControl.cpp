@@ -6,6 +6,7 @@
 
 #include "Gorvane/GorvaneEntry.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
@@ -186,7 +187,7 @@ void CVDlgOTFControl::ShowOTFDialog(unsigned int relationId, CButton* button)
     if (m_graph != nullptr) {
         int none = 0;
         if (IVParameter* params = m_graph->GetViewParamSet())
-            params->SetParam(CVParamIDGen::GenID(CString(), 10227), &none, nullptr);
+            params->SetParam(CVParamIDGen::GenID(CString(), corbant::kOTFSetNotify), &none, nullptr);
         m_graph->ReDrawView(-1);
     }
 }
@@ -197,9 +198,9 @@ void CVDlgOTFControl::UpdateTitle()
     if (params == nullptr)
         return;
     CString title;
-    if (CVOTFView::ReadSetInt(params, 10224, 0) != 0)
+    if (CVOTFView::ReadSetInt(params, corbant::kOTFSetVolumeRendering, 0) != 0)
         title.Format(L"%s - VR", L"OTF control");
-    else if (CVOTFView::ReadSetInt(params, 10225, 0) != 0)
+    else if (CVOTFView::ReadSetInt(params, corbant::kOTFSetEndoscopy, 0) != 0)
         title.Format(L"%s - Endo", L"OTF control");
     else
         title.Format(L"%s - Colon", L"OTF control");

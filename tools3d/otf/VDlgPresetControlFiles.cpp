@@ -56,7 +56,7 @@ public:
     explicit ScratchPicture(const char* extension)
     {
         static std::atomic<int> counter{0};
-        const CString temp = SystemText(10005);
+        const CString temp = SystemText(corbant::kSystemInfoTempFolder);
         std::error_code error;
         const fs::path folder = temp.IsEmpty() ? fs::temp_directory_path(error) : fs::path(otfpresetfile::ToPath(temp));
         m_path = folder / ("pelidor_preset_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + extension);
@@ -114,7 +114,7 @@ CString CVDlgPresetControl::PresetRoot()
 
 CString CVDlgPresetControl::PackPath()
 {
-    const CString program = presetfiles::SystemText(10000);
+    const CString program = presetfiles::SystemText(corbant::kSystemInfoProgramFolder);
     return program.IsEmpty() ? CString() : program + L"PRESET_OTF.dat";
 }
 

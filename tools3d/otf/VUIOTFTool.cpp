@@ -9,6 +9,7 @@
 #include "ui/Pen.h"
 #include "ui/WinUserConst.h"
 #include "ui/SelectedObject.h"
+#include "api/framework/OTFParamIds.h"
 
 #include <cmath>
 
@@ -116,7 +117,7 @@ int CVUIOTFTool::EndDragging(unsigned int /*flags*/, POINT* point)
 void CVUIOTFTool::WriteRange(IVParameter* params, int low, int high)
 {
     int pair[2] = {low, high};
-    params->SetParam(CVParamIDGen::GenID(CString(), 10217), pair, nullptr);
+    params->SetParam(CVParamIDGen::GenID(CString(), corbant::kOTFSetRangeLow), pair, nullptr);
 }
 
 void CVUIOTFTool::ZoomOTF(double f)
@@ -124,8 +125,8 @@ void CVUIOTFTool::ZoomOTF(double f)
     IVParameter* params = CVOTFView::FindParamSet(this);
     if (params == nullptr)
         return;
-    const int low = CVOTFView::ReadSetInt(params, 10217, 0);
-    const int high = CVOTFView::ReadSetInt(params, 10218, 0);
+    const int low = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeLow, 0);
+    const int high = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeHigh, 0);
     const double a = f * (high - low);
     WriteRange(params, low + static_cast<int>(std::trunc(a * 0.5)), high + static_cast<int>(std::trunc(a * -0.5)));
 }
@@ -135,8 +136,8 @@ void CVUIOTFTool::PanOTF(double f)
     IVParameter* params = CVOTFView::FindParamSet(this);
     if (params == nullptr)
         return;
-    const int low = CVOTFView::ReadSetInt(params, 10217, 0);
-    const int high = CVOTFView::ReadSetInt(params, 10218, 0);
+    const int low = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeLow, 0);
+    const int high = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeHigh, 0);
     const int b = static_cast<int>(std::trunc(f * (high - low)));
     WriteRange(params, low + b, high + b);
 }

@@ -298,7 +298,7 @@ bool CV3DUnitColonTools::SeedAt(CPoint pixel)
         return false;
     }
     CV3DUnitColonPaths& paths = m_params->Paths();
-    paths.Set(37118, &seed, nullptr);
+    paths.Set(corbant::kColonSeed, &seed, nullptr);
     CVVolumeData* volume = m_view->GetVolume();
     const CVVect4D voxel = volume->GetCoordinateConverter()->ConvertNVStoRVS(seed);
     ZeltoTraceEx(L"units3d colon seed %.4f %.4f %.4f\n", voxel.x, voxel.y, voxel.z);
@@ -391,7 +391,7 @@ void CV3DUnitColonTools::PlaceFlyCamera()
     double place[9] = {at.x, at.y, at.z, direction.x, direction.y, direction.z, up.x, up.y, up.z};
     m_params->SetParam(corbant::kCameraAll, place, nullptr);
     int index = i;
-    m_params->SetParam(37112, &index, nullptr);
+    m_params->SetParam(corbant::kColonPathIndex, &index, nullptr);
     const CVVect4D voxel = converter->ConvertGCStoRVS(at);
     const CVVect4D look = converter->GetMatrixGCStoRVS().TransformVect3D(direction);
     ZeltoTraceEx(L"units3d colon camera %d %d %.4f %.4f %.4f %.5f %.5f %.5f\n", path->id, i, voxel.x, voxel.y, voxel.z,

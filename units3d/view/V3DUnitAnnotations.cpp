@@ -11,6 +11,7 @@
 #include "ui/DC.h"
 #include "ui/User.h"
 #include "units3d/view/V3DCellView.h"
+#include "api/render3d/Viewing3DParamIds.h"
 
 #include <algorithm>
 
@@ -225,7 +226,7 @@ void CV3DUnitAnnotations::Follow(int cell, const CVMatrix4D& matrix)
     if (first)
         manager->SyncAnnotate();
     else
-        manager->Update(nullptr, CVParamIDGen::GenID(CString(), 0, 10051, cell));
+        manager->Update(nullptr, CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DMatrix, cell));
 }
 
 void CV3DUnitAnnotations::Reload() { m_placed.assign(m_layers.size(), false); }

@@ -34,6 +34,7 @@
 #include "units3d/view/V3DUnitViewCurves.h"
 #include "units3d/voi/V3DUnitVOI.h"
 #include "ui/WinUserConst.h"
+#include "api/render3d/Viewing3DParamIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -261,10 +262,10 @@ void CV3DUnitView::PlaceCamera(const CVVect4D& forward, const CVVect4D& up)
     // to orient by or to seed on; the wheel takes the camera in.
     const double distance = 0.8 * std::max({m_volume->GetVolX(), m_volume->GetVolY(), m_volume->GetVolZ()});
     CString field(L"60");
-    m_camera->SetParam(34033, &field, nullptr);
+    m_camera->SetParam(corbant::kCameraFovPercent, &field, nullptr);
     double place[9] = {-forward.x * distance, -forward.y * distance, -forward.z * distance,
                        forward.x, forward.y, forward.z, up.x, up.y, up.z};
-    m_camera->SetParam(34003, place, nullptr);
+    m_camera->SetParam(corbant::kCameraAll, place, nullptr);
 }
 
 void CV3DUnitView::RequestRendering(bool final)

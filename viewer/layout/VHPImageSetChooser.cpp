@@ -5,6 +5,7 @@
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
@@ -225,7 +226,7 @@ _HPIMAGESET_CHOICE CVHPImageSetChooser::ChooseByPosition(int position) const
 bool CVHPImageSetChooser::IsWorklistScreen(const CVHP& protocol, int screen)
 {
     CString name;
-    protocol.GetValue(1104, &screen, &name);
+    protocol.GetValue(corbant::kHPScreenVirtualMonitorLayout, &screen, &name);
     return name.Left(8) == L"Worklist";
 }
 

@@ -10,6 +10,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/LayoutDataCommandIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/VLayoutManager.h"
@@ -281,7 +282,7 @@ int CVLayoutManipulator::ActionCloseCurrentExam(CString studyKey)
             CString related = studyKey;
             CString own = shown->GetStudyKey();
             CString answer;
-            layout->ApplyDataLayout(1016, &related, &own, &answer);
+            layout->ApplyDataLayout(corbant::kDataRemoveRelatedExam, &related, &own, &answer);
             if (!answer.IsEmpty())
                 if (CVThumbnailContainer* bar = BarOf(*layout, m))
                     bar->RemoveStudyMode(answer);
@@ -341,7 +342,7 @@ void CVLayoutManipulator::DropRelatedExamOfMonitor(CVLayoutManager& layout, CVDa
             related = exam;
     CString key = related != nullptr ? related->GetStudyKey() : examKey;
     CString own = shown.GetStudyKey();
-    layout.ApplyDataLayout(1016, &key, &own, &lastClosed);
+    layout.ApplyDataLayout(corbant::kDataRemoveRelatedExam, &key, &own, &lastClosed);
     if (related != nullptr && layout.GetOpenRelatedExam() != 0)
         related->SetBookmark(0);
 }
@@ -528,7 +529,7 @@ void CVLayoutManipulator::DropListedRelatedExams(CVLayoutManager& layout, CVData
         CString key = exam->GetStudyKey();
         CString own = shown.GetStudyKey();
         CString answer;
-        layout.ApplyDataLayout(1016, &key, &own, &answer);
+        layout.ApplyDataLayout(corbant::kDataRemoveRelatedExam, &key, &own, &answer);
         exam->SetBookmark(0);
         lastClosed = exam->GetStudyUID();
     }

@@ -20,6 +20,8 @@
 #include "viewer/viewmodel/ImageSetInfo.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -41,7 +43,7 @@ void PositionCombinedImageSet(CVVirtualMonitor* target)
         return;
     int first = 0;
     if (CVFunctionUnit* cells = target->FindFUByName(L"2D"))
-        cells->GetValue(5526, &first, nullptr);
+        cells->GetValue(corbant::kUnitFirstImage, &first, nullptr);
     for (int j = std::max(first, 0); j < unit->GetNumOfInstance(); ++j)
         if (unit->GetInstanceInfo(static_cast<unsigned int>(j)) != nullptr) {
             target->SetImageDataToFU(j);
@@ -125,7 +127,7 @@ int CVLayoutManipulator::ApplyLayoutToMonitor(int monitor, int, int)
         param->SetParam(CVParamLayout::kInsertImageSetInfo, 0, &set, &record);
         if (CVVirtualMonitor* existing = layout->GetVirtualMonitor(set)) {
             int off = 0;
-            existing->SetValue(8207, &off, nullptr);
+            existing->SetValue(corbant::kLayoutCrossLink, &off, nullptr);
         }
         int unlinked = 0;
         param->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &unlinked);

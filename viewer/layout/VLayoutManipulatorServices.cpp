@@ -9,6 +9,7 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "Ylvane/XTime.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -266,7 +267,7 @@ int CVLayoutManipulator::GetSeriesDisplayMark(CString seriesUID, CString secondK
         CVVirtualMonitor* monitor = layout->GetVirtualMonitor(i);
         int playing = 0;
         if (CVFunctionUnit* unit = PlayingUnitOf(*monitor))
-            unit->GetValue(5530, &playing, nullptr);
+            unit->GetValue(corbant::kUnitSyncFlag, &playing, nullptr);
         if (i != active && playing == 0)
             continue;
         if (secondKey.IsEmpty() && ShowsSeries(*monitor, seriesUID))

@@ -4,6 +4,7 @@
 
 #include "Ambrel/DcmObject.h"
 #include "Keldra/KIObject.h"
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
@@ -120,7 +121,7 @@ int CVDataManager::SaveKeyObjectSelection(CVDataStudyInfo* study, CString title,
     using namespace vdatamanagerkeyimages;
     if (study == nullptr)
         return 0;
-    const bool annotatedAreKeys = OptionValue(12042) != 0;
+    const bool annotatedAreKeys = OptionValue(corbant::kOptionKeyImageAutoSave) != 0;
     CVKOManager document;
     CVDataInstanceInfo* first = nullptr;
     ForEachImageInstance(*study, [&](CVDataSeriesInfo& series, CVDataInstanceInfo& instance) {

@@ -10,6 +10,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "api/host/ViewCommandIds.h"
 
 namespace vdatamanagerunits {
 
@@ -93,7 +94,7 @@ int CVDataManager::AddSeriesToStudy(CVDataStudyInfo* study, CVDataSeriesInfo* se
     study->AddSeries(series, 0);
     LoadPresentationStates(study);
     if (auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager))
-        layout->DoCommand(8102, study, nullptr, nullptr);
+        layout->DoCommand(corbant::kLayoutStudyDataChanged, study, nullptr, nullptr);
     return 2;
 }
 
@@ -102,7 +103,7 @@ int CVDataManager::AddKeyObjectSeries(CVDataStudyInfo* study, CVDataSeriesInfo* 
     if (study == nullptr || series == nullptr || study->AddSeries(series, 0) == 0)
         return 0;
     if (auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager))
-        layout->DoCommand(8102, study, nullptr, nullptr);
+        layout->DoCommand(corbant::kLayoutStudyDataChanged, study, nullptr, nullptr);
     return 1;
 }
 

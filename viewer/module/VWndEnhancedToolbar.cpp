@@ -18,6 +18,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/module/ViewerObject.h"
+#include "api/host/LayoutDataCommandIds.h"
 
 #include <algorithm>
 
@@ -339,7 +340,7 @@ void CVWndEnhancedToolbar::OnLayoutChosen()
         return;
     CVLayoutManipulator().ApplyLayoutToMonitorAt(PaneUnderBar(), name);
     if (CVLayoutManager* layout = vwndenhancedtoolbar::Layout())
-        layout->ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+        layout->ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
 }
 
 void CVWndEnhancedToolbar::OnDimensionChosen()

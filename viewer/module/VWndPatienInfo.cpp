@@ -271,11 +271,11 @@ void CVWndPatienInfo::Publish(const Shown& shown)
     if (server == nullptr || system == nullptr)
         return;
     CString title = shown.entry;
-    system->SetInfo(10037, &title, nullptr);
+    system->SetInfo(corbant::kSystemInfoMainTitle, &title, nullptr);
     int flag = 0;
     CString published;
     system->GetInfo(10074, &flag, nullptr);
-    system->GetInfo(10081, &published, nullptr);
+    system->GetInfo(corbant::kSystemInfoKeptText, &published, nullptr);
     CString user;
     user.Format(L"%d", server->GetUserID());
     // The event goes out once per study: a study published again is not announced again.
@@ -283,11 +283,11 @@ void CVWndPatienInfo::Publish(const Shown& shown)
         system->WriteEpicEvent(L"StudyOpen", user, shown.studyKey);
     CString key = shown.studyKey;
     CString accession = shown.accession;
-    system->SetInfo(10081, &key, &accession);
+    system->SetInfo(corbant::kSystemInfoKeptText, &key, &accession);
     CString who;
     who.Format(L"%s+%s+%s", user.GetString(), L"", server->GetUserName().GetString());
     CString patient = shown.patient;
-    system->SetInfo(10078, &who, &patient);
+    system->SetInfo(corbant::kSystemInfoPairToFrame, &who, &patient);
 }
 
 CString CVWndPatienInfo::CutEntryText(const CString& text)

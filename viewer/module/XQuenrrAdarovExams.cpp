@@ -19,6 +19,7 @@
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
+#include "api/host/ViewCommandIds.h"
 
 namespace quenrr_adarov_exams {
 
@@ -59,7 +60,7 @@ int CXQuenrrAdarov::AddToOpenExams(void* data)
     HandVolumesToServer(quenrr_adarov_exams::RequestOf(data));
     const int result = objects.DataManipulator().OpenStudiesFromResponse(data, m_nBatchStart);
     if (result == 1)
-        objects.LayoutManager().DoCommand(8102, nullptr, nullptr, nullptr);
+        objects.LayoutManager().DoCommand(corbant::kLayoutStudyDataChanged, nullptr, nullptr, nullptr);
     m_nBatchStart = 0;
     return result;
 }

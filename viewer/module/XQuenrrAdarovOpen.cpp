@@ -25,6 +25,7 @@
 #include "ui/PaintBatch.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <ctime>
 #include <cwchar>
@@ -220,7 +221,7 @@ int CXQuenrrAdarov::OpenNormal(OpenRun& run)
     int result = 0;
     if (layout.GetOpenRelatedExam() == 1) {
         if (RefreshOpenStudies(run.request) > 0)
-            layout.DoCommand(8102, nullptr, nullptr, nullptr);
+            layout.DoCommand(corbant::kLayoutStudyDataChanged, nullptr, nullptr, nullptr);
         if (data.OpenStudyFromXML(&run.message, &run.studies, open) == 2)
             return 0;
     }
@@ -374,7 +375,7 @@ int CXQuenrrAdarov::OpenStudyForMultiPatient(void* data, int mode)
             result = 0;
         } else {
             if (RefreshOpenStudies(run.request) > 0)
-                layout.DoCommand(8102, nullptr, nullptr, nullptr);
+                layout.DoCommand(corbant::kLayoutStudyDataChanged, nullptr, nullptr, nullptr);
             result = Objects().DataManager().OpenStudyFromXML(&run.message, &run.studies, open) == 2 ? 1 : 0;
         }
     }

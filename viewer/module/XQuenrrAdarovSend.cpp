@@ -298,7 +298,7 @@ int CXQuenrrAdarov::OnCloseRequest()
             return 0;
         if (auto* info = quenrr_adarov_send::Host<IXSystemInfo>(corbant::kGlobalSystemInfo)) {
             int off = 0;
-            info->SetInfo(10079, &off, nullptr);
+            info->SetInfo(corbant::kSystemInfoAutoLoading, &off, nullptr);
         }
         if (CVProperties* twoD = objects.PropertyManager().GetProperties(L"2D")) {
             int save = 0;

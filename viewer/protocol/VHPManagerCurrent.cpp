@@ -8,6 +8,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCommonModule.h"
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 
 namespace vhpmanagercurrent {
@@ -43,7 +44,7 @@ int CVHPManager::SetCurrentHPinMonitor(int monitor, int key, int loadToolbar)
 int CVHPManager::LoadToolbar(CVHP* protocol, CVToolboxDataManager* target) const
 {
     CString name;
-    protocol->GetValue(1001, &name, nullptr);
+    protocol->GetValue(corbant::kHPName, &name, nullptr);
     const CString path = GetHPPath(protocol->GetHPKey(), name);
     IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
     if (path.IsEmpty() || !document || !LoadXMLFile(document, path))
@@ -103,7 +104,7 @@ CString CVHPManager::GetFUPropertyNode(CVHP* protocol, int index) const
 {
     CString name;
     if (protocol != nullptr)
-        protocol->GetValue(1001, &name, nullptr);
+        protocol->GetValue(corbant::kHPName, &name, nullptr);
     CString text;
     if (!name.IsEmpty())
         protocol->GetDisplayValue(1218, &index, &text);

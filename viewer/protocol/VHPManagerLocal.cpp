@@ -7,6 +7,7 @@
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/FileStatus.h"
 #include "base/PrivateFolder.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 
 namespace vhpmanagerlocal {
@@ -118,12 +119,12 @@ void CVHPManager::LoadFromLocal(_HPRESPONSEINFO& record)
     auto protocol = std::make_unique<CVHP>();
     protocol->ReadXML(element);
     protocol->SetHPKey(record.HPKey);
-    protocol->SetValue(1001, &record.Name, nullptr);
+    protocol->SetValue(corbant::kHPName, &record.Name, nullptr);
     protocol->SetUpdateDate(record.UpdateTime);
     protocol->SetGroupKey(record.GroupKey);
     protocol->SetUserKey(record.UserKey);
-    protocol->SetValue(1019, &record.StationKey, nullptr);
-    protocol->GetValue(1106, &record.ScreenLayout, nullptr);
+    protocol->SetValue(corbant::kHPStationKey, &record.StationKey, nullptr);
+    protocol->GetValue(corbant::kHPScreenLayout, &record.ScreenLayout, nullptr);
     m_cache[record.HPKey] = std::move(protocol);
     record.Loaded = 1;
 }

@@ -3,6 +3,7 @@
 #include "viewer/protocol/VHPManager.h"
 
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 
 #include <algorithm>
@@ -130,7 +131,7 @@ int CVHPManager::AddHPResInfo(std::unique_ptr<_HPRESPONSEINFO> record)
 {
     if (record != nullptr)
         if (const CVHP* protocol = FindHP(record->HPKey)) {
-            protocol->GetValue(1106, &record->ScreenLayout, nullptr);
+            protocol->GetValue(corbant::kHPScreenLayout, &record->ScreenLayout, nullptr);
             record->Loaded = 1;
         }
     return SortResInfoListByModalityAndPriority(m_responses, std::move(record));
@@ -196,7 +197,7 @@ int CVHPManager::SavePriority()
             continue;
         int priority = next++;
         record->Priority = priority;
-        protocol->SetValue(1009, &priority, nullptr);
+        protocol->SetValue(corbant::kHPPriority, &priority, nullptr);
         SavePriorityHPToDB(protocol, record.get());
     }
     return 1;
@@ -227,7 +228,7 @@ int CVHPManager::SavePriorityHPToDB(CVHP* protocol, _HPRESPONSEINFO* record)
     if (protocol == nullptr || record == nullptr || protocol->GetHPKey() < 0)
         return 1;
     CString name;
-    protocol->GetValue(1001, &name, nullptr);
+    protocol->GetValue(corbant::kHPName, &name, nullptr);
     const CString path = GetHPPath(protocol->GetHPKey(), name);
     IXMLDOMDocumentPtr local = CreateEmptyXMLDocument(FALSE);
     if (path.IsEmpty() || !local || !LoadXMLFile(local, path))

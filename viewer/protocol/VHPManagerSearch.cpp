@@ -9,6 +9,7 @@
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "api/xmlhelpers/XmlNodeWalk.h"
 #include "base/WorkerThread.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "xml/XMLDOMNodeList.h"
 
@@ -293,15 +294,15 @@ void CVHPManager::ParseResponse(IXMLDOMNodePtr response)
     auto protocol = std::make_unique<CVHP>();
     protocol->ReadXML(element);
     CString name;
-    protocol->GetValue(1001, &name, nullptr);
+    protocol->GetValue(corbant::kHPName, &name, nullptr);
     if (name != record->Name)
-        protocol->SetValue(1001, &record->Name, nullptr);
+        protocol->SetValue(corbant::kHPName, &record->Name, nullptr);
     protocol->SetHPKey(key);
     protocol->SetUpdateDate(record->UpdateTime);
     protocol->SetGroupKey(record->GroupKey);
     protocol->SetUserKey(record->UserKey);
-    protocol->SetValue(1019, &record->StationKey, nullptr);
-    protocol->GetValue(1106, &record->ScreenLayout, nullptr);
+    protocol->SetValue(corbant::kHPStationKey, &record->StationKey, nullptr);
+    protocol->GetValue(corbant::kHPScreenLayout, &record->ScreenLayout, nullptr);
     SaveHPToLocal(*record, element);
     m_cache[key] = std::move(protocol);
 }

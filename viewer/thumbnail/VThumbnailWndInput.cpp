@@ -20,6 +20,7 @@
 #include "viewer/thumbnail/VThumbnailView.h"
 #include "base/SystemError.h"
 #include "ui/ListCtrl.h"
+#include "api/host/LayoutQueryIds.h"
 
 namespace thumbnailwndinput {
 
@@ -225,7 +226,7 @@ void CVThumbnailWnd::OpenAtPressedCell()
     if (index >= set->GetThumbnailCount())
         return;
     int frame = -1;
-    layout->GetValue(9000, &frame, m_bar != nullptr ? m_bar->GetParent() : nullptr);
+    layout->GetValue(corbant::kQueryFrameIndex, &frame, m_bar != nullptr ? m_bar->GetParent() : nullptr);
     CString name;
     CString dimension;
     layout->GetLayoutParam(kLayoutName, frame, &name, nullptr);

@@ -30,6 +30,7 @@
 #include "viewer/toolbox/VToolsInfoDlg.h"
 #include "viewer/toolbox/VToolsInfoWnd.h"
 #include "viewer/workflow/VDlgExamInfoContainer.h"
+#include "gui/Ylvane/YlvaneMonitors.h"
 
 namespace vtoolboxcontainer {
 
@@ -250,7 +251,7 @@ void CVToolboxContainer::MakeLayoutListTheme()
         return;
     m_layoutTheme = std::make_unique<CEXComboBoxTheme>(*source);
     m_layoutFontSet = std::make_unique<CRFontSet>();
-    CRFontSet* fonts = resources->GetFontSet(302010102);
+    CRFontSet* fonts = resources->GetFontSet(ylvane::kTooltipFontSet);
     CRFont* font = fonts != nullptr ? fonts->GetFont(0) : nullptr;
     m_layoutFont = font != nullptr ? std::make_unique<CRFont>(*font) : std::make_unique<CRFont>();
     m_layoutFont->SetSize(m_layoutFont->GetSize() + 4);

@@ -290,11 +290,11 @@ void CVToolboxContainer::ApplyUserPreset(const CString& name, int monitor)
     const auto grid = parameters->GetUserISPresetXY(index);
     CString text;
     text.Format(L"%d X %d", grid.first < 1 ? 1 : grid.first, grid.second < 1 ? 1 : grid.second);
-    layout->ApplyDataLayout(1020, &monitor, &text, nullptr);
+    layout->ApplyDataLayout(corbant::kDataApplyImageSetPresetOnly, &monitor, &text, nullptr);
     const auto cells = parameters->GetUserISPresetCellXY(index);
     if (cells.first > 0 && cells.second > 0) {
         int cellGrid[2] = {cells.first, cells.second};
-        layout->ApplyDataLayout(1032, &monitor, cellGrid, nullptr);
+        layout->ApplyDataLayout(corbant::kDataCellLayout, &monitor, cellGrid, nullptr);
     }
 }
 

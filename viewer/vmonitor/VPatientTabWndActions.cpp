@@ -17,6 +17,7 @@
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
 #include "viewer/vmonitor/PatientTabJob.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <algorithm>
 
@@ -324,7 +325,7 @@ LRESULT CVPatientTabWnd::OnSubTabClick(WPARAM wParam, LPARAM lParam)
     if (done != 0) {
         UpdateSubTabStates();
         CString command = key;
-        layout->DoCommand(8103, &command, nullptr, nullptr);
+        layout->DoCommand(corbant::kLayoutSelectStudyTab, &command, nullptr, nullptr);
     }
     return 0;
 }

@@ -26,6 +26,8 @@
 #include "viewer/module/VWndVMToolBar.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <cwchar>
 
@@ -108,7 +110,7 @@ void CVVirtualMonitor::KeepDataUnit(const CString& dimension, CVDataInstanceInfo
         m_pDataUnit->ChangeDimension(dimension);
         for (const auto& pane : m_arrPane) {
             if (pane != nullptr)
-                pane->SetValue(8304, nullptr, nullptr);
+                pane->SetValue(corbant::kLayoutPaneNothing, nullptr, nullptr);
         }
         return;
     }
@@ -133,7 +135,7 @@ void CVVirtualMonitor::KeepDataUnit(const CString& dimension, CVDataInstanceInfo
     // Without a shown unit nothing shows the volume: it is not asked for.
     int uses = 1;
     if (firstShown != nullptr)
-        firstShown->GetValue(5511, &uses, nullptr);
+        firstShown->GetValue(corbant::kUnitUsesVolume, &uses, nullptr);
     if (firstShown != nullptr && uses != 0 && m_pDataUnit->GetVolumeData() != nullptr)
         m_pDataUnit->GetVolumeData()->SendVolumeORD(0, 0, GetFUViewID(firstShown), L"SendVolumeORD");
 }
@@ -146,7 +148,7 @@ int CVVirtualMonitor::AskDataUnitMode(CVDataStudyInfo* study)
         if (unit == nullptr || unit->IsShowFU() == 0)
             continue;
         int answer = -1;
-        unit->GetValue(5525, &answer, nullptr);
+        unit->GetValue(corbant::kUnitSortOption, &answer, nullptr);
         if (answer >= 1) {
             mode = answer;
             break;

@@ -21,6 +21,7 @@
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "api/framework/FunctionUnitValueIds.h"
 
 #include <cwchar>
 
@@ -231,7 +232,7 @@ void CVVirtualMonitor::SendDefaultCellLayout(const CString& studyUID, const CStr
     manager->GetDefaultLayoutOption(layout, series->GetModality(), 1);
     CString text;
     text.Format(L"%d|%d,%d", 0, rows, columns);
-    unit->SetValue(5540, &layout, &text);
+    unit->SetValue(corbant::kUnitLayoutInfo, &layout, &text);
 }
 
 void CVVirtualMonitor::SetDataWithCellLayout(CString studyUID, CString seriesKey, CString dimensionKey,

@@ -19,6 +19,8 @@
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/LayoutQueryIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -34,7 +36,7 @@ bool EndsWith(const CString& name, LPCWSTR suffix)
 CString UnitNameOfPane(CVWindowPane* pane)
 {
     CString name;
-    pane->GetValue(9200, &name, nullptr);
+    pane->GetValue(corbant::kQueryUnitNameOfWindow, &name, nullptr);
     return name;
 }
 
@@ -326,7 +328,7 @@ void CVVirtualMonitor::SetFirstImageIndex(int index)
 {
     ZeltoTraceEx(L"CVVirtualMonitor::SetFirstImageIndex Start : Index(%d)\n", index);
     for (const auto& unit : m_arrFU)
-        unit->SetValue(5526, &index, nullptr);
+        unit->SetValue(corbant::kUnitFirstImage, &index, nullptr);
     ZeltoTraceEx(L"CVVirtualMonitor::SetFirstImageIndex End : Index(%d)\n", index);
 }
 
@@ -334,14 +336,14 @@ void CVVirtualMonitor::SetImageDataToFU(int index)
 {
     ZeltoTraceEx(L"CVVirtualMonitor::SetImageDataToFU Start : Index(%d)\n", index);
     for (const auto& unit : m_arrFU)
-        unit->SetValue(5528, &index, nullptr);
+        unit->SetValue(corbant::kUnitMoveToImage, &index, nullptr);
     ZeltoTraceEx(L"CVVirtualMonitor::SetImageDataToFU End : Index(%d)\n", index);
 }
 
 void CVVirtualMonitor::GetFirstImageIndex(int& first, int& second)
 {
     for (const auto& unit : m_arrFU)
-        if (unit->GetValue(5526, &first, &second) == 2)
+        if (unit->GetValue(corbant::kUnitFirstImage, &first, &second) == 2)
             return;
 }
 
@@ -354,7 +356,7 @@ void CVVirtualMonitor::ResetFULayoutInfo()
             continue;
         CString empty;
         int grid[2] = {1, 1};
-        unit->SetValue(5520, &empty, grid);
+        unit->SetValue(corbant::kUnitDisplayProperty, &empty, grid);
     }
 }
 
@@ -370,7 +372,7 @@ void CVVirtualMonitor::ApplyFULayoutString(const CString& text)
         return;
     CString empty;
     int grid[2] = {1, FitCellColumns(1, count)};
-    unit->SetValue(5520, &empty, grid);
+    unit->SetValue(corbant::kUnitDisplayProperty, &empty, grid);
 }
 
 int CVVirtualMonitor::FitCellColumns(int rows, int columns)

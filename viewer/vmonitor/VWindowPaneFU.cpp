@@ -5,6 +5,7 @@
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParameter.h"
@@ -140,9 +141,9 @@ void CVWindowPane::BindUnitToPane(const _WINDOWPANE_INFO& record, int applyLayou
         int pair[2] = {1, 1};
         GetCellLayoutPair(record, pair);
         if (vwindowpanefu::HasLayoutName())
-            m_pFU->SetValue(5527, pair, nullptr);
+            m_pFU->SetValue(corbant::kUnitMonitors, pair, nullptr);
         CString property = record.FUProperty;
-        m_pFU->SetValue(5520, &property, pair);
+        m_pFU->SetValue(corbant::kUnitDisplayProperty, &property, pair);
     }
     SetToolInfo(1, nullptr);
     UpdatePositionInfo(0);
@@ -294,5 +295,5 @@ void CVWindowPane::ApplyLayoutInfo()
     int pair[2] = {1, 1};
     GetCellLayoutPair(record, pair);
     CString property = record.FUProperty;
-    m_pFU->SetValue(5520, &property, pair);
+    m_pFU->SetValue(corbant::kUnitDisplayProperty, &property, pair);
 }

@@ -120,7 +120,7 @@ void CWLDlgCDPublisher::ReadDateSettings()
         return;
     int order = -1;
     CString separator = m_strDateSep;
-    info->GetInfo(10012, &order, &separator);
+    info->GetInfo(corbant::kSystemInfoDateOrder, &order, &separator);
     m_strDateSep = separator;
     if (order == 0)
         CXTime::g_timeFormat = ZELTO_TIME_YMD;

@@ -27,6 +27,7 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/workflow/VDlgCapturePresentation.h"
+#include "api/host/LayoutQueryIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +178,7 @@ int CVLayoutCommands::Capture(void* p1, void* p2, void* p3)
     *kind = 1;
     if (filter == nullptr || bitmap == nullptr) {
         int tab = 1;
-        DoCommand(8103, &tab, filter, nullptr);
+        DoCommand(corbant::kLayoutSelectStudyTab, &tab, filter, nullptr);
     }
     return 1;
 }
@@ -226,7 +227,7 @@ std::unique_ptr<CDcmObject> CVLayoutCommands::ActiveImageAttributes()
 {
     using namespace vlayoutmanagercapture;
     CVDataUnit* unit = nullptr;
-    m_manager.GetValue(9101, &unit, nullptr);
+    m_manager.GetValue(corbant::kQueryActiveDataUnitValue, &unit, nullptr);
     CVDataInstanceInfo* instance = unit != nullptr ? unit->GetInstanceInfo(0u) : nullptr;
     CLImage* image = instance != nullptr ? instance->GetImageData() : nullptr;
     CDcmObject* source = image != nullptr ? image->GetDcmObject() : nullptr;
@@ -256,13 +257,13 @@ int CVLayoutCommands::CaptureScreenRect(int kind, RECT area, CBitmap* bitmap)
     int height = 0;
     // The active virtual monitor is told (8204) after every screen copy, made or not.
     if (!IsCaptureKind(kind) || !GrabScreenArea(area, bgra, width, height)) {
-        DoCommand(8204, nullptr, nullptr, nullptr);
+        DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
         return 0;
     }
     // A bitmap the caller gives takes the copy instead of the capture set.
     if (bitmap != nullptr) {
         CopyIntoBitmap(bitmap, bgra, width, height);
-        DoCommand(8204, nullptr, nullptr, nullptr);
+        DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
         return 1;
     }
     IXCaptureManager* captures = Captures();
@@ -271,7 +272,7 @@ int CVLayoutCommands::CaptureScreenRect(int kind, RECT area, CBitmap* bitmap)
     const std::vector<unsigned char> rgb = ToRGB(bgra, width, height);
     const int added =
         set != nullptr ? set->AddImage(KindText(kind), attributes.get(), HeaderOf(width, height), rgb.data()) : 0;
-    DoCommand(8204, nullptr, nullptr, nullptr);
+    DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
     return added != 0 ? 2 : 0;
 }
 
@@ -327,7 +328,7 @@ int CVLayoutCommands::CapturePresentation(int kind)
         return 0;
     const std::vector<unsigned char> rgb = ToRGB(composite, width, height);
     const int added = set->AddImage(L"Only images", attributes.get(), HeaderOf(width, height), rgb.data());
-    DoCommand(8204, nullptr, nullptr, nullptr);
+    DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
     if (kind == 10170 && !previous.IsEmpty())
         captures->SetCurrentSet(previous);
     return added != 0 ? 1 : 0;

@@ -21,6 +21,9 @@
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
 
 namespace vlayoutmanagerdata {
 
@@ -96,7 +99,7 @@ void CVLayoutCommands::DataCrossLinkAll(void* p1, void* p2)
         int monitorValue = 0;
         m_core.m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorValue, 0, &i, &monitorValue);
         int sent = value != 0 ? monitorValue : 0;
-        m_manager.GetVirtualMonitor(i)->SetValue(8207, &sent, p2);
+        m_manager.GetVirtualMonitor(i)->SetValue(corbant::kLayoutCrossLink, &sent, p2);
     }
     m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
     if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
@@ -112,7 +115,7 @@ void CVLayoutCommands::DataCrossLinkMonitor(void* p1, void* p2, void* p3)
     const int monitor = *static_cast<int*>(p3);
     for (const auto& candidate : m_core.m_virtualMonitors)
         if (candidate->GetFirstMonitor() == monitor)
-            candidate->SetValue(8207, &value, p2);
+            candidate->SetValue(corbant::kLayoutCrossLink, &value, p2);
     if (value != 0) {
         m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
         if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
@@ -169,7 +172,7 @@ void CVLayoutCommands::DataRemoveRelatedExam(void* p1, void* p2, void* p3)
         monitor->SetLoadingStatus(2002);
         exam->SetBookmark(0);
     }
-    DoCommand(8209, nullptr, nullptr, nullptr);
+    DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
 }
 
 void CVLayoutCommands::DataToggleFullScreen()
@@ -216,7 +219,7 @@ void CVLayoutCommands::DataStepAtCursor(void* p1)
     frame->ScreenToClient(&point);
     for (const auto& candidate : m_core.m_virtualMonitors)
         if (candidate->HitTest(point.x, point.y, monitor) != 0) {
-            candidate->SetValue(1012, p1, nullptr);
+            candidate->SetValue(corbant::kDataStepSeries, p1, nullptr);
             return;
         }
 }
@@ -265,7 +268,7 @@ void CVLayoutCommands::DataValueToShownUnits(void* p1)
     int value = *static_cast<int*>(p1);
     POINT cursor = m_core.CursorPoint();
     int index = -1;
-    m_manager.GetValue(9100, &cursor, &index);
+    m_manager.GetValue(corbant::kQueryVirtualMonitorAtPoint, &cursor, &index);
     if (index < 0)
         index = m_manager.GetActiveIndex();
     CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(index);
@@ -273,7 +276,7 @@ void CVLayoutCommands::DataValueToShownUnits(void* p1)
         return;
     for (const wchar_t* name : {L"2D", L"FMX", L"Mammo", L"Axial", L"Sagittal", L"Coronal", L"MIP"})
         if (CVFunctionUnit* unit = monitor->FindFUByName(name); unit != nullptr && unit->IsShowFU() != 0)
-            unit->SetValue(5725, &value, nullptr);
+            unit->SetValue(corbant::kUnitDataLayout, &value, nullptr);
 }
 
 void CVLayoutCommands::DataToggleThumbnailMode()

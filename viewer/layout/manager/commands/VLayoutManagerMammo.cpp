@@ -151,7 +151,7 @@ void CVLayoutCommands::StepMammoPriors(int direction, CString modality)
         data->SendOpenedStudyList();
     if (!changed)
         return;
-    DoCommand(8209, nullptr, nullptr, nullptr);
+    DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
     m_manager.Studies().ResetOtherThumbnails();
     RefreshToolboxButtons({173});
 }

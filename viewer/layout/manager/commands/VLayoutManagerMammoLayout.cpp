@@ -16,11 +16,13 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVMammoController.h"
+#include "api/host/ViewCommandIds.h"
 #include "viewer/layout/HPValueReaders.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/MammoLayoutRecord.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
@@ -59,7 +61,7 @@ CString DedicatedFunctionOf(int monitor)
     CString name;
     CVHPManager* protocols = Protocols();
     if (CVHP* protocol = protocols != nullptr ? protocols->GetCurrentHPinMonitor(monitor) : nullptr)
-        protocol->GetValue(1027, &name, nullptr);
+        protocol->GetValue(corbant::kHPDedicatedFunctionName, &name, nullptr);
     return name;
 }
 
@@ -308,7 +310,7 @@ int CVLayoutCommands::ApplyMammoLayout(const std::vector<_MAMMO_PLACEMENT>* plac
     if (m_core.m_nDisplayMode == 0) {
         int off = 0;
         int flag = 1;
-        DoCommand(8207, &off, &flag, nullptr);
+        DoCommand(corbant::kLayoutCrossLink, &off, &flag, nullptr);
     }
     m_manager.DisableToolButton32833();
     return 2;

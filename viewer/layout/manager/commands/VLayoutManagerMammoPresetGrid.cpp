@@ -15,12 +15,14 @@
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVMammoController.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/HPValueReaders.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/MammoLayoutRecord.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
@@ -155,7 +157,7 @@ int CVLayoutCommands::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
     const int under = monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 1);
     CString function;
     if (CVHP* protocol = protocols->GetCurrentHPinMonitor(under))
-        protocol->GetValue(1027, &function, nullptr);
+        protocol->GetValue(corbant::kHPDedicatedFunctionName, &function, nullptr);
     if (function.IsEmpty() || m_manager.Studies().IsAnyStudyGrouped(CString()) == 0 || mammo == nullptr)
         return 0;
     CVDataStudyInfo* shown = data != nullptr ? data->GetStudyInfoByKey(m_manager.GetMonitorStudyKey(under)) : nullptr;
@@ -208,7 +210,7 @@ int CVLayoutCommands::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
     if (m_core.m_nDisplayMode == 0) {
         int off = 0;
         int flag = 1;
-        DoCommand(8207, &off, &flag, nullptr);
+        DoCommand(corbant::kLayoutCrossLink, &off, &flag, nullptr);
     }
     return 2;
 }
@@ -258,9 +260,9 @@ void CVLayoutCommands::ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _
             cell->SetActive(1);
             cell->RedrawToolbars();
         }
-        DoCommand(8209, nullptr, nullptr, nullptr);
+        DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
     } else {
-        DoCommand(8203, &filled, nullptr, nullptr);
+        DoCommand(corbant::kLayoutActivateVirtualMonitor, &filled, nullptr, nullptr);
     }
     m_manager.Studies().ResetOtherThumbnails();
     m_manager.DisableToolButton32833();

@@ -26,6 +26,7 @@
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/vmonitor/VWindowPane.h"
 #include "xml/XMLDOMNodeList.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -390,7 +391,7 @@ void CVLayoutCore::CreateMonitorFrames()
             for (int p = 0; p < created->GetPaneCount(); ++p)
                 if (CVWindowPane* shown = created->GetPane(p)) {
                     int id = shown->GetPaneID();
-                    shown->SetValue(8300, &id, &zero);
+                    shown->SetValue(corbant::kLayoutResetPane, &id, &zero);
                 }
             created->SetPanesBusy(0);
             created->EnableToolbars(0);

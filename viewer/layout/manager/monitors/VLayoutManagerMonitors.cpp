@@ -6,9 +6,11 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/ViewCommandIds.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/WindowPaneInfo.h"
 #include "viewer/loading/VDataManager.h"
@@ -154,9 +156,9 @@ void CVLayoutMonitors::ResetVMDisplaySet(int position)
     if (CVFunctionUnit* unit = monitor->FindFUByName(L"2D")) {
         int pair[2] = {1, 1};
         int flag = 1;
-        unit->SetValue(5501, pair, &flag);
+        unit->SetValue(corbant::kUnitLayout, pair, &flag);
     }
-    monitor->SetValue(8306, nullptr, nullptr);
+    monitor->SetValue(corbant::kLayoutRestoreDisplaySet, nullptr, nullptr);
     for (int v = position + 1; v < m_manager.GetVirtualMonitorCount(); ++v) {
         CArrayWindowPane panes;
         m_core.m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &v);

@@ -21,6 +21,7 @@
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -295,12 +296,12 @@ void CVLayoutMonitors::ActivateMultiPatientMonitor(const MultiPatientRun& run, c
     if (!Contains(assigned, shownOn)) {
         for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
             if (m_manager.GetVirtualMonitor(i)->GetFirstMonitor() == target) {
-                m_manager.DoCommand(8203, &i, nullptr, nullptr);
+                m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &i, nullptr, nullptr);
                 return;
             }
     }
     if (active != wanted) {
-        m_manager.DoCommand(8203, &wanted, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &wanted, nullptr, nullptr);
         return;
     }
     int now = -1;
@@ -309,7 +310,7 @@ void CVLayoutMonitors::ActivateMultiPatientMonitor(const MultiPatientRun& run, c
         monitor->SetActive(1);
         monitor->RedrawToolbars();
         int on = 1;
-        monitor->SetValue(8203, &on, nullptr);
+        monitor->SetValue(corbant::kLayoutActivateVirtualMonitor, &on, nullptr);
     }
-    m_manager.DoCommand(8209, nullptr, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
 }

@@ -19,6 +19,8 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <cwchar>
 #include <vector>
@@ -270,7 +272,7 @@ void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int match
     }
     ZeltoTraceEx(L"ApplyDataDefaultLayout End\r\n");
     int active = worklistMonitor == 0 && count > 1 ? 1 : 0;
-    m_manager.DoCommand(8203, &active, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &active, nullptr, nullptr);
     m_manager.Studies().ResetOtherThumbnails();
     DisableToolButton32833();
 }
@@ -318,7 +320,7 @@ void CVLayoutProtocols::ShowFirstImageOfCombined(CVVirtualMonitor* monitor, CVDa
         return;
     if (CVFunctionUnit* cells = monitor->FindFUByName(L"2D")) {
         int zero = 0;
-        cells->SetValue(5526, &zero, nullptr);
+        cells->SetValue(corbant::kUnitFirstImage, &zero, nullptr);
     }
     for (int j = 0; j < unit->GetNumOfInstance(); ++j)
         if (unit->GetInstanceInfo(static_cast<unsigned int>(j)) != nullptr) {

@@ -34,6 +34,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "xml/XMLDOMNodeList.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <cwchar>
 #include <vector>
@@ -201,7 +202,7 @@ int CVLayoutProtocols::ApplyDefaultLayout(CString modalityName, int spread, int 
     }
     int off = 0;
     int flag = 1;
-    m_manager.DoCommand(8207, &off, &flag, nullptr);
+    m_manager.DoCommand(corbant::kLayoutCrossLink, &off, &flag, nullptr);
     AddRecentTool();
     DisableToolButton32833();
     return 2;

@@ -34,6 +34,8 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/host/ViewCommandIds.h"
+#include "viewer/protocol/HPValueIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -109,7 +111,7 @@ constexpr LONG kFarBeyond = 1000000;
 RECT BoxInScreen(const CVHP* protocol, int box)
 {
     RECT area{0, 0, 0, 0};
-    protocol->GetValue(1209, &box, &area);
+    protocol->GetValue(corbant::kHPBoxPositionInScreen, &box, &area);
     const auto held = [](LONG value) { return std::clamp(value, -kFarBeyond, kFarBeyond); };
     return RECT{held(area.left), held(area.top), held(area.right), held(area.bottom)};
 }
@@ -296,7 +298,7 @@ int CVLayoutProtocols::ApplyHP(int a, void* p)
     }
     int link = crosslink;
     int flag = 1;
-    m_manager.DoCommand(8207, &link, &flag, nullptr);
+    m_manager.DoCommand(corbant::kLayoutCrossLink, &link, &flag, nullptr);
     if (seriesAdded)
         ReopenAddedThumbnails();
     AddRecentTool();
@@ -566,7 +568,7 @@ CString CVLayoutProtocols::GetCurrentHPName()
     CVHPManager* protocols = vlayoutmanagerhp::Protocols();
     CString name;
     if (protocols != nullptr)
-        protocols->GetHP(1106, &name, nullptr);
+        protocols->GetHP(corbant::kHPScreenLayout, &name, nullptr);
     if (!name.IsEmpty())
         return name;
     if (auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager))
@@ -592,7 +594,7 @@ int CVLayoutProtocols::GetSingleMonitorHPValue()
     int imageSet = 0;
     if (single)
         if (CVHPManager* protocols = vlayoutmanagerhp::Protocols())
-            protocols->GetHP(1023, &imageSet, &value);
+            protocols->GetHP(corbant::kHPImageSetCombineSeries, &imageSet, &value);
     return value;
 }
 

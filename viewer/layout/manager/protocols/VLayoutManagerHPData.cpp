@@ -8,6 +8,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
@@ -82,7 +83,7 @@ void CVLayoutProtocols::ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, int 
                 active = 1;
         }
     }
-    m_manager.DoCommand(8203, &active, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &active, nullptr, nullptr);
     m_manager.Studies().ResetOtherThumbnails();
     DisableToolButton32833();
 }
@@ -105,7 +106,7 @@ int CVLayoutProtocols::ApplyDataMammoLayout(const std::vector<_MAMMO_PLACEMENT>&
     int none = -1;
     if (m_core.m_pParamLayout != nullptr)
         m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
-    m_manager.DoCommand(8203, &active, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &active, nullptr, nullptr);
     m_manager.Studies().ResetOtherThumbnails();
     return 2;
 }

@@ -25,6 +25,7 @@
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/framework/FunctionUnitValueIds.h"
 
 #include <cmath>
 
@@ -128,7 +129,7 @@ int CVLayoutProtocols::SaveLayoutToHP(CVHP* protocol, const HPSaveChoices* choic
             if (unit == nullptr)
                 continue;
             CString property;
-            unit->GetValue(5520, &property, nullptr);
+            unit->GetValue(corbant::kUnitDisplayProperty, &property, nullptr);
             record.FUProperty = property;
             int key = record.Index;
             m_core.m_pParamLayout->SetParam(CVParamLayout::kPaneRecord, 0, &record, &key);

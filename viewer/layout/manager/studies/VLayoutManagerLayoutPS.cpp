@@ -24,6 +24,9 @@
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/host/LayoutDataCommandIds.h"
+#include "api/host/ViewCommandIds.h"
+#include "viewer/protocol/HPValueIds.h"
 
 namespace vlayoutmanagerlayoutps {
 
@@ -331,7 +334,7 @@ void CVLayoutStudies::RestoreToolbars(CVPresentationStateAgent* agent, int proto
     }
     CString function;
     if (protocols != nullptr && protocols->GetCurrentHP() != nullptr)
-        protocols->GetCurrentHP()->GetValue(1027, &function, nullptr);
+        protocols->GetCurrentHP()->GetValue(corbant::kHPDedicatedFunctionName, &function, nullptr);
     if (!function.IsEmpty())
         m_manager.ApplyDataLayout(1010, &function, nullptr, nullptr);
     if (container != nullptr) {
@@ -358,13 +361,13 @@ void CVLayoutStudies::FinishLayoutRestore(const CString& studyUID, int worklist)
     int crosslink = 0;
     m_core.m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crosslink, nullptr);
     int one = 1;
-    m_manager.ApplyDataLayout(1011, &crosslink, &one, nullptr);
+    m_manager.ApplyDataLayout(corbant::kDataCrossLinkAll, &crosslink, &one, nullptr);
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     if (CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByKey(studyUID) : nullptr)
         m_manager.Protocols().RefreshThumbnailsAfterHP(study);
     int none = -1;
     m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
-    m_manager.DoCommand(8203, &active, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &active, nullptr, nullptr);
     ResetOtherThumbnails();
     RefreshAdvancedThumbnails();
 }

@@ -16,11 +16,13 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
@@ -81,7 +83,7 @@ void CVLayoutStudies::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
             else
                 m_core.m_bRestoredHP = protocols->SetCurrentHP(protocolKey, 1) != 0;
             if (CVHP* protocol = protocols->GetCurrentHP())
-                protocol->GetValue(1027, &function, nullptr);
+                protocol->GetValue(corbant::kHPDedicatedFunctionName, &function, nullptr);
         }
         CloseExamsBeyondLimit();
         if (!function.IsEmpty() && data != nullptr && m_manager.Protocols().BookStudyFunction(data->GetCurrentStudyUID(), function) == 0)
@@ -112,7 +114,7 @@ void CVLayoutStudies::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
             container->RefreshButton(100, 0);
             container->RefreshButton(173, 0);
         }
-        m_manager.DoCommand(8102, nullptr, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutStudyDataChanged, nullptr, nullptr, nullptr);
     }
 }
 

@@ -21,6 +21,8 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/host/LayoutDataCommandIds.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <cwchar>
 
@@ -126,7 +128,7 @@ void CVLayoutStudies::OpenWorklistStudies(CVDataStudyInfo* study)
         m_manager.Protocols().SetCellOfChoice(receiver, study, first);
         receiver->SetDataWithCellLayoutEx(studyUID, seriesKey, CString(), CString());
         int index = receiver->GetMonitorWnd();
-        m_manager.DoCommand(8203, &index, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &index, nullptr, nullptr);
     } else {
         receiver = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
         if (receiver == nullptr)
@@ -134,7 +136,7 @@ void CVLayoutStudies::OpenWorklistStudies(CVDataStudyInfo* study)
         m_manager.Protocols().SetCellOfChoice(receiver, study, first);
         receiver->SetCurrentTool(0, 1, 0);
         receiver->SetDataByStudyKey(studyUID, seriesKey, CString(), CString(), 0, -1);
-        m_manager.DoCommand(8209, nullptr, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
     }
     PlaceWorklistFor(receiver->GetFirstMonitor());
     NotifyToolbarContainer();
@@ -161,7 +163,7 @@ void CVLayoutStudies::OpenWorklistSeries(CVDataSeriesInfo* series)
         if (receiver != nullptr) {
             receiver->SetDataWithCellLayoutEx(studyUID, seriesUID, CString(), CString());
             int index = receiver->GetMonitorWnd();
-            m_manager.DoCommand(8203, &index, nullptr, nullptr);
+            m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &index, nullptr, nullptr);
         } else {
             receiver = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
             if (receiver == nullptr)
@@ -191,7 +193,7 @@ void CVLayoutStudies::OpenWorklistSeries(CVDataSeriesInfo* series)
         if (receiver != nullptr) {
             receiver->SetDataWithLayoutPS(studyUID, seriesUID, CString(), CString());
             int index = receiver->GetMonitorWnd();
-            m_manager.DoCommand(8203, &index, nullptr, nullptr);
+            m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &index, nullptr, nullptr);
         } else {
             receiver = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
             if (receiver == nullptr || receiver->GetFirstMonitor() != patientMonitor) {
@@ -212,7 +214,7 @@ void CVLayoutStudies::OpenWorklistSeries(CVDataSeriesInfo* series)
     }
     const int monitor = receiver->GetFirstMonitor();
     OpenSeriesThumbnails(monitor, studyUID, receiver);
-    m_manager.ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+    m_manager.ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
     PlaceWorklistFor(monitor);
 }
 

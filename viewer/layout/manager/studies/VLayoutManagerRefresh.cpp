@@ -25,6 +25,8 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "xml/XMLDOMNodeList.h"
+#include "api/host/ViewCommandIds.h"
+#include "viewer/protocol/HPValueIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -171,7 +173,7 @@ void CVLayoutStudies::ReopenThumbnailsOf(const std::vector<CString>& studies)
 void CVLayoutStudies::SendRefreshedToMonitors()
 {
     for (const auto& monitor : m_core.m_virtualMonitors)
-        monitor->SetValue(8102, nullptr, nullptr);
+        monitor->SetValue(corbant::kLayoutStudyDataChanged, nullptr, nullptr);
 }
 
 int CVLayoutStudies::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
@@ -190,7 +192,7 @@ int CVLayoutStudies::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
             continue;
         int automatic = 0;
         if (protocols != nullptr)
-            protocols->GetHP(monitor->GetFirstMonitor(), 1041, &automatic, nullptr);
+            protocols->GetHP(monitor->GetFirstMonitor(), corbant::kHPAutomaticLoading, &automatic, nullptr);
         if ((automatic != 0 || m_core.m_nAddImageCheck != 0) && ShowsNamedData(*monitor, series, instances))
             affected.push_back(monitor.get());
     }
