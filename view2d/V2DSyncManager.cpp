@@ -240,7 +240,7 @@ void CV2DSyncManager::CrosslinkHandOver(int byClickOption)
     layout->GetValue(corbant::kQueryHoveredDataUnit, &unit, nullptr);
     if (unit == nullptr)
         return;
-    const CString reference = scouts->GetScoutSeriesUID();
+    const CString reference = scouts->GetReferenceSeriesUID();
     if (reference.IsEmpty() && unit->GetVolumeSeriesInfo() != nullptr)
         return;
     CVParameter* set = relations->GetParamSet(unit, 0);
@@ -252,9 +252,9 @@ void CV2DSyncManager::CrosslinkHandOver(int byClickOption)
     if (series == nullptr || series->GetSeriesUID(0, -1) == reference)
         return;
     if (byClickOption != 0 && ReadClickOrWheelOption() != 0)
-        scouts->SetCurrentDataUnit(unit);
+        scouts->SetSourceUnit(unit);
     else
-        scouts->RefreshCurrentDataUnit(unit);
+        scouts->SetSourceUnitForCrosslink(unit);
 }
 
 int CV2DSyncManager::SyncAction(std::uint64_t id, int value, void* data, CV2DParamSet* source)
@@ -267,9 +267,9 @@ int CV2DSyncManager::SyncAction(std::uint64_t id, int value, void* data, CV2DPar
         return -1;
     const unsigned int param = CVParamIDGen::FetchID(id);
     const bool scroll = param == 10021 || param == 10002;
-    const bool crosslink = scouts->IsScoutActive() != 0;
+    const bool crosslink = scouts->GetScoutState() != 0;
     if (IsLinked(source) == 0) {
-        if (scroll && crosslink && scouts->GetScoutMode() != 0)
+        if (scroll && crosslink && scouts->GetScoutLineMode() != 0)
             CrosslinkHandOver(1);
         return 0;
     }

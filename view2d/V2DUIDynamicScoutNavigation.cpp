@@ -43,6 +43,6 @@ int CV2DUIDynamicScoutNavigation::Dragging(unsigned int, POINT*)
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     const CString sop = instance != nullptr ? instance->GetSOPInstanceUID() : CString();
     const int frameNo = instance != nullptr ? frame->GetFrameIndex() + 1 : 0;
-    scouts->SetCurrentImage(index, sop, frameNo);
+    scouts->SetSourceImage(index, sop, frameNo);
     return 0;
 }

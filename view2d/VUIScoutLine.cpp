@@ -431,7 +431,7 @@ CVDataSeriesInfo* CVUIScoutLine::SourceSeriesAtGroup(CVDataUnit* source, IVScout
 {
     if (CVDataSeriesInfo* series = source->GetVolumeSeriesInfo())
         return series;
-    IVScoutManager::ScoutInfoArray* groups = scouts != nullptr ? scouts->GetScoutInfoArray() : nullptr;
+    IVScoutManager::ScoutInfoArray* groups = scouts != nullptr ? scouts->GetScoutGroups() : nullptr;
     IVRelationManager* relations = vuiscoutline::Relations();
     IVLayoutManager* layout = vuiscoutline::Layout();
     CWnd* window = relations != nullptr ? relations->GetWnd(source, 0) : nullptr;
@@ -626,21 +626,21 @@ int CVUIScoutLine::ReportCurrentImage(bool afterSourceChange)
     const CString seriesUID = series->GetSeriesUID(0, -1);
     const _VM_SCOUT_FRAME_SEL_INFO selection{m_nOwnerMonitor, sop, frameNo};
     int currentIndex = -1;
-    CVDataUnit* source = scouts->GetCurrentDataUnit(&currentIndex);
+    CVDataUnit* source = scouts->GetSourceImage(&currentIndex);
     if (afterSourceChange) {
         if (m_nOwnerMonitor >= 0) {
-            scouts->SetScoutImageIndex(m_nOwnerMonitor, seriesUID, start);
-            scouts->UpdateFrameSelection(&selection, 0);
+            scouts->SetGroupCurrentIndex(m_nOwnerMonitor, seriesUID, start);
+            scouts->SetMonitorSelection(&selection, 0);
         }
         return 2;
     }
     if (m_nOwnerMonitor >= 0) {
-        scouts->SetScoutImageIndex(m_nOwnerMonitor, seriesUID, start);
+        scouts->SetGroupCurrentIndex(m_nOwnerMonitor, seriesUID, start);
         if (own != source)
-            scouts->UpdateFrameSelection(&selection, 1);
+            scouts->SetMonitorSelection(&selection, 1);
     }
     if (own == source)
-        scouts->SetCurrentImage(start, sop, frameNo);
+        scouts->SetSourceImage(start, sop, frameNo);
     return 0;
 }
 
@@ -657,10 +657,10 @@ int CVUIScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
             return 0;
         }
         IVScoutManager* scouts = Scouts();
-        if (id != corbant::kView2DScroll || scouts == nullptr || scouts->IsScoutActive() == 0)
+        if (id != corbant::kView2DScroll || scouts == nullptr || scouts->GetScoutState() == 0)
             return 0;
         int current = -1;
-        scouts->GetCurrentDataUnit(&current);
+        scouts->GetSourceImage(&current);
         m_nCurrentIndex = current;
         return ReportCurrentImage(false);
     }
@@ -682,7 +682,7 @@ int CVUIScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
             return result;
         }
         int current = -1;
-        CVDataUnit* source = scouts->GetCurrentDataUnit(&current);
+        CVDataUnit* source = scouts->GetSourceImage(&current);
         m_nCurrentIndex = current;
         if (source != nullptr) {
             LoadScoutSource(source);
@@ -699,7 +699,7 @@ int CVUIScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
         if (LayoutAnswer(corbant::kQueryMonitorValueOfWindow) == 0)
             return 0;
         int current = -1;
-        CVDataUnit* source = scouts->GetCurrentDataUnit(&current);
+        CVDataUnit* source = scouts->GetSourceImage(&current);
         CWnd* window = ViewWindow();
         if (UpdateFromSourceImage(source, current) == 2 && window != nullptr && window->IsWindowVisible())
             window->InvalidateRect(nullptr, TRUE);
@@ -752,7 +752,7 @@ int CVUIScoutLine::DrawGroups(CDC* dc, const CellImage& image, int index, IVScou
         if (ParamSet() == nullptr || series == nullptr)
             return 0;
     }
-    IVScoutManager::ScoutInfoArray* groups = scouts->GetScoutInfoArray();
+    IVScoutManager::ScoutInfoArray* groups = scouts->GetScoutGroups();
     if (groups == nullptr)
         return 2;
     const CString seriesUID = series->GetSeriesUID(0, -1);
@@ -787,7 +787,7 @@ int CVUIScoutLine::DrawGroups(CDC* dc, const CellImage& image, int index, IVScou
 int CVUIScoutLine::DrawViewPlanes(CDC* dc)
 {
     IVScoutManager* scouts = vuiscoutline::Scouts();
-    IVScoutManager::ScoutInfoArray* groups = scouts != nullptr ? scouts->GetScoutInfoArray() : nullptr;
+    IVScoutManager::ScoutInfoArray* groups = scouts != nullptr ? scouts->GetScoutGroups() : nullptr;
     CVDataUnit* own = DataUnit();
     CellImage image;
     if (groups == nullptr || own == nullptr || scouts->GetScoutLine() == 0 || CellImageOf(image) == 0 ||

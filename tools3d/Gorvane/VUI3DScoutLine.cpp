@@ -45,7 +45,7 @@ IVRelationManager* Relations()
 CVDataUnit* ScoutSource(IVScoutManager* scouts, int& frameIndex)
 {
     frameIndex = -1;
-    return scouts != nullptr ? scouts->GetCurrentDataUnit(&frameIndex) : nullptr;
+    return scouts != nullptr ? scouts->GetSourceImage(&frameIndex) : nullptr;
 }
 
 // A data unit's series: its own, else its first instance's.
@@ -361,7 +361,7 @@ int CVUI3DScoutLine::Dragging(unsigned int flags, POINT* point)
         if (CalcCurPCSPosition(CPoint(point->x, point->y), patient) == 1) {
             const int nearest = FindNearestFrameIndex(patient, uid, frameNumber);
             if (nearest >= 0)
-                scouts->SetCurrentImage(nearest, uid, frameNumber);
+                scouts->SetSourceImage(nearest, uid, frameNumber);
         }
         return 2;
     }

@@ -81,9 +81,9 @@ void CV3DUnitScoutPlanes::Publish(CV3DUnitView& view, CVDataUnit* unit)
 {
     using namespace v3dunitscoutplanes;
     auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager);
-    IVScoutManager::ScoutInfoArray* sets = scouts != nullptr ? scouts->GetScoutInfoArray() : nullptr;
+    IVScoutManager::ScoutInfoArray* sets = scouts != nullptr ? scouts->GetScoutGroups() : nullptr;
     CVDataSeriesInfo* series = unit != nullptr ? unit->GetVolumeSeriesInfo() : nullptr;
-    if (sets == nullptr || series == nullptr || scouts->IsScoutActive() == 0)
+    if (sets == nullptr || series == nullptr || scouts->GetScoutState() == 0)
         return;
     std::vector<PICTURE_PLANE> planes;
     for (int k = 0; k < kPlaneCount; ++k) {

@@ -216,7 +216,7 @@ public:
 
 class Scouts : public IVScoutManager {
 public:
-    int SetCurrentImage(int first, const CString& sop, int frameNo) override
+    int SetSourceImage(int first, const CString& sop, int frameNo) override
     {
         reported.push_back(std::to_string(first) + " " + plimsortest::Narrow(sop) + " " + std::to_string(frameNo));
         return 2;

@@ -51,17 +51,17 @@ public:
     int GetScoutLine() override { return 1; }
     int GetAllLines() override { return allLines; }
     int GetFocusImage() override { return focusImage; }
-    CVOPTScoutInfoRepository* GetLayoutOPTScoutInfo() override { return &others; }
-    FrameSelectionMap* GetFrameSelectionMap() override { return &selections; }
-    CVDataUnit* GetCurrentDataUnitOnly() override { return source; }
-    CVDataUnit* GetCurrentDataUnit(int* index) override
+    CVOPTScoutInfoRepository* GetOtherOPTRepository() override { return &others; }
+    FrameSelectionMap* GetMonitorSelectionMap() override { return &selections; }
+    CVDataUnit* GetSourceUnit() override { return source; }
+    CVDataUnit* GetSourceImage(int* index) override
     {
         if (index != nullptr)
             *index = current;
         return source;
     }
-    CVOPTScoutInfoRepository* GetOPTScoutInfo() override { return &repository; }
-    void GetCurrentInstance(_SCOUT_CURRENT_INSTANCE* out) override
+    CVOPTScoutInfoRepository* GetSourceOPTRepository() override { return &repository; }
+    void GetSourceSelection(_SCOUT_CURRENT_INSTANCE* out) override
     {
         out->sopInstanceUID = L"8.2." + CString(std::to_wstring(current).c_str());
         out->frameNo = 1;

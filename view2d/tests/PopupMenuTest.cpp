@@ -181,7 +181,7 @@ public:
 // The scout manager's switches the menu reads and the one its scout entry turns.
 class MenuScouts : public IVScoutManager {
 public:
-    int GetScoutMode() override { return mode; }
+    int GetScoutLineMode() override { return mode; }
     int GetAutoSync() override { return autoSync; }
     int GetScoutSync() override { return sync; }
     int SetScoutSync(int value) override

@@ -39,8 +39,8 @@ constexpr COLORREF kBackground = RGB(64, 64, 64);
 
 class Scouts : public IVScoutManager {
 public:
-    int IsScoutActive() override { return 1; }
-    CVDataUnit* GetCurrentDataUnit(int* index) override
+    int GetScoutState() override { return 1; }
+    CVDataUnit* GetSourceImage(int* index) override
     {
         if (index != nullptr)
             *index = current;
@@ -50,8 +50,8 @@ public:
     int GetScoutLine() override { return 1; }
     int GetAllLines() override { return allLines; }
     int GetFocusImage() override { return focusImage; }
-    ScoutInfoArray* GetScoutInfoArray() override { return &groups; }
-    int SetCurrentImage(int first, const CString& sop, int frameNo) override
+    ScoutInfoArray* GetScoutGroups() override { return &groups; }
+    int SetSourceImage(int first, const CString& sop, int frameNo) override
     {
         reported.push_back(first);
         return 2;

@@ -52,8 +52,8 @@ public:
 // The scout manager's crosslink switches.
 class Scouts : public IVScoutManager {
 public:
-    int IsScoutActive() override { return active; }
-    int GetScoutMode() override { return mode; }
+    int GetScoutState() override { return active; }
+    int GetScoutLineMode() override { return mode; }
     int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
     int active = 0;
     int mode = 0;

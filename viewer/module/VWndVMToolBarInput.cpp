@@ -80,7 +80,7 @@ void CVWndVMToolBar::OnToggleClicked()
         layout->NotifyHostHPState(flag);
     if (auto* scouts = static_cast<IVScoutManager*>(GetViewerObject(corbant::kViewerScoutManager))) {
         if (flag == 0 && state != 0)
-            scouts->SetCurrentDataUnit(nullptr);
+            scouts->SetSourceUnit(nullptr);
         else
             scouts->SetScoutMode(state);
     }

@@ -174,7 +174,7 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
     case kMsgToggleViewTitlebars: layout.DoCommand(kLayoutToggleViewTitlebars, nullptr, nullptr, nullptr); return 0;
     case kMsgToggleScoutMode: {
         CVScoutManager& scout = objects.ScoutManager();
-        scout.SetScoutMode(scout.GetScoutMode() == 0 ? 1 : 0);
+        scout.SetScoutLineMode(scout.GetScoutLineMode() == 0 ? 1 : 0);
         return 0;
     }
     case kMsgToggleToolPanel: layout.ApplyDataLayout(kDataToggleToolPanel, nullptr, nullptr, nullptr); return 0;

@@ -66,7 +66,7 @@ void CVScoutManager::DropCurrentDataUnit()
 
 void CVScoutManager::ResetCurrentDataUnit() { DropCurrentDataUnit(); }
 
-CVDataUnit* CVScoutManager::GetCurrentDataUnit(int* firstImageIndex)
+CVDataUnit* CVScoutManager::GetSourceImage(int* firstImageIndex)
 {
     if (firstImageIndex != nullptr)
         *firstImageIndex = m_nFirstImageIndex;
@@ -98,7 +98,7 @@ int CVScoutManager::SetNavigatorDialog(CVDlgSimpleView* dialog)
                     layout->DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
             }
         }
-        SetCurrentDataUnit(unit);
+        SetSourceUnit(unit);
     } else {
         m_nNavigatorAttached = 0;
         if (m_nScoutMode == 0)
@@ -153,7 +153,7 @@ _MPR_SYNC_POSITION* CVScoutManager::GetMPRSyncPosition(_MPR_SYNC_POSITION* out)
     return out;
 }
 
-int CVScoutManager::SetCurrentInstance(const _SCOUT_CURRENT_INSTANCE* instance, int notify)
+int CVScoutManager::SetSourceSelection(const _SCOUT_CURRENT_INSTANCE* instance, int notify)
 {
     if (instance == nullptr ||
         (instance->sopInstanceUID == m_currentInstance.sopInstanceUID && instance->frameNo == m_currentInstance.frameNo))
@@ -165,13 +165,13 @@ int CVScoutManager::SetCurrentInstance(const _SCOUT_CURRENT_INSTANCE* instance, 
     return 1;
 }
 
-void CVScoutManager::GetCurrentInstance(_SCOUT_CURRENT_INSTANCE* out)
+void CVScoutManager::GetSourceSelection(_SCOUT_CURRENT_INSTANCE* out)
 {
     if (out != nullptr)
         *out = m_currentInstance;
 }
 
-int CVScoutManager::SetCurrentImage(int firstImageIndex, const CString& sopInstanceUID, int frameNo)
+int CVScoutManager::SetSourceImage(int firstImageIndex, const CString& sopInstanceUID, int frameNo)
 {
     if (firstImageIndex == m_nFirstImageIndex)
         return 2;
@@ -184,7 +184,7 @@ int CVScoutManager::SetCurrentImage(int firstImageIndex, const CString& sopInsta
     return 2;
 }
 
-void CVScoutManager::UpdateFrameSelection(const _VM_SCOUT_FRAME_SEL_INFO* selection, int notify)
+void CVScoutManager::SetMonitorSelection(const _VM_SCOUT_FRAME_SEL_INFO* selection, int notify)
 {
     if (selection == nullptr)
         return;
@@ -199,7 +199,7 @@ void CVScoutManager::UpdateFrameSelection(const _VM_SCOUT_FRAME_SEL_INFO* select
     }
 }
 
-int CVScoutManager::GetFrameSelection(int monitorIndex, _VM_SCOUT_FRAME_SEL_INFO* out)
+int CVScoutManager::GetMonitorSelection(int monitorIndex, _VM_SCOUT_FRAME_SEL_INFO* out)
 {
     const auto found = m_frameSelections.find(monitorIndex);
     if (found == m_frameSelections.end() || out == nullptr)
@@ -229,7 +229,7 @@ int CVScoutManager::SetSetting(int& member, int value, const wchar_t* key)
         layout->GetValue(corbant::kQueryHoveredDataUnit, &unit, nullptr);
     // The monitor toolbar's boxes are clicked away from every pane, where no monitor is hovered:
     // the lines then follow the unit they followed, drawn again with the new setting.
-    SetCurrentDataUnit(unit != nullptr ? unit : followed);
+    SetSourceUnit(unit != nullptr ? unit : followed);
     WriteScoutSetting(key, value);
     return 2;
 }

@@ -26,16 +26,16 @@ public:
     CVScoutManager& operator=(const CVScoutManager&) = delete;
 
     void SetScoutMode(int mode) override;
-    int IsScoutActive() override { return m_nScoutActive; }
-    int GetScoutMode() override { return m_nScoutMode; }
-    int SetCurrentDataUnit(CVDataUnit* unit) override;
-    int RefreshCurrentDataUnit(CVDataUnit* unit) override;
-    int SetCurrentImage(int firstImageIndex, const CString& sopInstanceUID, int frameNo) override;
-    CVDataUnit* GetCurrentDataUnit(int* firstImageIndex) override;
+    int GetScoutState() override { return m_nScoutActive; }
+    int GetScoutLineMode() override { return m_nScoutMode; }
+    int SetSourceUnit(CVDataUnit* unit) override;
+    int SetSourceUnitForCrosslink(CVDataUnit* unit) override;
+    int SetSourceImage(int firstImageIndex, const CString& sopInstanceUID, int frameNo) override;
+    CVDataUnit* GetSourceImage(int* firstImageIndex) override;
     void UpdateScoutInfo() override;
     void ClearScoutInfo() override;
-    void SetScoutImageIndex(int monitorIndex, CString seriesUID, int value) override;
-    ScoutInfoArray* GetScoutInfoArray() override { return &m_scoutInfos; }
+    void SetGroupCurrentIndex(int monitorIndex, CString seriesUID, int value) override;
+    ScoutInfoArray* GetScoutGroups() override { return &m_scoutInfos; }
     int GetAutoSync() override { return m_nAutoSync; }
     int GetScoutLine() override { return m_nScoutLine; }
     int GetAllLines() override { return m_nAllLines; }
@@ -57,19 +57,19 @@ public:
     void SetMPRSyncPosition(const _MPR_SYNC_POSITION* position) override;
     _MPR_SYNC_POSITION* GetMPRSyncPosition(_MPR_SYNC_POSITION* out) override;
     void LoadSettings() override;
-    CString GetScoutSeriesUID() override { return m_strScoutSeriesUID; }
+    CString GetReferenceSeriesUID() override { return m_strScoutSeriesUID; }
     void UpdateScoutSeries(CVDataUnit* unit) override;
     void ResetCurrentDataUnit() override;
-    CVDataUnit* GetCurrentDataUnitOnly() override { return m_pCurrentDataUnit; }
-    CVOPTScoutInfoRepository* GetOPTScoutInfo() override { return &m_currentOPT; }
-    CVOPTScoutInfoRepository* GetLayoutOPTScoutInfo() override { return &m_layoutOPT; }
-    FrameSelectionMap* GetFrameSelectionMap() override { return &m_frameSelections; }
-    int SetCurrentInstance(const _SCOUT_CURRENT_INSTANCE* instance, int notify) override;
-    void GetCurrentInstance(_SCOUT_CURRENT_INSTANCE* out) override;
-    void UpdateFrameSelection(const _VM_SCOUT_FRAME_SEL_INFO* selection, int notify) override;
-    int GetFrameSelection(int monitorIndex, _VM_SCOUT_FRAME_SEL_INFO* out) override;
+    CVDataUnit* GetSourceUnit() override { return m_pCurrentDataUnit; }
+    CVOPTScoutInfoRepository* GetSourceOPTRepository() override { return &m_currentOPT; }
+    CVOPTScoutInfoRepository* GetOtherOPTRepository() override { return &m_layoutOPT; }
+    FrameSelectionMap* GetMonitorSelectionMap() override { return &m_frameSelections; }
+    int SetSourceSelection(const _SCOUT_CURRENT_INSTANCE* instance, int notify) override;
+    void GetSourceSelection(_SCOUT_CURRENT_INSTANCE* out) override;
+    void SetMonitorSelection(const _VM_SCOUT_FRAME_SEL_INFO* selection, int notify) override;
+    int GetMonitorSelection(int monitorIndex, _VM_SCOUT_FRAME_SEL_INFO* out) override;
     int GetCurrentMonitorIndex() override { return m_nCurrentMonitorIndex; }
-    int GetChangedMonitorIndex() override { return m_nChangedMonitorIndex; }
+    int GetNotifyingMonitor() override { return m_nChangedMonitorIndex; }
 
     // The spine labels, kept by the store below; the panel the user picks them from, not owned.
     void SetSpineLabelPanel(IVSpineLabelPanel* panel) { m_spineLabels.SetPanel(panel); }
@@ -126,7 +126,7 @@ public:
     }
     void RemoveStudyScouts(CString studyUID) override;
     // The layout's name for following a data unit when it closes data.
-    void SetActiveData(CVDataUnit* unit) { SetCurrentDataUnit(unit); }
+    void SetActiveData(CVDataUnit* unit) { SetSourceUnit(unit); }
     // The preview window of the simple-view manager, which shows the scout lines of the
     // current image; not owned.
     void SetPreviewWnd(CWnd* window) { m_pPreviewWnd = window; }

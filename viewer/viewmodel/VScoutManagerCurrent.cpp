@@ -102,7 +102,7 @@ void CVScoutManager::SetScoutMode(int mode)
     if (unit != nullptr)
         layout->DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
     UpdateScoutInfo();
-    SetCurrentDataUnit(unit);
+    SetSourceUnit(unit);
 }
 
 void CVScoutManager::ReadCurrentImage(CVDataUnit* unit, bool refresh)
@@ -185,7 +185,7 @@ void CVScoutManager::FollowUnit(CVDataUnit* unit, bool refresh)
         m_nCurrentMonitorIndex = vscoutmanagercurrent::MonitorOf(layout, unit);
 }
 
-int CVScoutManager::SetCurrentDataUnit(CVDataUnit* unit)
+int CVScoutManager::SetSourceUnit(CVDataUnit* unit)
 {
     if (m_nScoutActive == 0 || unit == m_pCurrentDataUnit)
         return 2;
@@ -212,7 +212,7 @@ int CVScoutManager::Announce(CVDataUnit* unit, bool rebuild)
     return 2;
 }
 
-int CVScoutManager::RefreshCurrentDataUnit(CVDataUnit* unit)
+int CVScoutManager::SetSourceUnitForCrosslink(CVDataUnit* unit)
 {
     if (m_nScoutActive == 0)
         return 2;

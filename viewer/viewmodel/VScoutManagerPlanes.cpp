@@ -74,7 +74,7 @@ void CVScoutManager::ClearScoutInfo()
     m_frameSelections.clear();
 }
 
-void CVScoutManager::SetScoutImageIndex(int monitorIndex, CString seriesUID, int value)
+void CVScoutManager::SetGroupCurrentIndex(int monitorIndex, CString seriesUID, int value)
 {
     for (const auto& set : m_scoutInfos)
         if (set->monitorIndex == monitorIndex)

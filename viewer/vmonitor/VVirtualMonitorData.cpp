@@ -327,7 +327,7 @@ void CVVirtualMonitor::ReplaceData(CVDataStudyInfo* study, const CString& studyU
     if (oldUnit != nullptr && oldUnit != m_pDataUnit) {
         if (data != nullptr)
             data->RemoveDataUnit(oldUnit);
-        if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager); scouts != nullptr && scouts->GetScoutMode() != 0)
+        if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager); scouts != nullptr && scouts->GetScoutLineMode() != 0)
             scouts->UpdateScoutInfo();
     }
     ZeltoTraceEx(L"After Set FU\n");

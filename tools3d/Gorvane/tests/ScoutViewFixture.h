@@ -93,13 +93,13 @@ public:
 class Scouts : public IVScoutManager {
 public:
     int GetScoutLine() override { return 1; }
-    CVDataUnit* GetCurrentDataUnit(int* index) override
+    CVDataUnit* GetSourceImage(int* index) override
     {
         if (index != nullptr)
             *index = frame;
         return source;
     }
-    int SetCurrentImage(int index, const CString& uid, int frameNo) override
+    int SetSourceImage(int index, const CString& uid, int frameNo) override
     {
         chosen.push_back(index);
         chosenUID = uid;

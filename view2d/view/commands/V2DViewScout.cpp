@@ -19,7 +19,7 @@ IVScoutManager* Scouts()
 int CV2DView::IsScoutLineActive()
 {
     IVScoutManager* scouts = v2dviewscout::Scouts();
-    return scouts != nullptr && scouts->GetScoutMode() == 1 && scouts->GetAutoSync() == 1 ? 1 : 0;
+    return scouts != nullptr && scouts->GetScoutLineMode() == 1 && scouts->GetAutoSync() == 1 ? 1 : 0;
 }
 
 int CV2DView::GetScoutLineState()

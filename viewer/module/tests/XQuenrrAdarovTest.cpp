@@ -519,11 +519,11 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
     module->Send(1907, nullptr, nullptr);
     EXPECT_TRUE(TakeStandInCalls().empty());
     // 1522 switches the scout lines.
-    const int scout = CVViewerObjectSet::Get().ScoutManager().GetScoutMode();
+    const int scout = CVViewerObjectSet::Get().ScoutManager().GetScoutLineMode();
     module->Send(1522, nullptr, nullptr);
-    EXPECT_NE(CVViewerObjectSet::Get().ScoutManager().GetScoutMode(), scout);
+    EXPECT_NE(CVViewerObjectSet::Get().ScoutManager().GetScoutLineMode(), scout);
     module->Send(1522, nullptr, nullptr);
-    EXPECT_EQ(CVViewerObjectSet::Get().ScoutManager().GetScoutMode(), scout);
+    EXPECT_EQ(CVViewerObjectSet::Get().ScoutManager().GetScoutLineMode(), scout);
 }
 
 struct CloseCase {
