@@ -60,6 +60,7 @@
 #include "view2d/VUIDisplayOutline.h"
 #include "view2d/VUIOPTScoutLine.h"
 #include "view2d/VUIScoutLine.h"
+#include "view2d/ViewMenu2DIds.h"
 
 #include <algorithm>
 
@@ -590,14 +591,14 @@ int CV2DViewGeometry::UpdateCommandState(CCmdUI* cmdUI)
         series = instance != nullptr ? instance->GetParentSeries() : nullptr;
     }
     switch (cmdUI->m_nID) {
-    case 102:
+    case plimsor::kMenu2DKeyImageNote:
         cmdUI->Enable(series != nullptr && series->IsKOSeries() != 0);
         break;
-    case 103:
+    case plimsor::kMenu2DKeyObjectSave:
         cmdUI->Enable(unit->GetNumOfSelectedKO() > 0);
         break;
-    case 110:
-    case 111:
+    case plimsor::kMenu2DSaveAnnotations:
+    case plimsor::kMenu2DSaveSelectedAnnotations:
         cmdUI->Enable(series != nullptr);
         break;
     default:

@@ -11,6 +11,8 @@ constexpr int kMenu2DNoPresentationState = 100;
 constexpr int kMenu2DSettingsSheet = 101;
 constexpr int kMenu2DKeyImageNote = 102;
 constexpr int kMenu2DKeyObjectSave = 103;
+constexpr int kMenu2DSaveAnnotations = 110;         // of every image as one presentation state
+constexpr int kMenu2DSaveSelectedAnnotations = 111; // of the selected images
 constexpr int kMenu2DOverlayOn = 127;
 constexpr int kMenu2DOverlayOff = 128;
 constexpr int kMenu2DStudyPreview = 130;
@@ -68,12 +70,23 @@ constexpr int kMenu2DStudyNotice = 405;
 constexpr int kMenu2DStudyKey1969 = 406;
 constexpr int kMenu2DDrCephXRay = 407;
 constexpr int kMenu2DDrCephPhoto = 408;
+constexpr int kMenu2DNewPeerReview = 416;
+constexpr int kMenu2DPeerReviewFirst = 417;   // the peer-review scores of the study list, in order
+constexpr int kMenu2DPeerReviewLast = 467;
+constexpr int kMenu2DArchiveFirst = 2000;     // the archive's commands, by number from 0
+constexpr int kMenu2DArchiveLast = 22998;
+constexpr int kMenu2DArchiveEnd = 22999;
 
 // Study-list messages of the study key the commands send.
 constexpr int kMsgStudyRestoredImage = 1745;
 constexpr int kMsgStudyComment = 1772;
 constexpr int kMsgStudyComment2 = 1773;
 constexpr int kMsgStudyNotice = 1964;
+constexpr int kMsgStudyKey1969 = 1969;
+constexpr int kMsgStudyArchiveCommand = 1736; // the command's number and the study key
+constexpr int kMsgStudyArchiveEnd = 1737;     // no data
+constexpr int kMsgStudyPeerReviewScore = 1997;
+constexpr int kMsgStudyNewPeerReview = 1998;
 
 // Windowing presets 0 to 11, the default windowing, the presets' sheet and the modalities' set-up.
 constexpr int kMenu2DWindowingPresetFirst = 150;

@@ -9,6 +9,7 @@
 #include "api/host/WorklistMsg.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/ComError.h"
+#include "api/wlreport/ReportStatusCodes.h"
 
 namespace corbant {
 
@@ -274,10 +275,10 @@ CString CWLReportImplBase::GetLatestReader(LPCWSTR key)
         return CString();
     const CString k = CurrentOrGiven(key);
     switch (StatusValue()) {
-    case 220: case 320: return GetDictatorName(k);
-    case 230: case 330: return GetCreatorName(k);
-    case 240: case 340: return GetApproverName(k);
-    case 250: return GetReviserName(k);
+    case corbant::kReportDictated: case corbant::kAddendumDictated: return GetDictatorName(k);
+    case corbant::kReportTranscribed: case corbant::kAddendumTranscribed: return GetCreatorName(k);
+    case corbant::kReportApproved: case corbant::kAddendumApproved: return GetApproverName(k);
+    case corbant::kReportApprovedAgain: return GetReviserName(k);
     default: return CString();
     }
 }
@@ -288,10 +289,10 @@ CString CWLReportImplBase::GetLatestReaderKey(LPCWSTR key)
         return CString();
     const CString k = CurrentOrGiven(key);
     switch (StatusValue()) {
-    case 220: case 320: return GetDictatorKey(k);
-    case 230: case 330: return GetCreatorKey(k);
-    case 240: case 340: return GetApproverKey(k);
-    case 250: return GetReviser(k);
+    case corbant::kReportDictated: case corbant::kAddendumDictated: return GetDictatorKey(k);
+    case corbant::kReportTranscribed: case corbant::kAddendumTranscribed: return GetCreatorKey(k);
+    case corbant::kReportApproved: case corbant::kAddendumApproved: return GetApproverKey(k);
+    case corbant::kReportApprovedAgain: return GetReviser(k);
     default: return CString();
     }
 }
@@ -302,10 +303,10 @@ CString CWLReportImplBase::GetLatestReportDttm(LPCWSTR key)
         return CString();
     const CString k = CurrentOrGiven(key);
     switch (StatusValue()) {
-    case 220: case 320: return GetDictateDttm(k);
-    case 230: case 330: return GetTranscribeDttm(k);
-    case 240: case 340: return GetApprovalDttm(k);
-    case 250: return GetRevisionDttm(k);
+    case corbant::kReportDictated: case corbant::kAddendumDictated: return GetDictateDttm(k);
+    case corbant::kReportTranscribed: case corbant::kAddendumTranscribed: return GetTranscribeDttm(k);
+    case corbant::kReportApproved: case corbant::kAddendumApproved: return GetApprovalDttm(k);
+    case corbant::kReportApprovedAgain: return GetRevisionDttm(k);
     default: return CString();
     }
 }

@@ -18,6 +18,7 @@
 #include "api/render2d/VView.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/study/VDataUnit.h"
+#include "api/framework/OTFParamIds.h"
 
 #include <unistd.h>
 
@@ -218,7 +219,7 @@ std::unique_ptr<CVViewingPreset> CVDlgPresetControl::CreateViewingPreset()
         return nullptr;
     auto preset = std::make_unique<CVViewingPreset>(m_view != nullptr ? m_view->GetStateName() : CString());
     int current = 0;
-    object->GetParam(presetfiles::SetId(10206), &current, nullptr);
+    object->GetParam(presetfiles::SetId(corbant::kOTFSetKind), &current, nullptr);
     unsigned char* block = nullptr;
     int length = 0;
     object->GetParam(presetfiles::SetId(presetfiles::kBinaryInfo, current), &block, &length);
@@ -320,11 +321,11 @@ int CVDlgPresetControl::ApplyViewingPreset(const CVViewingPreset& preset)
             continue;
         if (attribute->nID == presetfiles::kBinaryInfo) {
             int current = 0;
-            object->GetParam(presetfiles::SetId(10206), &current, nullptr);
+            object->GetParam(presetfiles::SetId(corbant::kOTFSetKind), &current, nullptr);
             int length = attribute->nValueLength;
             object->SetParam(presetfiles::SetId(presetfiles::kBinaryInfo, current), attribute->pValue.get(), &length);
             int none = 0;
-            object->SetParam(presetfiles::SetId(10227), &none, nullptr);
+            object->SetParam(presetfiles::SetId(corbant::kOTFSetNotify), &none, nullptr);
         } else if (rendering != nullptr) {
             rendering->SetParam(presetfiles::SetId(attribute->nID), attribute->pValue.get(),
                                 attribute->pAdditionalInfo.get());

@@ -65,7 +65,7 @@ int CVUIOTFSelectButton::UpdateButtons(int reread)
     int current = CVOTFView::ReadSetInt(params, corbant::kOTFSetKind, m_base);
     if (current - m_base >= m_buttons) {
         current = m_base + std::max(0, m_buttons - 1);
-        params->SetParam(otfselectbutton::SetId(10206), &current, nullptr);
+        params->SetParam(otfselectbutton::SetId(corbant::kOTFSetKind), &current, nullptr);
     }
     if (reread != 0) {
         m_current = CVOTFView::ReadSetInt(params, corbant::kOTFSetKind, m_base);
@@ -151,7 +151,7 @@ void CVUIOTFSelectButton::Act(int button)
         current = slot;
         m_current = button;
     }
-    params->SetParam(otfselectbutton::SetId(10206), &current, nullptr);
+    params->SetParam(otfselectbutton::SetId(corbant::kOTFSetKind), &current, nullptr);
 }
 
 int CVUIOTFSelectButton::Update(CVSubject* /*subject*/, std::uint64_t packedId)

@@ -8,6 +8,7 @@
 #include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/render2d/VWnd.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -238,7 +239,7 @@ void CVHPImageSetChooser::Assign(CVVirtualMonitor& target, const _HPIMAGESET_CHO
     }
     if (choice.StudyUID.IsEmpty() || choice.SeriesKey.IsEmpty()) {
         target.SetImageSetKeys(choice.StudyUID, choice.SeriesKey, L"", L"");
-        target.SetLoadingStatus(2002);
+        target.SetLoadingStatus(CVWnd::kNoImage);
         return;
     }
     if (form == Form::LayoutPS)

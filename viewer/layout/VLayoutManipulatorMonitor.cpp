@@ -22,6 +22,7 @@
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "api/framework/FunctionUnitValueIds.h"
 #include "api/host/ViewCommandIds.h"
+#include "api/render2d/VWnd.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -173,7 +174,7 @@ int CVLayoutManipulator::FillMonitorByRule(int monitor, const wchar_t* operation
         const int k = p - base;
         if (offersChoice) {
             target->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
-            target->SetLoadingStatus(2012);
+            target->SetLoadingStatus(CVWnd::kAutoLayoutPicker);
             continue;
         }
         CVDataStudyInfo* chosen = study;
@@ -190,7 +191,7 @@ int CVLayoutManipulator::FillMonitorByRule(int monitor, const wchar_t* operation
         const CString seriesUID = series != nullptr ? series->GetSeriesUID(0, -1) : CString();
         if (studyUID.IsEmpty() || seriesUID.IsEmpty()) {
             target->SetImageSetKeys(studyUID, seriesUID, L"", L"");
-            target->SetLoadingStatus(2002);
+            target->SetLoadingStatus(CVWnd::kNoImage);
             continue;
         }
         AssignDefaultData(*layout, target, chosen, series, matching, k == 0 ? picked : nullptr);

@@ -6,6 +6,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "viewer/protocol/VHP.h"
+#include "viewer/protocol/HPValueIds.h"
 
 #include <cwchar>
 
@@ -214,7 +215,7 @@ CVHPManager::ProtocolList CVHPManager::MatchingCandidates(int monitorCount, cons
             WithoutListEnd(record->Modality).CompareNoCase(wanted) != 0)
             continue;
         CVHP* protocol = FindHP(record->HPKey);
-        if (protocol != nullptr && (ProtocolNumber(protocol, 1033, 0) != 0) == (related != 0))
+        if (protocol != nullptr && (ProtocolNumber(protocol, corbant::kHPRelatedUse, 0) != 0) == (related != 0))
             candidates.push_back(protocol);
     }
     return candidates;
@@ -225,7 +226,7 @@ CVHPManager::ProtocolList CVHPManager::StationCandidates(const ProtocolList& can
     ProtocolList own;
     ProtocolList anyStation;
     for (CVHP* protocol : candidates) {
-        const int station = vhpmanagermatching::ProtocolNumber(protocol, 1019, -1);
+        const int station = vhpmanagermatching::ProtocolNumber(protocol, corbant::kHPStationKey, -1);
         if (m_aeTitles.Lookup(station).CompareNoCase(aeTitle) == 0)
             own.push_back(protocol);
         else if (station == -1)
@@ -240,7 +241,7 @@ CVHPManager::ProtocolList AnyStationOnly(const CVHPManager::ProtocolList& candid
 {
     CVHPManager::ProtocolList found;
     for (CVHP* protocol : candidates)
-        if (ProtocolNumber(protocol, 1019, -1) == -1)
+        if (ProtocolNumber(protocol, corbant::kHPStationKey, -1) == -1)
             found.push_back(protocol);
     return found;
 }
@@ -331,7 +332,7 @@ int CVHPManager::DoBestMatchingHPWithRelatedExam(int monitor, const ProtocolList
     const CVHP* best = nullptr;
     int bestPriority = 0;
     for (const CVHP* protocol : candidates) {
-        const int priority = vhpmanagermatching::ProtocolNumber(protocol, 1009, 0);
+        const int priority = vhpmanagermatching::ProtocolNumber(protocol, corbant::kHPPriority, 0);
         if (best == nullptr || priority < bestPriority) {
             best = protocol;
             bestPriority = priority;

@@ -22,6 +22,7 @@
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VWindowPane.h"
 #include "api/framework/FunctionUnitValueIds.h"
+#include "api/render2d/VWnd.h"
 
 #include <cwchar>
 
@@ -198,7 +199,7 @@ int CVVirtualMonitor::SetDataByDimension(CString studyUID, CString dimensionUID,
     if (dimensionUID.IsEmpty() && study != nullptr)
         dimensionUID = study->GetDimensionUID(0);
     if (dimensionUID.IsEmpty()) {
-        SetLoadingStatus(2002);
+        SetLoadingStatus(CVWnd::kNoImage);
         SetPanesBusy(0);
         return 0;
     }
@@ -329,5 +330,5 @@ void CVVirtualMonitor::SetMammoData(CString studyUID, CString seriesKey, CString
         return;
     }
     SetImageSetKeys(studyUID, seriesKey, CString(), CString());
-    SetLoadingStatus(2002);
+    SetLoadingStatus(CVWnd::kNoImage);
 }

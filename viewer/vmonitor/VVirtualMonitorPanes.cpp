@@ -135,7 +135,7 @@ void CVVirtualMonitor::SetLoadingStatus(int status)
     m_nLoadingStatus = status;
     for (const auto& toolbar : m_arrToolBar) {
         toolbar->UpdateStudyItem(7, CString(), CString());
-        if (status == 2012 && toolbar->GetSafeHwnd() != nullptr)
+        if (status == CVWnd::kAutoLayoutPicker && toolbar->GetSafeHwnd() != nullptr)
             toolbar->EnableWindow(FALSE);
     }
     for (const auto& pane : m_arrPane)

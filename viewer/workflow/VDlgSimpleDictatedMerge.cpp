@@ -13,6 +13,7 @@
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"
 #include "viewer/workflow/VDialogRatio.h"
+#include "api/wlreport/ReportStatusCodes.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -109,19 +110,19 @@ CVDlgSimpleDictatedMerge::~CVDlgSimpleDictatedMerge() = default;
 CString CVDlgSimpleDictatedMerge::StatusText(int code)
 {
     switch (code) {
-    case 200: return L"Examined";
-    case 210: return L"Verified";
-    case 215: return L"Dictating";
-    case 220: return L"Dictated";
-    case 225: return L"Transcribing";
-    case 230: return L"Transcribed";
-    case 240: return L"Approved";
-    case 250: return L"Approved(2)";
-    case 315: return L"Addendum_dictating";
-    case 320: return L"Addendum_dictated";
-    case 325: return L"Addendum_Transcribing";
-    case 330: return L"Addendum_Transcribed";
-    case 340: return L"Addendum_Approved";
+    case corbant::kReportExamined: return L"Examined";
+    case corbant::kReportVerified: return L"Verified";
+    case corbant::kReportDictating: return L"Dictating";
+    case corbant::kReportDictated: return L"Dictated";
+    case corbant::kReportTranscribing: return L"Transcribing";
+    case corbant::kReportTranscribed: return L"Transcribed";
+    case corbant::kReportApproved: return L"Approved";
+    case corbant::kReportApprovedAgain: return L"Approved(2)";
+    case corbant::kAddendumDictating: return L"Addendum_dictating";
+    case corbant::kAddendumDictated: return L"Addendum_dictated";
+    case corbant::kAddendumTranscribing: return L"Addendum_Transcribing";
+    case corbant::kAddendumTranscribed: return L"Addendum_Transcribed";
+    case corbant::kAddendumApproved: return L"Addendum_Approved";
     default: return CString();
     }
 }

@@ -404,7 +404,7 @@ int CV2DViewCommands::SendPeerReviewScore(int number)
     if (study == nullptr)
         return 0;
     CString record[4] = {study->GetStudyKey(), CString(), study->GetAccessionNo(), m_listPeerReviewScore[number].code};
-    return SendStudyMessage(1997, record);
+    return SendStudyMessage(plimsor::kMsgStudyPeerReviewScore, record);
 }
 
 int CV2DViewCommands::SendEmailOfSelection()
@@ -451,9 +451,9 @@ int CV2DViewCommands::RunArchiveOnly(int id)
         return 0;
     }
     CString record[2];
-    record[0].Format(L"%d", id - 2000);
+    record[0].Format(L"%d", id - plimsor::kMenu2DArchiveFirst);
     record[1] = study->GetStudyKey();
-    return SendStudyMessage(1736, record);
+    return SendStudyMessage(plimsor::kMsgStudyArchiveCommand, record);
 }
 
 // Uploads the captures of 350, 351 and 352 and tells how it went.
@@ -750,8 +750,8 @@ bool CV2DViewCommands::DispatchSecondPass(int id)
         RunOperation(Op::OnMenuSRView, id - 1400, 0);
     else if (id >= 1600 && id <= 1700)
         RunOperation(Op::OpenECGDocument, id - 1600, 0);
-    else if (id == 110 || id == 111)
-        Self().SaveAnnotations(id - 110);
+    else if (id == plimsor::kMenu2DSaveAnnotations || id == plimsor::kMenu2DSaveSelectedAnnotations)
+        Self().SaveAnnotations(id - plimsor::kMenu2DSaveAnnotations);
     else if (id >= 105 && id <= 107)
         RunOperation(Op::SelectImages, id, 0);
     else if (id == 120 || id == 409) {
@@ -786,10 +786,10 @@ bool CV2DViewCommands::DispatchSecondPass(int id)
                id == plimsor::kMenu2DWindowingDefault)
         RunOperation(Op::ApplyWindowingPreset,
                      id == plimsor::kMenu2DWindowingDefault ? -1 : id - plimsor::kMenu2DWindowingPresetFirst, 0);
-    else if (id >= 2000 && id <= 22998)
+    else if (id >= plimsor::kMenu2DArchiveFirst && id <= plimsor::kMenu2DArchiveLast)
         RunArchiveOnly(id);
-    else if (id == 22999)
-        SendStudyMessage(1737, nullptr);
+    else if (id == plimsor::kMenu2DArchiveEnd)
+        SendStudyMessage(plimsor::kMsgStudyArchiveEnd, nullptr);
     else if (id == 40111)
         RunOperation(Op::ShareImage, 0, 0);
     else if (id == 350) {
@@ -830,10 +830,10 @@ int CV2DView::CmdExcute(int command)
 {
     ZeltoTraceEx(L"[CV2DView::CmdExcute] %d\n", command);
     if (!DispatchRanges(command) && !DispatchSecondPass(command)) {
-        if (command >= 417 && command <= 467)
-            SendPeerReviewScore(command - 417);
-        else if (command == 416)
-            SendStudyKeyMessage(1998);
+        if (command >= plimsor::kMenu2DPeerReviewFirst && command <= plimsor::kMenu2DPeerReviewLast)
+            SendPeerReviewScore(command - plimsor::kMenu2DPeerReviewFirst);
+        else if (command == plimsor::kMenu2DNewPeerReview)
+            SendStudyKeyMessage(plimsor::kMsgStudyNewPeerReview);
     }
     if (v2dviewcommands::ChangesSettings(command)) {
         auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));

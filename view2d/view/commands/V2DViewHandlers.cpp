@@ -28,6 +28,9 @@
 #include "base/PtrArray.h"
 #include "base/StringArray.h"
 #include "viewer/module/ViewerMessageIds.h"
+#include "api/framework/Param2DIds.h"
+#include "api/render2d/WindowingParamIds.h"
+#include "view2d/ViewMenu2DIds.h"
 
 #include <string>
 
@@ -89,10 +92,10 @@ int CV2DView::SelectImages(int id)
         const int end = std::min(start + PerPage(set), set->GetImageCount());
         int on = 1;
         for (int i = start; i < end; ++i)
-            set->SetParam(h::HandlerOwnId(10401, i), &on, nullptr);
+            set->SetParam(h::HandlerOwnId(corbant::kImage2DSelected, i), &on, nullptr);
     } else if (id == 106 || id == 107) {
         int on = id == 106 ? 1 : 0;
-        set->SetParam(h::HandlerOwnId(10006, -1), &on, nullptr);
+        set->SetParam(h::HandlerOwnId(corbant::kView2DSelectAll, -1), &on, nullptr);
     } else {
         return 0;
     }
@@ -109,7 +112,7 @@ int CV2DView::ChangeSorting(int id)
     if (unit == nullptr || order == 0)
         return 0;
     unit->ChangeSortingOrder(order);
-    set->SetParam(h::HandlerId2D(10005, -1), nullptr, nullptr);
+    set->SetParam(h::HandlerId2D(corbant::kView2DReorder, -1), nullptr, nullptr);
     bool renumbered = false;
     for (int i = 0; i < unit->GetNumOfInstance(); ++i) {
         CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i));
@@ -138,7 +141,7 @@ int CV2DView::ApplyPresentationState(int n)
         CXMsgBox(h::kTextReplaceAnnotations, 1, nullptr).DoModal() != IDOK)
         return 0;
     BEGINWAITCURSOR();
-    const int result = set->SetParam(h::HandlerId2D(31002, -1), &n, &chosen);
+    const int result = set->SetParam(h::HandlerId2D(corbant::kImage2DApplyState, -1), &n, &chosen);
     ENDWAITCURSOR();
     return result;
 }
@@ -189,8 +192,8 @@ int CV2DViewCommands::ShowWindowingPresetSheet()
     if (set == nullptr)
         return 0;
     const int image = CurrentImageIndex();
-    const int width = h::HandlerReadInt(*set, h::HandlerId2D(10701, image), 0);
-    const int level = h::HandlerReadInt(*set, h::HandlerId2D(10702, image), 0);
+    const int width = h::HandlerReadInt(*set, h::HandlerId2D(corbant::kWindowWidth, image), 0);
+    const int level = h::HandlerReadInt(*set, h::HandlerId2D(corbant::kWindowCentre, image), 0);
     CVProSheetWindowingPresets sheet(L"Windowing Preset", h::PresetModality(set->GetBoundDataUnit()),
                                      static_cast<unsigned int>(GetRelationID()), width, level, nullptr, 0);
     sheet.DoModal();
@@ -238,12 +241,12 @@ int CV2DView::CopySelectedImagesToClipboard()
         return 0;
     int copied = 0;
     for (int i = 0; i < set->GetImageCount(); ++i) {
-        if (h::HandlerReadInt(*set, h::HandlerOwnId(10401, i), 0) == 0 ||
-            h::HandlerReadInt(*set, h::HandlerOwnId(10495, i), 0) != 0)
+        if (h::HandlerReadInt(*set, h::HandlerOwnId(corbant::kImage2DSelected, i), 0) == 0 ||
+            h::HandlerReadInt(*set, h::HandlerOwnId(corbant::kImage2DHide, i), 0) != 0)
             continue;
         int frame = 0;
-        if (h::HandlerReadInt(*set, h::HandlerOwnId(10407, i), 0) > 0)
-            frame = h::HandlerReadInt(*set, h::HandlerId2D(10406, i), 0);
+        if (h::HandlerReadInt(*set, h::HandlerOwnId(corbant::kImage2DFrameCount, i), 0) > 0)
+            frame = h::HandlerReadInt(*set, h::HandlerId2D(corbant::kImage2DFrameIndex, i), 0);
         CV2DParam* image = set->GetImage(i);
         CVDib bitmap;
         if (image != nullptr && image->CaptureImageOnlyDIB(L"2D", &bitmap, 0, frame) == 1)
@@ -287,5 +290,5 @@ int CV2DView::SendStudyStatus(int code)
 
 int CV2DView::SendStudyKey1969()
 {
-    return SendStudyKeyMessage(1969);
+    return SendStudyKeyMessage(plimsor::kMsgStudyKey1969);
 }

@@ -24,6 +24,7 @@
 #include "api/framework/FunctionUnitValueIds.h"
 #include "api/host/LayoutQueryIds.h"
 #include "api/host/ViewCommandIds.h"
+#include "api/render2d/VWnd.h"
 
 namespace vlayoutmanagerdata {
 
@@ -169,7 +170,7 @@ void CVLayoutCommands::DataRemoveRelatedExam(void* p1, void* p2, void* p3)
             scouts->RemoveStudyScouts(uid);
         monitor->SetCurrentTool(0, 1, 0);
         monitor->SetDataByStudyKey(L"", L"", L"", L"", 0, -1);
-        monitor->SetLoadingStatus(2002);
+        monitor->SetLoadingStatus(CVWnd::kNoImage);
         exam->SetBookmark(0);
     }
     DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
@@ -240,7 +241,7 @@ void CVLayoutCommands::DataResetMonitor(void* p1)
         candidate->SetPanesBusy(1);
         candidate->RedrawToolbars();
         candidate->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
-        candidate->SetLoadingStatus(2012);
+        candidate->SetLoadingStatus(CVWnd::kAutoLayoutPicker);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/render2d/VWnd.h"
 
 #include <functional>
 
@@ -246,7 +247,7 @@ void CVLayoutCommands::ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _
         }
         if (uid.IsEmpty()) {
             cell->SetImageSetKeys(CString(), CString(), CString(), CString());
-            cell->SetLoadingStatus(2002);
+            cell->SetLoadingStatus(CVWnd::kNoImage);
             continue;
         }
         cell->SetDataByKeys(uid, uid);

@@ -32,6 +32,7 @@
 #include "api/host/LayoutDataCommandIds.h"
 #include "api/host/LayoutQueryIds.h"
 #include "api/host/ViewCommandIds.h"
+#include "api/render2d/VWnd.h"
 
 #include <cmath>
 
@@ -203,7 +204,7 @@ int CVLayoutCommands::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* p
             last = s;
         } else {
             monitor->SetImageSetKeys(study, L"", L"", L"");
-            monitor->SetLoadingStatus(2002);
+            monitor->SetLoadingStatus(CVWnd::kNoImage);
         }
         m_core.InsertVirtualMonitor(s, std::move(created));
         monitor->EnableToolbars(1);

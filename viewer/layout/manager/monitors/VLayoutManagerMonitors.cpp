@@ -18,6 +18,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "api/render2d/VWnd.h"
 
 #include <vector>
 
@@ -136,7 +137,7 @@ int CVLayoutMonitors::AddDefaultMonitorLayouts(int count, int first)
                 firstPane->Redraw();
             cell->SetDataByStudyKey(studyUID, L"", L"", L"", 0, -1);
             cell->SetImageSetKeys(studyUID, L"", L"", L"");
-            cell->SetLoadingStatus(2002);
+            cell->SetLoadingStatus(CVWnd::kNoImage);
         } else if (CVVirtualMonitor* cell = m_manager.GetVirtualMonitor(position)) {
             cell->RebuildPanes();
             cell->SetPanesBusy(1);

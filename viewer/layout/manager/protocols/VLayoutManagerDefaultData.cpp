@@ -21,6 +21,7 @@
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "api/framework/FunctionUnitValueIds.h"
 #include "api/host/ViewCommandIds.h"
+#include "api/render2d/VWnd.h"
 
 #include <cwchar>
 #include <vector>
@@ -152,7 +153,7 @@ void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int match
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     auto empty = [](CVVirtualMonitor* monitor, const Choice& choice) {
         monitor->SetImageSetKeys(choice.StudyUID(), choice.SeriesUID(), L"", L"");
-        monitor->SetLoadingStatus(2002);
+        monitor->SetLoadingStatus(CVWnd::kNoImage);
     };
     auto isEmpty = [](const Choice& choice) { return choice.StudyUID().IsEmpty() || choice.SeriesUID().IsEmpty(); };
     const CString layoutChoice = CVViewerMLSupport::GetString(1329);
@@ -197,7 +198,7 @@ void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int match
             CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i);
             if (offersChoice(monitor)) {
                 monitor->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
-                monitor->SetLoadingStatus(2012);
+                monitor->SetLoadingStatus(CVWnd::kAutoLayoutPicker);
                 continue;
             }
             const bool onWorklist = worklistMonitor != -1 && i == worklistMonitor;
@@ -209,7 +210,7 @@ void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int match
                 if (!IsEnhancedMonitor(monitor->GetFirstMonitor()))
                     ++s;
                 if (!show) {
-                    monitor->SetLoadingStatus(2002);
+                    monitor->SetLoadingStatus(CVWnd::kNoImage);
                     continue;
                 }
                 if (isEmpty(choice)) {
@@ -244,7 +245,7 @@ void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int match
             CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(m);
             if (offersChoice(monitor)) {
                 monitor->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
-                monitor->SetLoadingStatus(2012);
+                monitor->SetLoadingStatus(CVWnd::kAutoLayoutPicker);
                 continue;
             }
             Choice choice;

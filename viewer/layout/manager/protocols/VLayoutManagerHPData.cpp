@@ -19,6 +19,7 @@
 #include "viewer/protocol/VHP.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/render2d/VWnd.h"
 
 #include <algorithm>
 
@@ -63,7 +64,7 @@ void CVLayoutProtocols::ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, int 
             const bool worklistScreen = CVHPImageSetChooser::IsWorklistScreen(*protocol, monitor);
             if (relatedMode == 0 && orderMode == 0 && m_core.m_pParamLayout->GetISLayoutName(monitor) == layoutChoice) {
                 target->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
-                target->SetLoadingStatus(2012);
+                target->SetLoadingStatus(CVWnd::kAutoLayoutPicker);
             } else {
                 chooser.ReadSelectors(p, p);
                 if (orderMode != 0) {

@@ -97,7 +97,7 @@ int CVLayoutStudies::FindWorklistScreen(const CString& screens) const
                 return i;
         return -1;
     }
-    const int groups = screens.IsEmpty() ? vlayoutmanagerlayoutps::ProtocolNumber(protocol, 1101) : screens.GetLength();
+    const int groups = screens.IsEmpty() ? vlayoutmanagerlayoutps::ProtocolNumber(protocol, corbant::kHPScreenCount) : screens.GetLength();
     for (int i = 0, screen = 0; i < groups && i < m_manager.GetViewerFrameCount(); ++i) {
         if (isWorklist(i))
             return screen;
