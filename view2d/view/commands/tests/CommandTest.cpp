@@ -1,4 +1,4 @@
-#include "TestHost.h"
+#include "view2d/tests/TestHost.h"
 
 #include "api/framework/VParamIDGen.h"
 #include "api/study/VDataStudyInfo.h"

@@ -1,7 +1,7 @@
 // Subtraction of a multiframe image: the dialog's pre-fill from mask attributes that pydicom
 // writes, the reference's tokens, and the parameters the view sets for a choice.
-#include "StudyFixture.h"
-#include "TestHost.h"
+#include "view2d/tests/StudyFixture.h"
+#include "view2d/tests/TestHost.h"
 
 #include "Ambrel/DcmObject.h"
 #include "api/framework/ObjectIds.h"

@@ -1,6 +1,6 @@
 // Dimension organisation and per-frame index values read from an enhanced header, by each
 // reader (file bytes, full read, header refresh), against pydicom; broken forms record nothing.
-#include "InstanceTestKit.h"
+#include "api/instance/tests/InstanceTestKit.h"
 
 #include "Ambrel/DcmObject.h"
 #include "api/host/XmlHelpers.h"

@@ -2,8 +2,8 @@
 // and argument vector: the copies and downloads checked with cmp and dcmdump against the
 // originals (an Orthanc archive and a plain web server started here), the interface files with
 // xmllint, and bad names, missing programs, keys and failing downloads.
-#include "StudyFixture.h"
-#include "TestHost.h"
+#include "view2d/tests/StudyFixture.h"
+#include "view2d/tests/TestHost.h"
 
 #include "Ambrel/DcmApp.h"
 #include "api/framework/ObjectIds.h"

@@ -1,6 +1,6 @@
 // The instance record from DICOM: built from a file's bytes (through the series that reads
 // files), read in full from an object, and refreshed from a loaded header, against dcmdump.
-#include "InstanceTestKit.h"
+#include "api/instance/tests/InstanceTestKit.h"
 
 #include "Ambrel/DcmObject.h"
 #include "api/host/XmlHelpers.h"

@@ -1,8 +1,8 @@
 // The view's hand-made image order, its kept sets, the shared file names and the JPEG density
 // patch; and the small command handlers of selection, sorting, study notices, previews, the
 // monitor cine held over a drag and the upload of new captures.
-#include "StudyFixture.h"
-#include "TestHost.h"
+#include "view2d/tests/StudyFixture.h"
+#include "view2d/tests/TestHost.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/tests/TestLookups.h"

@@ -1,6 +1,6 @@
 // The instance record's life cycle: presentation-state links, shutters, added frames,
 // unloading, the copied viewing state and the image store that outlives its record.
-#include "InstanceTestKit.h"
+#include "api/instance/tests/InstanceTestKit.h"
 
 #include "api/host/IVMemoryManager.h"
 #include "api/host/XmlHelpers.h"

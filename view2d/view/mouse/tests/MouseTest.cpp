@@ -1,6 +1,6 @@
 // The 2D view's drags, wheel and keys as tables of events against a parameter set that records
 // what reaches it.
-#include "TestHost.h"
+#include "view2d/tests/TestHost.h"
 
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamWindowingPreset.h"

@@ -1,4 +1,4 @@
-#include "TestHost.h"
+#include "view2d/tests/TestHost.h"
 
 #include "Ylvane/XTimeMsg.h"
 #include "api/framework/VParamIDGen.h"

@@ -1,7 +1,7 @@
 // The right-click menu of a 2D view in a real pane window: which entries it holds for the image
 // under the mouse, and that a choice reaches the view's dispatcher through the pane.
-#include "StudyFixture.h"
-#include "TestHost.h"
+#include "view2d/tests/StudyFixture.h"
+#include "view2d/tests/TestHost.h"
 
 #include "api/config/VGUIControllerManager.h"
 #include "api/framework/CorbantEntry.h"

@@ -1,7 +1,7 @@
 // The ECG archive of an instance unpacked for the waveform viewer: archives made with Python's
 // zipfile inside DICOM files made with pydicom; member names that would leave the folder, empty
 // and damaged archives and absurd member counts are refused and leave no file behind.
-#include "InstanceTestKit.h"
+#include "api/instance/tests/InstanceTestKit.h"
 
 #include "Ambrel/DcmObject.h"
 #include "api/host/IVLoader.h"

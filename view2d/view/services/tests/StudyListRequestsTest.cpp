@@ -1,7 +1,7 @@
 // The view's study-list documents (report search and send, instance keys, review scores) read
 // back with xmllint; the key images' marks and the export template's names and numbers.
-#include "StudyFixture.h"
-#include "TestHost.h"
+#include "view2d/tests/StudyFixture.h"
+#include "view2d/tests/TestHost.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/WorklistMsg.h"
 #include "api/instance/VDataInstanceInfo.h"

@@ -1,6 +1,6 @@
 // The hide/show images dialog: which choices each pair of rights offers, the hidden-count
 // label, and what the view applies after the dialog's OK.
-#include "TestHost.h"
+#include "view2d/tests/TestHost.h"
 
 #include "api/framework/VParamIDGen.h"
 #include "view2d/V2DParam.h"

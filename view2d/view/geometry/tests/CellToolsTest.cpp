@@ -1,8 +1,8 @@
 // The cell tools of a 2D view on one 16 x 16 image shown one to one: the region windowing of a
 // Ctrl drag, the outline drawn into a memory picture, the captures as a recording capture
 // manager receives them, and the preview's scout source.
-#include "StudyFixture.h"
-#include "TestHost.h"
+#include "view2d/tests/StudyFixture.h"
+#include "view2d/tests/TestHost.h"
 
 #include "Ostrel/xDcmMaker.h"
 #include "Ylvane/HostObjectIds.h"

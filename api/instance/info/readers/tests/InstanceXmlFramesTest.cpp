@@ -1,6 +1,6 @@
 // The instance record from the archive's element: its frame and pixel records per open type,
 // the header fetched at once when the image text is incomplete, and the dental fall-back.
-#include "InstanceTestKit.h"
+#include "api/instance/tests/InstanceTestKit.h"
 
 #include "Ambrel/DcmObject.h"
 #include "api/host/IVLoader.h"

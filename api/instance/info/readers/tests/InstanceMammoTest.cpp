@@ -1,6 +1,6 @@
 // Mammography, tomosynthesis and dental attributes of an instance record, over headers made
 // with dump2dcm.
-#include "InstanceTestKit.h"
+#include "api/instance/tests/InstanceTestKit.h"
 
 #include "Ambrel/DcmObject.h"
 #include "api/host/IVLoader.h"

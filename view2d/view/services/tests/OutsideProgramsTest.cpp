@@ -1,7 +1,7 @@
 // The services of the view's hand-overs: the load scripts of QMass and QFlow, the report and
 // waveform programs started (stubs that log their argument vector), and the JPEG copies of an
 // instance measured with identify.
-#include "TestHost.h"
+#include "view2d/tests/TestHost.h"
 
 #include "Ambrel/DcmApp.h"
 #include "api/framework/ObjectIds.h"

@@ -1,7 +1,7 @@
 // Instances fetched by WADO from a small web server started by the test (plain and TLS with a
 // test authority), checked with dcmdump, dcmdjpeg, dciodvfy and pydicom; the client's chunks
 // and its refusal of bodies that do not match their announced length.
-#include "TestHost.h"
+#include "view2d/tests/TestHost.h"
 
 #include "Ambrel/DcmApp.h"
 #include "api/framework/ObjectIds.h"
