@@ -16,6 +16,7 @@
 #include "view2d/Property2DIds.h"
 #include "view2d/Wnd2DFUTool.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace wndviewparam2d {
@@ -700,8 +701,15 @@ void CVWndViewParam2D::ArrangeControls(int width)
     d::Place(m_filterLabel.get(), x[0], y, column, label);
     d::Place(m_pageTypeBox.get(), x[2], y, column, box);
     y += label + 2;
-    d::Place(m_filterKindBox.get(), x[0], y, column, box);
-    d::Place(m_filterStrengthBox.get(), x[1], y, column, box);
+    // The filter's two lists share the first two columns: the strength's longest item ("Apply
+    // Presentation State") takes what the kind's shorter ones leave.
+    const int pair = 2 * column + 1;
+    const int kindNeeds = d::IsWindowControl(m_filterKindBox.get()) ? m_filterKindBox->GetFittingWidth() : 0;
+    const int strengthNeeds =
+        d::IsWindowControl(m_filterStrengthBox.get()) ? m_filterStrengthBox->GetFittingWidth() : 0;
+    const int strength = std::max(column, std::min(strengthNeeds, pair - 1 - kindNeeds));
+    d::Place(m_filterKindBox.get(), x[0], y, pair - 1 - strength, box);
+    d::Place(m_filterStrengthBox.get(), x[0] + pair - strength, y, strength, box);
     d::Place(m_pageNumberEdit.get(), x[2], y + box - label, column, box);
     d::Place(m_pageLocationBox.get(), x[2], y + box - label, column, box);
     y += box + 2 + box - label;

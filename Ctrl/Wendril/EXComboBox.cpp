@@ -163,6 +163,31 @@ void CEXComboBox::SetOptimumDroppedWidth()
     SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
 }
 
+int CEXComboBox::GetFittingWidth()
+{
+    if (!m_hWnd) return 0;
+    CClientDC dc(this);
+    // Measured in the font the face draws its text in, else the window's.
+    CRFont* face = StateFont();
+    CFont* font = GetFont();
+    int widest = 0;
+    {
+        const CSelectedObject fontScope(dc.GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
+        for (int i = 0; i < GetCount(); ++i) {
+            CString text;
+            GetLBText(i, text);
+            const int width = face != nullptr ? static_cast<int>(face->GetTextSize(&dc, text, 0).cx)
+                                              : static_cast<int>(dc.GetTextExtent(text).cx);
+            widest = std::max(widest, width);
+        }
+    }
+    CRect box;
+    GetWindowRect(&box);
+    if (m_pTheme == nullptr || m_pTheme->m_pImageArrow == nullptr) return widest + box.Height() + 8;
+    // The face's margins, the arrow button and the text's own indent, as the face draws them.
+    return widest + 2 * m_pTheme->m_nMarginX + m_pTheme->m_pImageArrow->GetSize().cx + 3 + 2;
+}
+
 // Never narrower than a string added before; the list's own font is measured once it drops.
 void CEXComboBox::OnAddString(LPARAM lParam)
 {

@@ -31,6 +31,9 @@ public:
     void SetAutoDroppedWidth(BOOL on);
     BOOL IsAutoDroppedWidth() const { return m_bAutoDroppedWidth; }
     void SetOptimumDroppedWidth();
+    // The width the closed box needs to show its longest item whole: the widest item in the
+    // face's font, its margins and the arrow button (as wide as the box is high without a theme).
+    int GetFittingWidth();
     void SetMaxWidthToDrop(UINT width) { m_nMaxDroppedWidth = width; }
     UINT GetMaxWidthToDrop() const { return m_nMaxDroppedWidth; }
     void SetBaseToDrop(BOOL left) { m_bLeftBase = left; }

@@ -10,6 +10,7 @@
 #include "Fendrix/VUIMeasureTool.h"
 #include "api/annotation/VTextBox.h"
 #include "api/framework/VComposite.h"
+#include "api/render2d/V2DUIDisplayDICOM.h"
 #include "api/render2d/VView.h"
 
 #include <algorithm>
@@ -106,6 +107,26 @@ void AddLabelOf(CVComposite* child, std::vector<CRect>& taken)
     }
 }
 
+// The texts the view's DICOM overlay drew over the picture (its corners, zoom and window): the
+// overlay is a child of the cell view that holds the annotations, so the nearest ancestor with
+// one is searched.
+void AddOverlayTextsAbove(CVComposite* parent, std::vector<CRect>& taken)
+{
+    for (CVComposite* up = parent; up != nullptr; up = up->GetParent()) {
+        bool found = false;
+        for (int i = 0; i < up->GetComponentCount(); ++i) {
+            auto* overlay = dynamic_cast<CV2DUIDisplayDICOM*>(up->GetComponent(i));
+            if (overlay == nullptr)
+                continue;
+            found = true;
+            if (overlay->IsEnabled() != 0 && overlay->IsVisible() != 0)
+                taken.insert(taken.end(), overlay->GetTextRects().begin(), overlay->GetTextRects().end());
+        }
+        if (found)
+            return;
+    }
+}
+
 } // namespace
 
 std::vector<CRect> TakenBy(CVComposite* parent, const CVComposite* self)
@@ -121,6 +142,7 @@ std::vector<CRect> TakenBy(CVComposite* parent, const CVComposite* self)
         if (child != self)
             AddLabelOf(child, taken);
     }
+    AddOverlayTextsAbove(parent, taken);
     return taken;
 }
 

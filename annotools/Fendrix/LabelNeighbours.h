@@ -14,7 +14,8 @@ namespace labelneighbours {
 
 // The rectangles (window pixels) a new label of self keeps clear of: the texts of every other
 // annotation under parent (their text boxes, or the boxes the measurement tools draw their texts
-// in) and the outlines of every region, self's own included.
+// in), the outlines of every region, self's own included, and the texts the view's DICOM
+// overlay drew in its corners.
 FENDRIX_EXPORT std::vector<CRect> TakenBy(CVComposite* parent, const CVComposite* self);
 
 // A text placed by a tool among its own other texts: kept inside view off its edge and gap

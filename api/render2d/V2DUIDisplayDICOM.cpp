@@ -86,6 +86,7 @@ CV2DUIDisplayDICOM& CV2DUIDisplayDICOM::operator=(const CV2DUIDisplayDICOM& othe
     m_hover = other.m_hover;
     m_fontHeight = other.m_fontHeight;
     m_progressive = other.m_progressive;
+    m_textRects = other.m_textRects;
     return *this;
 }
 
@@ -186,12 +187,47 @@ int CV2DUIDisplayDICOM::FontHeightFor(int size, float zoom) const
     return std::min(static_cast<int>(std::trunc(quotient)), unit + 30);
 }
 
+namespace v2duidisplaydicom {
+
+// The pixels a text drawn in rect with format takes, its one-pixel shadow included: measured in
+// the selected font, placed as the format aligns it, cut to the rectangle it is clipped to.
+CRect DrawnExtent(CDC* dc, const CString& text, const CRect& rect, UINT format)
+{
+    CRect measured = rect;
+    dc->DrawText(text, &measured, format | DT_CALCRECT);
+    const int w = std::min(measured.Width(), rect.Width());
+    const int h = measured.Height();
+    int left = rect.left;
+    if ((format & DT_CENTER) != 0)
+        left = rect.left + (rect.Width() - w) / 2;
+    else if ((format & DT_RIGHT) != 0)
+        left = rect.right - w;
+    int top = rect.top;
+    if ((format & DT_SINGLELINE) != 0 && (format & DT_VCENTER) != 0)
+        top = rect.top + (rect.Height() - h) / 2;
+    else if ((format & DT_SINGLELINE) != 0 && (format & DT_BOTTOM) != 0)
+        top = rect.bottom - h;
+    CRect drawn(left, top, left + w, top + h);
+    CRect clip = rect;
+    clip.InflateRect(1, 1);
+    drawn.InflateRect(1, 1);
+    CRect cut;
+    return cut.IntersectRect(&drawn, &clip) ? cut : CRect(0, 0, 0, 0);
+}
+
+} // namespace v2duidisplaydicom
+
 void CV2DUIDisplayDICOM::DrawTextW(CDC* dc, CString text, CRect rect, UINT format, COLORREF colour, COLORREF shadow)
 {
     if (dc == nullptr)
         return;
     if (m_italic == 1)
         text += L"  ";
+    if (!text.IsEmpty()) {
+        const CRect drawn = v2duidisplaydicom::DrawnExtent(dc, text, rect, format);
+        if (!drawn.IsRectEmpty())
+            m_textRects.push_back(drawn);
+    }
     const COLORREF old = dc->SetTextColor(shadow);
     const POINT shifts[4] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
     for (const POINT& shift : shifts) {
@@ -313,7 +349,10 @@ bool CV2DUIDisplayDICOM::PrepareBaseFont(v2duidisplaydicom::DrawState& s)
 
 int CV2DUIDisplayDICOM::Draw(CDC* dc)
 {
-    if (dc == nullptr || m_enabled == 0)
+    if (dc == nullptr)
+        return 0;
+    m_textRects.clear();
+    if (m_enabled == 0)
         return 0;
     v2duidisplaydicom::DrawState s;
     s.dc = dc;

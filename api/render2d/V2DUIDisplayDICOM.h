@@ -9,6 +9,8 @@
 #include "api/render2d/VUIComponent.h"
 #include "base/CString.h"
 
+#include <vector>
+
 class CFont;
 class CVDataUnit;
 class CVPlane;
@@ -63,6 +65,10 @@ public:
     int GetFontHeight() const { return m_fontHeight; }
     CRect GetHotRect() const { return m_hotRect; }
     int GetProgressivePercent() const { return m_progressive; }
+    // Where the last drawing put its texts (the corner fields, the view state, the orientation
+    // letters and notices), in the view's coordinates, shadows included: what a label placed
+    // over the picture keeps clear of. Empty when nothing was drawn.
+    const std::vector<CRect>& GetTextRects() const { return m_textRects; }
 
 private:
     CVView* HostView();
@@ -95,4 +101,5 @@ private:
     int m_hover = 0;
     int m_fontHeight = 0;
     int m_progressive = 0;
+    std::vector<CRect> m_textRects;
 };

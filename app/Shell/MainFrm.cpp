@@ -346,6 +346,8 @@ bool CMainFrame::CloseLater(LPARAM retry)
         return false;
     ZeltoTrace(L"Close main window once the handler below has returned\n");
     ::EndMenu();
+    // An open waiting for a file's header under it gives the wait up, so that it returns soon.
+    ::CancelUiWaits();
     const HWND self = m_hWnd;
     RunOnUiThreadAfter(main_frame::kCloseRetryMs, [self, retry] { ::PostMessageW(self, WM_SYSCOMMAND, SC_CLOSE, retry); });
     return true;

@@ -21,6 +21,11 @@ bool AddManyElements(const std::string& base, const std::string& out, int count)
     return RunHeavyWriter("many " + ShellQuoted(base) + " " + ShellQuoted(out) + " " + std::to_string(count));
 }
 
+bool AddDeepContent(const std::string& base, const std::string& out, int depth)
+{
+    return RunHeavyWriter("deep " + ShellQuoted(base) + " " + ShellQuoted(out) + " " + std::to_string(depth));
+}
+
 bool MakeBaseReport(const std::string& out) { return RunHeavyWriter("sr-base " + ShellQuoted(out) + " - 0"); }
 
 } // namespace benchkit

@@ -1,7 +1,9 @@
-// A report of a million tiny private elements read by the programs' readers, each beside
-// DCMTK's dcmdump reading the same file in the same run: the viewer's header read (the file
-// object up to the pixel data) and the report manager's read and size check (which then refuses
-// it as larger than any report).
+// Reports of a hundred thousand and a million tiny private elements, and one whose content is
+// nested a thousand levels deep, read by the programs' readers, each beside DCMTK's dcmdump
+// reading the same file in the same run: the viewer's header read (the file object up to the
+// pixel data; the deep file refused for its depth) and the report manager's read and checks
+// (which open the smaller report and refuse the larger as larger than any report, the deep one
+// for its depth).
 #include "Torvel/TorvelApp.h"
 #include "Torvel/TorvelDoc.h"
 
@@ -24,22 +26,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A report with the elements added; made once per run.
+// The heavy reports, by the index the benchmarks take; made once per run.
+enum HeavyKind { kHundredThousand, kMillion, kThousandDeep, kKinds };
+
 class HeavyFiles {
 public:
     HeavyFiles() : m_folder("pelidor_bench_heavy_")
     {
         const std::string base = (m_folder.path() / "base.dcm").string();
-        m_report = (m_folder.path() / "report.dcm").string();
+        const char* names[kKinds] = {"many100k.dcm", "many1m.dcm", "deep1000.dcm"};
+        for (int i = 0; i < kKinds; ++i)
+            m_reports[i] = (m_folder.path() / names[i]).string();
         m_made = benchkit::MakeBaseReport(base) &&
-                 benchkit::AddManyElements(base, m_report, benchkit::SmokeOr(10000, 1000000));
+                 benchkit::AddManyElements(base, m_reports[kHundredThousand], benchkit::SmokeOr(1000, 100000)) &&
+                 benchkit::AddManyElements(base, m_reports[kMillion], benchkit::SmokeOr(10000, 1000000)) &&
+                 benchkit::AddDeepContent(base, m_reports[kThousandDeep], 1000);
     }
     bool made() const { return m_made; }
-    const std::string& report() const { return m_report; }
+    const std::string& report(int kind) const { return m_reports[kind]; }
 
 private:
     benchkit::ScratchFolder m_folder;
-    std::string m_report;
+    std::string m_reports[kKinds];
     bool m_made = false;
 };
 
@@ -49,34 +57,38 @@ const HeavyFiles& heavyFiles()
     return files;
 }
 
-void DcmdumpOf(benchmark::State& state, const std::string& file)
+void BM_Heavy_Dcmdump(benchmark::State& state)
 {
     if (!heavyFiles().made()) {
         state.SkipWithError("the heavy files could not be made");
         return;
     }
-    benchkit::RunPeerProcess(state, "dcmdump " + benchkit::ShellQuoted(file) + " > /dev/null 2>&1",
+    benchkit::RunPeerProcess(state,
+                             "dcmdump " + benchkit::ShellQuoted(heavyFiles().report(static_cast<int>(state.range(0)))) +
+                                 " > /dev/null 2>&1",
                              "dcmdump did not read the file");
 }
 
-void BM_ManyElements_Dcmdump_Report(benchmark::State& state) { DcmdumpOf(state, heavyFiles().report()); }
-
-void BM_ManyElements_ViewerHeader(benchmark::State& state)
+// The many-element reports are read whole; the deep one is refused for its depth.
+void BM_Heavy_ViewerHeader(benchmark::State& state)
 {
     if (!heavyFiles().made()) {
         state.SkipWithError("the heavy files could not be made");
         return;
     }
+    const int kind = static_cast<int>(state.range(0));
     CDcmApp::DcmInit();
     {
         CDcmApp app;
         app.Register(L"BENCH");
-        const CString name(heavyFiles().report().c_str());
+        const CString name(heavyFiles().report(kind).c_str());
         for (auto _ : state) {
             CDcmObject object;
             long offset = 0;
-            if (object.Open(name) != DCM_SUCCESS || object.ReadFileUptoTag(app, 0x7FE0000F, &offset) != DCM_SUCCESS)
-                state.SkipWithError("the file object could not read the file");
+            const bool read =
+                object.Open(name) == DCM_SUCCESS && object.ReadFileUptoTag(app, 0x7FE0000F, &offset) == DCM_SUCCESS;
+            if (read != (kind != kThousandDeep) || (!read && object.GetStatus() != MC_NESTING_TOO_DEEP))
+                state.SkipWithError("the file object did not read the file as it should");
             benchmark::DoNotOptimize(offset);
         }
     }
@@ -85,7 +97,7 @@ void BM_ManyElements_ViewerHeader(benchmark::State& state)
 
 int AnswerOk(LPCWSTR, LPCWSTR, UINT, void*) { return IDOK; }
 
-void BM_ManyElements_ReportManager(benchmark::State& state)
+void BM_Heavy_ReportManager(benchmark::State& state)
 {
     if (!heavyFiles().made()) {
         state.SkipWithError("the heavy files could not be made");
@@ -94,7 +106,7 @@ void BM_ManyElements_ReportManager(benchmark::State& state)
     SetMessageBoxHook(AnswerOk, nullptr);
     CDcmApp::DcmInit();
     CTorvelApp::DcmApp().Register(L"BENCH");
-    const std::wstring name = fs::path(heavyFiles().report()).wstring();
+    const std::wstring name = fs::path(heavyFiles().report(static_cast<int>(state.range(0)))).wstring();
     for (auto _ : state) {
         CTorvelDoc doc;
         benchmark::DoNotOptimize(doc.OnOpenDocument(name.c_str()));
@@ -104,9 +116,9 @@ void BM_ManyElements_ReportManager(benchmark::State& state)
     SetMessageBoxHook(nullptr, nullptr);
 }
 
-BENCHMARK(BM_ManyElements_Dcmdump_Report)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_ManyElements_ViewerHeader)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ManyElements_ReportManager)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Heavy_Dcmdump)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Heavy_ViewerHeader)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Heavy_ReportManager)->DenseRange(0, kKinds - 1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -117,10 +129,20 @@ int main(int argc, char** argv)
         return 1;
     benchkit::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("a report of a million tiny elements, up to the pixel data", "viewer's header read / dcmdump",
-                        "BM_ManyElements_ViewerHeader", "BM_ManyElements_Dcmdump_Report/manual_time", "aim: under 3");
-    reporter.printRatio("a report of a million tiny elements, read and refused", "report manager / dcmdump",
-                        "BM_ManyElements_ReportManager", "BM_ManyElements_Dcmdump_Report/manual_time", "aim: under 3");
+    const struct {
+        int kind;
+        const char* what;
+    } files[] = {{kHundredThousand, "a report of a hundred thousand tiny elements"},
+                 {kMillion, "a report of a million tiny elements"},
+                 {kThousandDeep, "a report nested a thousand levels deep"}};
+    for (const auto& file : files) {
+        const std::string arg = "/" + std::to_string(file.kind);
+        const std::string peer = "BM_Heavy_Dcmdump" + arg + "/manual_time";
+        reporter.printRatio(std::string(file.what) + ", up to the pixel data", "viewer's header read / dcmdump",
+                            "BM_Heavy_ViewerHeader" + arg, peer, "aim: under 3");
+        reporter.printRatio(std::string(file.what) + ", read and checked", "report manager / dcmdump",
+                            "BM_Heavy_ReportManager" + arg, peer, "aim: under 3");
+    }
     benchmark::Shutdown();
     return 0;
 }

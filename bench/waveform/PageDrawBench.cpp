@@ -124,8 +124,14 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("12-lead page", "view / plain buffer", "BM_Page_View", "BM_Page_Reference",
                         "within 2, under 10 ms");
-    reporter.printRatio("an ECG of a million tiny elements, read and listed", "waveform viewer / dcmdump",
-                        "BM_HeavyEcg_WaveformViewer", "BM_HeavyEcg_Dcmdump/manual_time", "aim: under 3");
+    const char* heavy[] = {"an ECG of a hundred thousand tiny elements, read and listed",
+                           "an ECG of a million tiny elements, read and listed",
+                           "an ECG nested a thousand levels deep, refused"};
+    for (int kind = 0; kind < 3; ++kind) {
+        const std::string arg = "/" + std::to_string(kind);
+        reporter.printRatio(heavy[kind], "waveform viewer / dcmdump", "BM_HeavyEcg_WaveformViewer" + arg,
+                            "BM_HeavyEcg_Dcmdump" + arg + "/manual_time", "aim: under 3");
+    }
     benchmark::Shutdown();
     return 0;
 }

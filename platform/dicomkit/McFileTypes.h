@@ -16,6 +16,7 @@ constexpr MC_STATUS MC_NO_MORE_ERRORS = static_cast<MC_STATUS>(4047);
 constexpr MC_STATUS MC_FILE_SYSTEM_ERROR = static_cast<MC_STATUS>(4048);
 constexpr MC_STATUS MC_CANNOT_CONVERT_PIXELS = static_cast<MC_STATUS>(4049);
 constexpr MC_STATUS MC_NESTING_TOO_DEEP = static_cast<MC_STATUS>(4051);    // sequences past the readers' depth
+constexpr MC_STATUS MC_DIRECTORY_CYCLE = static_cast<MC_STATUS>(4052);     // DICOMDIR records that lead back to one another
 
 // Supplies the next bytes of a Part 10 file: sets the byte count and a buffer that
 // stays valid until the next call, and the last flag with the final bytes.

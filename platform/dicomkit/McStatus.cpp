@@ -59,6 +59,7 @@ constexpr StatusText kTexts[] = {
     {MC_FILE_SYSTEM_ERROR, "File system error"},
     {MC_CANNOT_CONVERT_PIXELS, "Pixel data cannot be encoded in the transfer syntax"},
     {MC_NESTING_TOO_DEEP, "Sequences nest deeper than 200 levels"},
+    {MC_DIRECTORY_CYCLE, "DICOMDIR records form a cycle"},
     {MC_MESSAGE_VALIDATES, "Message validates"},
     {MC_NULL_POINTER_PARM, "Null parameter"},
     {MC_INVALID_ASSOC_ID, "Association id is not valid"},

@@ -75,6 +75,24 @@ bool InputBlocked(HWND hwnd)
     return false;
 }
 
+// Where the mouse over a window goes, as on Windows: past a disabled child window to its
+// parent, the first window up the chain with nothing disabled above it (a click on a disabled
+// pane still reaches the frame that holds it); nowhere when the top-level window is disabled.
+HWND MouseTarget(HWND hwnd)
+{
+    HWND target = hwnd;
+    for (HWND h = hwnd; h; h = GetParent(h)) {
+        WindowObj* w = FindWindowObj(h);
+        if (!w) break;
+        if (!IsWindowEnabled(h)) {
+            if (!w->parent) return nullptr;
+            target = GetParent(h);
+        }
+        if (!w->parent) break;
+    }
+    return target;
+}
+
 bool Deliver(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, const std::function<bool()>& native, bool* result)
 {
     MSG m{hwnd, msg, wParam, lParam, 0, POINT{g_cursor.x(), g_cursor.y()}};
@@ -195,6 +213,10 @@ bool MouseEvent(HWND hwnd, WindowObj& w, QMouseEvent* me, const std::function<bo
     // Before the disabled test: the window Qt chose may be a disabled one under the press's own.
     if (RoutedByStaleGrab(hwnd, me, screen)) return *result = true;
     if (InputBlocked(hwnd)) {
+        const HWND target = MouseTarget(hwnd);
+        WindowObj* enabled = target != nullptr && target != hwnd ? FindWindowObj(target) : nullptr;
+        if (enabled != nullptr && enabled->widget)
+            SendMouseTo(enabled->widget.data(), me);
         *result = true;
         return true;
     }

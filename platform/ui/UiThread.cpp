@@ -10,9 +10,13 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 namespace {
+
+// The interface thread's own: a count, as Windows keeps the state of a menu's loop.
+std::atomic<unsigned int> g_uiWaitCancels{0};
 
 // Queued work keeps the library of its code loaded until it has run or been dropped: a
 // plug-in unloaded meanwhile would leave the queue calling into unmapped code. The task goes
@@ -84,4 +88,14 @@ void PauseWhileUiRuns(unsigned int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(static_cast<int>(milliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+unsigned int UiWaitCancelCount()
+{
+    return g_uiWaitCancels.load();
+}
+
+void CancelUiWaits()
+{
+    ++g_uiWaitCancels;
 }

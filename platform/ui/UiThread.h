@@ -19,6 +19,12 @@ PLATFORM_UI_EXPORT void RunOnUiThreadAfter(unsigned int delay, std::function<voi
 // (windows repaint, input and queued work are handled, as in a modal loop); elsewhere, or
 // where no user interface exists, a plain sleep.
 PLATFORM_UI_EXPORT void PauseWhileUiRuns(unsigned int milliseconds);
+// A wait that runs the message loop through PauseWhileUiRuns (a file read on another thread)
+// can be given up from a handler the loop runs, as EndMenu ends a menu's loop: the wait keeps
+// the count it started at and gives up once the count has changed. CancelUiWaits changes it
+// (a close of the main window that waits for the handlers under it to return).
+PLATFORM_UI_EXPORT unsigned int UiWaitCancelCount();
+PLATFORM_UI_EXPORT void CancelUiWaits();
 // Posts a message whose parameters point at something the message owns: release runs when
 // the message has been handled or dropped (also at once when the window is gone: FALSE).
 PLATFORM_UI_EXPORT BOOL AfxPostMessageOwning(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,

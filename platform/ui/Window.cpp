@@ -1,5 +1,6 @@
 // Windows: creation, destruction, relations, geometry and state.
 #include "ui/detail/Application.h"
+#include "ui/detail/ControlState.h"
 #include "ui/detail/Host.h"
 #include "ui/detail/HandleTable.h"
 #include "ui/detail/TopLevelStack.h"
@@ -207,11 +208,26 @@ void RaiseTopLevel(HWND hwnd)
     KeepPopupsOnTop();
 }
 
+bool IsGroupBox(const WindowObj& w)
+{
+    return w.cls != nullptr && w.cls->kind == WidgetKind::Button && ButtonType(w) == BS_GROUPBOX;
+}
+
+// Windows never lets a group box cover the controls inside it: it paints only its frame and lets
+// the mouse through. Here each window owns its pixels, so a group box is kept under its siblings
+// wherever it stands in the record (a template names the box before what it holds).
+void KeepGroupBoxesUnder(WindowObj& parent)
+{
+    for (HWND h : parent.children)
+        if (WindowObj* c = FindWindowObj(h); c && c->widget && IsGroupBox(*c)) c->widget->lower();
+}
+
 // Qt stacking follows the record: the first child is on top.
 void ApplyZOrder(WindowObj& parent)
 {
     for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it)
         if (WindowObj* c = FindWindowObj(*it); c && c->widget) c->widget->raise();
+    KeepGroupBoxesUnder(parent);
 }
 
 void RemoveFromParent(WindowObj& w)
@@ -345,8 +361,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR name, DWORD style
     widget->setMouseTracking(true);
     widget->setFocusPolicy(Qt::ClickFocus);
     if (child) {
-        FindWindowObj(parent)->children.push_back(hwnd);
+        WindowObj* owner = FindWindowObj(parent);
+        owner->children.push_back(hwnd);
         widget->lower();
+        KeepGroupBoxesUnder(*owner);
     }
     if (g_creationHook) {
         CreationHook hook = g_creationHook;

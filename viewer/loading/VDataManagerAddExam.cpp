@@ -19,6 +19,7 @@
 #include "base/CodePage.h"
 #include "viewer/loading/LoaderTypes.h"
 #include "viewer/loading/VDataManipulator.h"
+#include "viewer/loading/VHeaderReadAhead.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/workflow/VExtCallBroker.h"
 
@@ -101,6 +102,12 @@ struct MediumReadAhead {
         if (loader != nullptr)
             loader->EndHeaderReadAhead();
     }
+    // Whether the reads were given up (the main window is being closed): the study is not opened.
+    bool GivenUp() const
+    {
+        const std::shared_ptr<CVHeaderReadAhead> ahead = loader != nullptr ? loader->HeaderReadAhead() : nullptr;
+        return ahead && ahead->Cancelled();
+    }
     MediumReadAhead(const MediumReadAhead&) = delete;
     MediumReadAhead& operator=(const MediumReadAhead&) = delete;
 
@@ -144,11 +151,20 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
         study->SetExternalOpenType(lockType);
         if ((openType == 1 || openType == 3) && study->ExistBurnXml() == 0)
             SetProgress(1, InstanceCount(studyNode));
+        bool givenUp = false;
         {
             const MediumReadAhead ahead(studyNode, *study, openType);
             IXMLDOMNodeListPtr images = SelectNodes(studyNode, L"series[modality/text() !='KO']");
-            for (long i = 0; images && i < images->Getlength(); ++i)
+            for (long i = 0; images && i < images->Getlength() && !givenUp; ++i) {
                 study->CreateSeries(images->Getitem(i), openType, 0, 1, 0);
+                givenUp = ahead.GivenUp();
+            }
+        }
+        if (givenUp) {
+            ZeltoTraceEx(L"[AddExam] the headers' read was given up: the study is not opened\n");
+            SetProgress(0, -1);
+            m_strCurrentStudyUID = keptCurrent;
+            return 0;
         }
         IXMLDOMNodeListPtr keyObjects = SelectNodes(studyNode, L"series[modality/text() ='KO']");
         for (long i = 0; keyObjects && i < keyObjects->Getlength(); ++i)

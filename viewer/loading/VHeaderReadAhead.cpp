@@ -5,6 +5,7 @@
 #include "base/UsableCores.h"
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
 #include <utility>
 
@@ -19,10 +20,14 @@ constexpr unsigned kMaxThreads = 2;
 // size are all that a batch's new records may take of the old.
 constexpr std::size_t kRehomeBatch = 256;
 
+// How long a take with a waiter waits for the threads before it hands the time to the waiter.
+constexpr std::chrono::milliseconds kWaitStep{5};
+
 } // namespace headerreadahead
 
-CVHeaderReadAhead::CVHeaderReadAhead(const std::vector<CString>& paths, Reader reader, unsigned threads)
-    : m_reader(std::move(reader)), m_slots(paths.size()), m_unread(paths.size())
+CVHeaderReadAhead::CVHeaderReadAhead(const std::vector<CString>& paths, Reader reader, unsigned threads,
+                                     Waiter waiter)
+    : m_reader(std::move(reader)), m_waiter(std::move(waiter)), m_slots(paths.size()), m_unread(paths.size())
 {
     for (std::size_t i = 0; i < paths.size(); ++i) {
         m_slots[i].path = paths[i];
@@ -50,36 +55,55 @@ CVHeaderReadAhead::~CVHeaderReadAhead()
 
 void CVHeaderReadAhead::Stop()
 {
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        if (std::exchange(m_stopped, true))
+            return;
+    }
+    m_read.notify_all();
+    // Off the stopping thread's time (the interface thread's, before the study shows): the
+    // reads under way are waited for, the records made anew, then the headers not taken, what
+    // the threads made of those taken and the listing freed.
+    try {
+        m_tidy = std::thread([this] { Tidy(); });
+    } catch (const std::system_error&) {
+        Tidy();
+    }
+}
+
+void CVHeaderReadAhead::Tidy()
+{
     std::vector<Slot> slots;
     std::unordered_map<std::wstring, Listing> listings;
     std::vector<int> taken;
     {
         std::unique_lock<std::mutex> hold(m_lock);
-        if (std::exchange(m_stopped, true))
-            return;
         m_read.wait(hold, [this] { return m_reading == 0; });
         slots.swap(m_slots);
         listings.swap(m_listings);
         taken.swap(m_taken);
     }
-    // Off the stopping thread's time (the interface thread's, before the study shows): the
-    // records made anew, then the headers not taken, what the threads made of those taken and
-    // the listing freed.
-    auto tidy = [slots = std::move(slots), listings = std::move(listings), taken = std::move(taken)]() mutable {
-        // A few hundred at a time, so that the toolkit's other callers wait little between.
-        for (std::size_t at = 0; at < taken.size(); at += headerreadahead::kRehomeBatch) {
-            const auto from = taken.begin() + static_cast<std::ptrdiff_t>(at);
-            const std::size_t count = std::min(headerreadahead::kRehomeBatch, taken.size() - at);
-            CDcmObject::RehomeObjects(std::vector<int>(from, from + static_cast<std::ptrdiff_t>(count)));
-        }
-        slots.clear();
-        listings.clear();
-    };
-    try {
-        m_tidy = std::thread(std::move(tidy));
-    } catch (const std::system_error&) {
-        // Without a thread all is freed as it is: the records only keep their pages.
+    // A few hundred at a time, so that the toolkit's other callers wait little between.
+    for (std::size_t at = 0; at < taken.size(); at += headerreadahead::kRehomeBatch) {
+        const auto from = taken.begin() + static_cast<std::ptrdiff_t>(at);
+        const std::size_t count = std::min(headerreadahead::kRehomeBatch, taken.size() - at);
+        CDcmObject::RehomeObjects(std::vector<int>(from, from + static_cast<std::ptrdiff_t>(count)));
     }
+}
+
+void CVHeaderReadAhead::Cancel()
+{
+    {
+        const std::lock_guard<std::mutex> hold(m_lock);
+        m_cancelled = true;
+    }
+    m_read.notify_all();
+}
+
+bool CVHeaderReadAhead::Cancelled() const
+{
+    const std::lock_guard<std::mutex> hold(m_lock);
+    return m_cancelled;
 }
 
 bool CVHeaderReadAhead::Finished() const
@@ -97,7 +121,7 @@ unsigned CVHeaderReadAhead::ThreadCount()
 CVHeaderReadAhead::Slot* CVHeaderReadAhead::Claim()
 {
     const std::lock_guard<std::mutex> hold(m_lock);
-    while (!m_stopped && m_next < m_slots.size()) {
+    while (!m_stopped && !m_cancelled && m_next < m_slots.size()) {
         Slot& slot = m_slots[m_next++];
         if (slot.state == State::Waiting) {
             slot.state = State::Reading;
@@ -137,20 +161,18 @@ void CVHeaderReadAhead::Work()
 std::unique_ptr<CVLocalHeader> CVHeaderReadAhead::Take(const CString& path)
 {
     std::unique_lock<std::mutex> hold(m_lock);
-    if (m_stopped)
+    if (m_stopped || m_cancelled)
         return nullptr;
     const auto found = m_listings.find(path.str());
     if (found == m_listings.end() || found->second.asked >= found->second.slots.size())
         return nullptr;
     Slot& slot = m_slots[found->second.slots[found->second.asked++]];
-    if (slot.state == State::Waiting) {
+    if (slot.state == State::Waiting && !m_waiter) {
         slot.state = State::Taken;
         --m_unread;
         return nullptr;
     }
-    // A stop meanwhile hands the slots to be freed: the slot is not touched again then.
-    m_read.wait(hold, [&] { return m_stopped || slot.state != State::Reading; });
-    if (m_stopped)
+    if (!WaitUntilRead(hold, slot))
         return nullptr;
     slot.state = State::Taken;
     if (slot.error)
@@ -167,4 +189,24 @@ std::unique_ptr<CVLocalHeader> CVHeaderReadAhead::Take(const CString& path)
         m_taken.push_back(taken->header->GetId());
     }
     return taken;
+}
+
+bool CVHeaderReadAhead::WaitUntilRead(std::unique_lock<std::mutex>& hold, const Slot& slot)
+{
+    // A stop meanwhile hands the slots to be freed: the slot is not touched again then.
+    const auto over = [&] { return m_stopped || m_cancelled || slot.state == State::Read; };
+    if (!m_waiter) {
+        m_read.wait(hold, over);
+    } else {
+        while (!m_read.wait_for(hold, headerreadahead::kWaitStep, over)) {
+            hold.unlock();
+            const bool goOn = m_waiter();
+            hold.lock();
+            if (!goOn && !m_stopped)
+                m_cancelled = true;
+        }
+        if (m_cancelled)
+            m_read.notify_all();
+    }
+    return !m_stopped && !m_cancelled;
 }

@@ -253,8 +253,10 @@ void CVLoader::ReserveFrameMemory(CLData* data, CVDataFrameInfo* frame, CLImage*
         ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] BK ORDER = Alloc in thread.");
         return;
     }
-    // A local file's frame that has no bytes to fetch is no lack of memory: the file says why.
-    if (data->m_nRawSize == 0 && vloader::IsLocalFile(frame->GetParentInstance())) {
+    // A local file's frame that has no bytes to fetch is no lack of memory: the file says why, or
+    // why the study list refused it.
+    if (data->m_nRawSize == 0 && (vloader::IsLocalFile(frame->GetParentInstance()) ||
+                                  vloader::IsRefusedFile(frame->GetParentInstance(), frame))) {
         data->m_nState = FDS_ERROR;
         frame->SetLoaderErrorMsg(vloader::NoBytesMessage(frame->GetParentInstance(), frame));
         return;

@@ -21,6 +21,7 @@
 #include "viewer/loading/VLoaderRetriever.h"
 #include "viewer/loading/VMemoryManager.h"
 #include "viewer/module/XQuenrrAdarov.h"
+#include "ui/UiThread.h"
 
 #include <algorithm>
 #include <cstring>
@@ -32,6 +33,8 @@ namespace loaderheader {
 constexpr unsigned long kBeforePixelData = 0x7FE0000F;
 constexpr DWORD kHeaderStep = 92160;
 constexpr DWORD kFeedChunk = 16384;
+// A header still being read is waited for this long at a time with the message loop running.
+constexpr unsigned int kHeaderWaitStepMs = 10;
 
 CDcmApp* DcmApp()
 {
@@ -373,8 +376,16 @@ void CVLoader::BeginHeaderReadAhead(const std::vector<CString>& paths)
     CDcmApp* app = loaderheader::DcmApp();
     if (app == nullptr || paths.empty())
         return;
+    // The build waits for a header with the message loop running (a file of a million elements
+    // takes seconds to read): the windows repaint and answer meanwhile, and a close of the main
+    // window meanwhile gives the wait up.
+    auto waiter = [cancels = UiWaitCancelCount()] {
+        PauseWhileUiRuns(loaderheader::kHeaderWaitStepMs);
+        return UiWaitCancelCount() == cancels;
+    };
     auto ahead = std::make_shared<CVHeaderReadAhead>(
-        paths, [app](const CString& path) { return ReadLocalHeader(app, path); }, CVHeaderReadAhead::ThreadCount());
+        paths, [app](const CString& path) { return ReadLocalHeader(app, path); }, CVHeaderReadAhead::ThreadCount(),
+        std::move(waiter));
     const std::lock_guard<std::mutex> hold(m_readAheadLock);
     m_readAhead = std::move(ahead);
 }
@@ -542,6 +553,11 @@ int CVLoader::LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, 
             *out = image->GetDcmObject();
         ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Success!");
         return 1;
+    }
+    // The open the read-ahead serves was given up: its files are not read here instead.
+    if (const std::shared_ptr<CVHeaderReadAhead> ahead = HeaderReadAhead(); ahead && ahead->Cancelled()) {
+        ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve given up with the open [Path:%s]", path.GetString());
+        return 0;
     }
     CDcmApp* app = loaderheader::DcmApp();
     CxDcmParser parser;

@@ -66,8 +66,19 @@ bool IsLocalFile(CVDataInstanceInfo* instance)
            instance->GetVolumeCode(0).IsEmpty();
 }
 
+bool IsRefusedFile(CVDataInstanceInfo* instance, CVDataFrameInfo* frame)
+{
+    if (instance == nullptr || frame == nullptr || !instance->GetFileLocation(0).IsEmpty() ||
+        !instance->GetShareName(0).IsEmpty() || !instance->GetVolumeCode(0).IsEmpty())
+        return false;
+    const CString known = frame->GetLoaderErrorMsg();
+    return !known.IsEmpty() && known != kFromServer;
+}
+
 CString NoBytesMessage(CVDataInstanceInfo* instance, CVDataFrameInfo* frame)
 {
+    if (IsRefusedFile(instance, frame))
+        return frame->GetLoaderErrorMsg();
     if (!IsLocalFile(instance) || frame == nullptr)
         return kFromServer;
     const CString known = frame->GetLoaderErrorMsg();

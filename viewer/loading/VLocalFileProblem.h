@@ -10,7 +10,9 @@ class CVDataInstanceInfo;
 namespace vloader {
 
 // "I7: the file is empty (/media/disc/DICOM/S2)", worked out once a frame (the file is read
-// whole for it); "Err:Insufficient information from server" for a frame of no local file.
+// whole for it); for a medium's record that names no file, why the study list refused it, as
+// its first frame was told ("I7: its file ID ..\I7 leads outside the medium (/media/disc/DICOMDIR)");
+// "Err:Insufficient information from server" for any other frame of no local file.
 CString NoBytesMessage(CVDataInstanceInfo* instance, CVDataFrameInfo* frame);
 // "I7: the file is empty (/media/disc/DICOM/S2)" of a local file's frame, worked out anew.
 CString LocalFileMessage(CVDataInstanceInfo* instance, CVDataFrameInfo* frame);
@@ -19,5 +21,7 @@ CString LocalFileMessage(CVDataInstanceInfo* instance, CVDataFrameInfo* frame);
 CString FailureMessage(CVDataFrameInfo* frame);
 // Whether the instance's first location is a file on this machine.
 bool IsLocalFile(CVDataInstanceInfo* instance);
+// Whether the instance is a medium's record that names no file, its first frame told why.
+bool IsRefusedFile(CVDataInstanceInfo* instance, CVDataFrameInfo* frame);
 
 } // namespace vloader

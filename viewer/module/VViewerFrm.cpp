@@ -295,10 +295,10 @@ void CVViewerFrm::GetMonitorArea(CRect* rect)
         rect->top += static_cast<int>(ratio * CVWndMonitorToolBar::kDesignHeight);
 }
 
-int CVViewerFrm::RefreshToolboxes()
+int CVViewerFrm::RefreshToolboxes(CVToolboxDataManager* manager)
 {
     for (const auto& container : m_toolboxes)
-        container->SyncToolboxes(nullptr, 1);
+        container->SyncToolboxes(manager, 1);
     return 1;
 }
 

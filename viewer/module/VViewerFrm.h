@@ -47,7 +47,9 @@ public:
     int RecalcLayoutEx(int width, int height, int repaintMask, int informTheme, int value);
     // The monitor area a layout pass would leave, moving nothing.
     virtual void GetMonitorArea(CRect* rect);
-    int RefreshToolboxes();
+    // Brings every toolbox container in line with a toolbox data manager (the global one when
+    // none is given).
+    int RefreshToolboxes(CVToolboxDataManager* manager = nullptr);
     // 5 shows, 0 hides the monitor toolbar.
     virtual void SetToolbarMode(int showState);
     // 0 the toolbox, 1 the thumbnail bar; any other value only lays the frame out again.

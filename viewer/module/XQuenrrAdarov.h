@@ -4,14 +4,16 @@
 #pragma once
 
 #include "api/host/IXCommonModule.h"
+#include "api/host/ModuleMessageRecord.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "viewer/module/HalvexExport.h"
 
+#include <vector>
+
 class CVDataInstanceInfo;
 class CVDataStudyInfo;
 class CXEvalTime;
-class IXMLDOMNodePtr;
 
 class HALVEX_EXPORT CXQuenrrAdarov : public IXCommonModule {
 public:
@@ -71,6 +73,16 @@ public:
 
 private:
     struct OpenRun;
+    struct QueuedOpen {
+        ModuleMessageRecord record;
+        int mode = 0;
+    };
+    // An open under way runs the message loop while it waits for a file's header or asks the
+    // user; the opens asked for meanwhile wait here for it to end, in their order.
+    int m_nOpening = 0;
+    std::vector<QueuedOpen> m_queuedOpens;
+    // The open's steps, OpenStudy's own after the checks.
+    int RunOpen(void* data, int mode);
     int OpenInMode(OpenRun& run, int mode);
     int OpenNormal(OpenRun& run);
     int OpenLocalFolder(OpenRun& run);

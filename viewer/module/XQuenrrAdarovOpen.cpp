@@ -89,6 +89,17 @@ bool StudyMidnight(const CString& text, std::time_t& midnight)
     return midnight != static_cast<std::time_t>(-1) && day.tm_mday == asked.tm_mday && day.tm_mon == asked.tm_mon;
 }
 
+// Marks an open under way for as long as it runs.
+struct OpeningMark {
+    explicit OpeningMark(int& depth) : m_depth(depth) { ++m_depth; }
+    ~OpeningMark() { --m_depth; }
+    OpeningMark(const OpeningMark&) = delete;
+    OpeningMark& operator=(const OpeningMark&) = delete;
+
+private:
+    int& m_depth;
+};
+
 _WORKLIST_MSG MessageOf(const ModuleMessageRecord* record, IXMLDOMNodePtr& request)
 {
     _WORKLIST_MSG message;
@@ -150,10 +161,31 @@ int CXQuenrrAdarov::PreopenProcessing(UINT id, IXCommonModule* sender, void* dat
 
 int CXQuenrrAdarov::OpenStudy(void* data, int mode)
 {
-    using namespace quenrr_adarov_open;
     ZeltoTraceEx(L"Open study Start\r\n");
     if (data == nullptr)
         return 0;
+    // The record is the sender's only for the call: the queued open keeps its own copy.
+    if (m_nOpening > 0) {
+        ZeltoTraceEx(L"Open study waits for the open under way\r\n");
+        m_queuedOpens.push_back({*static_cast<ModuleMessageRecord*>(data), mode});
+        return 0;
+    }
+    int result = 0;
+    {
+        const quenrr_adarov_open::OpeningMark opening(m_nOpening);
+        result = RunOpen(data, mode);
+    }
+    while (!m_queuedOpens.empty()) {
+        QueuedOpen next = std::move(m_queuedOpens.front());
+        m_queuedOpens.erase(m_queuedOpens.begin());
+        OpenStudy(&next.record, next.mode);
+    }
+    return result;
+}
+
+int CXQuenrrAdarov::RunOpen(void* data, int mode)
+{
+    using namespace quenrr_adarov_open;
     OpenRun run;
     run.message = MessageOf(static_cast<ModuleMessageRecord*>(data), run.request);
     HandVolumesToServer(run.request);

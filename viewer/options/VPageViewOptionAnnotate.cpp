@@ -100,8 +100,8 @@ void AddTextRows(CDialogTemplate& t, const AnnotatePage::TextRow& text, const An
 void RegisterTemplate()
 {
     static const bool registered = [] {
-        // As tall as the general page: the sheet takes the size of its largest page.
-        CDialogTemplate t(L"Annotations", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 422, 312, L"Tahoma", 8);
+        // No larger than the toolbar page: the sheet takes the size of its largest page.
+        CDialogTemplate t(L"Annotations", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 520, 328, L"Tahoma", 8);
         for (int i = 0; i < 5; ++i)
             AddLineRow(t, AnnotatePage::kLines[i], 12, static_cast<short>(30 + 15 * (i < 4 ? i : 3)));
         t.LText(L"Line Width", -1, 82, 18, 36, 10);
@@ -124,16 +124,18 @@ void RegisterTemplate()
         t.ComboBox(AnnotatePage::kCursor, 64, 196, 108, 13, kDropList);
         t.LText(L"Line Length", 7575, 12, 214, 50, 10);
         t.ComboBox(AnnotatePage::kLineLength, 64, 212, 108, 13, kDropList);
+        // The options' longest captions and the two notes each take a line of their own: the
+        // group spans the width the sheet gives every page (its toolbar page's), in two columns.
         for (int i = 0; i < AnnotatePage::kSwitchCount; ++i) {
             const auto& s = AnnotatePage::kSwitches[i];
-            const auto x = static_cast<short>(i < 6 ? 12 : 216);
+            const auto x = static_cast<short>(i < 6 ? 12 : 266);
             const auto y = static_cast<short>(238 + 10 * (i < 6 ? i : i - 6));
-            t.AutoCheckBox(s.caption, static_cast<int>(s.id), x, y, 196, 10, WS_TABSTOP);
+            t.AutoCheckBox(s.caption, static_cast<int>(s.id), x, y, 248, 10, WS_TABSTOP);
         }
-        t.LText(L"", 7389, 216, 290, 98, 9);
-        t.LText(L"", 7388, 316, 290, 98, 9);
-        t.GroupBox(L"Option", 7095, 6, 228, 410, 74);
-        t.LText(L"", 7387, 12, 303, 400, 8);
+        t.LText(L"", 7389, 12, 300, 248, 9);
+        t.LText(L"", 7388, 266, 300, 248, 9);
+        t.GroupBox(L"Option", 7095, 6, 228, 508, 84);
+        t.LText(L"", 7387, 12, 316, 500, 9);
         AfxRegisterDialogTemplate(AnnotatePage::kTemplateId, t);
         return true;
     }();

@@ -60,23 +60,26 @@ void RegisterTemplate()
         // As large as the sheet's page area: the preview holds a preset's groups side by side,
         // and the controls under it stay clear of them.
         CDialogTemplate t(L"Toolbars", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 520, 500, L"Tahoma", 8);
+        // The left column as wide as the tool tabs need to show every caption whole; the
+        // preview's groups wrap into rows in the rest.
         t.AutoRadioButton(L" Simple", Page::kSimple, 8, 6, 60, 10, WS_GROUP | WS_TABSTOP);
         t.AutoRadioButton(L" Advanced", Page::kAdvanced, 70, 6, 60, 10);
-        t.EditText(Page::kName, 8, 20, 122, 13, ES_AUTOHSCROLL | WS_TABSTOP);
-        t.PushButton(L"New", Page::kNew, 8, 36, 38, 14, WS_TABSTOP);
-        t.PushButton(L"Edit", Page::kEdit, 50, 36, 38, 14, WS_TABSTOP);
-        t.PushButton(L"Delete", Page::kDelete, 92, 36, 38, 14, WS_TABSTOP);
+        t.EditText(Page::kName, 8, 20, 176, 13, ES_AUTOHSCROLL | WS_TABSTOP);
+        t.PushButton(L"New", Page::kNew, 8, 36, 56, 14, WS_TABSTOP);
+        t.PushButton(L"Edit", Page::kEdit, 68, 36, 56, 14, WS_TABSTOP);
+        t.PushButton(L"Delete", Page::kDelete, 128, 36, 56, 14, WS_TABSTOP);
         t.Control(L"List1", Page::kPresets, L"SysListView32",
-                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 8, 54, 122, 120);
-        t.Control(L"Tab1", Page::kTabs, L"SysTabControl32", WS_VISIBLE | WS_TABSTOP, 8, 180, 122, 312);
-        t.GroupBox(L" Toolbar preview ", Page::kPreview, 136, 6, 376, 400);
-        t.PushButton(L" Trash box ", Page::kTrash, 136, 412, 50, 40);
-        t.PushButton(L"Add group", Page::kAddGroup, 192, 412, 60, 14, WS_TABSTOP);
-        t.AutoCheckBox(L" Set as default", Page::kDefault, 260, 412, 122, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Set as context toolbar", Page::kContext, 260, 424, 122, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Set as context toolbar - Mammo", Page::kContextMammo, 260, 436, 122, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Display related exam list", Page::kRelatedExams, 386, 412, 126, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Only matched HP list", Page::kMatchedHP, 386, 424, 126, 10, WS_TABSTOP);
+                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 8, 54, 176, 120);
+        t.Control(L"Tab1", Page::kTabs, L"SysTabControl32", WS_VISIBLE | WS_TABSTOP, 8, 180, 176, 312);
+        t.GroupBox(L" Toolbar preview ", Page::kPreview, 190, 6, 322, 400);
+        // The trash picture above its caption: beside it the caption had no room.
+        t.PushButton(L" Trash box ", Page::kTrash, 190, 412, 50, 48);
+        t.PushButton(L"Add group", Page::kAddGroup, 246, 412, 60, 14, WS_TABSTOP);
+        t.AutoCheckBox(L" Set as default", Page::kDefault, 312, 412, 200, 10, WS_TABSTOP);
+        t.AutoCheckBox(L" Set as context toolbar", Page::kContext, 312, 424, 200, 10, WS_TABSTOP);
+        t.AutoCheckBox(L" Set as context toolbar - Mammo", Page::kContextMammo, 312, 436, 200, 10, WS_TABSTOP);
+        t.AutoCheckBox(L" Display related exam list", Page::kRelatedExams, 312, 448, 200, 10, WS_TABSTOP);
+        t.AutoCheckBox(L" Only matched HP list", Page::kMatchedHP, 312, 460, 200, 10, WS_TABSTOP);
         t.PushButton(L"Save", Page::kSave, 408, 482, 50, 14, WS_TABSTOP);
         t.PushButton(L"Cancel", Page::kCancel, 462, 482, 50, 14, WS_TABSTOP);
         AfxRegisterDialogTemplate(Page::kTemplateId, t);

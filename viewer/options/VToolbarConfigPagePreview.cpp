@@ -342,6 +342,7 @@ void CVToolbarConfigPage::LoadTrashImage()
                               RGB(255, 0, 255));
     toolbox::ViewerResources();
     m_buttons[6].SetIcon(m_trashImage.get());
+    m_buttons[6].SetArrange(CEXButton::ARRANGE_ICON_TOP);
 }
 
 bool CVToolbarConfigPage::HandleDragMessage(MSG* msg)

@@ -4,6 +4,7 @@
 #include "Wendril/EXResMngr.h"
 #include "Wendril/RImage.h"
 #include "Ylvane/XMsgBox.h"
+#include "ui/ClientDC.h"
 #include "ui/CommonControls.h"
 #include "ui/DialogTemplate.h"
 #include "ui/WinMessages.h"
@@ -13,6 +14,9 @@
 #include "viewer/protocol/VHPMonitorWnd.h"
 #include "viewer/protocol/VHPUIParam.h"
 #include "viewer/viewmodel/VParamLayout.h"
+
+#include <algorithm>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CVViewOptionDLayoutSetting, CXPropertyPage)
 
@@ -98,6 +102,21 @@ std::pair<UINT, UINT> StepBitmaps(int zoom)
     if (zoom >= 160)
         return {6081, 6078};
     return {6080, 6083};
+}
+
+// A column wide enough for the widest of texts in the list's font, with the cell's margins;
+// never narrower than least.
+int ColumnWidth(CWnd& list, const std::vector<CString>& texts, int least)
+{
+    if (list.GetSafeHwnd() == nullptr)
+        return least;
+    CClientDC dc(&list);
+    CFont* old = dc.SelectObject(list.GetFont());
+    int widest = 0;
+    for (const CString& text : texts)
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(text).cx));
+    dc.SelectObject(old);
+    return std::max(least, widest + 16);
 }
 
 } // namespace vviewoptiondlayoutsetting
@@ -239,8 +258,14 @@ void CVViewOptionDLayoutSetting::ResetListColumns()
 {
     while (m_list.DeleteColumn(0) != FALSE) {
     }
+    // The matching column holds the longest matching type whole, in the list's font.
+    namespace d = dlayoutpage;
+    const CString matching = CVViewerMLSupport::GetString(1276);
+    std::vector<CString> matchingTexts{matching};
+    for (UINT text : d::kMatchingTexts)
+        matchingTexts.push_back(CVViewerMLSupport::GetString(text));
     m_list.InsertColumn(0, CVViewerMLSupport::GetString(1096), LVCFMT_LEFT, 80);
-    m_list.InsertColumn(1, CVViewerMLSupport::GetString(1276), LVCFMT_LEFT, 120);
+    m_list.InsertColumn(1, matching, LVCFMT_LEFT, vviewoptiondlayoutsetting::ColumnWidth(m_list, matchingTexts, 120));
     m_list.InsertColumn(2, CVViewerMLSupport::GetString(1119), LVCFMT_LEFT, 100);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
 }

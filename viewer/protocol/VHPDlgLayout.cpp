@@ -182,6 +182,15 @@ int CVHPDlg::CheckWidth(UINT id, int extra) const
     return width + 16 + extra;
 }
 
+void CVHPDlg::FitToolbarPreset(int right) const
+{
+    const CRect at = ItemRect(kToolbarPreset);
+    const int least = CheckWidth(kToolbarPresetLabel, 0) * 3 / 2 + 4;
+    auto* presets = dynamic_cast<CEXComboBox*>(Combo(kToolbarPreset));
+    const int width = std::max(least, presets != nullptr ? presets->GetFittingWidth() : 0);
+    Place(kToolbarPreset, at.left, at.top, std::min(width, right - static_cast<int>(at.left)), at.Height());
+}
+
 RECT CVHPDlg::ItemRect(UINT id) const
 {
     CRect rect;
@@ -284,6 +293,7 @@ void CVHPDlg::PlaceStep2(const RECT& box, int g, int u)
     const int labelWidth = CheckWidth(kToolbarPresetLabel, 0);
     Place(kToolbarPresetLabel, at, y2, labelWidth, g);
     Place(kToolbarPreset, at + labelWidth + 4, y2, labelWidth * 3 / 2 + 4, g);
+    FitToolbarPreset(box.right - 16);
 }
 
 void CVHPDlg::PlaceStep3(const RECT& box, int g)
@@ -299,17 +309,23 @@ void CVHPDlg::PlaceStep3(const RECT& box, int g)
     Place(kDedicatedSolutionLabel, x, row(1), column, g);
     Place(kDedicatedSolution, x + column + 4, row(1), column, g);
     const bool specialty = Item(kSameSpecialty) != nullptr && Item(kSameSpecialty)->IsWindowVisible();
-    // With Same specialty in front the four columns share the row.
-    const int category = specialty ? (width - 40) / 4 - 4 : column;
+    // With Same specialty in front, its caption and the modality's whole, the modality's list,
+    // the category and the item share the rest.
+    const int specialtyWidth = specialty ? CheckWidth(kSameSpecialty, 0) : 0;
+    int category = column;
+    int label = column / 2;
     int at = x;
     if (specialty) {
-        Place(kSameSpecialty, at, row(2), category, g);
-        at += category + 4;
+        label = CheckWidth(kSMModalityLabel, 0) - 12;
+        category = (width - 40 - specialtyWidth - label - 8) * 2 / 5 - 4;
+        Place(kSameSpecialty, at, row(2), specialtyWidth, g);
+        at += specialtyWidth + 4;
     }
-    Place(kSMModalityLabel, at, row(2), category / 2, g);
-    Place(kSMModality, at + category / 2, row(2), category / 2, g);
-    Place(kSMCategory, at + category + 4, row(2), category, g);
-    Place(kSMItem, at + 2 * category + 8, row(2), category, g);
+    Place(kSMModalityLabel, at, row(2), label, g);
+    Place(kSMModality, at + label, row(2), category / 2, g);
+    at += label + category / 2 + 4;
+    Place(kSMCategory, at, row(2), category, g);
+    Place(kSMItem, at + category + 4, row(2), category, g);
     Place(kHistoricOrderLabel, x, row(3), column, g);
     Place(kHistoricOrder, x + column + 4, row(3), column, g);
     Place(kCombineSeries, x, row(4), column + 20, g);

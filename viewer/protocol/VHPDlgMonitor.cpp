@@ -436,6 +436,7 @@ int CVHPDlg::RefreshMonitorInfo()
             presets->AddString(L"Config");
             vhpdlgmonitor::SetItemHeight(presets, m_fScale);
             presets->SetCurSel(presets->FindStringExact(-1, toolbox->GetTBPresetName(type)));
+            FitToolbarPreset(static_cast<int>(ItemRect(kStep2).right) - 16);
         }
     }
     SetMonitorEnable(m_nMode != kModeView ? 1 : 0);

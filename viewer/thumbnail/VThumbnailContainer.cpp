@@ -62,8 +62,6 @@ constexpr UINT kPreviousImage[2] = {1010206000, 1010208000};
 constexpr UINT kNextImage[2] = {1010202000, 1010204000};
 constexpr UINT kCursor = 6053;
 constexpr int kLayoutFrameIndex = 9000;
-constexpr int kLayoutDimension = 1062;
-constexpr int kLayoutPreset = 1005;
 constexpr UINT kShiftLayout = 1023;
 constexpr UINT kApplyLayout = 1000;
 // The image-set name a frame keeps while it shows its study type's own grid.
@@ -558,7 +556,8 @@ int CVThumbnailContainer::DimensionStep(int frameIndex, const CString& dimension
     if (parameters == nullptr)
         return 0;
     CString preset;
-    layout->GetLayoutParam(kLayoutPreset, frameIndex, &preset, nullptr);
+    int frame = frameIndex;
+    parameters->GetParam(CVParamLayout::kISLayoutName, 0, &frame, &preset);
     if (preset == CVViewerMLSupport::GetString(kEnhancedLayoutText))
         preset = parameters->GetStudyTypeISLayout(dimension);
     std::vector<RECT> cells;
@@ -578,8 +577,11 @@ int CVThumbnailContainer::DimensionStep(int frameIndex, const CString& dimension
 CString CVThumbnailContainer::FrameDimension(int frameIndex)
 {
     CString dimension;
-    if (IVLayoutManager* layout = thumbnailcontainer::LayoutInterface(); layout != nullptr && frameIndex >= 0)
-        layout->GetLayoutParam(thumbnailcontainer::kLayoutDimension, frameIndex, &dimension, nullptr);
+    CVLayoutManager* layout = thumbnailcontainer::Layout();
+    CVParamLayout* parameters = layout != nullptr ? layout->GetParamLayout() : nullptr;
+    int frame = frameIndex;
+    if (parameters != nullptr && frame >= 0)
+        parameters->GetParam(CVParamLayout::kLayoutExtra, 0, &frame, &dimension);
     return dimension;
 }
 

@@ -28,6 +28,7 @@
 #include "viewer/thumbnail/VThumbnailParamSet.h"
 #include "viewer/thumbnail/VThumbnailRelation.h"
 #include "viewer/thumbnail/VThumbnailView.h"
+#include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include <algorithm>
@@ -37,14 +38,17 @@ namespace thumbnailwnddrag {
 
 constexpr int kDragOffset = 30;
 constexpr int kHotSpot = 30;
-constexpr int kLayoutName = 1005;
-constexpr int kLayoutDimension = 1062;
+constexpr int kLayoutName = CVParamLayout::kISLayoutName;
+constexpr int kLayoutDimension = CVParamLayout::kLayoutExtra;
 constexpr UINT kPreparedLayoutText = 1329;
 
+// A monitor's text of the layout parameters: its image-set layout name or its special study
+// type (empty in normal layouts).
 CString LayoutText(CVLayoutManager* layout, int id, int monitor)
 {
     CString text;
-    layout->GetLayoutParam(id, monitor, &text, nullptr);
+    if (CVParamLayout* parameters = layout->GetParamLayout())
+        parameters->GetParam(static_cast<std::uint64_t>(id), 0, &monitor, &text);
     return text;
 }
 

@@ -18,6 +18,7 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/thumbnail/VThumbnailRelation.h"
 #include "viewer/thumbnail/VThumbnailView.h"
+#include "viewer/viewmodel/VParamLayout.h"
 #include "base/SystemError.h"
 #include "ui/ListCtrl.h"
 #include "api/host/LayoutQueryIds.h"
@@ -27,8 +28,6 @@ namespace thumbnailwndinput {
 constexpr UINT kOpenSeries = 1002;
 constexpr UINT kOpenInstance = 1007;
 constexpr UINT kApplyLayout = 1000;
-constexpr int kLayoutName = 1005;
-constexpr int kLayoutDimension = 1062;
 constexpr UINT kPreparedLayoutText = 1329;
 
 } // namespace thumbnailwndinput
@@ -229,8 +228,10 @@ void CVThumbnailWnd::OpenAtPressedCell()
     layout->GetValue(corbant::kQueryFrameIndex, &frame, m_bar != nullptr ? m_bar->GetParent() : nullptr);
     CString name;
     CString dimension;
-    layout->GetLayoutParam(kLayoutName, frame, &name, nullptr);
-    layout->GetLayoutParam(kLayoutDimension, frame, &dimension, nullptr);
+    if (CVParamLayout* parameters = layout->GetParamLayout()) {
+        parameters->GetParam(CVParamLayout::kISLayoutName, 0, &frame, &name);
+        parameters->GetParam(CVParamLayout::kLayoutExtra, 0, &frame, &dimension);
+    }
     if (name == CVViewerMLSupport::GetString(kPreparedLayoutText) || !dimension.IsEmpty())
         return;
     CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(index));

@@ -190,7 +190,9 @@ public:
     virtual int ChangeData();
     virtual CStringList* GetKeptKeys() { return m_arrKeptKey.GetCount() > 0 ? &m_arrKeptKey : nullptr; }
     virtual CVDataUnit* GetDataUnit() { return m_pDataUnit; }
-    virtual int IsDimensionMode() { return 0; }
+    // Enhanced (dimension) mode: the monitor's frame had a special study type when the panes
+    // were last laid out.
+    virtual int IsDimensionMode() { return m_bToolbarHidden; }
     virtual int HasLayoutEntry() { return 1; }
     // Each shown unit's state under the prefix followed by its name.
     virtual void SaveFUPS(CString keyPrefix);

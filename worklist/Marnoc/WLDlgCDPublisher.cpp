@@ -9,6 +9,7 @@
 #include "base/StringList.h"
 #include "Marnoc/WLTrace.h"
 #include "Marnoc/WLUtf8Text.h"
+#include "Marnoc/WLWrappedText.h"
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XTime.h"
@@ -165,8 +166,15 @@ BOOL CWLDlgCDPublisher::OnInitDialog()
     // list comes from the catalogue, and the answer's DOM is several times its size.
     IXMLDOMDocumentPtr search = m_requests.BuildPatientSearch();
     IXMLDOMDocumentPtr response = CreateEmptyXMLDocument(TRUE);
-    if (!search || m_requests.RunRequest(search, response) < 0) {
-        CXMsgBox box(CVSWorklistMLSupport::GetString(1016), 2, nullptr);
+    const bool answered = search && m_requests.RunRequest(search, response) >= 0;
+    // A medium whose DICOMDIR cannot be walked answers why: the box names the file and the reason.
+    const CString reason = answered ? GetNodeText(SelectSingleNode(response, L"//response/reason")) : CString();
+    if (!answered || !reason.IsEmpty()) {
+        // Lines broken at blanks only: the DICOMDIR's path stays whole.
+        CXMsgBox box(reason.IsEmpty() ? CVSWorklistMLSupport::GetString(1016)
+                                      : CVSWorklistMLSupport::GetString(1016) + L"\n" + wltext::Wrapped(reason),
+                     2, nullptr);
+        box.SetAutoNewLine(0);
         box.DoModal();
     } else {
         FillStudyList(response);
@@ -332,6 +340,7 @@ void CWLDlgCDPublisher::FillStudyList(IXMLDOMDocumentPtr response)
                     instance->strSOPClassUID = cd_publisher::Utf8At(instanceNode, L"./sop_class_uid");
                     instance->strSourceType = cd_publisher::Utf8At(instanceNode, L"./source_type");
                     instance->strFileLocation = cd_publisher::Utf8At(instanceNode, L"./file_location");
+                    instance->strFileProblem = cd_publisher::Utf8At(instanceNode, L"./file_problem");
                     instance->nInstanceKey = ++instanceKey;
                     series->instances.push_back(std::move(instance));
                 }

@@ -71,6 +71,8 @@ void AppendInstances(IXMLDOMNodePtr element, const CResultSeriesItem& series, bo
         AppendChildElement(node, L"image_no", wlutf8::ToWide(instance->strImageNo), 0);
         AppendChildElement(node, L"source_type", wlutf8::ToWide(instance->strSourceType), 0);
         AppendChildElement(node, L"file_location", wlutf8::ToWide(instance->strFileLocation), 0);
+        if (!instance->strFileProblem.empty())
+            AppendChildElement(node, L"file_problem", wlutf8::ToWide(instance->strFileProblem), 0);
         if (withKey)
             AppendChildElement(node, L"instance_key", Decimal(instance->nInstanceKey), 0);
     }

@@ -1,5 +1,7 @@
 #include "Marnoc/WLSendDlg.h"
 
+#include "Marnoc/WLWrappedText.h"
+
 #include "api/framework/ObjectIds.h"
 #include "MLSupport/VSWorklistMLSupport.h"
 #include "Marnoc/WLGlobalObject.h"
@@ -64,33 +66,6 @@ CWLSendDlg::ModalHook& Hook()
 {
     static CWLSendDlg::ModalHook hook;
     return hook;
-}
-
-// Lines of about kLineLength characters, broken at blanks; a longer word gets a line of its own.
-constexpr int kLineLength = 60;
-
-CString Wrapped(const CString& text)
-{
-    CString out;
-    int lineLength = 0;
-    int start = 0;
-    while (start < text.GetLength()) {
-        int end = text.Find(L' ', start);
-        if (end < 0)
-            end = text.GetLength();
-        const CString word = text.Mid(start, end - start);
-        if (lineLength > 0 && lineLength + 1 + word.GetLength() > kLineLength) {
-            out += L"\n";
-            lineLength = 0;
-        } else if (lineLength > 0) {
-            out += L" ";
-            ++lineLength;
-        }
-        out += word;
-        lineLength += word.GetLength();
-        start = end + 1;
-    }
-    return out;
 }
 
 CEXResMngr* Resources() { return static_cast<CEXResMngr*>(GetWLGlobalObject(corbant::kGlobalResMngrOrdinary)); }
@@ -242,7 +217,7 @@ void CWLSendDlg::ShowMessage(const CString& text)
 void CWLSendDlg::ShowError(const CString& text)
 {
     // Lines broken at blanks only, the box as wide as its widest: a file's path stays whole.
-    CXMsgBox box(wl_send_dlg::Wrapped(text), 2, this);
+    CXMsgBox box(wltext::Wrapped(text), 2, this);
     box.SetAutoNewLine(0);
     box.SetCaption(CVSWorklistMLSupport::GetString(wl_send_texts::kErrorCaption));
     box.DoModal();

@@ -59,7 +59,7 @@ void CWLVtqDirManager::AppendFileFields(CDcmDirRecord& record, const IXMLDOMNode
     wlanswer::AppendElement(element, L"sop_class_uid", wlanswer::RecordValue(record, wldir::kSopClass));
     wlanswer::AppendElement(element, L"image_no", wlanswer::RecordValue(record, wldir::kImageNo));
     wlanswer::AppendElement(element, L"source_type", L"LOCAL_FOLDER");
-    wlanswer::AppendElement(element, L"file_location", FileLocation(record));
+    AppendFileLocation(record, element);
 }
 
 int CWLVtqDirManager::ListStudiesForViewer(const IXMLDOMNodePtr& request, const IXMLDOMDocumentPtr& response)

@@ -273,7 +273,7 @@ bool CWLVtqDirManager::StaysInsideMedium(const CString& path) const
     return m_inside.Holds(path);
 }
 
-CString CWLVtqDirManager::FileLocation(CDcmDirRecord& record) const
+CString CWLVtqDirManager::FileLocation(CDcmDirRecord& record, CString* refusal) const
 {
     CString location;
     location.Format(L"%s/", m_strDrive.GetString());
@@ -282,10 +282,24 @@ CString CWLVtqDirManager::FileLocation(CDcmDirRecord& record) const
     if (!FileIdComponents(record, wlvtqdirmanager::kFileIdValues, components))
         return location;
     CString relative;
-    if (!morrin::RelativePathFromFileID(components, relative))
-        return CString();
-    location += relative;
-    return StaysInsideMedium(location) ? location : CString();
+    if (morrin::RelativePathFromFileID(components, relative) && StaysInsideMedium(location + relative))
+        return location + relative;
+    if (refusal != nullptr) {
+        CString id;
+        for (const CString& component : components)
+            id += (id.IsEmpty() ? L"" : L"\\") + component;
+        refusal->Format(L"%s: its file ID %s leads outside the medium (%s)", components.back().GetString(),
+                        id.GetString(), DicomdirPath().GetString());
+    }
+    return CString();
+}
+
+void CWLVtqDirManager::AppendFileLocation(CDcmDirRecord& record, const IXMLDOMNodePtr& element) const
+{
+    CString refusal;
+    wlanswer::AppendElement(element, L"file_location", FileLocation(record, &refusal));
+    if (!refusal.IsEmpty())
+        wlanswer::AppendElement(element, L"file_problem", refusal);
 }
 
 CString CWLVtqDirManager::ReadValueFromReferencedFile(CDcmDirRecord& record, unsigned long tag)

@@ -48,9 +48,12 @@ public:
     // The path of the DICOMDIR for the drive text.
     CString DicomdirPath() const;
     CString ReadValueFromReferencedFile(CDcmDirRecord& record, unsigned long tag);
-    // The drive text, "/" and the record's Referenced File ID values joined by "/"; empty
-    // when the id could name a file outside the medium.
-    CString FileLocation(CDcmDirRecord& record) const;
+    // The drive text, "/" and the record's Referenced File ID values joined by "/"; empty when
+    // the id could name a file outside the medium, and then `refusal` says so
+    // ("IMG1: its file ID ..\x\IMG1 leads outside the medium (/media/disc/DICOMDIR)").
+    CString FileLocation(CDcmDirRecord& record, CString* refusal = nullptr) const;
+    // file_location, and file_problem when the file was refused.
+    void AppendFileLocation(CDcmDirRecord& record, const IXMLDOMNodePtr& element) const;
 
     int ReadFetchOptions(const IXMLDOMNodePtr& request);
     bool IsTypeAll(const IXMLDOMNodePtr& request) const;

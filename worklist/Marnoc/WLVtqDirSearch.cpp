@@ -20,6 +20,17 @@ bool IsListedInstanceType(const CString& type)
     return std::any_of(std::begin(kTypes), std::end(kTypes), [&type](const wchar_t* t) { return type == t; });
 }
 
+// Why the DICOMDIR's records cannot be walked, in the study list's words; empty when they can
+// (a DICOMDIR without records lists nothing and says nothing).
+CString DamagedDirectoryReason(MC_STATUS status)
+{
+    switch (status) {
+    case MC_DIRECTORY_CYCLE: return L"its records form a cycle";
+    case MC_INVALID_DIRECTORY: return L"a record's offset leads to no record";
+    default: return CString();
+    }
+}
+
 // A value, or empty text when the field is not selected.
 CString Selected(bool selected, CDcmObjectCommon& record, unsigned long tag)
 {
@@ -46,6 +57,11 @@ int CWLVtqDirManager::SearchPatients(const IXMLDOMNodePtr& request, const IXMLDO
     int last = 0;
     int count = 0;
     const bool any = m_pDir->GetRootRecord(&record, &type, &last) == DCM_SUCCESS;
+    if (const CString reason = wlvtqdirsearch::DamagedDirectoryReason(m_pDir->GetStatus()); !any && !reason.IsEmpty()) {
+        // The list would be empty without a word: the answer says which file and why.
+        wlanswer::AppendElement(answer, L"reason", DicomdirPath() + L": " + reason);
+        return 2;
+    }
     if (any)
         m_pDir->GetEntityCount(&record, &count);
     if (count < m_nFetchCount)
@@ -161,7 +177,7 @@ void CWLVtqDirManager::ListInstancesOfSeries(CDcmDirRecord& series, const IXMLDO
             wlanswer::AppendElement(instance, L"sop_instance_uid", wlanswer::RecordValue(record, kSopInstance));
             wlanswer::AppendElement(instance, L"sop_class_uid", wlanswer::RecordValue(record, kSopClass));
             wlanswer::AppendElement(instance, L"source_type", L"LOCAL_FOLDER");
-            wlanswer::AppendElement(instance, L"file_location", FileLocation(record));
+            AppendFileLocation(record, instance);
             CountRecord();
         }
         CheckBatch(m_nRecordsSinceBatch, element);
@@ -241,6 +257,6 @@ void CWLVtqDirManager::AppendFlatInstance(CDcmDirRecord& record, const IXMLDOMNo
     if (m_bFields[FieldSopInstanceUid])
         wlanswer::AppendElement(instance, L"sop_instance_uid", wlanswer::RecordValue(record, kSopInstance));
     wlanswer::AppendElement(instance, L"source_type", L"LOCAL_FOLDER");
-    wlanswer::AppendElement(instance, L"file_location", FileLocation(record));
+    AppendFileLocation(record, instance);
     CountRecord();
 }

@@ -3,6 +3,7 @@
 // numpy, and the cases where nothing may be drawn.
 #include "OverlayFixture.h"
 
+#include "api/annotation/VTextBox.h"
 #include "api/dialogs/VDlgUITextControlBkgnd.h"
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/UiWindowSystem.h"
@@ -13,6 +14,7 @@
 #include "api/render3d/VVect4D.h"
 #include "xml/MsXml.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace display_dicom_test {
@@ -212,6 +214,55 @@ TEST_F(Overlay, NothingIsDrawnWithoutWhatTheOverlayNeeds)
     relations.data = nullptr;
     EXPECT_EQ(DrawCell(), 0);
     EXPECT_EQ(CountColour(CRect(0, 0, 400, 300), RGB(0, 0, 0)), 400 * 300);
+}
+
+// A label placed over the picture keeps clear of the overlay's texts by the rectangles the
+// drawing leaves: one a text, holding every pixel it painted, tight to the text rather than to
+// the line it was drawn in; a label put on the top-left corner moves clear of them all.
+TEST_F(Overlay, TheTextRectanglesHoldWhatWasDrawnAndKeepALabelClear)
+{
+    Build("extents", {kAxial});
+    ASSERT_EQ(DrawCell(), 2);
+    const std::vector<CRect>& rects = overlay->GetTextRects();
+    ASSERT_EQ(rects.size(), overlay->drawn.size());
+    int painted = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            if (memory.GetPixel(x, y) == RGB(0, 0, 0))
+                continue;
+            ++painted;
+            const bool held = std::any_of(rects.begin(), rects.end(), [&](const CRect& r) { return r.PtInRect(CPoint(x, y)); });
+            EXPECT_TRUE(held) << "a text pixel at " << x << "," << y << " outside every rectangle";
+        }
+    EXPECT_GT(painted, 200);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        CRect line = overlay->drawn[i].rect;
+        line.InflateRect(1, 1);
+        CRect inside;
+        EXPECT_TRUE(inside.IntersectRect(&rects[i], &line) && inside == rects[i]);
+        EXPECT_GT(CountColour(rects[i], kTextColour), 5);
+    }
+    // The zoom line is drawn in the column's width; its rectangle ends with the text.
+    const auto zoom = std::find_if(overlay->drawn.begin(), overlay->drawn.end(),
+                                   [](const DrawnText& d) { return d.text == L"Zoom : 100.00%"; });
+    ASSERT_NE(zoom, overlay->drawn.end());
+    const CRect& zoomRect = rects[static_cast<size_t>(zoom - overlay->drawn.begin())];
+    EXPECT_EQ(zoomRect.left, zoom->rect.left - 1);
+    EXPECT_LT(zoomRect.right, zoom->rect.right - 4);
+
+    const CRect placed = CVTextBox::Apart(CRect(6, 6, 96, 46), CRect(5, 5, width - 5, height - 5), rects,
+                                          CVTextBox::kLabelGap);
+    for (const CRect& r : rects) {
+        CRect grown = placed;
+        grown.InflateRect(CVTextBox::kLabelGap, CVTextBox::kLabelGap);
+        CRect common;
+        EXPECT_FALSE(common.IntersectRect(&grown, &r)) << placed.left << "," << placed.top;
+    }
+
+    // A drawing that cannot be made leaves nothing to keep clear of.
+    layout.mainStudy.Empty();
+    EXPECT_EQ(DrawCell(), 0);
+    EXPECT_TRUE(overlay->GetTextRects().empty());
 }
 
 TEST_F(Overlay, BaseHeightsFollowTheCellSize)

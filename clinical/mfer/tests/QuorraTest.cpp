@@ -443,3 +443,29 @@ TEST(Quorra, ARepeatedSingleTagIsToldAndTheLaterValueKept)
 }
 
 } // namespace
+
+namespace {
+
+// A hundred thousand and a million tiny items of one single-valued tag (the block length): each
+// replaces the one before, the last value is kept, and the raw list holds the last alone.
+TEST(Quorra, ManyRepeatsOfATagKeepTheLastAndTheRawListItsItemAlone)
+{
+    for (const int count : {100000, 1000000}) {
+        SCOPED_TRACE(count);
+        std::vector<unsigned char> bytes;
+        bytes.reserve(static_cast<size_t>(count) * 6);
+        for (int i = 0; i < count; ++i) {
+            const unsigned char value[] = {4, 4, 0, 0, 0, static_cast<unsigned char>(1 + i % 200)};
+            bytes.insert(bytes.end(), std::begin(value), std::end(value));
+        }
+        const fs::path file = Scratch("repeats.mwf");
+        WriteBytes(file, bytes);
+        Quorra mfer;
+        ASSERT_EQ(mfer.ReadMWF(Wide(file.string())), 1);
+        EXPECT_EQ(mfer.GetSingleTagVal(0, 4), 1 + (count - 1) % 200);
+        EXPECT_EQ(mfer.GetRawTag(0, count - 1), 4);
+        EXPECT_EQ(mfer.GetRawTag(0, count - 2), -1);
+    }
+}
+
+} // namespace

@@ -275,12 +275,13 @@ TEST_F(DirTest, OffsetsLeadingNowhereFailWithAStatus)
         auto at = std::search(bytes.begin(), bytes.end(), header, header + 8);
         firstRoot = at[8] | (at[9] << 8) | (at[10] << 16) | (at[11] << 24);
     }
-    const std::vector<std::vector<unsigned char>> damaged = {
-        patched(0x1200, 0x7FFFFFF0, 0),
-        patched(0x1420, 0x00FFFFF0, 0),
-        patched(0x1400, firstRoot, 0),
+    // The loop is told apart from an offset that leads nowhere: the user is told which it is.
+    const std::vector<std::pair<std::vector<unsigned char>, MC_STATUS>> damaged = {
+        {patched(0x1200, 0x7FFFFFF0, 0), MC_INVALID_DIRECTORY},
+        {patched(0x1420, 0x00FFFFF0, 0), MC_INVALID_DIRECTORY},
+        {patched(0x1400, firstRoot, 0), MC_DIRECTORY_CYCLE},
     };
-    for (const auto& copy : damaged) {
+    for (const auto& [copy, status] : damaged) {
         const std::string path = tmpPath("BADDIR");
         WriteBytes(path, copy);
         CDcmDir dir;
@@ -289,7 +290,7 @@ TEST_F(DirTest, OffsetsLeadingNowhereFailWithAStatus)
         char* type = nullptr;
         int last = 0;
         EXPECT_EQ(dir.GetRootRecord(&record, &type, &last), DCM_FAILURE);
-        EXPECT_EQ(dir.GetStatus(), MC_INVALID_DIRECTORY);
+        EXPECT_EQ(dir.GetStatus(), status);
         int count = 0;
         EXPECT_EQ(dir.GetRootCount(&count), DCM_FAILURE);
         EXPECT_EQ(dir.GetRecord(nullptr, nullptr), DCM_FAILURE);

@@ -123,8 +123,10 @@ MC_STATUS DirIndex::build(DcmDataset& data, std::unique_ptr<DirIndex>& index)
             result->m_lowerOf[level.parent] = entity;
         for (Uint32 offset = level.offset; offset != 0;) {
             const auto found = byOffset.find(offset);
-            if (found == byOffset.end() || !seen.insert(found->second.item).second)
+            if (found == byOffset.end())
                 return MC_INVALID_DIRECTORY;
+            if (!seen.insert(found->second.item).second)
+                return MC_DIRECTORY_CYCLE;
             DcmItem* record = found->second.item;
             const Links& links = found->second.links;
             if (links.inUse) {

@@ -22,7 +22,8 @@ class DirIndex {
 public:
     static constexpr int kRootEntity = 1;
 
-    // MC_INVALID_DIRECTORY when an offset leads to no record or records form a loop.
+    // MC_INVALID_DIRECTORY when an offset leads to no record, MC_DIRECTORY_CYCLE when records
+    // lead back to one already reached.
     static MC_STATUS build(DcmDataset& data, std::unique_ptr<DirIndex>& index);
 
     bool hasEntity(int entity) const { return entity >= 1 && static_cast<size_t>(entity) <= m_entities.size(); }

@@ -129,7 +129,7 @@ void visitItem(DcmItem& item, TreePath& path, const std::function<void(DcmObject
 
 } // namespace
 
-std::unique_ptr<EncodedObject> EncodedObject::encode(DcmItem& data, DcmMetaInfo* meta)
+std::unique_ptr<EncodedObject> EncodedObject::encode(DcmItem& data, DcmMetaInfo* meta, BytePacker& packer)
 {
     auto encoded = std::make_unique<EncodedObject>();
     encoded->m_file = meta != nullptr;
@@ -137,15 +137,17 @@ std::unique_ptr<EncodedObject> EncodedObject::encode(DcmItem& data, DcmMetaInfo*
     encoded->m_xfer = encodingOf(encoded->m_original);
     if (!allValuesLoaded(data, meta))
         return nullptr;
-    if (meta && !writeElements(*meta, EXS_LittleEndianExplicit, encoded->m_bytes))
+    Bytes bytes;
+    if (meta && !writeElements(*meta, EXS_LittleEndianExplicit, bytes))
         return nullptr;
-    encoded->m_metaLength = encoded->m_bytes.size();
-    if (!writeElements(data, encoded->m_xfer, encoded->m_bytes))
+    encoded->m_metaLength = bytes.size();
+    if (!writeElements(data, encoded->m_xfer, bytes))
         return nullptr;
-    encoded->m_bytes.shrink_to_fit();
+    encoded->m_packed = packer.pack(std::move(bytes));
     // The bytes must parse back into the tree they came from. DCMTK writes some values in
     // another form: a text too long for a 16-bit length as UN, an odd length padded, and an
-    // implicit syntax keeps no representation other than the dictionary's.
+    // implicit syntax keeps no representation other than the dictionary's. This also proves
+    // the packed bytes.
     std::unique_ptr<DcmObject> parsed;
     DcmItem* parsedData = nullptr;
     DcmMetaInfo* parsedMeta = nullptr;
@@ -156,9 +158,16 @@ std::unique_ptr<EncodedObject> EncodedObject::encode(DcmItem& data, DcmMetaInfo*
 
 bool EncodedObject::decode(std::unique_ptr<DcmObject>& owner, DcmItem*& data, DcmMetaInfo*& meta) const
 {
-    const unsigned char* metaBytes = m_bytes.data();
-    const unsigned char* dataBytes = m_bytes.data() + m_metaLength;
-    const size_t dataLength = m_bytes.size() - m_metaLength;
+    Bytes unpacked;
+    const Bytes* bytes = m_packed.whole();
+    if (bytes == nullptr) {
+        if (!m_packed.unpack(unpacked) || unpacked.size() < m_metaLength)
+            return false;
+        bytes = &unpacked;
+    }
+    const unsigned char* metaBytes = bytes->data();
+    const unsigned char* dataBytes = bytes->data() + m_metaLength;
+    const size_t dataLength = bytes->size() - m_metaLength;
     if (!m_file) {
         auto dataset = std::make_unique<DcmDataset>();
         if (!readData(dataBytes, dataLength, m_xfer, m_original, *dataset))

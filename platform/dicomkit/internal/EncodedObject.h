@@ -3,6 +3,8 @@
 // on disc. Internal to the layer; callers hold the registry lock.
 #pragma once
 
+#include "dicomkit/internal/BytePacker.h"
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcitem.h>
 #include <dcmtk/dcmdata/dcmetinf.h>
@@ -27,8 +29,9 @@ struct TreeRef {
 
 class EncodedObject {
 public:
-    // Null when DCMTK cannot encode a value: the object then stays parsed.
-    static std::unique_ptr<EncodedObject> encode(DcmItem& data, DcmMetaInfo* meta);
+    // Null when DCMTK cannot encode a value: the object then stays parsed. The bytes are packed
+    // against like objects' by the packer.
+    static std::unique_ptr<EncodedObject> encode(DcmItem& data, DcmMetaInfo* meta, BytePacker& packer);
 
     // The tree again: a DcmFileFormat for a file, a DcmDataset for a message. False (and
     // nothing changed) when the bytes do not parse.
@@ -42,8 +45,11 @@ public:
     std::vector<TreeRef> items;   // item ids inside the tree
     std::vector<TreeRef> marks;   // elements without a value
 
+    // What the object holds in memory beyond a reference it shares (for the layer's tests).
+    size_t heldBytes() const { return m_packed.heldBytes(); }
+
 private:
-    std::vector<unsigned char> m_bytes;   // the meta header's elements, then the data set's
+    PackedBytes m_packed;   // the meta header's elements, then the data set's
     size_t m_metaLength = 0;
     E_TransferSyntax m_xfer = EXS_LittleEndianExplicit;     // the bytes' syntax
     E_TransferSyntax m_original = EXS_Unknown;             // the one the data set was read in

@@ -196,7 +196,7 @@ void Registry::compact(ObjectEntry& entry)
     // A DICOMDIR's index points into its records.
     if (!entry.owner || entry.encoded || extrasPointInto(entry))
         return;
-    std::unique_ptr<EncodedObject> encoded = EncodedObject::encode(*entry.data, entry.meta);
+    std::unique_ptr<EncodedObject> encoded = EncodedObject::encode(*entry.data, entry.meta, m_packer);
     if (!encoded)
         return;
     // What points into the tree is found first and let go after: running out of memory while
@@ -285,6 +285,15 @@ size_t Registry::parsedTrees() const
         if (entry->owner && entry->kind != ObjectKind::Item)
             ++trees;
     return trees;
+}
+
+size_t Registry::encodedHeldBytes() const
+{
+    size_t bytes = 0;
+    for (const auto& [id, entry] : m_entries)
+        if (entry->encoded)
+            bytes += entry->encoded->heldBytes();
+    return bytes;
 }
 
 int Registry::itemIdFor(DcmItem* item)

@@ -13,6 +13,7 @@
 
 #include "dicomkit/DicomkitExport.h"
 #include "dicomkit/McTypes.h"
+#include "dicomkit/internal/BytePacker.h"
 #include "dicomkit/internal/RegistryLock.h"
 #include "dicomkit/internal/ValueCursors.h"
 
@@ -149,6 +150,8 @@ public:
     // of messages and files are alive.
     void setRecentLimit(size_t limit) { m_recentLimit = limit; }
     size_t parsedTrees() const;
+    // For the layer's tests: the bytes the objects held encoded keep beyond shared references.
+    size_t encodedHeldBytes() const;
 
     // Frees everything (library release).
     void clear();
@@ -172,6 +175,7 @@ private:
     std::unordered_map<int, std::unique_ptr<ObjectEntry>> m_entries;
     std::unordered_map<const DcmItem*, int> m_itemIds;
     std::unordered_set<const DcmElement*> m_noValue;
+    BytePacker m_packer;            // packs the encoded objects against like ones
 };
 
 } // namespace dicomkit

@@ -9,7 +9,7 @@ namespace dicomkit {
 
 namespace {
 
-std::string upper(std::string text)
+std::string upperName(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -17,11 +17,11 @@ std::string upper(std::string text)
 }
 
 // The chain is kept as "|A|B|" of upper-case names.
-bool inChain(const std::string& chain, const std::string& name) { return chain.find("|" + upper(name) + "|") != std::string::npos; }
+bool inChain(const std::string& chain, const std::string& name) { return chain.find("|" + upperName(name) + "|") != std::string::npos; }
 
 } // namespace
 
-bool sameServiceName(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
+bool sameServiceName(const std::string& a, const std::string& b) { return upperName(a) == upperName(b); }
 
 bool ServiceResolver::isConfigured(const std::string& name) const
 {
@@ -51,7 +51,7 @@ std::string ServiceResolver::uidOf(const std::string& name, std::string& chain, 
         reason = "the services' SOP_CLASS names lead back to \"" + name + "\"";
         return {};
     }
-    chain += upper(name) + "|";
+    chain += upperName(name) + "|";
     const std::string section = "Service " + name;
     std::string uid;
     if (m_ini(section, "SOP_CLASS_UID", uid)) {

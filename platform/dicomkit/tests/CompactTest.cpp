@@ -433,3 +433,66 @@ TEST_F(Compact, FilesReadOnAThreadAnswerAsBeforeOnceRehomed)
 }
 
 } // namespace
+
+// The headers of a series kept encoded cost a small share of their bytes each: they are packed
+// against the first, which lives on for them after it is freed. A header like none of them
+// keeps its own bytes, and every one comes back with its own values.
+TEST_F(Compact, HeadersOfASeriesArePackedAgainstEachOtherAndComeBackWithTheirOwnValues)
+{
+    constexpr int kLike = 24;
+    std::string comments;
+    for (int i = 0; comments.size() < 1500; ++i)
+        comments += "line " + std::to_string(i * 7919 % 1000) + " of the scanner's comments;";
+    auto header = [&](int number, const std::string& uidRoot) {
+        int id = 0;
+        EXPECT_EQ(MC_Open_Empty_Message(&id), MC_NORMAL_COMPLETION);
+        EXPECT_EQ(MC_Set_Value_From_String(id, 0x00204000, comments.c_str()), MC_NORMAL_COMPLETION);
+        EXPECT_EQ(MC_Set_Value_From_String(id, 0x00100010, "SERIES^HEADER"), MC_NORMAL_COMPLETION);
+        EXPECT_EQ(MC_Set_Value_From_String(id, 0x0020000D, (uidRoot + ".1").c_str()), MC_NORMAL_COMPLETION);
+        EXPECT_EQ(MC_Set_Value_From_String(id, 0x00080018, (uidRoot + ".3." + std::to_string(number)).c_str()),
+                  MC_NORMAL_COMPLETION);
+        EXPECT_EQ(MC_Set_Value_From_Int(id, 0x00200013, number), MC_NORMAL_COMPLETION);
+        EXPECT_EQ(MC_Set_Value_From_String(id, 0x00201041, std::to_string(number * 1.5).c_str()), MC_NORMAL_COMPLETION);
+        EXPECT_EQ(MC_Compact_When_Idle(id), MC_NORMAL_COMPLETION);
+        return id;
+    };
+    std::vector<int> like;
+    int unlike = 0;
+    for (int i = 0; i < kLike; ++i) {
+        like.push_back(header(i, "1.2.826.0.1.3680043.9.7002.55"));
+        if (i == kLike / 2) {
+            ASSERT_EQ(MC_Open_Empty_Message(&unlike), MC_NORMAL_COMPLETION);
+            ASSERT_EQ(MC_Set_Value_From_String(unlike, 0x00081030, std::string(3000, 'u').c_str()), MC_NORMAL_COMPLETION);
+            ASSERT_EQ(MC_Compact_When_Idle(unlike), MC_NORMAL_COMPLETION);
+        }
+    }
+    pushOut();
+    for (int id : like)
+        ASSERT_TRUE(encoded(id));
+    ASSERT_TRUE(encoded(unlike));
+    {
+        // Each like header's own encoding is well over a kilobyte; beyond the references they share
+        // (the first and the unlike one, kept whole) each keeps a few dozen bytes.
+        auto lock = Registry::lock();
+        EXPECT_LT(Registry::instance().encodedHeldBytes(), static_cast<size_t>(kLike) * 200);
+    }
+    // The first, the others' reference, goes first.
+    ASSERT_EQ(MC_Free_Message(&like.front()), MC_NORMAL_COMPLETION);
+    for (int i = 1; i < kLike; ++i) {
+        SCOPED_TRACE(i);
+        int number = -1;
+        EXPECT_EQ(MC_Get_Value_To_Int(like[i], 0x00200013, &number), MC_NORMAL_COMPLETION);
+        EXPECT_EQ(number, i);
+        EXPECT_EQ(text(like[i], 0x00080018), "1.2.826.0.1.3680043.9.7002.55.3." + std::to_string(i));
+        char back[1600] = {};
+        ASSERT_EQ(MC_Get_Value_To_String(like[i], 0x00204000, sizeof back, back), MC_NORMAL_COMPLETION);
+        EXPECT_EQ(std::string(back), comments);
+        pushOut();
+    }
+    char description[3100] = {};
+    ASSERT_EQ(MC_Get_Value_To_String(unlike, 0x00081030, sizeof description, description), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(std::string(description), std::string(3000, 'u'));
+    for (size_t i = 1; i < like.size(); ++i)
+        EXPECT_EQ(MC_Free_Message(&like[i]), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(MC_Free_Message(&unlike), MC_NORMAL_COMPLETION);
+}

@@ -15,6 +15,8 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QRadioButton>
@@ -590,6 +592,34 @@ TEST(Dialog, AutomaticRadioButtonsExcludeEachOtherWithinTheirGroupOnly)
 }
 
 // A list view made without scrolling shows no scroll bar however many items it holds.
+// A template names a group box before the controls it holds, which puts the box first in the
+// stacking; the controls must still show above it and take the mouse, as they do on Windows.
+TEST(Dialog, AGroupBoxNamedFirstNeverCoversTheControlsInsideIt)
+{
+    constexpr int kGroup = 3101, kEdit = 3102;
+    CDialogTemplate t(L"Group", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 160, 80);
+    t.GroupBox(L"Note", kGroup, 7, 7, 146, 66).EditText(kEdit, 20, 25, 100, 14);
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&t, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    for (const bool groupRaised : {false, true}) {
+        SCOPED_TRACE(groupRaised);
+        if (groupRaised)
+            ::SetWindowPos(dialog.GetDlgItem(kGroup)->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0,
+                           SWP_NOMOVE | SWP_NOSIZE);
+        AfxPumpPendingMessages();
+        CRect edit;
+        dialog.GetDlgItem(kEdit)->GetWindowRect(&edit);
+        const QWidget* under = QApplication::widgetAt(edit.CenterPoint().x, edit.CenterPoint().y);
+        ASSERT_NE(under, nullptr);
+        EXPECT_EQ(qobject_cast<const QGroupBox*>(under), nullptr);
+        EXPECT_TRUE(qobject_cast<const QLineEdit*>(under) != nullptr ||
+                    qobject_cast<const QLineEdit*>(under->parentWidget()) != nullptr)
+            << under->metaObject()->className();
+    }
+    dialog.DestroyWindow();
+}
+
 TEST(Dialog, ListViewWithoutScrollingShowsNoScrollBars)
 {
     CWnd host;

@@ -375,6 +375,49 @@ TEST(Window, DisablingAWindowReleasesTheCaptureOfItAndItsChildren)
     other.EnableWindow(TRUE);
 }
 
+// The mouse over a disabled child window goes to the window above it that nothing disabled
+// stands over, at that window's own point, as on Windows; a disabled top-level window takes none.
+TEST(Window, TheMouseOverADisabledChildGoesToItsEnabledParent)
+{
+    Recorder top, middle, inner;
+    ASSERT_TRUE(top.CreateTop(100, 100, 300, 200, WS_POPUP | WS_VISIBLE));
+    ASSERT_TRUE(middle.CreateEx(0, nullptr, L"middle", WS_CHILD | WS_VISIBLE, 20, 10, 200, 150, top.m_hWnd, nullptr));
+    ASSERT_TRUE(inner.CreateEx(0, nullptr, L"inner", WS_CHILD | WS_VISIBLE, 30, 40, 100, 80, middle.m_hWnd, nullptr));
+    PumpPending();
+    QWidget* widget = QApplication::widgetAt(QPoint(105, 105));
+    ASSERT_TRUE(widget && widget->window()->windowHandle());
+    QWindow* window = widget->window()->windowHandle();
+    const QPoint overInner(20 + 30 + 5, 10 + 40 + 7);
+    struct Row {
+        Recorder* disabled;
+        Recorder* receiver;
+        CPoint at;
+    };
+    for (const Row& row : {Row{&inner, &middle, CPoint(35, 47)}, Row{&middle, &top, CPoint(55, 57)}}) {
+        for (Recorder* each : {&top, &middle, &inner})
+            each->log.clear();
+        row.disabled->EnableWindow(FALSE);
+        QTest::mouseClick(window, Qt::LeftButton, {}, overInner);
+        PumpPending();
+        EXPECT_EQ(row.receiver->lastDown, row.at);
+        EXPECT_NE(std::find(row.receiver->log.begin(), row.receiver->log.end(), "up"), row.receiver->log.end())
+            << ::testing::PrintToString(row.receiver->log);
+        EXPECT_TRUE(inner.log.empty()) << ::testing::PrintToString(inner.log);
+        EXPECT_EQ(GetCapture(), nullptr);
+        row.disabled->EnableWindow(TRUE);
+    }
+    // A disabled top-level window (the owner of a modal dialog) takes no click.
+    for (Recorder* each : {&top, &middle, &inner})
+        each->log.clear();
+    top.EnableWindow(FALSE);
+    QTest::mouseClick(window, Qt::LeftButton, {}, overInner);
+    PumpPending();
+    EXPECT_TRUE(top.log.empty() && middle.log.empty() && inner.log.empty());
+    top.EnableWindow(TRUE);
+    top.DestroyWindow();
+    PumpPending();
+}
+
 // A press the X server still routed to a window whose grab it gave up while the press waited
 // (a hovered button released its capture on the move before the click) reaches the window
 // under the pointer, and so does its release.

@@ -177,6 +177,13 @@ class KeptKeyImagesTest(ScreenCase):
         # The dialog lists the two marked images, one row each.
         self.assertTrue(wait_for(lambda: listed_rows(self.display.root_pixels(), (dx, dy, dw, dh)) == 2, 20),
                         "the dialog at %s lists %d images" % ((dx, dy, dw, dh), listed_rows(self.display.root_pixels(), (dx, dy, dw, dh))))
+        # The note's fields show inside their group box: the description's white field stands at
+        # (66, 146)-(212, 200) of the dialog's units.
+        def description_shown():
+            shot = self.display.root_pixels()
+            field = shot[int(dy + dh * 150 / 235):int(dy + dh * 196 / 235), int(dx + dw * 70 / 227):int(dx + dw * 208 / 227)]
+            return field.mean() > 200
+        self.assertTrue(wait_for(description_shown, 20), "the key image note's description field is not shown")
         self.display.tool("xdotool", "mousemove", str(int(dx + dw * 135 / 227)), str(int(dy + dh * 221 / 235)),
                           "click", "1")
         # No archive takes it: the box says it is kept here.

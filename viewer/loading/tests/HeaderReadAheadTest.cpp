@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
@@ -47,10 +48,12 @@ public:
         header->frames = std::stoi(path.str().substr(1));
         return header;
     }
+    // Holds the path's read, and lets the one held before go.
     void Hold(const CString& path)
     {
         const std::lock_guard<std::mutex> hold(m_lock);
         held = path;
+        m_changed.notify_all();
     }
     void Release()
     {
@@ -125,8 +128,8 @@ TEST(HeaderReadAheadTest, WhatTheReaderThrewOnAThreadIsThrownToTheTaker)
     EXPECT_EQ(read->frames, 5);
 }
 
-// Stopped, the read-ahead waits for the file a thread is reading, frees what was not taken
-// and answers no more, also to a take that was waiting; its idle thread ends with it.
+// Stopped, the read-ahead answers no more, also to a take that was waiting, and frees what was
+// not taken once the file a thread is reading is read; its idle thread ends with it.
 TEST(HeaderReadAheadTest, AStoppedReadAheadFinishesTheReadUnderWayAndAnswersNoMore)
 {
     GatedReader reader;
@@ -152,6 +155,50 @@ TEST(HeaderReadAheadTest, AStoppedReadAheadFinishesTheReadUnderWayAndAnswersNoMo
     EXPECT_EQ(std::vector<CString>(order.begin(), order.begin() + 2), Paths({L"f1", L"f2"}));
     EXPECT_EQ(first->frames, 1);
     ahead.reset();
+}
+
+// With a waiter (the interface thread's message loop) a listed header is never read by the
+// taker: one no thread has started on is waited for, the waiter called meanwhile; a waiter
+// that gives up ends the wait and every later take, no thread starts on another file, and
+// the stop does not wait for the read under way.
+TEST(HeaderReadAheadTest, AWaiterWaitsForTheThreadsAndCanGiveTheReadsUp)
+{
+    GatedReader reader;
+    reader.Hold(L"f1");
+    int calls = 0;
+    bool giveUp = false;
+    const auto waiter = [&] {
+        if (++calls == 3)
+            reader.Hold(L"f4");
+        return !giveUp;
+    };
+    auto ahead = std::make_unique<CVHeaderReadAhead>(Paths({L"f1", L"f2", L"f3", L"f4"}), std::ref(reader), 1, waiter);
+    ASSERT_TRUE(reader.WaitForRead(L"f1"));
+    // f2 waits behind the held f1: taken, it is waited for until a thread has read it.
+    std::unique_ptr<CVLocalHeader> second = ahead->Take(L"f2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->frames, 2);
+    EXPECT_GE(calls, 3);
+    EXPECT_FALSE(ahead->Cancelled());
+
+    std::unique_ptr<CVLocalHeader> third = ahead->Take(L"f3");
+    ASSERT_NE(third, nullptr);
+    ASSERT_TRUE(reader.WaitForRead(L"f4"));
+    giveUp = true;
+    EXPECT_EQ(ahead->Take(L"f4"), nullptr);
+    EXPECT_TRUE(ahead->Cancelled());
+    EXPECT_EQ(ahead->Take(L"f1"), nullptr);
+    // Stopped while f4 is still held: the stop returns before that read ends.
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        ahead->Stop();
+        stopped = true;
+    });
+    EXPECT_TRUE(testkit::WaitUntil([&] { return stopped.load(); }));
+    reader.Release();
+    stopper.join();
+    ahead.reset();
+    EXPECT_EQ(reader.Order(), Paths({L"f1", L"f2", L"f3", L"f4"}));
 }
 
 // A file of a medium's series: its position along the patient's z axis and its number.

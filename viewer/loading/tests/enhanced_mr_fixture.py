@@ -3,8 +3,9 @@
 Writes the file, then prints the archive's XML for it (image_info with the dimension
 organisation, one frame_info per frame with the index pointers and values) followed by one
 line per frame giving the frame numbers in numpy.lexsort order of the Dimension Index Values.
-With a second argument "bare" the XML leaves the dimension fields empty, as a disc's study list
-gives them: only the file's header then carries them.
+With a further argument "bare" the XML leaves the dimension fields empty, as a disc's study list
+gives them: only the file's header then carries them. "stacks=N" and "slices=N" change the
+number of stacks and of slices a stack.
 """
 import random
 import sys
@@ -27,7 +28,7 @@ def item(**values):
     return d
 
 
-def build(path):
+def build(path, stacks, slices):
     meta = FileMetaDataset()
     meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.4.1"
     meta.MediaStorageSOPInstanceUID = ROOT + "3.1"
@@ -76,7 +77,9 @@ def build(path):
                                                 ComplexImageComponent="MAGNITUDE", AcquisitionContrast="T1")]),
         DerivationImageSequence=Sequence([]),
     )])
-    combos = [(s, p, e) for s in range(1, STACKS + 1) for p in range(1, SLICES + 1) for e in range(1, ECHOES + 1)]
+    combos = [(s, p, e) for s in range(1, stacks + 1) for p in range(1, slices + 1) for e in range(1, ECHOES + 1)]
+    # The levels stay inside the 12 stored bits whatever the number of frames.
+    step = min(90, 3900 // len(combos))
     random.Random(185).shuffle(combos)
     frames, pixels = [], []
     for n, (s, p, e) in enumerate(combos):
@@ -89,7 +92,7 @@ def build(path):
             MREchoSequence=Sequence([item(EffectiveEchoTime=10.0 * e)]),
         ))
         # Each frame a flat level of its own, so a render tells the frames apart.
-        pixels.append(numpy.full((SIZE, SIZE), 100 + 90 * n, dtype=numpy.uint16))
+        pixels.append(numpy.full((SIZE, SIZE), 100 + step * n, dtype=numpy.uint16))
     ds.PerFrameFunctionalGroupsSequence = Sequence(frames)
     ds.NumberOfFrames = len(frames)
     ds.PixelData = numpy.stack(pixels).tobytes()
@@ -99,8 +102,9 @@ def build(path):
 
 def main():
     path = sys.argv[1]
-    ds, combos, dim_uid = build(path)
-    bare = len(sys.argv) > 2 and sys.argv[2] == "bare"
+    options = dict(arg.split("=", 1) for arg in sys.argv[2:] if "=" in arg)
+    ds, combos, dim_uid = build(path, int(options.get("stacks", STACKS)), int(options.get("slices", SLICES)))
+    bare = "bare" in sys.argv[2:]
     pointers = "" if bare else "\\".join(str(p) for p in POINTERS)
     print('<study><study_key>KE</study_key><patient_id>EMR1</patient_id>'
           '<study_instance_uid>%s</study_instance_uid><series><series_instance_uid>%s</series_instance_uid>'

@@ -480,7 +480,8 @@ TEST_F(OpenEndToEndTest, BadAnswersAndBadFilesEndInErrorsNotInCrashes)
     EXPECT_EQ(Send1000(nameless), 0);
     EXPECT_EQ(data.GetLoadedStudyCount(), 0);
 
-    // A missing file and a file that is no DICOM: the frames fail with the loader's texts.
+    // A missing file and a file that is no DICOM: the frames fail with the loader's texts; a
+    // record whose file the study list refused (its file ID leads outside the medium) says so.
     std::ofstream(Path("notdicom.dcm")) << "plain text, not an image";
     CString text;
     text.Format(L"<worklist><response status=\"SUCCESS\" component=\"DICOMDIR\" open=\"T\"><study component=\"DICOMDIR\">"
@@ -488,6 +489,9 @@ TEST_F(OpenEndToEndTest, BadAnswersAndBadFilesEndInErrorsNotInCrashes)
                 L"<series><series_instance_uid>8.1.1</series_instance_uid><modality>CT</modality>"
                 L"<instance><sop_instance_uid>8.1.1.1</sop_instance_uid><file_location>%s</file_location></instance>"
                 L"<instance><sop_instance_uid>8.1.1.2</sop_instance_uid><file_location>%s</file_location></instance>"
+                L"<instance><sop_instance_uid>8.1.1.3</sop_instance_uid><file_location></file_location>"
+                L"<file_problem>IMAGE01: its file ID ..\\OUT\\IMAGE01 leads outside the medium (/media/disc/DICOMDIR)"
+                L"</file_problem></instance>"
                 L"</series></study></response></worklist>",
                 static_cast<LPCWSTR>(Wide(Path("missing.dcm").string())),
                 static_cast<LPCWSTR>(Wide(Path("notdicom.dcm").string())));
@@ -495,19 +499,20 @@ TEST_F(OpenEndToEndTest, BadAnswersAndBadFilesEndInErrorsNotInCrashes)
     ASSERT_EQ(answer->loadXML(text), VARIANT_TRUE);
     EXPECT_EQ(Send1000(answer), 1);
     std::vector<CVDataInstanceInfo*> instances = Instances(data);
-    ASSERT_EQ(instances.size(), 2u);
+    ASSERT_EQ(instances.size(), 3u);
     CVLoader& loader = CVViewerObjectSet::Get().Loader();
     for (size_t i = 0; i < instances.size(); ++i)
         unit.Ask(loader, instances[i], static_cast<int>(i), 0);
     ASSERT_TRUE(PumpUntil([&] {
-        return Settled(FrameState(instances[0], 0)) && Settled(FrameState(instances[1], 0)) && unit.At(0, 0).done &&
-               unit.At(1, 0).done;
+        return Settled(FrameState(instances[0], 0)) && Settled(FrameState(instances[1], 0)) &&
+               Settled(FrameState(instances[2], 0)) && unit.At(0, 0).done && unit.At(1, 0).done && unit.At(2, 0).done;
     }));
     // Neither file gives a header, so the loader knows no frame size for either: each frame
     // names its file, why and where.
     const std::string folder = Path("missing.dcm").parent_path().string();
     const CString expected[] = {Wide("missing.dcm: the file cannot be found (" + folder + ")"),
-                                Wide("notdicom.dcm: no DICOM file, or its header is damaged (" + folder + ")")};
+                                Wide("notdicom.dcm: no DICOM file, or its header is damaged (" + folder + ")"),
+                                L"IMAGE01: its file ID ..\\OUT\\IMAGE01 leads outside the medium (/media/disc/DICOMDIR)"};
     for (size_t i = 0; i < instances.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(FrameState(instances[i], 0), FDS_ERROR);

@@ -210,6 +210,33 @@ TEST_F(OpenStudyTest, PriorExamsAreAskedAboutBeforeAnythingIsBuilt)
     }
 }
 
+// An open asks the user (or waits for a file's header) with the message loop running: an open
+// asked for meanwhile is not run inside it but once it has ended, as its own open.
+TEST_F(OpenStudyTest, AnOpenAskedForWhileAnotherRunsWaitsForItsEnd)
+{
+    Forget();
+    TakeStandInCalls();
+    host->server.priorLimit = 3;
+    int asked = 0;
+    int nested = -1;
+    bool builtMeanwhile = true;
+    CXMsgBox::SetAnswerHook([&](const CString&, int) {
+        if (++asked == 1) {
+            nested = Open(1000, OpenAnswer(L"1.2.61", DaysAgo(1), L""));
+            builtMeanwhile = Data().FindStudyByUID(L"1.2.61") != nullptr;
+        }
+        return IDOK;
+    });
+    EXPECT_EQ(Open(1000, OpenAnswer(L"1.2.60", DaysAgo(4), L"")), 1);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(nested, 0);
+    EXPECT_FALSE(builtMeanwhile);
+    // The second open ran after the first: its study is the one on the screen.
+    ASSERT_NE(Data().FindStudyByUID(L"1.2.61"), nullptr);
+    EXPECT_TRUE(module_test::IsOnScreen(L"1.2.61"));
+    EXPECT_FALSE(module_test::IsOnScreen(L"1.2.60"));
+}
+
 TEST_F(OpenStudyTest, TheOldestExamsBeyondTheLimitCloseFromTheLastOfThemToTheFirst)
 {
     struct Case {

@@ -128,3 +128,42 @@ TEST_F(VirtualMonitorLayoutTest, RecalcLayoutPlacesToolbarsBarsAndViewsAsNumpyCo
 }
 
 } // namespace virtualmonitorlayouttest
+
+namespace virtualmonitorlayouttest {
+
+// The thumbnail bar's paging and the layout manipulator's dimension scroll take only virtual
+// monitors in dimension mode: a virtual monitor is in it from the layout pass after its frame
+// is given a special study type until the pass after the type is cleared.
+TEST_F(VirtualMonitorLayoutTest, DimensionModeFollowsTheFramesSpecialStudyTypeAtEachLayoutPass)
+{
+    Reset();
+    AddFrame(RECT{0, 0, 1280, 1024}, 100);
+    SetImageSets(2);
+    AddRecord(0, 0, 0.0, 0.5, 0.0, 1.0);
+    AddRecord(1, 0, 0.5, 1.0, 0.0, 1.0);
+    CommitRecords();
+    CVVirtualMonitor first(0);
+    CVVirtualMonitor second(1);
+    first.Create(nullptr);
+    second.Create(nullptr);
+    struct Step {
+        const wchar_t* studyType;
+        int expected;
+    };
+    int last = 0;
+    for (const Step& step : {Step{L"", 0}, Step{L"CT/MR CARDIAC IMAGING", 1}, Step{L"", 0}}) {
+        int frame = 0;
+        CString studyType = step.studyType;
+        Layout().SetParam(CVParamLayout::kLayoutExtra, &frame, &studyType);
+        // Set but not yet laid out: the mode is still that of the last pass.
+        EXPECT_EQ(first.IsDimensionMode(), last);
+        first.RecalcLayout(0);
+        second.RecalcLayout(0);
+        EXPECT_EQ(first.IsDimensionMode(), step.expected) << "study type \"" << studyType.GetString() << "\"";
+        EXPECT_EQ(second.IsDimensionMode(), step.expected);
+        EXPECT_EQ(first.IsToolbarHidden(), step.expected);
+        last = step.expected;
+    }
+}
+
+} // namespace virtualmonitorlayouttest

@@ -43,6 +43,34 @@ TEST_F(BadInputTest, FileIdsLeadingOutsideTheMediumGiveEmptyLocations)
         if (!location.empty()) {
             EXPECT_EQ(location.rfind(escape + "/DICOM/", 0), 0u) << location;
         }
+    // Each refused record says which file ID of which DICOMDIR, and why; the others say nothing.
+    const std::string dicomdir = " leads outside the medium (" + escape + "/DICOMDIR)";
+    EXPECT_EQ(XPath(answer, "//instance/file_problem"),
+              (std::vector<std::string>{"IMAGE01: its file ID ..\\OUT\\IMAGE01" + dicomdir,
+                                        "I2: its file ID /tmp1\\P1\\S1\\I2" + dicomdir,
+                                        "I1: its file ID LINKS\\P1\\S1\\I1" + dicomdir}));
+    EXPECT_EQ(XPathValue(answer, "count(//instance[file_location=''][file_problem])"), "3");
+}
+
+// Records whose links cannot be walked: the search fails, and its answer names the DICOMDIR and
+// the reason, which the study list shows instead of an empty list.
+TEST_F(BadInputTest, DamagedRecordLinksFailTheSearchWithTheFileAndTheReason)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"cycle", "its records form a cycle"},
+        {"nowhere", "a record's offset leads to no record"},
+    };
+    for (const auto& [name, reason] : cases) {
+        SCOPED_TRACE(name);
+        CWLVtqDcmDir component;
+        ASSERT_TRUE(ConnectTo(component, Folder(name)));
+        IXMLDOMDocumentPtr response = IXMLDOMDocumentPtr::Create();
+        EXPECT_EQ(component.ProcessRequest(Parse(kPatientSearch), response), E_FAIL);
+        EXPECT_EQ(AnswerStatusOf(response), "FAIL");
+        EXPECT_EQ(XPathValue(response, "string(/worklist/response/reason)"),
+                  Folder(name) + "/DICOMDIR: " + reason);
+        EXPECT_EQ(XPathValue(response, "count(//patient)"), "0");
+    }
 }
 
 TEST_F(BadInputTest, ReferencedFilesOutsideTheMediumAreNeverOpened)

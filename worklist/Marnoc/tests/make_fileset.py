@@ -7,6 +7,7 @@ usage: make_fileset.py FOLDER [INSTANCES]
 With INSTANCES the medium holds only CT images, that many in series of 100 (benchmarks)."""
 
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -205,6 +206,13 @@ def make_variants(root):
     # A link whose target is gone: a file that is not there, as a missing one.
     os.remove(os.path.join(linked, "DICOM", "P1", "S1", "I2"))
     os.symlink(os.path.join(base, "gone"), os.path.join(linked, "DICOM", "P1", "S1", "I2"))
+    # Records whose links are damaged, offsets kept to their four bytes: a study's next record is
+    # the first patient again (a cycle), and a patient's lower level lies past the file's end.
+    def cycle(text):
+        root = re.search(r"\(0004,1200\) up (\d+)", text).group(1)
+        return text.replace("(0004,1400) up 0", "(0004,1400) up " + root, 1)
+    variant(root, "cycle", cycle)
+    variant(root, "nowhere", lambda text: re.sub(r"\(0004,1420\) up \d+", "(0004,1420) up 16777200", text, count=1))
     # A DICOMDIR cut in half, and a folder without one.
     cut = os.path.join(base, "truncated")
     shutil.copytree(root, cut)

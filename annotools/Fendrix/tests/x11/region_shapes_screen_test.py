@@ -322,7 +322,7 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
             expected = numpy_statistics(hu[mask])
             tried.append(expected)
             if np.allclose(shown, expected, atol=0.011):
-                return
+                return near
         self.fail("%s against numpy's %s (%s)" % (shown, tried, near[1]))
 
     # --- the test
@@ -362,9 +362,11 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         texts, ellipses = self.state_regions(p)
         self.assertEqual(len(ellipses), 2, texts)
         ellipse, circle = sorted(ellipses, key=lambda axes: axes[:, 0].min())
-        self.assert_ellipse_statistics(texts, ellipse)
+        # The circle's label may stand further from it than the ellipse's, kept clear of that
+        # label and of the corner texts: each region reads its own.
+        taken = self.assert_ellipse_statistics(texts, ellipse)
         offsets = [(a, b, c, d) for a in (-1, 0) for b in (-1, 0) for c in (0, 1) for d in (0, 1)]
-        self.assert_ellipse_statistics(texts, circle, offsets, whole=True)
+        self.assert_ellipse_statistics([t for t in texts if t is not taken], circle, offsets, whole=True)
 
     def freehand_path(self, x0, y0, zoom):
         """An outline from inside the image out past its right edge and back, a point every few

@@ -289,6 +289,11 @@ void CVInstanceReaders::ReadInstanceNode(const IXMLDOMNodePtr& node)
     TextScratch text;
     ReadInstanceChildren(children, text);
     BuildFramesFromXml(&children);
+    // A medium's record whose file the study list refused (its path leads outside the medium)
+    // says so where the frame would show: the loader finds no bytes to fetch, and this reason.
+    std::wstring_view problem;
+    if (m_nOpenType == 3 && text.Read(children, "file_problem", problem) && !problem.empty() && !m_frames.empty())
+        m_frames.front()->SetLoaderErrorMsg(CString(problem));
     FinishXmlConstruction();
 }
 

@@ -1,7 +1,9 @@
 """Damaged files on a disc, opened as a user opens the study: a CT study of four one-image series
 in the default 2 x 2 virtual monitors, whose files were damaged after the DICOMDIR was made (a
 header of garbage, an empty file, a file cut inside its pixel data, Rows and Columns past the
-pixel data). Each pane says which file it cannot show and why, read back by tesseract.
+pixel data). Each pane says which file it cannot show and why, read back by tesseract. A record
+whose file ID climbs out of the medium names it in its pane; a DICOMDIR whose records form a cycle
+is named with that reason in the study list's box.
 PELIDOR_SHOTS=<folder> keeps the screenshot to look at."""
 import os
 import shutil
@@ -169,6 +171,84 @@ class DamagedPixelsTest(DamagedFilesTest):
         shown = wait_for(all_read, 60)
         self.keep("damaged-pixels")
         self.assertTrue(shown, (read, self.home.output(p)[-3000:]))
+
+
+def id_climbing_out(dicomdir, medium, path):
+    """The DICOMDIR's file ID of the file turned to climb out of the medium: its first part
+    becomes "..", padded with blanks to the value's length so that every offset stays."""
+    data = read_bytes(dicomdir)
+    old = os.path.relpath(path, medium).replace("/", "\\").encode()
+    parts = old.split(b"\\")
+    new = b"\\".join([b".."] + parts[1:]).ljust(len(old), b" ")
+    at = data.find(old)
+    assert at > 0
+    data[at:at + len(old)] = new
+    write_bytes(dicomdir, data)
+
+
+class OutsideFileIdTest(DamagedFilesTest):
+    """A DICOMDIR record whose file ID climbs out of the medium: its pane names the file ID and
+    that it leads outside the medium, not what a server did not give."""
+
+    @classmethod
+    def setUpClass(cls):
+        screen.ScreenCase.setUpClass.__func__(cls)
+        id_climbing_out(os.path.join(cls.medium, "DICOMDIR"), cls.medium, cls.files[1][0])
+
+    def test_each_pane_names_its_file_and_why_it_cannot_be_shown(self):
+        p = self.start_and_open_first_row()
+        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.display.root_pixels()[..., 2])), 60)
+        self.assertIsNotNone(panes, self.home.output(p)[-3000:])
+        read = []
+        shown = wait_for(lambda: read.append(self.read_message(self.display.root_pixels(), panes[0])) or
+                         ("LEADSOUTSIDETHEMEDIUM" in read[-1] and "FILEID" in read[-1]), 60)
+        self.keep("outside-file-id")
+        self.assertTrue(shown, (read[-1:], self.home.output(p)[-3000:]))
+
+
+def records_in_a_cycle(dicomdir):
+    """The DICOMDIR's first record whose next offset is 0 (the last study of a patient) leads on
+    to the first patient record again: its records form a cycle. Only those four bytes change."""
+    data = read_bytes(dicomdir)
+
+    def head(element):
+        return struct.pack("<HH", 0x0004, element) + b"UL" + struct.pack("<H", 4)
+    at = data.find(head(0x1200))
+    root = bytes(data[at + 8:at + 12])
+    at = data.find(head(0x1400) + b"\0\0\0\0")
+    assert at > 0
+    data[at + 8:at + 12] = root
+    write_bytes(dicomdir, data)
+
+
+class DamagedDicomdirTest(screen.ScreenCase):
+    """A disc whose DICOMDIR's records form a cycle: the study list says so, naming the file, in
+    its box, instead of showing an empty list without a word."""
+    COUNTS = (1,)
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        records_in_a_cycle(os.path.join(cls.medium, "DICOMDIR"))
+
+    def setUp(self):
+        super().setUp()
+        if not shutil.which("tesseract"):
+            self.skipTest("tesseract missing")
+
+    def test_the_list_names_the_dicomdir_and_that_its_records_form_a_cycle(self):
+        p = self.home.start(screen.PROGRAM, self.medium)
+        box = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 60)
+        self.keep("dicomdir-cycle")
+        self.assertTrue(box, self.home.output(p)[-3000:])
+        text = self.box_text(box[0], "CYCLE")
+        # The medium's DICOMDIR, then the reason (tesseract misreads a letter of the name now and then).
+        self.assertIn(screen.fuzzy("MEDIUM/D"), text)
+        self.assertIn(screen.fuzzy("R:ITSRECORDSFORMACYCLE"), text)
+        self.display.answer("^Information$", p.pid)
+        # The list comes up after the box, empty.
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
+                        self.home.output(p)[-3000:])
 
 
 if __name__ == "__main__":

@@ -84,7 +84,9 @@ class MonitorCinePreloadTest(toolbar.MonitorCineTest):
         shown = self.played_in_order(self.played_looks(pane, 10))
         self.keep("cine-preload-playing")
         self.assertGreaterEqual(len(shown), 6, shown)
-        self.assertEqual(shown, list(range(shown[0], shown[0] + len(shown))), "not played in order")
+        # In order: each look later in the series than the one before. A look taken on a loaded
+        # machine may miss an image the cine showed between two looks.
+        self.assertEqual(shown, sorted(set(shown)), "not played in order")
         log = self.home.output(p)
         # The requests for every image (the preload's trace) between the pause and the resume.
         marks = [log.find(text) for text in ("[ CVLoader ] SuspendOrders", "[Monitor cine] Preload 1 views, %d images" % COUNT,

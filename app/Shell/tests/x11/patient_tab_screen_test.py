@@ -9,7 +9,6 @@ import unittest
 import numpy as np
 
 import pelidor_screen_test as screen
-import screen_wait  # noqa: E402  (put on the path by the kit)
 from x11kit import wait_for
 
 TABS_ON = "<General><GUI_Option><Patient_tab_OnOff>1</Patient_tab_OnOff></GUI_Option></General>"
@@ -62,6 +61,12 @@ class PatientTabTest(screen.ScreenCase):
         second = self.main_tabs(self.colour_shot(), strip)
         return second if len(first) == count and first == second else None
 
+    def first_expanded(self, strip):
+        """The two main tabs once the first is the expanded one, its run holding its sub tab and
+        so wider than the collapsed second, in two screenshots in a row; None otherwise."""
+        tabs = self.tabs_settled(strip, 2)
+        return tabs if tabs and tabs[0][1] - tabs[0][0] > tabs[1][1] - tabs[1][0] else None
+
     def first_pane(self, shot, strip):
         """The first virtual monitor's pane: the first long black run below the strip in a
         column near the right edge, from the frame's left bars to the screen's middle."""
@@ -97,16 +102,18 @@ class PatientTabTest(screen.ScreenCase):
         self.assertEqual(strip[1] - strip[0], STRIP_HEIGHT)
 
         # A click on the CT study's main tab (collapsed, the first) brings it back into the panes.
+        # The MR image looks like the CT's first under its window, so the pane alone does not
+        # tell that the click was taken: the CT tab is the expanded one once it was.
         y = (strip[0] + strip[1]) // 2
         self.click(tabs[0][0] + 30, y)
+        tabs = wait_for(lambda: self.first_expanded(strip))
         shown = self.wait_for_image(pane, 1, 1)
         self.keep("patient-tabs-switched")
+        self.assertIsNotNone(tabs, "a click on the CT tab does not expand it\n" + self.home.output(p)[-3000:])
         self.assertIsNotNone(shown, "a click on the CT tab does not show its image\n" + self.home.output(p)[-3000:])
 
-        # The CT tab is the expanded one now: its exam's sub tab, at its right end, dragged onto
-        # the lower left pane lays the study out there.
-        tabs = wait_for(lambda: self.tabs_settled(strip, 2))
-        self.assertEqual(len(tabs or []), 2)
+        # Its exam's sub tab, at its right end, dragged onto the lower left pane lays the study
+        # out there.
         # Below the first pane: the lower monitor's toolbar and its pane's bar (whose
         # function-unit list is grey too), 24 pixels each.
         lower = (pane[0], pane[1] + pane[3] + 48, pane[2], pane[3])
@@ -116,11 +123,6 @@ class PatientTabTest(screen.ScreenCase):
         self.drag("1", start, steps)
         dropped = self.wait_for_image(lower, 1, 1)
         self.keep("patient-tabs-dropped")
-        if dropped is None and screen_wait.sanitized():
-            # A known fault of the sanitizer build, where the sub tab's drop leaves the empty pane
-            # as it was since the picture's bitmap keeps its last columns; the plain build shows it.
-            self.close(p)
-            self.skipTest("the sub tab dropped on an empty pane shows nothing in the sanitizer build")
         self.assertIsNotNone(dropped, "the dropped exam does not show\n" + self.home.output(p)[-3000:])
 
         # The MR tab's menu: "Exam close" is its last entry.

@@ -4,6 +4,7 @@ give, paged with the wheel. Screenshot probes
 inside each shown image are compared with dcmj2pnm's renders of the expected image scaled to the
 rectangle the image should fill. Skips when Xvfb, xdotool, imagemagick or DCMTK are missing."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -33,6 +34,13 @@ UNIT_LIST_WIDTH = 90
 OUTLINE_RGB = (255, 255, 0)
 CROSS_OUTLINE_RGB = (255, 0, 0)
 OUTLINE_WIDTH = 3
+# How far a box's text lies from its ground's colour.
+DIALOG_GROUND_DISTANCE = 40
+
+
+def fuzzy(text):
+    """Text as tesseract may read it: the letters it takes for digits counted as those digits."""
+    return text.upper().translate(str.maketrans("ILO|", "1100"))
 
 
 def outline_pixels(rgb):
@@ -412,6 +420,36 @@ class ScreenCase(unittest.TestCase):
             for c in range(cols):
                 rects.append((left + c * width, int(run[0]), width, int(run[-1] - run[0] + 1)))
         return rects
+
+    # --- boxes read by tesseract
+
+    def geometry(self, window):
+        shape = dict(line.split("=") for line in
+                     self.display.tool("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
+        return tuple(int(shape[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def read_box(self, box):
+        """What tesseract reads in a box: the pixels away from its ground black on white, three
+        times the size, squeezed to capitals without blanks."""
+        x, y, w, h = self.geometry(box)
+        pixels = self.display.pixels(self.display.screen_dump())[y:y + h, x:x + w].astype(int)
+        ground = np.median(pixels.reshape(-1, 3), axis=0)
+        ink = np.any(np.abs(pixels - ground) > DIALOG_GROUND_DISTANCE, axis=2)
+        crop = os.path.join(self.home.root, "box.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (w, h))
+            f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+        big = os.path.join(self.home.root, "box.png")
+        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "4", "-resize", "300%", big], check=True)
+        out = subprocess.run(["tesseract", big, "-", "--psm", "6"], capture_output=True, text=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        return fuzzy(re.sub(r"\s+", "", out.stdout))
+
+    def box_text(self, box, word):
+        """The box's text once tesseract reads `word` in it: the box may still be painting."""
+        text = wait_for(lambda: (lambda t: t if fuzzy(word) in t else None)(self.read_box(box)), 30)
+        self.assertTrue(text, "%s not read in %s" % (word, self.read_box(box)))
+        return text
 
     # --- the program
 

@@ -16,6 +16,7 @@ PELIDOR_SHOTS=<folder> keeps the screenshots to look at. Arguments after the pro
 classes to run (all by default)."""
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -48,6 +49,11 @@ SERIES_NUMBER_CHECK, SERIES_NUMBER = (456, 884), (510, 913)
 # row's lists after it) and step 2's image-set layout.
 EDITOR_TEXTS = (((950, 690, 150, 24), "Display set type"), ((868, 827, 92, 22), "Default"),
                 ((690, 131, 72, 24), "Modality"), ((530, 599, 120, 24), "Image set Layout"))
+# Texts that were cut in lists and boxes a column wide: step 3's Same specialty, step 2's toolbar
+# preset and step 4's filter strength (read letters and digits alone: the underscore reads as
+# a blank or nothing).
+WHOLE_TEXTS = (((464, 756, 84, 24), "Same specialty"), ((925, 629, 90, 24), "Simple_Default"),
+               ((957, 874, 127, 24), "Apply Presentation State"))
 # The inside of step 1's name box, after the modality's prefix box.
 NAME_TEXT = (616, 46, 70, 18)
 # The series each image set shows, in the preview's reading order: none where the default
@@ -139,6 +145,11 @@ class MadeProtocolTest(EditorCase):
         # and the captions of steps 1 and 2.
         for area, text in EDITOR_TEXTS:
             self.assertTrue(wait_for(lambda: self.read_text(area) == text, 30),
+                            "the editor reads %r, not %r" % (self.read_text(area), text))
+        def letters(text):
+            return re.sub(r"[^a-z0-9]", "", text.lower())
+        for area, text in WHOLE_TEXTS:
+            self.assertTrue(wait_for(lambda: letters(self.read_text(area)) == letters(text), 30),
                             "the editor reads %r, not %r" % (self.read_text(area), text))
         for box, series in zip(BOXES, SERIES):
             self.click(*box)

@@ -17,13 +17,10 @@ import sys
 import threading
 import unittest
 
-import numpy as np
-
 import pelidor_screen_test as screen
 from x11kit import wait_for
 
 TOOLS = ("storescp", "dcmcjpeg", "dcmcrle", "dcmcjpls", "gdcmconv", "tesseract", "convert")
-DIALOG_GROUND_DISTANCE = 40
 
 # The image of the series (by its place) and how it is re-encoded; the first stays uncompressed.
 ENCODINGS = (
@@ -63,9 +60,7 @@ print(json.dumps(out))
 """
 
 
-def fuzzy(text):
-    """Text as tesseract may read it: the letters it takes for digits counted as those digits."""
-    return text.upper().translate(str.maketrans("ILO|", "1100"))
+fuzzy = screen.fuzzy
 
 
 def free_port():
@@ -195,34 +190,6 @@ class SendSyntaxesTest(screen.ScreenCase):
     def type_field(self, text):
         self.key("ctrl+a")
         self.display.tool("xdotool", "type", "--delay", "20", text)
-
-    def geometry(self, window):
-        shape = dict(line.split("=") for line in
-                     self.display.tool("xdotool", "getwindowgeometry", "--shell", window).stdout.split())
-        return tuple(int(shape[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-
-    def read_box(self, box):
-        """What tesseract reads in a box: the pixels away from its ground black on white, three
-        times the size, squeezed to capitals without blanks."""
-        x, y, w, h = self.geometry(box)
-        pixels = self.display.pixels(self.display.screen_dump())[y:y + h, x:x + w].astype(int)
-        ground = np.median(pixels.reshape(-1, 3), axis=0)
-        ink = np.any(np.abs(pixels - ground) > DIALOG_GROUND_DISTANCE, axis=2)
-        crop = os.path.join(self.home.root, "box.pgm")
-        with open(crop, "wb") as f:
-            f.write(b"P5 %d %d 255\n" % (w, h))
-            f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
-        big = os.path.join(self.home.root, "box.png")
-        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "4", "-resize", "300%", big], check=True)
-        out = subprocess.run(["tesseract", big, "-", "--psm", "6"], capture_output=True, text=True,
-                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
-        return fuzzy(re.sub(r"\s+", "", out.stdout))
-
-    def box_text(self, box, word):
-        """The box's text once tesseract reads `word` in it: the box may still be painting."""
-        text = wait_for(lambda: (lambda t: t if fuzzy(word) in t else None)(self.read_box(box)), 30)
-        self.assertTrue(text, "%s not read in %s" % (word, self.read_box(box)))
-        return text
 
     def open_send_dialog(self, p, port):
         """The CT study chosen in the list and "Send study" pressed, the server's fields typed in;

@@ -60,6 +60,11 @@ def _xlib():
             "Xutf8TextPropertyToTextList": (ctypes.c_int, [ctypes.c_void_p, ctypes.POINTER(_TextProperty),
                                                            ctypes.POINTER(ctypes.POINTER(ctypes.c_char_p)), c_int_p]),
             "XFreeStringList": (None, [ctypes.POINTER(ctypes.c_char_p)]),
+            "XCreateSimpleWindow": (ctypes.c_ulong, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                                     ctypes.c_uint, ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong,
+                                                     ctypes.c_ulong]),
+            "XMapRaised": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
+            "XDestroyWindow": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
         }
         for name, (restype, argtypes) in prototypes.items():
             function = getattr(lib, name)
@@ -235,6 +240,19 @@ class _XConnection:
         finally:
             if data:
                 self.lib.XFree(data)
+
+    def cover(self, x, y, width, height, pixel):
+        """A window of one colour mapped over the screen's area; its id."""
+        window = self.lib.XCreateSimpleWindow(self.display, self.lib.XDefaultRootWindow(self.display), x, y, width,
+                                              height, 0, 0, pixel)
+        self.lib.XMapRaised(self.display, window)
+        self.lib.XSync(self.display, 0)
+        return window
+
+    def uncover(self, window):
+        """The cover gone: the windows under it are sent their exposure to paint again."""
+        self.lib.XDestroyWindow(self.display, window)
+        self.lib.XSync(self.display, 0)
 
     def pid(self, window):
         value, form = self.property(window, "_NET_WM_PID")
@@ -414,6 +432,14 @@ class XDisplay:
         # A server that died during the search found nothing for that reason.
         self.alive()
         return found
+
+    def cover(self, x, y, width, height, rgb):
+        """A window of the colour (r, g, b) mapped over the area, above every window; its id. A
+        program whose loop runs paints again what it covered once uncover takes it away."""
+        return self.connection().cover(x, y, width, height, (rgb[0] << 16) | (rgb[1] << 8) | rgb[2])
+
+    def uncover(self, window):
+        self.connection().uncover(window)
 
     def transient_for(self, window):
         """The id (decimal) of the window that the window's WM_TRANSIENT_FOR names; None unset."""

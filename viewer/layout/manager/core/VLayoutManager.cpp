@@ -443,8 +443,10 @@ void CVLayoutCore::UpdateToolboxes(CVToolboxDataManager* manager)
         IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitor(static_cast<int>(i)) : nullptr;
         if (frame == nullptr || frame->GetSafeHwnd() == nullptr || (monitor != nullptr && monitor->IsEnabled() == 0))
             continue;
+        // The toolboxes show the buttons of that data (a new protocol's default presets), not
+        // those the study's protocol gave them.
         frame->ResetToolboxLayout(manager, 1);
-        frame->RefreshToolboxes();
+        frame->RefreshToolboxes(manager);
         frame->PostMessage(corbant::kFrameToolbarMessage, corbant::kToolbarRecalcLayout, 0);
     }
 }

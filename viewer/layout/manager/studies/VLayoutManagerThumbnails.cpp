@@ -42,7 +42,10 @@ void CVLayoutStudies::ResetThumbnail(CVVirtualMonitor* monitor)
     CString study, series, first, second;
     monitor->GetImageSetKeys(study, series, first, second);
     CVThumbnailContainer* bar = vlayoutmanagerthumbnails::BarOf(m_manager.FindViewerFrame(monitor->GetFirstMonitor()));
-    if (bar != nullptr) {
+    // An empty pane names no study: while another pane of its monitor shows the bar's study, the
+    // bar keeps its thumbnails, so that one of them can be clicked or dropped into the pane. A
+    // pane whose study was closed still empties it.
+    if (bar != nullptr && !(study.IsEmpty() && ShowsStudyOfBar(monitor->GetFirstMonitor(), bar))) {
         auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
         CVDataStudyInfo* record = data != nullptr ? data->GetStudyInfoByKey(study) : nullptr;
         if (record == nullptr && data != nullptr)
@@ -64,6 +67,20 @@ void CVLayoutStudies::ResetThumbnail(CVVirtualMonitor* monitor)
             bar->OpenThumbnail(record->GetStudyUID(), imageMode, monitor->IsDataKept(), monitor->GetKeptKeys());
     }
     ZeltoTraceEx(L"End ResetThumbnail\n");
+}
+
+bool CVLayoutStudies::ShowsStudyOfBar(int monitor, CVThumbnailContainer* bar) const
+{
+    const CString shown = bar->GetCurrentStudyUID();
+    for (int i = 0; !shown.IsEmpty() && i < m_manager.GetVirtualMonitorCount(); ++i) {
+        CVVirtualMonitor* each = m_manager.GetVirtualMonitor(i);
+        CString study, series, first, second;
+        if (each != nullptr && each->GetFirstMonitor() == monitor)
+            each->GetImageSetKeys(study, series, first, second);
+        if (!study.IsEmpty() && study.CompareNoCase(shown) == 0)
+            return true;
+    }
+    return false;
 }
 
 void CVLayoutStudies::MarkEntry(CVVirtualMonitor* monitor, CVThumbnailContainer* bar, int& firstFlag, int here)

@@ -106,6 +106,8 @@ private:
     static CString DemoFolderJobFilePath();
     int PrepareMonitors();
     void MarkEntry(CVVirtualMonitor* monitor, CVThumbnailContainer* bar, int& firstFlag, int here);
+    // Whether a pane of the monitor shows the study the bar shows.
+    bool ShowsStudyOfBar(int monitor, CVThumbnailContainer* bar) const;
     static std::vector<IXMLDOMNodePtr> AnsweredSeriesOfStudy(IXMLDOMNodePtr answer, const CString& studyUID);
     void ShowAnsweredSeries(CVVirtualMonitor* monitor, IXMLDOMNodePtr element, IXMLDOMNodePtr rules);
     CVVirtualMonitor* FindFreeVirtualMonitor(int monitor) const;

@@ -1,11 +1,14 @@
-"""An enhanced MR opened from a disc under Xvfb, in one start: a dcmmkdir medium of the
-2 stacks x 10 slices x 2 echoes fixture (frames stored shuffled) whose viewer settings give MR
-an enhanced image-set layout of two panes side by side; a double click on the study in the list
-shows, cell by cell, the first stack's frames in the first pane and the second stack's in the
-second, each stack in the order numpy.lexsort gives the Dimension Index Values (which only the
-file's header carries here), each cell against dcmj2pnm's render of its frame; a wheel notch
-pages the first pane on through its stack. Skips when Xvfb, xdotool, imagemagick, DCMTK or
-dciodvfy are missing. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+"""An enhanced MR opened from a disc under Xvfb: a dcmmkdir medium of the 5 stacks x 4 slices x
+2 echoes fixture (frames stored shuffled) whose viewer settings give MR the enhanced layout (the
+image-set layout "Enhanced Layout" with a special study type, as the default-layout page writes
+it) of two panes side by side; a double click on the study in the list shows, cell by cell, the
+first stack's frames in the first pane and the second stack's in the second, each stack in the
+order numpy.lexsort gives the Dimension Index Values (which only the file's header carries
+here, read back with pydicom), each cell against dcmj2pnm's render of its frame; a wheel notch
+pages the first pane on through its stack. The thumbnail bar's step and page buttons move the
+stacks the two panes show by one and by the layout's two panes, both ways, and a press that
+would run past the last stack or before the first changes nothing. Skips when Xvfb, xdotool, imagemagick, DCMTK
+or dciodvfy are missing. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import shutil
 import subprocess
@@ -25,11 +28,17 @@ from x11kit import wait_for  # noqa: E402
 FIXTURE = os.path.join(HERE, "..", "enhanced_mr_fixture.py")
 ROWS, COLS = 2, 2
 SIZE = 16
+STACKS, SLICES = 5, 4
+# The enhanced layout's panes, one stack each.
+PANES = 2
+# The thumbnail bar's shift buttons, at the ends of the bar left of the panes.
+PAGE_BACK, ONE_BACK = (125, 40), (173, 40)
+ONE_FORWARD, PAGE_FORWARD = (125, 963), (173, 963)
 TOLERANCE = 3
 GENERAL = f"""<General><Layout_Setting><Default_Layout Default_layout="Default">
 <Modality_sequence Name="MR" Combine_series="0" Cell_layout="{ROWS:02d}{COLS:02d}" Use_sequence="0"
  Select_all_sequences="0" Use_Hangingprotocol="0" Multiframe_unfold="0">
-<Monitor_sequence Matching_Type="1" Monitor_Count="1"><Monitor Index="0" Imageset_Layout_Name="1 X 1"
+<Monitor_sequence Matching_Type="1" Monitor_Count="1"><Monitor Index="0" Imageset_Layout_Name="Enhanced Layout"
  Enhanced_mode_name="CT/MR CARDIAC IMAGING"/></Monitor_sequence></Modality_sequence></Default_Layout>
 </Layout_Setting></General>"""
 
@@ -46,15 +55,30 @@ class EnhancedDimensionTest(screen.ScreenCase):
         cls.medium = os.path.join(cls.folder, "medium")
         os.makedirs(os.path.join(cls.medium, "DICOM", "EMR"))
         cls.file = os.path.join(cls.medium, "DICOM", "EMR", "I1")
-        out = subprocess.run(["/usr/bin/python3", FIXTURE, cls.file], capture_output=True, text=True, check=True)
-        order = [line for line in out.stdout.splitlines() if line.startswith("ORDER ")][0]
-        cls.order = [int(n) for n in order.split()[1:]]
+        subprocess.run(["/usr/bin/python3", FIXTURE, cls.file, "stacks=%d" % STACKS, "slices=%d" % SLICES],
+                       capture_output=True, text=True, check=True)
+        cls.order = cls.index_order(cls.file)
         check = subprocess.run(["dciodvfy", cls.file], capture_output=True, text=True)
         cls.dciodvfy = [line for line in (check.stdout + check.stderr).splitlines() if line.startswith("Error")]
         subprocess.run(["dcmmkdir", "-q", "+D", "DICOMDIR", os.path.join("DICOM", "EMR", "I1")], cwd=cls.medium,
                        check=True)
         screen.write_profile(cls.medium, general=GENERAL)
         cls.renders = {}
+
+    @staticmethod
+    def index_order(path):
+        """The frames (from 0) in the order of their Dimension Index Values, as pydicom reads
+        them from the file."""
+        import pydicom
+        ds = pydicom.dcmread(path)
+        values = np.array([list(map(int, f.FrameContentSequence[0].DimensionIndexValues))
+                           for f in ds.PerFrameFunctionalGroupsSequence])
+        return [int(n) for n in np.lexsort(values.T[::-1])]
+
+    def stack(self, k):
+        """The frames of stack k (from 0) in index order."""
+        per_stack = len(self.order) // STACKS
+        return self.order[k * per_stack:(k + 1) * per_stack]
 
     def frame_render(self, frame, width):
         """dcmj2pnm's render of frame `frame` (from 0) of the file at the shared frame window
@@ -97,6 +121,16 @@ class EnhancedDimensionTest(screen.ScreenCase):
             found.append((left, int(run[0]), width, int(run[-1] - run[0] + 1)))
         return found
 
+    def shown_frames(self):
+        """Per pane, the frame each cell is closest to (for the failure messages)."""
+        shot = self.screenshot()
+        shown = []
+        for pane in self.panes(self.screen_frame(False)):
+            rects = [screen.fitted(cell, SIZE) for cell in screen.cells(pane, ROWS, COLS)] if pane else []
+            shown.append([min(range(len(self.order)), key=lambda f: self.frame_mismatch(shot, rect, f))
+                          for rect in rects])
+        return shown
+
     def wrong_cells(self, frames_of_pane):
         """(pane, cell, mismatch) of every cell that does not show its frame, once all do or the
         time is out; frames_of_pane gives each pane's frames from its first cell on."""
@@ -115,26 +149,50 @@ class EnhancedDimensionTest(screen.ScreenCase):
         # None wrong on the wait's own look; a new one could catch a cell in its paint.
         return [] if wait_for(lambda: not wrong(), 60) else wrong()
 
-    def test_each_pane_shows_a_stack_in_dimension_order(self):
-        self.assertEqual(self.dciodvfy, [], "the fixture is no valid Enhanced MR")
-        # Stack ID leads the index values: in sort order the first stack's 20 frames (ten
-        # positions, two echoes each) come first, then the second stack's.
-        per_stack = len(self.order) // 2
-        first, second = self.order[:per_stack], self.order[per_stack:]
+    def page_first_pane_by_wheel(self):
+        pane = self.panes(self.screen_frame(False))[0]
+        cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "5")
+        return cx, cy
+
+    def open_the_study(self):
         p = self.home.start(screen.PROGRAM, self.medium)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid), 60), self.home.output(p))
         wait_for(self.study_rows_shown, 60)
         self.assertTrue(self.open_from_list_at(p, 200, 110), self.home.output(p)[-3000:])
+        return p
+
+    def test_each_pane_shows_a_stack_in_dimension_order(self):
+        self.assertEqual(self.dciodvfy, [], "the fixture is no valid Enhanced MR")
+        # Stack ID leads the index values: in sort order the first stack's 8 frames (four
+        # positions, two echoes each) come first, then the second stack's.
+        first, second = self.stack(0), self.stack(1)
+        p = self.open_the_study()
         wrong = self.wrong_cells([first, second])
         self.keep("enhanced-stacks")
         self.assertEqual(wrong, [], self.home.output(p)[-3000:])
 
-        pane = self.panes(self.screen_frame(False))[0]
-        cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
-        self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "5")
+        self.page_first_pane_by_wheel()
         wrong = self.wrong_cells([first[ROWS * COLS:], second])
         self.keep("enhanced-stacks-paged")
-        self.assertEqual(wrong, [], "after a wheel notch over the first pane")
+        self.assertEqual(wrong, [], "after a wheel notch over the first pane the panes show %s of stacks %s" %
+                         (self.shown_frames(), [self.stack(k) for k in range(STACKS)]))
+        self.close(p)
+
+    def test_the_thumbnail_bars_buttons_step_and_page_through_the_stacks(self):
+        p = self.open_the_study()
+        self.assertEqual(self.wrong_cells([self.stack(0), self.stack(1)]), [], self.home.output(p)[-3000:])
+        # Each press moves both panes: by one stack, or by the layout's two panes; a press that
+        # would run past the last stack or before the first changes nothing.
+        for button, name, first in ((ONE_FORWARD, "one forward", 1), (PAGE_FORWARD, "page forward", 3),
+                                    (PAGE_FORWARD, "page forward past the end", 3),
+                                    (ONE_BACK, "one back", 2), (PAGE_BACK, "page back", 0),
+                                    (ONE_BACK, "one back before the first", 0)):
+            self.display.tool("xdotool", "mousemove", str(button[0]), str(button[1]), "click", "1")
+            wrong = self.wrong_cells([self.stack(first + k) for k in range(PANES)])
+            self.keep("enhanced-" + name.replace(" ", "-"))
+            self.assertEqual(wrong, [], "after %s the panes show %s, not stacks %d and %d of %s" %
+                             (name, self.shown_frames(), first, first + 1, [self.stack(k) for k in range(STACKS)]))
         self.close(p)
 
 if __name__ == "__main__":

@@ -23,7 +23,7 @@ from x11kit import wait_for
 TOOLBARS = 6
 # The tool tabs from the sheet's top left: left, top, width, height; the strip of tabs is
 # STRIP pixels deep and a tool button 40 pixels square.
-TABS = (227, 303, 183, 429)
+TABS = (227, 303, 264, 429)
 STRIP = 22
 BUTTON = 40
 

@@ -114,6 +114,31 @@ TEST_F(ThumbnailMarksTest, OtherMonitorsAreRebuiltOnceAndEmptyBarsMarked)
     layout->ResetThumbnail(nullptr);
 }
 
+// An empty pane made active leaves the bar its thumbnails while another pane of its monitor
+// shows the bar's study (one of them can then be put into it); else it empties the bar.
+TEST_F(ThumbnailMarksTest, AnEmptyPaneKeepsTheBarOnlyWhileItsMonitorShowsTheBarsStudy)
+{
+    VirtualMonitorFake* shown = AddMonitor(1);
+    VirtualMonitorFake* empty = AddMonitor(1);
+    VirtualMonitorFake* elsewhere = AddMonitor(0);
+    shown->SetImageSetKeys(L"1.2", L"1.2.1", L"", L"");
+    elsewhere->SetImageSetKeys(L"1.4", L"1.4.1", L"", L"");
+    struct Row {
+        const wchar_t* barStudy;
+        int cleared;
+        const char* why;
+    };
+    for (const Row& row : {Row{L"1.2", 0, "another pane of the monitor shows the bar's study"},
+                           Row{L"1.4", 1, "only another monitor shows the bar's study"},
+                           Row{L"", 1, "the bar shows no study"}}) {
+        frames[1]->bar.currentUID = row.barStudy;
+        frames[1]->bar.cleared = 0;
+        layout->ResetThumbnail(empty);
+        EXPECT_EQ(frames[1]->bar.cleared, row.cleared) << row.why;
+        EXPECT_TRUE(frames[1]->bar.opened.empty());
+    }
+}
+
 TEST_F(ThumbnailMarksTest, ImageSetsAreCopiedByTheirKeptState)
 {
     CVDataStudyInfo* study = MakeStudy(L"1.2", L"G", {L"CT"});
