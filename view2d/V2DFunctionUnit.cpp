@@ -79,9 +79,9 @@ void CV2DFunctionUnit::TellToolLayout(UINT what, int rows, int cols, int on)
 
 void CV2DFunctionUnit::SendDisplayRecord(int firstImage)
 {
-    int record[12] = {m_zoom,           m_windowWidth,        m_windowLevel,  m_filterType,
-                      m_filterStrength, m_displayPageType,    m_displayPageLocation, firstImage,
-                      m_rotateType,     m_autoPresentation,   m_pagePrefix,   m_overlay};
+    int record[12] = {m_zoom,           m_windowWidth,      m_windowLevel,         m_filterType,
+                      m_filterStrength, m_displayPageType,  m_displayPageLocation, firstImage,
+                      m_rotateType,     m_autoPresentation, m_pagePrefix,          m_overlay};
     m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kUnitDisplayProperty, 0), record, nullptr);
 }
 

@@ -117,11 +117,13 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
     ApplyRotateFlipType();
     if (set.IsPresentationStateAutoApply() != 0) {
         int count = 0;
-        GetOwn(corbant::kImage2DLinkedStateCount, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DLinkedStateCount, index), &count, nullptr);
+        GetOwn(corbant::kImage2DLinkedStateCount,
+               CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DLinkedStateCount, index), &count, nullptr);
         if (count > 0) {
             int byNumber = 1;
             std::uint64_t unused = 0;
-            SetOwn(corbant::kImage2DApplyState, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DApplyState, -1), &count, &byNumber, unused);
+            SetOwn(corbant::kImage2DApplyState, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DApplyState, -1), &count,
+                   &byNumber, unused);
         }
     }
     return 2;
@@ -134,13 +136,16 @@ void CV2DParam::ApplySequenceSharedValues(CV2DParamSet& set)
     std::uint64_t unused = 0;
     int pan[2] = {0, 0};
     if (set.GetSequenceSharedValue(0, &pan[0], &pan[1]) == 1)
-        SetOwn(corbant::kImage2DPanTo, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPanTo, index), pan, nullptr, unused);
+        SetOwn(corbant::kImage2DPanTo, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPanTo, index), pan, nullptr,
+               unused);
     double zoom = 0.0;
     if (set.GetSequenceSharedValue(1, &zoom, nullptr) == 1)
-        SetOwn(corbant::kImage2DZoomTo, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoomTo, index), &zoom, nullptr, unused);
+        SetOwn(corbant::kImage2DZoomTo, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoomTo, index), &zoom, nullptr,
+               unused);
     int window[2] = {0, 0};
     if (set.GetSequenceSharedValue(2, &window[0], &window[1]) == 1)
-        SetOwn(corbant::kWindowWidthAndCentre, CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidthAndCentre, index), window, nullptr, unused);
+        SetOwn(corbant::kWindowWidthAndCentre, CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidthAndCentre, index),
+               window, nullptr, unused);
 }
 
 void CV2DParam::ApplyRotateFlipType()
@@ -293,7 +298,8 @@ int CV2DParam::UpdateFromData()
         m_gsps = std::make_unique<CXGSPSInfo>();
     const int flip = instance->GetOldFlip() != 0 ? 1 : 0;
     m_gsps->m_nHorizontalFlip = flip;
-    m_gsps->m_nRotation = flip != 0 && instance->GetOldRotate() % 180 != 0 ? 360 - instance->GetOldRotate() : instance->GetOldRotate();
+    m_gsps->m_nRotation =
+        flip != 0 && instance->GetOldRotate() % 180 != 0 ? 360 - instance->GetOldRotate() : instance->GetOldRotate();
     m_gsps->m_nDisplayedTLHCColumn = m_gsps->m_nDisplayedTLHCRow = 0;
     m_gsps->m_nDisplayedBRHCColumn = m_gsps->m_nDisplayedBRHCRow = 0;
     m_gsps->m_dColumnSpacing = spacing.x;

@@ -354,7 +354,8 @@ int CV2DParamSet::ToggleTextOverlays()
 
 int CV2DParamSet::StepGlassSize(std::uint64_t id, int step)
 {
-    const int glassSize = v2dparamsetcommands::CommandIntProperty(v2dparamsetcommands::CommandProperties2D(), corbant::kOptionMagicGlassSize, 200);
+    const int glassSize = v2dparamsetcommands::CommandIntProperty(v2dparamsetcommands::CommandProperties2D(),
+                                                                  corbant::kOptionMagicGlassSize, 200);
     // The magnifier never gets smaller than 50 units of the default size.
     if (glassSize + m_glassSizeOffset + step - 200 < -150)
         return 2;

@@ -212,8 +212,9 @@ int CV2DSyncManager::GetSyncedKeys(std::vector<int>& keys) const
 int CV2DSyncManager::ReadClickOrWheelOption()
 {
     auto* settings = static_cast<IXSettingManager*>(GetHostObject(corbant::kGlobalSettingManager));
-    IXMLDOMNodePtr node = settings != nullptr ? settings->GetSettingNode(L"//viewer_config/_2D/display/click_or_wheel_sync")
-                                              : IXMLDOMNodePtr();
+    IXMLDOMNodePtr node = settings != nullptr
+                              ? settings->GetSettingNode(L"//viewer_config/_2D/display/click_or_wheel_sync")
+                              : IXMLDOMNodePtr();
     const CString text = node ? GetNodeText(node) : CString();
     if (!text.IsEmpty())
         m_clickOrWheel = static_cast<int>(std::wcstol(static_cast<LPCWSTR>(text), nullptr, 10));

@@ -11,8 +11,7 @@
 
 CV2DUIDynamicScoutNavigation::CV2DUIDynamicScoutNavigation() : CVUIComponent(0) {}
 
-CV2DUIDynamicScoutNavigation::CV2DUIDynamicScoutNavigation(const CV2DUIDynamicScoutNavigation& other)
-    : CVUIComponent(0)
+CV2DUIDynamicScoutNavigation::CV2DUIDynamicScoutNavigation(const CV2DUIDynamicScoutNavigation& other) : CVUIComponent(0)
 {
     m_position = other.m_position;
     m_enabled = other.m_enabled;

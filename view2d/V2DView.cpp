@@ -329,8 +329,8 @@ int CV2DView::SetViewLayout(int rows, int cols, int flag)
     cols = std::max(cols, 1);
     const bool single = rows == 1 && cols == 1;
     CVWnd* window = PaneWindow();
-    const bool keepIgnore = !single && m_bLayoutByManager == 0 && m_nSavedRows != rows && m_nSavedCols != cols &&
-                            window != nullptr;
+    const bool keepIgnore =
+        !single && m_bLayoutByManager == 0 && m_nSavedRows != rows && m_nSavedCols != cols && window != nullptr;
     const int ignore = window != nullptr ? window->GetIgnoreDrawFlag() : 0;
     if (keepIgnore)
         window->SetIgnoreDrawFlag(0);
@@ -399,16 +399,16 @@ int CV2DView::ToggleMaximizedLayout(int rows, int cols, int pageStart)
     SetPosition(&rect, 1);
     // Every layout, one cell too, keeps its border of 2 pixels a cell and 2 around.
     const CSize layout = GetViewLayout();
-    CellRectParam(set, m_viewRect.Width(), m_viewRect.Height(), std::max<int>(1, layout.cx), std::max<int>(1, layout.cy), -1);
+    CellRectParam(set, m_viewRect.Width(), m_viewRect.Height(), std::max<int>(1, layout.cx),
+                  std::max<int>(1, layout.cy), -1);
     return 2;
 }
 
 int CV2DView::ApplyViewLayout(int rows, int cols)
 {
     const int monitors = std::max(1, GetMonitorCount());
-    m_bMaximized = rows == 1 && cols * monitors == monitors && (rows != m_nSavedRows || cols * monitors != m_nSavedCols)
-                       ? 1
-                       : 0;
+    m_bMaximized =
+        rows == 1 && cols * monitors == monitors && (rows != m_nSavedRows || cols * monitors != m_nSavedCols) ? 1 : 0;
     if (static_cast<long long>(rows) * cols < 1 || GetRelatedParamSet() == nullptr)
         return -1;
     CV2DParamSet* set = GetRelatedParamSet();
@@ -520,7 +520,8 @@ int CV2DViewGeometry::GetAbsolutePostion(POINT* point)
     const int index = GetComponentID();
     const CRect own = GetPosition();
     point->x += (index % columns) * (own.Width() + 2) + 2;
-    point->y += (index / columns) * (own.Height() + 2) + 2 + (v2dview::StripShown(*parent) ? parent->GetCineSpace() : 0);
+    point->y +=
+        (index / columns) * (own.Height() + 2) + 2 + (v2dview::StripShown(*parent) ? parent->GetCineSpace() : 0);
     return 2;
 }
 
@@ -618,8 +619,8 @@ int CV2DViewGeometry::Update(CVSubject* subject, std::uint64_t packedId)
     const UINT id = CVParamIDGen::FetchID(packedId);
     const int kind = subject->GetSubjectType();
     if (kind == 13 && (id == 2 || id == 10100)) {
-        auto* manager = static_cast<CVStateVariablesManager*>(
-            GetHostViewerObject(corbant::kViewerStateVariablesManager));
+        auto* manager =
+            static_cast<CVStateVariablesManager*>(GetHostViewerObject(corbant::kViewerStateVariablesManager));
         CVStateVariables* variables = manager != nullptr ? manager->GetStateVariable(GetStateName()) : nullptr;
         std::uint64_t state = 0;
         if (variables != nullptr)
@@ -672,7 +673,8 @@ void CV2DViewGeometry::ReportPosition()
     if (CV2DParamSet* set = GetRelatedParamSet()) {
         const CRect bitmap = GetBitmapRect();
         const CSize layout = GetViewLayout();
-        CellRectParam(set, bitmap.Width(), bitmap.Height(), std::max<int>(1, layout.cx), std::max<int>(1, layout.cy), -1);
+        CellRectParam(set, bitmap.Width(), bitmap.Height(), std::max<int>(1, layout.cx), std::max<int>(1, layout.cy),
+                      -1);
     }
 }
 

@@ -279,5 +279,4 @@ public:
     void SuspendMonitorCine(int flag);
 
 private:
-
 };

@@ -43,7 +43,10 @@ constexpr COLORREF kGrey = 0x7F7F7F;
 constexpr COLORREF kYellow = 0x00FFFF;
 constexpr COLORREF kLabel = 0x7FFF7F;
 
-IVScoutManager* Scouts() { return static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager)); }
+IVScoutManager* Scouts()
+{
+    return static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager));
+}
 
 IVRelationManager* Relations()
 {
@@ -75,7 +78,10 @@ const std::vector<POINT>* PathOf(const CVDataFrameInfo* frame)
                                                                                : nullptr;
 }
 
-bool HasRecords(const CVOPTScoutInfoRepository& repository) { return repository.GetCount() > 0; }
+bool HasRecords(const CVOPTScoutInfoRepository& repository)
+{
+    return repository.GetCount() > 0;
+}
 
 } // namespace vuioptscoutline
 
@@ -95,7 +101,10 @@ int CVUIOPTScoutLine::Show(int show)
     return 2;
 }
 
-CV2DView* CVUIOPTScoutLine::RootView() { return dynamic_cast<CV2DView*>(GetRoot()); }
+CV2DView* CVUIOPTScoutLine::RootView()
+{
+    return dynamic_cast<CV2DView*>(GetRoot());
+}
 
 bool CVUIOPTScoutLine::LayoutByManager()
 {

@@ -26,8 +26,9 @@ int IsShownHere(CVUIAnnotateManager& manager, CVView* view, double drawnDepth, c
         int base = 0;
         params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &base, nullptr);
         double plane[3] = {0, 0, 0};
-        params->GetParam(CVParamIDGen::GenID(L"MPR", view->GetFUIndex(), corbant::kMPRPlaneCentre, base + manager.GetComponentID()),
-                         plane, nullptr);
+        params->GetParam(
+            CVParamIDGen::GenID(L"MPR", view->GetFUIndex(), corbant::kMPRPlaneCentre, base + manager.GetComponentID()),
+            plane, nullptr);
         const CVPoint3D<double> shown = manager.VP2IP(CVPoint3D<double>(plane[0], plane[1], plane[2]));
         return std::fabs(shown.z - drawnDepth) < 0.5 ? 1 : 0;
     }

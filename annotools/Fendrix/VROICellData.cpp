@@ -49,11 +49,18 @@ CVROICellData::Lent::Lent(IVParameter* params, int index) : m_params(params), m_
 CVROICellData::Lent::~Lent()
 {
     if (m_params != nullptr)
-        m_params->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DPixelsRelease, m_index), nullptr, nullptr);
+        m_params->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DPixelsRelease, m_index), nullptr,
+                           nullptr);
 }
 
-CVROICellData::WaitCursor::WaitCursor() { BEGINWAITCURSOR(); }
-CVROICellData::WaitCursor::~WaitCursor() { ENDWAITCURSOR(); }
+CVROICellData::WaitCursor::WaitCursor()
+{
+    BEGINWAITCURSOR();
+}
+CVROICellData::WaitCursor::~WaitCursor()
+{
+    ENDWAITCURSOR();
+}
 
 CVROICellData::CVROICellData(CVView* root, CVUIAnnotateManager* manager) : m_root(root), m_manager(manager) {}
 

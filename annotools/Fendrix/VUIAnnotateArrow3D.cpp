@@ -154,7 +154,8 @@ int CVUIAnnotateArrow3D::UpdateImgData(int force)
     ANNOTATE_INFO info;
     info.id = m_id;
     info.kind = annotatekind::kArrow3D;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, m_manager->ImageIndex()), &info, nullptr) <= 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, m_manager->ImageIndex()), &info,
+                         nullptr) <= 0)
         return 0;
     std::unique_ptr<ANNOTATE_BASIC> owned(info.record);
     auto* record = dynamic_cast<ANNOTATE_ANNOTATION_ARROW*>(info.record);

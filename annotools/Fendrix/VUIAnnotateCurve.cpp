@@ -180,7 +180,8 @@ int CVUIAnnotateCurve::UpdateImgData(int /*force*/)
     element.kind = m_type;
     const int index = m_manager->ImageIndex();
     int result = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate2DElement, index), &element, nullptr) > 0 &&
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate2DElement, index), &element, nullptr) >
+            0 &&
         element.record != nullptr) {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         CVCurve data;

@@ -149,7 +149,8 @@ int CVUIAnnotateFreehand::UpdateImgData(int /*force*/)
     element.id = m_id;
     element.kind = m_type;
     int result = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate2DElement, m_manager->ImageIndex()), &element, nullptr) > 0 &&
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate2DElement, m_manager->ImageIndex()),
+                         &element, nullptr) > 0 &&
         element.record != nullptr) {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         result = TakeRecord(element) ? 2 : 0;

@@ -5,7 +5,8 @@
 #include "ui/GdiConst.h"
 #include "ui/WinUserConst.h"
 
-CVUIAnnotateInterpolated::CVUIAnnotateInterpolated(CVUIAnnotateManager* manager, int id) : CVUIAnnotateCurve(manager, id)
+CVUIAnnotateInterpolated::CVUIAnnotateInterpolated(CVUIAnnotateManager* manager, int id)
+    : CVUIAnnotateCurve(manager, id)
 {
     m_type = annotatekind::kGraphic;
     m_graphicType = 3;

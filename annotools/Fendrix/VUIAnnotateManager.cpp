@@ -92,14 +92,14 @@ int CVUIAnnotateManager::ImageIndex()
     IVParameter* params = ViewParameter();
     int base = 0;
     if (params != nullptr && m_view != nullptr)
-        params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), corbant::kView2DFirstImage, -1), &base, nullptr);
+        params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), corbant::kView2DFirstImage, -1), &base,
+                         nullptr);
     return GetComponentID() + base;
 }
 
 void CVUIAnnotateManager::OwnerId(int& low, int& high) const
 {
-    const std::uint64_t id =
-        CVParamIDGen::GenID(UnitName(), m_view != nullptr ? m_view->GetFUIndex() : 0, 0, 0);
+    const std::uint64_t id = CVParamIDGen::GenID(UnitName(), m_view != nullptr ? m_view->GetFUIndex() : 0, 0, 0);
     low = static_cast<int>(id & 0xFFFFFFFFU);
     high = static_cast<int>(id >> 32);
 }
@@ -111,10 +111,12 @@ int CVUIAnnotateManager::StoreElement(CVView* view, int cell, ANNOTATE_INFO* inf
     if (params == nullptr || view == nullptr || info == nullptr)
         return 0;
     int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), corbant::kView2DFirstImage, -1), &base, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), corbant::kView2DFirstImage, -1), &base,
+                     nullptr);
     OwnerId(info->ownerIdLow, info->ownerIdHigh);
     int frame = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFrameIndex, base + cell), &frame, nullptr) > 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFrameIndex, base + cell), &frame, nullptr) >
+        0)
         info->frameIndex = frame;
     params->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate2DElement, base + cell), info, nullptr);
     return 2;
@@ -364,8 +366,7 @@ int CVUIAnnotateManager::KeyDown(unsigned int key, unsigned int repeat, unsigned
         result = RemoveSelectedAnnotateOnly();
     if (result > 1)
         return result;
-    return vuiannotatemanager::FirstAboveOne(*this,
-                                             [&](CVUIComponent& c) { return c.KeyDown(key, repeat, flags); });
+    return vuiannotatemanager::FirstAboveOne(*this, [&](CVUIComponent& c) { return c.KeyDown(key, repeat, flags); });
 }
 
 int CVUIAnnotateManager::DClickChild(int result, int option, int countBefore, int index, bool& done)

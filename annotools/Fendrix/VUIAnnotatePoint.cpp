@@ -76,7 +76,7 @@ int CVUIAnnotatePoint::ShapeHit(const POINT& p)
 {
     const int t = static_cast<int>(5 * m_ratio);
     return std::abs(static_cast<int>(m_point.x) - p.x) < t && std::abs(static_cast<int>(m_point.y) - p.y) < t ? kHandle0
-                                                                                                           : kNone;
+                                                                                                              : kNone;
 }
 
 void CVUIAnnotatePoint::BeginDrawing(const POINT& point)

@@ -138,7 +138,8 @@ void CVUIAnnotatePolyline::FollowPointer(const POINT& point)
     // Near the first vertex the line closes onto it.
     const int reach = 3 * static_cast<int>(5 * m_ratio);
     const CVPoint3D<double>& first = m_shown.front();
-    m_closed = m_shown.size() > 3 && std::fabs(first.x - point.x) <= reach && std::fabs(first.y - point.y) <= reach ? 1 : 0;
+    m_closed =
+        m_shown.size() > 3 && std::fabs(first.x - point.x) <= reach && std::fabs(first.y - point.y) <= reach ? 1 : 0;
     m_shown.back() = m_closed != 0 ? first : CVPoint3D<double>(point.x, point.y, 0);
 }
 
@@ -267,7 +268,8 @@ int CVUIAnnotatePolyline::Draw(CDC* dc)
     }
     // A shadow below the line keeps it readable on bright pixels, as the measurement lines.
     CPen shadow(m_line.style, 1, RGB(0, 0, 0));
-    CPen main(m_line.style, std::max(1, static_cast<int>(m_line.width * m_ratio)), static_cast<COLORREF>(m_line.colour));
+    CPen main(m_line.style, std::max(1, static_cast<int>(m_line.width * m_ratio)),
+              static_cast<COLORREF>(m_line.colour));
     stroke(shadow, 1);
     stroke(main, 0);
     if (m_hitPart != kNone && m_manager != nullptr)

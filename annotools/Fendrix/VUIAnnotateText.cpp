@@ -114,7 +114,8 @@ int CVUIAnnotateText::Orientation(double x0, double y0, double x1, double y1, in
     return orientation;
 }
 
-void CVUIAnnotateText::LineSpan(int x0, int x1, const std::vector<int>& widths, int justification, int& left, int& right)
+void CVUIAnnotateText::LineSpan(int x0, int x1, const std::vector<int>& widths, int justification, int& left,
+                                int& right)
 {
     if (justification == 2) {
         left = x1;

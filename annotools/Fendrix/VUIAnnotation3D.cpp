@@ -36,7 +36,8 @@ CPoint Truncated(const CVPoint3D<double>& p)
 } // namespace vuiannotation3d
 
 CVUIAnnotation3D::CVUIAnnotation3D(CVUIAnnotateManager* manager, int id)
-    : CVUIAnnotation2D(manager, id, annotatekind::kText3D, static_cast<int>(vuiannotation3d::kYellowLine), corbant::kOptionAnnotationArrow3D)
+    : CVUIAnnotation2D(manager, id, annotatekind::kText3D, static_cast<int>(vuiannotation3d::kYellowLine),
+                       corbant::kOptionAnnotationArrow3D)
 {
 }
 
@@ -211,8 +212,9 @@ int CVUIAnnotation3D::UpdateImgData(int force)
     ANNOTATE_INFO info;
     info.id = m_id;
     info.kind = annotatekind::kText3D;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, m_manager->GetComponentID() + base), &info,
-                         nullptr) <= 0)
+    if (params->GetParam(
+            CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, m_manager->GetComponentID() + base), &info,
+            nullptr) <= 0)
         return 0;
     const std::unique_ptr<ANNOTATE_BASIC> owned(info.record);
     auto* record = dynamic_cast<ANNOTATE_ANNOTATION*>(info.record);

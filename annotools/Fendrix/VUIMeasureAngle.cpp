@@ -69,8 +69,8 @@ CString CVUIMeasureAngle::FormatAngle(double degrees)
     return text;
 }
 
-ANNOTATE_BASIC* CVUIMeasureAngle::MakeRecord(const std::vector<Point>& points, const Point box[2],
-                                             const CString& text, int status)
+ANNOTATE_BASIC* CVUIMeasureAngle::MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
+                                             int status)
 {
     auto* record = new ANNOTATE_MEASURE_ANGLE();
     for (int i = 0; i < 3; ++i)
@@ -82,8 +82,7 @@ ANNOTATE_BASIC* CVUIMeasureAngle::MakeRecord(const std::vector<Point>& points, c
     return record;
 }
 
-bool CVUIMeasureAngle::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2],
-                                  CString& text)
+bool CVUIMeasureAngle::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text)
 {
     const auto* angle = dynamic_cast<const ANNOTATE_MEASURE_ANGLE*>(record);
     if (angle == nullptr)

@@ -83,8 +83,8 @@ void CVUIMeasureAreaRectangle::SyncPointsFromCorners()
 
 void CVUIMeasureAreaRectangle::SyncCornersFromPoints()
 {
-    m_corner = CRect(static_cast<int>(m_points[0].x), static_cast<int>(m_points[0].y),
-                     static_cast<int>(m_points[1].x), static_cast<int>(m_points[1].y));
+    m_corner = CRect(static_cast<int>(m_points[0].x), static_cast<int>(m_points[0].y), static_cast<int>(m_points[1].x),
+                     static_cast<int>(m_points[1].y));
     m_workCorner = m_corner;
 }
 
@@ -217,9 +217,8 @@ void CVUIMeasureAreaRectangle::SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* li
 
 int CVUIMeasureAreaRectangle::IsRemovable()
 {
-    return (m_status >= kDone && m_hitCode != 0) || m_multiSelected != 0 || (m_handlesDrawn != 0 && m_hitCode != 0)
-               ? 1
-               : 0;
+    return (m_status >= kDone && m_hitCode != 0) || m_multiSelected != 0 || (m_handlesDrawn != 0 && m_hitCode != 0) ? 1
+                                                                                                                    : 0;
 }
 
 int CVUIMeasureAreaRectangle::HitTestThis(CPoint point)
@@ -464,7 +463,8 @@ void CVUIMeasureAreaRectangle::DrawPoint(CDC* dc)
     Handles(handles);
     for (const auto& handle : handles)
         m_manager->DrawModifyPoint(dc, Point(handle[0], handle[1], 0));
-    m_manager->DrawCrossLine(dc, Point(c.left + std::abs(c.left - c.right) / 2, c.top + std::abs(c.top - c.bottom) / 2, 0),
+    m_manager->DrawCrossLine(dc,
+                             Point(c.left + std::abs(c.left - c.right) / 2, c.top + std::abs(c.top - c.bottom) / 2, 0),
                              5, RGB(255, 0, 0));
     m_handlesDrawn = 1;
 }
@@ -604,11 +604,25 @@ int CVUIMeasureAreaRectangle::EditDrag(const POINT& point)
     m_press = CPoint(point.x, point.y);
     CRect& w = m_workCorner;
     switch (m_hitCode) {
-    case kHitCorner11: w.left = point.x; w.top = point.y; break;
-    case kHitCorner12: w.left = point.x; w.bottom = point.y; break;
-    case kHitCorner21: w.right = point.x; w.top = point.y; break;
-    case kHitCorner22: w.right = point.x; w.bottom = point.y; break;
-    case kHitBody: w.OffsetRect(-dx, -dy); break;
+    case kHitCorner11:
+        w.left = point.x;
+        w.top = point.y;
+        break;
+    case kHitCorner12:
+        w.left = point.x;
+        w.bottom = point.y;
+        break;
+    case kHitCorner21:
+        w.right = point.x;
+        w.top = point.y;
+        break;
+    case kHitCorner22:
+        w.right = point.x;
+        w.bottom = point.y;
+        break;
+    case kHitBody:
+        w.OffsetRect(-dx, -dy);
+        break;
     case kHitTextBox:
         m_workBox[0] = Point(m_workBox[0].x - dx, m_workBox[0].y - dy, 0);
         if (m_textBoxObject) {

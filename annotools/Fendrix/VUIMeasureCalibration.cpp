@@ -29,8 +29,7 @@ constexpr double kNoSpacing = 0.001;
 
 CVStateVariables* GroupOf(CVView* view)
 {
-    auto* manager =
-        static_cast<CVStateVariablesManager*>(GetViewerObjectUI1(corbant::kViewerStateVariablesManager));
+    auto* manager = static_cast<CVStateVariablesManager*>(GetViewerObjectUI1(corbant::kViewerStateVariablesManager));
     return manager != nullptr && view != nullptr ? manager->GetStateVariable(view->GetStateName()) : nullptr;
 }
 
@@ -59,7 +58,8 @@ int CVUIMeasureCalibration::ReadMode()
         return kNoMode;
     unsigned int key = kCalibrationTool;
     int mode = kNoMode;
-    if (group->GetParam(CVParamIDGen::GenID(CString(), 0, static_cast<unsigned int>(corbant::kToolGroup)), &key, &mode) != 2)
+    if (group->GetParam(CVParamIDGen::GenID(CString(), 0, static_cast<unsigned int>(corbant::kToolGroup)), &key,
+                        &mode) != 2)
         return kNoMode;
     return mode;
 }

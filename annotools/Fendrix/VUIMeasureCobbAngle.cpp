@@ -336,10 +336,10 @@ int CVUIMeasureCobbAngle::StartDragging(unsigned int flags, POINT* point)
         return PressPlaced(flags);
     case kLineOneDone:
         m_points[2] = m_points[3] = m_working[2] = m_working[3] = at;
-        m_caliFlag = m_manager->GetCaliInfo(CPoint(point->x, point->y), m_unitX, m_unitY, m_scaleX, m_scaleY,
-                                            m_caliRect) != 0
-                         ? 1
-                         : 0;
+        m_caliFlag =
+            m_manager->GetCaliInfo(CPoint(point->x, point->y), m_unitX, m_unitY, m_scaleX, m_scaleY, m_caliRect) != 0
+                ? 1
+                : 0;
         break;
     default:
         if (m_status > kPlacingP3)

@@ -231,7 +231,8 @@ void CVUIMeasureCurve3D::FindPlaneMarkers()
     double centre[3] = {0, 0, 0};
     params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), corbant::kMPRPlaneCentre, index), centre, nullptr);
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), corbant::kViewing3DMatrix, index), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), corbant::kViewing3DMatrix, index), &matrix,
+                     nullptr);
     ClearPlaneMarkers();
     CVCurve volume;
     {
@@ -344,7 +345,8 @@ int CVUIMeasureCurve3D::UpdateImgData(int force)
     element.id = m_id;
     element.kind = m_type;
     int result = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, m_manager->ImageIndex()), &element, nullptr) > 0) {
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, m_manager->ImageIndex()),
+                         &element, nullptr) > 0) {
         if (const auto* record = dynamic_cast<const ANNOTATE_MEASURE_CURVE*>(element.record)) {
             {
                 std::lock_guard<std::recursive_mutex> lock(m_curveLock);

@@ -80,8 +80,8 @@ std::unique_ptr<CVUIMeasureTool> CVUIMeasureLine3D::MakeSibling(int id)
     return std::make_unique<CVUIMeasureLine3D>(m_manager, id);
 }
 
-ANNOTATE_BASIC* CVUIMeasureLine3D::MakeRecord(const std::vector<Point>& points, const Point box[2],
-                                              const CString& text, int status)
+ANNOTATE_BASIC* CVUIMeasureLine3D::MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
+                                              int status)
 {
     auto* record = new ANNOTATE_MEASURE_LINE();
     record->p[0] = points[0];
@@ -146,8 +146,9 @@ bool CVUIMeasureLine3D::SliceMatrix(CVMatrix4D& matrix)
     IVParameter* params = m_manager != nullptr ? m_manager->ViewParameter() : nullptr;
     if (view == nullptr || params == nullptr)
         return false;
-    return params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), corbant::kViewing3DMatrix, m_manager->ImageIndex()),
-                            &matrix, nullptr) > 0;
+    return params->GetParam(
+               CVParamIDGen::GenID(CString(), view->GetFUIndex(), corbant::kViewing3DMatrix, m_manager->ImageIndex()),
+               &matrix, nullptr) > 0;
 }
 
 bool CVUIMeasureLine3D::SliceDepth(double& depth)
@@ -158,8 +159,9 @@ bool CVUIMeasureLine3D::SliceDepth(double& depth)
     if (view == nullptr || params == nullptr || !SliceMatrix(matrix))
         return false;
     double centre[3] = {0, 0, 0};
-    if (params->GetParam(CVParamIDGen::GenID(L"MPR", view->GetFUIndex(), corbant::kMPRPlaneCentre, m_manager->ImageIndex()), centre,
-                         nullptr) <= 0)
+    if (params->GetParam(
+            CVParamIDGen::GenID(L"MPR", view->GetFUIndex(), corbant::kMPRPlaneCentre, m_manager->ImageIndex()), centre,
+            nullptr) <= 0)
         return false;
     depth = (matrix * Point(centre[0], centre[1], centre[2])).z;
     return true;
@@ -374,8 +376,8 @@ int CVUIMeasureLine3D::EndDragging(unsigned int flags, POINT* point)
         return ReleaseWhileCreating(*point);
     if (m_status != kSelected)
         return 0;
-    const bool still = !vuimeasureline3d::Differs(m_working[0], m_points[0]) &&
-                       !vuimeasureline3d::Differs(m_working[1], m_points[1]);
+    const bool still =
+        !vuimeasureline3d::Differs(m_working[0], m_points[0]) && !vuimeasureline3d::Differs(m_working[1], m_points[1]);
     if (m_hitCode == kHitSegment && still) {
         m_markedEnd = kHitSegment;
         m_workText = m_text;
@@ -583,7 +585,8 @@ int CVUIMeasureLine3D::UpdateImgData(int /*force*/)
     ANNOTATE_INFO info;
     info.id = m_id;
     info.kind = m_type;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, m_manager->ImageIndex()), &info, nullptr) <= 0) {
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, m_manager->ImageIndex()), &info,
+                         nullptr) <= 0) {
         CVParamAnnotate2D::ReleaseRecord(&info);
         return 0;
     }

@@ -53,8 +53,8 @@ CString EndText(const Point& p)
 CVDataFrameInfo* FrameAt(CVView* root, int index)
 {
     auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
-    auto* unit = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0))
-                                                         : nullptr;
+    auto* unit =
+        relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
     return unit != nullptr && index >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(index)) : nullptr;
 }
 
@@ -231,7 +231,8 @@ bool CVUIMeasureProfile::SampleSlice(IVParameter* params, int index)
     std::vector<unsigned char> levels;
     if (length > 0) {
         levels.assign(static_cast<size_t>(length), 0);
-        if (params->GetParam(CVParamIDGen::GenID(L"MPR", fu, corbant::kWindowTable, index), levels.data(), nullptr) <= 0)
+        if (params->GetParam(CVParamIDGen::GenID(L"MPR", fu, corbant::kWindowTable, index), levels.data(), nullptr) <=
+            0)
             levels.clear();
     }
     CVMatrix4D matrix;

@@ -654,8 +654,8 @@ void CVUIMeasureTool::PlaceTextBox(const Point& p, const Point& q, bool keeping)
         m_workBox[1] = Offset(m_workBox[0], working.cx, working.cy);
         return;
     }
-    const CSize size = keeping ? TextSize(m_workText, vuimeasuretool::kDrawSample)
-                               : TextSize(m_text, vuimeasuretool::kPlaceSample);
+    const CSize size =
+        keeping ? TextSize(m_workText, vuimeasuretool::kDrawSample) : TextSize(m_text, vuimeasuretool::kPlaceSample);
     const int cx = static_cast<int>(size.cx);
     const int cy = static_cast<int>(size.cy);
     const CRect view = ViewRect();

@@ -198,8 +198,8 @@ void CVUISequenceCtrl::ChangeDataSequence(int index)
     const CString oldUID = data->GetSequenceUID();
     const CSize rowsColumns = view->GetViewLayout();
     const int cells = rowsColumns.cx * rowsColumns.cy;
-    const UINT command = data->GetVolumeSeriesInfo() != nullptr ? corbant::kLayoutShowSequence
-                                                                : corbant::kLayoutShowSequenceOnly;
+    const UINT command =
+        data->GetVolumeSeriesInfo() != nullptr ? corbant::kLayoutShowSequence : corbant::kLayoutShowSequenceOnly;
     position = PositionInSequence(newUID, position, cells);
     if (index != m_current) {
         m_current = index;
@@ -209,8 +209,8 @@ void CVUISequenceCtrl::ChangeDataSequence(int index)
         return;
     }
     // The current box again: the other mode's sequence that holds the shown image.
-    CVDataFrameInfo* frame = position >= 0 ? data->GetFrameInfo(static_cast<unsigned int>(view->GetComponentID() + position))
-                                           : nullptr;
+    CVDataFrameInfo* frame =
+        position >= 0 ? data->GetFrameInfo(static_cast<unsigned int>(view->GetComponentID() + position)) : nullptr;
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     if (instance == nullptr)
         return;
@@ -344,20 +344,24 @@ void CVUISequenceCtrl::DrawSeqText(CDC* dc, int index, const CString& label, con
         // The current box is a hexagon pointing up and down, outlined in black one pixel out.
         const int f = (rect.bottom - rect.top) / 4;
         const int mid = (rect.left + rect.right) / 2;
-        const POINT inner[] = {{mid, rect.top - f}, {rect.right, rect.top}, {rect.right, rect.bottom},
+        const POINT inner[] = {{mid, rect.top - f},    {rect.right, rect.top},   {rect.right, rect.bottom},
                                {mid, rect.bottom + f}, {rect.left, rect.bottom}, {rect.left, rect.top},
                                {mid, rect.top - f}};
         dc->Polyline(inner, 7);
         CPen black(PS_SOLID, 1, RGB(0, 0, 0));
         dc->SelectObject(&black);
-        const POINT outer[] = {{mid, rect.top - 1 - f}, {rect.right + 1, rect.top - 1}, {rect.right + 1, rect.bottom + 1},
-                               {mid, rect.bottom + 1 + f}, {rect.left - 1, rect.bottom + 1}, {rect.left - 1, rect.top - 1},
-                               {mid, rect.top - 1 - f}};
+        const POINT outer[] = {
+            {mid, rect.top - 1 - f},    {rect.right + 1, rect.top - 1},   {rect.right + 1, rect.bottom + 1},
+            {mid, rect.bottom + 1 + f}, {rect.left - 1, rect.bottom + 1}, {rect.left - 1, rect.top - 1},
+            {mid, rect.top - 1 - f}};
         dc->Polyline(outer, 7);
         dc->SelectObject(&pen);
     } else {
-        const POINT frame[] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
-                               {rect.left, rect.bottom}, {rect.left, rect.top}};
+        const POINT frame[] = {{rect.left, rect.top},
+                               {rect.right, rect.top},
+                               {rect.right, rect.bottom},
+                               {rect.left, rect.bottom},
+                               {rect.left, rect.top}};
         dc->Polyline(frame, 5);
     }
     dc->SetBkMode(TRANSPARENT);

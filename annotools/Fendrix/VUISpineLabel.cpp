@@ -279,8 +279,8 @@ int CVUISpineLabel::IsValidToolState()
 {
     CVView* view = RootView();
     auto* states = static_cast<CVStateVariablesManager*>(GetViewerObjectUI1(corbant::kViewerStateVariablesManager));
-    CVStateVariables* group = view != nullptr && states != nullptr ? states->GetStateVariable(view->GetStateName())
-                                                                     : nullptr;
+    CVStateVariables* group =
+        view != nullptr && states != nullptr ? states->GetStateVariable(view->GetStateName()) : nullptr;
     if (group == nullptr)
         return 0;
     unsigned int groupId = 0;
@@ -464,7 +464,8 @@ int CVUISpineLabel::EndDragging(unsigned int flags, POINT* point)
         int image = 0;
         IVParameter* param = nullptr;
         if (GetParameterEnvironmentVariables(unit, unitIndex, image, param) == 2 && unit == L"2D")
-            param->SetParam(CVParamIDGen::GenID(CString(), unitIndex, corbant::kAnnotateWriteBack, image), nullptr, nullptr);
+            param->SetParam(CVParamIDGen::GenID(CString(), unitIndex, corbant::kAnnotateWriteBack, image), nullptr,
+                            nullptr);
         result = 2;
     } else if ((flags & MK_RBUTTON) != 0 && m_mode == kMenuPressed) {
         ShowContextMenu(CPoint(point->x, point->y));

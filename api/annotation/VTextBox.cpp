@@ -244,8 +244,8 @@ CPoint CVTextBox::GetMinDistantPoint(CPoint target)
     const CRect& r = m_position;
     const int midX = (r.left + r.right) / 2;
     const int midY = (r.top + r.bottom) / 2;
-    const CPoint candidates[8] = {{r.left, r.top},   {r.right, r.top},    {r.right, r.bottom}, {r.left, r.bottom},
-                                  {midX, r.top},     {r.right, midY},     {midX, r.bottom},    {r.left, midY}};
+    const CPoint candidates[8] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom},
+                                  {midX, r.top},   {r.right, midY},  {midX, r.bottom},    {r.left, midY}};
     long long best = -1;
     for (const CPoint& candidate : candidates) {
         const long long dx = candidate.x - target.x;

@@ -58,8 +58,8 @@ void CVPageWindowingPreset::RegisterTemplate()
 {
     static const bool registered = [] {
         CDialogTemplate page(L"Preset", WS_CHILD | DS_CONTROL, 0, 0, 280, 150);
-        page.Control(L"", kPresetList, L"SysListView32", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
-                     7, 7, 266, 116)
+        page.Control(L"", kPresetList, L"SysListView32",
+                     LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 266, 116)
             .PushButton(L"&Add", kAddButton, 113, 129, 50, 14)
             .PushButton(L"&Delete", kDeleteButton, 168, 129, 50, 14)
             .PushButton(L"&Edit", kEditButton, 223, 129, 50, 14);
@@ -280,7 +280,8 @@ void CVPageWindowingPreset::ApplyCurrentPreset()
             param->SetParam(corbant::kImage2DFilterTypeOnly, &kernel, nullptr);
             param->SetParam(corbant::kImage2DFilterStrengthOnly, &strength, nullptr);
         }
-        param->SetParam(CVParamIDGen::GenID(CString(L"MAMMO"), fuIndex, corbant::kWindowWidthAndCentre), window, nullptr);
+        param->SetParam(CVParamIDGen::GenID(CString(L"MAMMO"), fuIndex, corbant::kWindowWidthAndCentre), window,
+                        nullptr);
         return;
     }
     if (name.CompareNoCase(L"2D") != 0 && name.CompareNoCase(L"FMX") != 0)

@@ -34,8 +34,8 @@ IVRelationManager* RelationManager()
 CVVolumeData* VolumeOfRelation(unsigned int relation)
 {
     IVRelationManager* relations = RelationManager();
-    auto* unit = relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(static_cast<int>(relation), 0))
-                                      : nullptr;
+    auto* unit =
+        relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(static_cast<int>(relation), 0)) : nullptr;
     return unit != nullptr ? unit->GetVolumeData() : nullptr;
 }
 
@@ -326,7 +326,8 @@ int CVMeasureCalculator::MeasureRectangleArea(unsigned int relation, int image, 
                                               int unitSpacing)
 {
     double w = 0.0, h = 0.0;
-    const int result = corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
+    const int result =
+        corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
     if (result != 0)
         *value = w * h;
     return result;
@@ -336,7 +337,8 @@ int CVMeasureCalculator::MeasureEllipseArea(unsigned int relation, int image, CV
                                             int unitSpacing)
 {
     double w = 0.0, h = 0.0;
-    const int result = corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
+    const int result =
+        corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
     if (result != 0)
         *value = (w / 2.0) * (h / 2.0) * vmeasurecalculator::kPi;
     return result;
@@ -346,7 +348,8 @@ int CVMeasureCalculator::MeasureRectangleLength(unsigned int relation, int image
                                                 int unitSpacing)
 {
     double w = 0.0, h = 0.0;
-    const int result = corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
+    const int result =
+        corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
     if (result != 0)
         *value = 2.0 * h + 2.0 * w;
     return result;
@@ -356,7 +359,8 @@ int CVMeasureCalculator::MeasureEllipseLength(unsigned int relation, int image, 
                                               int unitSpacing)
 {
     double w = 0.0, h = 0.0;
-    const int result = corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
+    const int result =
+        corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
     if (result != 0)
         *value = 2.0 * vmeasurecalculator::kPi * std::sqrt(((h / 2.0) * (h / 2.0) + (w / 2.0) * (w / 2.0)) / 2.0);
     return result;
@@ -414,10 +418,10 @@ int CVMeasureCalculator::MeasureAngle2Lines(unsigned int relation, int image, CV
         return 0;
     if (Is2DView(relation) != 0)
         RoundOnSave(points, 4);
-    CVPoint3D<double> three[3] = {
-        points[0], points[1],
-        CVPoint3D<double>(points[1].x + points[3].x - points[2].x, points[1].y + points[3].y - points[2].y,
-                          points[1].z + points[3].z - points[2].z)};
+    CVPoint3D<double> three[3] = {points[0], points[1],
+                                  CVPoint3D<double>(points[1].x + points[3].x - points[2].x,
+                                                    points[1].y + points[3].y - points[2].y,
+                                                    points[1].z + points[3].z - points[2].z)};
     return MeasureAngle(relation, image, three, degrees, unitSpacing);
 }
 

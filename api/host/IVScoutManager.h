@@ -41,7 +41,10 @@ public:
     virtual int GetScoutLineMode() { return 0; }
     virtual int SetSourceUnit(CVDataUnit* /*unit*/) { return 2; }
     virtual int SetSourceUnitForCrosslink(CVDataUnit* /*unit*/) { return 2; }
-    virtual int SetSourceImage(int /*firstImageIndex*/, const CString& /*sopInstanceUID*/, int /*frameNo*/) { return 2; }
+    virtual int SetSourceImage(int /*firstImageIndex*/, const CString& /*sopInstanceUID*/, int /*frameNo*/)
+    {
+        return 2;
+    }
     virtual CVDataUnit* GetSourceImage(int* /*firstImageIndex*/) { return nullptr; }
     virtual void UpdateScoutInfo() {}
     virtual void ClearScoutInfo() {}
@@ -64,7 +67,10 @@ public:
     virtual int CopySpineLabels(std::vector<_SPINE_LABEL_INFO*>* /*copies*/) { return 0; }
     virtual int SetSpineLabel(const _SPINE_LABEL_INFO* /*label*/) { return -1; }
     virtual int HasSpineLabels() { return 0; }
-    virtual int HasOtherSeriesSpineLabels(CString /*studyUID*/, CString /*seriesUID*/, const CVPlane& /*plane*/) { return 0; }
+    virtual int HasOtherSeriesSpineLabels(CString /*studyUID*/, CString /*seriesUID*/, const CVPlane& /*plane*/)
+    {
+        return 0;
+    }
     virtual void UpdateSpineLabelDialog(CString /*studyUID*/, CString /*seriesUID*/) {}
     virtual int ResetSpineLabelSelection() { return 0; }
     virtual _SPINE_LABEL_INFO* GetSpineLabel(int /*level*/, int /*group*/) { return nullptr; }

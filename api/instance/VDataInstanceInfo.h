@@ -118,8 +118,5 @@ public:
     double GetMagFactor() const { return m_dMagFactor > 0.0 ? m_dMagFactor : 1.0; }
 
 protected:
-
-
 public:
-
 };

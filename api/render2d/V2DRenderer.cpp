@@ -127,8 +127,8 @@ std::vector<unsigned char> Rotate(const std::vector<unsigned char>& src, int w, 
                 tx = y;
                 ty = w - 1 - x;
             }
-            std::memcpy(out.data() + (static_cast<size_t>(ty) * outW + tx) * channels, row + static_cast<size_t>(x) * channels,
-                        static_cast<size_t>(channels));
+            std::memcpy(out.data() + (static_cast<size_t>(ty) * outW + tx) * channels,
+                        row + static_cast<size_t>(x) * channels, static_cast<size_t>(channels));
         }
     }
     return out;
@@ -256,26 +256,48 @@ int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
             param2d->ReStartTimer();
     };
     switch (id) {
-    case 0: case 1: case 2: case corbant::kView2DScroll: case corbant::kView2DReorder:
-    case corbant::kView2DSyncedScroll: case corbant::kImage2DProgress: case corbant::kImage2DNextFrame:
+    case 0:
+    case 1:
+    case 2:
+    case corbant::kView2DScroll:
+    case corbant::kView2DReorder:
+    case corbant::kView2DSyncedScroll:
+    case corbant::kImage2DProgress:
+    case corbant::kImage2DNextFrame:
     case corbant::kImage2DGoToFrame:
         PrepareRawImage(index, id == corbant::kView2DScroll ? CVParamIDGen::FetchViewID(packedId) : pane);
         restart();
         return 2;
-    case 11: case corbant::kImage2DNewImage: case corbant::kImage2DRenderAgain: case corbant::kImage2DReady:
-    case corbant::kImage2DFit: case corbant::kImage2DApplyState: case corbant::kImage2DFilterStrength:
+    case 11:
+    case corbant::kImage2DNewImage:
+    case corbant::kImage2DRenderAgain:
+    case corbant::kImage2DReady:
+    case corbant::kImage2DFit:
+    case corbant::kImage2DApplyState:
+    case corbant::kImage2DFilterStrength:
     case corbant::kWindowDescription:
         if (child == nullptr)
             return 0;
         restart();
         return QueueImage(child, index, pane, 0, 1) == 1 ? 2 : 0;
-    case corbant::kImage2DZoom: case corbant::kImage2DPan: case corbant::kImage2DZoomTo:
-    case corbant::kImage2DPanTo: case corbant::kImage2DZoomAndPan: case corbant::kImage2DTrueSize:
-    case corbant::kImage2DFlip: case corbant::kImage2DRotation:
-    case corbant::kWindowInvert: case corbant::kImage2DColourTable: case corbant::kImage2DColourTableOn:
-    case corbant::kWindowWidth: case corbant::kWindowCentre: case corbant::kWindowWidthAndCentre:
-    case corbant::kView2DShowOverlay: case corbant::kWindowUseVOI:
-    case corbant::kImage2DSegmentation: case corbant::kView2DBasicSegmentEnable: {
+    case corbant::kImage2DZoom:
+    case corbant::kImage2DPan:
+    case corbant::kImage2DZoomTo:
+    case corbant::kImage2DPanTo:
+    case corbant::kImage2DZoomAndPan:
+    case corbant::kImage2DTrueSize:
+    case corbant::kImage2DFlip:
+    case corbant::kImage2DRotation:
+    case corbant::kWindowInvert:
+    case corbant::kImage2DColourTable:
+    case corbant::kImage2DColourTableOn:
+    case corbant::kWindowWidth:
+    case corbant::kWindowCentre:
+    case corbant::kWindowWidthAndCentre:
+    case corbant::kView2DShowOverlay:
+    case corbant::kWindowUseVOI:
+    case corbant::kImage2DSegmentation:
+    case corbant::kView2DBasicSegmentEnable: {
         if (child == nullptr)
             return 0;
         if (id == corbant::kImage2DSegmentation || id == corbant::kView2DBasicSegmentEnable)
@@ -288,7 +310,9 @@ int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
     case corbant::kView2DLastPageReached:
         CleanUp();
         return 2;
-    case corbant::kGlassPosition: case corbant::kGlassSize: case corbant::kGlassMagnification:
+    case corbant::kGlassPosition:
+    case corbant::kGlassSize:
+    case corbant::kGlassMagnification:
         return CreateMagicGlassImg(index, pane);
     default:
         return 0;
@@ -326,33 +350,54 @@ int CV2DRenderer::ApplyStateCommand(CVSubject* subject, std::uint64_t packedId)
     int zero = 0;
     double unit = 1.0;
     switch (command) {
-    case corbant::kAction2DFlipOn: set(corbant::kImage2DFlip, &one); break;
-    case corbant::kAction2DFlipOff: set(corbant::kImage2DFlip, &zero); break;
-    case corbant::kAction2DRotate90: case corbant::kAction2DRotate180: case corbant::kAction2DRotate270: {
+    case corbant::kAction2DFlipOn:
+        set(corbant::kImage2DFlip, &one);
+        break;
+    case corbant::kAction2DFlipOff:
+        set(corbant::kImage2DFlip, &zero);
+        break;
+    case corbant::kAction2DRotate90:
+    case corbant::kAction2DRotate180:
+    case corbant::kAction2DRotate270: {
         int angle = 90 * static_cast<int>(command - corbant::kAction2DFlipOff);
         set(corbant::kImage2DRotation, &angle);
         break;
     }
-    case corbant::kAction2DInvert: set(corbant::kWindowInvert, nullptr); break;
-    case corbant::kAction2DReset: viewParam->Reset(2); break;
-    case corbant::kAction2DDropSelection1: case corbant::kAction2DDropSelection2:
+    case corbant::kAction2DInvert:
+        set(corbant::kWindowInvert, nullptr);
+        break;
+    case corbant::kAction2DReset:
+        viewParam->Reset(2);
+        break;
+    case corbant::kAction2DDropSelection1:
+    case corbant::kAction2DDropSelection2:
     case corbant::kAction2DDropSelection3:
         direct(corbant::kView2DSelectAll, &one);
         direct(corbant::kView2DInvertSelection, nullptr);
         direct(corbant::kView2DHideTexts, nullptr);
         view->ReDrawView(-1);
         break;
-    case corbant::kAction2DFit: set(corbant::kImage2DFit, nullptr); break;
-    case corbant::kAction2DFilterOn: set(corbant::kImage2DFilterStrength, &one); break;
-    case corbant::kAction2DSharpen: case corbant::kAction2DAveraging: {
+    case corbant::kAction2DFit:
+        set(corbant::kImage2DFit, nullptr);
+        break;
+    case corbant::kAction2DFilterOn:
+        set(corbant::kImage2DFilterStrength, &one);
+        break;
+    case corbant::kAction2DSharpen:
+    case corbant::kAction2DAveraging: {
         int type = command == corbant::kAction2DSharpen ? 5 : 1;
         set(corbant::kImage2DFilterType, &type);
         set(corbant::kImage2DFilterStrength, &one);
         break;
     }
-    case corbant::kAction2DTrueSize: set(corbant::kImage2DTrueSize, &unit); break;
-    case corbant::kAction2DZoomOne: set(corbant::kImage2DZoomTo, &unit); break;
-    default: return 0;
+    case corbant::kAction2DTrueSize:
+        set(corbant::kImage2DTrueSize, &unit);
+        break;
+    case corbant::kAction2DZoomOne:
+        set(corbant::kImage2DZoomTo, &unit);
+        break;
+    default:
+        return 0;
     }
     return 2;
 }
@@ -439,8 +484,9 @@ bool CV2DRenderer::PrepareRender()
         return false;
     // A data unit must know the image; other data objects carry no instance records.
     CVDataUnit* unit = dynamic_cast<CVDataUnit*>(data);
-    CVDataInstanceInfo* instance =
-        unit != nullptr && m_current.index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index)) : nullptr;
+    CVDataInstanceInfo* instance = unit != nullptr && m_current.index >= 0
+                                       ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index))
+                                       : nullptr;
     if (unit != nullptr && instance == nullptr)
         return false;
     int error = 0;
@@ -682,7 +728,8 @@ void CV2DRenderer::MapPlainRows(int first, int end)
                 out[x] = 0;
                 continue;
             }
-            out[x] = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(value - m_tableStart, 0, last)] : 0;
+            out[x] =
+                m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(value - m_tableStart, 0, last)] : 0;
         }
     }
 }
@@ -717,17 +764,19 @@ void CV2DRenderer::MapSegmentedRows(int first, int end, const unsigned char* mas
                 } else {
                     value = m_raw[source];
                 }
-                g = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(value - m_tableStart, 0, last)] : 0;
+                g = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(value - m_tableStart, 0, last)]
+                                                          : 0;
             }
             const unsigned flags = mask[source];
-            const bool inside = (flags & 0x08) && has8(sx - 1, sy) && has8(sx + 1, sy) && has8(sx, sy - 1) && has8(sx, sy + 1);
+            const bool inside =
+                (flags & 0x08) && has8(sx - 1, sy) && has8(sx + 1, sy) && has8(sx, sy - 1) && has8(sx, sy + 1);
             v2drenderer::SegmentColour(g, flags, inside, out + 3 * static_cast<size_t>(x));
         }
     }
 }
 
 std::vector<unsigned char> CV2DRenderer::ScaleMaskRegion(const std::vector<unsigned char>& mask, int maskWidth,
-                                                          const RECT& region, int width, int height)
+                                                         const RECT& region, int width, int height)
 {
     std::vector<unsigned char> scaled;
     const int columns = region.right - region.left;
@@ -772,7 +821,8 @@ void CV2DRenderer::RenderColorData()
             for (int c = 0; c < 3; ++c) {
                 const int channel = m_bottomUpBGR != 0 ? c : 2 - c;
                 const int v = in[channel];
-                out[c] = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(v, 0, last)] : static_cast<unsigned char>(v);
+                out[c] = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(v, 0, last)]
+                                                               : static_cast<unsigned char>(v);
             }
         }
     }
@@ -844,7 +894,8 @@ bool CV2DRenderer::ScaleMapped(const unsigned char* mapped, int columns, int row
         return false;
     const size_t rowBytes = static_cast<size_t>(width) * channels;
     for (int y = 0; y < height; ++y)
-        std::memcpy(out + static_cast<size_t>(y) * outStride, full.data() + static_cast<size_t>(y) * fullStride, rowBytes);
+        std::memcpy(out + static_cast<size_t>(y) * outStride, full.data() + static_cast<size_t>(y) * fullStride,
+                    rowBytes);
     return true;
 }
 
@@ -855,7 +906,8 @@ void CV2DRenderer::FilterPicture(std::vector<unsigned char>& scaled, int width, 
     int filterChannels = channels;
     CVImageFilter filter;
     if (filter.ApplyImageFilter(scaled.data(), filterChannels, CSize(width, height), out, m_filterType,
-                                m_filterStrength) != 1 || out != filtered.data())
+                                m_filterStrength) != 1 ||
+        out != filtered.data())
         return;
     if (filterChannels == channels) {
         scaled.swap(filtered);
@@ -880,7 +932,7 @@ int CV2DRenderer::ArrangeRendering()
         if (RenderSuppPal())
             mapped = m_suppPal.data();
         else
-            m_outputBytes = 1;  // no palette image: the grey picture alone
+            m_outputBytes = 1; // no palette image: the grey picture alone
     }
     const int columns = m_display.right - m_display.left;
     const int rows = m_display.bottom - m_display.top;
@@ -900,7 +952,8 @@ int CV2DRenderer::ArrangeRendering()
             return;
         const size_t from = static_cast<size_t>(m_frame.width) * channels;
         for (int y = 0; y < height; ++y)
-            std::memset(pixels + static_cast<size_t>(y) * stride + from, 0, static_cast<size_t>(width) * channels - from);
+            std::memset(pixels + static_cast<size_t>(y) * stride + from, 0,
+                        static_cast<size_t>(width) * channels - from);
     };
     // A picture neither turned, filtered nor calibrated is scaled straight into the bitmap,
     // whose rows are the scaled rows (width is a multiple of 4, so no row padding).
@@ -940,7 +993,8 @@ int CV2DRenderer::ArrangeRendering()
         const int stride = dib->Bpl();
         for (int y = 0; y < height; ++y)
             std::memcpy(dib->GetBMPImage() + static_cast<size_t>(y) * stride,
-                        scaled.data() + static_cast<size_t>(y) * width * channels, static_cast<size_t>(width) * channels);
+                        scaled.data() + static_cast<size_t>(y) * width * channels,
+                        static_cast<size_t>(width) * channels);
     }
     const bool turned = m_rotation == 90 || m_rotation == 270;
     int shownW = turned ? static_cast<int>(m_rawHeightPx * m_aspect[1] + 0.5) : m_rawWidthPx;

@@ -86,8 +86,9 @@ int CV2DRenderer::PrepareRawImage(int index, int pane)
 void CV2DRenderer::GetFilterInfo()
 {
     CVDataUnit* unit = DataUnit();
-    CVDataInstanceInfo* instance =
-        unit != nullptr && m_current.index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index)) : nullptr;
+    CVDataInstanceInfo* instance = unit != nullptr && m_current.index >= 0
+                                       ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index))
+                                       : nullptr;
     CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
     if (series == nullptr)
         return;
@@ -105,7 +106,8 @@ void CV2DRenderer::GetFilterInfo()
         if (viewParam == nullptr)
             return;
         viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFilterTypeOnly, index), &type, nullptr);
-        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFilterStrengthOnly, index), &value, nullptr);
+        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFilterStrengthOnly, index), &value,
+                            nullptr);
     });
 }
 
@@ -127,7 +129,7 @@ bool CV2DRenderer::DrawOverlayPlanes(CVDataInstanceInfo* instance, int frame, bo
     try {
         record = store->LockFrameData(frame);
     } catch (const CException&) {
-        record = nullptr;  // no such frame: nothing was locked
+        record = nullptr; // no such frame: nothing was locked
     }
     if (record == nullptr) {
         instance->ReleaseImageData();
@@ -135,8 +137,8 @@ bool CV2DRenderer::DrawOverlayPlanes(CVDataInstanceInfo* instance, int frame, bo
         return false;
     }
     if (gsps)
-        ZeltoTraceEx(L"[CV2DRenderer::ApplyOverlay] lock GetAFrame for GSPS Overlay[%s] [Retrive%%:%d]\n", key.GetString(),
-                     static_cast<int>(store->GetRetrievalPercent()));
+        ZeltoTraceEx(L"[CV2DRenderer::ApplyOverlay] lock GetAFrame for GSPS Overlay[%s] [Retrive%%:%d]\n",
+                     key.GetString(), static_cast<int>(store->GetRetrievalPercent()));
     else
         ZeltoTraceEx(L"[CV2DRenderer::ApplyOverlay] lock GetAFrame [%s] [Retrive%%:%d]\n", key.GetString(),
                      static_cast<int>(store->GetRetrievalPercent()));
@@ -159,8 +161,7 @@ bool CV2DRenderer::DrawOverlayPlanes(CVDataInstanceInfo* instance, int frame, bo
     channels = gsps || record->m_nSamplesPerPixel * bytesPerSample <= 2 ? 1 : 3;
     const size_t pixels = static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx;
     // Room for the object's own values too: one byte a pixel, or three for colour.
-    const size_t size =
-        std::max(pixels * std::max<int>(1, record->m_nSamplesPerPixel) * bytesPerSample, pixels * 3);
+    const size_t size = std::max(pixels * std::max<int>(1, record->m_nSamplesPerPixel) * bytesPerSample, pixels * 3);
     if (buffer.size() < size) {
         try {
             buffer.resize(size, 0);
@@ -184,16 +185,14 @@ bool CV2DRenderer::DrawOverlayPlanes(CVDataInstanceInfo* instance, int frame, bo
         if (count > 0 && count <= v2drendererdata::kMaxGSPS && active >= 1 && static_cast<int>(active) <= count &&
             unit->GetGSPSLink(m_current.index, frame, states, count) != 0)
             state = states[active - 1];
-        result = state != nullptr
-                     ? CXDIPP::MakeOverlayImage2(state, record, buffer.data(),
-                                                 length, unused, 0, v2drendererdata::kGSPSBitsAllocated, 1,
-                                                 static_cast<unsigned short>(m_rawWidthPx),
-                                                 static_cast<unsigned short>(m_rawHeightPx), 0)
-                     : -1;
+        result = state != nullptr ? CXDIPP::MakeOverlayImage2(state, record, buffer.data(), length, unused, 0,
+                                                              v2drendererdata::kGSPSBitsAllocated, 1,
+                                                              static_cast<unsigned short>(m_rawWidthPx),
+                                                              static_cast<unsigned short>(m_rawHeightPx), 0)
+                                  : -1;
         unlock(L"For GSPS Overlay");
     } else {
-        result = CXDIPP::MakeOverlayImage2(header, record, buffer.data(), length,
-                                           unused, 0, 0, 0, 0, 0, 0);
+        result = CXDIPP::MakeOverlayImage2(header, record, buffer.data(), length, unused, 0, 0, 0, 0, 0, 0);
         unlock(L"SUCCESS");
     }
     return result == 0;
@@ -202,8 +201,9 @@ bool CV2DRenderer::DrawOverlayPlanes(CVDataInstanceInfo* instance, int frame, bo
 int CV2DRenderer::ApplyOverlay()
 {
     CVDataUnit* unit = DataUnit();
-    CVDataInstanceInfo* instance =
-        unit != nullptr && m_current.index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index)) : nullptr;
+    CVDataInstanceInfo* instance = unit != nullptr && m_current.index >= 0
+                                       ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index))
+                                       : nullptr;
     if (instance == nullptr || m_rawWidthPx <= 0 || m_rawHeightPx <= 0)
         return 0;
     const int frame = CurrentFrame();

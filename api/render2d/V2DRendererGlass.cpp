@@ -171,11 +171,10 @@ int CV2DRenderer::CreateMagicGlassImg(int index, int pane)
         const std::vector<unsigned char> region =
             v2drenderer_glass::CropRegion(raw, settings, left, top, columns, rows, channels);
         const bool shrink = static_cast<double>(width) / columns < 1.0 && static_cast<double>(size) / rows < 1.0;
-        const bool scaledOk =
-            shrink ? imaging::ResizeSuper8u(region.data(), columns, rows, columns * channels, scaled.data(), width,
-                                            size, width * channels, channels)
-                   : imaging::ResizeCubic8u(region.data(), columns, rows, columns * channels, scaled.data(), width,
-                                            size, width * channels, channels);
+        const bool scaledOk = shrink ? imaging::ResizeSuper8u(region.data(), columns, rows, columns * channels,
+                                                              scaled.data(), width, size, width * channels, channels)
+                                     : imaging::ResizeCubic8u(region.data(), columns, rows, columns * channels,
+                                                              scaled.data(), width, size, width * channels, channels);
         if (!scaledOk)
             return 0;
     }

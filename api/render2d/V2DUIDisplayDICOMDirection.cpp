@@ -81,8 +81,8 @@ int CV2DUIDisplayDICOM::GetDirectionInfo(CString* bottom, CString* right)
     CVMatrix4D m(x, y, n);
     const CVMatrix4D inverse = m.Inverse();
     const double theta = angle * v2duidisplaydicomdirection::kPi / 180.0;
-    const CVMatrix4D rz(std::cos(theta), -std::sin(theta), 0, 0, std::sin(theta), std::cos(theta), 0, 0, 0, 0, 1,
-                        0, 0, 0, 0, 1);
+    const CVMatrix4D rz(std::cos(theta), -std::sin(theta), 0, 0, std::sin(theta), std::cos(theta), 0, 0, 0, 0, 1, 0, 0,
+                        0, 0, 1);
     m = rz * m;
     if (flip != 0) {
         const CVMatrix4D f(-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
@@ -108,7 +108,8 @@ CVPlane CV2DUIDisplayDICOM::GetThisPlaneInfo(int cellRow)
     if (frame == nullptr)
         return CVPlane();
     const CVPoint3D<double> point = frame->Get3DPosition();
-    return CVPlane(frame->GetOrientationX().CrossProduct(frame->GetOrientationY()), CVVect4D(point.x, point.y, point.z));
+    return CVPlane(frame->GetOrientationX().CrossProduct(frame->GetOrientationY()),
+                   CVVect4D(point.x, point.y, point.z));
 }
 
 CString CV2DUIDisplayDICOM::GetStudyUID()

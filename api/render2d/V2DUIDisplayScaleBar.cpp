@@ -110,8 +110,8 @@ double CV2DUIDisplayScaleBar::FindIdealHalfGridNo(int height, double pixelsPerUn
     return n < 1 ? 0.5 : n * 0.5;
 }
 
-void CV2DUIDisplayScaleBar::DrawRuler(CDC* dc, double u, const wchar_t* format, int unitScale, COLORREF colour,
-                                      int dx, int dy)
+void CV2DUIDisplayScaleBar::DrawRuler(CDC* dc, double u, const wchar_t* format, int unitScale, COLORREF colour, int dx,
+                                      int dy)
 {
     auto* parent = dynamic_cast<CVUIComponent*>(GetParent());
     const CRect view = parent != nullptr ? parent->GetPosition() : m_position;

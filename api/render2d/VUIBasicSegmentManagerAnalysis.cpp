@@ -66,7 +66,8 @@ void SlicePixelSpacing(const CVMatrix4D& volumeToRaw, const CVVolumeData& volume
         return;
     const auto millimetres = [&](double x, double y) {
         const CVVect4D v = rawToVolume.TransformVect3D(CVVect4D(x, y, 0.0, 0.0));
-        const double dx = v.x * volume.GetPixelSpace(), dy = v.y * volume.GetRowSpace(), dz = v.z * volume.GetSliceInterval();
+        const double dx = v.x * volume.GetPixelSpace(), dy = v.y * volume.GetRowSpace(),
+                     dz = v.z * volume.GetSliceInterval();
         return std::sqrt(dx * dx + dy * dy + dz * dz);
     };
     const double column = millimetres(1.0, 0.0), row = millimetres(0.0, 1.0);

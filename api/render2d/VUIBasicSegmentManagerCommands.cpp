@@ -44,11 +44,16 @@ void CopySegmentPoints(const CPtrArray* from, CPtrArray& to)
 int SegmentToolOfAttribute(int attribute)
 {
     switch (attribute) {
-    case corbant::kSegmentDilate: return SEG_TOOL_DILATE;
-    case corbant::kSegmentErode: return SEG_TOOL_ERODE;
-    case corbant::kSegmentSubtract: return SEG_TOOL_SUBTRACT;
-    case corbant::kSegmentFillHoles: return SEG_TOOL_FILL_HOLES;
-    default: return 0;
+    case corbant::kSegmentDilate:
+        return SEG_TOOL_DILATE;
+    case corbant::kSegmentErode:
+        return SEG_TOOL_ERODE;
+    case corbant::kSegmentSubtract:
+        return SEG_TOOL_SUBTRACT;
+    case corbant::kSegmentFillHoles:
+        return SEG_TOOL_FILL_HOLES;
+    default:
+        return 0;
     }
 }
 
@@ -115,7 +120,8 @@ SEG_INFO_CMD* CVUIBasicSegmentManager::MakeRecord(int command, CPtrArray* points
         GetBrushWidth(&r->penWidth, 1);
         return r;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -184,8 +190,10 @@ int CVUIBasicSegmentManager::CallSegmentModule(int command, int attribute)
         return result;
     }
     case 8:
-    case 11: return VolumeCommand(command, attribute);
-    default: return SliceCommand(command, attribute);
+    case 11:
+        return VolumeCommand(command, attribute);
+    default:
+        return SliceCommand(command, attribute);
     }
 }
 
@@ -354,8 +362,10 @@ int CVUIBasicSegmentManager::ReapplyTemplates(_SEG_INFO_BASIC& target, CSize siz
 int CVUIBasicSegmentManager::RunSliceCommand(int command, int attribute, _SEG_INFO_BASIC& target, CSize size)
 {
     switch (command) {
-    case 3: return ExecuteLatest(target, size);
-    case 4: return ExecuteChanged(target, size);
+    case 3:
+        return ExecuteLatest(target, size);
+    case 4:
+        return ExecuteChanged(target, size);
     case 5: {
         OwnedTemplate previous(ReadTemplate(-1));
         if (!previous || previous->viewIndex != m_viewComponentId)
@@ -366,7 +376,8 @@ int CVUIBasicSegmentManager::RunSliceCommand(int command, int attribute, _SEG_IN
         const int r = CVBasicSegment::Execute(&target, previous.get());
         return r > 0 ? r : 0;
     }
-    case 6: return ReapplyTemplates(target, size);
+    case 6:
+        return ReapplyTemplates(target, size);
     case 7: {
         const int tool = SegmentToolOfAttribute(attribute);
         // An attribute without an operation keeps the last step.
@@ -387,7 +398,8 @@ int CVUIBasicSegmentManager::RunSliceCommand(int command, int attribute, _SEG_IN
         const int r = CVBasicSegment::Execute(&target, &request);
         return r > 0 ? r : 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 

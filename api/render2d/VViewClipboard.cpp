@@ -122,8 +122,8 @@ int CVView::DrawImageOnly(CDC* dc)
     int offset = 0;
     params->GetParam(CVParamIDGen::GenID(CString(), 0, vviewclipboard::kImageOffset, -1), &offset, nullptr);
     CVDib dib;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, vviewclipboard::kImageBitmap, GetComponentID() + offset), &dib,
-                         nullptr) != 2)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, vviewclipboard::kImageBitmap, GetComponentID() + offset),
+                         &dib, nullptr) != 2)
         return 0;
     dib.Draw(dc, CPoint(0, 0), dib.GetDimensions());
     dib.FlushData();

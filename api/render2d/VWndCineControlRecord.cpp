@@ -194,8 +194,8 @@ int CVWndCineControl::AddCapturedImage(CVView* view, CVDib& dib, CString label, 
     } else {
         ZeltoTraceEx(L"CVWndCineControl::RecordCineImage Origin size\n");
     }
-    const int added = AddRecordedFrame(view, label, object, info, pixels, frameCount, frameNumber, framesPerSecond,
-                                       firstFrame);
+    const int added =
+        AddRecordedFrame(view, label, object, info, pixels, frameCount, frameNumber, framesPerSecond, firstFrame);
     if (info.nColumns != dib.GetDimensions().cx)
         ZeltoTraceEx(L"CVWndCineControl::RecordCineImage %d Resize AddCaptureEx FINISH!!\n",
                      CVCapturePixels::kLargestSide);

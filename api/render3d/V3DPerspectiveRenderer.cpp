@@ -238,8 +238,7 @@ double CV3DPerspectiveRenderer::NextScale(int level, int keep) const
         if (level == 2)
             upper = 0.4;
     }
-    double scale =
-        m_lastPassTime > 0.0 ? std::sqrt(m_previousScale * m_previousScale * limit / m_lastPassTime) : upper;
+    double scale = m_lastPassTime > 0.0 ? std::sqrt(m_previousScale * m_previousScale * limit / m_lastPassTime) : upper;
     if (!(scale > lower))
         scale = lower;
     if (!(scale < upper))
@@ -328,8 +327,10 @@ void CV3DPerspectiveRenderer::LimitRaysToCropBox(IVParameter* snapshot, int inde
             hi[k] = std::max(hi[k], v[k]);
         }
     }
-    m_boxMin = CVVect4D(std::max(lo[0], m_volumeMin.x), std::max(lo[1], m_volumeMin.y), std::max(lo[2], m_volumeMin.z), 1.0);
-    m_boxMax = CVVect4D(std::min(hi[0], m_volumeMax.x), std::min(hi[1], m_volumeMax.y), std::min(hi[2], m_volumeMax.z), 1.0);
+    m_boxMin =
+        CVVect4D(std::max(lo[0], m_volumeMin.x), std::max(lo[1], m_volumeMin.y), std::max(lo[2], m_volumeMin.z), 1.0);
+    m_boxMax =
+        CVVect4D(std::min(hi[0], m_volumeMax.x), std::min(hi[1], m_volumeMax.y), std::min(hi[2], m_volumeMax.z), 1.0);
 }
 
 void CV3DPerspectiveRenderer::SetLighting(IVParameter* light, IVParameter* material)
@@ -417,13 +418,15 @@ void CV3DPerspectiveRenderer::CalcRayEquation()
     const CSize frame = ViewFrame();
     IVParameter* snapshot = m_current.object;
     const bool own = snapshot != nullptr && frame.cx > 0 && frame.cy > 0 &&
-                     snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, corbant::kViewing3DInverse, m_current.index), &inverse, nullptr) == 2;
+                     snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, corbant::kViewing3DInverse, m_current.index),
+                                        &inverse, nullptr) == 2;
     const std::uint64_t id = CVParamIDGen::GenID(L"", 0, corbant::kCameraImageToVolume, m_current.index);
     // Through the centres of the buffer's pixels, as the stretch to the view maps them: rays
     // through their corners would shift the picture by half a buffer pixel, several of the
     // view's in an interactive pass, and it would jump when the refinement comes.
     const double centre = 0.5 / m_currentScale, pixel = 1.0 / m_currentScale;
-    CVVect4D image[3] = {CVVect4D(centre, centre, 0), CVVect4D(centre + pixel, centre, 0), CVVect4D(centre, centre + pixel, 0)};
+    CVVect4D image[3] = {CVVect4D(centre, centre, 0), CVVect4D(centre + pixel, centre, 0),
+                         CVVect4D(centre, centre + pixel, 0)};
     CVVect4D point[3];
     for (int i = 0; i < 3; ++i) {
         if (own) {

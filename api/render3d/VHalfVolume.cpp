@@ -145,13 +145,13 @@ void CVHalfVolume::GetDimension(int& width, int& height, int& depth) const
 gpu::GpuVolumeTexture* CVHalfVolume::GetVolumeTexture(int slot) const
 {
     return slot >= 0 && slot < static_cast<int>(m_volumeTextures.size()) ? m_volumeTextures[static_cast<size_t>(slot)]
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
 gpu::GpuVolumeTexture* CVHalfVolume::GetObjectTexture(int slot) const
 {
     return slot >= 0 && slot < static_cast<int>(m_objectTextures.size()) ? m_objectTextures[static_cast<size_t>(slot)]
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
 int CVHalfVolume::ReductionFactor(int nx, int ny, int nz, int width, int height, int depth)

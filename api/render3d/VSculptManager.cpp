@@ -146,8 +146,7 @@ void CVSculptManager::ReleaseObjectMask(CVVolumeObject* object) const
     object->SetParam(corbant::kVolObjMaskWrite, nullptr, const_cast<wchar_t*>(kSculptMaskOwner));
 }
 
-int CVSculptManager::MakeWarpMatrix(const BYTE* region, int width, int height, std::vector<BYTE>& image, int ox,
-                                    int oy)
+int CVSculptManager::MakeWarpMatrix(const BYTE* region, int width, int height, std::vector<BYTE>& image, int ox, int oy)
 {
     const double v[3] = {m_sculptMatrix.ViewVectX(), m_sculptMatrix.ViewVectY(), m_sculptMatrix.ViewVectZ()};
     const int axis = m_sculptMatrix.GetPrincipalAxis(1);
@@ -221,7 +220,8 @@ int CVSculptManager::MakeMaskVolume(const std::vector<BYTE>& image, int axis)
 int CVSculptManager::DoSculpt(const BYTE* region, CSize size, int viewId, CVPoint2D<int> offset)
 {
     Target target;
-    if (region == nullptr || size.cx <= 0 || size.cy <= 0 || PrepareSculpt(viewId, target) == 0 || target.object == nullptr)
+    if (region == nullptr || size.cx <= 0 || size.cy <= 0 || PrepareSculpt(viewId, target) == 0 ||
+        target.object == nullptr)
         return 0;
     LogSculpt(3, L"Dosculpt Start");
     const bool wait = AfxGetMainWnd() != nullptr;
@@ -264,7 +264,8 @@ int CVSculptManager::CalcParameterT(const CVVect4D& p, const CVVect4D& d, double
     for (int axis = 2; axis >= 0; --axis) {
         if (d[axis] == 0.0)
             continue;
-        double n = std::clamp(-p[axis] / d[axis], -1e5, 1e5), f = std::clamp((sizes[axis] - p[axis]) / d[axis], -1e5, 1e5);
+        double n = std::clamp(-p[axis] / d[axis], -1e5, 1e5),
+               f = std::clamp((sizes[axis] - p[axis]) / d[axis], -1e5, 1e5);
         if (n > f)
             std::swap(n, f);
         lo = std::max(lo, n);
@@ -275,7 +276,8 @@ int CVSculptManager::CalcParameterT(const CVVect4D& p, const CVVect4D& d, double
     return 1;
 }
 
-void CVSculptManager::ProcessRay(Mask* mask, unsigned char keep, const CVVect4D& d, const CVVect4D& p, double from) const
+void CVSculptManager::ProcessRay(Mask* mask, unsigned char keep, const CVVect4D& d, const CVVect4D& p,
+                                 double from) const
 {
     double t0 = 0, t1 = 0;
     CalcParameterT(p, d, t0, t1);

@@ -42,10 +42,18 @@ namespace volumeobject {
 bool ResetsUndoStore(unsigned int id)
 {
     switch (id) {
-    case corbant::kVolObjClear: case corbant::kVolObjDuplicate: case corbant::kVolObjPick:
-    case corbant::kVolObjAdd: case corbant::kVolObjDelete: case corbant::kVolObjDilate:
-    case corbant::kVolObjErode: case corbant::kVolObjFill: case corbant::kVolObjPickB:
-    case corbant::kVolObjTempRemove: case corbant::kVolObjTempAdd: case corbant::kVolObjPickC:
+    case corbant::kVolObjClear:
+    case corbant::kVolObjDuplicate:
+    case corbant::kVolObjPick:
+    case corbant::kVolObjAdd:
+    case corbant::kVolObjDelete:
+    case corbant::kVolObjDilate:
+    case corbant::kVolObjErode:
+    case corbant::kVolObjFill:
+    case corbant::kVolObjPickB:
+    case corbant::kVolObjTempRemove:
+    case corbant::kVolObjTempAdd:
+    case corbant::kVolObjPickC:
         return true;
     default:
         return false;
@@ -169,7 +177,8 @@ void CVVolumeObject::FillObjectTextures()
     auto* gpu = dynamic_cast<CVGPUManager*>(GetViewerObject<IVGPUManager>(corbant::kViewerGPUManager));
     CVVolumeData* volume = GetVolumeData();
     CVDataSeriesInfo* series = volume != nullptr ? volume->GetSeries() : nullptr;
-    CVHalfVolume* set = gpu != nullptr && series != nullptr ? gpu->GetSubVolumeInfo(series->GetSeriesUID(0, -1)) : nullptr;
+    CVHalfVolume* set =
+        gpu != nullptr && series != nullptr ? gpu->GetSubVolumeInfo(series->GetSeriesUID(0, -1)) : nullptr;
     for (int slot = 0; set != nullptr && slot < set->GetSlotCount(); ++slot) {
         gpu::GpuVolumeTexture* texture = set->GetObjectTexture(slot);
         gpu::GpuLockedBox box;

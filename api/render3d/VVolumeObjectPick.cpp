@@ -84,7 +84,8 @@ int CVVolumeObject::PickObject(const void* request, void* viewParam, unsigned in
     int slot = -1;
     bool created = false;
     switch (pick.kind) {
-    case 1: case 2:
+    case 1:
+    case 2:
         slot = AddObject(pick.kind == 2 ? 1 : 0);
         created = true;
         break;
@@ -209,8 +210,8 @@ int CVVolumeObject::FindPosition(unsigned int id, double* point, void* viewParam
     ray.view = view;
     const double size[3] = {width - 1.0, height - 1.0, depth - 1.0};
     const CVVect4D centre(size[0] / 2, size[1] / 2, size[2] / 2, 1);
-    const bool perspective = id != corbant::kVolObjRayPointB &&
-                             PerspectivePickRay(viewing * toNVS, m, centre, point[0], point[1], ray);
+    const bool perspective =
+        id != corbant::kVolObjRayPointB && PerspectivePickRay(viewing * toNVS, m, centre, point[0], point[1], ray);
     if (!perspective && id == corbant::kVolObjRayPointB) {
         CVVect4D camera;
         view->GetParam(ViewParamId(corbant::kCameraPosition), &camera, nullptr);
@@ -306,8 +307,8 @@ int CVVolumeObject::MarchSearch(unsigned int id, CVVect4D origin, CVVect4D direc
         for (size_t p = 0; p < tables.slots.size(); ++p) {
             const CVObjectInfo& r = Record(tables.slots[p]);
             const float opacity = tables.Opacity(p, sample);
-            if (r.m_nShow != 0 && (temporaryToo || r.m_nTemporary == 0) && (strict ? opacity > 0.0f : opacity != 0.0f) &&
-                ((bits >> tables.slots[p]) & 1) != 0)
+            if (r.m_nShow != 0 && (temporaryToo || r.m_nTemporary == 0) &&
+                (strict ? opacity > 0.0f : opacity != 0.0f) && ((bits >> tables.slots[p]) & 1) != 0)
                 return true;
         }
         return false;

@@ -27,8 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum : unsigned short { kTagRecordCount = 40000, kTagGhost = 5929, kTagMaskPresent = 30139, kTagValid = 30110,
-                        kTagPreview = 30135 };
+enum : unsigned short {
+    kTagRecordCount = 40000,
+    kTagGhost = 5929,
+    kTagMaskPresent = 30139,
+    kTagValid = 30110,
+    kTagPreview = 30135
+};
 
 fs::path VolumeObjectPath(const CString& path)
 {

@@ -49,7 +49,10 @@ T* Host(UINT id)
     return static_cast<T*>(GetHostGlobalObjectFn(id));
 }
 
-CXSystemInfo* SystemInfo() { return static_cast<CXSystemInfo*>(Host<IXSystemInfo>(corbant::kGlobalSystemInfo)); }
+CXSystemInfo* SystemInfo()
+{
+    return static_cast<CXSystemInfo*>(Host<IXSystemInfo>(corbant::kGlobalSystemInfo));
+}
 
 long long NowMs()
 {
@@ -77,9 +80,8 @@ void CVelornaApp::FillProgressTexts()
 {
     for (LPCWSTR text : {L"Launching...", L"Getting the system Information...", L"Register window message...",
                          L"Checking the system specification...", L"Initializing the DICOM environment...",
-                         L"Initializing the capture manager...",
-                         L"Initializing the log manager and monitor manager...", L"Initializing resource manager...",
-                         L"Initializing viewer...", L"Initializing worklist..."})
+                         L"Initializing the capture manager...", L"Initializing the log manager and monitor manager...",
+                         L"Initializing resource manager...", L"Initializing viewer...", L"Initializing worklist..."})
         m_arrProgressText.Add(text);
 }
 
@@ -164,7 +166,8 @@ BOOL CVelornaApp::InitInstance()
 
 int CVelornaApp::InitMonitorManager()
 {
-    auto* monitors = static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(corbant::kGlobalMonitorManager));
+    auto* monitors =
+        static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(corbant::kGlobalMonitorManager));
     return monitors != nullptr ? monitors->InitMonitors() : 0;
 }
 
@@ -172,7 +175,8 @@ int CVelornaApp::ExitInstance()
 {
     ZeltoTrace(L"EXIT Viewer");
     FreeModules();
-    if (auto* monitors = static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(corbant::kGlobalMonitorManager)))
+    if (auto* monitors =
+            static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(corbant::kGlobalMonitorManager)))
         monitors->DestroyFrames();
     if (auto* captures = velorna_app::Host<CXCaptureManager>(corbant::kGlobalCaptureManager))
         captures->ReleaseAll();
@@ -205,7 +209,10 @@ int CVelornaApp::HandOverCommandLine()
     return 1;
 }
 
-void CVelornaApp::ReleaseRunningMutex() { m_hRunningMutex.reset(); }
+void CVelornaApp::ReleaseRunningMutex()
+{
+    m_hRunningMutex.reset();
+}
 
 void CVelornaApp::SetMainTitle(const CString& text)
 {

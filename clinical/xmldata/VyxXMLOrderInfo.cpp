@@ -14,14 +14,29 @@ void VyxXMLOrderInfo::Clear()
 int VyxXMLOrderInfo::GetValue(unsigned code, _bstr_t& out) const
 {
     switch (code) {
-    case vyxxmlfields::kOrderFieldID: out = ID; return 1;
-    case vyxxmlfields::kOrderFieldDate: out = Date; return 1;
-    case vyxxmlfields::kOrderFieldTime: out = Time; return 1;
-    case vyxxmlfields::kOrderFieldDepartment: out = Department; return 1;
-    case vyxxmlfields::kOrderFieldRoomNumber: out = RoomNumber; return 1;
-    case vyxxmlfields::kOrderFieldAuthorName: out = AuthorName.GetFullName(VYX_NAME_GIVEN_FIRST, 1); return 1;
-    case vyxxmlfields::kOrderFieldComment: out = Comment; return 1;
-    default: return 0;
+    case vyxxmlfields::kOrderFieldID:
+        out = ID;
+        return 1;
+    case vyxxmlfields::kOrderFieldDate:
+        out = Date;
+        return 1;
+    case vyxxmlfields::kOrderFieldTime:
+        out = Time;
+        return 1;
+    case vyxxmlfields::kOrderFieldDepartment:
+        out = Department;
+        return 1;
+    case vyxxmlfields::kOrderFieldRoomNumber:
+        out = RoomNumber;
+        return 1;
+    case vyxxmlfields::kOrderFieldAuthorName:
+        out = AuthorName.GetFullName(VYX_NAME_GIVEN_FIRST, 1);
+        return 1;
+    case vyxxmlfields::kOrderFieldComment:
+        out = Comment;
+        return 1;
+    default:
+        return 0;
     }
 }
 

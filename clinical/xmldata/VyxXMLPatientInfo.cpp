@@ -20,20 +20,47 @@ void VyxXMLPatientInfo::Clear()
 int VyxXMLPatientInfo::GetValue(unsigned code, _bstr_t& out) const
 {
     switch (code) {
-    case vyxxmlfields::kPatientFieldID: out = ID; return 1;
-    case vyxxmlfields::kPatientFieldName: out = Name.GetFullName(VYX_NAME_GIVEN_FIRST, 1); return 1;
-    case vyxxmlfields::kPatientFieldBirthDate: out = BirthDate; return 1;
-    case vyxxmlfields::kPatientFieldGender: out = Gender; return 1;
-    case vyxxmlfields::kPatientFieldGenderCode: out = GenderCode; return 1;
-    case vyxxmlfields::kPatientFieldAge: out = Age; return 1;
-    case vyxxmlfields::kPatientFieldAgeUnit: out = AgeUnit; return 1;
-    case vyxxmlfields::kPatientFieldRace: out = Race; return 1;
-    case vyxxmlfields::kPatientFieldHeight: out = Height; return 1;
-    case vyxxmlfields::kPatientFieldHeightUnit: out = HeightUnit; return 1;
-    case vyxxmlfields::kPatientFieldWeight: out = Weight; return 1;
-    case vyxxmlfields::kPatientFieldWeightUnit: out = WeightUnit; return 1;
-    case vyxxmlfields::kPatientFieldBackupID: out = BackupID; return 1;
-    default: return 0;
+    case vyxxmlfields::kPatientFieldID:
+        out = ID;
+        return 1;
+    case vyxxmlfields::kPatientFieldName:
+        out = Name.GetFullName(VYX_NAME_GIVEN_FIRST, 1);
+        return 1;
+    case vyxxmlfields::kPatientFieldBirthDate:
+        out = BirthDate;
+        return 1;
+    case vyxxmlfields::kPatientFieldGender:
+        out = Gender;
+        return 1;
+    case vyxxmlfields::kPatientFieldGenderCode:
+        out = GenderCode;
+        return 1;
+    case vyxxmlfields::kPatientFieldAge:
+        out = Age;
+        return 1;
+    case vyxxmlfields::kPatientFieldAgeUnit:
+        out = AgeUnit;
+        return 1;
+    case vyxxmlfields::kPatientFieldRace:
+        out = Race;
+        return 1;
+    case vyxxmlfields::kPatientFieldHeight:
+        out = Height;
+        return 1;
+    case vyxxmlfields::kPatientFieldHeightUnit:
+        out = HeightUnit;
+        return 1;
+    case vyxxmlfields::kPatientFieldWeight:
+        out = Weight;
+        return 1;
+    case vyxxmlfields::kPatientFieldWeightUnit:
+        out = WeightUnit;
+        return 1;
+    case vyxxmlfields::kPatientFieldBackupID:
+        out = BackupID;
+        return 1;
+    default:
+        return 0;
     }
 }
 

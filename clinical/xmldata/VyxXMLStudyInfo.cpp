@@ -18,25 +18,62 @@ void VyxXMLStudyInfo::Clear()
 int VyxXMLStudyInfo::GetValue(unsigned code, _bstr_t& out) const
 {
     switch (code) {
-    case vyxxmlfields::kStudyFieldID: out = ID; return 1;
-    case vyxxmlfields::kStudyFieldDate: out = Date; return 1;
-    case vyxxmlfields::kStudyFieldTime: out = Time; return 1;
-    case vyxxmlfields::kStudyFieldExamCode: out = ExamCode; return 1;
-    case vyxxmlfields::kStudyFieldDeptCode: out = DeptCode; return 1;
-    case vyxxmlfields::kStudyFieldDepartment: out = Department; return 1;
-    case vyxxmlfields::kStudyFieldRoomCode: out = RoomCode; return 1;
-    case vyxxmlfields::kStudyFieldRoomNumber: out = RoomNumber; return 1;
-    case vyxxmlfields::kStudyFieldAuthorName: out = AuthorName.GetFullName(VYX_NAME_GIVEN_FIRST, 1); return 1;
-    case vyxxmlfields::kStudyFieldDeviceVendor: out = DeviceInfo.Vendor; return 1;
-    case vyxxmlfields::kStudyFieldDeviceModel: out = DeviceInfo.Model; return 1;
-    case vyxxmlfields::kStudyFieldDeviceModality: out = DeviceInfo.Modality; return 1;
-    case vyxxmlfields::kStudyFieldDeviceCode: out = DeviceInfo.Code; return 1;
-    case vyxxmlfields::kStudyFieldDeviceSerialNo: out = DeviceInfo.SerialNo; return 1;
-    case vyxxmlfields::kStudyFieldReserved: out = _bstr_t(L""); return 1;
-    case vyxxmlfields::kStudyFieldStatus: out = Status; return 1;
-    case vyxxmlfields::kStudyFieldComment: out = Comment; return 1;
-    case vyxxmlfields::kStudyFieldStudyInstanceUID: out = StudyInstanceUID; return 1;
-    default: return 0;
+    case vyxxmlfields::kStudyFieldID:
+        out = ID;
+        return 1;
+    case vyxxmlfields::kStudyFieldDate:
+        out = Date;
+        return 1;
+    case vyxxmlfields::kStudyFieldTime:
+        out = Time;
+        return 1;
+    case vyxxmlfields::kStudyFieldExamCode:
+        out = ExamCode;
+        return 1;
+    case vyxxmlfields::kStudyFieldDeptCode:
+        out = DeptCode;
+        return 1;
+    case vyxxmlfields::kStudyFieldDepartment:
+        out = Department;
+        return 1;
+    case vyxxmlfields::kStudyFieldRoomCode:
+        out = RoomCode;
+        return 1;
+    case vyxxmlfields::kStudyFieldRoomNumber:
+        out = RoomNumber;
+        return 1;
+    case vyxxmlfields::kStudyFieldAuthorName:
+        out = AuthorName.GetFullName(VYX_NAME_GIVEN_FIRST, 1);
+        return 1;
+    case vyxxmlfields::kStudyFieldDeviceVendor:
+        out = DeviceInfo.Vendor;
+        return 1;
+    case vyxxmlfields::kStudyFieldDeviceModel:
+        out = DeviceInfo.Model;
+        return 1;
+    case vyxxmlfields::kStudyFieldDeviceModality:
+        out = DeviceInfo.Modality;
+        return 1;
+    case vyxxmlfields::kStudyFieldDeviceCode:
+        out = DeviceInfo.Code;
+        return 1;
+    case vyxxmlfields::kStudyFieldDeviceSerialNo:
+        out = DeviceInfo.SerialNo;
+        return 1;
+    case vyxxmlfields::kStudyFieldReserved:
+        out = _bstr_t(L"");
+        return 1;
+    case vyxxmlfields::kStudyFieldStatus:
+        out = Status;
+        return 1;
+    case vyxxmlfields::kStudyFieldComment:
+        out = Comment;
+        return 1;
+    case vyxxmlfields::kStudyFieldStudyInstanceUID:
+        out = StudyInstanceUID;
+        return 1;
+    default:
+        return 0;
     }
 }
 

@@ -69,7 +69,8 @@ bool CVUIColonMultiPath3D::MouseAction(CVComposite* component, DWORD& action)
 {
     auto* states = static_cast<CVStateVariablesManager*>(GetViewerObjectUI2(corbant::kViewerStateVariablesManager));
     auto* root = component != nullptr ? dynamic_cast<CVView*>(component->GetRoot()) : nullptr;
-    CVStateVariables* group = states != nullptr && root != nullptr ? states->GetStateVariable(root->GetStateName()) : nullptr;
+    CVStateVariables* group =
+        states != nullptr && root != nullptr ? states->GetStateVariable(root->GetStateName()) : nullptr;
     DWORD value = 0;
     return group != nullptr && group->GetParam(1, &value, &action) >= 2;
 }
@@ -88,17 +89,31 @@ DWORD CVUIColonMultiPath3D::GetToolAttribute()
 void CVUIColonMultiPath3D::SetStatusFromAction()
 {
     switch (GetToolAttribute()) {
-    case corbant::kColonActionEditPoints: m_status = 1; break;
-    case corbant::kColonActionLink: m_status = 2; break;
-    case corbant::kColonActionSelectGroup: m_status = 4; break;
-    case corbant::kColonActionCut: m_status = 5; break;
-    case corbant::kColonActionSeedPoint: m_status = 6; break;
-    case corbant::kColonActionExtend: m_status = 8; break;
+    case corbant::kColonActionEditPoints:
+        m_status = 1;
+        break;
+    case corbant::kColonActionLink:
+        m_status = 2;
+        break;
+    case corbant::kColonActionSelectGroup:
+        m_status = 4;
+        break;
+    case corbant::kColonActionCut:
+        m_status = 5;
+        break;
+    case corbant::kColonActionSeedPoint:
+        m_status = 6;
+        break;
+    case corbant::kColonActionExtend:
+        m_status = 8;
+        break;
     case corbant::kColonActionStartPosition:
         FindStartPosCandidate();
         m_status = 10;
         break;
-    default: m_status = 0; break;
+    default:
+        m_status = 0;
+        break;
     }
 }
 
@@ -119,8 +134,8 @@ int CVUIColonMultiPath3D::FindChild(int pathId, int skipIndex)
 
 bool CVUIColonMultiPath3D::IsShown(int index)
 {
-    auto* component = index >= 0 && index < GetComponentCount() ? dynamic_cast<CVUIComponent*>(GetComponent(index))
-                                                                 : nullptr;
+    auto* component =
+        index >= 0 && index < GetComponentCount() ? dynamic_cast<CVUIComponent*>(GetComponent(index)) : nullptr;
     return component != nullptr && component->IsVisible() != 0;
 }
 
@@ -670,7 +685,13 @@ int CVUIColonMultiPath3D::EndDragging(unsigned int flags, POINT* point)
 int CVUIColonMultiPath3D::Select(POINT* point)
 {
     switch (m_status) {
-    case 2: case 3: case 4: case 5: case 8: case 9: case 10:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
         return 3;
     case 6:
         return 0;
@@ -762,7 +783,8 @@ int CVUIColonMultiPath3D::FindLumenCenter(CPoint point, CVPoint3D<double>& out)
     auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI2(corbant::kViewerRelationManager));
     auto* root = dynamic_cast<CVView*>(GetRoot());
     IVParameter* params = Params();
-    auto* unit = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
+    auto* unit =
+        relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
     CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
     if (params == nullptr || object == nullptr)
         return 0;

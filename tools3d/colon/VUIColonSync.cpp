@@ -186,8 +186,8 @@ int CVUIColonSync::PublishPlaneCentre(int fuIndex)
     using namespace colonsync;
     CVView* root = RootView();
     CVStateVariablesManager* states = States();
-    CVStateVariables* group = states != nullptr && root != nullptr ? states->GetStateVariable(root->GetStateName())
-                                                                   : nullptr;
+    CVStateVariables* group =
+        states != nullptr && root != nullptr ? states->GetStateVariable(root->GetStateName()) : nullptr;
     IVParameter* params = Params();
     IVScoutManager* scouts = Scouts();
     CVDisplay* source = Source();

@@ -55,8 +55,8 @@ bool ReadMouseAction(CVView* root, DWORD& group, DWORD& action)
 CVCoordinateConverter* ConverterOf(CVView* view)
 {
     IVRelationManager* relations = Relations();
-    auto* unit = relations != nullptr && view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(view, 0))
-                                                         : nullptr;
+    auto* unit =
+        relations != nullptr && view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(view, 0)) : nullptr;
     CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
     if (volume == nullptr || volume->GetVolX() <= 0 || volume->GetVolY() <= 0 || volume->GetSliceNum() <= 0)
         return nullptr;

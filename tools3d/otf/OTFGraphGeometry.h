@@ -38,10 +38,7 @@ struct Geometry {
     double DensityOf(double x) const { return x * s + low; }
     int RoundedDensityOf(double x) const { return TruncInt(x * s + low + 0.5); }
     double YOf(double opacity) const { return PlotTop() + PlotHeight() - PlotHeight() * opacity; }
-    double OpacityOf(double y) const
-    {
-        return PlotHeight() > 0 ? (PlotTop() + PlotHeight() - y) / PlotHeight() : 0.0;
-    }
+    double OpacityOf(double y) const { return PlotHeight() > 0 ? (PlotTop() + PlotHeight() - y) / PlotHeight() : 0.0; }
     // Where lines take presses: right and bottom edges excluded.
     bool InLineBand(POINT p) const
     {

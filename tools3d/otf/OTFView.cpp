@@ -37,8 +37,7 @@ constexpr int kRowHeight = 16;
 
 bool IsRefreshId(unsigned int id)
 {
-    static const unsigned int ids[] = {10202, 10206, 10209, 10210, 10213, 10217,
-                                       10218, 10227, 10228, 10230, 10232};
+    static const unsigned int ids[] = {10202, 10206, 10209, 10210, 10213, 10217, 10218, 10227, 10228, 10230, 10232};
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
@@ -64,8 +63,7 @@ int FieldInt(CEXMaskEdit* field)
 
 } // namespace otfview
 
-CVOTFView::CVOTFView(const CString& ownerName, CVWndFUToolBase* toolPanel, CWnd* parent)
-    : m_parentWindow(parent)
+CVOTFView::CVOTFView(const CString& ownerName, CVWndFUToolBase* toolPanel, CWnd* parent) : m_parentWindow(parent)
 {
     CString name;
     name.Format(L"%s.%s", ownerName.GetString(), L"OTF");
@@ -80,8 +78,16 @@ CVOTFView::CVOTFView(const CString& ownerName, CVWndFUToolBase* toolPanel, CWnd*
     m_color = new CVUIOTFColor();
     m_spectrum = new CVUISpectrum();
     m_histogram = new CVUIDensityHistogram();
-    CVUIComponent* const order[] = {m_select, m_tool,  m_add, m_delete, m_lineSet, m_color, new CVUIOTFPreset(parent),
-                                    new CVUIOTFShade(parent), m_spectrum, m_histogram};
+    CVUIComponent* const order[] = {m_select,
+                                    m_tool,
+                                    m_add,
+                                    m_delete,
+                                    m_lineSet,
+                                    m_color,
+                                    new CVUIOTFPreset(parent),
+                                    new CVUIOTFShade(parent),
+                                    m_spectrum,
+                                    m_histogram};
     for (CVUIComponent* c : order) {
         c->SetPriority(0);
         AddComponent(c);

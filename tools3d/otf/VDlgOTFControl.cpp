@@ -61,7 +61,10 @@ CVDlgOTFControl::~CVDlgOTFControl()
         DestroyWindow();
 }
 
-INT_PTR CVDlgOTFControl::DoModal() { return CEXDialog::DoModal(); }
+INT_PTR CVDlgOTFControl::DoModal()
+{
+    return CEXDialog::DoModal();
+}
 
 CPoint CVDlgOTFControl::PlaceBeside(const CRect& view, const CRect& monitor)
 {
@@ -181,8 +184,9 @@ void CVDlgOTFControl::ShowOTFDialog(unsigned int relationId, CButton* button)
         m_graph->SetDataRelationID(m_sourceRelation);
     if (m_gallery != nullptr)
         m_gallery->SetView(relations != nullptr ? relations->GetView(m_sourceRelation, 0) : nullptr);
-    m_button = button != nullptr && button->GetSafeHwnd() != nullptr && (button->GetStyle() & 0xFFFF & 2) != 0 ? button
-                                                                                                               : nullptr;
+    m_button = button != nullptr && button->GetSafeHwnd() != nullptr && (button->GetStyle() & 0xFFFF & 2) != 0
+                   ? button
+                   : nullptr;
     UpdateTitle();
     if (m_graph != nullptr) {
         int none = 0;
@@ -241,9 +245,15 @@ void CVDlgOTFControl::ShowOTFPreset()
     m_galleryShown = !m_galleryShown;
 }
 
-void CVDlgOTFControl::OnClose() { HideOTFDialog(); }
+void CVDlgOTFControl::OnClose()
+{
+    HideOTFDialog();
+}
 
-void CVDlgOTFControl::OnCancel() { HideOTFDialog(); }
+void CVDlgOTFControl::OnCancel()
+{
+    HideOTFDialog();
+}
 
 void CVDlgOTFControl::OnDestroy()
 {

@@ -21,8 +21,8 @@ void RegisterTemplate()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        CDialogTemplate t(L"OTF tuning", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 214, 84,
-                          L"Tahoma", 8);
+        CDialogTemplate t(L"OTF tuning", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 214, 84, L"Tahoma",
+                          8);
         t.GroupBox(L" Threshold ", -1, 6, 4, 150, 34);
         for (int k = 0; k < 4; ++k)
             t.EditText(static_cast<int>(CVDlgOTFLineModify::kFirstThreshold) + k, static_cast<short>(12 + 35 * k), 17,

@@ -34,7 +34,10 @@ namespace fs = std::filesystem;
 
 constexpr unsigned int kBinaryInfo = 10220;
 
-std::uint64_t SetId(unsigned int id, int index = 0) { return CVParamIDGen::GenID(CString(), 0, id, index); }
+std::uint64_t SetId(unsigned int id, int index = 0)
+{
+    return CVParamIDGen::GenID(CString(), 0, id, index);
+}
 
 CString SystemText(UINT key)
 {
@@ -60,7 +63,8 @@ public:
         const CString temp = SystemText(corbant::kSystemInfoTempFolder);
         std::error_code error;
         const fs::path folder = temp.IsEmpty() ? fs::temp_directory_path(error) : fs::path(otfpresetfile::ToPath(temp));
-        m_path = folder / ("pelidor_preset_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + extension);
+        m_path =
+            folder / ("pelidor_preset_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + extension);
     }
     ~ScratchPicture()
     {
@@ -92,8 +96,7 @@ bool Decode(const std::vector<unsigned char>& picture, CVDib& out)
 {
     const bool bitmap = otfpresetfile::IsBitmap(picture);
     const ScratchPicture file(bitmap ? ".bmp" : ".jpg");
-    return file.Write(picture) &&
-           out.Read(file.Path(), bitmap ? corbant::kDibBmpAs32 : corbant::kDibJpegAs32) != 0;
+    return file.Write(picture) && out.Read(file.Path(), bitmap ? corbant::kDibBmpAs32 : corbant::kDibJpegAs32) != 0;
 }
 
 // A bitmap as the JPEG bytes a preset file keeps; empty when it cannot be encoded.
@@ -129,7 +132,8 @@ int CVDlgPresetControl::UnpackPreset()
     std::filesystem::create_directories(otfpresetfile::ToPath(root), ignored);
     CString report = pack;
     report.Replace(L".dat", L".csv");
-    return otfpresetpack::Unpack(otfpresetfile::ToPath(pack), otfpresetfile::ToPath(report), otfpresetfile::ToPath(root))
+    return otfpresetpack::Unpack(otfpresetfile::ToPath(pack), otfpresetfile::ToPath(report),
+                                 otfpresetfile::ToPath(root))
                ? 1
                : 0;
 }
@@ -160,7 +164,8 @@ std::vector<unsigned char> CVDlgPresetControl::InfoOf(const CVViewingPreset& pre
         _PARAMATTRIBUTE* attribute = nullptr;
         if (preset.GetAttribute(&attribute, i) >= 0 && attribute != nullptr &&
             attribute->nID == presetfiles::kBinaryInfo && attribute->pValue != nullptr)
-            return std::vector<unsigned char>(attribute->pValue.get(), attribute->pValue.get() + attribute->nValueLength);
+            return std::vector<unsigned char>(attribute->pValue.get(),
+                                              attribute->pValue.get() + attribute->nValueLength);
     }
     return {};
 }
@@ -207,8 +212,8 @@ void CVDlgPresetControl::LoadCategories()
 IVParameter* CVDlgPresetControl::VolumeObject() const
 {
     IVRelationManager* relations = presetfiles::Relations();
-    auto* unit = relations != nullptr && m_view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_view, 0))
-                                                           : nullptr;
+    auto* unit =
+        relations != nullptr && m_view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_view, 0)) : nullptr;
     return unit != nullptr ? unit->GetVolumeObject() : nullptr;
 }
 

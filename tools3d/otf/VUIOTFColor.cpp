@@ -345,8 +345,8 @@ void CVUIOTFColor::DragTo(POINT point)
     const int count = GetPointCount();
     const int i = m_hitMarker;
     const int lowest = m_points.front().position, highest = m_points.back().position;
-    const int d = std::clamp(otfgraph::TruncInt(point.x * g.s + g.low), std::min(lowest, highest),
-                             std::max(lowest, highest));
+    const int d =
+        std::clamp(otfgraph::TruncInt(point.x * g.s + g.low), std::min(lowest, highest), std::max(lowest, highest));
     m_points[static_cast<size_t>(i)].position = d;
     for (int k = 1; k < i; ++k)
         m_points[static_cast<size_t>(k)].position = std::min(m_points[static_cast<size_t>(k)].position, d);
@@ -358,8 +358,7 @@ void CVUIOTFColor::DragTo(POINT point)
 int CVUIOTFColor::Dragging(unsigned int flags, POINT* point)
 {
     auto* view = dynamic_cast<CVOTFView*>(GetRoot());
-    if (m_shown == 0 || point == nullptr || view == nullptr || view->GetViewWindow(0) == nullptr ||
-        Params() == nullptr)
+    if (m_shown == 0 || point == nullptr || view == nullptr || view->GetViewWindow(0) == nullptr || Params() == nullptr)
         return 0;
     if ((flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0 && m_pressed == 0)
         return 0;

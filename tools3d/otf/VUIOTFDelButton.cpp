@@ -20,7 +20,8 @@ int CVUIOTFDelButton::Act()
     }
     int selected = -1;
     params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFSelectedLine), &selected, nullptr);
-    if (selected >= 0 && params->SetParam(CVOTFView::CurrentId(params, corbant::kOTFRemoveLine), &selected, nullptr) == 2)
+    if (selected >= 0 &&
+        params->SetParam(CVOTFView::CurrentId(params, corbant::kOTFRemoveLine), &selected, nullptr) == 2)
         TellChanged(params);
     return 2;
 }

@@ -42,11 +42,20 @@ int CVUIOTFLineSet::AddLineWidget(const _OTFLINEINFO& line)
     const int index = GetComponentCount();
     CVUIOTFLine* widget = nullptr;
     switch (line.LineType) {
-    case CVUIOTFTrapezoid::kKind: widget = new CVUIOTFTrapezoid(index); break;
-    case CVUIOTFCurve::kKind: widget = new CVUIOTFCurve(index); break;
-    case CVUIOTFFreehand::kKind: widget = new CVUIOTFFreehand(index); break;
-    case CVUIOTFSegment::kKind: widget = new CVUIOTFSegment(index); break;
-    default: return 2;
+    case CVUIOTFTrapezoid::kKind:
+        widget = new CVUIOTFTrapezoid(index);
+        break;
+    case CVUIOTFCurve::kKind:
+        widget = new CVUIOTFCurve(index);
+        break;
+    case CVUIOTFFreehand::kKind:
+        widget = new CVUIOTFFreehand(index);
+        break;
+    case CVUIOTFSegment::kKind:
+        widget = new CVUIOTFSegment(index);
+        break;
+    default:
+        return 2;
     }
     AddComponent(widget);
     widget->LoadFromParam();

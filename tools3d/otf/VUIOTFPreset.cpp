@@ -58,7 +58,10 @@ int CVUIOTFPreset::Draw(CDC* dc)
     return 2;
 }
 
-int CVUIOTFPreset::HitTest(POINT* point) { return point != nullptr && ButtonRect().PtInRect(*point) ? 1 : 0; }
+int CVUIOTFPreset::HitTest(POINT* point)
+{
+    return point != nullptr && ButtonRect().PtInRect(*point) ? 1 : 0;
+}
 
 int CVUIOTFPreset::StartDragging(unsigned int flags, POINT* point)
 {

@@ -19,7 +19,10 @@ namespace otfselectbutton {
 constexpr unsigned int kNormal = 2000;
 constexpr unsigned int kSelected = 2002;
 
-std::uint64_t SetId(unsigned int id) { return CVParamIDGen::GenID(CString(), id); }
+std::uint64_t SetId(unsigned int id)
+{
+    return CVParamIDGen::GenID(CString(), id);
+}
 
 // Changes of the volume's objects, after which the buttons are counted again.
 bool IsObjectChange(unsigned int id)

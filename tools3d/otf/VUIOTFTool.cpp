@@ -44,7 +44,8 @@ void CVUIOTFTool::DrawButton(CDC* dc, int index)
     const CRect box = GetButtonRect(index);
     const bool pressed = index == m_pressed;
     dc->FillSolidRect(&box, pressed ? RGB(200, 200, 200) : RGB(70, 70, 70));
-    dc->Draw3dRect(&box, pressed ? RGB(40, 40, 40) : RGB(150, 150, 150), pressed ? RGB(150, 150, 150) : RGB(40, 40, 40));
+    dc->Draw3dRect(&box, pressed ? RGB(40, 40, 40) : RGB(150, 150, 150),
+                   pressed ? RGB(150, 150, 150) : RGB(40, 40, 40));
     CPen pen(PS_SOLID, 1, pressed ? RGB(0, 0, 0) : RGB(230, 230, 230));
     CBrush brush(pressed ? RGB(0, 0, 0) : RGB(230, 230, 230));
     const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
@@ -105,11 +106,20 @@ int CVUIOTFTool::EndDragging(unsigned int /*flags*/, POINT* point)
     if (HitTest(point) != pressed + 1)
         return 1;
     switch (pressed) {
-    case 0: ZoomOTF(0.1); break;
-    case 1: ZoomOTF(-0.1); break;
-    case 2: PanOTF(-0.1); break;
-    case 3: PanOTF(0.1); break;
-    default: break;
+    case 0:
+        ZoomOTF(0.1);
+        break;
+    case 1:
+        ZoomOTF(-0.1);
+        break;
+    case 2:
+        PanOTF(-0.1);
+        break;
+    case 3:
+        PanOTF(0.1);
+        break;
+    default:
+        break;
     }
     return 2;
 }

@@ -20,9 +20,9 @@ CV3DUnitStates::CV3DUnitStates(bool captureAsShown) : m_captureAsShown(captureAs
     AddStateRecord(10500, 0);
     AddStateRecord(10700, 0);
     AddStateRecord(10800, 0);
-    AddStateRecord(12900, 0); // the colon paths' mouse actions
-    AddStateRecord(11200, 0); // the localizer cursor (11220)
-    AddStateRecord(10200, 0); // the measurements of the annotation layers
+    AddStateRecord(12900, 0);                       // the colon paths' mouse actions
+    AddStateRecord(11200, 0);                       // the localizer cursor (11220)
+    AddStateRecord(10200, 0);                       // the measurements of the annotation layers
     AddStateRecord(plimsor::kSegmentStateGroup, 0); // the segmentation tools of the MPR cells' layers
 }
 

@@ -101,7 +101,8 @@ void CV3DUnitScoutPlanes::Publish(CV3DUnitView& view, CVDataUnit* unit)
     if (!m_stale && set->viewPlanes != 0 && planes.size() == m_published.size() &&
         std::equal(planes.begin(), planes.end(), m_published.begin(), Same))
         return;
-    set->studyUID = series->GetParentStudy() != nullptr ? series->GetParentStudy()->GetStudyUID() : series->GetStudyUID();
+    set->studyUID =
+        series->GetParentStudy() != nullptr ? series->GetParentStudy()->GetStudyUID() : series->GetStudyUID();
     set->seriesUID = series->GetSeriesUID(0, -1);
     set->frameOfReferenceUID = series->GetFrameOfReferenceUID();
     set->crosslink = LayoutAnswer(view, corbant::kQueryMonitorValueOfWindow, 0);

@@ -28,8 +28,9 @@ void OrbitCamera(CV3DPerspectiveViewingParam& camera, int dx, int dy)
     const double length = position.Magnitude();
     if (!(length > 0.0))
         return;
-    double next[9] = {position.x, position.y, position.z, -position.x / length, -position.y / length,
-                      -position.z / length, up.x, up.y, up.z};
+    double next[9] = {
+        position.x, position.y, position.z, -position.x / length, -position.y / length, -position.z / length,
+        up.x,       up.y,       up.z};
     camera.SetParam(corbant::kCameraAll, next, nullptr);
 }
 

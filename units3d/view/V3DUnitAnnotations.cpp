@@ -229,7 +229,10 @@ void CV3DUnitAnnotations::Follow(int cell, const CVMatrix4D& matrix)
         manager->Update(nullptr, CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DMatrix, cell));
 }
 
-void CV3DUnitAnnotations::Reload() { m_placed.assign(m_layers.size(), false); }
+void CV3DUnitAnnotations::Reload()
+{
+    m_placed.assign(m_layers.size(), false);
+}
 
 void CV3DUnitAnnotations::AddLocalizers()
 {
@@ -245,7 +248,8 @@ void CV3DUnitAnnotations::AddLocalizers()
 
 CVUILocalizer* CV3DUnitAnnotations::Localizer(int cell) const
 {
-    return cell >= 0 && cell < static_cast<int>(m_localizers.size()) ? m_localizers[static_cast<size_t>(cell)] : nullptr;
+    return cell >= 0 && cell < static_cast<int>(m_localizers.size()) ? m_localizers[static_cast<size_t>(cell)]
+                                                                     : nullptr;
 }
 
 int CV3DUnitAnnotations::LocalizerPress(int cell, unsigned int flags, POINT* point)

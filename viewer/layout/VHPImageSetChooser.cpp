@@ -81,7 +81,7 @@ bool CVHPImageSetChooser::PassesSeriesLevel(CVDataSeriesInfo& series) const
     const Selectors& s = m_selectors;
     return EqualOrUnset(s.seriesModality, series.GetModality()) && EqualOrUnset(s.seriesNumber, series.GetSeriesNO()) &&
            CVLayoutProtocols::MatchDescriptionSelector(s.descriptionAlias, s.seriesDescriptionPattern,
-                                                     series.GetSeriesDescription()) != 0 &&
+                                                       series.GetSeriesDescription()) != 0 &&
            EqualOrUnset(s.bodyPart, series.GetBodyPart());
 }
 
@@ -92,9 +92,9 @@ bool CVHPImageSetChooser::PassesStudyLevel(const CVDataStudyInfo& study, const C
         return false;
     if (s.sameSpecialty != 0 && study.GetSpecialty() != m_current.GetSpecialty())
         return false;
-    return CVLayoutProtocols::MatchStudySelectors(s.bodyPartPattern, s.requestPattern, s.descriptionPattern, s.studyAlias,
-                                                series.GetBodyPart(), study.GetRequestName(),
-                                                study.GetStudyDescription()) != 0;
+    return CVLayoutProtocols::MatchStudySelectors(s.bodyPartPattern, s.requestPattern, s.descriptionPattern,
+                                                  s.studyAlias, series.GetBodyPart(), study.GetRequestName(),
+                                                  study.GetStudyDescription()) != 0;
 }
 
 bool CVHPImageSetChooser::HasSeriesPassing(CVDataStudyInfo& study, bool seriesLevelToo) const

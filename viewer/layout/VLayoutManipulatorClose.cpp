@@ -381,8 +381,8 @@ int CVLayoutManipulator::ActionCloseCurrentPatient(CString studyKey)
                 else
                     second.DeleteDataInMonitor(m, closing[k]);
             }
-            CVDataStudyInfo* last = data->GetOpenedStudyCount() > 0 ? OpenedAt(*data, data->GetOpenedStudyCount() - 1)
-                                                                      : nullptr;
+            CVDataStudyInfo* last =
+                data->GetOpenedStudyCount() > 0 ? OpenedAt(*data, data->GetOpenedStudyCount() - 1) : nullptr;
             if ((relaid.empty() || k >= relaid.size() || !relaid[k]) && last != nullptr &&
                 last->GetPatientID() != patient && Accepted(*data, last))
                 layout->ResetThumbnail(static_cast<int>(k), last->GetStudyUID(), 1);
@@ -394,8 +394,8 @@ int CVLayoutManipulator::ActionCloseCurrentPatient(CString studyKey)
             else
                 layout->DeleteExamData(*uid);
         }
-        CVDataStudyInfo* last = data->GetOpenedStudyCount() > 0 ? OpenedAt(*data, data->GetOpenedStudyCount() - 1)
-                                                                  : nullptr;
+        CVDataStudyInfo* last =
+            data->GetOpenedStudyCount() > 0 ? OpenedAt(*data, data->GetOpenedStudyCount() - 1) : nullptr;
         if ((relaid.empty() || !relaid[0]) && last != nullptr && Accepted(*data, last))
             LayOutScreen(*layout, last, 0);
     }
@@ -408,8 +408,7 @@ int CVLayoutManipulator::ActionCloseCurrentPatient(CString studyKey)
 // Step 2 of closing a patient: each monitor of the patient shows its replacement (or nothing);
 // which monitors were laid out again.
 std::vector<bool> CVLayoutManipulator::RelayPatientMonitors(CVLayoutManager& layout,
-                                                           const std::vector<CString>& closing,
-                                                           const CString& patient)
+                                                            const std::vector<CString>& closing, const CString& patient)
 {
     using namespace vlayoutmanipulatorclose;
     CVDataManager* data = Data();

@@ -80,9 +80,10 @@ int CVLayoutManipulator::FillMonitorByHP(int monitor, int relatedMode, int order
                                                 CVHPImageSetChooser::Form::LayoutPS);
                 continue;
             }
-            const _HPIMAGESET_CHOICE choice = relatedMode == 0                ? chooser.ChooseByRules()
-                                              : CVHPImageSetChooser::IsWorklistScreen(*protocol, set) ? _HPIMAGESET_CHOICE()
-                                                                                 : chooser.ChooseNextRelated();
+            const _HPIMAGESET_CHOICE choice = relatedMode == 0 ? chooser.ChooseByRules()
+                                              : CVHPImageSetChooser::IsWorklistScreen(*protocol, set)
+                                                  ? _HPIMAGESET_CHOICE()
+                                                  : chooser.ChooseNextRelated();
             CVHPImageSetChooser::Assign(*target, choice, CVHPImageSetChooser::Form::LayoutPS);
         }
     }

@@ -57,7 +57,8 @@ int CVLayoutManipulator::ApplyHPToMonitor(int monitor, int, int)
     }
     CString function;
     protocols->GetHP(monitor, corbant::kHPDedicatedFunctionName, &function, nullptr);
-    if (layout->Protocols().ApplyHPInMonitorData(study->GetStudyUID(), function) == 1 && layout->Core().m_pMammoSequences != nullptr) {
+    if (layout->Protocols().ApplyHPInMonitorData(study->GetStudyUID(), function) == 1 &&
+        layout->Core().m_pMammoSequences != nullptr) {
         layout->Core().m_pMammoSequences->ResetSequenceStep();
         layout->Core().m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());
     }
@@ -126,7 +127,8 @@ int CVLayoutManipulator::ApplyHPToMonitorForMG(int screens)
             key.Format(L"%d", protocol->GetHPKey());
             container->ApplyHP(key);
             const CString function = Text(protocol, 1027);
-            container->ChangeToolbarToDedicatedFunction(layout->Protocols().BookHasValue(function) ? function : CString());
+            container->ChangeToolbarToDedicatedFunction(layout->Protocols().BookHasValue(function) ? function
+                                                                                                   : CString());
             container->RefreshButton(103, 0);
             container->RefreshButton(182, 0);
         }

@@ -56,7 +56,8 @@ void PositionCombinedImageSet(CVVirtualMonitor* target)
 int PositionInSeries(CVDataSeriesInfo* series, const CString& sopInstanceUID)
 {
     for (int i = 0; i < series->GetInstanceCount(); ++i)
-        if (CVDataInstanceInfo* each = series->GetInstanceInfo(i); each != nullptr && each->GetSOPInstanceUID() == sopInstanceUID)
+        if (CVDataInstanceInfo* each = series->GetInstanceInfo(i);
+            each != nullptr && each->GetSOPInstanceUID() == sopInstanceUID)
             return i;
     return 0;
 }

@@ -94,8 +94,8 @@ int CVDataManager::FindUpdatedItems(CVDataStudyInfo* study, int* keyImages, int*
     return 2;
 }
 
-int CVDataManager::SetUpdatedFlags(CVDataStudyInfo* study, int windowing, int calibration, int ordinal,
-                                   int annotation, int rotateFlip, int inverse)
+int CVDataManager::SetUpdatedFlags(CVDataStudyInfo* study, int windowing, int calibration, int ordinal, int annotation,
+                                   int rotateFlip, int inverse)
 {
     if (study == nullptr)
         return -1;
@@ -115,8 +115,7 @@ int CVDataManager::SetUpdatedFlags(CVDataStudyInfo* study, int windowing, int ca
     return 2;
 }
 
-int CVDataManager::SaveKeyObjectSelection(CVDataStudyInfo* study, CString title, CString subTitle,
-                                          CString description)
+int CVDataManager::SaveKeyObjectSelection(CVDataStudyInfo* study, CString title, CString subTitle, CString description)
 {
     using namespace vdatamanagerkeyimages;
     if (study == nullptr)

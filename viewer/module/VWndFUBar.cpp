@@ -78,7 +78,8 @@ void CVWndFUBar::FillList()
         m_pList->GetLBText(i, name);
         names += L" " + name;
     }
-    ZeltoTraceEx(L"Function-unit list of pane %d:%s\n", m_pOwner != nullptr ? m_pOwner->GetPaneID() : -1, names.GetString());
+    ZeltoTraceEx(L"Function-unit list of pane %d:%s\n", m_pOwner != nullptr ? m_pOwner->GetPaneID() : -1,
+                 names.GetString());
 }
 
 void CVWndFUBar::FillEntries()

@@ -58,7 +58,10 @@ _ANNOTATE_PROPERTY_FONT OpenedExamFont()
 }
 constexpr DWORD kListStyle = 0x40200203;
 
-CVDataManager* Data() { return dynamic_cast<CVDataManager*>(static_cast<IVDataManager*>(GetViewerObject(corbant::kViewerDataManager))); }
+CVDataManager* Data()
+{
+    return dynamic_cast<CVDataManager*>(static_cast<IVDataManager*>(GetViewerObject(corbant::kViewerDataManager)));
+}
 
 // The opened exams' position (1-based) of the UID counted from the last one down; 0 when none.
 int PositionOf(const CVDataManager& data, const CString& uid)
@@ -98,9 +101,11 @@ int CVWndPatienInfo::OnCreate(LPCREATESTRUCT create)
     CRect window;
     GetWindowRect(&window);
     auto* resources = static_cast<CEXResMngr*>(GetResManager(window.CenterPoint()));
-    auto* source = resources != nullptr ? dynamic_cast<CEXComboBoxTheme*>(resources->GetTheme(vwndpatieninfo::kListTheme))
-                                        : nullptr;
-    m_listTheme = source != nullptr ? std::make_unique<CEXComboBoxTheme>(*source) : std::make_unique<CEXComboBoxTheme>();
+    auto* source = resources != nullptr
+                       ? dynamic_cast<CEXComboBoxTheme*>(resources->GetTheme(vwndpatieninfo::kListTheme))
+                       : nullptr;
+    m_listTheme =
+        source != nullptr ? std::make_unique<CEXComboBoxTheme>(*source) : std::make_unique<CEXComboBoxTheme>();
     MakeListFont();
     m_list->SetAutoDroppedWidth(TRUE);
     m_list->UseMouseWheelAtEdit(FALSE);
@@ -214,7 +219,8 @@ void CVWndPatienInfo::ClearEntries()
 
 CString CVWndPatienInfo::MonitorStudyUID() const
 {
-    auto* layout = dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    auto* layout =
+        dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
     if (layout == nullptr || GetSafeHwnd() == nullptr)
         return CString();
     return layout->GetMonitorStudyKey(GetMonitorIndexOfWindow(const_cast<CVWndPatienInfo*>(this), 1));

@@ -238,7 +238,8 @@ BOOL CVWndVMToolBar::PreTranslateMessage(MSG* msg)
         OpenExamInformation(CPoint(cursor), 2);
         return TRUE;
     }
-    default: break;
+    default:
+        break;
     }
     return CWnd::PreTranslateMessage(msg);
 }

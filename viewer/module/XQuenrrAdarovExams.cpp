@@ -38,8 +38,9 @@ constexpr UINT kMsgAuditLog = 1732;
 
 CString OpenModeName(int mode)
 {
-    static const wchar_t* const kNames[] = {L"OPEN_NORMAL", L"OPEN_COMPLEX",      L"OPEN_RELATED",   L"OPEN_ADD_RELATED",
-                                            L"OPEN_SERIES", L"OPEN_LOCAL_SERIES", L"OPEN_ADD_SERIES"};
+    static const wchar_t* const kNames[] = {L"OPEN_NORMAL",      L"OPEN_COMPLEX", L"OPEN_RELATED",
+                                            L"OPEN_ADD_RELATED", L"OPEN_SERIES",  L"OPEN_LOCAL_SERIES",
+                                            L"OPEN_ADD_SERIES"};
     if (mode >= 0 && mode < 7)
         return kNames[mode];
     if (mode == 1000)

@@ -34,7 +34,10 @@ CString Decimal(int value)
     return text;
 }
 
-void AppendText(IXMLDOMNodePtr parent, const wchar_t* name, const CString& text) { AppendChildElement(parent, name, text, 0); }
+void AppendText(IXMLDOMNodePtr parent, const wchar_t* name, const CString& text)
+{
+    AppendChildElement(parent, name, text, 0);
+}
 
 } // namespace vhpmanagerlocal
 

@@ -44,8 +44,8 @@ bool GoesAfter(const _HPRESPONSEINFO& existing, const _HPRESPONSEINFO& record)
 
 bool IsOfGroup(const _HPRESPONSEINFO& record, const _HPRESPONSEINFO& selected)
 {
-    return record.UserType.CompareNoCase(selected.UserType) == 0 && record.Modality.CompareNoCase(selected.Modality) == 0 &&
-           record.MonitorCount == selected.MonitorCount;
+    return record.UserType.CompareNoCase(selected.UserType) == 0 &&
+           record.Modality.CompareNoCase(selected.Modality) == 0 && record.MonitorCount == selected.MonitorCount;
 }
 
 } // namespace vhpmanagerpriority
@@ -104,8 +104,8 @@ int CVHPManager::SortResInfoListByMy(ResponseList& list, ResponseList::iterator 
     return 1;
 }
 
-int CVHPManager::SortResInfoListByOther(ResponseList& list, ResponseList::iterator start, ResponseList::iterator /*mine*/,
-                                        std::unique_ptr<_HPRESPONSEINFO> record) const
+int CVHPManager::SortResInfoListByOther(ResponseList& list, ResponseList::iterator start,
+                                        ResponseList::iterator /*mine*/, std::unique_ptr<_HPRESPONSEINFO> record) const
 {
     using namespace vhpmanagerpriority;
     for (auto it = list.end(); it != start;) {
@@ -152,8 +152,8 @@ int CVHPManager::GetLastPriority(const CString& userType, int monitorCount, cons
 {
     int last = -1;
     for (const auto& record : m_responses)
-        if (record != nullptr && record->UserType.CompareNoCase(userType) == 0 && record->Modality.CompareNoCase(modality) == 0 &&
-            record->MonitorCount == monitorCount)
+        if (record != nullptr && record->UserType.CompareNoCase(userType) == 0 &&
+            record->Modality.CompareNoCase(modality) == 0 && record->MonitorCount == monitorCount)
             last = std::max(last, record->Priority);
     return last + 1;
 }
@@ -185,7 +185,8 @@ int CVHPManager::SavePriority()
     m_savedOrder.clear();
     for (const auto& record : m_responses)
         m_savedOrder.push_back(record.get());
-    if (selected == nullptr || selected->UserType.IsEmpty() || selected->Modality.IsEmpty() || selected->MonitorCount <= 0)
+    if (selected == nullptr || selected->UserType.IsEmpty() || selected->Modality.IsEmpty() ||
+        selected->MonitorCount <= 0)
         return 1;
     const _HPRESPONSEINFO group = *selected;
     int next = 0;
@@ -211,11 +212,13 @@ int CVHPManager::RollbackPriority()
     for (const auto& record : m_responses)
         listed.insert(record.get());
     const std::set<const _HPRESPONSEINFO*> saved(m_savedOrder.begin(), m_savedOrder.end());
-    if (m_savedOrder.empty() || saved.size() != m_savedOrder.size() || saved != listed || listed.size() != m_responses.size())
+    if (m_savedOrder.empty() || saved.size() != m_savedOrder.size() || saved != listed ||
+        listed.size() != m_responses.size())
         return 2;
     ResponseList restored;
     for (_HPRESPONSEINFO* record : m_savedOrder) {
-        const auto at = std::find_if(m_responses.begin(), m_responses.end(), [record](const auto& held) { return held.get() == record; });
+        const auto at = std::find_if(m_responses.begin(), m_responses.end(),
+                                     [record](const auto& held) { return held.get() == record; });
         restored.push_back(std::move(*at));
         m_responses.erase(at);
     }

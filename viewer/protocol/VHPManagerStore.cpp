@@ -81,7 +81,8 @@ int CVHPManager::CreateHP(CVHP* protocol)
     if (protocol == m_pNewProtocol.get()) {
         owned = std::move(m_pNewProtocol);
     } else {
-        const auto held = std::find_if(m_cache.begin(), m_cache.end(), [protocol](const auto& entry) { return entry.second.get() == protocol; });
+        const auto held = std::find_if(m_cache.begin(), m_cache.end(),
+                                       [protocol](const auto& entry) { return entry.second.get() == protocol; });
         if (held != m_cache.end()) {
             owned = std::move(held->second);
             m_cache.erase(held);
@@ -154,7 +155,8 @@ int CVHPManager::DeleteHPToDB(int key, const CString& name)
             DeleteLocalFile(key, name);
         }
     }
-    const auto listed = std::find_if(m_responses.begin(), m_responses.end(), [key](const auto& r) { return r != nullptr && r->HPKey == key; });
+    const auto listed = std::find_if(m_responses.begin(), m_responses.end(),
+                                     [key](const auto& r) { return r != nullptr && r->HPKey == key; });
     if (listed != m_responses.end()) {
         // The saved order must not keep the record it would bring back after it is freed.
         m_savedOrder.erase(std::remove(m_savedOrder.begin(), m_savedOrder.end(), listed->get()), m_savedOrder.end());
@@ -212,7 +214,8 @@ int CVHPManager::CreateCopiedHP(IXMLDOMDocumentPtr document, _HPRESPONSEINFO& re
     if (!document)
         return 0;
     IXMLDOMNodePtr protocol = SelectSingleNode(document, L"Hanging_Protocol");
-    IXMLDOMNodePtr environment = protocol ? SelectSingleNode(protocol, L"Environment_Module_Attributes") : IXMLDOMNodePtr();
+    IXMLDOMNodePtr environment =
+        protocol ? SelectSingleNode(protocol, L"Environment_Module_Attributes") : IXMLDOMNodePtr();
     if (!environment)
         return 0;
     GetNodeTextByXPath(environment, L"Screen_Layout", record.ScreenLayout);

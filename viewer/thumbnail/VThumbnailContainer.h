@@ -217,8 +217,8 @@ private:
     std::unique_ptr<CEXTabCtrl> m_tab;
     std::unique_ptr<CEXButton> m_previous;
     std::unique_ptr<CEXButton> m_next;
-    std::unique_ptr<CEXButton> m_shift[4];            // one-back, page-back, one-forward, page-forward
-    std::unique_ptr<CRImage> m_shiftImages[2][4];     // [vertical, horizontal][button]
+    std::unique_ptr<CEXButton> m_shift[4];             // one-back, page-back, one-forward, page-forward
+    std::unique_ptr<CRImage> m_shiftImages[2][4];      // [vertical, horizontal][button]
     CRImage* m_previousImages[2] = {nullptr, nullptr}; // the resource manager's
     CRImage* m_nextImages[2] = {nullptr, nullptr};
     std::unique_ptr<CVThumbnailWnd> m_wnd;

@@ -137,7 +137,8 @@ bool CapturePictures(const ViewImages& images, const CString& folder, CVAviWrite
     for (int i : images.selected) {
         CVDib picture;
         if (images.Image(i)->CaptureImageOnlyDIB(L"2D", &picture, 0, 0) != 1 ||
-            !writer.AddCapturedFrame(picture, folder.IsEmpty() ? CString(L".") : folder.Left(folder.GetLength() - 1), i))
+            !writer.AddCapturedFrame(picture, folder.IsEmpty() ? CString(L".") : folder.Left(folder.GetLength() - 1),
+                                     i))
             return false;
     }
     return !images.selected.empty();
@@ -225,9 +226,9 @@ void CVThumbnailContainer::ExportSeriesToVideo(void* view, void* movie)
     BEGINWAITCURSOR();
     const CVMovieEncoder encoder;
     // "Saved" only for a movie the encoder finished; a part it left is gone already.
-    const bool saved = !base.IsEmpty() && encoder.Convert(dialog.m_nAviCodec, dialog.m_nBitrate,
-                                                          *static_cast<CString*>(movie), base + L".avi") ==
-                                              CVMovieEncoder::kReencoded;
+    const bool saved =
+        !base.IsEmpty() && encoder.Convert(dialog.m_nAviCodec, dialog.m_nBitrate, *static_cast<CString*>(movie),
+                                           base + L".avi") == CVMovieEncoder::kReencoded;
     ENDWAITCURSOR();
     if (saved) {
         ShowViewerTimedMessage(L"Saved");

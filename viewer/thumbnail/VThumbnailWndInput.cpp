@@ -129,10 +129,9 @@ int CVThumbnailWnd::OpenThumbnailInstance(int number)
 {
     CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
     auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
-    CVDataInstanceInfo* instance =
-        unit != nullptr && GetView() != nullptr
-            ? unit->GetInstanceInfo(static_cast<unsigned int>(number + GetFirstIndex()))
-            : nullptr;
+    CVDataInstanceInfo* instance = unit != nullptr && GetView() != nullptr
+                                       ? unit->GetInstanceInfo(static_cast<unsigned int>(number + GetFirstIndex()))
+                                       : nullptr;
     if (instance == nullptr || layout == nullptr)
         return 0;
     int monitor = OwnMonitor();
@@ -190,7 +189,8 @@ void CVThumbnailWnd::OnLButtonUp(UINT flags, CPoint point)
     CVWnd::OnLButtonUp(flags, point);
     // In a dialog the press is a drag whose drop the dialog places.
     auto* bar = dynamic_cast<CVThumbnailContainer*>(m_bar);
-    CWnd* dialog = bar != nullptr && bar->IsEmbedded() != 0 && bar->GetSafeHwnd() != nullptr ? bar->GetParent() : nullptr;
+    CWnd* dialog =
+        bar != nullptr && bar->IsEmbedded() != 0 && bar->GetSafeHwnd() != nullptr ? bar->GetParent() : nullptr;
     if (dialog != nullptr && m_pressed != 0) {
         EndDragItem();
         m_pressed = 0;
@@ -247,7 +247,8 @@ void CVThumbnailWnd::OpenAtPressedCell()
     layout->ApplyDataLayout(kApplyLayout, nullptr, nullptr, nullptr);
     // The capture list follows the study shown.
     CVDataSeriesInfo* series = instance->GetParentSeries();
-    if (auto* captures = GetGlobalObject<IXCaptureManager>(corbant::kGlobalCaptureManager); captures != nullptr && series != nullptr)
+    if (auto* captures = GetGlobalObject<IXCaptureManager>(corbant::kGlobalCaptureManager);
+        captures != nullptr && series != nullptr)
         captures->SelectCaptureSet(series->GetStudyUID());
 }
 

@@ -5,7 +5,7 @@
 namespace halvex {
 
 // Notices (the container's Update).
-constexpr int kToolboxExamsChanged = 100;        // the patient information window refreshes
+constexpr int kToolboxExamsChanged = 100; // the patient information window refreshes
 constexpr int kToolboxProtocolApplied = 101;
 constexpr int kToolboxProtocolsRead = 102;
 constexpr int kToolboxLayoutListChanged = 103;
@@ -17,7 +17,7 @@ constexpr int kToolboxRecentToolsChanged = 108;
 constexpr int kToolboxSyncRedrawn = 109;
 constexpr int kToolboxToolEnabled = 110;
 constexpr int kToolboxAllToolsDisabled = 111;
-constexpr int kToolboxScoutModeSwitched = 112;   // the hanging-protocol switch follows the layout
+constexpr int kToolboxScoutModeSwitched = 112; // the hanging-protocol switch follows the layout
 constexpr int kToolboxDefaultLayoutApplied = 114;
 constexpr int kToolboxMoreDialogClosed = 150;
 constexpr int kToolboxRecentPopupClosed = 151;
@@ -25,9 +25,9 @@ constexpr int kToolboxInfoPopupHidden = 160;
 constexpr int kToolboxEnableChanged = 170;
 constexpr int kToolboxDedicatedFunction = 171;
 constexpr int kToolboxMammoSequences = 172;
-constexpr int kToolboxPatientTabMoved = 173;     // or a layout was applied again
+constexpr int kToolboxPatientTabMoved = 173; // or a layout was applied again
 constexpr int kToolboxSync = 182;
-constexpr int kToolboxStudyListRefilled = 184;   // a virtual monitor's toolbar refilled its list
+constexpr int kToolboxStudyListRefilled = 184; // a virtual monitor's toolbar refilled its list
 constexpr int kToolboxPaneSelected = 187;
 constexpr int kToolboxProtocolState = 189;
 

@@ -67,13 +67,27 @@ BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     CVSysHotKeyActionProcessor& actions = CVViewerObjectSet::Get().HotKeyActions();
     switch (LOWORD(wParam)) {
-    case kPrevExam: PostToolbarAction(corbant::kToolbarPrevExam); break;
-    case kNextExam: PostToolbarAction(corbant::kToolbarNextExam); break;
-    case kReport: PostToolbarAction(corbant::kToolbarReport); break;
-    case kCloseExam: PostToolbarAction(corbant::kToolbarCloseExam); break;
-    case kWorklist: actions.ActionWorklist(); break;
-    case kOptionSheet: ShowOptionSheet(kViewerPage); break;
-    case kResizeMode: actions.ActionResizeModeDialog(); return TRUE;
+    case kPrevExam:
+        PostToolbarAction(corbant::kToolbarPrevExam);
+        break;
+    case kNextExam:
+        PostToolbarAction(corbant::kToolbarNextExam);
+        break;
+    case kReport:
+        PostToolbarAction(corbant::kToolbarReport);
+        break;
+    case kCloseExam:
+        PostToolbarAction(corbant::kToolbarCloseExam);
+        break;
+    case kWorklist:
+        actions.ActionWorklist();
+        break;
+    case kOptionSheet:
+        ShowOptionSheet(kViewerPage);
+        break;
+    case kResizeMode:
+        actions.ActionResizeModeDialog();
+        return TRUE;
     case kMinimise: {
         const BOOL handled = CWnd::OnCommand(wParam, lParam);
         actions.ActionMinimize();
@@ -83,7 +97,8 @@ BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)
         if (HIWORD(wParam) == CBN_SELCHANGE && m_layoutList != nullptr && m_layoutList->GetSafeHwnd() != nullptr)
             OnLayoutChoice();
         break;
-    default: break;
+    default:
+        break;
     }
     if (LOWORD(wParam) == kExit) {
         ZeltoTraceEx(L"SC_CLOSE in CVToolboxContainer::OnCommand\n");
@@ -110,8 +125,8 @@ BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CVToolboxContainer::OnCrossLinkSwitch()
 {
-    auto* layout = dynamic_cast<CVLayoutManager*>(
-        static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    auto* layout =
+        dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
     CVParamLayout* parameters = layout != nullptr ? layout->GetParamLayout() : nullptr;
     if (parameters == nullptr || m_hpSwitch == nullptr)
         return;
@@ -134,8 +149,8 @@ void CVToolboxContainer::OnCrossLinkSwitch()
 
 void CVToolboxContainer::SetSwitchFromParameter(std::uint64_t parameter)
 {
-    CVLayoutManager* layout = dynamic_cast<CVLayoutManager*>(
-        static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    CVLayoutManager* layout =
+        dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
     CVParamLayout* parameters = layout != nullptr ? layout->GetParamLayout() : nullptr;
     if (parameters == nullptr)
         return;
@@ -181,9 +196,15 @@ int CVToolboxContainer::UpdateState(int code, int flag, int value)
     if (flag != 0)
         return 2;
     switch (code) {
-    case halvex::kToolboxLayoutListChanged: Update(nullptr, halvex::kToolboxLayoutListChanged, 0); break;
-    case halvex::kToolboxScoutModeSwitched: vtoolboxcontainercommands::CheckSwitch(m_hpSwitch.get(), value); break;
-    case halvex::kToolboxDefaultLayoutApplied: FillLayoutList(0, CString()); break;
+    case halvex::kToolboxLayoutListChanged:
+        Update(nullptr, halvex::kToolboxLayoutListChanged, 0);
+        break;
+    case halvex::kToolboxScoutModeSwitched:
+        vtoolboxcontainercommands::CheckSwitch(m_hpSwitch.get(), value);
+        break;
+    case halvex::kToolboxDefaultLayoutApplied:
+        FillLayoutList(0, CString());
+        break;
     case halvex::kToolboxStateMonitorProtocol:
         FillHPList();
         SetSwitchFromParameter(CVParamLayout::kMonitorCrossLink);
@@ -200,8 +221,11 @@ int CVToolboxContainer::UpdateState(int code, int flag, int value)
             m_layoutList->SetCurSel(FindLayoutItem(name));
         break;
     }
-    case halvex::kToolboxStateProtocolRemoved: ApplyProtocolRemoved(value); break;
-    default: break;
+    case halvex::kToolboxStateProtocolRemoved:
+        ApplyProtocolRemoved(value);
+        break;
+    default:
+        break;
     }
     return 2;
 }
@@ -285,7 +309,9 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
         if (m_more != nullptr)
             m_more->RebuildRecentButtons();
         break;
-    case halvex::kToolboxSyncRedrawn: SyncToolboxes(nullptr, 1); break;
+    case halvex::kToolboxSyncRedrawn:
+        SyncToolboxes(nullptr, 1);
+        break;
     case halvex::kToolboxToolEnabled: {
         HINSTANCE module = nullptr;
         unsigned int id = 0;
@@ -327,7 +353,9 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
         if (m_mammo != nullptr)
             m_mammo->Refresh();
         break;
-    case halvex::kToolboxSync: SyncToolboxes(nullptr, 0); break;
+    case halvex::kToolboxSync:
+        SyncToolboxes(nullptr, 0);
+        break;
     // The active pane changed or shows another unit: the groups of volume tools come or go.
     case halvex::kToolboxStudyListRefilled:
         RecalcLayout();
@@ -338,12 +366,16 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
         FillHPList();
         SetSwitchFromParameter(CVParamLayout::kCrossLink);
         break;
-    case halvex::kToolboxProtocolsRead: FillHPList(); break;
+    case halvex::kToolboxProtocolsRead:
+        FillHPList();
+        break;
     case halvex::kToolboxLayoutListChanged:
         if (m_layoutList != nullptr && m_layoutList->GetSafeHwnd() != nullptr)
             FillLayoutList(HasMonitorProtocol() ? 1 : 0, CString());
         break;
-    case halvex::kToolboxScoutModeSwitched: SetSwitchFromParameter(CVParamLayout::kCrossLink); break;
+    case halvex::kToolboxScoutModeSwitched:
+        SetSwitchFromParameter(CVParamLayout::kCrossLink);
+        break;
     case halvex::kToolboxDefaultLayoutApplied:
         FillLayoutList(1, CString());
         ApplyProtocolRemovedTabs();
@@ -351,11 +383,15 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
         break;
     case halvex::kToolboxProtocolState:
         if (LayoutMode() != 0)
-            UpdateState(HasMonitorProtocol() ? halvex::kToolboxStateMonitorProtocol : halvex::kToolboxStateProtocolRemoved, 0, 1);
+            UpdateState(HasMonitorProtocol() ? halvex::kToolboxStateMonitorProtocol
+                                             : halvex::kToolboxStateProtocolRemoved,
+                        0, 1);
         else
-            Update(subject, HasMonitorProtocol() ? halvex::kToolboxProtocolApplied : halvex::kToolboxDefaultLayoutApplied, 0);
+            Update(subject,
+                   HasMonitorProtocol() ? halvex::kToolboxProtocolApplied : halvex::kToolboxDefaultLayoutApplied, 0);
         break;
-    default: break;
+    default:
+        break;
     }
     return 1;
 }

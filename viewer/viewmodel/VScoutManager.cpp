@@ -64,7 +64,10 @@ void CVScoutManager::DropCurrentDataUnit()
     m_nCurrentMonitorIndex = -1;
 }
 
-void CVScoutManager::ResetCurrentDataUnit() { DropCurrentDataUnit(); }
+void CVScoutManager::ResetCurrentDataUnit()
+{
+    DropCurrentDataUnit();
+}
 
 CVDataUnit* CVScoutManager::GetSourceImage(int* firstImageIndex)
 {
@@ -155,8 +158,8 @@ _MPR_SYNC_POSITION* CVScoutManager::GetMPRSyncPosition(_MPR_SYNC_POSITION* out)
 
 int CVScoutManager::SetSourceSelection(const _SCOUT_CURRENT_INSTANCE* instance, int notify)
 {
-    if (instance == nullptr ||
-        (instance->sopInstanceUID == m_currentInstance.sopInstanceUID && instance->frameNo == m_currentInstance.frameNo))
+    if (instance == nullptr || (instance->sopInstanceUID == m_currentInstance.sopInstanceUID &&
+                                instance->frameNo == m_currentInstance.frameNo))
         return 0;
     m_currentInstance = *instance;
     if (m_nScoutMode != 0 && notify != 0)
@@ -177,7 +180,8 @@ int CVScoutManager::SetSourceImage(int firstImageIndex, const CString& sopInstan
         return 2;
     m_nFirstImageIndex = firstImageIndex;
     m_currentInstance = _SCOUT_CURRENT_INSTANCE{sopInstanceUID, frameNo};
-    m_frameSelections[m_nCurrentMonitorIndex] = _VM_SCOUT_FRAME_SEL_INFO{m_nCurrentMonitorIndex, sopInstanceUID, frameNo};
+    m_frameSelections[m_nCurrentMonitorIndex] =
+        _VM_SCOUT_FRAME_SEL_INFO{m_nCurrentMonitorIndex, sopInstanceUID, frameNo};
     if (m_nScoutMode != 0)
         Notify(10136);
     FeedNavigatorCurrent();
@@ -237,7 +241,8 @@ int CVScoutManager::SetSetting(int& member, int value, const wchar_t* key)
 void CVScoutManager::WriteScoutSetting(const wchar_t* key, int value)
 {
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
-    IXMLDOMNodePtr node = settings != nullptr ? settings->GetSettingNode(vscoutmanager::kScoutSettingPath) : IXMLDOMNodePtr();
+    IXMLDOMNodePtr node =
+        settings != nullptr ? settings->GetSettingNode(vscoutmanager::kScoutSettingPath) : IXMLDOMNodePtr();
     if (!node)
         return;
     if (IXMLDOMNodePtr properties = SelectSingleNode(node, L"Properties"))
@@ -249,7 +254,8 @@ void CVScoutManager::LoadSettings()
 {
     using namespace vscoutmanager;
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
-    m_spineLabels.LoadSpineLabelSettings(settings != nullptr ? settings->GetSettingNode(L"//viewer_config") : IXMLDOMNodePtr());
+    m_spineLabels.LoadSpineLabelSettings(settings != nullptr ? settings->GetSettingNode(L"//viewer_config")
+                                                             : IXMLDOMNodePtr());
     if (settings == nullptr)
         return;
     bool changed = false;
@@ -268,7 +274,9 @@ void CVScoutManager::LoadSettings()
     const struct {
         const wchar_t* key;
         int* value;
-    } entries[] = {{L"auto_sync", &m_nAutoSync}, {L"scout_line", &m_nScoutLine}, {L"all_lines", &m_nAllLines},
+    } entries[] = {{L"auto_sync", &m_nAutoSync},
+                   {L"scout_line", &m_nScoutLine},
+                   {L"all_lines", &m_nAllLines},
                    {L"focus_image", &m_nFocusImage}};
     for (const auto& entry : entries) {
         CString text;

@@ -76,7 +76,10 @@ public:
     int ShowSpineLabelDialog(int show) override;
     int ToggleSpineLabelDialog(CWnd* parent) override;
     int IsSpineLabelDialogVisible() override;
-    int CopySpineLabels(std::vector<_SPINE_LABEL_INFO*>* copies) override { return m_spineLabels.CopySpineLabels(copies); }
+    int CopySpineLabels(std::vector<_SPINE_LABEL_INFO*>* copies) override
+    {
+        return m_spineLabels.CopySpineLabels(copies);
+    }
     int SetSpineLabel(const _SPINE_LABEL_INFO* label) override { return m_spineLabels.SetSpineLabel(label); }
     int HasSpineLabels() override { return m_spineLabels.HasSpineLabels(); }
     int HasOtherSeriesSpineLabels(CString studyUID, CString seriesUID, const CVPlane& /*plane*/) override
@@ -88,7 +91,10 @@ public:
         m_spineLabels.UpdateSpineLabelDialog(studyUID, seriesUID);
     }
     int ResetSpineLabelSelection() override { return m_spineLabels.ResetSpineLabelSelection(); }
-    _SPINE_LABEL_INFO* GetSpineLabel(int level, int group) override { return m_spineLabels.GetSpineLabel(level, group); }
+    _SPINE_LABEL_INFO* GetSpineLabel(int level, int group) override
+    {
+        return m_spineLabels.GetSpineLabel(level, group);
+    }
     CString GetNearestSpineLabelText(const CVPlane* plane, CString studyUID, CString seriesUID) override
     {
         return m_spineLabels.GetNearestSpineLabelText(plane, studyUID, seriesUID);
@@ -102,7 +108,10 @@ public:
     void DeleteSelectedStudySpineLabels() override { m_spineLabels.DeleteSelectedStudySpineLabels(); }
     void DeleteStudySpineLabels(CString studyUID) override { m_spineLabels.DeleteStudySpineLabels(studyUID); }
     void SelectSpineLabel(_SPINE_LABEL_SELECTION selection) override { m_spineLabels.SelectSpineLabel(selection); }
-    int HasSpineLabelOnImage(CString sopInstanceUID) override { return m_spineLabels.HasSpineLabelOnImage(sopInstanceUID); }
+    int HasSpineLabelOnImage(CString sopInstanceUID) override
+    {
+        return m_spineLabels.HasSpineLabelOnImage(sopInstanceUID);
+    }
     int DeleteSelectedSpineLabel() override { return m_spineLabels.DeleteSelectedSpineLabel(); }
     int ShowScoutWindow(CWnd* parent) override { return ToggleSpineLabelDialog(parent); }
     void ProcessSelectedScoutEntries() override { DeleteSelectedSpineLabel(); }
@@ -112,7 +121,10 @@ public:
     {
         return m_spineLabels.SetSpineLabelsFromText(text, instance);
     }
-    CString GetSpineLabelsText(CVDataInstanceInfo* instance) override { return m_spineLabels.GetSpineLabelsText(instance); }
+    CString GetSpineLabelsText(CVDataInstanceInfo* instance) override
+    {
+        return m_spineLabels.GetSpineLabelsText(instance);
+    }
     void SetSpineLabelProperties(_ANNOTATE_PROPERTY_FONT* font, _ANNOTATE_PROPERTY_TEXTBOX* box) override;
     void GetSpineLabelProperties(_ANNOTATE_PROPERTY_FONT* font, _ANNOTATE_PROPERTY_TEXTBOX* box) override
     {

@@ -30,7 +30,10 @@ CVLayoutManager* LayoutManager()
     return dynamic_cast<CVLayoutManager*>(GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager));
 }
 
-IVRelationManager* Relations() { return GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager); }
+IVRelationManager* Relations()
+{
+    return GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+}
 
 int ParamValue(IVParameter* parameters, unsigned id, int index)
 {
@@ -233,8 +236,9 @@ int CVScoutManager::SetSourceUnitForCrosslink(CVDataUnit* unit)
 
 void CVScoutManager::UpdateScoutSeries(CVDataUnit* unit)
 {
-    if (GetViewerObject<void>(corbant::kViewerStateVariablesManager) == nullptr || vscoutmanagercurrent::Relations() == nullptr ||
-        unit == nullptr || vscoutmanagercurrent::LayoutManager() == nullptr)
+    if (GetViewerObject<void>(corbant::kViewerStateVariablesManager) == nullptr ||
+        vscoutmanagercurrent::Relations() == nullptr || unit == nullptr ||
+        vscoutmanagercurrent::LayoutManager() == nullptr)
         return;
     BuildOPTScoutInfo(unit);
     Notify(10135);

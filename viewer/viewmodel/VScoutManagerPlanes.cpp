@@ -50,7 +50,10 @@ int SeriesValue(const CString& number)
 }
 
 // A plane only from finite numbers: a frame whose geometry holds NaN or infinity has none.
-bool IsFinite(const CVVect4D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const CVVect4D& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace vscoutmanagerplanes
 

@@ -398,10 +398,10 @@ LRESULT CVPatientTabWnd::OnDropTab(WPARAM wParam, LPARAM lParam)
         group = related->GetStudyGroupID();
     IXMonitorManager* monitors = Monitors();
     const int monitorAtPoint = monitors != nullptr ? monitors->GetMonitorIndexAtPoint(point.x, point.y, 1) : -1;
-    const CVDataStudyInfo* there = monitorAtPoint >= 0 ? FindStudy(layout->GetMonitorStudyKey(monitorAtPoint)) : nullptr;
-    const bool sameGroup =
-        there != nullptr && (there->GetOpenType() == 2 ? there->GetStudyUID() == exam->GetStudyUID()
-                                                        : there->GetStudyGroupID() == group);
+    const CVDataStudyInfo* there =
+        monitorAtPoint >= 0 ? FindStudy(layout->GetMonitorStudyKey(monitorAtPoint)) : nullptr;
+    const bool sameGroup = there != nullptr && (there->GetOpenType() == 2 ? there->GetStudyUID() == exam->GetStudyUID()
+                                                                          : there->GetStudyGroupID() == group);
     if (there != nullptr && (layout->GetMode() == 0 || sameGroup)) {
         CVDataStudyInfo* laid = key == shown->GetStudyUID() ? shown : shown->GetRelatedExam(key);
         if (laid == nullptr)

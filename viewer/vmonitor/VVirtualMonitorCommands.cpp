@@ -100,7 +100,8 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
     }
     case corbant::kLayoutShowSequence:
     case corbant::kLayoutShowSequenceOnly:
-        ReopenForKey(in != nullptr ? *static_cast<const CString*>(in) : CString(), extra, id == corbant::kLayoutShowSequenceOnly);
+        ReopenForKey(in != nullptr ? *static_cast<const CString*>(in) : CString(), extra,
+                     id == corbant::kLayoutShowSequenceOnly);
         return 2;
     case corbant::kLayoutRestoreDisplaySet:
         AdaptPanesToLayout();

@@ -180,7 +180,8 @@ void CVVirtualMonitor::ApplyMultiFrameFolding(CVDataStudyInfo* study)
     CString unfold;
     if (CVLayoutManager* manager = vmonitorlookups::LayoutManager())
         manager->GetDefaultLayoutOption(unfold, series->GetModality(), 5);
-    series->SetSeriesFoldMode(unfold.IsEmpty() || static_cast<int>(std::wcstol(unfold.GetString(), nullptr, 10)) == 0 ? 1 : 0);
+    series->SetSeriesFoldMode(
+        unfold.IsEmpty() || static_cast<int>(std::wcstol(unfold.GetString(), nullptr, 10)) == 0 ? 1 : 0);
 }
 
 // A unit built without folding takes its series' records in their order, and the series' own
@@ -256,8 +257,8 @@ void CVVirtualMonitor::CreateData(CString studyUID, CString seriesKey, CString d
         m_arrKeptKey.RemoveAll();
 
     // The unit stays only while one is held: keys kept after a release name nothing shown.
-    if (m_pDataUnit != nullptr && seriesKey == m_strSeriesKey && sequenceKey == m_strSequenceKey &&
-        m_nKeptState != 2 && oldKeptState != 2) {
+    if (m_pDataUnit != nullptr && seriesKey == m_strSeriesKey && sequenceKey == m_strSequenceKey && m_nKeptState != 2 &&
+        oldKeptState != 2) {
         KeepDataUnit(dimensionKey, firstInstance);
     } else {
         ReplaceData(study, studyUID, seriesKey, dimensionKey, sequenceKey, skipUnitStates, refreshTool, firstInstance,
@@ -327,7 +328,8 @@ void CVVirtualMonitor::ReplaceData(CVDataStudyInfo* study, const CString& studyU
     if (oldUnit != nullptr && oldUnit != m_pDataUnit) {
         if (data != nullptr)
             data->RemoveDataUnit(oldUnit);
-        if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager); scouts != nullptr && scouts->GetScoutLineMode() != 0)
+        if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager);
+            scouts != nullptr && scouts->GetScoutLineMode() != 0)
             scouts->UpdateScoutInfo();
     }
     ZeltoTraceEx(L"After Set FU\n");

@@ -272,8 +272,8 @@ int CVVirtualMonitor::StopFU(CString name)
     if (stopped == nullptr)
         return 0;
     stopped->Stop();
-    static const LPCWSTR kOwnReference[] = {L"Fusion Axial",       L"Fusion Coronal",    L"Fusion Sagittal",
-                                            L"Fusion 3DMPR",       L"Reference Axial",   L"Reference Coronal",
+    static const LPCWSTR kOwnReference[] = {L"Fusion Axial",       L"Fusion Coronal",  L"Fusion Sagittal",
+                                            L"Fusion 3DMPR",       L"Reference Axial", L"Reference Coronal",
                                             L"Reference Sagittal", L"Reference 3DMPR"};
     bool keepsKindOne = false;
     for (LPCWSTR own : kOwnReference)

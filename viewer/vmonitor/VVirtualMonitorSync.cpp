@@ -187,8 +187,10 @@ int CVVirtualMonitor::SetCombinedData(CString unitName, CString newKey, int rows
     CVLayoutManager* manager = vmonitorlookups::LayoutManager();
     if (study == nullptr)
         SetPanesBusy(0);
-    const bool known = study == nullptr || study->GetSeriesInfo(m_strSeriesKey, 0) != nullptr || currentKey == L"COMBINE";
-    if (known && name.IsEmpty() && currentKey != newKey && (study != nullptr || !newKey.IsEmpty()) && manager != nullptr)
+    const bool known =
+        study == nullptr || study->GetSeriesInfo(m_strSeriesKey, 0) != nullptr || currentKey == L"COMBINE";
+    if (known && name.IsEmpty() && currentKey != newKey && (study != nullptr || !newKey.IsEmpty()) &&
+        manager != nullptr)
         name = manager->GetDefaultCellLayout(newKey, rows, columns, 0);
     if (known && !name.IsEmpty())
         SendCellLayout(unit, name, restored, rows, columns);

@@ -95,7 +95,10 @@ int CVWindowPane::Destroy()
     return 1;
 }
 
-void CVWindowPane::DestroyWindows() { FreeWindows(false); }
+void CVWindowPane::DestroyWindows()
+{
+    FreeWindows(false);
+}
 
 void CVWindowPane::FreeWindows(bool releaseID)
 {
@@ -411,7 +414,8 @@ int CVWindowPane::ShowNamedFU(UINT id, void* name, void* property)
     // The record of a unit this pane showed before is parked, with no pane of its own: a swap
     // with it would rename this pane's record and leave its unit on screen. The unit comes
     // back here with the settings it kept instead.
-    const bool parked = known && (found.Index < 0 || m_pOwner == nullptr || m_pOwner->FindPaneOf(found.Index) == nullptr);
+    const bool parked =
+        known && (found.Index < 0 || m_pOwner == nullptr || m_pOwner->FindPaneOf(found.Index) == nullptr);
     if (known && !parked) {
         if (id == corbant::kLayoutShowNamedUnitWithProperty)
             return 2;
@@ -428,7 +432,9 @@ int CVWindowPane::ShowNamedFU(UINT id, void* name, void* property)
     _WINDOWPANE_INFO changed = record;
     changed.ImageSetIndex = m_pOwner != nullptr ? m_pOwner->GetMonitorWnd() : record.ImageSetIndex;
     changed.FUName = unitName;
-    const CString text = id == corbant::kLayoutShowNamedUnitWithProperty && property != nullptr ? *static_cast<CString*>(property) : CString();
+    const CString text = id == corbant::kLayoutShowNamedUnitWithProperty && property != nullptr
+                             ? *static_cast<CString*>(property)
+                             : CString();
     if (!text.IsEmpty())
         changed.FUProperty = text;
     else if (parked && !found.FUProperty.IsEmpty())
@@ -512,7 +518,8 @@ int CVWindowPane::SetPaneState(int state)
             m_pWnd->SetBusy(0);
         }
         RedrawAll();
-        if (CVRelationManager* relations = vmonitorlookups::RelationManager(); relations != nullptr && m_pWnd != nullptr)
+        if (CVRelationManager* relations = vmonitorlookups::RelationManager();
+            relations != nullptr && m_pWnd != nullptr)
             if (auto* held = dynamic_cast<CVWnd*>(relations->GetWnd(m_pWnd->GetRelationID(), 0));
                 held != nullptr && vwindowpane::IsWindowOf(held))
                 held->DrawWindow(0, CRect());

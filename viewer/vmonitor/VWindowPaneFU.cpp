@@ -135,7 +135,8 @@ void CVWindowPane::BindUnitToPane(const _WINDOWPANE_INFO& record, int applyLayou
     }
     m_pFU->Stop();
     CVRelationManager* relations = vmonitorlookups::RelationManager();
-    data = relations != nullptr && m_pWnd != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_pWnd.get(), 0)) : nullptr;
+    data = relations != nullptr && m_pWnd != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_pWnd.get(), 0))
+                                                     : nullptr;
     AttachToolWindow(true);
     if (applyLayout != 0) {
         int pair[2] = {1, 1};

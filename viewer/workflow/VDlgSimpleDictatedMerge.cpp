@@ -29,10 +29,10 @@ struct ColumnField {
     const wchar_t* text;
     const wchar_t* key;
 };
-constexpr ColumnField kColumns[] = {{L"Study Date", L"study_dttm"}, {L"Status", L"study_stat"},
-                                    {L"Modality", L"modality"},     {L"Body Part", L"bodyparts"},
+constexpr ColumnField kColumns[] = {{L"Study Date", L"study_dttm"},     {L"Status", L"study_stat"},
+                                    {L"Modality", L"modality"},         {L"Body Part", L"bodyparts"},
                                     {L"Request name", L"request_name"}, {L"Study desc", L"study_desc"},
-                                    {L"Speciality", L"specialty"},  {L"Department", L"department"}};
+                                    {L"Speciality", L"specialty"},      {L"Department", L"department"}};
 
 // The exam a row shows: its key and status for the caller, and its stored time for sorting.
 struct SMergeExam : CStringPair {
@@ -110,20 +110,34 @@ CVDlgSimpleDictatedMerge::~CVDlgSimpleDictatedMerge() = default;
 CString CVDlgSimpleDictatedMerge::StatusText(int code)
 {
     switch (code) {
-    case corbant::kReportExamined: return L"Examined";
-    case corbant::kReportVerified: return L"Verified";
-    case corbant::kReportDictating: return L"Dictating";
-    case corbant::kReportDictated: return L"Dictated";
-    case corbant::kReportTranscribing: return L"Transcribing";
-    case corbant::kReportTranscribed: return L"Transcribed";
-    case corbant::kReportApproved: return L"Approved";
-    case corbant::kReportApprovedAgain: return L"Approved(2)";
-    case corbant::kAddendumDictating: return L"Addendum_dictating";
-    case corbant::kAddendumDictated: return L"Addendum_dictated";
-    case corbant::kAddendumTranscribing: return L"Addendum_Transcribing";
-    case corbant::kAddendumTranscribed: return L"Addendum_Transcribed";
-    case corbant::kAddendumApproved: return L"Addendum_Approved";
-    default: return CString();
+    case corbant::kReportExamined:
+        return L"Examined";
+    case corbant::kReportVerified:
+        return L"Verified";
+    case corbant::kReportDictating:
+        return L"Dictating";
+    case corbant::kReportDictated:
+        return L"Dictated";
+    case corbant::kReportTranscribing:
+        return L"Transcribing";
+    case corbant::kReportTranscribed:
+        return L"Transcribed";
+    case corbant::kReportApproved:
+        return L"Approved";
+    case corbant::kReportApprovedAgain:
+        return L"Approved(2)";
+    case corbant::kAddendumDictating:
+        return L"Addendum_dictating";
+    case corbant::kAddendumDictated:
+        return L"Addendum_dictated";
+    case corbant::kAddendumTranscribing:
+        return L"Addendum_Transcribing";
+    case corbant::kAddendumTranscribed:
+        return L"Addendum_Transcribed";
+    case corbant::kAddendumApproved:
+        return L"Addendum_Approved";
+    default:
+        return CString();
     }
 }
 
@@ -339,7 +353,8 @@ void CVDlgSimpleDictatedMerge::SortRows()
         rows.push_back(std::move(entry));
     }
     const std::vector<CString> keys = GetColumnKeys();
-    const bool byTime = m_sortColumn < static_cast<int>(keys.size()) && keys[static_cast<size_t>(m_sortColumn)] == L"study_dttm";
+    const bool byTime =
+        m_sortColumn < static_cast<int>(keys.size()) && keys[static_cast<size_t>(m_sortColumn)] == L"study_dttm";
     const int column = m_sortColumn;
     const bool ascending = m_ascending;
     std::stable_sort(rows.begin(), rows.end(), [&](const Entry& a, const Entry& b) {

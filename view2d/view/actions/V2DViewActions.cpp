@@ -489,7 +489,8 @@ int CV2DViewActions::ActionSaveMovie(UINT count, int value)
         return 0;
     POINT cursor = {0, 0};
     ::GetCursorPos(&cursor);
-    return layout->DoCommand(corbant::kLayoutSaveSeriesAsAvi, static_cast<void*>(static_cast<CVView*>(this)), nullptr, &cursor);
+    return layout->DoCommand(corbant::kLayoutSaveSeriesAsAvi, static_cast<void*>(static_cast<CVView*>(this)), nullptr,
+                             &cursor);
 }
 
 int CV2DViewActions::ActionKeyImage(UINT count, int value)

@@ -55,7 +55,6 @@ public:
     int ActionCapture414(UINT count, int value) { return RunCommand(414); }
 
 protected:
-
     int CurrentImage(CV2DParamSet* set);
     int MoveBy(CV2DParamSet* set, int distance);
     int ChangeRequest(CV2DParamSet* set, int value, UINT target, int index);

@@ -216,49 +216,88 @@ int CV2DViewCommands::RunListedOperation(V2DOperation operation, int first)
 {
     using Op = V2DOperation;
     switch (operation) {
-    case Op::SelectImages: return Self().SelectImages(first);
-    case Op::ChangeSorting: return Self().ChangeSorting(first);
-    case Op::ApplyWindowingPreset: return Self().ApplyWindowingPreset(first);
-    case Op::ShowWindowingPresetSheet: return ShowWindowingPresetSheet();
-    case Op::ShowSettingsSheet: return Self().ShowSettingsSheet();
-    case Op::ConfigureModalities: return ConfigureModalities();
-    case Op::CopySelectedImagesToClipboard: return Self().CopySelectedImagesToClipboard();
-    case Op::CopyToClipboard: return Copy2ClipBoard(first);
-    case Op::SendStudyUIDToViewer: return Self().SendStudyUIDToViewer();
-    case Op::SendStudyStatus: return Self().SendStudyStatus(first);
-    case Op::SendStudyKey1969: return Self().SendStudyKey1969();
-    case Op::MoveSelectedImagesFirst: return Self().MoveSelectedImagesFirst();
-    case Op::MoveSelectedImagesLast: return Self().MoveSelectedImagesLast();
-    case Op::KeepSelectedImages: return Self().KeepSelectedImages();
-    case Op::MoveKeptImagesHere: return Self().MoveKeptImagesHere();
-    case Op::ShareImage: return Self().ShareImage();
-    case Op::PasteAnnotations: return PasteAnnotations();
-    case Op::ToggleScoutSync: return Self().ToggleScoutSync();
-    case Op::ShowStudyPreview: return Self().ShowStudyPreview();
-    case Op::ProcessKeyObjectCommand: return Self().ProcessKeyObjectCommand(first);
-    case Op::SearchStudyReports: return Self().SearchStudyReports();
-    case Op::SendSelectedInstanceKeys: return Self().SendSelectedInstanceKeys();
-    case Op::SendStudyKeyNotice: return Self().SendStudyKeyNotice(first);
-    case Op::SendCriticalResult: return Self().SendCriticalResult();
-    case Op::ShowSeriesPreview: return Self().ShowSeriesPreview();
+    case Op::SelectImages:
+        return Self().SelectImages(first);
+    case Op::ChangeSorting:
+        return Self().ChangeSorting(first);
+    case Op::ApplyWindowingPreset:
+        return Self().ApplyWindowingPreset(first);
+    case Op::ShowWindowingPresetSheet:
+        return ShowWindowingPresetSheet();
+    case Op::ShowSettingsSheet:
+        return Self().ShowSettingsSheet();
+    case Op::ConfigureModalities:
+        return ConfigureModalities();
+    case Op::CopySelectedImagesToClipboard:
+        return Self().CopySelectedImagesToClipboard();
+    case Op::CopyToClipboard:
+        return Copy2ClipBoard(first);
+    case Op::SendStudyUIDToViewer:
+        return Self().SendStudyUIDToViewer();
+    case Op::SendStudyStatus:
+        return Self().SendStudyStatus(first);
+    case Op::SendStudyKey1969:
+        return Self().SendStudyKey1969();
+    case Op::MoveSelectedImagesFirst:
+        return Self().MoveSelectedImagesFirst();
+    case Op::MoveSelectedImagesLast:
+        return Self().MoveSelectedImagesLast();
+    case Op::KeepSelectedImages:
+        return Self().KeepSelectedImages();
+    case Op::MoveKeptImagesHere:
+        return Self().MoveKeptImagesHere();
+    case Op::ShareImage:
+        return Self().ShareImage();
+    case Op::PasteAnnotations:
+        return PasteAnnotations();
+    case Op::ToggleScoutSync:
+        return Self().ToggleScoutSync();
+    case Op::ShowStudyPreview:
+        return Self().ShowStudyPreview();
+    case Op::ProcessKeyObjectCommand:
+        return Self().ProcessKeyObjectCommand(first);
+    case Op::SearchStudyReports:
+        return Self().SearchStudyReports();
+    case Op::SendSelectedInstanceKeys:
+        return Self().SendSelectedInstanceKeys();
+    case Op::SendStudyKeyNotice:
+        return Self().SendStudyKeyNotice(first);
+    case Op::SendCriticalResult:
+        return Self().SendCriticalResult();
+    case Op::ShowSeriesPreview:
+        return Self().ShowSeriesPreview();
     case Op::ExportToSite: {
         v2dviewcommands::WaitCursor wait;
         return Self().ExportToSite(0);
     }
-    case Op::SelectExportFolder: return Self().SelectExportFolder().IsEmpty() ? 0 : 2;
-    case Op::VolumeMeasureManager: return RunVolumeMeasureCommand(static_cast<UINT>(first));
-    case Op::ScoutManager: return RunScoutManagerCommand(first);
-    case Op::DSA_Multiframe: return Self().DSA_Multiframe();
-    case Op::OnMenuSRView: return Self().OnMenuSRView(first);
-    case Op::OpenECGDocument: return Self().OpenECGDocument(first);
-    case Op::OpenMferECG: return Self().OpenMferECG(0, 0);
-    case Op::SendToQze: return Self().SendToQze();
-    case Op::StartMediCADIntegration: return Self().StartMediCADIntegration();
-    case Op::StartOrthoViewIntegration: return Self().StartOrthoViewIntegration();
-    case Op::StartMosaren: return Self().StartMosaren();
-    case Op::StartVCeph: return Self().StartVCeph();
-    case Op::StartDrCeph: return Self().StartDrCeph(first);
-    case Op::OnMenuTallKid: return Self().OnMenuTallKid();
+    case Op::SelectExportFolder:
+        return Self().SelectExportFolder().IsEmpty() ? 0 : 2;
+    case Op::VolumeMeasureManager:
+        return RunVolumeMeasureCommand(static_cast<UINT>(first));
+    case Op::ScoutManager:
+        return RunScoutManagerCommand(first);
+    case Op::DSA_Multiframe:
+        return Self().DSA_Multiframe();
+    case Op::OnMenuSRView:
+        return Self().OnMenuSRView(first);
+    case Op::OpenECGDocument:
+        return Self().OpenECGDocument(first);
+    case Op::OpenMferECG:
+        return Self().OpenMferECG(0, 0);
+    case Op::SendToQze:
+        return Self().SendToQze();
+    case Op::StartMediCADIntegration:
+        return Self().StartMediCADIntegration();
+    case Op::StartOrthoViewIntegration:
+        return Self().StartOrthoViewIntegration();
+    case Op::StartMosaren:
+        return Self().StartMosaren();
+    case Op::StartVCeph:
+        return Self().StartVCeph();
+    case Op::StartDrCeph:
+        return Self().StartDrCeph(first);
+    case Op::OnMenuTallKid:
+        return Self().OnMenuTallKid();
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;
@@ -268,8 +307,7 @@ int CV2DViewCommands::RunListedOperation(V2DOperation operation, int first)
 // The volume measurements' menu: show the panel, remove the selected one or the study's.
 int CV2DViewCommands::RunVolumeMeasureCommand(UINT id)
 {
-    auto* volumes =
-        static_cast<IVVolumeMeasureManager*>(GetHostViewerObject(corbant::kViewerVolumeMeasureManager));
+    auto* volumes = static_cast<IVVolumeMeasureManager*>(GetHostViewerObject(corbant::kViewerVolumeMeasureManager));
     if (volumes == nullptr)
         return 0;
     if (id == 32783) {
@@ -291,11 +329,20 @@ int CV2DViewCommands::RunScoutManagerCommand(int id)
     if (scouts == nullptr)
         return 0;
     switch (id) {
-    case plimsor::kMenu2DScoutWindow: scouts->ShowScoutWindow(AfxGetMainWnd()); break;
-    case plimsor::kMenu2DScoutProcess: scouts->ProcessSelectedScoutEntries(); break;
-    case plimsor::kMenu2DScoutRemove: scouts->RemoveSelectedScoutEntries(); break;
-    case plimsor::kMenu2DScoutRefresh: scouts->RefreshScoutDisplay(); break;
-    default: return 0;
+    case plimsor::kMenu2DScoutWindow:
+        scouts->ShowScoutWindow(AfxGetMainWnd());
+        break;
+    case plimsor::kMenu2DScoutProcess:
+        scouts->ProcessSelectedScoutEntries();
+        break;
+    case plimsor::kMenu2DScoutRemove:
+        scouts->RemoveSelectedScoutEntries();
+        break;
+    case plimsor::kMenu2DScoutRefresh:
+        scouts->RefreshScoutDisplay();
+        break;
+    default:
+        return 0;
     }
     return 2;
 }
@@ -345,8 +392,8 @@ int CV2DView::ApplyCustomZoom(int n)
     auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
     CVProperties* settings = manager != nullptr ? manager->GetProperties(L"2D") : nullptr;
     int count = 0;
-    if (settings == nullptr || settings->GetProperty(plimsor::kProp2DZoomStepCount, &count,
-                                                     nullptr) != 2 || n < 0 || n >= count)
+    if (settings == nullptr || settings->GetProperty(plimsor::kProp2DZoomStepCount, &count, nullptr) != 2 || n < 0 ||
+        n >= count)
         return 0;
     _ZOOM_TO step;
     settings->GetProperty(plimsor::kProp2DZoomStepAt, &step, &n);
@@ -387,7 +434,8 @@ int CV2DViewCommands::CaptureSelectedCells(int mode)
             continue;
         if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, index), 0) == 0)
             continue;
-        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, index), 0) != 0 && CheckViewPrivilege(302) == 0)
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, index), 0) != 0 &&
+            CheckViewPrivilege(302) == 0)
             continue;
         child->RunOperation(V2DOperation::Capture, mode, 0);
         ++made;
@@ -507,9 +555,11 @@ int CV2DViewCommands::CaptureImagesOnlyOfPage()
     const int start = PageStart(set);
     for (int cell = 0; cell < GetChildViewCount(); ++cell) {
         const int index = start + cell;
-        if (index >= set->GetImageCount() || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, index), 0) == 0)
+        if (index >= set->GetImageCount() ||
+            v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, index), 0) == 0)
             continue;
-        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, index), 0) != 0 && CheckViewPrivilege(302) == 0)
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, index), 0) != 0 &&
+            CheckViewPrivilege(302) == 0)
             continue;
         made += RunOperation(V2DOperation::CaptureImageOnly, index, 0) == 2 ? 1 : 0;
     }
@@ -525,7 +575,8 @@ int CV2DViewCommands::CaptureSelectedImagesOnly()
     for (int i = 0; i < set->GetImageCount(); ++i) {
         if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, i), 0) == 0)
             continue;
-        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, i), 0) != 0 && CheckViewPrivilege(302) == 0)
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, i), 0) != 0 &&
+            CheckViewPrivilege(302) == 0)
             continue;
         made += RunOperation(V2DOperation::CaptureImageOnly, i, 0) == 2 ? 1 : 0;
     }
@@ -540,18 +591,39 @@ bool CV2DViewCommands::DispatchRanges(int id)
             return true;
     if (id >= plimsor::kMenu2DStudyComment && id <= plimsor::kMenu2DDrCephPhoto) {
         switch (id) {
-        case plimsor::kMenu2DStudyComment: SendStudyKeyMessage(plimsor::kMsgStudyComment); break;
-        case plimsor::kMenu2DStudyComment2: SendStudyKeyMessage(plimsor::kMsgStudyComment2); break;
-        case plimsor::kMenu2DScoutSync: RunOperation(Op::ToggleScoutSync, 0, 0); break;
-        case plimsor::kMenu2DSeriesPreview: RunOperation(Op::ShowSeriesPreview, 0, 0); break;
-        case plimsor::kMenu2DVCeph: RunOperation(Op::StartVCeph, 0, 0); break;
-        case plimsor::kMenu2DStudyStatus192: RunOperation(Op::SendStudyStatus, 192, 0); break;
-        case plimsor::kMenu2DStudyStatus200: RunOperation(Op::SendStudyStatus, 200, 0); break;
-        case plimsor::kMenu2DStudyNotice: SendStudyKeyMessage(plimsor::kMsgStudyNotice); break;
-        case plimsor::kMenu2DStudyKey1969: RunOperation(Op::SendStudyKey1969, 0, 0); break;
+        case plimsor::kMenu2DStudyComment:
+            SendStudyKeyMessage(plimsor::kMsgStudyComment);
+            break;
+        case plimsor::kMenu2DStudyComment2:
+            SendStudyKeyMessage(plimsor::kMsgStudyComment2);
+            break;
+        case plimsor::kMenu2DScoutSync:
+            RunOperation(Op::ToggleScoutSync, 0, 0);
+            break;
+        case plimsor::kMenu2DSeriesPreview:
+            RunOperation(Op::ShowSeriesPreview, 0, 0);
+            break;
+        case plimsor::kMenu2DVCeph:
+            RunOperation(Op::StartVCeph, 0, 0);
+            break;
+        case plimsor::kMenu2DStudyStatus192:
+            RunOperation(Op::SendStudyStatus, 192, 0);
+            break;
+        case plimsor::kMenu2DStudyStatus200:
+            RunOperation(Op::SendStudyStatus, 200, 0);
+            break;
+        case plimsor::kMenu2DStudyNotice:
+            SendStudyKeyMessage(plimsor::kMsgStudyNotice);
+            break;
+        case plimsor::kMenu2DStudyKey1969:
+            RunOperation(Op::SendStudyKey1969, 0, 0);
+            break;
         case plimsor::kMenu2DDrCephXRay:
-        case plimsor::kMenu2DDrCephPhoto: RunOperation(Op::StartDrCeph, id, 0); break;
-        default: break;
+        case plimsor::kMenu2DDrCephPhoto:
+            RunOperation(Op::StartDrCeph, id, 0);
+            break;
+        default:
+            break;
         }
         return true;
     }
@@ -598,7 +670,8 @@ bool CV2DViewCommands::DispatchMenuIds(int id)
 {
     using Op = V2DOperation;
     if (id == plimsor::kMenu2DSortingByNumber || id == plimsor::kMenu2DSortingByNumberToo ||
-        (id >= plimsor::kMenu2DSortingFirst && id <= plimsor::kMenu2DSortingLast) || id == plimsor::kMenu2DSortingMore) {
+        (id >= plimsor::kMenu2DSortingFirst && id <= plimsor::kMenu2DSortingLast) ||
+        id == plimsor::kMenu2DSortingMore) {
         RunOperation(Op::ChangeSorting, id, 0);
         return true;
     }
@@ -608,49 +681,101 @@ bool CV2DViewCommands::DispatchMenuIds(int id)
     }
     if (id >= plimsor::kMenu2DQMassFirst && id <= plimsor::kMenu2DQMassLast) {
         static constexpr int kPairs[4][2] = {{1, 1}, {1, 2}, {0, 1}, {0, 2}};
-        RunOperation(Op::StartQMassIntegration, kPairs[id - plimsor::kMenu2DQMassFirst][0], kPairs[id - plimsor::kMenu2DQMassFirst][1]);
+        RunOperation(Op::StartQMassIntegration, kPairs[id - plimsor::kMenu2DQMassFirst][0],
+                     kPairs[id - plimsor::kMenu2DQMassFirst][1]);
         return true;
     }
     switch (id) {
-    case plimsor::kMenu2DNoPresentationState: RunOperation(Op::ApplyPresentationState, 0, 0); break;
-    case plimsor::kMenu2DSettingsSheet: RunOperation(Op::ShowSettingsSheet, 0, 0); break;
+    case plimsor::kMenu2DNoPresentationState:
+        RunOperation(Op::ApplyPresentationState, 0, 0);
+        break;
+    case plimsor::kMenu2DSettingsSheet:
+        RunOperation(Op::ShowSettingsSheet, 0, 0);
+        break;
     case plimsor::kMenu2DKeyImageNote:
-    case plimsor::kMenu2DKeyObjectSave: RunOperation(Op::ProcessKeyObjectCommand, id, 0); break;
+    case plimsor::kMenu2DKeyObjectSave:
+        RunOperation(Op::ProcessKeyObjectCommand, id, 0);
+        break;
     case plimsor::kMenu2DOverlayOn:
-    case plimsor::kMenu2DOverlayOff: RunOperation(Op::SetOverlayDisplay, id == plimsor::kMenu2DOverlayOn ? 1 : 0, 0); break;
-    case plimsor::kMenu2DStudyPreview: RunOperation(Op::ShowStudyPreview, 0, 0); break;
+    case plimsor::kMenu2DOverlayOff:
+        RunOperation(Op::SetOverlayDisplay, id == plimsor::kMenu2DOverlayOn ? 1 : 0, 0);
+        break;
+    case plimsor::kMenu2DStudyPreview:
+        RunOperation(Op::ShowStudyPreview, 0, 0);
+        break;
     case plimsor::kMenu2DDemographicOn:
-    case plimsor::kMenu2DDemographicOff: RunOperation(Op::SetDemographicDisplay, id == plimsor::kMenu2DDemographicOn ? 1 : 0, 0); break;
-    case plimsor::kMenu2DMoveSelectedFirst: RunOperation(Op::MoveSelectedImagesFirst, 0, 0); break;
-    case plimsor::kMenu2DMoveSelectedLast: RunOperation(Op::MoveSelectedImagesLast, 0, 0); break;
+    case plimsor::kMenu2DDemographicOff:
+        RunOperation(Op::SetDemographicDisplay, id == plimsor::kMenu2DDemographicOn ? 1 : 0, 0);
+        break;
+    case plimsor::kMenu2DMoveSelectedFirst:
+        RunOperation(Op::MoveSelectedImagesFirst, 0, 0);
+        break;
+    case plimsor::kMenu2DMoveSelectedLast:
+        RunOperation(Op::MoveSelectedImagesLast, 0, 0);
+        break;
     case plimsor::kMenu2DAnnotationOn:
-    case plimsor::kMenu2DAnnotationOff: RunOperation(Op::SetAnnotationDisplay, id == plimsor::kMenu2DAnnotationOn ? 1 : 0, 0); break;
-    case plimsor::kMenu2DKeepSelected: RunOperation(Op::KeepSelectedImages, 0, 0); break;
-    case plimsor::kMenu2DMoveKeptHere: RunOperation(Op::MoveKeptImagesHere, 0, 0); break;
-    case plimsor::kMenu2DWindowingPresetSheet: RunOperation(Op::ShowWindowingPresetSheet, 0, 0); break;
-    case plimsor::kMenu2DConfigureModalities: RunOperation(Op::ConfigureModalities, 0, 0); break;
-    case plimsor::kMenu2DZoomSettings: RunOperation(Op::ZoomOrTool, id, 0); break;
+    case plimsor::kMenu2DAnnotationOff:
+        RunOperation(Op::SetAnnotationDisplay, id == plimsor::kMenu2DAnnotationOn ? 1 : 0, 0);
+        break;
+    case plimsor::kMenu2DKeepSelected:
+        RunOperation(Op::KeepSelectedImages, 0, 0);
+        break;
+    case plimsor::kMenu2DMoveKeptHere:
+        RunOperation(Op::MoveKeptImagesHere, 0, 0);
+        break;
+    case plimsor::kMenu2DWindowingPresetSheet:
+        RunOperation(Op::ShowWindowingPresetSheet, 0, 0);
+        break;
+    case plimsor::kMenu2DConfigureModalities:
+        RunOperation(Op::ConfigureModalities, 0, 0);
+        break;
+    case plimsor::kMenu2DZoomSettings:
+        RunOperation(Op::ZoomOrTool, id, 0);
+        break;
     case plimsor::kMenu2DResetFirst:
     case plimsor::kMenu2DResetFirst + 1:
-    case plimsor::kMenu2DResetLast: RunOperation(Op::ResetViewParameter, 31100 + (id - plimsor::kMenu2DResetFirst), 0); break;
+    case plimsor::kMenu2DResetLast:
+        RunOperation(Op::ResetViewParameter, 31100 + (id - plimsor::kMenu2DResetFirst), 0);
+        break;
     case plimsor::kMenu2DRestoreDeleted: {
         int off = 0;
         if (SetCurrentImageParam(corbant::kImage2DDeleted, &off) == 2)
             SendStudyKeyMessage(plimsor::kMsgStudyRestoredImage);
         break;
     }
-    case plimsor::kMenu2DOrthoView: RunOperation(Op::StartOrthoViewIntegration, 0, 0); break;
-    case plimsor::kMenu2DSendInstanceKeys: RunOperation(Op::SendSelectedInstanceKeys, 0, 0); break;
-    case plimsor::kMenu2DStudyReports: RunOperation(Op::SearchStudyReports, 0, 0); break;
-    case plimsor::kMenu2DHideShowImages: RunOperation(Op::ShowHideImagesDialog, 0, 0); break;
-    case plimsor::kMenu2DMediCAD: RunOperation(Op::StartMediCADIntegration, 0, 0); break;
-    case plimsor::kMenu2DExportToSite: RunOperation(Op::ExportToSite, 0, 0); break;
-    case plimsor::kMenu2DExportFolder: RunOperation(Op::SelectExportFolder, 0, 0); break;
-    case plimsor::kMenu2DOpenMferECG: RunOperation(Op::OpenMferECG, 0, 0); break;
-    case plimsor::kMenu2DEmail: SendEmailOfSelection(); break;
-    case plimsor::kMenu2DTallKid: RunOperation(Op::OnMenuTallKid, 0, 0); break;
+    case plimsor::kMenu2DOrthoView:
+        RunOperation(Op::StartOrthoViewIntegration, 0, 0);
+        break;
+    case plimsor::kMenu2DSendInstanceKeys:
+        RunOperation(Op::SendSelectedInstanceKeys, 0, 0);
+        break;
+    case plimsor::kMenu2DStudyReports:
+        RunOperation(Op::SearchStudyReports, 0, 0);
+        break;
+    case plimsor::kMenu2DHideShowImages:
+        RunOperation(Op::ShowHideImagesDialog, 0, 0);
+        break;
+    case plimsor::kMenu2DMediCAD:
+        RunOperation(Op::StartMediCADIntegration, 0, 0);
+        break;
+    case plimsor::kMenu2DExportToSite:
+        RunOperation(Op::ExportToSite, 0, 0);
+        break;
+    case plimsor::kMenu2DExportFolder:
+        RunOperation(Op::SelectExportFolder, 0, 0);
+        break;
+    case plimsor::kMenu2DOpenMferECG:
+        RunOperation(Op::OpenMferECG, 0, 0);
+        break;
+    case plimsor::kMenu2DEmail:
+        SendEmailOfSelection();
+        break;
+    case plimsor::kMenu2DTallKid:
+        RunOperation(Op::OnMenuTallKid, 0, 0);
+        break;
     case plimsor::kMenu2DSubtraction: {
-        CV2DView* target = GetChildViewCount() < 2 ? &Self() : dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID()));
+        CV2DView* target =
+            GetChildViewCount() < 2 ? &Self() : dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID()));
         if (target != nullptr)
             target->RunOperation(Op::DSA_Multiframe, 0, 0);
         break;
@@ -661,19 +786,35 @@ bool CV2DViewCommands::DispatchMenuIds(int id)
     case plimsor::kMenu2DToggleVOI: {
         CV2DParamSet* set = GetRelatedParamSet();
         if (set != nullptr) {
-            int value = v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kWindowUseVOI, CurrentImageIndex()), 0) != 0 ? 0 : 1;
+            int value = v2dviewcommands::ReadInt(
+                            set, v2dviewcommands::Id2D(corbant::kWindowUseVOI, CurrentImageIndex()), 0) != 0
+                            ? 0
+                            : 1;
             SetCurrentImageParam(corbant::kWindowUseVOI, &value);
         }
         break;
     }
-    case plimsor::kMenu2DTeleConsultation: RunOperation(Op::SendToQze, 0, 0); break;
-    case plimsor::kMenu2DMosaren: RunOperation(Op::StartMosaren, 0, 0); break;
-    case plimsor::kMenu2DCriticalResult: RunOperation(Op::SendCriticalResult, 0, 0); break;
+    case plimsor::kMenu2DTeleConsultation:
+        RunOperation(Op::SendToQze, 0, 0);
+        break;
+    case plimsor::kMenu2DMosaren:
+        RunOperation(Op::StartMosaren, 0, 0);
+        break;
+    case plimsor::kMenu2DCriticalResult:
+        RunOperation(Op::SendCriticalResult, 0, 0);
+        break;
     case plimsor::kMenu2DReviewerNotice:
-    case plimsor::kMenu2DReviewerNoticeToo: RunOperation(Op::SendStudyKeyNotice, id - plimsor::kMenu2DReviewerNotice, 0); break;
-    case plimsor::kMenu2DStudyUIDToViewer: RunOperation(Op::SendStudyUIDToViewer, 0, 0); break;
-    case plimsor::kMenu2DPaneLayout: PostToPaneParent(); break;
-    default: return false; // 104-126, 150-161, 164 go on to the second pass; the others do nothing
+    case plimsor::kMenu2DReviewerNoticeToo:
+        RunOperation(Op::SendStudyKeyNotice, id - plimsor::kMenu2DReviewerNotice, 0);
+        break;
+    case plimsor::kMenu2DStudyUIDToViewer:
+        RunOperation(Op::SendStudyUIDToViewer, 0, 0);
+        break;
+    case plimsor::kMenu2DPaneLayout:
+        PostToPaneParent();
+        break;
+    default:
+        return false; // 104-126, 150-161, 164 go on to the second pass; the others do nothing
     }
     return true;
 }
@@ -707,7 +848,9 @@ void CV2DViewCommands::DispatchImageIds(int id)
     }
     CV2DView* popup = GetChildViewCount() > 1 ? dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID())) : &Self();
     switch (id) {
-    case plimsor::kMenu2DPasteAnnotations: RunOperation(Op::PasteAnnotations, 0, 0); break;
+    case plimsor::kMenu2DPasteAnnotations:
+        RunOperation(Op::PasteAnnotations, 0, 0);
+        break;
     case plimsor::kMenu2DCopyRegion:
         if (popup != nullptr)
             popup->RunOperation(Op::CopyRegionToClipboard, 0, 0);
@@ -719,12 +862,16 @@ void CV2DViewCommands::DispatchImageIds(int id)
         RunOperation(Op::ScoutManager, id, 0);
         ReDrawView(-1);
         break;
-    case plimsor::kMenu2DSpineLabelProperties: m_pSpineLabel->Property(); break;
+    case plimsor::kMenu2DSpineLabelProperties:
+        m_pSpineLabel->Property();
+        break;
     case plimsor::kMenu2DCopySelectedImages:
         if (popup != nullptr)
             popup->RunOperation(Op::CopySelectedImagesToClipboard, 0, 0);
         break;
-    case plimsor::kMenu2DCopyView: RunOperation(Op::CopyToClipboard, 2, 0); break;
+    case plimsor::kMenu2DCopyView:
+        RunOperation(Op::CopyToClipboard, 2, 0);
+        break;
     case plimsor::kMenu2DCopyCell:
         if (popup != nullptr)
             popup->RunOperation(Op::CopyToClipboard, 3, 0);
@@ -735,7 +882,8 @@ void CV2DViewCommands::DispatchImageIds(int id)
         AfterCaptureDelay([mode](CV2DView& view) { view.RunOperation(Op::CopyToClipboard, mode, 0); });
         break;
     }
-    default: break; // 40010-40100 do nothing
+    default:
+        break; // 40010-40100 do nothing
     }
 }
 
@@ -758,7 +906,12 @@ bool CV2DViewCommands::DispatchSecondPass(int id)
         v2dviewcommands::WaitCursor wait;
         CaptureSelectedImagesOnly();
     } else if (id == 121 || id == 123 || id == 126 || id == 410 || id == 412 || id == 415)
-        DelayedCapture(id == 121 ? 10141 : id == 123 ? 10142 : id == 126 ? 10156 : id == 410 ? 10166 : id == 412 ? 10168 : 10170);
+        DelayedCapture(id == 121   ? 10141
+                       : id == 123 ? 10142
+                       : id == 126 ? 10156
+                       : id == 410 ? 10166
+                       : id == 412 ? 10168
+                                   : 10170);
     else if (id == 122 || id == 411) {
         const int mode = id == 122 ? 10117 : 10167;
         AfterCaptureDelay([mode](CV2DView& view) { view.CaptureSelectedCells(mode); });
@@ -770,8 +923,8 @@ bool CV2DViewCommands::DispatchSecondPass(int id)
             // The layout manager finds the bar by the point, which goes last.
             CPoint cursor;
             ::GetCursorPos(&cursor);
-            layout->DoCommand(corbant::kLayoutSaveSeriesAsAvi, static_cast<void*>(dynamic_cast<CVView*>(GetRoot())), nullptr,
-                              static_cast<POINT*>(&cursor));
+            layout->DoCommand(corbant::kLayoutSaveSeriesAsAvi, static_cast<void*>(dynamic_cast<CVView*>(GetRoot())),
+                              nullptr, static_cast<POINT*>(&cursor));
         }
     } else if (id >= 1800 && id <= 1900) {
         CV2DParamSet* set = GetRelatedParamSet();
@@ -857,7 +1010,8 @@ int CV2DViewCommands::PasteAnnotations()
     // Selected images beyond the page take the element directly.
     if (set != nullptr && (IsRoot() || cells > 1))
         for (int i = 0; i < set->GetImageCount(); ++i)
-            if ((i < start || i >= start + cells) && v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, i), 0) != 0)
+            if ((i < start || i >= start + cells) &&
+                v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, i), 0) != 0)
                 set->SetParam(v2dviewcommands::Id2D(corbant::kAnnotate2DElement, i), held, nullptr);
     if (cells <= 1) {
         if (m_pWholeAnnotateManager != nullptr)
@@ -866,7 +1020,8 @@ int CV2DViewCommands::PasteAnnotations()
         bool pasted = false;
         for (int cell = 0; cell < cells && set != nullptr; ++cell) {
             auto* child = dynamic_cast<CV2DView*>(GetSubView(cell));
-            if (child == nullptr || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, start + cell), 0) == 0)
+            if (child == nullptr ||
+                v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, start + cell), 0) == 0)
                 continue;
             SetPopupComponentID(cell);
             child->PasteAnnotations();

@@ -15,7 +15,10 @@ constexpr UINT kHideSelected = 31105;
 
 } // namespace v2dviewhideshow
 
-INT_PTR CV2DViewCommands::RunHideShowDialog(CVDlgHideShowImage& dialog) { return dialog.DoModal(); }
+INT_PTR CV2DViewCommands::RunHideShowDialog(CVDlgHideShowImage& dialog)
+{
+    return dialog.DoModal();
+}
 
 int CV2DViewCommands::ShowHideImagesDialog()
 {

@@ -73,7 +73,10 @@ bool StoreHoldsDecodedFrame(CVDataInstanceInfo& instance, int frame)
 
 } // namespace v2dviewsubtraction
 
-INT_PTR CV2DViewCommands::RunSubtractDialog(CVDlg2DSubtract& dialog) { return DOMODAL(&dialog); }
+INT_PTR CV2DViewCommands::RunSubtractDialog(CVDlg2DSubtract& dialog)
+{
+    return DOMODAL(&dialog);
+}
 
 bool CV2DViewCommands::IsMaskFrameReady(int imageIndex, int frame)
 {
@@ -139,7 +142,8 @@ int CV2DView::DSA_Multiframe()
     CString caller;
     CString mode;
     if (loader != nullptr)
-        loader->Request(corbant::kLoaderRequestHeader, instance, caller, mode, reinterpret_cast<void**>(&header), 0, 0, 1);
+        loader->Request(corbant::kLoaderRequestHeader, instance, caller, mode, reinterpret_cast<void**>(&header), 0, 0,
+                        1);
     if (header == nullptr)
         return 0;
     CVDlg2DSubtract dialog(window);

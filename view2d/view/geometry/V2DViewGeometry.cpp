@@ -130,8 +130,9 @@ int CV2DViewGeometry::SetPosition(RECT* rect, int flag)
     auto* rootView = dynamic_cast<CV2DView*>(GetRoot());
     if (CV2DParamSet* set = rootView != nullptr ? rootView->GetRelatedParamSet() : nullptr) {
         RECT value = cell;
-        set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged,
-                                          GetInstanceIndex() + PageStart(set)), &value, &flag);
+        set->SetParam(
+            CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged, GetInstanceIndex() + PageStart(set)),
+            &value, &flag);
     }
     return 2;
 }
@@ -197,7 +198,8 @@ int CV2DViewGeometry::DrawPageIndicator(CDC* dc)
         dc->Ellipse(&thumb);
     }
     const int unit = Self().GetPageIndicatorUnit();
-    DrawOutlinedNumber(dc, Self().GetPageCount(), CRect(strip.left, strip.bottom - unit, strip.right, strip.bottom), unit);
+    DrawOutlinedNumber(dc, Self().GetPageCount(), CRect(strip.left, strip.bottom - unit, strip.right, strip.bottom),
+                       unit);
     return 0;
 }
 
@@ -310,8 +312,8 @@ int CV2DView::GetScaledCaptureImage(WORD kind, int width, CVDib* dib)
         return 0;
     }
     const int height = std::abs(static_cast<int>(size.cy));
-    const int scaledHeight = static_cast<int>(static_cast<unsigned>(width) * static_cast<unsigned>(height) /
-                                              static_cast<unsigned>(size.cx));
+    const int scaledHeight =
+        static_cast<int>(static_cast<unsigned>(width) * static_cast<unsigned>(height) / static_cast<unsigned>(size.cx));
     if (scaledHeight <= 0) {
         *dib = CVDib();
         return 0;
@@ -326,8 +328,8 @@ int CV2DView::GetScaledCaptureImage(WORD kind, int width, CVDib* dib)
     return 0;
 }
 
-int CV2DViewGeometry::GetAreaCalculationFromPseudo(int* count, int* width, int* height, double* spacingX, double* spacingY,
-                                           int mode, int lower, int upper)
+int CV2DViewGeometry::GetAreaCalculationFromPseudo(int* count, int* width, int* height, double* spacingX,
+                                                   double* spacingY, int mode, int lower, int upper)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)

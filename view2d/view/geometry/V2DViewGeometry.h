@@ -41,8 +41,8 @@ public:
     virtual int CheckViewPrivilege(int code);
     // The cell as shown for a scaled capture: its navigation marks are not hidden.
     virtual int GetUnscaledCaptureImage(WORD kind, CVDib* dib) { return RenderCapture(kind, false, dib); }
-    int GetAreaCalculationFromPseudo(int* count, int* width, int* height, double* spacingX, double* spacingY,
-                                     int mode, int lower, int upper) override;
+    int GetAreaCalculationFromPseudo(int* count, int* width, int* height, double* spacingX, double* spacingY, int mode,
+                                     int lower, int upper) override;
     void GetSavedLayout(int& rows, int& cols) const;
     void SetLayoutFactors(int rows, int cols);
     // Tells the related parameter the view's rectangle (parameter 10115).

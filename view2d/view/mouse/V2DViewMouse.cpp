@@ -487,8 +487,8 @@ int CV2DViewMouse::EndDragging(unsigned int flags, POINT* point)
 {
     if (point == nullptr)
         return -1;
-    if (IVSimpleViewManager* previews = v2dviewmouse::Previews(); previews != nullptr &&
-                                                                  previews->IsFusionViewShown() != 0) {
+    if (IVSimpleViewManager* previews = v2dviewmouse::Previews();
+        previews != nullptr && previews->IsFusionViewShown() != 0) {
         POINT cursor{};
         ::GetCursorPos(&cursor);
         if (previews->IsPointInFusionView(cursor.x, cursor.y) != 0)
@@ -658,7 +658,8 @@ int CV2DViewMouse::KeyDown(unsigned int key, unsigned int repeat, unsigned int f
     // an action of its own to them.
     constexpr unsigned int kPageUp = 0x21;
     constexpr unsigned int kPageDown = 0x22;
-    if ((code == kPageUp || code == kPageDown) && (keys == nullptr || !keys->GetActionHandler(keyCode, L"SYSTEM").IsSet())) {
+    if ((code == kPageUp || code == kPageDown) &&
+        (keys == nullptr || !keys->GetActionHandler(keyCode, L"SYSTEM").IsSet())) {
         if (code == kPageDown)
             Self().OnActionScrollForward(cellCount, 0);
         else

@@ -460,7 +460,8 @@ int CV2DView::ShowPopupMenu(CPoint point)
     CVDataInstanceInfo* image = index >= 0 && index < unit->GetNumOfInstance()
                                     ? unit->GetInstanceInfo(static_cast<unsigned int>(index))
                                     : nullptr;
-    if (image == nullptr || image->IsMPEG2DICOM() != 0 || pm::ReadInt(*set, pm::Image(corbant::kImage2DDeleted, index), 0) != 0)
+    if (image == nullptr || image->IsMPEG2DICOM() != 0 ||
+        pm::ReadInt(*set, pm::Image(corbant::kImage2DDeleted, index), 0) != 0)
         return 2;
     pm::SelectOnlyUnlessSelected(*set, index);
     CVDataSeriesInfo* series = pm::MenuSeries(*unit, image);

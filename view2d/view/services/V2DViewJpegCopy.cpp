@@ -46,12 +46,12 @@ bool FetchInstance(const CString& kind, CVDataInstanceInfo& instance, const CStr
         return false;
     const CString file = instance.GetFileLocation(instance.GetLocationID());
     std::error_code error;
-    if (file.IsEmpty() ||
-        !std::filesystem::copy_file(JpegFsPath(file), JpegFsPath(target), std::filesystem::copy_options::overwrite_existing,
-                                    error))
+    if (file.IsEmpty() || !std::filesystem::copy_file(JpegFsPath(file), JpegFsPath(target),
+                                                      std::filesystem::copy_options::overwrite_existing, error))
         return false;
     // A copy from a CD is read-only.
-    std::filesystem::permissions(JpegFsPath(target), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+    std::filesystem::permissions(JpegFsPath(target),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add, error);
     return true;
 }
@@ -71,8 +71,8 @@ void WriteFrameWindow(CVDataInstanceInfo& instance, const CString& path)
     CString centre, width;
     centre.Format(L"%d", static_cast<int>(frame->GetWindowingCenter()));
     width.Format(L"%d", static_cast<int>(frame->GetWindowingWidth()));
-    if (object->SetValue(kWindowCenter, centre) != DCM_SUCCESS || object->SetValue(kWindowWidth, width) != DCM_SUCCESS ||
-        object->WriteFile(*app) != DCM_SUCCESS)
+    if (object->SetValue(kWindowCenter, centre) != DCM_SUCCESS ||
+        object->SetValue(kWindowWidth, width) != DCM_SUCCESS || object->WriteFile(*app) != DCM_SUCCESS)
         ZeltoTraceEx(L"[Exception] During Windowing!!!\n");
 }
 
@@ -113,7 +113,8 @@ int CV2DView::ConvertImage(const CString& source, const CString& destination)
     DWORD length = 0;
     BITMAPINFOHEADER* bitmap = nullptr;
     DWORD bitmapLength = 0;
-    const DCM_TOOLS_MESSAGE made = parser.MakeThumbNail(0, size, DTX_JPEG_BASELINE, 0, bits, length, bitmap, bitmapLength, 25);
+    const DCM_TOOLS_MESSAGE made =
+        parser.MakeThumbNail(0, size, DTX_JPEG_BASELINE, 0, bits, length, bitmap, bitmapLength, 25);
     std::unique_ptr<BYTE[]> jpeg(bits);
     std::unique_ptr<BYTE[]> bitmapBytes(reinterpret_cast<BYTE*>(bitmap));
     if (made != DTM_SUCCESS || !jpeg || length == 0)

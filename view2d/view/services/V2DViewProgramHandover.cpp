@@ -51,10 +51,10 @@ bool IsLocalStudyImage(CVDataInstanceInfo& instance)
 bool FetchUncompressed(CVDataInstanceInfo& instance, const CString& file)
 {
     CVFileDownloader downloader;
-    const bool fetched = IsLocalStudyImage(instance)
-                             ? CV2DView::FetchInstanceFile(&instance, file) == 2
-                             : downloader.Download(instance.GetXMLFileLocation(), instance.GetXMLLoginInfo(), file,
-                                                   0, 0, 0) != 0;
+    const bool fetched =
+        IsLocalStudyImage(instance)
+            ? CV2DView::FetchInstanceFile(&instance, file) == 2
+            : downloader.Download(instance.GetXMLFileLocation(), instance.GetXMLLoginInfo(), file, 0, 0, 0) != 0;
     if (!fetched) {
         v2dhandover::ShowBox(L" download failed ");
         return false;

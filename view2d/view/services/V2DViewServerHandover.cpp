@@ -148,14 +148,16 @@ int CV2DView::SendToQze()
     AppendChildElement(destination, L"AETitle", server->GetQzeAETitle(), 0);
     AppendChildElement(destination, L"Host", server->GetQzeHost(), 0);
     AppendChildElement(destination, L"Port", server->GetQzePort(), 0);
-    AppendChildElement(AppendChildElement(root, L"TeachingFile", CString(), 0), L"Author", server->GetSiteUserText(), 0);
+    AppendChildElement(AppendChildElement(root, L"TeachingFile", CString(), 0), L"Author", server->GetSiteUserText(),
+                       0);
     IXMLDOMNodePtr dicom = AppendChildElement(root, L"DICOM", CString(), 0);
     int count = 0;
     {
         v2dhandover::WaitCursor wait;
         for (int i = 0; i < data.set->GetImageCount(); ++i) {
-            CVDataInstanceInfo* instance =
-                v2dhandover::IsSelected(*data.set, i) ? data.unit->GetInstanceInfo(static_cast<unsigned int>(i)) : nullptr;
+            CVDataInstanceInfo* instance = v2dhandover::IsSelected(*data.set, i)
+                                               ? data.unit->GetInstanceInfo(static_cast<unsigned int>(i))
+                                               : nullptr;
             if (instance == nullptr)
                 continue;
             const CString uid = instance->GetSOPInstanceUID();
@@ -208,8 +210,9 @@ int CV2DView::StartMediCADIntegration()
     {
         v2dhandover::WaitCursor wait;
         for (int i = 0; i < data.set->GetImageCount(); ++i) {
-            CVDataInstanceInfo* instance =
-                v2dhandover::IsSelected(*data.set, i) ? data.unit->GetInstanceInfo(static_cast<unsigned int>(i)) : nullptr;
+            CVDataInstanceInfo* instance = v2dhandover::IsSelected(*data.set, i)
+                                               ? data.unit->GetInstanceInfo(static_cast<unsigned int>(i))
+                                               : nullptr;
             if (instance == nullptr)
                 continue;
             uid = instance->GetSOPInstanceUID();
@@ -278,14 +281,16 @@ int CV2DView::StartOrthoViewIntegration()
     {
         v2dhandover::WaitCursor wait;
         for (int i = 0; i < data.set->GetImageCount(); ++i) {
-            CVDataInstanceInfo* instance =
-                v2dhandover::IsSelected(*data.set, i) ? data.unit->GetInstanceInfo(static_cast<unsigned int>(i)) : nullptr;
+            CVDataInstanceInfo* instance = v2dhandover::IsSelected(*data.set, i)
+                                               ? data.unit->GetInstanceInfo(static_cast<unsigned int>(i))
+                                               : nullptr;
             if (instance == nullptr)
                 continue;
             uid = instance->GetSOPInstanceUID();
             local = studyFolder;
             ZeltoTraceEx(L"[Orthoview] Orthoview Path is %s\r\n", static_cast<LPCWSTR>(studyFolder));
-            if (v2dhandover::EnsureFolder(studyFolder) && GetDICOMFromServer(url, wado, uid, studyFolder, download, 0) == 2) {
+            if (v2dhandover::EnsureFolder(studyFolder) &&
+                GetDICOMFromServer(url, wado, uid, studyFolder, download, 0) == 2) {
                 AppendChildElement(parameters, L"sopinstuid", uid, 0);
                 continue;
             }
@@ -388,7 +393,8 @@ int CV2DView::WriteVCephPatientFile(const std::vector<CString>& uids, const CStr
     text.Replace(L"\n", L"\r\n");
     const CString path = folder + L"test.txt";
     v2dhandover::RemoveFile(path);
-    const std::string bytes = base::ToNarrow(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())));
+    const std::string bytes =
+        base::ToNarrow(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())));
     std::ofstream out(std::filesystem::path(std::wstring(path.GetString())), std::ios::binary);
     out << bytes;
     out.close();
@@ -410,6 +416,7 @@ int CV2DView::StartVCeph()
     WriteVCephPatientFile(uids, folder);
     const CString program = folder + L"VCeph.exe";
     if (StartRecordedProcessIn(program, {L"test.txt"}, folder) == 0)
-        v2dhandover::ShowBox(v2dviewserverhandover::Exists(program) ? L" VCeph Launch Error! " : L" VCeph is not installed ");
+        v2dhandover::ShowBox(v2dviewserverhandover::Exists(program) ? L" VCeph Launch Error! "
+                                                                    : L" VCeph is not installed ");
     return 0;
 }

@@ -48,8 +48,8 @@ constexpr UINT kExportFolderKey = 10041;
 bool IsSelected(CV2DParamSet& set, int index)
 {
     int value = 0;
-    return set.GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, index), &value,
-                        nullptr) == 2 && value != 0;
+    return set.GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, index), &value, nullptr) == 2 &&
+           value != 0;
 }
 
 CString WithSeparator(CString folder)
@@ -291,12 +291,13 @@ int CV2DViewServices::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, 
 
 // One image into the next free name of the template; -1 when every sequence number is taken.
 int CV2DViewServices::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVDataInstanceInfo* instance,
-                                  const CString& pathTemplate, LPCWSTR format, int first, int width,
-                                  bool keyImage)
+                                          const CString& pathTemplate, LPCWSTR format, int first, int width,
+                                          bool keyImage)
 {
     namespace site = v2dviewsiteexport;
     ZeltoTraceEx(keyImage ? L"VL_KEYIMAGE Export-----\n" : L"PAVLEN Export-----\n");
-    const CString path = site::FreeSequencePath(corbant::FillExportNameTokens(pathTemplate, study, instance, keyImage), format, first);
+    const CString path =
+        site::FreeSequencePath(corbant::FillExportNameTokens(pathTemplate, study, instance, keyImage), format, first);
     if (path.IsEmpty()) {
         Self().ShowTimedText(site::kSequenceFull);
         return -1;
@@ -317,8 +318,8 @@ int CV2DViewServices::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study
     return 1;
 }
 
-int CV2DViewServices::ExportByTemplate(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, LPCWSTR format,
-                               int first, int width, bool keyImage)
+int CV2DViewServices::ExportByTemplate(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate,
+                                       LPCWSTR format, int first, int width, bool keyImage)
 {
     CString last;
     Self().CreateFolderPath(pathTemplate, last);
@@ -335,7 +336,7 @@ int CV2DViewServices::ExportByTemplate(CVDataStudyInfo& study, CVDataUnit& unit,
 }
 
 int CV2DViewServices::ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, int width,
-                              int flag)
+                                      int flag)
 {
     if (flag == 0 || GetChildViewCount() < 2)
         return ExportByTemplate(study, unit, pathTemplate, L"%04d", 1, width, true);

@@ -42,7 +42,8 @@ IXCommonModule* StudyListModule()
 bool IsImageSelected(CV2DParamSet& set, int index)
 {
     int value = 0;
-    return set.GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, index), &value, nullptr) == 2 && value != 0;
+    return set.GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, index), &value, nullptr) == 2 &&
+           value != 0;
 }
 
 CString SourceKind(const CVDataStudyInfo& study)
@@ -110,10 +111,11 @@ void CV2DView::AppendInstanceElement(IXMLDOMNodePtr parent, CVDataInstanceInfo& 
 IXMLDOMNodePtr CV2DViewServices::BuildStudyReportsDocument(CVDataStudyInfo& study)
 {
     IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", TRUE);
-    IXMLDOMNodePtr response =
-        AppendChildElement(root, L"response", CString(), 2, L"component", static_cast<LPCWSTR>(v2dviewstudylist::SourceKind(study)));
-    IXMLDOMNodePtr studyNode = study.GetOpenType() == 1 ? AppendChildElement(response, L"study", CString(), 2, L"ver", L"p")
-                                                        : AppendChildElement(response, L"study", CString(), 0);
+    IXMLDOMNodePtr response = AppendChildElement(root, L"response", CString(), 2, L"component",
+                                                 static_cast<LPCWSTR>(v2dviewstudylist::SourceKind(study)));
+    IXMLDOMNodePtr studyNode = study.GetOpenType() == 1
+                                   ? AppendChildElement(response, L"study", CString(), 2, L"ver", L"p")
+                                   : AppendChildElement(response, L"study", CString(), 0);
     AppendChildElement(studyNode, L"study_instance_uid", study.GetStudyUID(), 0);
     AppendChildElement(studyNode, L"patient_id", study.GetPatientID(), 0);
     AppendChildElement(studyNode, L"patient_name", study.GetPatientName(), 0);

@@ -53,16 +53,60 @@ class cvUIDisplayMsg;
 // The operations the dispatcher hands on: the view's own parameter work and the handlers that
 // their own parts fill in.
 enum class V2DOperation {
-    ApplyPresentationState, ShowSettingsSheet, ProcessKeyObjectCommand, SelectImages, CaptureImageOnly, Capture,
-    SetOverlayDisplay, ShowStudyPreview, SetDemographicDisplay, MoveSelectedImagesFirst, MoveSelectedImagesLast,
-    ChangeSorting, SetAnnotationDisplay, KeepSelectedImages, MoveKeptImagesHere, ApplyWindowingPreset,
-    ShowWindowingPresetSheet, ConfigureModalities, ZoomOrTool, ResetViewParameter, StartOrthoViewIntegration,
-    SendSelectedInstanceKeys, SearchStudyReports, ShowHideImagesDialog, StartMediCADIntegration, ExportToSite,
-    SelectExportFolder, OpenMferECG, StartQMassIntegration, SendEmail, OnMenuTallKid, DSA_Multiframe, SendToQze,
-    StartMosaren, SendCriticalResult, SendStudyKeyNotice, SendStudyUIDToViewer, ToggleScoutSync, ShowSeriesPreview,
-    StartVCeph, SendStudyStatus, SendStudyKey1969, StartDrCeph, ApplyCustomZoom, OnMenuSRView, OpenECGDocument,
-    ShareImage, VolumeMeasureManager, PasteAnnotations, CopyRegionToClipboard, ScoutManager,
-    CopySelectedImagesToClipboard, CopyToClipboard, UploadCaptures,
+    ApplyPresentationState,
+    ShowSettingsSheet,
+    ProcessKeyObjectCommand,
+    SelectImages,
+    CaptureImageOnly,
+    Capture,
+    SetOverlayDisplay,
+    ShowStudyPreview,
+    SetDemographicDisplay,
+    MoveSelectedImagesFirst,
+    MoveSelectedImagesLast,
+    ChangeSorting,
+    SetAnnotationDisplay,
+    KeepSelectedImages,
+    MoveKeptImagesHere,
+    ApplyWindowingPreset,
+    ShowWindowingPresetSheet,
+    ConfigureModalities,
+    ZoomOrTool,
+    ResetViewParameter,
+    StartOrthoViewIntegration,
+    SendSelectedInstanceKeys,
+    SearchStudyReports,
+    ShowHideImagesDialog,
+    StartMediCADIntegration,
+    ExportToSite,
+    SelectExportFolder,
+    OpenMferECG,
+    StartQMassIntegration,
+    SendEmail,
+    OnMenuTallKid,
+    DSA_Multiframe,
+    SendToQze,
+    StartMosaren,
+    SendCriticalResult,
+    SendStudyKeyNotice,
+    SendStudyUIDToViewer,
+    ToggleScoutSync,
+    ShowSeriesPreview,
+    StartVCeph,
+    SendStudyStatus,
+    SendStudyKey1969,
+    StartDrCeph,
+    ApplyCustomZoom,
+    OnMenuSRView,
+    OpenECGDocument,
+    ShareImage,
+    VolumeMeasureManager,
+    PasteAnnotations,
+    CopyRegionToClipboard,
+    ScoutManager,
+    CopySelectedImagesToClipboard,
+    CopyToClipboard,
+    UploadCaptures,
 };
 
 // One score of the peer-review list: a review code and its description.
@@ -121,7 +165,6 @@ public:
     int GetSyncValue() const { return m_syncValue; }
 
 protected:
-
     int m_dragRows = 1;
     int m_dragCols = 1;
     int m_selectedComponent = -1;

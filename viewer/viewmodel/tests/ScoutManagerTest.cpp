@@ -135,10 +135,11 @@ TEST(ScoutNormalTest, ClassesOfNormals)
         double x, y, z;
         int orientation;
     };
-    const Case cases[] = {{0, 0, 1, 2},   {1, 0, 0, 0},      {0, 1, 0, 1},   {0, 0, -1, 2}, {-1, 0, 0, 0},
+    const Case cases[] = {{0, 0, 1, 2},     {1, 0, 0, 0},      {0, 1, 0, 1},       {0, 0, -1, 2}, {-1, 0, 0, 0},
                           {0.6, 0.8, 0, 0}, {0.6, -0.8, 0, 1}, {0.5, 0.5, 0.7, 0}, {0, 0, 0, 2}};
     for (const Case& c : cases)
-        EXPECT_EQ(CVScoutManager::ClassifyNormal(CVVect4D(c.x, c.y, c.z, 0)), c.orientation) << c.x << " " << c.y << " " << c.z;
+        EXPECT_EQ(CVScoutManager::ClassifyNormal(CVVect4D(c.x, c.y, c.z, 0)), c.orientation)
+            << c.x << " " << c.y << " " << c.z;
 }
 
 // pydicom writes series of two images each; numpy gives each image's normal.
@@ -197,7 +198,8 @@ TEST_F(ScoutManagerTest, PlanesAreThePositionsAndCrossProductsOfTheImages)
         << output;
     std::vector<Expected> expected;
     std::istringstream lines(output);
-    for (Expected e; lines >> e.path >> e.values[0] >> e.values[1] >> e.values[2] >> e.values[3] >> e.values[4] >> e.values[5];)
+    for (Expected e;
+         lines >> e.path >> e.values[0] >> e.values[1] >> e.values[2] >> e.values[3] >> e.values[4] >> e.values[5];)
         expected.push_back(e);
     ASSERT_EQ(expected.size(), 10u);
 
@@ -216,10 +218,10 @@ TEST_F(ScoutManagerTest, PlanesAreThePositionsAndCrossProductsOfTheImages)
     unknownInList.AddTail(L"2.25.9.1");
     unknownInList.AddTail(L"2.25.9.77");
     oneListed.AddTail(L"2.25.9.4");
-    layout.records = {Record(L"2.25.9", L"2.25.9.0"), Record(L"2.25.9", L"2.25.9.2"), Record(L"2.25.9", L"2.25.9.77"),
-                      Record(L"9.9", L"9.9"), Record(L"2.25.9", L"2.25.9.3"), Record(L"2.25.9", L"2.25.9"),
-                      Record(L"2.25.9", L"2.25.9.3+1"), Record(L"2.25.9", L"2.25.9.1+77"),
-                      Record(L"2.25.9", L"2.25.9.0")};
+    layout.records = {
+        Record(L"2.25.9", L"2.25.9.0"),   Record(L"2.25.9", L"2.25.9.2"),    Record(L"2.25.9", L"2.25.9.77"),
+        Record(L"9.9", L"9.9"),           Record(L"2.25.9", L"2.25.9.3"),    Record(L"2.25.9", L"2.25.9"),
+        Record(L"2.25.9", L"2.25.9.3+1"), Record(L"2.25.9", L"2.25.9.1+77"), Record(L"2.25.9", L"2.25.9.0")};
     layout.records[6].SeriesUIDs = &combinedList;
     layout.records[7].SeriesUIDs = &unknownInList;
     layout.records[8].SeriesUIDs = &oneListed;
@@ -230,7 +232,8 @@ TEST_F(ScoutManagerTest, PlanesAreThePositionsAndCrossProductsOfTheImages)
     EXPECT_EQ(sets[2]->monitorIndex, 4) << "the sets after the unknown series are still built";
     const auto check = [&](const _SCOUT_INFO& info, const Expected& e) {
         SCOPED_TRACE(e.path);
-        const double got[6] = {info.position.x, info.position.y, info.position.z, info.normal.x, info.normal.y, info.normal.z};
+        const double got[6] = {info.position.x, info.position.y, info.position.z,
+                               info.normal.x,   info.normal.y,   info.normal.z};
         for (int k = 0; k < 6; ++k)
             EXPECT_NEAR(got[k], e.values[k], 1e-6);
         for (double v : got)

@@ -228,7 +228,7 @@ TEST_F(MonitorDataTest, UnitsAreFreedInTheirOrderOnceOutOfTheList)
 {
     const struct {
         const char* what;
-        bool monitorEnds;  // else DeleteFUs
+        bool monitorEnds; // else DeleteFUs
     } cases[] = {{"deleting the units", false}, {"the monitor's end", true}};
     for (const auto& c : cases) {
         log.clear();

@@ -45,7 +45,10 @@ public:
     void SetReferedFileLocation(CString location) { WriteRare().m_strReferedFileLocation = location; }
     CString GetReferedFileLocation() const { return ReadRare().m_strReferedFileLocation; }
     // The logins of the key-object document that refers to this instance, shared with it.
-    void SetReferedShareLogins(const std::vector<std::shared_ptr<const CVShareLogin>>& logins) { m_referedLogins = logins; }
+    void SetReferedShareLogins(const std::vector<std::shared_ptr<const CVShareLogin>>& logins)
+    {
+        m_referedLogins = logins;
+    }
     const std::vector<std::shared_ptr<const CVShareLogin>>& GetReferedShareLogins() const { return m_referedLogins; }
     // The file locations of the instance; the first one can be set.
     std::vector<CString>& GetFilePathList() { return m_filePaths; }

@@ -92,7 +92,8 @@ int CVInstanceLocations::ParseFilePathInfo(const CString& fileLocation)
             const int next = codes.Find(L'|', start);
             const CString code = next < 0 ? codes.Mid(start) : codes.Mid(start, next - start);
             m_volumeCodes.push_back(code);
-            m_shareNames.push_back(study != nullptr ? profile->GetVolumeShareName(code, study->GetCSCode()) : CString());
+            m_shareNames.push_back(study != nullptr ? profile->GetVolumeShareName(code, study->GetCSCode())
+                                                    : CString());
             m_filePaths.push_back(path);
             if (next < 0)
                 break;
@@ -137,8 +138,9 @@ int CVInstanceLocations::ParseLoginInfo(CString loginInfo)
     // object: the text itself is not kept.
     const auto add = [this](const CString& record) {
         const int split = record.Find(L'\u0101');
-        m_shareLogins.push_back(split < 0 ? std::make_shared<const CVShareLogin>(CString(), record)
-                                          : std::make_shared<const CVShareLogin>(record.Left(split), record.Mid(split + 1)));
+        m_shareLogins.push_back(split < 0
+                                    ? std::make_shared<const CVShareLogin>(CString(), record)
+                                    : std::make_shared<const CVShareLogin>(record.Left(split), record.Mid(split + 1)));
     };
     const int first = loginInfo.Find(L'\u0202');
     if (first <= 0) {

@@ -34,7 +34,10 @@ public:
     std::vector<CString>& GetFileLocations() { return m_filePaths; }
     std::vector<std::shared_ptr<const CVShareLogin>>& GetShareLogins() { return m_shareLogins; }
     int IsOnCallEnabled() const { return m_nOnCall; }
-    void AddRegionCalInfo(std::unique_ptr<_REGION_CALIBRATION> region) { m_regionCalibrations.push_back(std::move(region)); }
+    void AddRegionCalInfo(std::unique_ptr<_REGION_CALIBRATION> region)
+    {
+        m_regionCalibrations.push_back(std::move(region));
+    }
 
 protected:
     int ParseTransferSyntex(std::wstring_view transferSyntaxes);

@@ -59,7 +59,8 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
     } else {
         m_nInstanceNo = source->m_nInstanceNo;
         for (const auto& frame : source->m_frames)
-            AppendCopiedFrame(std::make_unique<CVDataFrameInfo>(this, frame.get(), frame->GetFrameIndex(), kWholeFrame));
+            AppendCopiedFrame(
+                std::make_unique<CVDataFrameInfo>(this, frame.get(), frame->GetFrameIndex(), kWholeFrame));
         m_nFrameCount = source->m_nFrameCount;
         m_nFramesHeld = source->m_nFramesHeld;
     }
@@ -109,7 +110,8 @@ CVDataInstanceInfo::CVDataInstanceInfo(CVDataInstanceInfo* source, CVDataSeriesI
         }
     } else {
         for (const auto& frame : source->m_frames)
-            AppendCopiedFrame(std::make_unique<CVDataFrameInfo>(this, frame.get(), frame->GetFrameIndex(), kWholeFrame));
+            AppendCopiedFrame(
+                std::make_unique<CVDataFrameInfo>(this, frame.get(), frame->GetFrameIndex(), kWholeFrame));
         m_nFrameCount = source->m_nFrameCount;
         m_nFramesHeld = source->m_nFramesHeld;
         WriteRare().m_strOldAnnotation = source->ReadRare().m_strOldAnnotation;
@@ -237,7 +239,8 @@ void CVInstanceReaders::FinishCopy(const CVDataInstanceInfo* source)
         m_pParentSeries->SetMultiFrameFlag(m_nFrameCount > 1 ? 1 : 0);
         if (m_pParentSeries->GetModality().Find(L"MG") >= 0)
             m_nHeaderProcess = 1;
-        const bool intraOral = m_pParentSeries->GetModality() == L"IO" || m_strSOPClassUID == L"1.2.840.10008.5.1.4.1.1.1.3";
+        const bool intraOral =
+            m_pParentSeries->GetModality() == L"IO" || m_strSOPClassUID == L"1.2.840.10008.5.1.4.1.1.1.3";
         if (intraOral && !ReadRare().m_strImageComment.IsEmpty() && m_pParentSeries->IsFMXType() == 0)
             m_pParentSeries->SetFMXType(1);
     }

@@ -323,8 +323,8 @@ void CVInstanceReaders::ReadFirstOverlay(CDcmObject* header, bool rowsOnly)
         header->GetValue(OverlayTag(group, 0x1303), WriteRare().m_strOverlayROISD.Fill());
         header->GetValue(OverlayTag(group, 0x0015), &m_nOverlayFrames);
         header->GetValue(OverlayTag(group, 0x0051), &m_nOverlayImageFrameOrigin);
-        const bool empty = rowsOnly ? m_nOverlayRows < 1
-                                    : m_nOverlayRows < 1 || m_nOverlayColumns < 1 || m_nOverlayBitsAllocated < 1;
+        const bool empty =
+            rowsOnly ? m_nOverlayRows < 1 : m_nOverlayRows < 1 || m_nOverlayColumns < 1 || m_nOverlayBitsAllocated < 1;
         m_nOverlayKind = empty ? 0 : (m_nOverlayBitPosition != 0 ? 2 : 1);
         return;
     }
@@ -390,7 +390,7 @@ void CVInstanceReaders::UpdatePixelRecordSizes(CLData* record, int frameIndex)
 }
 
 void CVInstanceReaders::LayOutFrames(CDcmObject* header, unsigned char* fileImage, unsigned long length,
-                                      unsigned long headerEnd)
+                                     unsigned long headerEnd)
 {
     CDcmApp* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
     if (app == nullptr)
@@ -779,8 +779,12 @@ void CVInstanceReaders::RefreshCineAttributes(CDcmObject* header)
         unsigned long tag;
         CVRareText* field;
     } texts[] = {
-        {0x00181510, &rare.m_strPrimaryAngle},  {0x00181511, &rare.m_strSecondaryAngle}, {0x00082120, &rare.m_strStageName},
-        {0x00082122, &rare.m_strStageNumber},   {0x00082124, &rare.m_strNumberOfStages}, {0x00082128, &rare.m_strViewNumber},
+        {0x00181510, &rare.m_strPrimaryAngle},
+        {0x00181511, &rare.m_strSecondaryAngle},
+        {0x00082120, &rare.m_strStageName},
+        {0x00082122, &rare.m_strStageNumber},
+        {0x00082124, &rare.m_strNumberOfStages},
+        {0x00082128, &rare.m_strViewNumber},
         {0x0008212A, &rare.m_strNumberOfViewsInStage},
     };
     for (const auto& text : texts)
@@ -851,7 +855,7 @@ void CVInstanceReaders::GetDisplayFrameRate(CDcmObject* header)
     int rate = 0;
     m_nDisplayFrameRate =
         header->GetValue(instanceinfodicom::kRecommendedDisplayFrameRate, &rate) == DCM_SUCCESS && rate >= 1 ? rate
-                                                                                                              : -1;
+                                                                                                             : -1;
 }
 
 void CVInstanceReaders::GetFrameTime(CDcmObject* header)

@@ -185,8 +185,8 @@ void CVInstanceReaders::ComputeMagnification(CDcmObject* header)
     // The maker's rule only for a Manufacturer that was read and matches: an unreadable one
     // says nothing about who made the image.
     CString manufacturer;
-    const bool geRule = option && header->GetValue(kManufacturer, manufacturer) == DCM_SUCCESS &&
-                        manufacturer == L"GE MEDICAL SYSTEMS";
+    const bool geRule =
+        option && header->GetValue(kManufacturer, manufacturer) == DCM_SUCCESS && manufacturer == L"GE MEDICAL SYSTEMS";
     if (!geRule && !spacingCondition) {
         m_dMagFactor = 1.0;
         return;
@@ -234,7 +234,8 @@ void CVInstanceReaders::OrientThumbnail(CDcmObject* header)
         if (option != 0)
             mirror = 1 - mirror;
         int rotated = 0;
-        if (second == L"HR" || second == L"HL" || second == L"H" || ((second == L"L" || second == L"R") && second == lat)) {
+        if (second == L"HR" || second == L"HL" || second == L"H" ||
+            ((second == L"L" || second == L"R") && second == lat)) {
             rotated = 1;
             m_nThumbRotate = 180;
         }
@@ -262,7 +263,8 @@ void CVInstanceReaders::UpdateHeaderInfo()
         std::vector<CString> values;
         for (int start = 0;;) {
             const int slash = m_strImageType.Get().Find(L'/', start);
-            values.push_back(slash < 0 ? m_strImageType.Get().Mid(start) : m_strImageType.Get().Mid(start, slash - start));
+            values.push_back(slash < 0 ? m_strImageType.Get().Mid(start)
+                                       : m_strImageType.Get().Mid(start, slash - start));
             if (slash < 0)
                 break;
             start = slash + 1;
@@ -300,8 +302,8 @@ int CVDataInstanceInfo::GetMammoMGType()
 int CVInstanceReaders::CheckValidateImgCommentFMX(CString& fmxType, CString& templateType, CString& toothCodes)
 {
     using namespace instanceinfomammo;
-    static const wchar_t* const canines[] = {L"13:", L"23:", L"33:", L"43:", L"91:", L"92:",
-                                             L"93:", L"95:", L"96:", L"97:"};
+    static const wchar_t* const canines[] = {L"13:", L"23:", L"33:", L"43:", L"91:",
+                                             L"92:", L"93:", L"95:", L"96:", L"97:"};
     static const wchar_t* const biteWings[] = {L"91:", L"92:", L"93:", L"95:", L"96:", L"97:"};
     bool valid = false;
     if (fmxType == L"FMX18" || fmxType == L"1" || templateType == L"FMX18" || templateType == L"1") {

@@ -159,8 +159,8 @@ IXMLDOMNodePtr NextNamed(const CXmlChildren& children, std::string_view name, in
 // The photometric interpretation of a packed code; null for a code of none.
 LPCWSTR PhotometricOf(int code)
 {
-    static const wchar_t* const kNames[] = {L"",         L"MONOCHROME1",  L"MONOCHROME2",    L"RGB",
-                                            L"PALETTE_COLOR", L"YBR_FULL", L"YBR_FULL_422", L"YBR_PARTIAL_422"};
+    static const wchar_t* const kNames[] = {L"",         L"MONOCHROME1",  L"MONOCHROME2",    L"RGB", L"PALETTE_COLOR",
+                                            L"YBR_FULL", L"YBR_FULL_422", L"YBR_PARTIAL_422"};
     return code >= 0 && code < 8 ? kNames[code] : nullptr;
 }
 
@@ -277,8 +277,8 @@ void CVInstanceReaders::ReadInstanceNode(const IXMLDOMNodePtr& node)
         WriteRare().m_strViewPosition = m_pParentSeries->GetSeriesViewPos();
         const CString modality = m_pParentSeries->GetModality();
         WriteRare().m_strProtocolName = modality.CompareNoCase(L"CR") == 0 || modality.CompareNoCase(L"DR") == 0
-                                ? CString()
-                                : m_pParentSeries->GetSeriesProtocolName();
+                                            ? CString()
+                                            : m_pParentSeries->GetSeriesProtocolName();
     }
     if (!node) {
         BuildFramesFromXml(nullptr);
@@ -434,7 +434,8 @@ void CVInstanceReaders::BuildFramesFromXml(const CXmlChildren* children)
     if (m_nOpenType == 1) {
         for (long i = 0; i < listed; ++i) {
             const IXMLDOMNodePtr text = NextNamed(*children, "frame_info", textAt);
-            AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(&Self(), static_cast<unsigned int>(i), text, 1), true, 0);
+            AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(&Self(), static_cast<unsigned int>(i), text, 1),
+                                  true, 0);
         }
         if (listed == 0) {
             auto frame = std::make_unique<CVDataFrameInfo>(&Self(), static_cast<const CVDataFrameInfo*>(nullptr), 0, 1);
@@ -584,10 +585,11 @@ int CVInstanceReaders::ParseImageInfo(std::wstring_view text)
     m_dAspectVertical = 1.0;
     if (position <= length) {
         const int bar = FindFrom(all, L'|', position);
-        const std::wstring_view ratio =
-            all.substr(static_cast<size_t>(position), bar < 0 ? std::wstring_view::npos : static_cast<size_t>(bar - position));
+        const std::wstring_view ratio = all.substr(
+            static_cast<size_t>(position), bar < 0 ? std::wstring_view::npos : static_cast<size_t>(bar - position));
         const size_t backslash = ratio.find(L'\\');
-        const std::wstring_view vertical = backslash == std::wstring_view::npos ? std::wstring_view() : ratio.substr(0, backslash);
+        const std::wstring_view vertical =
+            backslash == std::wstring_view::npos ? std::wstring_view() : ratio.substr(0, backslash);
         const std::wstring_view horizontal = backslash == std::wstring_view::npos ? ratio : ratio.substr(backslash + 1);
         if (burn && !vertical.empty())
             m_dAspectVertical = ToDouble(vertical);
@@ -665,9 +667,11 @@ void CVInstanceReaders::ReadAcquisitionFields(std::wstring_view text, int extraC
     CVRareText* const first[] = {&rare.m_strScanningSequence, &rare.m_strSequenceVariant, &rare.m_strRepetitionTime,
                                  &rare.m_strInversionTime,    &rare.m_strAngioFlag,       &rare.m_strFlipAngle,
                                  &rare.m_strScanOptions,      &rare.m_strAcquisitionType, &rare.m_strImagingFrequency};
-    CVRareText* const second[] = {&rare.m_strEchoTrainLength,   &rare.m_strPercentSampling,         &rare.m_strPercentPhase,
-                                  &rare.m_strHeartRate,         &rare.m_strReceiveCoil,             &rare.m_strTransmitCoil,
-                                  &rare.m_strAcquisitionMatrix, &rare.m_strPhaseEncodingDirection, &rare.m_strContrastBolusAgent};
+    CVRareText* const second[] = {&rare.m_strEchoTrainLength,   &rare.m_strPercentSampling,
+                                  &rare.m_strPercentPhase,      &rare.m_strHeartRate,
+                                  &rare.m_strReceiveCoil,       &rare.m_strTransmitCoil,
+                                  &rare.m_strAcquisitionMatrix, &rare.m_strPhaseEncodingDirection,
+                                  &rare.m_strContrastBolusAgent};
     CVRareText* const third[] = {&rare.m_strSequenceName, &rare.m_strXRayTubeCurrent, &rare.m_strSensitivity};
     int position = 0;
     std::wstring_view field;
@@ -715,7 +719,8 @@ void CVInstanceReaders::ReadAcquisitionFields(std::wstring_view text, int extraC
             StoreText(text.substr(static_cast<size_t>(position)), WriteRare().m_strImageComment);
         return;
     }
-    StoreText(text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position)), WriteRare().m_strImageComment);
+    StoreText(text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position)),
+              WriteRare().m_strImageComment);
     position = end + 1;
     if (Take(text, position, L':', false, field))
         StoreText(field, WriteRare().m_strExposure);
@@ -775,7 +780,8 @@ int CVInstanceReaders::ParseImageInfo2(std::wstring_view all)
             lastFound = next >= 0;
             if (!lastFound)
                 break;
-            const std::wstring_view part = all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position));
+            const std::wstring_view part =
+                all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position));
             position = next + 1;
             if (part.empty())
                 break;
@@ -783,11 +789,13 @@ int CVInstanceReaders::ParseImageInfo2(std::wstring_view all)
                 WriteRare().m_strGantryAngle.Assign(part);
         }
         CString field;
-        const bool viewTypes = position <= length && all.find(L"#;", static_cast<size_t>(position)) != std::wstring_view::npos;
+        const bool viewTypes =
+            position <= length && all.find(L"#;", static_cast<size_t>(position)) != std::wstring_view::npos;
         if (viewTypes) {
             const int next = FindFrom(all, L':', position);
             lastFound = next >= 0;
-            CString views(all.substr(static_cast<size_t>(position), next < 0 ? std::wstring_view::npos : static_cast<size_t>(next - position)));
+            CString views(all.substr(static_cast<size_t>(position),
+                                     next < 0 ? std::wstring_view::npos : static_cast<size_t>(next - position)));
             position = next < 0 ? length + 1 : next + 1;
             if (!views.IsEmpty()) {
                 if (views.Right(1) != L"@")
@@ -806,7 +814,8 @@ int CVInstanceReaders::ParseImageInfo2(std::wstring_view all)
         }
         const int next = position <= length ? FindFrom(all, L':', position) : -1;
         if (lastFound && next >= 0) {
-            StoreText(all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position)), WriteRare().m_strImageLaterality);
+            StoreText(all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position)),
+                      WriteRare().m_strImageLaterality);
             StoreText(all.substr(static_cast<size_t>(next) + 1), WriteRare().m_strPresentationIntentType);
         }
     }
@@ -817,7 +826,8 @@ int CVInstanceReaders::ParseImageInfo2(std::wstring_view all)
         return 2;
     if (Self().IsHSMVolumeLocation() != 0)
         return 0;
-    if (!ReadRare().m_strFMXType.IsEmpty() && !ReadRare().m_strFMXTemplateType.IsEmpty() && !ReadRare().m_strImageComment.IsEmpty()) {
+    if (!ReadRare().m_strFMXType.IsEmpty() && !ReadRare().m_strFMXTemplateType.IsEmpty() &&
+        !ReadRare().m_strImageComment.IsEmpty()) {
         if (m_pParentSeries != nullptr) {
             m_pParentSeries->SetBodyPart(ReadRare().m_strFMXType);
             if (m_pParentSeries->GetFMXTemplateType().IsEmpty())
@@ -875,18 +885,41 @@ int CVInstanceReaders::ParseRegionCalibration(const CString& text)
         CString value;
         for (int field = 1; field <= 15 && Take(record, at, L':', false, value); ++field) {
             switch (field) {
-            case 1: region->left = ToInt(value); break;
-            case 2: region->top = ToInt(value); break;
-            case 3: region->right = ToInt(value); break;
-            case 4: region->bottom = ToInt(value); break;
-            case 5: region->xUnits = static_cast<WORD>(ToInt(value)); break;
-            case 6: region->yUnits = static_cast<WORD>(ToInt(value)); break;
-            case 7: region->xDelta = ToDouble(value); break;
-            case 8: region->yDelta = ToDouble(value); break;
-            case 13: region->value13 = static_cast<WORD>(ToInt(value)); break;
-            case 14: region->value14 = static_cast<WORD>(ToInt(value)); break;
-            case 15: region->regionKind = static_cast<WORD>(ToInt(value)); break;
-            default: break;
+            case 1:
+                region->left = ToInt(value);
+                break;
+            case 2:
+                region->top = ToInt(value);
+                break;
+            case 3:
+                region->right = ToInt(value);
+                break;
+            case 4:
+                region->bottom = ToInt(value);
+                break;
+            case 5:
+                region->xUnits = static_cast<WORD>(ToInt(value));
+                break;
+            case 6:
+                region->yUnits = static_cast<WORD>(ToInt(value));
+                break;
+            case 7:
+                region->xDelta = ToDouble(value);
+                break;
+            case 8:
+                region->yDelta = ToDouble(value);
+                break;
+            case 13:
+                region->value13 = static_cast<WORD>(ToInt(value));
+                break;
+            case 14:
+                region->value14 = static_cast<WORD>(ToInt(value));
+                break;
+            case 15:
+                region->regionKind = static_cast<WORD>(ToInt(value));
+                break;
+            default:
+                break;
             }
         }
         m_regionCalibrations.push_back(std::move(region));
@@ -913,8 +946,8 @@ int CVInstanceReaders::ParseVideoInfo(const CString& text)
     if (!frameTime.IsEmpty())
         WriteRare().m_strFrameTime.Format(L"%f", ToDouble(frameTime));
     RareTexts& rare = WriteRare();
-    CVRareText* const texts[] = {&rare.m_strPrimaryAngle,   &rare.m_strSecondaryAngle, &rare.m_strStageName,
-                                 &rare.m_strStageNumber,    &rare.m_strNumberOfStages, &rare.m_strViewNumber,
+    CVRareText* const texts[] = {&rare.m_strPrimaryAngle,        &rare.m_strSecondaryAngle, &rare.m_strStageName,
+                                 &rare.m_strStageNumber,         &rare.m_strNumberOfStages, &rare.m_strViewNumber,
                                  &rare.m_strNumberOfViewsInStage};
     for (CVRareText* target : texts) {
         target->Empty();
@@ -959,7 +992,7 @@ int CVInstanceReaders::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
     CString info;
     ReadChild(children, "image_info", info);
     if (!info.IsEmpty()) {
-    int position = 0;
+        int position = 0;
         CString field;
         m_nOldFlip = 0;
         m_nOriginalFlip = 0;
@@ -999,11 +1032,12 @@ int CVInstanceReaders::WritePSInfo(IXMLDOMNodePtr seriesElement)
     const int flip = m_nRotateFlipUpdated != 0 ? m_nOldFlip : m_nOriginalFlip;
     const int rotate = m_nRotateFlipUpdated != 0 ? m_nOldRotate : m_nOriginalRotate;
     const int inverse = m_nInverseUpdated != 0 ? m_nOldInverse : m_nOriginalInverse;
-    const CString annotation = m_nAnnotationUpdated != 0 ? ReadRare().m_strOldAnnotation : ReadRare().m_strOriginalAnnotation;
+    const CString annotation =
+        m_nAnnotationUpdated != 0 ? ReadRare().m_strOldAnnotation : ReadRare().m_strOriginalAnnotation;
     const bool ordinalUpdated = m_pParentSeries != nullptr && m_pParentSeries->IsOrdinalUpdated() != 0;
     const int ordinal = ordinalUpdated ? m_nOrdinal : m_nOriginalOrdinal;
-    const int flags = (flip != 0 ? 16 : 0) + (inverse != 0 ? 4 : 0) + (m_nOldHide != 0 ? 256 : 0) +
-                      (m_nKOMarked != 0 ? 8 : 0);
+    const int flags =
+        (flip != 0 ? 16 : 0) + (inverse != 0 ? 4 : 0) + (m_nOldHide != 0 ? 256 : 0) + (m_nKOMarked != 0 ? 8 : 0);
     const int rotation = annotation.GetLength() * 1000 + rotate;
     CString info;
     if (m_pParentSeries != nullptr && m_pParentSeries->IsKOSeries() != 0)

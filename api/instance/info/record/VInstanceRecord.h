@@ -185,7 +185,7 @@ protected:
     struct GSPSLinksDeleter {
         void operator()(GSPSLinks* links) const;
     };
-    std::unique_ptr<GSPSLinks, GSPSLinksDeleter> m_pGSPSLinks;  // created on first use
+    std::unique_ptr<GSPSLinks, GSPSLinksDeleter> m_pGSPSLinks; // created on first use
     int m_nKOState = 0;
     int m_nKOMarked = 0;
     std::vector<std::shared_ptr<const CVShareLogin>> m_referedLogins;

@@ -148,7 +148,9 @@ TEST_F(ActionTest, TheDisplayCycleWalksTheFourStatesAndSaysWhatFollows)
     option->seconds = 1.0F;
     host.properties.AddProperties(L"OPTION", option);
     CV2DParamSet* set = unit.GetParamSet();
-    auto write = [set](UINT id, int value) { set->SetParam(CVParamIDGen::GenID(CString(), 0, id, -1), &value, nullptr); };
+    auto write = [set](UINT id, int value) {
+        set->SetParam(CVParamIDGen::GenID(CString(), 0, id, -1), &value, nullptr);
+    };
     auto read = [set](UINT id) {
         int value = -1;
         set->GetParam(CVParamIDGen::GenID(CString(), 0, id, -1), &value, nullptr);

@@ -71,9 +71,9 @@ public:
         calls.push_back({operation, first, second});
         // The zoom configuration, the preset sheet, the modality list, the e-mail and the
         // hide/show dialogs are modal dialogs of their own tests.
-        if ((operation == V2DOperation::ZoomOrTool && first == 250) || operation == V2DOperation::ShowWindowingPresetSheet ||
-            operation == V2DOperation::ConfigureModalities || operation == V2DOperation::SendEmail ||
-            operation == V2DOperation::ShowHideImagesDialog)
+        if ((operation == V2DOperation::ZoomOrTool && first == 250) ||
+            operation == V2DOperation::ShowWindowingPresetSheet || operation == V2DOperation::ConfigureModalities ||
+            operation == V2DOperation::SendEmail || operation == V2DOperation::ShowHideImagesDialog)
             return 2;
         return CV2DView::RunOperation(operation, first, second);
     }
@@ -134,27 +134,48 @@ TEST_F(CommandTest, IdsReachTheirOperations)
         Op operation;
         int first, second;
     } cases[] = {
-        {100, Op::ApplyPresentationState, 0, 0},   {1000, Op::ApplyPresentationState, 1, 0},
-        {1100, Op::ApplyPresentationState, 101, 0}, {101, Op::ShowSettingsSheet, 0, 0},
-        {102, Op::ProcessKeyObjectCommand, 102, 0}, {106, Op::SelectImages, 106, 0},
-        {127, Op::SetOverlayDisplay, 1, 0},         {128, Op::SetOverlayDisplay, 0, 0},
-        {132, Op::SetDemographicDisplay, 1, 0},     {146, Op::SetAnnotationDisplay, 0, 0},
-        {134, Op::MoveSelectedImagesFirst, 0, 0},   {144, Op::MoveSelectedImagesLast, 0, 0},
-        {135, Op::ChangeSorting, 135, 0},           {147, Op::ChangeSorting, 147, 0},
-        {361, Op::ChangeSorting, 361, 0},           {148, Op::KeepSelectedImages, 0, 0},
-        {150, Op::ApplyWindowingPreset, 0, 0},      {161, Op::ApplyWindowingPreset, 11, 0},
-        {164, Op::ApplyWindowingPreset, -1, 0},     {162, Op::ShowWindowingPresetSheet, 0, 0},
-        {170, Op::ZoomOrTool, 170, 0},              {250, Op::ZoomOrTool, 250, 0},
-        {181, Op::ResetViewParameter, 31101, 0},    {184, Op::StartOrthoViewIntegration, 0, 0},
-        {188, Op::ShowHideImagesDialog, 0, 0},      {194, Op::StartQMassIntegration, 1, 2},
-        {196, Op::StartQMassIntegration, 0, 2},     {199, Op::DSA_Multiframe, 0, 0},
-        {206, Op::SendStudyKeyNotice, 1, 0},        {400, Op::ToggleScoutSync, 0, 0},
-        {403, Op::SendStudyStatus, 192, 0},         {404, Op::SendStudyStatus, 200, 0},
-        {408, Op::StartDrCeph, 408, 0},             {1201, Op::ApplyCustomZoom, 0, 0},
-        {1450, Op::OnMenuSRView, 50, 0},            {1600, Op::OpenECGDocument, 0, 0},
-        {40111, Op::ShareImage, 0, 0},              {32784, Op::VolumeMeasureManager, 32784, 0},
-        {40004, Op::PasteAnnotations, 0, 0},        {40102, Op::ScoutManager, 40102, 0},
-        {40106, Op::CopySelectedImagesToClipboard, 0, 0}, {40107, Op::CopyToClipboard, 2, 0},
+        {100, Op::ApplyPresentationState, 0, 0},
+        {1000, Op::ApplyPresentationState, 1, 0},
+        {1100, Op::ApplyPresentationState, 101, 0},
+        {101, Op::ShowSettingsSheet, 0, 0},
+        {102, Op::ProcessKeyObjectCommand, 102, 0},
+        {106, Op::SelectImages, 106, 0},
+        {127, Op::SetOverlayDisplay, 1, 0},
+        {128, Op::SetOverlayDisplay, 0, 0},
+        {132, Op::SetDemographicDisplay, 1, 0},
+        {146, Op::SetAnnotationDisplay, 0, 0},
+        {134, Op::MoveSelectedImagesFirst, 0, 0},
+        {144, Op::MoveSelectedImagesLast, 0, 0},
+        {135, Op::ChangeSorting, 135, 0},
+        {147, Op::ChangeSorting, 147, 0},
+        {361, Op::ChangeSorting, 361, 0},
+        {148, Op::KeepSelectedImages, 0, 0},
+        {150, Op::ApplyWindowingPreset, 0, 0},
+        {161, Op::ApplyWindowingPreset, 11, 0},
+        {164, Op::ApplyWindowingPreset, -1, 0},
+        {162, Op::ShowWindowingPresetSheet, 0, 0},
+        {170, Op::ZoomOrTool, 170, 0},
+        {250, Op::ZoomOrTool, 250, 0},
+        {181, Op::ResetViewParameter, 31101, 0},
+        {184, Op::StartOrthoViewIntegration, 0, 0},
+        {188, Op::ShowHideImagesDialog, 0, 0},
+        {194, Op::StartQMassIntegration, 1, 2},
+        {196, Op::StartQMassIntegration, 0, 2},
+        {199, Op::DSA_Multiframe, 0, 0},
+        {206, Op::SendStudyKeyNotice, 1, 0},
+        {400, Op::ToggleScoutSync, 0, 0},
+        {403, Op::SendStudyStatus, 192, 0},
+        {404, Op::SendStudyStatus, 200, 0},
+        {408, Op::StartDrCeph, 408, 0},
+        {1201, Op::ApplyCustomZoom, 0, 0},
+        {1450, Op::OnMenuSRView, 50, 0},
+        {1600, Op::OpenECGDocument, 0, 0},
+        {40111, Op::ShareImage, 0, 0},
+        {32784, Op::VolumeMeasureManager, 32784, 0},
+        {40004, Op::PasteAnnotations, 0, 0},
+        {40102, Op::ScoutManager, 40102, 0},
+        {40106, Op::CopySelectedImagesToClipboard, 0, 0},
+        {40107, Op::CopyToClipboard, 2, 0},
     };
     for (const auto& c : cases) {
         RecordingView view;
@@ -168,8 +189,8 @@ TEST_F(CommandTest, IdsReachTheirOperations)
 
 TEST_F(CommandTest, IdsOfNoPassDoNothing)
 {
-    for (int id : {104, 129, 131, 143, 165, 178, 185, 208, 299, 372, 399, 32787, 40010, 40100, 51002, 0, -1,
-                   22999 + 1000000}) {
+    for (int id :
+         {104, 129, 131, 143, 165, 178, 185, 208, 299, 372, 399, 32787, 40010, 40100, 51002, 0, -1, 22999 + 1000000}) {
         RecordingView view;
         host.studyList.sent.clear();
         EXPECT_EQ(view.CmdExcute(id), 2) << id;
@@ -195,9 +216,9 @@ TEST_F(CommandTest, ParametersOfTheCurrentImage)
         UINT param;
         std::optional<int> value;
     } cases[] = {
-        {40000, 11118, {}},
-        {40003, 11125, {}},     {40005, 11136, 40005},  {40007, 11116, 40007},  {50300, 11146, 50300},
-        {50302, 11141, 50302},  {51001, 11116, 51001},  {51006, 11142, 51006},  {183, 10492, 0},
+        {40000, 11118, {}},    {40003, 11125, {}},    {40005, 11136, 40005},
+        {40007, 11116, 40007}, {50300, 11146, 50300}, {50302, 11141, 50302},
+        {51001, 11116, 51001}, {51006, 11142, 51006}, {183, 10492, 0},
     };
     for (const auto& c : cases) {
         set->writes.clear();
@@ -340,8 +361,8 @@ TEST_F(CommandTest, CapturesWaitWithoutBlockingTheLoop)
     MakeUiThread();
     const struct {
         int id, mode;
-    } cases[] = {{121, 10141}, {123, 10142}, {124, 10143}, {126, 10156}, {410, 10166}, {412, 10168}, {413, 10169},
-                 {415, 10170}, {122, 10117}, {411, 10167}};
+    } cases[] = {{121, 10141}, {123, 10142}, {124, 10143}, {126, 10156}, {410, 10166},
+                 {412, 10168}, {413, 10169}, {415, 10170}, {122, 10117}, {411, 10167}};
     std::vector<std::unique_ptr<RecordingView>> views;
     const auto begin = std::chrono::steady_clock::now();
     for (const auto& c : cases) {

@@ -61,10 +61,10 @@ TEST(HideShowImages, EachChoiceNeedsItsRightAndShowingNeedsAHiddenImage)
         int mode;
         bool mayHide, mayShow;
         int hidden;
-        const char* applied;  // empty: nothing changes
+        const char* applied; // empty: nothing changes
     } cases[] = {
-        {1, true, false, 0, "31105 1"},  {1, false, true, 2, ""},        {0, true, true, 2, "31104 0"},
-        {0, true, true, 0, ""},          {0, true, false, 2, ""},        {0, false, true, 1, "31104 0"},
+        {1, true, false, 0, "31105 1"}, {1, false, true, 2, ""}, {0, true, true, 2, "31104 0"},
+        {0, true, true, 0, ""},         {0, true, false, 2, ""}, {0, false, true, 1, "31104 0"},
         {2, true, true, 2, ""},
     };
     for (const auto& c : cases) {

@@ -121,7 +121,8 @@ protected:
         for (int i = 0; i < images; ++i)
             xml += L"<instance><sop_instance_uid>7.1." + std::to_wstring(i) + L"</sop_instance_uid><instance_key>" +
                    std::wstring(instanceKeys) + std::to_wstring(i) + L"</instance_key><image_no>" +
-                   std::to_wstring(i + 1) + L"</image_no><image_info>1|4|3|1|16|12|2|0|1|1\\1</image_info>"
+                   std::to_wstring(i + 1) +
+                   L"</image_no><image_info>1|4|3|1|16|12|2|0|1|1\\1</image_info>"
                    L"<frame_info>1</frame_info></instance>";
         xml += L"</series>";
         IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
@@ -159,7 +160,8 @@ protected:
     {
         std::vector<std::wstring> keys;
         for (int i = 0; i < unit->GetNumOfInstance(); ++i)
-            keys.emplace_back(static_cast<LPCWSTR>(unit->GetInstanceInfo(static_cast<unsigned int>(i))->GetInstanceKey()));
+            keys.emplace_back(
+                static_cast<LPCWSTR>(unit->GetInstanceInfo(static_cast<unsigned int>(i))->GetInstanceKey()));
         return keys;
     }
     int SeriesMarked() { return unit->GetInstanceInfo(0)->GetParentSeries()->IsOrdinalUpdated(); }
@@ -233,7 +235,10 @@ TEST_F(ImageOrder, SharedFileNamesStayInTheTemporaryFolder)
         const wchar_t* studyKey;
         const wchar_t* instanceKeys;
         bool named;
-    } cases[] = {{L"ST1", L"K", true}, {L"..", L"K", false}, {L"ST1", L"a/b", false}, {L"a\\b", L"K", false},
+    } cases[] = {{L"ST1", L"K", true},
+                 {L"..", L"K", false},
+                 {L"ST1", L"a/b", false},
+                 {L"a\\b", L"K", false},
                  {L"ST1", L"x..y", false}};
     for (const auto& c : cases) {
         TearDown();
@@ -285,13 +290,15 @@ TEST(JpegDensity, DensitiesReachTheFileAsPixelsPerInch)
         std::ofstream ppm(folder / "in.ppm", std::ios::binary);
         ppm << "P6\n8 8\n255\n" << std::string(8 * 8 * 3, '\x80');
     }
-    ASSERT_EQ(testkit::RunTool("cjpeg -outfile " + testkit::Quote(folder / "in.jpg") + " " + testkit::Quote(folder / "in.ppm")), 0);
+    ASSERT_EQ(testkit::RunTool("cjpeg -outfile " + testkit::Quote(folder / "in.jpg") + " " +
+                               testkit::Quote(folder / "in.ppm")),
+              0);
     std::ifstream in(folder / "in.jpg", std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(bytes.size(), 20u);
     EXPECT_EQ(CV2DView::SetJpegDensity(bytes.data(), static_cast<int>(bytes.size()), 300, 150), 1);
-    std::ofstream(folder / "out.jpg", std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(folder / "out.jpg", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     std::string identified;
     testkit::RunTool("identify -format '%x %y %U' " + testkit::Quote(folder / "out.jpg"), &identified);
     EXPECT_EQ(identified, "300 150 PixelsPerInch");

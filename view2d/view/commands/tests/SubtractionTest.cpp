@@ -62,8 +62,8 @@ public:
     int SetParam(std::uint64_t id, void* value, void* extra) override
     {
         const unsigned int param = CVParamIDGen::FetchID(id);
-        if (param == 31108 || param == 10406 || param == 31061 || param == 31060 || param == 31107 ||
-            param == 31109 || param == 31120) {
+        if (param == 31108 || param == 10406 || param == 31061 || param == 31060 || param == 31107 || param == 31109 ||
+            param == 31120) {
             const int* in = static_cast<const int*>(value);
             std::string call = std::to_string(param);
             if (in != nullptr)
@@ -152,17 +152,19 @@ protected:
     {
         const fs::path script = dir / (name + ".py");
         const fs::path file = dir / (name + ".dcm");
-        std::ofstream(script) << "import sys\nfrom pydicom.dataset import Dataset, FileMetaDataset\n"
-                                 "from pydicom.sequence import Sequence\nfrom pydicom.uid import ExplicitVRLittleEndian\n"
-                                 "ds = Dataset()\nds.file_meta = FileMetaDataset()\n"
-                                 "ds.file_meta.TransferSyntaxUID = ExplicitVRLittleEndian\n"
-                                 "ds.file_meta.MediaStorageSOPClassUID = '1.2.840.10008.5.1.4.1.1.12.1'\n"
-                                 "ds.file_meta.MediaStorageSOPInstanceUID = '7.1.0'\n"
-                                 "ds.SOPClassUID = '1.2.840.10008.5.1.4.1.1.12.1'\nds.SOPInstanceUID = '7.1.0'\n"
-                                 "ds.Modality = 'XA'\nds.NumberOfFrames = 4\n"
-                              << (mask.empty() ? "" : "m = Dataset()\nm.MaskOperation = 'AVG_SUB'\n" + mask +
-                                                         "\nds.MaskSubtractionSequence = Sequence([m])\n")
-                              << "ds.is_little_endian = True\nds.is_implicit_VR = False\nds.save_as(sys.argv[1], write_like_original=False)\n";
+        std::ofstream(script)
+            << "import sys\nfrom pydicom.dataset import Dataset, FileMetaDataset\n"
+               "from pydicom.sequence import Sequence\nfrom pydicom.uid import ExplicitVRLittleEndian\n"
+               "ds = Dataset()\nds.file_meta = FileMetaDataset()\n"
+               "ds.file_meta.TransferSyntaxUID = ExplicitVRLittleEndian\n"
+               "ds.file_meta.MediaStorageSOPClassUID = '1.2.840.10008.5.1.4.1.1.12.1'\n"
+               "ds.file_meta.MediaStorageSOPInstanceUID = '7.1.0'\n"
+               "ds.SOPClassUID = '1.2.840.10008.5.1.4.1.1.12.1'\nds.SOPInstanceUID = '7.1.0'\n"
+               "ds.Modality = 'XA'\nds.NumberOfFrames = 4\n"
+            << (mask.empty() ? ""
+                             : "m = Dataset()\nm.MaskOperation = 'AVG_SUB'\n" + mask +
+                                   "\nds.MaskSubtractionSequence = Sequence([m])\n")
+            << "ds.is_little_endian = True\nds.is_implicit_VR = False\nds.save_as(sys.argv[1], write_like_original=False)\n";
         if (testkit::RunTool("/usr/bin/python3 " + script.string() + " " + file.string()) != 0)
             return false;
         auto* app = static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp));
@@ -223,8 +225,13 @@ TEST_F(SubtractionTest, ReferenceTokensReadAsNumbersAndNeverCrash)
         const wchar_t* text;
         std::vector<int> frames;
     } cases[] = {
-        {L"2,5", {2, 5}}, {L"3", {3}}, {L"3,", {3}}, {L"", {}}, {L"a,,-3,999", {0, -3, 999}},
-        {L"99999999999999999999", {0}}, {L" 2, 4", {2, 4}},
+        {L"2,5", {2, 5}},
+        {L"3", {3}},
+        {L"3,", {3}},
+        {L"", {}},
+        {L"a,,-3,999", {0, -3, 999}},
+        {L"99999999999999999999", {0}},
+        {L" 2, 4", {2, 4}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CVDlg2DSubtract::ReferenceFrames(c.text), c.frames) << plimsortest::Narrow(c.text);
@@ -256,7 +263,9 @@ TEST_F(SubtractionTest, TheChosenMaskFramesShiftAndRangeReachTheImage)
         {"a,,-3,999", {}, {}, with({"31108 1", "10406 0"})},
         // A frame that never came is given up; Escape ends the mask with the frames in it.
         {"1,2", {MaskWaitOutcome::TimedOut}, {0, 1}, with({"31108 1", "10406 0", "31061 0", "31061 1", "31107 1 0"})},
-        {"1,2,3", {MaskWaitOutcome::Ready, MaskWaitOutcome::Stopped}, {0, 1},
+        {"1,2,3",
+         {MaskWaitOutcome::Ready, MaskWaitOutcome::Stopped},
+         {0, 1},
          with({"31108 1", "10406 0", "31061 0", "31107 1 0", "31061 1"})},
     };
     for (const auto& c : cases) {

@@ -146,8 +146,8 @@ public:
     explicit RecordingSet(const wchar_t* name) : m_name(name) {}
     CString GetName() override { return m_name; }
     int AddImage(CString, CDcmObject*, const _CAPTURE_IMAGE_HEADER&, const unsigned char*) override { return 0; }
-    int AddCapturedImage(CString label, CDcmObject*, void*, _FRAME_INFO* record, unsigned char* pixels, int shown,
-                         int, int, int, int, int) override
+    int AddCapturedImage(CString label, CDcmObject*, void*, _FRAME_INFO* record, unsigned char* pixels, int shown, int,
+                         int, int, int, int) override
     {
         labels.push_back(plimsortest::Narrow(label));
         photometric.push_back(plimsortest::Narrow(record->strPhotometric));
@@ -353,7 +353,7 @@ TEST_F(CellToolsTest, ACtrlDragWindowsToTheValuesOfEverySecondPixelOfTheRegion)
         DWORD tool;
         unsigned int flags;
         POINT from, to;
-        const char* window;  // empty: no windowing
+        const char* window; // empty: no windowing
     } cases[] = {
         // Rows 2, 4 and columns 3, 5 of the region (3, 2)-(7, 6): values 1000 + 10 (x + 16 y).
         {"unsigned above 32767", Ramp(33000, 10), 0, 10101, CL, {3, 2}, {7, 6}, "10004 10703 340,33520"},
@@ -501,7 +501,8 @@ TEST_F(CellToolsTest, TheOutlineShowsTheSelectedImageTheSyncedViewsAndTheScoutMo
     // Drawing closes every hold it took on the active monitor and tells the layout manager
     // nothing else.
     EXPECT_GT(layout.named, 0u);
-    EXPECT_EQ(layout.commands, std::vector<std::string>(layout.named, std::to_string(corbant::kLayoutVirtualMonitorValue)));
+    EXPECT_EQ(layout.commands,
+              std::vector<std::string>(layout.named, std::to_string(corbant::kLayoutVirtualMonitorValue)));
 }
 
 TEST_F(CellToolsTest, CapturesAsShownGoToTheStudysSetOrThePresentations)
@@ -555,8 +556,8 @@ TEST_F(CellToolsTest, CapturesAsShownGoToTheStudysSetOrThePresentations)
     EXPECT_EQ(copies.made, std::vector<std::string>{"7.1.0"});
     EXPECT_EQ(layout.commands, (std::vector<std::string>{"8103 1 7", "8103 1 Presentation"}));
     // Other sub-tools, another button or another tool group take no capture.
-    for (const auto& [group, tool, flags] : {std::tuple{10100u, 10116u, MK_LBUTTON}, {10100u, 10117u, MK_RBUTTON},
-                                             {10200u, 10117u, MK_LBUTTON}}) {
+    for (const auto& [group, tool, flags] :
+         {std::tuple{10100u, 10116u, MK_LBUTTON}, {10100u, 10117u, MK_RBUTTON}, {10200u, 10117u, MK_LBUTTON}}) {
         view.toolGroup = group;
         view.tool = tool;
         EXPECT_EQ(capture->StartDragging(flags, &at), 0);

@@ -81,8 +81,8 @@ public:
             break;
         case 10701:
         case 10702:
-            entry = std::to_string(param) + "@" + std::to_string(index) + " " +
-                    std::to_string(*static_cast<int*>(value));
+            entry =
+                std::to_string(param) + "@" + std::to_string(index) + " " + std::to_string(*static_cast<int*>(value));
             break;
         case 10004:
         case 10008:
@@ -103,8 +103,8 @@ public:
 private:
     static std::string Notice(unsigned int param, int index, const void* value, unsigned int inner)
     {
-        std::string text = "notice " + std::to_string(param) + "@" + std::to_string(index) + " " +
-                           std::to_string(inner) + " ";
+        std::string text =
+            "notice " + std::to_string(param) + "@" + std::to_string(index) + " " + std::to_string(inner) + " ";
         if (inner == 10107 || inner == 10703)
             return text + Pair(value);
         if (inner == 10116) {
@@ -274,67 +274,137 @@ TEST_F(MouseTest, DragsWheelAndKeysReachTheImageOfTheCell)
         {"left scroll by -7", 10105, {}, false, Drag(L, {{0, -7}}, {0, -7}), {"scroll -5"}},
         {"left scroll by 0", 10105, {}, false, Drag(L, {{3, 0}}, {3, 0}), {}},
         {"left scroll by 1 and 6", 10105, {}, false, Drag(L, {{0, 1}, {0, 7}}, {0, 7}), {"scroll 1", "scroll 5"}},
-        {"right scroll 20, speed 0", 10101, {{10200, 3}, {10114, 0}}, false, Drag(R, {{0, 20}}, {0, 20}),
-         {"scroll 3"}},
-        {"right scroll 10, speed 0", 10101, {{10200, 3}, {10114, 0}}, false, Drag(R, {{10, 0}}, {10, 0}),
-         {"scroll 2"}},
-        {"right scroll 5, speed 0", 10101, {{10200, 3}, {10114, 0}}, false, Drag(R, {{0, -5}}, {0, -5}),
-         {"scroll -1"}},
-        {"right scroll 2, speed 0", 10101, {{10200, 3}, {10114, 0}}, false, Drag(R, {{0, 2}}, {0, 2}),
-         {"scroll 2"}},
-        {"right scroll 4, speed 2", 10101, {{10200, 3}, {10114, 2}}, false, Drag(R, {{0, 4}}, {0, 4}),
-         {"scroll 3"}},
+        {"right scroll 20, speed 0", 10101, {{10200, 3}, {10114, 0}}, false, Drag(R, {{0, 20}}, {0, 20}), {"scroll 3"}},
+        {"right scroll 10, speed 0", 10101, {{10200, 3}, {10114, 0}}, false, Drag(R, {{10, 0}}, {10, 0}), {"scroll 2"}},
+        {"right scroll 5, speed 0", 10101, {{10200, 3}, {10114, 0}}, false, Drag(R, {{0, -5}}, {0, -5}), {"scroll -1"}},
+        {"right scroll 2, speed 0", 10101, {{10200, 3}, {10114, 0}}, false, Drag(R, {{0, 2}}, {0, 2}), {"scroll 2"}},
+        {"right scroll 4, speed 2", 10101, {{10200, 3}, {10114, 2}}, false, Drag(R, {{0, 4}}, {0, 4}), {"scroll 3"}},
         {"right scroll 4, default speed", 10101, {{10200, 3}}, false, Drag(R, {{4, 1}}, {4, 1}), {"scroll 1"}},
-        {"right drag zooms with the pan tool when opposite", 10103, {{10200, 0}, {10208, 1}}, false,
-         Drag(R, {{0, -9}}, {0, -9}), {"zoom@4 6 at 50,50", "notice 10004@4 10116 0,0 x106"}},
-        {"right drag pans with the zoom tool when opposite", 10102, {{10200, 1}, {10208, 1}}, false,
-         Drag(R, {{3, -2}}, {3, -2}), {"pan@4 3,-2", "notice 10004@4 10107 3,-2"}},
+        {"right drag zooms with the pan tool when opposite",
+         10103,
+         {{10200, 0}, {10208, 1}},
+         false,
+         Drag(R, {{0, -9}}, {0, -9}),
+         {"zoom@4 6 at 50,50", "notice 10004@4 10116 0,0 x106"}},
+        {"right drag pans with the zoom tool when opposite",
+         10102,
+         {{10200, 1}, {10208, 1}},
+         false,
+         Drag(R, {{3, -2}}, {3, -2}),
+         {"pan@4 3,-2", "notice 10004@4 10107 3,-2"}},
         {"right click opens the popup", 10104, {{10200, 2}}, false, Drag(R, {}, {0, 0}), {}},
-        {"right drag of one pixel windows", 10101, {{10200, 2}, {10206, 1}}, false, Drag(R, {{0, 1}}, {0, 1}),
+        {"right drag of one pixel windows",
+         10101,
+         {{10200, 2}, {10206, 1}},
+         false,
+         Drag(R, {{0, 1}}, {0, 1}),
          {"10702@4 1", "notice 10004@4 10703 1,-1"}},
-        {"zoom drag back to the start sends no notice", 10102, {}, false, Drag(L, {{0, -6}, {0, 0}}, {0, 0}),
+        {"zoom drag back to the start sends no notice",
+         10102,
+         {},
+         false,
+         Drag(L, {{0, -6}, {0, 0}}, {0, 0}),
          {"zoom@4 5 at 50,50", "zoom@4 -5 at 50,50"}},
-        {"zoom drag", 10102, {}, false, Drag(L, {{0, -2}}, {0, -2}),
+        {"zoom drag",
+         10102,
+         {},
+         false,
+         Drag(L, {{0, -2}}, {0, -2}),
          {"zoom@4 2 at 50,50", "notice 10004@4 10116 0,0 x102"}},
-        {"pan drag", 10103, {}, false, Drag(L, {{4, 5}, {6, 9}}, {6, 9}),
+        {"pan drag",
+         10103,
+         {},
+         false,
+         Drag(L, {{4, 5}, {6, 9}}, {6, 9}),
          {"pan@4 4,5", "pan@4 2,4", "notice 10004@4 10107 6,9"}},
-        {"alt left drag pans", 10101, {}, true, Drag(L, {{-3, 2}}, {-3, 2}),
+        {"alt left drag pans",
+         10101,
+         {},
+         true,
+         Drag(L, {{-3, 2}}, {-3, 2}),
          {"pan@4 -3,2", "notice 10004@4 10107 -3,2"}},
         {"pointer drag does nothing", 10101, {}, false, Drag(L, {{5, 5}}, {5, 5}), {}},
-        {"both buttons in zoom mode", 10101, {{10240, 1}}, false, Drag(L | R, {{0, 4}}, {0, 4}),
+        {"both buttons in zoom mode",
+         10101,
+         {{10240, 1}},
+         false,
+         Drag(L | R, {{0, 4}}, {0, 4}),
          {"zoom@4 -4 at 50,50", "notice 10004@4 10116 0,0 x96"}},
         // Windowing steps: settings, direction and Ctrl.
-        {"windowing vertical 1", 10104, {{10206, 1}}, false, Drag(L, {{1, 3}}, {1, 3}),
+        {"windowing vertical 1",
+         10104,
+         {{10206, 1}},
+         false,
+         Drag(L, {{1, 3}}, {1, 3}),
          {"10702@4 3", "notice 10004@4 10703 1,-1"}},
-        {"windowing vertical 0 with Ctrl", 10104, {{10206, 0}}, false, Drag(L | C, {{0, 2}}, {0, 2}),
+        {"windowing vertical 0 with Ctrl",
+         10104,
+         {{10206, 0}},
+         false,
+         Drag(L | C, {{0, 2}}, {0, 2}),
          {"10702@4 -20", "notice 10004@4 10703 1,4"}},
-        {"windowing horizontal 3", 10104, {{10205, 3}}, false, Drag(L, {{-6, 1}}, {-6, 1}),
+        {"windowing horizontal 3",
+         10104,
+         {{10205, 3}},
+         false,
+         Drag(L, {{-6, 1}}, {-6, 1}),
          {"10701@4 -6", "notice 10004@4 10703 2,0"}},
-        {"windowing horizontal 2", 10104, {{10205, 2}}, false, Drag(L, {{-4, 1}}, {-4, 1}),
+        {"windowing horizontal 2",
+         10104,
+         {{10205, 2}},
+         false,
+         Drag(L, {{-4, 1}}, {-4, 1}),
          {"10701@4 4", "notice 10004@4 10703 1,0"}},
-        {"windowing vertical other than 0-3", 10104, {{10206, 7}}, false, Drag(L, {{2, 2}}, {2, 2}),
+        {"windowing vertical other than 0-3",
+         10104,
+         {{10206, 7}},
+         false,
+         Drag(L, {{2, 2}}, {2, 2}),
          {"10701@4 2", "notice 10004@4 10703 1,0"}},
-        {"windowing horizontal other than 0-3", 10104, {{10205, -1}}, false, Drag(L, {{5, 0}}, {5, 0}),
+        {"windowing horizontal other than 0-3",
+         10104,
+         {{10205, -1}},
+         false,
+         Drag(L, {{5, 0}}, {5, 0}),
          {"10701@4 -5", "notice 10004@4 10703 2,0"}},
         // The wheel.
         {"wheel scrolls a page", 10101, {}, false, {{mousetest::WheelAt, 0, 0, -120}}, {"scroll 1"}},
         {"wheel up scrolls back", 10101, {}, false, {{mousetest::WheelAt, 0, 0, 120}}, {"scroll -1"}},
-        {"wheel with the pan tool zooms", 10103, {{10130, 1}, {10117, 2}}, false,
+        {"wheel with the pan tool zooms",
+         10103,
+         {{10130, 1}, {10117, 2}},
+         false,
          {{mousetest::WheelAt, 0, 0, 120}, {mousetest::WheelAt, 0, 0, -120}},
          {"notice 10004@4 10101 -10", "notice 10004@4 10101 10"}},
-        {"wheel zoom size 3", 10103, {{10130, 1}, {10117, 3}}, false, {{mousetest::WheelAt, 0, 0, -120}},
+        {"wheel zoom size 3",
+         10103,
+         {{10130, 1}, {10117, 3}},
+         false,
+         {{mousetest::WheelAt, 0, 0, -120}},
          {"notice 10004@4 10101 20"}},
-        {"wheel zoom of unknown size", 10103, {{10130, 1}, {10117, 9}}, false, {{mousetest::WheelAt, 0, 0, -120}},
+        {"wheel zoom of unknown size",
+         10103,
+         {{10130, 1}, {10117, 9}},
+         false,
+         {{mousetest::WheelAt, 0, 0, -120}},
          {"notice 10004@4 10101 0"}},
-        {"ctrl wheel zooms the single cell", 10101, {{10117, 1}}, false, {{mousetest::WheelAt, C, 0, -120}},
+        {"ctrl wheel zooms the single cell",
+         10101,
+         {{10117, 1}},
+         false,
+         {{mousetest::WheelAt, C, 0, -120}},
          {"notice 10004@4 10101 5"}},
-        {"shift wheel scrolls by its own mode", 10101, {{10116, 0}}, false, {{mousetest::WheelAt, S, 0, -120}},
+        {"shift wheel scrolls by its own mode",
+         10101,
+         {{10116, 0}},
+         false,
+         {{mousetest::WheelAt, S, 0, -120}},
          {"scroll 1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings.values = c.settings;
-        settings.values.emplace(10202, 0);  // zoom about the image centre
+        settings.values.emplace(10202, 0); // zoom about the image centre
         mousetest::MouseView view;
         view.tool = c.tool;
         view.alt = c.alt;
@@ -394,9 +464,9 @@ TEST_F(MouseTest, KeysRunTheBoundActionTheWindowingPresetOfAFunctionKeyOrPageThe
         std::set<UINT> systemKeys;
     };
     const Case cases[] = {
-        {116, {4}, {}, {}},           // F5 applies windowing preset 4
-        {112, {0}, {}, {}},           // F1 preset 0
-        {121, {}, {}, {}},            // F10 belongs to the system
+        {116, {4}, {}, {}}, // F5 applies windowing preset 4
+        {112, {0}, {}, {}}, // F1 preset 0
+        {121, {}, {}, {}},  // F10 belongs to the system
         // The bound action of module "2D"; before any press the zoom centre is the initial last point.
         {'Z', {}, {"zoom@4 20 at -1,-1"}, {}},
         {'Q', {}, {}, {}},

@@ -540,9 +540,9 @@ TEST_F(PopupMenuTest, OutsideProgramsTheMachineHasAreOfferedAndReachTheirHandOve
     info.texts[10051] = L"/wmx/WmxInterface";
     info.texts[10055] = L"/mosaren";
     const std::vector<std::pair<std::wstring, UINT>> all = {
-        {L"OrthoView", 184},     {L"mediCAD", 189},       {L"QMass: Study", 193}, {L"QMass: Series", 194},
-        {L"QFlow: Study", 195},  {L"QFlow: Series", 196}, {L"TallKid", 198},      {L"Qze", 202},
-        {L"Mosaren", 203},       {L"VCeph", 402}};
+        {L"OrthoView", 184},    {L"mediCAD", 189},       {L"QMass: Study", 193}, {L"QMass: Series", 194},
+        {L"QFlow: Study", 195}, {L"QFlow: Series", 196}, {L"TallKid", 198},      {L"Qze", 202},
+        {L"Mosaren", 203},      {L"VCeph", 402}};
     EXPECT_EQ(programs(), all);
     // The archive's hand-overs are greyed until its web server is known; VCeph starts without.
     const auto greyed = [&]() {
@@ -605,7 +605,8 @@ TEST_F(PopupMenuTest, OutsideProgramsTheMachineHasAreOfferedAndReachTheirHandOve
     EXPECT_FALSE(HasId(shown.entries, 192));
     plimsor::SetHostInitialised(1);
     view.ShowPopupMenu(CPoint(10, 10));
-    const auto mfer = std::find_if(shown.entries.begin(), shown.entries.end(), [](const Entry& e) { return e.id == 192; });
+    const auto mfer =
+        std::find_if(shown.entries.begin(), shown.entries.end(), [](const Entry& e) { return e.id == 192; });
     ASSERT_NE(mfer, shown.entries.end());
     EXPECT_EQ(mfer->text, Text(1182));
     EXPECT_EQ((mfer - 2)->text, Text(1075));
@@ -854,8 +855,9 @@ TEST_F(PopupMenuTest, AContextToolbarPresetIsOfferedOrTakesTheMenusPlace)
 {
     // A preset without the show switch: the menu offers it at its top, and the entry asks the
     // layout manager for the toolbar at the cursor.
-    plimsortest::XmlSettings offered(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='-1'>"
-                            L"<Simple_Toolbar Context_Toolbar='Reading'/></Toolbar_Preset></General></viewer_config>");
+    plimsortest::XmlSettings offered(
+        L"<viewer_config><General><Toolbar_Preset Show_Context_TB='-1'>"
+        L"<Simple_Toolbar Context_Toolbar='Reading'/></Toolbar_Preset></General></viewer_config>");
     CVGUIControllerManager controllers;
     ToolbarLayout layout;
     g_controllers = &controllers;
@@ -872,15 +874,17 @@ TEST_F(PopupMenuTest, AContextToolbarPresetIsOfferedOrTakesTheMenusPlace)
     EXPECT_EQ(layout.units, std::vector<CString>{L"2D"});
 
     // Shown at the cursor: the toolbar opens in place of the menu.
-    plimsortest::XmlSettings shownAtCursor(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1'>"
-                                  L"<Simple_Toolbar Context_Toolbar='Reading'/></Toolbar_Preset></General></viewer_config>");
+    plimsortest::XmlSettings shownAtCursor(
+        L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1'>"
+        L"<Simple_Toolbar Context_Toolbar='Reading'/></Toolbar_Preset></General></viewer_config>");
     host.objects[corbant::kGlobalSettingManager] = static_cast<IXSettingManager*>(&shownAtCursor);
     EXPECT_EQ(view.ShowPopupMenu(CPoint(10, 10)), 2);
     EXPECT_EQ(shown.calls, 1);
     EXPECT_EQ(layout.units, (std::vector<CString>{L"2D", L"2D"}));
 
     // No preset: neither.
-    plimsortest::XmlSettings none(L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1'/></General></viewer_config>");
+    plimsortest::XmlSettings none(
+        L"<viewer_config><General><Toolbar_Preset Show_Context_TB='1'/></General></viewer_config>");
     host.objects[corbant::kGlobalSettingManager] = static_cast<IXSettingManager*>(&none);
     shown.choose = 0;
     view.ShowPopupMenu(CPoint(10, 10));
@@ -935,22 +939,22 @@ TEST_F(PopupMenuTest, TheMirkonExportWritesTheCurrentImageUncompressedIntoADayFo
     const std::filesystem::path plain = root / "plain.dcm";
     const std::filesystem::path source = root / "source.dcm";
     ASSERT_EQ(Shell("/usr/bin/python3 -c " +
-                    testkit::Quote(std::string(
-                        "import sys, numpy, pydicom\n"
-                        "from pydicom.dataset import Dataset, FileMetaDataset\n"
-                        "from pydicom.uid import ExplicitVRLittleEndian, generate_uid\n"
-                        "m = FileMetaDataset(); m.TransferSyntaxUID = ExplicitVRLittleEndian\n"
-                        "m.MediaStorageSOPClassUID = '1.2.840.10008.5.1.4.1.1.7'\n"
-                        "m.MediaStorageSOPInstanceUID = generate_uid()\n"
-                        "d = Dataset(); d.file_meta = m; d.SOPClassUID = m.MediaStorageSOPClassUID\n"
-                        "d.SOPInstanceUID = m.MediaStorageSOPInstanceUID; d.Modality = 'OT'\n"
-                        "d.StudyInstanceUID = '7'; d.SeriesInstanceUID = '7.1'; d.PatientID = 'P7'\n"
-                        "d.Rows, d.Columns, d.SamplesPerPixel = 6, 8, 1\n"
-                        "d.PhotometricInterpretation = 'MONOCHROME2'\n"
-                        "d.BitsAllocated, d.BitsStored, d.HighBit, d.PixelRepresentation = 16, 12, 11, 0\n"
-                        "d.PixelData = (numpy.arange(48, dtype=numpy.uint16) * 80).tobytes()\n"
-                        "d.is_little_endian = True; d.is_implicit_VR = False\n"
-                        "d.save_as(sys.argv[1], write_like_original=False)\n")) +
+                    testkit::Quote(
+                        std::string("import sys, numpy, pydicom\n"
+                                    "from pydicom.dataset import Dataset, FileMetaDataset\n"
+                                    "from pydicom.uid import ExplicitVRLittleEndian, generate_uid\n"
+                                    "m = FileMetaDataset(); m.TransferSyntaxUID = ExplicitVRLittleEndian\n"
+                                    "m.MediaStorageSOPClassUID = '1.2.840.10008.5.1.4.1.1.7'\n"
+                                    "m.MediaStorageSOPInstanceUID = generate_uid()\n"
+                                    "d = Dataset(); d.file_meta = m; d.SOPClassUID = m.MediaStorageSOPClassUID\n"
+                                    "d.SOPInstanceUID = m.MediaStorageSOPInstanceUID; d.Modality = 'OT'\n"
+                                    "d.StudyInstanceUID = '7'; d.SeriesInstanceUID = '7.1'; d.PatientID = 'P7'\n"
+                                    "d.Rows, d.Columns, d.SamplesPerPixel = 6, 8, 1\n"
+                                    "d.PhotometricInterpretation = 'MONOCHROME2'\n"
+                                    "d.BitsAllocated, d.BitsStored, d.HighBit, d.PixelRepresentation = 16, 12, 11, 0\n"
+                                    "d.PixelData = (numpy.arange(48, dtype=numpy.uint16) * 80).tobytes()\n"
+                                    "d.is_little_endian = True; d.is_implicit_VR = False\n"
+                                    "d.save_as(sys.argv[1], write_like_original=False)\n")) +
                     " " + testkit::Quote(plain) + " && dcmcjpeg " + testkit::Quote(plain) + " " +
                     testkit::Quote(source) + " && echo made"),
               "made\n");

@@ -249,12 +249,14 @@ protected:
         study.SetOpenType(openType);
         std::vector<std::wstring> series = {SeriesXml(L"1.2.826.0.1.3680043.10.7.1", L"CT", images)};
         if (documents) {
-            series.push_back(SeriesXml(L"1.2.826.0.1.3680043.10.7.2", L"SR",
-                                       {{L"1.2.826.0.1.3680043.10.7.2.1" + documentUidTail, (root / "store" / "sr.dcm").wstring()}},
-                                       L"1.2.840.10008.5.1.4.1.1.88.11"));
-            series.push_back(SeriesXml(L"1.2.826.0.1.3680043.10.7.3", L"ECG",
-                                       {{L"1.2.826.0.1.3680043.10.7.3.1" + documentUidTail, (root / "store" / "ecg.dcm").wstring()}},
-                                       L"1.2.840.10008.5.1.4.1.1.9.1.1"));
+            series.push_back(
+                SeriesXml(L"1.2.826.0.1.3680043.10.7.2", L"SR",
+                          {{L"1.2.826.0.1.3680043.10.7.2.1" + documentUidTail, (root / "store" / "sr.dcm").wstring()}},
+                          L"1.2.840.10008.5.1.4.1.1.88.11"));
+            series.push_back(
+                SeriesXml(L"1.2.826.0.1.3680043.10.7.3", L"ECG",
+                          {{L"1.2.826.0.1.3680043.10.7.3.1" + documentUidTail, (root / "store" / "ecg.dcm").wstring()}},
+                          L"1.2.840.10008.5.1.4.1.1.9.1.1"));
         }
         for (const std::wstring& xml : series) {
             IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
@@ -377,8 +379,8 @@ TEST_F(Handover, EcgFileInfoListsEachEcgUnderTheTemplatesNode)
     EXPECT_EQ(XPath(file, "string(//filepath[2]/xmlpath)"), "/m/b.xml");
     EXPECT_EQ(XPath(file, "string(/root/title)"), "EKG");
     // Without the template nothing is saved and the user is told; the arguments still come.
-    EXPECT_EQ(CV2DView::WriteECGFileInfo(L"/m/a.mwf,,/m/a.xml,", Wide(folder / "none" / "Corveth"), Wide(folder)).size(),
-              2U);
+    EXPECT_EQ(
+        CV2DView::WriteECGFileInfo(L"/m/a.mwf,,/m/a.xml,", Wide(folder / "none" / "Corveth"), Wide(folder)).size(), 2U);
     EXPECT_EQ(boxes, std::vector<std::string>{"Failed to Save ECG XML information."});
 }
 
@@ -446,8 +448,9 @@ TEST_F(Handover, DatesTakeTheirPartsFromTheDateItself)
         const wchar_t* eight;
         const wchar_t* vceph;
     };
-    for (const Case& c : {Case{L"20240506", L"20240506", L"2024.05.06"}, Case{L"2024-05-06", L"20240506", L"2024.05.06"},
-                          Case{L"2024.5.6", L"", L"2024.5.6"}, Case{L"", L"", L""}, Case{L"1999/12/31", L"19991231", L"1999.12.31"}}) {
+    for (const Case& c :
+         {Case{L"20240506", L"20240506", L"2024.05.06"}, Case{L"2024-05-06", L"20240506", L"2024.05.06"},
+          Case{L"2024.5.6", L"", L"2024.5.6"}, Case{L"", L"", L""}, Case{L"1999/12/31", L"19991231", L"1999.12.31"}}) {
         EXPECT_EQ(CV2DView::EightDigitDate(c.date), CString(c.eight)) << plimsortest::Narrow(c.date);
         EXPECT_EQ(CV2DView::VCephDate(c.date), CString(c.vceph)) << plimsortest::Narrow(c.date);
     }
@@ -486,7 +489,8 @@ TEST_F(Handover, QMassAndQFlowLoadFromTheVolumesWithTheirScripts)
                                                  "[ACTION_SAVE_REPORT]\ncontent=63\npath=c:\\\nfilename=DEFAULT"}}) {
         EXPECT_EQ(testkit::ReadFileBytes(c.folder / "load.txt"), c.script) << c.folder;
         EXPECT_EQ(DataSet(c.folder / "1.2.826.0.1.3680043.10.7.1.2.dcm"), DataSet(Store("ct2.dcm"))) << c.folder;
-        EXPECT_NE(Output("dcmdump -q " + testkit::Quote(c.folder / "1.2.826.0.1.3680043.10.7.1.1.dcm")).find("LittleEndianExplicit"),
+        EXPECT_NE(Output("dcmdump -q " + testkit::Quote(c.folder / "1.2.826.0.1.3680043.10.7.1.1.dcm"))
+                      .find("LittleEndianExplicit"),
                   std::string::npos);
     }
     // A failed download is told once; the script still names the study's folder.
@@ -557,8 +561,9 @@ TEST_F(Handover, DrCephIsToldNotInstalledAndItsPictureRemoved)
     EXPECT_EQ(view.PrepareDrCephImage(name), 2);
     EXPECT_EQ(name, CString(L"1.2.826.0.1.3680043.10.7.1.1"));
     EXPECT_TRUE(fs::exists(temp / "Drceph" / "1.2.826.0.1.3680043.10.7.1.1.jpg"));
-    EXPECT_EQ(Output("identify -format '%w %h' " + testkit::Quote(temp / "Drceph" / "1.2.826.0.1.3680043.10.7.1.1.jpg")),
-              "64 64");
+    EXPECT_EQ(
+        Output("identify -format '%w %h' " + testkit::Quote(temp / "Drceph" / "1.2.826.0.1.3680043.10.7.1.1.jpg")),
+        "64 64");
     fs::remove(temp / "Drceph" / "1.2.826.0.1.3680043.10.7.1.1.jpg");
     EXPECT_EQ(view.CmdExcute(407), 2);
     EXPECT_EQ(boxes, std::vector<std::string>{" DrCeph is not installed "});
@@ -575,12 +580,12 @@ TEST_F(Handover, TallKidsExchangeFileMakesNothingUp)
         const char* xpath;
         const char* expected;
     };
-    for (const Value& v : {Value{"/BoneAge/Study/PatientName", "Probe^Pat"}, Value{"/BoneAge/Study/PatientSex", "F"},
-                           Value{"/BoneAge/Study/PatientAge", "054Y"}, Value{"/BoneAge/Study/BirthDate", "19700203"},
-                           Value{"/BoneAge/Study/StudyDttm", "20240506"}, Value{"/BoneAge/Study/Bodypart", "HAND"},
-                           Value{"/BoneAge/Study/Series/SeriesDttm", "20240506"},
-                           Value{"/BoneAge/Study/Series/SeriesModality", "CT"},
-                           Value{"/BoneAge/Study/Series/Image/Filename", "study.jpg"}})
+    for (const Value& v :
+         {Value{"/BoneAge/Study/PatientName", "Probe^Pat"}, Value{"/BoneAge/Study/PatientSex", "F"},
+          Value{"/BoneAge/Study/PatientAge", "054Y"}, Value{"/BoneAge/Study/BirthDate", "19700203"},
+          Value{"/BoneAge/Study/StudyDttm", "20240506"}, Value{"/BoneAge/Study/Bodypart", "HAND"},
+          Value{"/BoneAge/Study/Series/SeriesDttm", "20240506"}, Value{"/BoneAge/Study/Series/SeriesModality", "CT"},
+          Value{"/BoneAge/Study/Series/Image/Filename", "study.jpg"}})
         EXPECT_EQ(XPath(file, std::string("string(") + v.xpath + ")"), v.expected) << v.xpath;
     // Missing patient data stay empty: no sample name, number, sex, age or birth date.
     PatientStudy empty;
@@ -601,8 +606,8 @@ public:
     public:
         CString GetName() override { return CString(kStudyUID); }
         int AddImage(CString, CDcmObject*, const _CAPTURE_IMAGE_HEADER&, const unsigned char*) override { return 0; }
-        int AddCapturedImage(CString label, CDcmObject* header, void*, _FRAME_INFO* record, unsigned char* pixels,
-                             int, int, int, int, int, int) override
+        int AddCapturedImage(CString label, CDcmObject* header, void*, _FRAME_INFO* record, unsigned char* pixels, int,
+                             int, int, int, int, int) override
         {
             if (header == nullptr || record == nullptr || pixels == nullptr)
                 return 0;
@@ -661,7 +666,7 @@ TEST_F(Handover, TallKidGetsTheShownImageAndItsExchangeFileInItsFolder)
     ASSERT_GT(store->GetFrameDataCount(), 0);
     CLData* frame = store->LockFrameData(0);
     ASSERT_NE(frame, nullptr);
-    frame->m_bMemoryManaged = 0;  // the test owns the pixels
+    frame->m_bMemoryManaged = 0; // the test owns the pixels
     frame->m_pPixels = shown.data();
     frame->m_nPixelLength = static_cast<DWORD>(shown.size());
     frame->m_nState = 6;
@@ -848,7 +853,8 @@ protected:
         if (!fs::exists("/usr/sbin/Orthanc") || !fs::exists(kPlugin))
             GTEST_SKIP() << "Orthanc with its WADO plug-in is not installed";
         StartOrthanc();
-        MakeStudy(0, {{L"1.2.826.0.1.3680043.10.7.1.1", L"x|V"}, {L"1.2.826.0.1.3680043.10.7.1.2", L"x|V"},
+        MakeStudy(0, {{L"1.2.826.0.1.3680043.10.7.1.1", L"x|V"},
+                      {L"1.2.826.0.1.3680043.10.7.1.2", L"x|V"},
                       {L"1.2.826.0.1.3680043.10.7.1.9", L"x|V"}});
         site.url.Format(L"http://127.0.0.1:%d/", http);
         site.wado = L"/wado";
@@ -862,7 +868,7 @@ protected:
     static int FreePort()
     {
         return std::atoi(Output("/usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind((\"127.0.0.1\", 0)); "
-                             "print(s.getsockname()[1])'")
+                                "print(s.getsockname()[1])'")
                              .c_str());
     }
     void StartOrthanc()
@@ -879,14 +885,15 @@ protected:
                "\"Plugins\": [\""
             << kPlugin << "\"], \"DicomWeb\": {\"Enable\": true, \"EnableWado\": true, \"WadoRoot\": \"/wado\"}}\n";
         pid = std::atoi(Output("setsid /usr/sbin/Orthanc " + testkit::Quote(home / "orthanc.json") + " > " +
-                            testkit::Quote(home / "log") + " 2>&1 & echo $!")
+                               testkit::Quote(home / "log") + " 2>&1 & echo $!")
                             .c_str());
         ASSERT_TRUE(testkit::WaitUntil([&] {
             return testkit::RunTool("curl -sf -o /dev/null http://127.0.0.1:" + std::to_string(http) + "/system") == 0;
         }));
         const std::string send = "storescu -aec HANDOVER 127.0.0.1 " + std::to_string(dicom) + " ";
         ASSERT_TRUE(testkit::WaitUntil([&] {
-            return testkit::RunTool(send + testkit::Quote(Store("ct1.dcm")) + " " + testkit::Quote(Store("ct2.dcm"))) == 0;
+            return testkit::RunTool(send + testkit::Quote(Store("ct1.dcm")) + " " + testkit::Quote(Store("ct2.dcm"))) ==
+                   0;
         }));
     }
     int pid = 0;
@@ -909,14 +916,14 @@ TEST_F(ArchiveHandover, QzeGetsItsFileAndTheDownloadsInAFolderOfItsOwn)
         std::string expected;
     };
     const std::string dump = Output("dcmdump -q +P PatientName +P PatientID +P StudyDate +P AccessionNumber " +
-                                 testkit::Quote(Store("ct1.dcm")) + " | sed 's/.*\\[\\(.*\\)\\].*/\\1/'");
+                                    testkit::Quote(Store("ct1.dcm")) + " | sed 's/.*\\[\\(.*\\)\\].*/\\1/'");
     EXPECT_EQ(dump, "Probe^Pat\nPH1\n20240506\nACC9");
-    for (const Value& v : {Value{"/Qze/Study/PName", "Probe^Pat"}, Value{"/Qze/Study/PID", "PH1"},
-                           Value{"/Qze/Study/StudyDate", "20240506"}, Value{"/Qze/Study/AccNo", "ACC9"},
-                           Value{"/Qze/Option/DeleteTFObject", "Y"}, Value{"/Qze/Destination/AETitle", "QZE_AE"},
-                           Value{"/Qze/Destination/Port", "11112"}, Value{"/Qze/TeachingFile/Author", "Dr Author"},
-                           Value{"/Qze/DICOM/InstanceCount", "2"},
-                           Value{"/Qze/Option/CacheFolder", file.parent_path().string() + "/"}})
+    for (const Value& v :
+         {Value{"/Qze/Study/PName", "Probe^Pat"}, Value{"/Qze/Study/PID", "PH1"},
+          Value{"/Qze/Study/StudyDate", "20240506"}, Value{"/Qze/Study/AccNo", "ACC9"},
+          Value{"/Qze/Option/DeleteTFObject", "Y"}, Value{"/Qze/Destination/AETitle", "QZE_AE"},
+          Value{"/Qze/Destination/Port", "11112"}, Value{"/Qze/TeachingFile/Author", "Dr Author"},
+          Value{"/Qze/DICOM/InstanceCount", "2"}, Value{"/Qze/Option/CacheFolder", file.parent_path().string() + "/"}})
         EXPECT_EQ(XPath(file, std::string("string(") + v.xpath + ")"), v.expected) << v.xpath;
     for (int n = 1; n <= 2; ++n) {
         const fs::path image = XPath(file, "string(/Qze/DICOM/InstanceLocation[" + std::to_string(n) + "])");
@@ -950,8 +957,10 @@ TEST_F(ArchiveHandover, PlanningAndCephalometryProgramsGetEachPathAsOneArgument)
     const fs::path medicad = folder / "medi cad";
     fs::create_directories(machine / "Hectec GmbH");
     std::ofstream(machine / "Hectec GmbH" / "mediCAD.ini")
-        << "[]\nImportDCM=\"" << (medicad / "in").string() << "\"\nExportDCM=\"" << (medicad / "out").string() << "\"\n";
-    std::ofstream(machine / "Hectec GmbH" / "mediCAD II.ini") << "[]\nPath=\"" << (medicad / "program").string() << "\"\n";
+        << "[]\nImportDCM=\"" << (medicad / "in").string() << "\"\nExportDCM=\"" << (medicad / "out").string()
+        << "\"\n";
+    std::ofstream(machine / "Hectec GmbH" / "mediCAD II.ini")
+        << "[]\nPath=\"" << (medicad / "program").string() << "\"\n";
     ::setenv("PELIDOR_MACHINE_REGISTRY", machine.c_str(), 1);
     WriteStub(medicad / "program" / "medi.exe");
     const fs::path ortho = folder / "ortho view";
@@ -977,8 +986,9 @@ TEST_F(ArchiveHandover, PlanningAndCephalometryProgramsGetEachPathAsOneArgument)
         fs::path program;
         std::vector<std::string> log;
     };
-    for (const Vector& v : {Vector{medicad / "program" / "medi.exe", {(medicad / "program").string(), "/Delimg", "/DCM", last}},
-                            Vector{vceph / "VCeph.exe", {vceph.string(), "test.txt"}}})
+    for (const Vector& v :
+         {Vector{medicad / "program" / "medi.exe", {(medicad / "program").string(), "/Delimg", "/DCM", last}},
+          Vector{vceph / "VCeph.exe", {vceph.string(), "test.txt"}}})
         EXPECT_EQ(LogOf(v.program), v.log) << v.program;
     const fs::path parameters = temp / "mediCADParam.XML";
     EXPECT_EQ(XPath(parameters, "string(/medicad/parameters/medicad_import_path)"), (medicad / "in").string());

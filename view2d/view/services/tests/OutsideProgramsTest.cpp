@@ -103,7 +103,8 @@ TEST_F(OutsidePrograms, ReportAndWaveformProgramsStartWithTheirParameters)
     // A parameter is one argument however it reads: nothing of it reaches a shell.
     EXPECT_EQ(view.OpenTorvel(L"/tmp/a b; touch x"), 2);
     EXPECT_EQ(view.OpenECZAdizav(L"$(id) /tmp/ecg.xml"), 2);
-    ASSERT_TRUE(testkit::WaitUntil([&] { return fs::exists(folder / "torvel.log") && fs::exists(folder / "kestrin.log"); }));
+    ASSERT_TRUE(
+        testkit::WaitUntil([&] { return fs::exists(folder / "torvel.log") && fs::exists(folder / "kestrin.log"); }));
     EXPECT_TRUE(testkit::WaitUntil([&] { return Read(folder / "torvel.log") == "/tmp/a b; touch x\n"; }));
     EXPECT_TRUE(testkit::WaitUntil([&] { return Read(folder / "kestrin.log") == "$(id) /tmp/ecg.xml\n"; }));
     EXPECT_FALSE(fs::exists("x"));
@@ -121,9 +122,9 @@ TEST_F(OutsidePrograms, JpegCopyIsSquaredAndRoundedToFour)
         bool two;
         long width, height;
     };
-    for (const Size s : {Size{255, 10, 1, 1, false, 256, 10}, Size{8, 100, 0.5, 0.25, true, 8, 200},
-                         Size{8, 100, 0.5, 0.25, false, 8, 100}, Size{8, 100, 0.5, 0, true, 8, 100},
-                         Size{0, 10, 1, 1, false, 0, 0}}) {
+    for (const Size s :
+         {Size{255, 10, 1, 1, false, 256, 10}, Size{8, 100, 0.5, 0.25, true, 8, 200},
+          Size{8, 100, 0.5, 0.25, false, 8, 100}, Size{8, 100, 0.5, 0, true, 8, 100}, Size{0, 10, 1, 1, false, 0, 0}}) {
         const CSize size = CV2DView::JpegCopySize(s.columns, s.rows, s.first, s.next, s.two);
         EXPECT_EQ(size.cx, s.width) << s.columns << "x" << s.rows;
         EXPECT_EQ(size.cy, s.height) << s.columns << "x" << s.rows;
@@ -161,9 +162,10 @@ write("tall.dcm", 8, 100, [0.5, 0.25])
 write("one.dcm", 8, 100, [0.5])
 )PY";
     std::ofstream(folder / "make.py") << make;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder)), 0);
-    for (const auto& [name, measured] : std::map<std::string, std::string>{
-             {"wide", "256 10 150"}, {"tall", "8 200 150"}, {"one", "8 100 150"}}) {
+    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder)),
+              0);
+    for (const auto& [name, measured] :
+         std::map<std::string, std::string>{{"wide", "256 10 150"}, {"tall", "8 200 150"}, {"one", "8 100 150"}}) {
         const fs::path jpeg = folder / (name + ".jpg");
         ASSERT_EQ(CV2DView::ConvertImage(Wide(folder / (name + ".dcm")), Wide(jpeg)), 0) << name;
         std::string out;

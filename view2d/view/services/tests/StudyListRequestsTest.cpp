@@ -97,8 +97,8 @@ protected:
             xml += L"<instance><sop_instance_uid>7.1." + std::to_wstring(i) + L"</sop_instance_uid><instance_key>K" +
                    std::to_wstring(i) + L"</instance_key><file_location>/a/" + std::to_wstring(i) +
                    L".dcm</file_location>" + (i == 1 ? L"<oncall_path>/oncall/1</oncall_path>" : L"") +
-                   L"<instance_size>" + std::to_wstring(100 + i) +
-                   L"</instance_size><image_no>" + std::to_wstring(i + 1) +
+                   L"<instance_size>" + std::to_wstring(100 + i) + L"</instance_size><image_no>" +
+                   std::to_wstring(i + 1) +
                    L"</image_no><image_info>1|4|3|1|16|12|2|0|1|1\\1</image_info><frame_info>1</frame_info></instance>";
         xml += L"</series>";
         IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
@@ -174,15 +174,18 @@ TEST_F(StudyListRequests, ResultDocumentNamesTheSourceKind)
         const char* component;
         const char* ver;
     };
-    for (const Case c : {Case{3, "DICOMDIR", "!"}, Case{4, "DICOMLOCAL", "!"}, Case{1, "SERVER", "p"},
-                         Case{2, "SERVER", "!"}}) {
+    for (const Case c :
+         {Case{3, "DICOMDIR", "!"}, Case{4, "DICOMLOCAL", "!"}, Case{1, "SERVER", "p"}, Case{2, "SERVER", "!"}}) {
         KeyedOpenStudy open(c.openType);
         IXMLDOMNodePtr root = CV2DView::BuildStudyReportsDocument(open);
         const fs::path file = folder / "result.xml";
         ASSERT_TRUE(SaveOwnerDocument(root, CString(file.wstring().c_str())));
         EXPECT_EQ(XPath(file, "string(/worklist/response/@component)"), c.component) << c.openType;
-        EXPECT_EQ(XPath(file, "string(/worklist/response/study/@ver)") == "" ? "!" : XPath(file, "string(/worklist/response/study/@ver)"),
-                  std::string(c.ver)) << c.openType;
+        EXPECT_EQ(XPath(file, "string(/worklist/response/study/@ver)") == ""
+                      ? "!"
+                      : XPath(file, "string(/worklist/response/study/@ver)"),
+                  std::string(c.ver))
+            << c.openType;
         EXPECT_EQ(XPath(file, "name(/worklist/response/study/*[1])"), "study_instance_uid");
         EXPECT_EQ(XPath(file, "name(/worklist/response/study/*[7])"), "study_key");
         EXPECT_EQ(XPath(file, "string(/worklist/response/study/study_dttm)"), "20120304");

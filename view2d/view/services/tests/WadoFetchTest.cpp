@@ -142,8 +142,9 @@ public:
     Server(const fs::path& root, const std::string& tls)
     {
         const fs::path port = root / ("port" + std::to_string(++count));
-        const std::string command = "/usr/bin/python3 " + testkit::Quote(root / "server.py") + " " + testkit::Quote(root) +
-                                    " " + tls + " > " + testkit::Quote(port) + " 2>/dev/null & echo $!";
+        const std::string command = "/usr/bin/python3 " + testkit::Quote(root / "server.py") + " " +
+                                    testkit::Quote(root) + " " + tls + " > " + testkit::Quote(port) +
+                                    " 2>/dev/null & echo $!";
         pid = std::atoi(RunOutput(command).c_str());
         testkit::WaitUntil([&] { return !testkit::ReadFileBytes(port).empty(); });
         number = std::atoi(testkit::ReadFileBytes(port).c_str());
@@ -184,7 +185,8 @@ protected:
         }
         MakeTestAuthority();
         plain = std::make_unique<Server>(root, "");
-        secure = std::make_unique<Server>(root, testkit::Quote(root / "server.pem") + " " + testkit::Quote(root / "server.key"));
+        secure = std::make_unique<Server>(root, testkit::Quote(root / "server.pem") + " " +
+                                                    testkit::Quote(root / "server.key"));
     }
     static void MakeTestAuthority()
     {
@@ -193,10 +195,11 @@ protected:
         ASSERT_EQ(testkit::RunTool(at + "openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 2 "
                                         "-subj /CN=WadoTestCA 2>/dev/null"),
                   0);
-        ASSERT_EQ(testkit::RunTool(at + "openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr "
-                                        "-subj /CN=127.0.0.1 2>/dev/null && openssl x509 -req -in server.csr -CA ca.pem "
-                                        "-CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile san.cnf 2>/dev/null"),
-                  0);
+        ASSERT_EQ(
+            testkit::RunTool(at + "openssl req -newkey rsa:2048 -nodes -keyout server.key -out server.csr "
+                                  "-subj /CN=127.0.0.1 2>/dev/null && openssl x509 -req -in server.csr -CA ca.pem "
+                                  "-CAkey ca.key -CAcreateserial -out server.pem -days 2 -extfile san.cnf 2>/dev/null"),
+            0);
     }
     static void TearDownTestSuite()
     {
@@ -223,7 +226,8 @@ protected:
     }
     int Fetch(const wchar_t* uid, int decompress, bool tls = false, const CString& ca = CString())
     {
-        return CV2DView::GetDICOMFromServer(Url(tls), L"/wado", uid, Wide(out), Wide(out / "download.tmp"), decompress, ca);
+        return CV2DView::GetDICOMFromServer(Url(tls), L"/wado", uid, Wide(out), Wide(out / "download.tmp"), decompress,
+                                            ca);
     }
     std::string Dump(const fs::path& file) { return RunOutput("dcmdump -q " + testkit::Quote(file) + " 2>&1"); }
     // Only the output and download names the call was given.
@@ -252,7 +256,8 @@ TEST_F(WadoFetch, FetchedFileIsTheStoredOne)
     EXPECT_EQ(Dump(out / "1.2.3.4.1.dcm"), Dump(root / "store" / "1.2.3.4.1"));
     // The URL's own path plays no part in the request.
     const std::string log = testkit::ReadFileBytes(root / "requests.log");
-    EXPECT_NE(log.find("/wado?requestType=WADO&contentType=application/dicom&objectUID=1.2.3.4.1\n"), std::string::npos);
+    EXPECT_NE(log.find("/wado?requestType=WADO&contentType=application/dicom&objectUID=1.2.3.4.1\n"),
+              std::string::npos);
     EXPECT_EQ(log.find("ignored"), std::string::npos);
     // The copy overwrites an earlier output.
     std::ofstream(out / "1.2.3.4.32768.dcm") << "old";
@@ -267,19 +272,23 @@ TEST_F(WadoFetch, DecompressedFetchMatchesTheToolkitsDecoder)
 {
     ASSERT_EQ(Fetch(L"1.2.3.4.2", 1), 2);
     const fs::path fetched = out / "1.2.3.4.2.dcm";
-    EXPECT_EQ(RunOutput("/usr/bin/python3 -c 'import pydicom,sys; print(pydicom.dcmread(sys.argv[1]).file_meta.TransferSyntaxUID)' " +
-                        testkit::Quote(fetched)),
-              "1.2.840.10008.1.2.1\n");
+    EXPECT_EQ(
+        RunOutput(
+            "/usr/bin/python3 -c 'import pydicom,sys; print(pydicom.dcmread(sys.argv[1]).file_meta.TransferSyntaxUID)' " +
+            testkit::Quote(fetched)),
+        "1.2.840.10008.1.2.1\n");
     ASSERT_EQ(testkit::RunTool("dcmdjpeg " + testkit::Quote(root / "store" / "1.2.3.4.2") + " " +
                                testkit::Quote(out / "reference.dcm")),
               0);
     const std::string compare = "import pydicom,sys; a=pydicom.dcmread(sys.argv[1]).pixel_array; "
                                 "b=pydicom.dcmread(sys.argv[2]).pixel_array; print((a==b).all() and a.shape==(64,64))";
     EXPECT_EQ(RunOutput("/usr/bin/python3 -c '" + compare + "' " + testkit::Quote(fetched) + " " +
-                  testkit::Quote(out / "reference.dcm")),
+                        testkit::Quote(out / "reference.dcm")),
               "True\n");
     // dciodvfy finds no fault the toolkit's own decoding does not have.
-    const auto errors = [](const fs::path& file) { return RunOutput("dciodvfy " + testkit::Quote(file) + " 2>&1 | grep '^Error'"); };
+    const auto errors = [](const fs::path& file) {
+        return RunOutput("dciodvfy " + testkit::Quote(file) + " 2>&1 | grep '^Error'");
+    };
     EXPECT_EQ(errors(fetched), errors(out / "reference.dcm"));
 }
 
@@ -300,7 +309,8 @@ TEST_F(WadoFetch, RefusedRequestsLeaveNothingBehind)
             << plimsortest::Narrow(c.uid);
         fs::remove(out / "download.tmp");
     }
-    EXPECT_EQ(CV2DView::GetDICOMFromServer(L"ftp://127.0.0.1/", L"/wado", L"1.2", Wide(out), Wide(out / "d.tmp"), 0), -1);
+    EXPECT_EQ(CV2DView::GetDICOMFromServer(L"ftp://127.0.0.1/", L"/wado", L"1.2", Wide(out), Wide(out / "d.tmp"), 0),
+              -1);
 }
 
 TEST_F(WadoFetch, BodiesWithoutOrWithShortLengthsComeAsSent)
@@ -338,19 +348,19 @@ TEST_F(WadoFetch, RedirectsToTheSameServerAreFollowedAndChallengesFail)
     };
     struct Case {
         const char* path;
-        const wchar_t* error;  // empty: the body arrives
+        const wchar_t* error; // empty: the body arrives
         int requests;
     };
     const CString query = L"?requestType=WADO&objectUID=1.2.3.4.40000";
-    for (const Case& c : {Case{"/go/path", L"", 2}, Case{"/go/full", L"", 2}, Case{"/moved/folder", L"", 2},
-                          Case{"/go/relative", L"", 2},
-                          Case{"/go/none", L"Error: Site redirects with no new location", 1},
-                          Case{"/go/host", L"Error: Site redirects to another server", 1},
-                          Case{"/go/scheme", L"Error: Site redirects to another server", 1},
-                          Case{"/go/login", L"Error: Site redirects to an address that cannot be used", 1},
-                          Case{"/go/missing", L"Error: Got status code 404", 2},
-                          Case{"/go/loop", L"Error: Got status code 302", CLHttpClient::kMaxRedirects + 1},
-                          Case{"/auth/wado", L"Access denied: Invalid password", 1}}) {
+    for (const Case& c :
+         {Case{"/go/path", L"", 2}, Case{"/go/full", L"", 2}, Case{"/moved/folder", L"", 2},
+          Case{"/go/relative", L"", 2}, Case{"/go/none", L"Error: Site redirects with no new location", 1},
+          Case{"/go/host", L"Error: Site redirects to another server", 1},
+          Case{"/go/scheme", L"Error: Site redirects to another server", 1},
+          Case{"/go/login", L"Error: Site redirects to an address that cannot be used", 1},
+          Case{"/go/missing", L"Error: Got status code 404", 2},
+          Case{"/go/loop", L"Error: Got status code 302", CLHttpClient::kMaxRedirects + 1},
+          Case{"/auth/wado", L"Access denied: Invalid password", 1}}) {
         fs::remove(root / "requests.log");
         CLHttpClient client(32768, 1);
         ASSERT_EQ(client.Connect(L"127.0.0.1", static_cast<unsigned short>(plain->number), CString(), CString()), 1);
@@ -365,11 +375,13 @@ TEST_F(WadoFetch, RedirectsToTheSameServerAreFollowedAndChallengesFail)
         EXPECT_EQ(client.GetLastError().Find(L"secret"), -1);
     }
     // Through the view's fetch: a moved service gives the stored file, a challenge nothing.
-    ASSERT_EQ(CV2DView::GetDICOMFromServer(Url(), L"/go/path", L"1.2.3.4.1", Wide(out), Wide(out / "download.tmp"), 0), 2);
+    ASSERT_EQ(CV2DView::GetDICOMFromServer(Url(), L"/go/path", L"1.2.3.4.1", Wide(out), Wide(out / "download.tmp"), 0),
+              2);
     EXPECT_EQ(testkit::ReadFileBytes(out / "1.2.3.4.1.dcm"), testkit::ReadFileBytes(root / "store" / "1.2.3.4.1"));
     fs::remove(out / "1.2.3.4.1.dcm");
     fs::remove(out / "download.tmp");
-    EXPECT_EQ(CV2DView::GetDICOMFromServer(Url(), L"/auth/wado", L"1.2.3.4.1", Wide(out), Wide(out / "download.tmp"), 0), -1);
+    EXPECT_EQ(
+        CV2DView::GetDICOMFromServer(Url(), L"/auth/wado", L"1.2.3.4.1", Wide(out), Wide(out / "download.tmp"), 0), -1);
     EXPECT_EQ(Files(), std::vector<std::string>{});
 }
 
@@ -416,7 +428,8 @@ TEST_F(WadoFetch, HttpsVerifiesThePeer)
     fs::remove(out / "download.tmp");
     // The next fetch connects afresh and resumes the first one's TLS session.
     ASSERT_EQ(Fetch(L"1.2.3.4.32768", 0, true, Wide(root / "ca.pem")), 2);
-    EXPECT_EQ(testkit::ReadFileBytes(out / "1.2.3.4.32768.dcm"), testkit::ReadFileBytes(root / "store" / "1.2.3.4.32768"));
+    EXPECT_EQ(testkit::ReadFileBytes(out / "1.2.3.4.32768.dcm"),
+              testkit::ReadFileBytes(root / "store" / "1.2.3.4.32768"));
     fs::remove(out / "1.2.3.4.32768.dcm");
     fs::remove(out / "download.tmp");
     const std::string connections = testkit::ReadFileBytes(root / "connections.log");
@@ -447,8 +460,9 @@ protected:
         http = FreePort();
         dicom = FreePort();
         std::ofstream(home / "orthanc.json")
-            << "{\"Name\": \"WadoTest\", \"StorageDirectory\": \"" << (home / "db").string() << "\", \"IndexDirectory\": \""
-            << (home / "db").string() << "\", \"HttpPort\": " << http << ", \"DicomPort\": " << dicom
+            << "{\"Name\": \"WadoTest\", \"StorageDirectory\": \"" << (home / "db").string()
+            << "\", \"IndexDirectory\": \"" << (home / "db").string() << "\", \"HttpPort\": " << http
+            << ", \"DicomPort\": " << dicom
             << ", \"RemoteAccessAllowed\": false, \"AuthenticationEnabled\": false, \"DicomAet\": \"WADOTEST\", "
                "\"Plugins\": [\""
             << kPlugin << "\"], \"DicomWeb\": {\"Enable\": true, \"EnableWado\": true, \"WadoRoot\": \"/wado\"}}\n";

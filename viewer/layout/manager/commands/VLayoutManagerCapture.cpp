@@ -42,10 +42,10 @@ constexpr unsigned long kImagePosition = 0x00200032;
 constexpr unsigned long kModality = 0x00080060;
 
 struct Grab {
-    std::vector<unsigned char> bgra;  // top row first
+    std::vector<unsigned char> bgra; // top row first
     int width = 0;
     int height = 0;
-    bool empty = false;  // a cell without data: not drawn, but it keeps its place
+    bool empty = false; // a cell without data: not drawn, but it keeps its place
 };
 
 IXMonitorManager* Monitors()
@@ -77,10 +77,14 @@ bool IsCaptureKind(int kind)
 CString KindText(int kind)
 {
     switch (kind) {
-    case corbant::kCaptureImageSet: return L"ImageSet";
-    case corbant::kCaptureMonitor: return L"Monitor";
-    case corbant::kCaptureAllMonitors: return L"All";
-    default: return CString();
+    case corbant::kCaptureImageSet:
+        return L"ImageSet";
+    case corbant::kCaptureMonitor:
+        return L"Monitor";
+    case corbant::kCaptureAllMonitors:
+        return L"All";
+    default:
+        return CString();
     }
 }
 
@@ -148,7 +152,8 @@ bool Compose(const std::vector<Grab>& cells, int rows, int columns, std::vector<
             const int span = std::min(cell.width, width - x);
             if (span > 0)
                 std::memcpy(bgra.data() + (static_cast<size_t>(y + row) * width + x) * 4,
-                            cell.bgra.data() + static_cast<size_t>(row) * cell.width * 4, static_cast<size_t>(span) * 4);
+                            cell.bgra.data() + static_cast<size_t>(row) * cell.width * 4,
+                            static_cast<size_t>(span) * 4);
         }
         x += cell.width;
         if (x >= width) {
@@ -199,14 +204,15 @@ RECT CVLayoutCommands::CaptureArea(int kind) const
             const RECT pane = active->GetInfo().GetPaneRect(e);
             area = Union(area, RECT{toolbar.left, toolbar.top, toolbar.right, pane.bottom});
         }
-        if (CVViewerFrm* frame = m_manager.FindViewerFrame(active->GetFirstMonitor()); frame != nullptr && frame->GetSafeHwnd())
+        if (CVViewerFrm* frame = m_manager.FindViewerFrame(active->GetFirstMonitor());
+            frame != nullptr && frame->GetSafeHwnd())
             frame->ClientToScreen(&area);
         break;
     }
     case corbant::kCaptureMonitor:
     case corbant::kCaptureMonitorDelayed:
-        if (IXMonitor* monitor = active != nullptr && monitors != nullptr ? monitors->GetMonitor(active->GetFirstMonitor())
-                                                                          : nullptr)
+        if (IXMonitor* monitor =
+                active != nullptr && monitors != nullptr ? monitors->GetMonitor(active->GetFirstMonitor()) : nullptr)
             monitor->GetMonitorRect(&area);
         break;
     case corbant::kCaptureAllMonitors:
@@ -289,7 +295,8 @@ int CVLayoutCommands::CapturePresentation(int kind)
     if (name.CompareNoCase(L"Worklist") == 0)
         name = L"1 X 1";
     const int preset = m_core.m_pParamLayout->FindISPreset(name);
-    const std::pair<int, int> size = preset >= 0 ? m_core.m_pParamLayout->GetISPresetXY(preset) : std::pair<int, int>{1, 1};
+    const std::pair<int, int> size =
+        preset >= 0 ? m_core.m_pParamLayout->GetISPresetXY(preset) : std::pair<int, int>{1, 1};
     int titles = 0;
     m_core.m_pParamLayout->GetParam(CVParamLayout::kViewTitlebars, 0, &titles, nullptr);
     CVViewerFrm* frame = m_manager.FindViewerFrame(monitor);

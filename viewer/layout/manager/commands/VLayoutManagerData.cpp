@@ -46,36 +46,88 @@ int CVLayoutCommands::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3
     if (m_core.m_pParamLayout == nullptr)
         return 0;
     switch (command) {
-    case corbant::kDataRefreshThumbnailMarks: m_manager.Studies().RefreshThumbnailMarks(nullptr); break;
-    case corbant::kDataThumbnailKeyValue: m_manager.Studies().ApplyStudyThumbnails(p1, p2); break;
-    case corbant::kDataToggleToolPanel: DataTogglePanel(0); break;
-    case corbant::kDataToggleThumbnailPanel: DataTogglePanel(1); break;
-    case corbant::kDataCrossLinkAll: DataCrossLinkAll(p1, p2); break;
+    case corbant::kDataRefreshThumbnailMarks:
+        m_manager.Studies().RefreshThumbnailMarks(nullptr);
+        break;
+    case corbant::kDataThumbnailKeyValue:
+        m_manager.Studies().ApplyStudyThumbnails(p1, p2);
+        break;
+    case corbant::kDataToggleToolPanel:
+        DataTogglePanel(0);
+        break;
+    case corbant::kDataToggleThumbnailPanel:
+        DataTogglePanel(1);
+        break;
+    case corbant::kDataCrossLinkAll:
+        DataCrossLinkAll(p1, p2);
+        break;
     case corbant::kDataStepSeries:
-    case corbant::kDataStepStudy: ForwardToActive(command, p1, nullptr); break;
-    case corbant::kDataToggleThumbnailBars: DataToggleThumbnailBars(); break;
-    case corbant::kDataRemoveRelatedExam: DataRemoveRelatedExam(p1, p2, p3); break;
-    case corbant::kDataToggleFullScreen: DataToggleFullScreen(); break;
-    case corbant::kDataSelectProtocol: DataSelectProtocol(p1, p2); break;
-    case corbant::kDataStepSeriesAtCursor: DataStepAtCursor(p1); break;
-    case corbant::kDataShiftSeries: DataShiftSeries(p1, p2); break;
-    case corbant::kDataDropSeries: DataDropSeries(p1, p2); break;
-    case corbant::kDataResetMonitor: DataResetMonitor(p1); break;
-    case corbant::kDataReopenChanged: DataReopenChanged(p1); break;
-    case corbant::kDataCrossLinkMonitor: DataCrossLinkMonitor(p1, p2, p3); break;
-    case corbant::kDataValueToShownUnits: DataValueToShownUnits(p1); break;
-    case corbant::kDataToggleThumbnailMode: DataToggleThumbnailMode(); break;
-    case corbant::kDataDragSeriesToMonitor: DataDragSeriesToMonitor(p1, p2, p3); break;
-    case corbant::kDataShowNthSeries: DataShowNthSeries(p1, p2); break;
+    case corbant::kDataStepStudy:
+        ForwardToActive(command, p1, nullptr);
+        break;
+    case corbant::kDataToggleThumbnailBars:
+        DataToggleThumbnailBars();
+        break;
+    case corbant::kDataRemoveRelatedExam:
+        DataRemoveRelatedExam(p1, p2, p3);
+        break;
+    case corbant::kDataToggleFullScreen:
+        DataToggleFullScreen();
+        break;
+    case corbant::kDataSelectProtocol:
+        DataSelectProtocol(p1, p2);
+        break;
+    case corbant::kDataStepSeriesAtCursor:
+        DataStepAtCursor(p1);
+        break;
+    case corbant::kDataShiftSeries:
+        DataShiftSeries(p1, p2);
+        break;
+    case corbant::kDataDropSeries:
+        DataDropSeries(p1, p2);
+        break;
+    case corbant::kDataResetMonitor:
+        DataResetMonitor(p1);
+        break;
+    case corbant::kDataReopenChanged:
+        DataReopenChanged(p1);
+        break;
+    case corbant::kDataCrossLinkMonitor:
+        DataCrossLinkMonitor(p1, p2, p3);
+        break;
+    case corbant::kDataValueToShownUnits:
+        DataValueToShownUnits(p1);
+        break;
+    case corbant::kDataToggleThumbnailMode:
+        DataToggleThumbnailMode();
+        break;
+    case corbant::kDataDragSeriesToMonitor:
+        DataDragSeriesToMonitor(p1, p2, p3);
+        break;
+    case corbant::kDataShowNthSeries:
+        DataShowNthSeries(p1, p2);
+        break;
     case corbant::kDataDropImage:
-    case corbant::kDataDragImageToMonitor: DataPlaceImage(command, p1, p2, p3); break;
+    case corbant::kDataDragImageToMonitor:
+        DataPlaceImage(command, p1, p2, p3);
+        break;
     case corbant::kDataShowSeriesOfImage:
-    case corbant::kDataShowSeriesFromImage: DataShowImageRecord(command, p1, p2, p3); break;
+    case corbant::kDataShowSeriesFromImage:
+        DataShowImageRecord(command, p1, p2, p3);
+        break;
     case corbant::kDataApplyImageSetPreset:
-    case corbant::kDataApplyImageSetPresetOnly: DataApplyISPreset(command, p1, p2); break;
-    case corbant::kDataCellLayout: DataCellLayout(p1, p2); break;
-    case corbant::kDataMoveBetweenMonitors: DataMoveBetweenMonitors(p1, p2, p3); break;
-    default: ForwardToAll(command, p1, p2); break;
+    case corbant::kDataApplyImageSetPresetOnly:
+        DataApplyISPreset(command, p1, p2);
+        break;
+    case corbant::kDataCellLayout:
+        DataCellLayout(p1, p2);
+        break;
+    case corbant::kDataMoveBetweenMonitors:
+        DataMoveBetweenMonitors(p1, p2, p3);
+        break;
+    default:
+        ForwardToAll(command, p1, p2);
+        break;
     }
     return 0;
 }

@@ -97,7 +97,7 @@ int CVLayoutCommands::FindScreenBeforeMammoBoxes()
 // monitor under the cursor in display mode 1, or the Use_Mammo screens when they lie close
 // enough together (maxGap screens at most between the first and the last).
 CVLayoutCommands::MammoRange CVLayoutCommands::FindMammoRange(int cursorMonitor, int used, int reserved, int span,
-                                                            int maxGap) const
+                                                              int maxGap) const
 {
     MammoRange range;
     range.span = span;
@@ -158,7 +158,7 @@ void CVLayoutCommands::PlaceFramesForMammo(const CString& screens, int used, boo
 // Steps shared by the grids: the chosen monitors' image sets replaced by one "Mammo" image set
 // per cell from the range's first list position on. The caller holds the layout lock.
 void CVLayoutCommands::BuildMammoGrid(const MammoRange& range, const _MAMMO_LAYOUT_RECORD& record,
-                                     IVMammoController& mammo, const std::vector<CString>& properties)
+                                      IVMammoController& mammo, const std::vector<CString>& properties)
 {
     const int rows = std::max(record.Rows, 0);
     const int columns = std::max(record.Columns, 0);
@@ -256,7 +256,7 @@ void CVLayoutCommands::ReleaseMammoRange(const MammoRange& range)
 }
 
 int CVLayoutCommands::ApplyMammoLayout(const std::vector<_MAMMO_PLACEMENT>* placements,
-                                      const _MAMMO_LAYOUT_RECORD* record)
+                                       const _MAMMO_LAYOUT_RECORD* record)
 {
     using namespace vlayoutmanagermammolayout;
     IXMonitorManager* monitors = Monitors();
@@ -266,7 +266,8 @@ int CVLayoutCommands::ApplyMammoLayout(const std::vector<_MAMMO_PLACEMENT>* plac
         return 0;
     const POINT cursor = m_core.CursorPoint();
     const int under = monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 1);
-    if (DedicatedFunctionOf(under).IsEmpty() || m_manager.Studies().IsAnyStudyGrouped(CString()) == 0 || mammo == nullptr)
+    if (DedicatedFunctionOf(under).IsEmpty() || m_manager.Studies().IsAnyStudyGrouped(CString()) == 0 ||
+        mammo == nullptr)
         return 0;
     if (data == nullptr || data->GetCurrentStudy() == nullptr) {
         ZeltoTraceEx(L"Error occured in ApplyMammoLayout 0\n");

@@ -110,7 +110,8 @@ int ChosenPrior(const CVDataStudyInfo& exam, int selector, const CellTest& test)
     if (selector == -200) {
         int last = -1;
         for (int i = 0; i < exam.GetRelatedExamCount(); ++i)
-            if (const CVDataStudyInfo* r = exam.GetRelatedExam(i); r != nullptr && IsOlder(*r, exam) && test.SetPattern(*r))
+            if (const CVDataStudyInfo* r = exam.GetRelatedExam(i);
+                r != nullptr && IsOlder(*r, exam) && test.SetPattern(*r))
                 last = i;
         return last;
     }
@@ -169,7 +170,8 @@ int CVLayoutCommands::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
     mammo->BeginLayoutChange();
     CVDataStudyInfo* exam = ChooseMammoExam(*shown);
     CVHP* current = protocols->GetCurrentHP();
-    const CString screens = m_core.m_nDisplayMode == 1 || current == nullptr ? CString() : vlayoutmanagerhp::Text(current, 1106);
+    const CString screens =
+        m_core.m_nDisplayMode == 1 || current == nullptr ? CString() : vlayoutmanagerhp::Text(current, 1106);
     int used = m_core.m_nDisplayMode == 1 ? 1 : m_core.GetMonitorsInUse();
     if (m_core.m_nDisplayMode != 1 && current != nullptr)
         used = screens.IsEmpty() ? vlayoutmanagerhp::Count(current, 1101) : screens.GetLength();
@@ -194,8 +196,8 @@ int CVLayoutCommands::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
         BuildMammoGrid(range, *record, *mammo, {});
         guard.StartLoading();
         auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
-        CVSubject* subject = toolbox != nullptr && toolbox->GetTBContainerData() != nullptr ? toolbox->GetChangeSubject()
-                                                                                              : nullptr;
+        CVSubject* subject =
+            toolbox != nullptr && toolbox->GetTBContainerData() != nullptr ? toolbox->GetChangeSubject() : nullptr;
         if (subject != nullptr)
             subject->Notify(103);
         ClearMammoThumbnails(range.first, range.last);
@@ -217,7 +219,7 @@ int CVLayoutCommands::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
 }
 
 void CVLayoutCommands::ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _MAMMO_LAYOUT_RECORD* record,
-                                                 const CString& modality, int firstVM, int lastMonitor)
+                                                  const CString& modality, int firstVM, int lastMonitor)
 {
     using namespace vlayoutmanagermammopresetgrid;
     if (record == nullptr)
@@ -239,8 +241,7 @@ void CVLayoutCommands::ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _
                 uid = exam->GetStudyUID();
             } else if (CVDataStudyInfo* prior = chosen >= 0 ? exam->GetRelatedExam(chosen) : nullptr) {
                 uid = prior->GetStudyUID();
-                if (prior->GetNumOfSeries() > 0 && data != nullptr &&
-                    data->GetStudyInfoByKey(uid) == nullptr &&
+                if (prior->GetNumOfSeries() > 0 && data != nullptr && data->GetStudyInfoByKey(uid) == nullptr &&
                     data->RequestOpenRelatedExam(chosen, 0, CString(), 0, exam) == -1)
                     uid.Empty();
             }

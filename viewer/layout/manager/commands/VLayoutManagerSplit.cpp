@@ -96,7 +96,7 @@ void CVLayoutCommands::GivePaneIDs(CVVirtualMonitor* monitor, int index)
 // The exam the selector names among the related exams of the current study, opened through the
 // data manager; the study and series stay empty when there is none or it cannot be opened.
 void CVLayoutCommands::ChooseSplitExam(CVDataStudyInfo* current, int selector, const CString& filter, CString& study,
-                                      CString& series, int& openResult)
+                                       CString& series, int& openResult)
 {
     using vlayoutmanagersplit::ModalityMatches;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);

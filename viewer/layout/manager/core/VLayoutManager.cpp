@@ -148,7 +148,8 @@ CVViewerFrm* CVLayoutManager::FindViewerFrame(int monitor) const
         const HWND viewer = candidate->GetViewerWindow();
         for (const auto& frame : m_pCore->m_frames) {
             const HWND own = frame->GetSafeHwnd();
-            if (window != nullptr && (frame.get() == window || (window->GetSafeHwnd() != nullptr && own == window->GetSafeHwnd())))
+            if (window != nullptr &&
+                (frame.get() == window || (window->GetSafeHwnd() != nullptr && own == window->GetSafeHwnd())))
                 return frame.get();
             if (viewer != nullptr && own == viewer)
                 return frame.get();
@@ -205,8 +206,8 @@ CVWindowPane* CVLayoutManager::GetWindowPane(void* entity)
     auto* related = static_cast<IVRelationEntity*>(entity);
     for (const auto& monitor : m_pCore->m_virtualMonitors)
         for (int i = 0; i < monitor->GetPaneCount(); ++i)
-            if (CVWindowPane* pane = monitor->GetPane(i); pane != nullptr && pane->GetFU() != nullptr &&
-                                                         pane->GetFU()->IsExist(related) != 0)
+            if (CVWindowPane* pane = monitor->GetPane(i);
+                pane != nullptr && pane->GetFU() != nullptr && pane->GetFU()->IsExist(related) != 0)
                 return pane;
     return nullptr;
 }
@@ -220,8 +221,8 @@ CVVirtualMonitor* CVLayoutCore::VirtualMonitorShowingView(CVView* view) const
         return monitor;
     for (const auto& monitor : m_virtualMonitors)
         for (int i = 0; i < monitor->GetPaneCount(); ++i)
-            if (CVWindowPane* pane = monitor->GetPane(i); pane != nullptr && pane->GetFU() != nullptr &&
-                                                         pane->GetFU()->IsExist(related) != 0)
+            if (CVWindowPane* pane = monitor->GetPane(i);
+                pane != nullptr && pane->GetFU() != nullptr && pane->GetFU()->IsExist(related) != 0)
                 return monitor.get();
     return nullptr;
 }
@@ -603,5 +604,6 @@ CString CVLayoutManager::GetOriginalStudyKey(CString studyKey, CString patientID
 {
     if (m_pCore->m_frames.empty())
         throw CInvalidArgException();
-    return m_pCore->m_frames.front() != nullptr ? m_pCore->m_frames.front()->GetOriginalStudyKey(patientID, studyKey) : CString();
+    return m_pCore->m_frames.front() != nullptr ? m_pCore->m_frames.front()->GetOriginalStudyKey(patientID, studyKey)
+                                                : CString();
 }

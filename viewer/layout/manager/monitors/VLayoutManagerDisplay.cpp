@@ -304,8 +304,8 @@ bool CVLayoutMonitors::OpenDroppedStudy(const CVDataStudyInfo& study, int monito
     if (data == nullptr || manipulator == nullptr)
         return true;
     const CString uid = study.GetStudyUID();
-    const int result = manipulator->OpenRelatedExam(monitor, -1, nullptr, data->IsKeyInList(uid) == 0 ? uid : CString(),
-                                                    nullptr);
+    const int result =
+        manipulator->OpenRelatedExam(monitor, -1, nullptr, data->IsKeyInList(uid) == 0 ? uid : CString(), nullptr);
     if (result == -1)
         return false;
     if (result == 2)

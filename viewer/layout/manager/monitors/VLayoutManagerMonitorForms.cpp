@@ -46,7 +46,7 @@ int CVLayoutMonitors::ResetThumbnailForRelatedExam(int monitor, CString studyUID
 }
 
 int CVLayoutMonitors::ResetThumbnailNonActive(int monitor, CString studyUID, CString seriesUID, CString seriesKey,
-                                             int notify)
+                                              int notify)
 {
     MonitorRelayout form;
     form.byThumbnail = true;

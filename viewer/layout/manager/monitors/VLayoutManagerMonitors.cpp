@@ -75,7 +75,8 @@ void CVLayoutMonitors::CreateLayoutInMonitor(int monitor)
             cell->RedrawToolbars();
             cell->RedrawPanes();
         }
-        const int insertAt = position < m_manager.GetVirtualMonitorCount() ? position : m_manager.GetVirtualMonitorCount();
+        const int insertAt =
+            position < m_manager.GetVirtualMonitorCount() ? position : m_manager.GetVirtualMonitorCount();
         m_core.InsertVirtualMonitor(insertAt, std::move(cell));
         ++position;
     }
@@ -127,7 +128,8 @@ int CVLayoutMonitors::AddDefaultMonitorLayouts(int count, int first)
         pane.FUProperty = L"<FU_Property/>";
         m_core.m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
         if (m_manager.GetVirtualMonitorCount() < after) {
-            CVVirtualMonitor* cell = m_manager.AddVirtualMonitor(m_core.NewVirtualMonitor(m_manager.GetVirtualMonitorCount()));
+            CVVirtualMonitor* cell =
+                m_manager.AddVirtualMonitor(m_core.NewVirtualMonitor(m_manager.GetVirtualMonitorCount()));
             cell->GetInfo().SetMonitors({monitor});
             cell->Create(m_manager.GetViewerFrame(monitor));
             cell->SetPanesBusy(1);

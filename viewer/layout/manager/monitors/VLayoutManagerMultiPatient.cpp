@@ -61,7 +61,8 @@ bool CVLayoutMonitors::ReadMultiPatientRule(bool& hideWorklist) const
         return false;
     IXMLDOMNodePtr monitors = defaultlayout::FindArrangement(sequence, defaultlayout::kMultiPatient);
     if (!monitors) {
-        monitors = defaultlayout::FindArrangement(sequence, defaultlayout::ArrangementKey(m_manager.GetViewerFrameCount()));
+        monitors =
+            defaultlayout::FindArrangement(sequence, defaultlayout::ArrangementKey(m_manager.GetViewerFrameCount()));
     }
     CString hide;
     if (monitors)
@@ -190,7 +191,8 @@ int CVLayoutMonitors::LayOutStudiesPerMonitor(MultiPatientRun& run)
     run.used = m_core.GetMonitorsInUse();
     std::vector<int> free;
     for (int m = 0; m < run.used; ++m)
-        if (m != run.worklist && (run.onModeChange || monitors == nullptr || monitors->GetEnabledMonitor(m) != nullptr) &&
+        if (m != run.worklist &&
+            (run.onModeChange || monitors == nullptr || monitors->GetEnabledMonitor(m) != nullptr) &&
             IsMonitorFreeForStudy(m))
             free.push_back(m);
     std::vector<int> assigned = AssignStudiesToMonitors(run, free);
@@ -223,7 +225,7 @@ int CVLayoutMonitors::LayOutStudiesPerMonitor(MultiPatientRun& run)
 }
 
 void CVLayoutMonitors::RebuildMultiPatientMonitors(const MultiPatientRun& run, const std::vector<int>& assigned,
-                                                  const std::vector<int>& rest, int active)
+                                                   const std::vector<int>& rest, int active)
 {
     using namespace vlayoutmanagermultipatient;
     m_manager.StopAllFU(-1);
@@ -284,7 +286,7 @@ int CVLayoutMonitors::ProtocolFlagOf(const std::vector<int>& assigned) const
 }
 
 void CVLayoutMonitors::ActivateMultiPatientMonitor(const MultiPatientRun& run, const std::vector<int>& assigned,
-                                                  int active)
+                                                   int active)
 {
     using namespace vlayoutmanagermultipatient;
     if (assigned.empty())

@@ -147,7 +147,7 @@ CString CVLayoutProtocols::ModalityListOf(CVDataStudyInfo* study)
 }
 
 void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matching, int worklistMonitor, int,
-                                             int spread, int sameStudy)
+                                               int spread, int sameStudy)
 {
     using namespace vlayoutmanagerdefaultdata;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
@@ -158,7 +158,8 @@ void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int match
     auto isEmpty = [](const Choice& choice) { return choice.StudyUID().IsEmpty() || choice.SeriesUID().IsEmpty(); };
     const CString layoutChoice = CVViewerMLSupport::GetString(1329);
     auto offersChoice = [&](CVVirtualMonitor* monitor) {
-        return m_core.m_pParamLayout != nullptr && m_core.m_pParamLayout->GetISLayoutName(monitor->GetFirstMonitor()) == layoutChoice;
+        return m_core.m_pParamLayout != nullptr &&
+               m_core.m_pParamLayout->GetISLayoutName(monitor->GetFirstMonitor()) == layoutChoice;
     };
     const int count = m_manager.GetVirtualMonitorCount();
     if (study != nullptr && spread != 0) {

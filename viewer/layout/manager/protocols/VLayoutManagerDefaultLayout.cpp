@@ -192,7 +192,8 @@ int CVLayoutProtocols::ApplyDefaultLayout(CString modalityName, int spread, int 
             frame->RecalcLayout(0xFFFF, 1, 0);
             if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
                 bar->SelectStudyTab(0);
-                const int imageMode = m_core.m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
+                const int imageMode =
+                    m_core.m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
                 bar->UpdateStudyTab(study->GetStudyUID(), imageMode ? 1 : 0);
             }
         }
@@ -209,7 +210,7 @@ int CVLayoutProtocols::ApplyDefaultLayout(CString modalityName, int spread, int 
 }
 
 _WINDOWPANE_INFO CVLayoutProtocols::MakeDefaultCellPane(int id, int monitor, int imageSet, const RECT& cell,
-                                                      const CString& cellLayout)
+                                                        const CString& cellLayout)
 {
     _WINDOWPANE_INFO pane;
     pane.Index = id;

@@ -383,7 +383,7 @@ void CVLayoutProtocols::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& group
 }
 
 _IMAGESETINFO CVLayoutProtocols::BuildImageSetOfHP(CVHP* protocol, int v, int crosslink, HPBoxCursor& cursor,
-                                                 HPPaneSpot* spot)
+                                                   HPPaneSpot* spot)
 {
     using namespace vlayoutmanagerhp;
     const CString presetName = Text(protocol, 1215, cursor.displaySet);
@@ -477,7 +477,8 @@ void CVLayoutProtocols::RefreshThumbnailsAfterHP(CVDataStudyInfo* study)
         frame->RecalcLayout(0xFFFF, 1, 0);
         if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
             bar->SelectStudyTab(0);
-            const int imageMode = m_core.m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
+            const int imageMode =
+                m_core.m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
             bar->UpdateStudyTab(study->GetStudyUID(), imageMode ? 1 : 0);
         }
     }
@@ -493,7 +494,8 @@ void CVLayoutProtocols::ReopenAddedThumbnails()
     for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i) {
         CVViewerFrm* frame = m_manager.FindViewerFrame(i);
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
-        if (bar == nullptr || bar->GetCurrentStudyUID().CompareNoCase(key) != 0 || data->GetStudyInfoByKey(key) == nullptr)
+        if (bar == nullptr || bar->GetCurrentStudyUID().CompareNoCase(key) != 0 ||
+            data->GetStudyInfoByKey(key) == nullptr)
             continue;
         bar->OpenThumbnail(key, bar->GetThumbnailMode(), 0, nullptr);
     }
@@ -557,8 +559,8 @@ int CVLayoutProtocols::FindHangingProtocolForStudy(CVDataStudyInfo* study, int m
     if (bodyParts.GetSize() == 0)
         return protocols->FindBestMatchingHP(monitorCount, monitor, modality, aeTitle, CString(), description, request);
     for (INT_PTR i = 0; i < bodyParts.GetSize(); ++i)
-        if (protocols->FindBestMatchingHP(monitorCount, monitor, modality, aeTitle, Upper(bodyParts.GetAt(i)), description,
-                                          request) != 0)
+        if (protocols->FindBestMatchingHP(monitorCount, monitor, modality, aeTitle, Upper(bodyParts.GetAt(i)),
+                                          description, request) != 0)
             return 1;
     return 0;
 }

@@ -102,7 +102,8 @@ int CVLayoutProtocols::ApplyDataMammoLayout(const std::vector<_MAMMO_PLACEMENT>&
         const _MAMMO_PLACEMENT& placement = placements[i];
         target->SetDataByKeys(placement.StudyUID, placement.StudyUID);
         if (placement.Key.IsEmpty())
-            target->SetImageDataToFU(vlayoutmanagerhpdata::ImageIndexInStudy(placement.StudyUID, placement.SOPInstanceUID));
+            target->SetImageDataToFU(
+                vlayoutmanagerhpdata::ImageIndexInStudy(placement.StudyUID, placement.SOPInstanceUID));
     }
     int none = -1;
     if (m_core.m_pParamLayout != nullptr)

@@ -176,10 +176,9 @@ int CVLayoutProtocols::SaveHPScreenDefinition(CVHPEnvironmentModule* environment
         // The height counts the pixels along the vertical, the width those along the horizontal.
         screen.VerticalPixels = static_cast<int>(settings.dmPelsHeight);
         screen.HorizontalPixels = static_cast<int>(settings.dmPelsWidth);
-        screen.SpatialPosition = RECT{PerCentOfDesktop(area.left - desktop.left, width),
-                                      PerCentOfDesktop(area.top - desktop.top, height),
-                                      PerCentOfDesktop(area.right - desktop.left, width),
-                                      PerCentOfDesktop(area.bottom - desktop.top, height)};
+        screen.SpatialPosition = RECT{
+            PerCentOfDesktop(area.left - desktop.left, width), PerCentOfDesktop(area.top - desktop.top, height),
+            PerCentOfDesktop(area.right - desktop.left, width), PerCentOfDesktop(area.bottom - desktop.top, height)};
         const int bits = static_cast<int>(settings.dmBitsPerPel);
         screen.MinGrayscaleBitDepth = bits > 8 ? bits : 0;
         screen.MinColorBitDepth = bits <= 8 ? bits : 0;

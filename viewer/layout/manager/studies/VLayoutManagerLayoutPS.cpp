@@ -97,7 +97,8 @@ int CVLayoutStudies::FindWorklistScreen(const CString& screens) const
                 return i;
         return -1;
     }
-    const int groups = screens.IsEmpty() ? vlayoutmanagerlayoutps::ProtocolNumber(protocol, corbant::kHPScreenCount) : screens.GetLength();
+    const int groups = screens.IsEmpty() ? vlayoutmanagerlayoutps::ProtocolNumber(protocol, corbant::kHPScreenCount)
+                                         : screens.GetLength();
     for (int i = 0, screen = 0; i < groups && i < m_manager.GetViewerFrameCount(); ++i) {
         if (isWorklist(i))
             return screen;
@@ -338,7 +339,8 @@ void CVLayoutStudies::RestoreToolbars(CVPresentationStateAgent* agent, int proto
     if (!function.IsEmpty())
         m_manager.ApplyDataLayout(1010, &function, nullptr, nullptr);
     if (container != nullptr) {
-        container->ChangeToolbarToDedicatedFunction(m_manager.Protocols().BookHasValue(function) ? function : CString());
+        container->ChangeToolbarToDedicatedFunction(m_manager.Protocols().BookHasValue(function) ? function
+                                                                                                 : CString());
         container->RefreshButton(103, 0);
         container->RefreshButton(182, 0);
     }

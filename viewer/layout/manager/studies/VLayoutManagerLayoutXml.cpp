@@ -50,7 +50,8 @@ void CVLayoutStudies::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
     if (!saved)
         return;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
-    if (CVDataStudyInfo* current = m_manager.GetCurrentStudy(); current != nullptr && (m_core.m_nDisplayMode == 0 || m_core.m_nDisplayMode == 1))
+    if (CVDataStudyInfo* current = m_manager.GetCurrentStudy();
+        current != nullptr && (m_core.m_nDisplayMode == 0 || m_core.m_nDisplayMode == 1))
         for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i)
             m_manager.DisplayStudyInMonitor(i, current->GetStudyUID());
     const IXMLDOMNodePtr info = SelectSingleNode(saved, L"LayoutInfo");
@@ -86,7 +87,8 @@ void CVLayoutStudies::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
                 protocol->GetValue(corbant::kHPDedicatedFunctionName, &function, nullptr);
         }
         CloseExamsBeyondLimit();
-        if (!function.IsEmpty() && data != nullptr && m_manager.Protocols().BookStudyFunction(data->GetCurrentStudyUID(), function) == 0)
+        if (!function.IsEmpty() && data != nullptr &&
+            m_manager.Protocols().BookStudyFunction(data->GetCurrentStudyUID(), function) == 0)
             if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
                 protocols->SetDefaultLayout();
         OpenSavedImageSets(SelectSingleNode(saved, L"ImageSetInfo"), used, listOnOnlyScreen);
@@ -152,7 +154,8 @@ void CVLayoutStudies::OpenSavedImageSets(IXMLDOMNodePtr imageSets, int used, boo
         const int frame = vlayoutmanagerlayoutxml::Number(set, L"ViewerFrmIndex");
         if (frame < 0 || frame >= used || (listOnOnlyScreen && frame == 0))
             continue;
-        CVVirtualMonitor* monitor = m_manager.AddVirtualMonitor(m_core.NewVirtualMonitor(m_manager.GetVirtualMonitorCount()));
+        CVVirtualMonitor* monitor =
+            m_manager.AddVirtualMonitor(m_core.NewVirtualMonitor(m_manager.GetVirtualMonitorCount()));
         monitor->GetInfo().SetMonitors({frame});
         monitor->Create(m_manager.GetViewerFrame(frame));
         monitor->OpenData(set);

@@ -108,7 +108,8 @@ void CVLayoutStudies::OpenWorklistStudies(CVDataStudyInfo* study)
     m_manager.GetDefaultLayoutOption(option, modalities, 5);
     const int unfold = Number(option);
     for (int s = 0; s < study->GetNumOfSeries(); ++s)
-        if (CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s); series != nullptr && series->IsMultiFrameSeries() != 0)
+        if (CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s);
+            series != nullptr && series->IsMultiFrameSeries() != 0)
             series->SetSeriesFoldMode(unfold == 0 ? 1 : 0);
     m_manager.GetDefaultLayoutOption(option, modalities, 0);
     const int combine = Number(option);
@@ -186,7 +187,8 @@ void CVLayoutStudies::OpenWorklistSeries(CVDataSeriesInfo* series)
                 patientMonitor = m;
         }
         if (patientMonitor < 0) {
-            m_manager.ResetThumbnail(listMonitor == 0 && inUse > 2 ? 1 : 0, current != nullptr ? current->GetStudyUID() : CString(), 0);
+            m_manager.ResetThumbnail(listMonitor == 0 && inUse > 2 ? 1 : 0,
+                                     current != nullptr ? current->GetStudyUID() : CString(), 0);
             return;
         }
         receiver = FindFreeVirtualMonitor(patientMonitor);
@@ -247,9 +249,10 @@ void CVLayoutStudies::OpenSeriesThumbnails(int monitor, CString studyUID, CVVirt
         if (bar == nullptr)
             continue;
         const CString shown = bar->GetCurrentStudyUID();
-        const CVDataStudyInfo* shownStudy = data != nullptr && !shown.IsEmpty() ? data->GetStudyInfoByKey(shown) : nullptr;
-        const bool sameGroup = given != nullptr && shownStudy != nullptr &&
-                               shownStudy->GetStudyGroupID() == given->GetStudyGroupID();
+        const CVDataStudyInfo* shownStudy =
+            data != nullptr && !shown.IsEmpty() ? data->GetStudyInfoByKey(shown) : nullptr;
+        const bool sameGroup =
+            given != nullptr && shownStudy != nullptr && shownStudy->GetStudyGroupID() == given->GetStudyGroupID();
         if (shown.IsEmpty() || shown == studyUID || sameGroup)
             open(i, studyUID);
     }

@@ -33,8 +33,14 @@ public:
     int GetJobOpenType() override { return 0; }
     int GetLocalJobFolder(CString&) override { return 0; }
     int IsFrameOfReferenceCompared() override { return 0; }
-    CString GetVolumeShareName(CString code, CString cs) override { return Find(code, cs) ? Find(code, cs)->share : CString(); }
-    CString GetVolumeRootPath(CString code, CString cs) override { return Find(code, cs) ? Find(code, cs)->root : CString(); }
+    CString GetVolumeShareName(CString code, CString cs) override
+    {
+        return Find(code, cs) ? Find(code, cs)->share : CString();
+    }
+    CString GetVolumeRootPath(CString code, CString cs) override
+    {
+        return Find(code, cs) ? Find(code, cs)->root : CString();
+    }
     int GetVolumeLogin(CString code, CString& user, CString& password, CString cs) override
     {
         const Volume* volume = Find(code, cs);
@@ -172,9 +178,9 @@ TEST_F(InstanceLocationTest, PathsThatLeaveTheVolumeAreRefused)
         const wchar_t* path;
         bool kept;
     } cases[] = {
-        {L"2024/a.dcm", true},      {L"2024\\a.dcm", true},  {L"a..b/c.dcm", true},  {L"./a.dcm", true},
-        {L"../etc/passwd", false},  {L"2024/../../x", false}, {L"2024\\..\\x", false}, {L"..", false},
-        {L"/etc/passwd", false},    {L"\\etc\\x", false},    {L"C:\\x.dcm", false},  {L"c:x.dcm", false},
+        {L"2024/a.dcm", true},     {L"2024\\a.dcm", true},   {L"a..b/c.dcm", true},   {L"./a.dcm", true},
+        {L"../etc/passwd", false}, {L"2024/../../x", false}, {L"2024\\..\\x", false}, {L"..", false},
+        {L"/etc/passwd", false},   {L"\\etc\\x", false},     {L"C:\\x.dcm", false},   {L"c:x.dcm", false},
     };
     for (const auto& c : cases) {
         Record fresh;
@@ -198,7 +204,7 @@ TEST_F(InstanceLocationTest, OnCallCopyComesFirstAndIsTheMainLocation)
     EXPECT_EQ(record.GetLocationID(), 0);
     EXPECT_EQ(record.IsMainLocation(), 1);
     system.texts[corbant::kSystemInfoMainLocation] = L"\\\\server\\img";
-    EXPECT_EQ(record.IsMainLocation(), 1);  // the on-call share name is empty
+    EXPECT_EQ(record.IsMainLocation(), 1); // the on-call share name is empty
     EXPECT_EQ(record.NextLocationID(), 1);
     EXPECT_EQ(record.IsMainLocation(), 1);
     EXPECT_EQ(record.NextLocationID(), -1);
@@ -280,7 +286,7 @@ TEST_F(InstanceLocationTest, VolumeLoginsComeFromTheSiteProfile)
     record.ParseFilePathInfo(L"a.dcm|V1|V9");
     CString user = L"old";
     CString password = L"old";
-    EXPECT_EQ(record.GetVolLogin(0, user, password), 1);  // the on-call path names no volume
+    EXPECT_EQ(record.GetVolLogin(0, user, password), 1); // the on-call path names no volume
     EXPECT_EQ(user, L"old");
     Record noCode;
     noCode.SetParentStudy(&study);
@@ -293,7 +299,7 @@ TEST_F(InstanceLocationTest, VolumeLoginsComeFromTheSiteProfile)
     EXPECT_EQ(user, L"reader");
     EXPECT_EQ(password, L"pw-one");
     user = L"kept";
-    EXPECT_EQ(record.GetVolLogin(2, user, password), 1);  // unknown volume
+    EXPECT_EQ(record.GetVolLogin(2, user, password), 1); // unknown volume
     EXPECT_EQ(user, L"kept");
     EXPECT_EQ(record.GetVolLogin(3, user, password), 0);
     EXPECT_EQ(record.GetVolLogin(-1, user, password), 0);
@@ -311,11 +317,8 @@ TEST_F(InstanceLocationTest, MainAndHSMSharesMatchAsWholeComponents)
         int main;
         int hsm;
     } cases[] = {
-        {L"\\\\server\\IMG", L"V1", 1, 0},
-        {L"\\\\server\\img2", L"V1", 0, 0},
-        {L"\\\\server\\img2", L"V2", 1, 0},
-        {L"//server/hsm/", L"V3", 1, 1},
-        {L"\\\\server\\hsmx", L"V3", 0, 1},
+        {L"\\\\server\\IMG", L"V1", 1, 0}, {L"\\\\server\\img2", L"V1", 0, 0}, {L"\\\\server\\img2", L"V2", 1, 0},
+        {L"//server/hsm/", L"V3", 1, 1},   {L"\\\\server\\hsmx", L"V3", 0, 1},
     };
     server.hsm = L"\\\\vault\\HSM";
     for (const auto& c : cases) {

@@ -55,9 +55,7 @@ protected:
         const std::filesystem::path folder = Scratch("instance-copies");
         std::ofstream(folder / "make.py") << kFilesScript;
         std::string output;
-        ASSERT_EQ(testkit::RunPython(testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder),
-                                     &output),
-                  0)
+        ASSERT_EQ(testkit::RunPython(testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder), &output), 0)
             << output;
         for (const char* name : {"enhanced", "cine", "chest"}) {
             CString path((folder / (std::string(name) + ".dcm")).c_str());

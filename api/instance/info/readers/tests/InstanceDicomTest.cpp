@@ -101,31 +101,32 @@ struct FileCase {
 
 std::vector<FileCase> FileCases(const fs::path& folder)
 {
-    const std::vector<std::string> grey16 = {"(0028,0002) US 1", "(0028,0004) CS [MONOCHROME2]",
-                                             "(0028,0100) US 16", "(0028,0101) US 12", "(0028,0102) US 11",
-                                             "(0028,0103) US 0"};
+    const std::vector<std::string> grey16 = {"(0028,0002) US 1",  "(0028,0004) CS [MONOCHROME2]",
+                                             "(0028,0100) US 16", "(0028,0101) US 12",
+                                             "(0028,0102) US 11", "(0028,0103) US 0"};
     std::vector<FileCase> cases;
     FileCase ct{"ct",
                 {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.2]", "(0008,0018) UI [1.2.3.100]", "(0008,0060) CS [CT]",
                  "(0018,0088) DS [2.5]", "(0020,0013) IS [17]", "(0020,0060) CS [R]", "(0018,5101) CS [AP]",
-                 "(0018,1030) LO [Head routine]", "(0020,1041) DS [-12.75]", "(0028,0010) US 8",
-                 "(0028,0011) US 6"},
-                1, 8 * 6 * 2};
+                 "(0018,1030) LO [Head routine]", "(0020,1041) DS [-12.75]", "(0028,0010) US 8", "(0028,0011) US 6"},
+                1,
+                8 * 6 * 2};
     FileCase mr{"mr",
                 {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.4]", "(0008,0018) UI [1.2.3.200]", "(0008,0060) CS [MR]",
                  "(0020,0013) IS [3]", "(0028,0008) IS [4]", "(0028,0010) US 4", "(0028,0011) US 5"},
-                4, 4 * 5 * 2};
+                4,
+                4 * 5 * 2};
     FileCase xa{"xa",
-                {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.12.1]", "(0008,0018) UI [1.2.3.300]",
-                 "(0008,0060) CS [XA]", "(0018,1510) DS [-30.5]", "(0018,1511) DS [12]", "(0018,1063) DS [33.3]",
-                 "(0008,2144) IS [15]", "(0020,0013) IS [1]", "(0028,0008) IS [3]", "(0028,0010) US 4",
-                 "(0028,0011) US 4"},
-                3, 4 * 4 * 2};
+                {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.12.1]", "(0008,0018) UI [1.2.3.300]", "(0008,0060) CS [XA]",
+                 "(0018,1510) DS [-30.5]", "(0018,1511) DS [12]", "(0018,1063) DS [33.3]", "(0008,2144) IS [15]",
+                 "(0020,0013) IS [1]", "(0028,0008) IS [3]", "(0028,0010) US 4", "(0028,0011) US 4"},
+                3,
+                4 * 4 * 2};
     FileCase us{"us",
-                {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.6.1]", "(0008,0018) UI [1.2.3.400]",
-                 "(0008,0060) CS [US]", "(0020,0013) IS [9]", "(0028,0010) US 6", "(0028,0011) US 4",
-                 "(0028,0034) IS [4\\3]"},
-                1, 6 * 4 * 2};
+                {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.6.1]", "(0008,0018) UI [1.2.3.400]", "(0008,0060) CS [US]",
+                 "(0020,0013) IS [9]", "(0028,0010) US 6", "(0028,0011) US 4", "(0028,0034) IS [4\\3]"},
+                1,
+                6 * 4 * 2};
     for (FileCase* c : {&ct, &mr, &xa, &us}) {
         c->lines.insert(c->lines.end(), grey16.begin(), grey16.end());
         c->lines.push_back("(7fe0,0010) OW =" + Pixels(folder / c->name, c->frames * c->frameBytes));
@@ -167,8 +168,7 @@ TEST(InstanceDicomTest, RecordsFromFileBytesEqualDcmdump)
         EXPECT_EQ(series.IsMultiFrameSeries(), c.frames > 1 ? 1 : 0) << c.name;
 
         // Each frame's place selects its slice of what dcmdump writes as the pixel data.
-        ASSERT_EQ(testkit::RunTool("dcmdump -q +W " + testkit::Quote(folder / c.name) + " " + testkit::Quote(file)),
-                  0);
+        ASSERT_EQ(testkit::RunTool("dcmdump -q +W " + testkit::Quote(folder / c.name) + " " + testkit::Quote(file)), 0);
         const std::vector<char> bytes = FileBytes(file);
         const std::vector<char> pixels = FileBytes(file.string() + ".0.raw");
         ASSERT_EQ(pixels.size(), c.frames * c.frameBytes) << c.name;
@@ -222,8 +222,11 @@ TEST(InstanceDicomTest, BadBytesGiveFewerFramesNeverACrash)
     instancetest::Session session;
     ASSERT_TRUE(session.Started());
     const fs::path folder = instancetest::Scratch("instance_bad_bytes");
-    const std::vector<std::string> head = {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.4]", "(0008,0018) UI [7.7]",
-                                           "(0028,0002) US 1", "(0028,0100) US 8", "(0028,0101) US 8",
+    const std::vector<std::string> head = {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.4]",
+                                           "(0008,0018) UI [7.7]",
+                                           "(0028,0002) US 1",
+                                           "(0028,0100) US 8",
+                                           "(0028,0101) US 8",
                                            "(0028,0102) US 7"};
     struct Case {
         const char* name;
@@ -231,14 +234,18 @@ TEST(InstanceDicomTest, BadBytesGiveFewerFramesNeverACrash)
         int frames;
     } cases[] = {
         {"rows0", {"(0028,0010) US 0", "(0028,0011) US 4", "(7fe0,0010) OB =" + Pixels(folder, 16)}, 1},
-        {"announced", {"(0028,0008) IS [5]", "(0028,0010) US 4", "(0028,0011) US 4",
-                       "(7fe0,0010) OB =" + Pixels(folder, 32)}, 2},
-        {"huge", {"(0028,0008) IS [2000000000]", "(0028,0010) US 2", "(0028,0011) US 2",
-                  "(7fe0,0010) OB =" + Pixels(folder, 8)}, 2},
+        {"announced",
+         {"(0028,0008) IS [5]", "(0028,0010) US 4", "(0028,0011) US 4", "(7fe0,0010) OB =" + Pixels(folder, 32)},
+         2},
+        {"huge",
+         {"(0028,0008) IS [2000000000]", "(0028,0010) US 2", "(0028,0011) US 2",
+          "(7fe0,0010) OB =" + Pixels(folder, 8)},
+         2},
         {"nopixels", {"(0028,0008) IS [3]", "(0028,0010) US 4", "(0028,0011) US 4"}, 1},
         // A count that is no number: the frames the pixel data holds.
-        {"unreadcount", {"(0028,0008) IS [1A]", "(0028,0010) US 4", "(0028,0011) US 4",
-                         "(7fe0,0010) OB =" + Pixels(folder, 15 * 16)}, 15},
+        {"unreadcount",
+         {"(0028,0008) IS [1A]", "(0028,0010) US 4", "(0028,0011) US 4", "(7fe0,0010) OB =" + Pixels(folder, 15 * 16)},
+         15},
     };
     for (const Case& c : cases) {
         const fs::path file = folder / c.name;
@@ -298,12 +305,11 @@ TEST(InstanceDicomTest, TheHeaderRefreshKeepsWhatTheXmlGave)
     EXPECT_EQ(record.GetHighBit(), 11);
     EXPECT_EQ(record.GetImageComment(), L"from the archive");
 
-    std::unique_ptr<CDcmObject> full =
-        Header(folder / "full", {"(0020,4000) LT [from the header]", "(0028,0010) US 64", "(0028,0034) IS [1\\25]",
-                                 "(0028,0004) CS [ YBR_FULL ]", "(0028,0002) US 1",
-                                 "(6000,0010) US 64", "(6000,0011) US 64", "(6000,0100) US 1", "(6000,0102) US 12",
-                                 "(6004,0010) US 64", "(6004,0011) US 64", "(6004,0100) US 1", "(6004,0102) US 13",
-                                 "(0008,0022) DA [20240102]"});
+    std::unique_ptr<CDcmObject> full = Header(
+        folder / "full", {"(0020,4000) LT [from the header]", "(0028,0010) US 64", "(0028,0034) IS [1\\25]",
+                          "(0028,0004) CS [ YBR_FULL ]", "(0028,0002) US 1", "(6000,0010) US 64", "(6000,0011) US 64",
+                          "(6000,0100) US 1", "(6000,0102) US 12", "(6004,0010) US 64", "(6004,0011) US 64",
+                          "(6004,0100) US 1", "(6004,0102) US 13", "(0008,0022) DA [20240102]"});
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(record.ParseDICOMDIRInfo(full.get()), 2);
     EXPECT_EQ(record.GetImageSize().cy, 64);
@@ -335,8 +341,11 @@ TEST(InstanceDicomTest, AcquisitionMatrixAndFrameSelectionModes)
     const struct {
         const char* values;
         const wchar_t* text;
-    } matrices[] = {{"0\\256\\192\\0", L"256 x 192"}, {"256\\0\\0\\192", L"256 x 192"}, {"0", L""},
-                    {"128", L"128 "}, {"64\\32", L"64 x 32"}};
+    } matrices[] = {{"0\\256\\192\\0", L"256 x 192"},
+                    {"256\\0\\0\\192", L"256 x 192"},
+                    {"0", L""},
+                    {"128", L"128 "},
+                    {"64\\32", L"64 x 32"}};
     int n = 0;
     for (const auto& m : matrices) {
         XmlInstance record(0, CreateXMLDocument(L"instance", FALSE), nullptr, 2);
@@ -387,8 +396,7 @@ TEST(InstanceDicomTest, SmallReadersAndColourFlip)
     instancetest::Session session;
     ASSERT_TRUE(session.Started());
     const fs::path folder = instancetest::Scratch("instance_small");
-    auto retake = Header(folder / "retake", {"(0019,0010) LO [X]", "(0019,1001) LO [Motion]",
-                                             "(0018,1063) DS [40]"});
+    auto retake = Header(folder / "retake", {"(0019,0010) LO [X]", "(0019,1001) LO [Motion]", "(0018,1063) DS [40]"});
     ASSERT_NE(retake, nullptr);
     XmlInstance record(0, CreateXMLDocument(L"instance", FALSE), nullptr, 2);
     CString reason;
@@ -417,8 +425,7 @@ TEST(InstanceDicomTest, SmallReadersAndColourFlip)
             "d.SOPInstanceUID = '1.2.3'\nd.save_as(sys.argv[1], write_like_original=False)\n";
         const fs::path py = file.string() + ".py";
         std::ofstream(py) << script;
-        return testkit::RunPython(testkit::Quote(py) + " " + testkit::Quote(file) + " " + syntax +
-                                  " " + version) == 0;
+        return testkit::RunPython(testkit::Quote(py) + " " + testkit::Quote(file) + " " + syntax + " " + version) == 0;
     };
     const struct {
         const char* syntax;

@@ -177,7 +177,8 @@ TEST_F(InstanceDimensionHeaderTest, TheFullHeaderRefreshRecordsThem)
 TEST_F(InstanceDimensionHeaderTest, BrokenFormsAndPlainFramesRecordNothing)
 {
     const char* broken[] = {"no_organisation.dcm", "organisation_without_uid.dcm", "no_index_sequence.dcm",
-                            "too_many_values.dcm", "pointer_missing.dcm", "no_values.dcm", "no_frame_content.dcm"};
+                            "too_many_values.dcm", "pointer_missing.dcm",          "no_values.dcm",
+                            "no_frame_content.dcm"};
     for (const char* name : broken) {
         Study own;
         own.SetBurn(1);
@@ -188,8 +189,8 @@ TEST_F(InstanceDimensionHeaderTest, BrokenFormsAndPlainFramesRecordNothing)
         CVDataInstanceInfo full(0, SixFrameElement(), &holder, 0);
         EXPECT_EQ(full.ParseDICOMInstanceInfo(header.get()), 2) << name;
         EXPECT_EQ(full.ParseDICOMDIRInfo(header.get()), 2) << name;
-        const bool organised = std::string(name) != "no_organisation.dcm" &&
-                               std::string(name) != "organisation_without_uid.dcm";
+        const bool organised =
+            std::string(name) != "no_organisation.dcm" && std::string(name) != "organisation_without_uid.dcm";
         // The organisation itself is recorded when the header names one; no frame registers values.
         EXPECT_EQ(own.GetNumOfDimension(), organised ? 1 : 0) << name;
         EXPECT_EQ(own.GetDimensionIndexProperty(0), L"") << name;
@@ -201,9 +202,9 @@ TEST_F(InstanceDimensionHeaderTest, BrokenFormsAndPlainFramesRecordNothing)
     }
     // A classic single-frame image: no organisation, no sort entry.
     const fs::path plain = *folder / "plain";
-    std::unique_ptr<CDcmObject> classic = instancetest::MakeObject(
-        plain, {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.4]", "(0008,0018) UI [1.2.3.77]", "(0008,0060) CS [MR]",
-                "(0028,0010) US 4", "(0028,0011) US 4"});
+    std::unique_ptr<CDcmObject> classic =
+        instancetest::MakeObject(plain, {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.4]", "(0008,0018) UI [1.2.3.77]",
+                                         "(0008,0060) CS [MR]", "(0028,0010) US 4", "(0028,0011) US 4"});
     ASSERT_NE(classic, nullptr);
     CVDataInstanceInfo record(0, SixFrameElement(), &series, 0);
     EXPECT_EQ(record.ParseDICOMInstanceInfo(classic.get()), 2);

@@ -122,14 +122,14 @@ TEST(InstanceMammoTest, ThumbnailOrientationAndViews)
     const fs::path folder = instancetest::Scratch("mammo_views");
     const struct {
         const char* name;
-        const char* imageLaterality;  // empty: none
+        const char* imageLaterality; // empty: none
         const char* laterality;
         const char* orientation;
         int mirrorOption;
         int rotate;
         int flip;
     } cases[] = {
-        {"lmlo_a", "L", "", "A\\FR", 0, 0, 0},   {"lmlo_p", "L", "", "P\\FR", 0, 0, 1},
+        {"lmlo_a", "L", "", "A\\FR", 0, 0, 0},    {"lmlo_p", "L", "", "P\\FR", 0, 0, 1},
         {"lmlo_hl", "L", "", "A\\HL", 0, 180, 1}, {"lmlo_p_opt", "L", "", "P\\FR", 1, 0, 0},
         {"rcc_r", "", "R", "P\\R", 0, 180, 1},    {"rcc_l", "R", "", "A\\L", 0, 0, 1},
     };
@@ -144,8 +144,8 @@ TEST(InstanceMammoTest, ThumbnailOrientationAndViews)
         properties.mammo.mirror = c.mirrorOption;
         Record record;
         if (*c.laterality != '\0') {
-            auto lateral = Make(folder / (std::string(c.name) + "_lat"),
-                                {std::string("(0020,0060) CS [") + c.laterality + "]"});
+            auto lateral =
+                Make(folder / (std::string(c.name) + "_lat"), {std::string("(0020,0060) CS [") + c.laterality + "]"});
             record.ParseDICOMInstanceInfo(lateral.get());
         }
         record.UpdateMammoInfo(header.get());
@@ -188,11 +188,18 @@ TEST(InstanceMammoTest, MagnificationFactor)
         std::vector<std::string> lines;
         double factor;
     } cases[] = {
-        {"ge_01", 1, {"(0008,0070) LO [GE MEDICAL SYSTEMS]", "(0018,1114) DS [1.08]", "(0018,1164) DS [0.1\\0.1]"}, 1.08},
-        {"ge_094", 1, {"(0008,0070) LO [GE MEDICAL SYSTEMS]", "(0018,1114) DS [1.08]", "(0018,1164) DS [0.094\\0.094]"},
+        {"ge_01",
+         1,
+         {"(0008,0070) LO [GE MEDICAL SYSTEMS]", "(0018,1114) DS [1.08]", "(0018,1164) DS [0.1\\0.1]"},
+         1.08},
+        {"ge_094",
+         1,
+         {"(0008,0070) LO [GE MEDICAL SYSTEMS]", "(0018,1114) DS [1.08]", "(0018,1164) DS [0.094\\0.094]"},
          1.0},
         {"spacing", 0, {"(0018,1114) DS [1.2]", "(0018,1164) DS [0.1\\0.1]", "(0028,0030) DS [0.1\\0.1]"}, 1.0},
-        {"distances", 0, {"(0018,1110) DS [1000]", "(0018,1111) DS [900]", "(0018,1164) DS [0.1\\0.1]"},
+        {"distances",
+         0,
+         {"(0018,1110) DS [1000]", "(0018,1111) DS [900]", "(0018,1164) DS [0.1\\0.1]"},
          1000.0 / 900.0},
         // Without a Manufacturer the maker's rule does not apply: the written factor holds.
         {"no_maker", 1, {"(0018,1114) DS [1.2]", "(0018,1164) DS [0.094\\0.094]"}, 1.2},
@@ -272,9 +279,9 @@ TEST(InstanceMammoTest, ToothCodesForATemplate)
         const wchar_t* codes;
         int result;
     } cases[] = {
-        {L"FMX18", L"13:", 2},   {L"FMX18", L"13:14:", 2}, {L"FMX18", L"53:", 0}, {L"FMX12", L"53:", 2},
-        {L"FMX22", L"11:", 0},   {L"1", L"97:", 2},        {L"2", L"13:", 0},      {L"FMX18", L"13:23:", 0},
-        {L"FMX12", L"91:", 2},   {L"FMX12", L"85:", 2},    {L"FMX18", L"48:", 2},
+        {L"FMX18", L"13:", 2}, {L"FMX18", L"13:14:", 2}, {L"FMX18", L"53:", 0}, {L"FMX12", L"53:", 2},
+        {L"FMX22", L"11:", 0}, {L"1", L"97:", 2},        {L"2", L"13:", 0},     {L"FMX18", L"13:23:", 0},
+        {L"FMX12", L"91:", 2}, {L"FMX12", L"85:", 2},    {L"FMX18", L"48:", 2},
     };
     for (const auto& c : cases) {
         CString type = c.type;
@@ -338,11 +345,12 @@ TEST(InstanceMammoTest, ToothCodesFromDentalHeaders)
     CString slideCodes;
     EXPECT_EQ(slideRecord.ParsingToothCodeBySlideNumber(slide.get(), L"FMX18", slideCodes), 0);
     EXPECT_EQ(slideCodes, L"");
-    auto biteWing = Make(folder / "bitewing", {
-        "(0020,0062) CS [L]", "(0008,2218) SQ (Sequence)", "(fffe,e000) na (Item)", "(0008,0100) SH [T-D1217]",
-        "(0008,2220) SQ (Sequence)", "(fffe,e000) na (Item)", "(0008,0100) SH [T-5100C]",
-        "(fffe,e00d) na (ItemDelimitationItem)", "(fffe,e0dd) na (SequenceDelimitationItem)",
-        "(fffe,e00d) na (ItemDelimitationItem)", "(fffe,e0dd) na (SequenceDelimitationItem)"});
+    auto biteWing =
+        Make(folder / "bitewing",
+             {"(0020,0062) CS [L]", "(0008,2218) SQ (Sequence)", "(fffe,e000) na (Item)", "(0008,0100) SH [T-D1217]",
+              "(0008,2220) SQ (Sequence)", "(fffe,e000) na (Item)", "(0008,0100) SH [T-5100C]",
+              "(fffe,e00d) na (ItemDelimitationItem)", "(fffe,e0dd) na (SequenceDelimitationItem)",
+              "(fffe,e00d) na (ItemDelimitationItem)", "(fffe,e0dd) na (SequenceDelimitationItem)"});
     ASSERT_NE(biteWing, nullptr);
     CString biteCodes;
     EXPECT_EQ(slideRecord.ParsingToothCodeBySlideNumber(biteWing.get(), L"FMX18", biteCodes), 2);

@@ -111,7 +111,7 @@ TEST(InstanceMfer, TheArchiveIsUnpackedIntoAFolderOfItsOwnOnlyWhenItHoldsAnMwfAn
         const char* name;
         const char* archive;
         int result;
-        const char* mwf;  // the members the result names, when it succeeds
+        const char* mwf; // the members the result names, when it succeeds
         const char* xml;
     };
     const Case cases[] = {

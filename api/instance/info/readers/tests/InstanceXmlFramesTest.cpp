@@ -110,9 +110,10 @@ TEST_F(InstanceXmlFramesTest, FramesAndPixelRecordsPerOpenType)
     // Open type 3 without burn information: one frame per counted frame (the image text's
     // pixel fields are not taken then), each named and read from its text.
     study.SetBurn(0);
-    CVDataInstanceInfo fast(0, Element(L"<sop_instance_uid>1.6</sop_instance_uid>"
-                                       L"<image_info>2|4|2|1|16|12|2|0|0|1\\1|||||1|0|0</image_info>"
-                                       L"<frame_info>7</frame_info><frame_info>8</frame_info>"),
+    CVDataInstanceInfo fast(0,
+                            Element(L"<sop_instance_uid>1.6</sop_instance_uid>"
+                                    L"<image_info>2|4|2|1|16|12|2|0|0|1\\1|||||1|0|0</image_info>"
+                                    L"<frame_info>7</frame_info><frame_info>8</frame_info>"),
                             &series, 3);
     EXPECT_EQ(fast.GetFrameCount(), 1);
     ASSERT_EQ(Records(fast).keys.size(), 1u);
@@ -130,28 +131,27 @@ TEST_F(InstanceXmlFramesTest, AnIncompleteImageTextFetchesTheHeaderAtOnce)
 {
     instancetest::Session session;
     ASSERT_TRUE(session.Started());
-    auto header = instancetest::MakeObject(instancetest::Scratch("xml_header") / "h",
-                                           {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.4]", "(0028,0010) US 64",
-                                            "(0028,0011) US 32", "(0028,0002) US 1", "(0028,0100) US 16",
-                                            "(0028,0101) US 12"});
+    auto header =
+        instancetest::MakeObject(instancetest::Scratch("xml_header") / "h",
+                                 {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.4]", "(0028,0010) US 64",
+                                  "(0028,0011) US 32", "(0028,0002) US 1", "(0028,0100) US 16", "(0028,0101) US 12"});
     ASSERT_NE(header, nullptr);
     HeaderLoader loader;
     loader.header = header.get();
     session.Lookups().SetViewer(corbant::kViewerLoader, &loader);
     study.SetBurn(1);
-    CVDataInstanceInfo incomplete(0, Element(L"<image_info>1|0|0|1|16|12|2|0|0|1\\1||F||||1|0|0</image_info>"),
-                                  &series, 2);
+    CVDataInstanceInfo incomplete(0, Element(L"<image_info>1|0|0|1|16|12|2|0|0|1\\1||F||||1|0|0</image_info>"), &series,
+                                  2);
     ASSERT_EQ(loader.codes, std::vector<int>{corbant::kLoaderRequestHeaderForInstance});
     EXPECT_EQ(incomplete.GetImageSize().cx, 32);
     EXPECT_EQ(incomplete.GetImageSize().cy, 64);
 
     // Complete, or a presentation state: nothing is fetched.
     loader.codes.clear();
-    CVDataInstanceInfo complete(0, Element(L"<image_info>1|8|8|1|16|12|2|0|0|1\\1||F||||1|0|0</image_info>"),
-                                &series, 2);
+    CVDataInstanceInfo complete(0, Element(L"<image_info>1|8|8|1|16|12|2|0|0|1\\1||F||||1|0|0</image_info>"), &series,
+                                2);
     series.SetModality(L"PR");
-    CVDataInstanceInfo state(0, Element(L"<image_info>1|0|0|1|16|12|2|0|0|1\\1||F||||1|0|0</image_info>"),
-                             &series, 2);
+    CVDataInstanceInfo state(0, Element(L"<image_info>1|0|0|1|16|12|2|0|0|1\\1||F||||1|0|0</image_info>"), &series, 2);
     EXPECT_TRUE(loader.codes.empty());
 }
 
@@ -161,14 +161,12 @@ TEST_F(InstanceXmlFramesTest, IntraOralImagesTakeTheirToothCodesFromTheHeader)
     ASSERT_TRUE(session.Started());
     const fs::path folder = instancetest::Scratch("xml_dental");
     auto structures = instancetest::MakeObject(
-        folder / "structures",
-        {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.1.3]", "(0018,0015) CS [FMX18]", "(0008,2228) SQ (Sequence)",
-         "(fffe,e000) na (Item)", "(0008,0100) SH [T-54290]", "(fffe,e00d) na (ItemDelimitationItem)",
-         "(fffe,e0dd) na (SequenceDelimitationItem)"});
+        folder / "structures", {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.1.3]", "(0018,0015) CS [FMX18]",
+                                "(0008,2228) SQ (Sequence)", "(fffe,e000) na (Item)", "(0008,0100) SH [T-54290]",
+                                "(fffe,e00d) na (ItemDelimitationItem)", "(fffe,e0dd) na (SequenceDelimitationItem)"});
     auto slide = instancetest::MakeObject(folder / "slide",
                                           {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.1.3]", "(0018,0015) CS [FMX12]",
-                                           "(0015,0010) LO [DENTAL]", "(0015,1010) LO [BW]",
-                                           "(0015,1011) LO [91:]"});
+                                           "(0015,0010) LO [DENTAL]", "(0015,1010) LO [BW]", "(0015,1011) LO [91:]"});
     ASSERT_NE(structures, nullptr);
     ASSERT_NE(slide, nullptr);
     HeaderLoader loader;

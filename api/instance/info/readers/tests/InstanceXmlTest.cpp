@@ -137,12 +137,13 @@ TEST_F(InstanceXmlTest, RotationFlagsPhotometricAndFrameCount)
         {"0|8|8|1|8|8|5|0|0|1|||||||0|0", 0, 0, 0, 0, 0, 3, 1, L"YBR_FULL"},
         {"-1|8|8|3|8|8|9|0|0|1|||||||0|0", 0, 0, 0, 0, 0, 3, 1, L""},
         {"|8|8|1|8|8|1|0|0|1|||||||0|0", 0, 0, 0, 0, 0, 1, 1, L"MONOCHROME1"},
-        {"4|8|8|1|8|8|3", 0, 0, 0, 0, 0, 1, 4, L""},  // fields past the last "|" stay
+        {"4|8|8|1|8|8|3", 0, 0, 0, 0, 0, 1, 4, L""}, // fields past the last "|" stay
     };
     int n = 0;
     for (const auto& c : cases) {
-        auto record = Read(std::string("<image_info>") + c.info + "</image_info><video_info>25:0:40:::::::::1:</video_info>",
-                           "flags" + std::to_string(n++));
+        auto record =
+            Read(std::string("<image_info>") + c.info + "</image_info><video_info>25:0:40:::::::::1:</video_info>",
+                 "flags" + std::to_string(n++));
         EXPECT_EQ(record->GetOldRotate(), c.rotate) << c.info;
         EXPECT_EQ(record->GetOriginalRotate(), c.archivedRotate) << c.info;
         EXPECT_EQ(record->GetOldFlip(), c.flip) << c.info;
@@ -161,17 +162,55 @@ TEST_F(InstanceXmlTest, RotationFlagsPhotometricAndFrameCount)
 // more digits than a double holds exactly, and texts that are no number.
 TEST_F(InstanceXmlTest, PackedNumbersOfEveryFormReadAsTheCLibraryReadsThem)
 {
-    const char* const texts[] = {
-        "512", "+7", "-3", "007", "0", "-0", " 12", "\t9", "12a", "0x1A", "1.5", "5.", ".5", "+.5", "-.25", ".", "-",
-        "+", "abc", "1e3", "1E-2", "2.5e", "7x", "0x1p3", "inf", "nan", "-infinity", "0.9", "-12.5", "63.9",
-        "3.14159265358979", "123456789012345", "1234567890123456", "0.1234567890123456789", "1.5.3",
-        "00000000000000000001.5", "999999999999999999", "9999999999999999999", "-2147483649", "4294967297",
-        "1e400", "2.2250738585072014e-308", "0.30000000000000004", "100000000000000000000000"};
+    const char* const texts[] = {"512",
+                                 "+7",
+                                 "-3",
+                                 "007",
+                                 "0",
+                                 "-0",
+                                 " 12",
+                                 "\t9",
+                                 "12a",
+                                 "0x1A",
+                                 "1.5",
+                                 "5.",
+                                 ".5",
+                                 "+.5",
+                                 "-.25",
+                                 ".",
+                                 "-",
+                                 "+",
+                                 "abc",
+                                 "1e3",
+                                 "1E-2",
+                                 "2.5e",
+                                 "7x",
+                                 "0x1p3",
+                                 "inf",
+                                 "nan",
+                                 "-infinity",
+                                 "0.9",
+                                 "-12.5",
+                                 "63.9",
+                                 "3.14159265358979",
+                                 "123456789012345",
+                                 "1234567890123456",
+                                 "0.1234567890123456789",
+                                 "1.5.3",
+                                 "00000000000000000001.5",
+                                 "999999999999999999",
+                                 "9999999999999999999",
+                                 "-2147483649",
+                                 "4294967297",
+                                 "1e400",
+                                 "2.2250738585072014e-308",
+                                 "0.30000000000000004",
+                                 "100000000000000000000000"};
     int n = 0;
     for (const char* text : texts) {
-        auto record = Read(std::string("<image_info>1|") + text + "|8|1|8|8|2|0|0|1\\" + text +
-                               "|1.2|F|||||0|0</image_info>",
-                           "number" + std::to_string(n++));
+        auto record =
+            Read(std::string("<image_info>1|") + text + "|8|1|8|8|2|0|0|1\\" + text + "|1.2|F|||||0|0</image_info>",
+                 "number" + std::to_string(n++));
         const std::wstring wide(text, text + std::strlen(text));
         EXPECT_EQ(record->GetImageSize().cx, static_cast<int>(std::wcstol(wide.c_str(), nullptr, 10))) << text;
         const double expected = std::wcstod(wide.c_str(), nullptr);
@@ -198,7 +237,8 @@ TEST_F(InstanceXmlTest, ImageInformationWithoutBurnAndTheOlderForm)
 
     study.SetBurn(1);
     auto aspect = Read("<sop_instance_uid>1.2.5</sop_instance_uid>"
-                       "<image_info>1|8|8|1|8|8|2|0|0|0.5\\0.25|||1.2.99||||</image_info>", "aspect");
+                       "<image_info>1|8|8|1|8|8|2|0|0|0.5\\0.25|||1.2.99||||</image_info>",
+                       "aspect");
     EXPECT_EQ(aspect->GetDimensionUID(), L"1.2.99");
     ASSERT_EQ(study.GetNumOfDimension(), 1);
     EXPECT_EQ(study.GetDimensionInfos()[0].referencedInstanceUIDs, std::vector<CString>{L"1.2.5"});
@@ -208,7 +248,7 @@ TEST_F(InstanceXmlTest, ImageInformationWithoutBurnAndTheOlderForm)
     auto old = Read("<image_info>t1|3|2090|9</image_info><frame_info/>", "olddb", 1);
     EXPECT_EQ(old->GetImageTime(), L"t1");
     EXPECT_EQ(old->GetOrdinal(), 3);
-    EXPECT_EQ(old->GetOldRotate(), 270);  // bit 1 turns it by 180
+    EXPECT_EQ(old->GetOldRotate(), 270); // bit 1 turns it by 180
     EXPECT_EQ(old->GetKOMarked(), 8);
     EXPECT_EQ(old->KOState(), 3);
     EXPECT_EQ(old->GetOldFlip(), 1);
@@ -268,11 +308,18 @@ TEST_F(InstanceXmlTest, ExtendedInformationOfEveryLength)
         const char* values;
         const wchar_t* shown;
     } matrices[] = {
-        {"|256|192", L"256 x 192"}, {"256|", L"256 "},       {"256||192", L"256 x 192"}, {"0|0|0|192", L"0 x 192"},
-        {"|", L""},                 {"||5", L" x 5"},         {"0|", L""},                {"a|b|0", L"a x 0"},
+        {"|256|192", L"256 x 192"},
+        {"256|", L"256 "},
+        {"256||192", L"256 x 192"},
+        {"0|0|0|192", L"0 x 192"},
+        {"|", L""},
+        {"||5", L" x 5"},
+        {"0|", L""},
+        {"a|b|0", L"a x 0"},
     };
     for (const auto& m : matrices) {
-        auto record = Read("<image_info_ex>" + head + m.values + tail + "c:10</image_info_ex>", "matrix" + std::to_string(n++));
+        auto record =
+            Read("<image_info_ex>" + head + m.values + tail + "c:10</image_info_ex>", "matrix" + std::to_string(n++));
         EXPECT_EQ(record->GetAcquisitionMatrix(), m.shown) << m.values;
     }
     // A text that ends within the matrix's group keeps the values as sent; one that ends after it
@@ -281,8 +328,11 @@ TEST_F(InstanceXmlTest, ExtendedInformationOfEveryLength)
         const char* rest;
         const wchar_t* shown;
     } cut[] = {
-        {"0|256|192|0", L""}, {"0|256|192|0:ROW", L"0|256|192|0"}, {"0|256|192|0:ROW:", L"0|256|192|0"},
-        {"0|256|192|0:ROW:gd:", L"256 x 192"}, {":ROW:", L""},
+        {"0|256|192|0", L""},
+        {"0|256|192|0:ROW", L"0|256|192|0"},
+        {"0|256|192|0:ROW:", L"0|256|192|0"},
+        {"0|256|192|0:ROW:gd:", L"256 x 192"},
+        {":ROW:", L""},
     };
     for (const auto& c : cut) {
         auto record = Read("<image_info_ex>" + head + c.rest + "</image_info_ex>", "cut" + std::to_string(n++));
@@ -301,12 +351,15 @@ TEST_F(InstanceXmlTest, ExtendedInformationOfEveryLength)
 TEST_F(InstanceXmlTest, SecondInformationCalibrationVideoAndDental)
 {
     const std::string skipped = Colons(16);
-    auto record = Read("<image_info>3|8|8|1|8|8|2|0|0|1|||||||0|0</image_info>"
-                       "<video_info>-5:1:33.3:10:-20:ST:2:4:1:3:1</video_info>"
-                       "<image_info2>" + skipped + "12.5:a:b:CC#;x@MLO#;y:L:FOR PRESENTATION</image_info2>"
-                       "<region_calibration>1:2:3:4:3:4:0.1:0.2:0:0:0:0:5:6:1:@7:8:9:10:3:3:0.5:0.5:@</region_calibration>"
-                       "<tooth_type>FMX18</tooth_type><tooth_no>11</tooth_no><tooth_desc>blur</tooth_desc>",
-                       "second");
+    auto record =
+        Read("<image_info>3|8|8|1|8|8|2|0|0|1|||||||0|0</image_info>"
+             "<video_info>-5:1:33.3:10:-20:ST:2:4:1:3:1</video_info>"
+             "<image_info2>" +
+                 skipped +
+                 "12.5:a:b:CC#;x@MLO#;y:L:FOR PRESENTATION</image_info2>"
+                 "<region_calibration>1:2:3:4:3:4:0.1:0.2:0:0:0:0:5:6:1:@7:8:9:10:3:3:0.5:0.5:@</region_calibration>"
+                 "<tooth_type>FMX18</tooth_type><tooth_no>11</tooth_no><tooth_desc>blur</tooth_desc>",
+             "second");
     EXPECT_EQ(record->GetGantryAngle(), L"12.5");
     ASSERT_EQ(record->GetNumOfSpecialViewType(), 2);
     EXPECT_EQ(record->GetSpecialViewType(0), L"CC");
@@ -323,15 +376,17 @@ TEST_F(InstanceXmlTest, SecondInformationCalibrationVideoAndDental)
     EXPECT_EQ(record->GetFrameTime(), L"33.300000");
     EXPECT_EQ(record->GetPositionPriAngle(), L"10");
     EXPECT_EQ(record->GetStageName(), L"ST");
-    EXPECT_EQ(record->GetNoOfViewInStage(), L"3");  // the curve flag has no ":" after it
+    EXPECT_EQ(record->GetNoOfViewInStage(), L"3"); // the curve flag has no ":" after it
     EXPECT_EQ(record->GetFMXType(), L"FMX18");
     EXPECT_EQ(record->GetImageComment(), L"11");
     EXPECT_EQ(record->GetRetakeReason(), L"blur");
 
-    auto angle = Read("<image_info2>" + skipped + "30:1:2::R:MAMMO</image_info2>"
-                      "<tooth_type>A</tooth_type><tooth_position>P</tooth_position>"
-                      "<tooth_template_Key>FMX22</tooth_template_Key><tooth_template_toothDisp>d</tooth_template_toothDisp>",
-                      "second2");
+    auto angle =
+        Read("<image_info2>" + skipped +
+                 "30:1:2::R:MAMMO</image_info2>"
+                 "<tooth_type>A</tooth_type><tooth_position>P</tooth_position>"
+                 "<tooth_template_Key>FMX22</tooth_template_Key><tooth_template_toothDisp>d</tooth_template_toothDisp>",
+             "second2");
     EXPECT_EQ(angle->GetGantryAngle(), L"30");
     EXPECT_EQ(angle->GetNumOfSpecialViewType(), 0);
     EXPECT_EQ(angle->GetImageLaterality(), L"R");
@@ -448,12 +503,12 @@ TEST_F(InstanceXmlTest, ScoutLineTextAndLoadingProgress)
     ASSERT_EQ(scouts.texts.size(), 1u);
     EXPECT_EQ(scouts.texts[0], L"\\SL1,2,3");
     EXPECT_EQ(scouts.records[0], record.get());
-    EXPECT_EQ(manipulator.steps, 0);  // open type 2
+    EXPECT_EQ(manipulator.steps, 0); // open type 2
 
     study.SetBurn(0);
     auto counted = Read("<annotation_lob>\\SL9</annotation_lob><frame_info/>", "counted", 1);
     EXPECT_EQ(manipulator.steps, 1);
-    EXPECT_EQ(scouts.texts.back(), L"");  // no closing "\\"
+    EXPECT_EQ(scouts.texts.back(), L""); // no closing "\\"
     study.SetBurn(1);
     Read("<frame_info/>", "burnt", 1);
     EXPECT_EQ(manipulator.steps, 1);
@@ -463,7 +518,8 @@ TEST_F(InstanceXmlTest, ScoutLineTextAndLoadingProgress)
 // whose packed texts leave them all empty (or that has none) holds none.
 TEST_F(InstanceXmlTest, RareTextsTakeRoomOnlyWhileOneIsSet)
 {
-    const std::string plain = "<instance_key>k1</instance_key><sop_instance_uid>1.2.3</sop_instance_uid><image_no>1</image_no>";
+    const std::string plain =
+        "<instance_key>k1</instance_key><sop_instance_uid>1.2.3</sop_instance_uid><image_no>1</image_no>";
     const struct {
         std::string children;
         bool held;
@@ -474,7 +530,8 @@ TEST_F(InstanceXmlTest, RareTextsTakeRoomOnlyWhileOneIsSet)
         {plain + "<image_info_ex/>", false, L"", L""},
         {plain + "<image_info_ex>::::::::::::::::</image_info_ex>", false, L"", L""},
         {plain + "<image_info_ex>SE:::::::::::::::</image_info_ex>", true, L"SE", L""},
-        {plain + "<image_info_ex>::::::::::::::::0|256|192|0:ROW::-12.5:seq:200:1:c:10</image_info_ex>", true, L"", L"c"},
+        {plain + "<image_info_ex>::::::::::::::::0|256|192|0:ROW::-12.5:seq:200:1:c:10</image_info_ex>", true, L"",
+         L"c"},
     };
     int n = 0;
     for (const auto& c : cases) {

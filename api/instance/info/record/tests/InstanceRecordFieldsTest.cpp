@@ -69,11 +69,11 @@ std::vector<Answer> Answers()
     const std::wstring longAnswer =
         L"<instance_key>" + longValue + L"</instance_key><sop_instance_uid>" + longValue +
         L"</sop_instance_uid><file_location>" + longValue + L"|V1</file_location><annotation_lob>" +
-        Repeat(L"\\AN" + longValue, 3) + L"</annotation_lob><image_info>1|8|8|1|8|8|2|0|0|1|" + longValue +
-        L"|||" + longValue + L"|" + longValue + L"|1|2|0</image_info><image_info_ex>" + longValue +
-        L":SK:500:0:N:90:FS:2D:63.9:5.5:8:100:75:60:HEAD:BODY:0|" + longValue + L"|1:ROW::-12.5:seq::1:" +
-        longValue + L":10:20:" + longValue + L"</image_info_ex><image_info2>::::::::::::::::" + longValue +
-        L":::" + longValue + L":" + longValue + L"</image_info2>";
+        Repeat(L"\\AN" + longValue, 3) + L"</annotation_lob><image_info>1|8|8|1|8|8|2|0|0|1|" + longValue + L"|||" +
+        longValue + L"|" + longValue + L"|1|2|0</image_info><image_info_ex>" + longValue +
+        L":SK:500:0:N:90:FS:2D:63.9:5.5:8:100:75:60:HEAD:BODY:0|" + longValue + L"|1:ROW::-12.5:seq::1:" + longValue +
+        L":10:20:" + longValue + L"</image_info_ex><image_info2>::::::::::::::::" + longValue + L":::" + longValue +
+        L":" + longValue + L"</image_info2>";
     const std::wstring empty =
         L"<instance_key/><sop_instance_uid></sop_instance_uid><sop_class_uid/><image_no/><file_location/>"
         L"<type/><complete_stat/><verify_stat/><annotation_lob/><image_info/><image_info_ex/><image_info2/>"
@@ -103,11 +103,21 @@ std::vector<Answer> Answers()
     const std::wstring mixed = L"<instance_key>1<!-- note -->2<b>3</b>4</instance_key><type>  spaced  </type>"
                                L"<image_no>  42x</image_no><acq_no>\t</acq_no>";
     return {
-        {"full", full, 2},          {"overlay", overlay, 2},  {"non-ASCII", nonAscii, 2},
-        {"long", longAnswer, 2},    {"empty", empty, 2},      {"entities", entities, 2},
-        {"repeated", repeated, 2},  {"multi-frame", multiFrame, 2}, {"dental", dental, 2},
-        {"views", views, 2},        {"mixed", mixed, 2},      {"nothing", L"", 2},
-        {"old form", full, 1},      {"local", full, 3},       {"multi-frame, type 0", multiFrame, 0},
+        {"full", full, 2},
+        {"overlay", overlay, 2},
+        {"non-ASCII", nonAscii, 2},
+        {"long", longAnswer, 2},
+        {"empty", empty, 2},
+        {"entities", entities, 2},
+        {"repeated", repeated, 2},
+        {"multi-frame", multiFrame, 2},
+        {"dental", dental, 2},
+        {"views", views, 2},
+        {"mixed", mixed, 2},
+        {"nothing", L"", 2},
+        {"old form", full, 1},
+        {"local", full, 3},
+        {"multi-frame, type 0", multiFrame, 0},
     };
 }
 
@@ -136,7 +146,10 @@ std::wstring Split(const std::wstring& children)
 class Dump {
 public:
     template <typename T>
-    void operator()(const char* name, const T& value) { m_out << name << '=' << value << '\n'; }
+    void operator()(const char* name, const T& value)
+    {
+        m_out << name << '=' << value << '\n';
+    }
     // Long texts are kept as their length and an FNV-1a hash, which keeps the file small.
     void operator()(const char* name, const CString& value)
     {
@@ -160,36 +173,117 @@ private:
 
 void DumpTexts(CVDataInstanceInfo& record, Dump& dump)
 {
-    FIELD(GetSOPInstanceUID); FIELD(GetSOPClassUID); FIELD(GetSOPInstanceUIDForEnhance); FIELD(GetInstanceKey);
-    FIELD(GetConcateUID); FIELD(GetImageInfo); FIELD(GetImageTime); FIELD(GetEchoTime); FIELD(GetOncallPath);
-    FIELD(GetPhotometric); FIELD(GetOriginalAnnotation); FIELD(GetOldAnnotation); FIELD(GetScanningSequence);
-    FIELD(GetSequenceVariant); FIELD(GetRepetitionTime); FIELD(GetInversionTime); FIELD(GetAngioFlag);
-    FIELD(GetFlipAngle); FIELD(GetScanOption); FIELD(GetAcquisitionType); FIELD(GetImageFrequency);
-    FIELD(GetEchoTrainLength); FIELD(GetPercentSampling); FIELD(GetPercentPhase); FIELD(GetHeartRate);
-    FIELD(GetReceivingCoil); FIELD(GetTransmitCoil); FIELD(GetAcquisitionMatrix); FIELD(GetPhaseEncodingDir);
-    FIELD(GetContrastBolusAgent); FIELD(GetSequenceName); FIELD(GetXRayTubeCurrent); FIELD(GetSensitivityf);
-    FIELD(GetImageComment); FIELD(GetExposure); FIELD(GetExposureTime); FIELD(GetNumOfAverage);
-    FIELD(GetImageType); FIELD(GetAcqDttm); FIELD(GetAcqNo); FIELD(GetFMXTemplateType); FIELD(GetDispToothKey);
-    FIELD(GetFMXType); FIELD(GetSliceNo); FIELD(GetLaterality); FIELD(GetViewPos); FIELD(GetProtocolName);
-    FIELD(GetOverlayType); FIELD(GetOverlayOrigin); FIELD(GetOverlayROIArea); FIELD(GetOverlayROIMean);
-    FIELD(GetOverlayROISD); FIELD(GetXMLFileLocation); FIELD(GetReportDttm); FIELD(GetTitleCodes);
-    FIELD(GetCompleteStat); FIELD(GetVerifyStat); FIELD(GetFrameTime); FIELD(GetPositionPriAngle);
-    FIELD(GetPositionSecAngle); FIELD(GetStageName); FIELD(GetStageNo); FIELD(GetNoOfStage); FIELD(GetViewNo);
-    FIELD(GetNoOfViewInStage); FIELD(GetDimensionUID); FIELD(GetRetakeReason); FIELD(GetGantryAngle);
-    FIELD(GetImageLaterality); FIELD(GetPresentationIntentType); FIELD(GetPatOri1); FIELD(GetPatOri2);
+    FIELD(GetSOPInstanceUID);
+    FIELD(GetSOPClassUID);
+    FIELD(GetSOPInstanceUIDForEnhance);
+    FIELD(GetInstanceKey);
+    FIELD(GetConcateUID);
+    FIELD(GetImageInfo);
+    FIELD(GetImageTime);
+    FIELD(GetEchoTime);
+    FIELD(GetOncallPath);
+    FIELD(GetPhotometric);
+    FIELD(GetOriginalAnnotation);
+    FIELD(GetOldAnnotation);
+    FIELD(GetScanningSequence);
+    FIELD(GetSequenceVariant);
+    FIELD(GetRepetitionTime);
+    FIELD(GetInversionTime);
+    FIELD(GetAngioFlag);
+    FIELD(GetFlipAngle);
+    FIELD(GetScanOption);
+    FIELD(GetAcquisitionType);
+    FIELD(GetImageFrequency);
+    FIELD(GetEchoTrainLength);
+    FIELD(GetPercentSampling);
+    FIELD(GetPercentPhase);
+    FIELD(GetHeartRate);
+    FIELD(GetReceivingCoil);
+    FIELD(GetTransmitCoil);
+    FIELD(GetAcquisitionMatrix);
+    FIELD(GetPhaseEncodingDir);
+    FIELD(GetContrastBolusAgent);
+    FIELD(GetSequenceName);
+    FIELD(GetXRayTubeCurrent);
+    FIELD(GetSensitivityf);
+    FIELD(GetImageComment);
+    FIELD(GetExposure);
+    FIELD(GetExposureTime);
+    FIELD(GetNumOfAverage);
+    FIELD(GetImageType);
+    FIELD(GetAcqDttm);
+    FIELD(GetAcqNo);
+    FIELD(GetFMXTemplateType);
+    FIELD(GetDispToothKey);
+    FIELD(GetFMXType);
+    FIELD(GetSliceNo);
+    FIELD(GetLaterality);
+    FIELD(GetViewPos);
+    FIELD(GetProtocolName);
+    FIELD(GetOverlayType);
+    FIELD(GetOverlayOrigin);
+    FIELD(GetOverlayROIArea);
+    FIELD(GetOverlayROIMean);
+    FIELD(GetOverlayROISD);
+    FIELD(GetXMLFileLocation);
+    FIELD(GetReportDttm);
+    FIELD(GetTitleCodes);
+    FIELD(GetCompleteStat);
+    FIELD(GetVerifyStat);
+    FIELD(GetFrameTime);
+    FIELD(GetPositionPriAngle);
+    FIELD(GetPositionSecAngle);
+    FIELD(GetStageName);
+    FIELD(GetStageNo);
+    FIELD(GetNoOfStage);
+    FIELD(GetViewNo);
+    FIELD(GetNoOfViewInStage);
+    FIELD(GetDimensionUID);
+    FIELD(GetRetakeReason);
+    FIELD(GetGantryAngle);
+    FIELD(GetImageLaterality);
+    FIELD(GetPresentationIntentType);
+    FIELD(GetPatOri1);
+    FIELD(GetPatOri2);
 }
 
 void DumpNumbers(CVDataInstanceInfo& record, Dump& dump)
 {
-    FIELD(GetFrameCount); FIELD(GetInstanceNo); FIELD(GetOrdinal); FIELD(GetSamplePerPixel);
-    FIELD(GetBitsAllocated); FIELD(GetBitsStored); FIELD(GetHighBit); FIELD(GetPlanarConfig);
-    FIELD(GetPixelRepresentation); FIELD(GetFileSize); FIELD(GetHeaderProcess); FIELD(GetOldRotate);
-    FIELD(GetOriginalRotate); FIELD(GetOriginalFlip); FIELD(GetOriginalInverse); FIELD(GetOriginalHide);
-    FIELD(GetOldFlip); FIELD(GetOldInverse); FIELD(GetOldHide); FIELD(GetOpenType); FIELD(IsOnCallEnabled);
-    FIELD(GetKOMarked); FIELD(GetRegionCalCount); FIELD(GetSpaceBetween); FIELD(GetSliceLocation);
-    FIELD(GetOverlayRows); FIELD(GetOverlayCols); FIELD(GetOverlayBitsAllocated); FIELD(GetOverlayBitPosition);
-    FIELD(GetOverlayNumberOfFrames); FIELD(GetOverlayImageFrameOrigin); FIELD(GetDisplayFrameRate);
-    FIELD(IsFrameTimeVector); FIELD(IsCurveData); FIELD(GetNumOfSpecialViewType);
+    FIELD(GetFrameCount);
+    FIELD(GetInstanceNo);
+    FIELD(GetOrdinal);
+    FIELD(GetSamplePerPixel);
+    FIELD(GetBitsAllocated);
+    FIELD(GetBitsStored);
+    FIELD(GetHighBit);
+    FIELD(GetPlanarConfig);
+    FIELD(GetPixelRepresentation);
+    FIELD(GetFileSize);
+    FIELD(GetHeaderProcess);
+    FIELD(GetOldRotate);
+    FIELD(GetOriginalRotate);
+    FIELD(GetOriginalFlip);
+    FIELD(GetOriginalInverse);
+    FIELD(GetOriginalHide);
+    FIELD(GetOldFlip);
+    FIELD(GetOldInverse);
+    FIELD(GetOldHide);
+    FIELD(GetOpenType);
+    FIELD(IsOnCallEnabled);
+    FIELD(GetKOMarked);
+    FIELD(GetRegionCalCount);
+    FIELD(GetSpaceBetween);
+    FIELD(GetSliceLocation);
+    FIELD(GetOverlayRows);
+    FIELD(GetOverlayCols);
+    FIELD(GetOverlayBitsAllocated);
+    FIELD(GetOverlayBitPosition);
+    FIELD(GetOverlayNumberOfFrames);
+    FIELD(GetOverlayImageFrameOrigin);
+    FIELD(GetDisplayFrameRate);
+    FIELD(IsFrameTimeVector);
+    FIELD(IsCurveData);
+    FIELD(GetNumOfSpecialViewType);
 }
 
 void DumpLists(CVDataInstanceInfo& record, Dump& dump)

@@ -45,17 +45,13 @@ TEST(InstanceAnnotationTest, AddingReplacingAndRemovingRecords)
          L"2\\LN|1|\\AR|2|\\   0   1\\",
          {{L"SD|r|\\", L"3\\LN|1|\\AR|2|\\SD|r|\\   0   1    0\\"}}},
         {"a shutter without a list", L"1\\LN|1|\\", {{L"SD|r|\\", L"2\\LN|1|\\SD|r|\\"}}},
-        {"a second shutter replaces the first",
-         L"2\\LN|1|\\SD|r|\\",
-         {{L"SD|e|\\", L"2\\LN|1|\\SD|e|\\"}}},
+        {"a second shutter replaces the first", L"2\\LN|1|\\SD|r|\\", {{L"SD|e|\\", L"2\\LN|1|\\SD|e|\\"}}},
         {"removing the only record", L"1\\SD|r|\\", {{L"SDREMOVE", L""}}},
         {"removing the shutter among others", L"3\\LN|1|\\SD|r|\\AR|2|\\", {{L"SDREMOVE", L"2\\LN|1|\\AR|2|\\"}}},
         {"removing without a shutter", L"1\\LN|1|\\", {{L"SDREMOVE", L"1\\LN|1|\\"}}},
         {"removing from an empty text", L"", {{L"SDREMOVE", L""}}},
         // The shutter's text also ends another record: only the shutter record changes.
-        {"replace only the shutter record",
-         L"2\\TXSD|r|\\SD|r|\\",
-         {{L"SD|n|\\", L"2\\TXSD|r|\\SD|n|\\"}}},
+        {"replace only the shutter record", L"2\\TXSD|r|\\SD|r|\\", {{L"SD|n|\\", L"2\\TXSD|r|\\SD|n|\\"}}},
         {"remove only the shutter record", L"2\\LN|aSD|r\\SD|r", {{L"SDREMOVE", L"1\\LN|aSD|r\\"}}},
     };
     for (const Case& c : cases) {

@@ -77,7 +77,7 @@ TEST(InstanceStoreTest, ShuttersFramesAndTheCopiedViewingState)
     EXPECT_EQ(record.GetDICOMShutters().size(), 1u);
     record.ClearDICOMShutter();
     EXPECT_EQ(record.IsDICOMShutter(), 0);
-    record.AddDICOMShutter(std::make_unique<_DICOM_SHUTTER>());  // freed with the record
+    record.AddDICOMShutter(std::make_unique<_DICOM_SHUTTER>()); // freed with the record
 
     record.GetFrameInfo(0)->SetPixelSpace(CVPoint2D<double>{0.5, 0.25});
     record.GetFrameInfo(0)->SetWindowing(40, 400);
