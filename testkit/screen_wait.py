@@ -105,16 +105,39 @@ def _true(value):
     return bool(value)
 
 
+# PELIDOR_WAIT_LOG=<file>: each wait that ran out or took over LONG_WAIT seconds appends a line
+# (seconds taken, its bound, whether its state came, the test's line that waited) to the file:
+# where a run's screen tests spend their time, for a look after a slow CI run.
+LONG_WAIT = 5.0
+
+
+def _log_wait(kind, start, limit, came):
+    path = os.environ.get("PELIDOR_WAIT_LOG")
+    taken = time.monotonic() - start
+    if not path or (came and taken < LONG_WAIT):
+        return
+    import traceback
+    kits = ("x11kit.py", "screen_wait.py")
+    frames = [f for f in traceback.extract_stack()[:-2] if os.path.basename(f.filename) not in kits]
+    where = " < ".join("%s:%d" % (os.path.basename(f.filename), f.lineno) for f in frames[::-1][:3])
+    with open(path, "a") as log:
+        log.write("%7.1f %6.1f %-4s %-4s %s\n" % (taken, limit, kind, "came" if came else "out", where))
+
+
 def wait_for(predicate, seconds=60.0, interval=INTERVAL, found=_true, stretched=True):
     """The predicate's first true value (found says which are) within the bound (stretched
     unless told), else None. The predicate is asked once more at the bound, so that a state that
     came during the last pause counts."""
-    end = time.monotonic() + (bound(seconds) if stretched else seconds)
+    start = time.monotonic()
+    limit = bound(seconds) if stretched else seconds
+    end = start + limit
     while True:
         value = predicate()
         if found(value):
+            _log_wait("wait", start, limit, True)
             return value
         if time.monotonic() >= end:
+            _log_wait("wait", start, limit, False)
             return None
         time.sleep(interval)
 
@@ -130,11 +153,13 @@ def stays(predicate, seconds):
     """Whether the predicate holds on every look for the stretched time: what must not happen
     (a key that must not change a file, a pause that must hold its picture) is given the time a
     loaded machine would take to do it."""
-    end = time.monotonic() + bound(seconds)
+    start = time.monotonic()
+    end = start + bound(seconds)
     while True:
         if not predicate():
             return False
         if time.monotonic() >= end:
+            _log_wait("stay", start, end - start, True)
             return True
         time.sleep(INTERVAL)
 

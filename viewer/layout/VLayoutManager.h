@@ -98,8 +98,8 @@ public:
     // shape into the toolbox data, and its toolboxes take their buttons afresh.
     void UpdateToolboxes(CVToolboxDataManager* manager);
 
-    // 1066: whether the frame at that index shows the monitor cine strip (an int); 2 when
-    // answered.
+    // 1066: whether the frame at that index shows the monitor cine strip (an int); 1062 and 1005:
+    // the monitor's special study type and its image-set layout name (texts); 2 when answered.
     int GetLayoutParam(int id, int index, void* value, void* extra) override;
 
     // The frame at that index lays itself out again, once the messages before have run.

@@ -1,5 +1,7 @@
 #include "NetPeers.h"
 
+#include "testkit/TestKit.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -23,16 +25,10 @@ namespace netpeers {
 
 int freePort()
 {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    ::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t length = sizeof addr;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &length);
-    ::close(s);
-    return ntohs(addr.sin_port);
+    // Below the first port Linux hands out for outgoing connections: a port of that range that
+    // was free a moment ago is taken now and then by another program's connection before the
+    // peer binds it, on a machine where other tests run beside these.
+    return testkit::UnusedPorts(1);
 }
 
 bool waitForPort(int port, int seconds)

@@ -84,6 +84,21 @@ class EndoLumenTest(VolumeScreenCase):
             self.display.tool("xdotool", "mousemove", str(x + step[0] * k), str(y + step[1] * k))
         self.display.tool("xdotool", "mouseup", "1")
 
+    def drag_notice(self, p, pane, centre, step):
+        """Whether the wall's notice shows after a drag the wall stopped. On a loaded machine a
+        drag's moves reach the view merged: a long merged move the wall refuses may be followed
+        by a shorter one it lets through, which takes the notice away again. At the wall, the
+        next drag the same way is refused again, and its notice is looked for then: each look
+        but the last is given a third of the wait, since a drag again shows a notice as well."""
+        for _ in range(3):
+            if wait_for(lambda: self.notice_shown(p, pane), 10):
+                return True
+            refused = len(self.kept(p))
+            self.moved(p, lambda: self.drag(centre, step))
+            if not wait_for(lambda: len(self.kept(p)) > refused, 30):
+                return False
+        return bool(wait_for(lambda: self.notice_shown(p, pane), 30))
+
     def test_drags_and_arrow_keys_keep_the_camera_in_the_lumen_as_the_wheel_does(self):
         p, pane = self.open_pane()
         self.choose(p, pane, "Endo")
@@ -119,7 +134,7 @@ class EndoLumenTest(VolumeScreenCase):
                         break
                 self.assert_inside(np.array(places), name)
                 self.assertEqual(self.kept(p)[refused:][:1], ["drag"], "%s: no move was refused" % name)
-                self.assertTrue(wait_for(lambda: self.notice_shown(p, pane), 30), "%s: no notice" % name)
+                self.assertTrue(self.drag_notice(p, pane, centre, step), "%s: no notice" % name)
                 self.keep("endo-lumen-drag-" + name.replace(" ", "-"))
 
         # The arrow keys turn it 5 degrees a press: each way the wall stops it within 14 presses

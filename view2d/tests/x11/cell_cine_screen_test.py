@@ -20,7 +20,7 @@ sys.path.insert(0, HELPERS)
 import frame_mode_screen_test as frame_mode  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402
 import xa_cine_screen_test as xa  # noqa: E402
-from x11kit import wait_for  # noqa: E402
+from x11kit import wait_for, wait_still  # noqa: E402
 
 SIZE = 256
 FRAMES = 30
@@ -164,9 +164,9 @@ class CellCineTest(xa.CineCase):
         self.assertTrue(wait_for(lambda: self.cell_frame(1, first[1]) == 1, 60), "folded: not image 2 in cell 2")
         self.show_bar(pane)
         cells = self.cells(pane)
-        # The boxes kept as the wait found them: a later look may catch a bar in its paint.
-        self.boxes = wait_for(lambda: (lambda boxes: boxes if all(boxes) else None)([self.bar_box(c) for c in cells]),
-                              60)
+        # The boxes once two looks agree on every cell's: a look may catch a bar in its paint,
+        # its fill found but not yet its whole width.
+        self.boxes = wait_still(lambda: [self.bar_box(c) for c in cells], 60, accept=all)
         self.keep("cell-bars")
         self.assertTrue(self.boxes, "no bar in the cells %s" % (cells,))
         return p, pane, cells

@@ -16,7 +16,7 @@ sys.path.insert(0, sys.argv.pop(1))
 import clip_cine_screen_test as clip  # noqa: E402
 import pelidor_screen_test as screen  # noqa: E402
 import xa_cine_screen_test as xa  # noqa: E402
-from x11kit import wait_for  # noqa: E402
+from x11kit import wait_for, wait_still  # noqa: E402
 
 ITEM = 17
 # The same layout with the clip opened folded: one image whose frames play in its cell.
@@ -44,10 +44,12 @@ class FrameModeTest(xa.CineCase):
         area = (slice(pane[1] + 2, pane[1] + 14), slice(tool + 80, tool + 140))
         self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() > 20, 60),
                         "the page box's list did not open")
-        shot = self.screenshot(False)
+        # The list read once it stands drawn: a look while it still drops holds part of it.
         columns = slice(tool + 80, tool + 140)
-        changed = [y for y in range(0, 110)
-                   if np.abs(shot[pane[1] + 2 + y, columns] - before[pane[1] + 2 + y, columns]).mean() > 20]
+        rows = slice(pane[1] + 2, pane[1] + 112)
+        dropped = wait_still(lambda: self.screen_grey[rows, columns], 30)
+        self.assertIsNotNone(dropped, "the page box's list did not stand still")
+        changed = [y for y in range(0, 110) if np.abs(dropped[y] - before[rows, columns][y]).mean() > 20]
         self.keep("page-box")
         # A click on the strip's empty middle closes the list without choosing a page.
         self.display.tool("xdotool", "mousemove", str(pane[0] + 400), str(pane[1] - 12), "click", "1")
@@ -68,7 +70,7 @@ class FrameModeTest(xa.CineCase):
         # The frame is read once the pane has painted: just after a fold or unfold a loaded
         # machine may still show the other mode's picture for a while.
         self.wait_settled(30)
-        shown = wait_for(lambda: self.shown_frame(pane), 60)
+        shown = wait_still(lambda: self.shown_frame(pane), 60, accept=lambda frame: frame is not None)
         self.assertIsNotNone(shown, name + ": no frame shown")
         self.wheel(pane, "5")
         stepped, last = self.wait_for_frame(pane, shown % xa.FRAMES + 1)

@@ -158,8 +158,9 @@ class MoviePlayTest(ScreenCase):
         self.click(*self.button(pane, 2))
         self.assertTrue(wait_for(lambda: self.shown_colour(rect) is not None, 10), self.probes(rect))
         # A colour shown just as the pause was taken may still give way to the next: the held one
-        # is the one that stands still.
-        held = wait_still(lambda: self.shown_colour(rect), 10)
+        # is the one that stands still for longer than a colour lasts (a second), so that a
+        # pause the program takes late is not read from a colour still playing.
+        held = wait_still(lambda: self.shown_colour(rect), 10, quiet=1.5)
         self.assertIsNotNone(held, self.probes(rect))
         held = int(held)
         self.assertTrue(stays(lambda: self.shown_colour(rect) == held, 2.5), (held, self.probes(rect)))

@@ -202,6 +202,9 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
             self.assertTrue(wait_for(lambda: self.frame_shown(repeat, lift) == frame, 60),
                             "the second scan is not at the path of frame %d" % (frame + 1))
         others = [k for k in range(len(oct_medium.PATHS)) if k != 2]
+        # Read once the fundus is drawn for the last frame: a look in the middle of its paint
+        # may still hold the path of the frame before.
+        self.wait_settled()
         self.assertEqual([k for k in others if self.shadows_near(image, k) > 0.5], [], "other paths without all lines")
 
         # All lines: the other frames' paths come dotted with their shadows; the current stays red.
@@ -210,7 +213,7 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
         self.keep("opt-all-lines")
         self.assertTrue(shown, "all lines: shadows along the paths %s" %
                         [round(self.shadows_near(image, k), 2) for k in others])
-        self.assertTrue(self.path_drawn(image, 2), "the current path is no longer the red one")
+        self.assertTrue(wait_for(lambda: self.path_drawn(image, 2), 30), "the current path is no longer the red one")
         self.display.tool("xdotool", "mousemove", *map(str, ALL_LINES), "click", "1")
         gone = wait_for(lambda: all(self.shadows_near(image, k) < 0.5 for k in others), 60)
         self.keep("opt-one-line")

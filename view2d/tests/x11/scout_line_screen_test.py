@@ -228,6 +228,15 @@ class ScoutLineScreenTest(screen.ScreenCase):
             return (rect[0], rect[1] - cut // 2, rect[2], rect[2])
         return None
 
+    def shown_slice(self, pane):
+        """The axial slice (from 1) the pane shows, on one look at every slice, else None: a
+        look a slice, each given its own wait, ran out at every slice before the one shown."""
+        shot = self.screen_frame()
+        rect = self.shown_image(shot, pane)
+        if rect is None or rect[2] < 16:
+            return None
+        return next((n for n in range(1, SLICES + 1) if self.mismatch(shot, rect, 2, n) <= screen.TOLERANCE), None)
+
     def test_wheel_steps_in_the_axial_pane_move_the_line_on_the_localizer(self):
         p = self.open_study()
         panes = self.panes(self.screen_frame(False))
@@ -256,8 +265,7 @@ class ScoutLineScreenTest(screen.ScreenCase):
         for steps in (4, 9):
             self.wheel(axial, "5", steps)
             self.wait_settled()
-            number = next((n for n in range(1, SLICES + 1)
-                           if self.wait_for_image(axial, 2, n, seconds=0.2) is not None), None)
+            number = wait_for(lambda: self.shown_slice(axial), 10)
             self.assertIsNotNone(number, "the axial pane shows none of its slices")
             self.assert_line_at(localizer, image, number)
         # Another frame of reference: its slices draw nothing on the localizer.

@@ -5,7 +5,10 @@ organisation, one frame_info per frame with the index pointers and values) follo
 line per frame giving the frame numbers in numpy.lexsort order of the Dimension Index Values.
 With a further argument "bare" the XML leaves the dimension fields empty, as a disc's study list
 gives them: only the file's header then carries them. "stacks=N" and "slices=N" change the
-number of stacks and of slices a stack.
+number of stacks and of slices a stack. "object=K" makes the study's K-th object (from 1): a
+series and a dimension organisation of its own; "base=N" and "step=N" set the grey level of the
+first frame stored and the rise from one frame to the next, so two objects' frames can be told
+apart.
 """
 import random
 import sys
@@ -28,10 +31,10 @@ def item(**values):
     return d
 
 
-def build(path, stacks, slices):
+def build(path, stacks, slices, number=1, base=100, step=None):
     meta = FileMetaDataset()
     meta.MediaStorageSOPClassUID = "1.2.840.10008.5.1.4.1.1.4.1"
-    meta.MediaStorageSOPInstanceUID = ROOT + "3.1"
+    meta.MediaStorageSOPInstanceUID = ROOT + "3.%d" % number
     meta.TransferSyntaxUID = ExplicitVRLittleEndian
     meta.ImplementationClassUID = ROOT + "99"
     ds = Dataset()
@@ -40,10 +43,11 @@ def build(path, stacks, slices):
     ds.SOPInstanceUID = meta.MediaStorageSOPInstanceUID
     ds.SpecificCharacterSet = "ISO_IR 100"
     ds.PatientName, ds.PatientID, ds.PatientBirthDate, ds.PatientSex = "Enhanced^Fixture", "EMR1", "19700101", "O"
-    ds.StudyInstanceUID, ds.SeriesInstanceUID, ds.FrameOfReferenceUID = ROOT + "1", ROOT + "2", ROOT + "4"
+    ds.StudyInstanceUID, ds.FrameOfReferenceUID = ROOT + "1", ROOT + "4"
+    ds.SeriesInstanceUID = ROOT + "2" if number == 1 else ROOT + "2.%d" % number
     ds.StudyDate, ds.StudyTime, ds.StudyID, ds.AccessionNumber = "20260101", "120000", "1", "A185"
     ds.ReferringPhysicianName = ""
-    ds.Modality, ds.SeriesNumber, ds.InstanceNumber = "MR", 1, 1
+    ds.Modality, ds.SeriesNumber, ds.InstanceNumber = "MR", number, 1
     ds.PositionReferenceIndicator, ds.PatientPosition = "", "HFS"
     ds.ApplicableSafetyStandardAgency, ds.PresentationLUTShape = "IEC", "IDENTITY"
     ds.Manufacturer, ds.ManufacturerModelName, ds.DeviceSerialNumber, ds.SoftwareVersions = "P", "M", "1", "1"
@@ -57,7 +61,7 @@ def build(path, stacks, slices):
     ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = 16, 12, 11, 0
     ds.ContentQualification = "PRODUCT"
     ds.AcquisitionContextSequence = Sequence([])
-    dim_uid = ROOT + "5"
+    dim_uid = ROOT + "5" if number == 1 else ROOT + "5.%d" % number
     ds.DimensionOrganizationSequence = Sequence([item(DimensionOrganizationUID=dim_uid)])
     ds.DimensionIndexSequence = Sequence([
         item(DimensionOrganizationUID=dim_uid, DimensionIndexPointer=POINTERS[0], FunctionalGroupPointer=0x00209111),
@@ -79,7 +83,8 @@ def build(path, stacks, slices):
     )])
     combos = [(s, p, e) for s in range(1, stacks + 1) for p in range(1, slices + 1) for e in range(1, ECHOES + 1)]
     # The levels stay inside the 12 stored bits whatever the number of frames.
-    step = min(90, 3900 // len(combos))
+    if step is None:
+        step = min(90, (4000 - base) // len(combos))
     random.Random(185).shuffle(combos)
     frames, pixels = [], []
     for n, (s, p, e) in enumerate(combos):
@@ -92,7 +97,7 @@ def build(path, stacks, slices):
             MREchoSequence=Sequence([item(EffectiveEchoTime=10.0 * e)]),
         ))
         # Each frame a flat level of its own, so a render tells the frames apart.
-        pixels.append(numpy.full((SIZE, SIZE), 100 + step * n, dtype=numpy.uint16))
+        pixels.append(numpy.full((SIZE, SIZE), base + step * n, dtype=numpy.uint16))
     ds.PerFrameFunctionalGroupsSequence = Sequence(frames)
     ds.NumberOfFrames = len(frames)
     ds.PixelData = numpy.stack(pixels).tobytes()
@@ -103,7 +108,10 @@ def build(path, stacks, slices):
 def main():
     path = sys.argv[1]
     options = dict(arg.split("=", 1) for arg in sys.argv[2:] if "=" in arg)
-    ds, combos, dim_uid = build(path, int(options.get("stacks", STACKS)), int(options.get("slices", SLICES)))
+    step = options.get("step")
+    ds, combos, dim_uid = build(path, int(options.get("stacks", STACKS)), int(options.get("slices", SLICES)),
+                                int(options.get("object", 1)), int(options.get("base", 100)),
+                                int(step) if step is not None else None)
     bare = "bare" in sys.argv[2:]
     pointers = "" if bare else "\\".join(str(p) for p in POINTERS)
     print('<study><study_key>KE</study_key><patient_id>EMR1</patient_id>'

@@ -3,7 +3,7 @@ opened by its button under the toolboxes, its "Annotation" page shown, a tool of
 chosen. Mixed into a screen test case."""
 import numpy as np
 
-from x11kit import still, wait_for
+from x11kit import pace, still, wait_for
 
 MORE_TOOLS = (49, 982)
 # The dialog's five tabs ("Common", "2D", "Annotation", "Other", "3D") share its width evenly.
@@ -20,10 +20,12 @@ class MoreTools:
         """A tool button clicked once its tooltip shows, as the screen case does; a tooltip that
         does not come while the mouse rests (a loaded machine now and then loses the move) is
         asked for again by leaving the button and coming back, as a user would."""
-        for _ in range(6):
+        for attempt in range(1, 7):
             self.display.tool("xdotool", "mousemove", "600", "600")
             self.display.tool("xdotool", "mousemove", str(tool[0]), str(tool[1]))
-            if wait_for(lambda: self.tooltip_shown(tool), 10):
+            # Each attempt's own time, not stretched: the attempts grow longer themselves, and a
+            # lost move kept the first one, stretched, waiting half a minute in CI.
+            if pace(lambda: self.tooltip_shown(tool), 5 * attempt):
                 break
         else:
             self.fail("no tooltip over the tool %s" % (tool,))

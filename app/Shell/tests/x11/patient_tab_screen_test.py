@@ -121,7 +121,10 @@ class PatientTabTest(screen.ScreenCase):
         goal = (lower[0] + lower[2] // 2, lower[1] + lower[3] // 2)
         steps = [(0, 4)] * 3 + [((goal[0] - start[0]) // 10, (goal[1] - start[1] - 12) // 10)] * 10
         self.drag("1", start, steps)
-        dropped = self.wait_for_image(lower, 1, 1)
+        # The sanitizer build's known fault below leaves the pane empty however long the wait: a
+        # drop that works shows in seconds there too, so the wait is not given its full minute,
+        # stretched three times, before the rest is skipped.
+        dropped = self.wait_for_image(lower, 1, 1, seconds=20 if screen_wait.sanitized() else 60)
         self.keep("patient-tabs-dropped")
         self.assertIsNotNone(dropped, "the dropped exam does not show\n" + self.home.output(p)[-3000:])
 

@@ -21,7 +21,7 @@ import ct_medium
 import pelidor_screen_test as screen
 import protocol_store
 from protocol_screen_test import CT_KEEPS_DEFAULT, DIALOG, DIALOG_ENTRY, PROTOCOL_LIST
-from x11kit import XDisplay, pace, wait_for
+from x11kit import XDisplay, pace, wait_for, wait_still
 
 # The preview of a monitor in view mode: its background in the disabled grey, the selected
 # box inside it in the darker grey of a selected box while disabled.
@@ -81,6 +81,10 @@ class EditorCase(screen.ScreenCase):
         on a loaded machine the list may be refilled (the protocol search ending) between its
         opening and the click, which then meets no entry; the user opens it again."""
         area = (slice(PROTOCOL_LIST[1] + 16, PROTOCOL_LIST[1] + 70), slice(4, 96))
+        # The closed list's place once it stands still: taken while the toolbox was still being
+        # drawn, it differed from the screen before any click had opened the list, the entry was
+        # clicked on a list not yet there, and the first attempt waited out its half minute.
+        wait_still(lambda: self.screen_grey[area], 30)
         closed = [self.screenshot(False)]
 
         def list_open():
@@ -107,8 +111,10 @@ class EditorCase(screen.ScreenCase):
                     return editor()[0]
                 closed[0] = self.screenshot(False)
             opened = self.click_until(*PROTOCOL_LIST, 1, list_open)
-            self.keep("protocol-list")
             self.assertTrue(opened, "the protocol list did not open")
+            # The entry is clicked once the dropped list stands drawn.
+            wait_still(lambda: self.screen_grey[area], 10)
+            self.keep("protocol-list")
             self.display.tool("xdotool", "mousemove", *map(str, DIALOG_ENTRY), "click", "1")
             # Each attempt's own time, not stretched: the attempts grow longer themselves, and a
             # stretched first one kept a click gone astray waiting two minutes in CI.

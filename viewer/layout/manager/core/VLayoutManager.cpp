@@ -387,12 +387,25 @@ BOOL CVLayoutManager::IsFirstMonitor(void* entity)
 int CVLayoutManager::GetLayoutParam(int id, int index, void* value, void* extra)
 {
     (void)extra;
-    if (id != CVParamLayout::kMonitorCine || value == nullptr || m_pCore->m_pParamLayout == nullptr)
+    if (value == nullptr || m_pCore->m_pParamLayout == nullptr)
         return 0;
-    bool shows = false;
-    m_pCore->m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &index, &shows);
-    *static_cast<int*>(value) = shows ? 1 : 0;
-    return 2;
+    switch (id) {
+    case CVParamLayout::kMonitorCine: {
+        bool shows = false;
+        m_pCore->m_pParamLayout->GetParam(CVParamLayout::kMonitorCine, 0, &index, &shows);
+        *static_cast<int*>(value) = shows ? 1 : 0;
+        return 2;
+    }
+    // The monitor's special study type (empty in a normal layout) and its image-set layout name,
+    // which the frame and its enhanced toolbar go by.
+    case CVParamLayout::kLayoutExtra:
+    case CVParamLayout::kISLayoutName:
+        // A monitor the parameters hold no record for has neither.
+        static_cast<CString*>(value)->Empty();
+        m_pCore->m_pParamLayout->GetParam(static_cast<std::uint64_t>(id), 0, &index, static_cast<CString*>(value));
+        return 2;
+    default: return 0;
+    }
 }
 
 void CVLayoutManager::PostMonitorUpdate(int monitor)

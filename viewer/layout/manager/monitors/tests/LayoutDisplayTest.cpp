@@ -201,6 +201,39 @@ TEST_F(LayoutDisplayTest, CineFlagsFollowTheMonitorsStudies)
     EXPECT_EQ(layout->ToggleMonitorCineMode(-1), 0);
 }
 
+// The frame shows its enhanced toolbar, and the toolbar selects its layout entry, by the texts
+// each monitor keeps; a monitor in a normal layout, or one without a record, answers empty.
+TEST_F(LayoutDisplayTest, EachMonitorsStudyTypeAndLayoutNameAreAnswered)
+{
+    auto* manager = static_cast<IVLayoutManager*>(layout.get());
+    const wchar_t* const types[] = {L"", L"CT/MR CARDIAC IMAGING"};
+    const wchar_t* const names[] = {L"2 X 2", L"Enhanced Layout"};
+    for (int monitor = 0; monitor < 2; ++monitor) {
+        CString type = types[monitor];
+        CString name = names[monitor];
+        layout->GetParamLayout()->SetParam(CVParamLayout::kLayoutExtra, 0, &monitor, &type);
+        layout->GetParamLayout()->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &name);
+    }
+    const struct {
+        int id;
+        int monitor;
+        const wchar_t* text;
+    } cases[] = {{CVParamLayout::kLayoutExtra, 1, L"CT/MR CARDIAC IMAGING"},
+                 {CVParamLayout::kISLayoutName, 1, L"Enhanced Layout"},
+                 {CVParamLayout::kLayoutExtra, 0, L""},
+                 {CVParamLayout::kISLayoutName, 0, L"2 X 2"},
+                 {CVParamLayout::kLayoutExtra, 5, L""},
+                 {CVParamLayout::kISLayoutName, 5, L""}};
+    for (const auto& c : cases) {
+        CString read = L"left over";
+        EXPECT_EQ(manager->GetLayoutParam(c.id, c.monitor, &read, nullptr), 2) << c.id;
+        EXPECT_EQ(read, CString(c.text)) << c.id << " of monitor " << c.monitor;
+    }
+    CString unread;
+    EXPECT_EQ(manager->GetLayoutParam(CVParamLayout::kLayoutTexts, 1, &unread, nullptr), 0);
+    EXPECT_EQ(manager->GetLayoutParam(CVParamLayout::kLayoutExtra, 1, nullptr, nullptr), 0);
+}
+
 TEST_F(LayoutDisplayTest, DroppedStudiesGoToTheMonitorUnderThePoint)
 {
     Options(L"<OpenMode Open_Related_Exam='0'/>");
