@@ -404,7 +404,8 @@ int CVLayoutManager::GetLayoutParam(int id, int index, void* value, void* extra)
         static_cast<CString*>(value)->Empty();
         m_pCore->m_pParamLayout->GetParam(static_cast<std::uint64_t>(id), 0, &index, static_cast<CString*>(value));
         return 2;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
