@@ -79,9 +79,9 @@ void CV2DFunctionUnit::TellToolLayout(UINT what, int rows, int cols, int on)
 
 void CV2DFunctionUnit::SendDisplayRecord(int firstImage)
 {
-    int record[12] = {m_zoom,           m_windowWidth,        m_windowLevel,  m_filterType,
-                      m_filterStrength, m_displayPageType,    m_displayPageLocation, firstImage,
-                      m_rotateType,     m_autoPresentation,   m_pagePrefix,   m_overlay};
+    int record[12] = {m_zoom,           m_windowWidth,      m_windowLevel,         m_filterType,
+                      m_filterStrength, m_displayPageType,  m_displayPageLocation, firstImage,
+                      m_rotateType,     m_autoPresentation, m_pagePrefix,          m_overlay};
     m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kUnitDisplayProperty, 0), record, nullptr);
 }
 
@@ -337,7 +337,7 @@ int CV2DFunctionUnit::ApplyRendererValue(void* value, void* extra)
         m_paramSet->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DSelectAll, -1), &v, nullptr);
         m_view->ReDrawView(-1);
     } else if (m_rows == 1 && m_cols == 1) {
-        const int current = ReadParamInt(10419, -1, 0);
+        const int current = ReadParamInt(corbant::kView2DFirstImage, -1, 0);
         int one = 1;
         m_paramSet->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, current), &one, nullptr);
         m_view->ReDrawView(-1);

@@ -2,6 +2,7 @@
 // per pane.
 #include "view2d/V2DFunctionUnit.h"
 
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/XmlHelpers.h"
@@ -135,13 +136,13 @@ CString CV2DFunctionUnit::GetXMLProperty()
     int filterType = 5;
     int filterStrength = 0;
     if (m_paramSet != nullptr) {
-        const int current = ReadParamInt(10419, -1, 0);
-        if (ReadParamInt(10714, current, 0) != 0) {
+        const int current = ReadParamInt(corbant::kView2DFirstImage, -1, 0);
+        if (ReadParamInt(corbant::kImage2DWindowingChanged, current, 0) != 0) {
             width = ReadParamInt(10701, current, 0);
             level = ReadParamInt(10702, current, 0);
         }
-        filterType = ReadParamInt(31025, current, filterType);
-        filterStrength = ReadParamInt(31026, current, 0);
+        filterType = ReadParamInt(corbant::kImage2DFilterType, current, filterType);
+        filterStrength = ReadParamInt(corbant::kImage2DFilterStrength, current, 0);
     }
     WriteInt(node, L"rows", m_rows);
     WriteInt(node, L"cols", m_cols);

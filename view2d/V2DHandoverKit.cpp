@@ -2,6 +2,7 @@
 
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -19,7 +20,7 @@ namespace v2dhandover {
 bool IsSelected(CV2DParamSet& set, int index)
 {
     int value = 1;
-    set.GetParam(CVParamIDGen::GenID(CString(), 0, 10401, index), &value, nullptr);
+    set.GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, index), &value, nullptr);
     return value != 0;
 }
 

@@ -21,6 +21,7 @@
 #include "api/study/VDataUnit.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
+#include "api/framework/ShutterParamIds.h"
 
 #include <cstring>
 
@@ -116,11 +117,13 @@ int CV2DParam::ResetNewImage(CVDataUnit* unit, CV2DParamSet& set)
     ApplyRotateFlipType();
     if (set.IsPresentationStateAutoApply() != 0) {
         int count = 0;
-        GetOwn(31001, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DLinkedStateCount, index), &count, nullptr);
+        GetOwn(corbant::kImage2DLinkedStateCount,
+               CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DLinkedStateCount, index), &count, nullptr);
         if (count > 0) {
             int byNumber = 1;
             std::uint64_t unused = 0;
-            SetOwn(31002, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DApplyState, -1), &count, &byNumber, unused);
+            SetOwn(corbant::kImage2DApplyState, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DApplyState, -1), &count,
+                   &byNumber, unused);
         }
     }
     return 2;
@@ -133,13 +136,16 @@ void CV2DParam::ApplySequenceSharedValues(CV2DParamSet& set)
     std::uint64_t unused = 0;
     int pan[2] = {0, 0};
     if (set.GetSequenceSharedValue(0, &pan[0], &pan[1]) == 1)
-        SetOwn(10107, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPanTo, index), pan, nullptr, unused);
+        SetOwn(corbant::kImage2DPanTo, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPanTo, index), pan, nullptr,
+               unused);
     double zoom = 0.0;
     if (set.GetSequenceSharedValue(1, &zoom, nullptr) == 1)
-        SetOwn(10106, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoomTo, index), &zoom, nullptr, unused);
+        SetOwn(corbant::kImage2DZoomTo, CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoomTo, index), &zoom, nullptr,
+               unused);
     int window[2] = {0, 0};
     if (set.GetSequenceSharedValue(2, &window[0], &window[1]) == 1)
-        SetOwn(10703, CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidthAndCentre, index), window, nullptr, unused);
+        SetOwn(corbant::kWindowWidthAndCentre, CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidthAndCentre, index),
+               window, nullptr, unused);
 }
 
 void CV2DParam::ApplyRotateFlipType()
@@ -180,7 +186,7 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
     m_shutter->PrepareCLOBDataProcessing(m_annotationText);
     m_shutterBounds = RECT{0, 0, m_width, m_height};
     if (Get2DPropertyFitToShutter() != 0) {
-        m_shutter->GetParam(31099, &m_shutterBounds, nullptr);
+        m_shutter->GetParam(corbant::kShutterBounds, &m_shutterBounds, nullptr);
         if (m_shutterBounds.right - m_shutterBounds.left < 3 || m_shutterBounds.bottom - m_shutterBounds.top < 3)
             m_shutterBounds = RECT{0, 0, m_width, m_height};
     }
@@ -292,7 +298,8 @@ int CV2DParam::UpdateFromData()
         m_gsps = std::make_unique<CXGSPSInfo>();
     const int flip = instance->GetOldFlip() != 0 ? 1 : 0;
     m_gsps->m_nHorizontalFlip = flip;
-    m_gsps->m_nRotation = flip != 0 && instance->GetOldRotate() % 180 != 0 ? 360 - instance->GetOldRotate() : instance->GetOldRotate();
+    m_gsps->m_nRotation =
+        flip != 0 && instance->GetOldRotate() % 180 != 0 ? 360 - instance->GetOldRotate() : instance->GetOldRotate();
     m_gsps->m_nDisplayedTLHCColumn = m_gsps->m_nDisplayedTLHCRow = 0;
     m_gsps->m_nDisplayedBRHCColumn = m_gsps->m_nDisplayedBRHCRow = 0;
     m_gsps->m_dColumnSpacing = spacing.x;

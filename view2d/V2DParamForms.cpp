@@ -66,7 +66,8 @@ int CV2DParam::SaveParam(void* node)
     // The old view rectangle is the image's view rectangle as the set has it now.
     int view[4] = {0, 0, 0, 0};
     if (auto* root = dynamic_cast<IVParameter*>(GetRoot()))
-        if (root != this && root->GetParam(CVParamIDGen::GenID(L"2D", 0, 10104, GetComponentID()), view, nullptr) == 2)
+        if (root != this && root->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DViewRect, GetComponentID()),
+                                           view, nullptr) == 2)
             for (int k = 0; k < 4; ++k)
                 m_rect[k] = view[k];
     const CV2DParamLock lock(*this);

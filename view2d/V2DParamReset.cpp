@@ -2,6 +2,7 @@
 #include "view2d/V2DParam.h"
 
 #include "api/framework/ObjectIds.h"
+#include "api/framework/ShutterParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
 #include "api/host/IVRelationManager.h"
@@ -36,7 +37,7 @@ int CV2DParam::SetPosition(RECT* rect, int flag)
     const bool fitShutter = Get2DPropertyFitToShutter() != 0;
     RECT fit = m_shutterBounds;
     if (fitShutter) {
-        m_shutter->GetParam(31099, &fit, nullptr);
+        m_shutter->GetParam(corbant::kShutterBounds, &fit, nullptr);
         if (fit.right - fit.left == 0 || fit.bottom - fit.top == 0)
             fit = RECT{0, 0, m_width, m_height};
     }

@@ -11,6 +11,7 @@
 #include "api/study/CallerID.h"
 #include "api/study/VDataUnit.h"
 
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
@@ -114,7 +115,10 @@ CV2DParamSet::CV2DParamSet(int argument)
     m_autoGSPSApply = v2dparamset::ReadAutoGSPSApply();
 }
 
-CV2DParamSet::~CV2DParamSet() { RemoveAddOnParam(m_basicSegment.get()); }
+CV2DParamSet::~CV2DParamSet()
+{
+    RemoveAddOnParam(m_basicSegment.get());
+}
 
 CV2DParam* CV2DParamSet::GetImage(int index) const
 {
@@ -438,13 +442,14 @@ int CV2DParamSet::GetOwn(std::uint64_t id, void* value, void* extra, bool& handl
         *out = m_multiFrameUnit;
         break;
     case corbant::kGlassSize: {
-        *out = m_glassSizeOffset + v2dparamset::ReadProperty(v2dparamset::Properties2D(), 12027, 200) - 200;
+        *out = m_glassSizeOffset +
+               v2dparamset::ReadProperty(v2dparamset::Properties2D(), corbant::kOptionMagicGlassSize, 200) - 200;
         break;
     }
     case corbant::kGlassMagnification: {
         double zoomOffset = 2.0;
         if (CVProperties* properties = v2dparamset::Properties2D())
-            properties->GetProperty(12028, &zoomOffset, nullptr);
+            properties->GetProperty(corbant::kOptionMagicGlassZoom, &zoomOffset, nullptr);
         *out = static_cast<int>(m_glassZoomOffset + zoomOffset * 100 - 200);
         break;
     }
@@ -476,9 +481,8 @@ int CV2DParamSet::GetParam(std::uint64_t id, void* value, void* extra)
     // The pixels, their copy and the segmentation mask are taken under the image's own locks,
     // which a render thread holds while its band threads ask the set: never waited for under
     // the set's lock.
-    if (const unsigned int param = CVParamIDGen::FetchID(id); param == corbant::kImage2DPixelsLock ||
-                                                              param == corbant::kImage2DPixels ||
-                                                              param == corbant::kImage2DByteMask)
+    if (const unsigned int param = CVParamIDGen::FetchID(id);
+        param == corbant::kImage2DPixelsLock || param == corbant::kImage2DPixels || param == corbant::kImage2DByteMask)
         return LendPixels(id, value, extra);
     // Images read the view rectangle while they fit under their own lock, and a renderer may
     // hold the set's lock while it waits for such an image: this read takes only its own lock.
@@ -675,7 +679,7 @@ int CV2DParamSet::SetViewRect(std::uint64_t id, void* value, void* extra, bool& 
             return 0;
         }
         for (int i = 0; i < GetImageCount(); ++i)
-            GetImage(i)->SetParam(10115, value, extra);
+            GetImage(i)->SetParam(corbant::kImage2DViewRectChanged, value, extra);
         Reset(1);
         return 2;
     }
@@ -803,8 +807,7 @@ int CV2DParamSet::WindowingOfInstance(unsigned int param, void* value, void* ext
     const int instance = extra != nullptr ? *static_cast<int*>(extra) : -1;
     for (int i = 0; i < GetImageCount(); ++i) {
         CV2DParam* image = GetImage(i);
-        if (image->GetInstanceIndex() == instance)
-        {
+        if (image->GetInstanceIndex() == instance) {
             image->GetParam(CVParamIDGen::GenID(L"2D", 0, windowingId, i), value, nullptr);
             return 2;
         }
@@ -828,10 +831,9 @@ int CV2DParamSet::ReorderParams(const std::vector<ImageKey>& order)
     while (GetComponentCount() > 0)
         detached.emplace_back(dynamic_cast<CV2DParam*>(GetNRemoveAtComponent(0)));
     for (size_t i = 0; i < order.size(); ++i) {
-        const auto match =
-            std::find_if(detached.begin(), detached.end(), [&](const std::unique_ptr<CV2DParam>& image) {
-                return image != nullptr && image->HasImageKey(order[i].sopInstanceUID, order[i].frame);
-            });
+        const auto match = std::find_if(detached.begin(), detached.end(), [&](const std::unique_ptr<CV2DParam>& image) {
+            return image != nullptr && image->HasImageKey(order[i].sopInstanceUID, order[i].frame);
+        });
         const bool made = match == detached.end();
         // An image found last among the old children is set up again from its data unit, as a
         // new one is; the views have always had that and the screens show it.
@@ -1001,7 +1003,7 @@ bool CV2DParamSet::TakeScroll(std::uint64_t id, int distance, int quiet, bool sh
         if (GetImage(m_startIndex + page) == nullptr) {
             // The renderers told wait for their threads, which may ask the set meanwhile.
             UnlockParam();
-            NotifyImage(10430, 0);
+            NotifyImage(corbant::kView2DLastPageReached, 0);
             LockParam();
         }
         const bool singleCell = quiet == 0 && page == 1;

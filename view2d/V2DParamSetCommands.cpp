@@ -5,8 +5,10 @@
 
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VTICManager.h"
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/MagicGlassParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
@@ -148,7 +150,7 @@ int CV2DParamSet::SetCommand(std::uint64_t id, void* value, void* extra, bool& h
         return 2;
     case corbant::kView2DShowOverlay:
         m_overlaySwitch = FirstIntOr(value, m_overlaySwitch);
-        NotifyVisibleValid(31080);
+        NotifyVisibleValid(corbant::kView2DShowOverlay);
         return 2;
     case corbant::kView2DHideTexts:
         return ToggleTextOverlays();
@@ -185,7 +187,7 @@ int CV2DParamSet::ApplyToImagesAndShare(unsigned int command, std::uint64_t id, 
         // Only a pane linked to the others takes a change from them.
         CVFunctionUnit* unit = GetParentFU();
         int linked = 0;
-        if (unit == nullptr || unit->GetValue(5530, &linked, nullptr) != 2 || linked == 0)
+        if (unit == nullptr || unit->GetValue(corbant::kUnitSyncFlag, &linked, nullptr) != 2 || linked == 0)
             return 0;
     }
     for (int i = 0; i < GetImageCount(); ++i) {
@@ -352,7 +354,8 @@ int CV2DParamSet::ToggleTextOverlays()
 
 int CV2DParamSet::StepGlassSize(std::uint64_t id, int step)
 {
-    const int glassSize = v2dparamsetcommands::CommandIntProperty(v2dparamsetcommands::CommandProperties2D(), 12027, 200);
+    const int glassSize = v2dparamsetcommands::CommandIntProperty(v2dparamsetcommands::CommandProperties2D(),
+                                                                  corbant::kOptionMagicGlassSize, 200);
     // The magnifier never gets smaller than 50 units of the default size.
     if (glassSize + m_glassSizeOffset + step - 200 < -150)
         return 2;
@@ -375,7 +378,7 @@ int CV2DParamSet::StepGlassZoom(std::uint64_t id, int step)
     const double ratio = GetResRatio(cursor);
     double zoomOffset = 2.0;
     if (CVProperties* properties = v2dparamsetcommands::CommandProperties2D())
-        properties->GetProperty(12028, &zoomOffset, nullptr);
+        properties->GetProperty(corbant::kOptionMagicGlassZoom, &zoomOffset, nullptr);
     const int offset = m_glassZoomOffset + step;
     const int k = static_cast<int>(zoomOffset * 100) + offset - 200;
     const double magnified = (k * 0.01 + 2.0) * zoom * ratio;

@@ -23,6 +23,7 @@
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParam.h"
+#include "api/config/OptionIds.h"
 
 #include <filesystem>
 #include <memory>
@@ -44,18 +45,42 @@ CString KindName(int kind)
         int kind;
         const wchar_t* name;
     } kNames[] = {
-        {1, L"text"},          {2, L"3D text"},           {3, L"memo"},
-        {4, L"marking"},       {7, L"arrow"},             {8, L"3D arrow"},
-        {9, L"line"},          {11, L"distance"},         {12, L"3D distance"},
-        {13, L"angle"},        {14, L"curve length"},     {15, L"3D curve length"},
-        {16, L"rectangle"},    {17, L"ellipse"},          {18, L"freehand region"},
-        {19, L"shape"},        {20, L"text"},             {21, L"Cobb angle"},
-        {22, L"centre line"},  {23, L"cardiothoracic ratio"}, {24, L"limb length difference"},
-        {25, L"profile"},      {26, L"table"},            {28, L"ratio"},
-        {29, L"centre-line angle"}, {30, L"multiple Cobb angle"}, {31, L"multiple circle"},
-        {32, L"curve"},        {33, L"circle"},           {34, L"arrow"},
-        {35, L"distance"},     {36, L"spine Cobb angle"}, {37, L"parallel lines"},
-        {38, L"acetabular angle"}, {39, L"spine balance"}, {40, L"pelvic incidence"},
+        {1, L"text"},
+        {2, L"3D text"},
+        {3, L"memo"},
+        {4, L"marking"},
+        {7, L"arrow"},
+        {8, L"3D arrow"},
+        {9, L"line"},
+        {11, L"distance"},
+        {12, L"3D distance"},
+        {13, L"angle"},
+        {14, L"curve length"},
+        {15, L"3D curve length"},
+        {16, L"rectangle"},
+        {17, L"ellipse"},
+        {18, L"freehand region"},
+        {19, L"shape"},
+        {20, L"text"},
+        {21, L"Cobb angle"},
+        {22, L"centre line"},
+        {23, L"cardiothoracic ratio"},
+        {24, L"limb length difference"},
+        {25, L"profile"},
+        {26, L"table"},
+        {28, L"ratio"},
+        {29, L"centre-line angle"},
+        {30, L"multiple Cobb angle"},
+        {31, L"multiple circle"},
+        {32, L"curve"},
+        {33, L"circle"},
+        {34, L"arrow"},
+        {35, L"distance"},
+        {36, L"spine Cobb angle"},
+        {37, L"parallel lines"},
+        {38, L"acetabular angle"},
+        {39, L"spine balance"},
+        {40, L"pelvic incidence"},
         {41, L"cardiothoracic ratio"},
     };
     for (const auto& entry : kNames)
@@ -97,7 +122,7 @@ bool RefusedStudy(CVDataUnit* unit)
     auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
     CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
     float seconds = 1.0F;
-    if (option == nullptr || option->GetProperty(12038, &seconds, nullptr) != 2)
+    if (option == nullptr || option->GetProperty(corbant::kOptionMessageDuration, &seconds, nullptr) != 2)
         seconds = 1.0F;
     if (seconds != 0.0F)
         CXTimeMsg::ShowMessage(CV2DMLSupport::GetString(kTextArchiveOnly), static_cast<UINT>(seconds * 1000.0F),
@@ -191,8 +216,8 @@ int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
             continue;
         m_unsavedAnnotations = UnsavedOf(*record, i + 1, m_unsavedAnnotations);
         CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i));
-        if (CDcmObject* header = instance != nullptr ? instance->RequestHeaderFromLoader(corbant::kLoaderRequestHeader)
-                                                     : nullptr) {
+        if (CDcmObject* header =
+                instance != nullptr ? instance->RequestHeaderFromLoader(corbant::kLoaderRequestHeader) : nullptr) {
             reference = header;
             referenced = instance;
             // Records of the study list may lack the UIDs the header has.
@@ -243,9 +268,10 @@ int CV2DParamSet::SaveAnnotationsCommand(const void* value, bool& handled)
     if (result == 2)
         v2dparamsetgsps::ShowBox(L"Success" + where);
     else if (result == 0)
-        v2dparamsetgsps::ShowBox(m_unsavedAnnotations.IsEmpty()
-                                     ? L"Success\nAn image's annotations could not be saved in the presentation state." + where
-                                     : L"Success\nNot saved in the presentation state: " + m_unsavedAnnotations + L"." + where);
+        v2dparamsetgsps::ShowBox(
+            m_unsavedAnnotations.IsEmpty()
+                ? L"Success\nAn image's annotations could not be saved in the presentation state." + where
+                : L"Success\nNot saved in the presentation state: " + m_unsavedAnnotations + L"." + where);
     else
         handled = false;
     return result;

@@ -158,6 +158,6 @@ void CV2DParamSet::RecomputeScoutLines(CVDataUnit* unit)
     if (unit == nullptr || scouts == nullptr || v2dparamsetslabs::ViewOf(this) == nullptr)
         return;
     int first = 0;
-    if (scouts->GetCurrentDataUnit(&first) == unit || scouts->IsScoutActive() == 0)
-        scouts->SetCurrentDataUnit(unit);
+    if (scouts->GetSourceImage(&first) == unit || scouts->GetScoutState() == 0)
+        scouts->SetSourceUnit(unit);
 }

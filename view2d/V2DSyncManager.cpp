@@ -18,6 +18,9 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -78,7 +81,7 @@ std::vector<CV2DParamSet*> CV2DSyncManager::Participants() const
     for (const Entry& entry : m_sets) {
         CVFunctionUnit* unit = entry.set->GetParentFU();
         int flag = 0;
-        if (unit != nullptr && unit->GetValue(5530, &flag, nullptr) == 2 && flag != 0)
+        if (unit != nullptr && unit->GetValue(corbant::kUnitSyncFlag, &flag, nullptr) == 2 && flag != 0)
             sets.push_back(entry.set);
     }
     return sets;
@@ -99,7 +102,7 @@ void CV2DSyncManager::SetSyncFlagAll(int flag)
     const std::vector<Entry> entries = m_sets;
     for (const Entry& entry : entries)
         if (CVFunctionUnit* unit = entry.set->GetParentFU())
-            unit->SetValue(5530, &flag, nullptr);
+            unit->SetValue(corbant::kUnitSyncFlag, &flag, nullptr);
 }
 
 void CV2DSyncManager::BroadcastSyncValues(int demographic, int annotation, CV2DParamSet* only)
@@ -200,7 +203,7 @@ int CV2DSyncManager::GetSyncedKeys(std::vector<int>& keys) const
     for (const Entry& entry : m_sets) {
         CVFunctionUnit* unit = entry.set != nullptr ? entry.set->GetParentFU() : nullptr;
         int flag = 0;
-        if (unit != nullptr && unit->GetValue(5530, &flag, nullptr) == 2 && flag == 1)
+        if (unit != nullptr && unit->GetValue(corbant::kUnitSyncFlag, &flag, nullptr) == 2 && flag == 1)
             keys.push_back(entry.relationKey);
     }
     return 1;
@@ -209,8 +212,9 @@ int CV2DSyncManager::GetSyncedKeys(std::vector<int>& keys) const
 int CV2DSyncManager::ReadClickOrWheelOption()
 {
     auto* settings = static_cast<IXSettingManager*>(GetHostObject(corbant::kGlobalSettingManager));
-    IXMLDOMNodePtr node = settings != nullptr ? settings->GetSettingNode(L"//viewer_config/_2D/display/click_or_wheel_sync")
-                                              : IXMLDOMNodePtr();
+    IXMLDOMNodePtr node = settings != nullptr
+                              ? settings->GetSettingNode(L"//viewer_config/_2D/display/click_or_wheel_sync")
+                              : IXMLDOMNodePtr();
     const CString text = node ? GetNodeText(node) : CString();
     if (!text.IsEmpty())
         m_clickOrWheel = static_cast<int>(std::wcstol(static_cast<LPCWSTR>(text), nullptr, 10));
@@ -221,7 +225,7 @@ int CV2DSyncManager::IsLinked(CV2DParamSet* set)
 {
     CVFunctionUnit* unit = set != nullptr ? set->GetParentFU() : nullptr;
     int flag = 0;
-    return unit != nullptr && unit->GetValue(5530, &flag, nullptr) == 2 && flag != 0 ? 1 : 0;
+    return unit != nullptr && unit->GetValue(corbant::kUnitSyncFlag, &flag, nullptr) == 2 && flag != 0 ? 1 : 0;
 }
 
 // The scout manager recomputes its lines for the current monitor's data unit when the page of
@@ -234,10 +238,10 @@ void CV2DSyncManager::CrosslinkHandOver(int byClickOption)
     if (scouts == nullptr || layout == nullptr || relations == nullptr)
         return;
     CVDataUnit* unit = nullptr;
-    layout->GetValue(9104, &unit, nullptr);
+    layout->GetValue(corbant::kQueryHoveredDataUnit, &unit, nullptr);
     if (unit == nullptr)
         return;
-    const CString reference = scouts->GetScoutSeriesUID();
+    const CString reference = scouts->GetReferenceSeriesUID();
     if (reference.IsEmpty() && unit->GetVolumeSeriesInfo() != nullptr)
         return;
     CVParameter* set = relations->GetParamSet(unit, 0);
@@ -249,9 +253,9 @@ void CV2DSyncManager::CrosslinkHandOver(int byClickOption)
     if (series == nullptr || series->GetSeriesUID(0, -1) == reference)
         return;
     if (byClickOption != 0 && ReadClickOrWheelOption() != 0)
-        scouts->SetCurrentDataUnit(unit);
+        scouts->SetSourceUnit(unit);
     else
-        scouts->RefreshCurrentDataUnit(unit);
+        scouts->SetSourceUnitForCrosslink(unit);
 }
 
 int CV2DSyncManager::SyncAction(std::uint64_t id, int value, void* data, CV2DParamSet* source)
@@ -264,9 +268,9 @@ int CV2DSyncManager::SyncAction(std::uint64_t id, int value, void* data, CV2DPar
         return -1;
     const unsigned int param = CVParamIDGen::FetchID(id);
     const bool scroll = param == 10021 || param == 10002;
-    const bool crosslink = scouts->IsScoutActive() != 0;
+    const bool crosslink = scouts->GetScoutState() != 0;
     if (IsLinked(source) == 0) {
-        if (scroll && crosslink && scouts->GetScoutMode() != 0)
+        if (scroll && crosslink && scouts->GetScoutLineMode() != 0)
             CrosslinkHandOver(1);
         return 0;
     }
@@ -310,9 +314,9 @@ int CV2DSyncManager::OnPointerToolEvent(const POINT& point, int kind)
         return 0;
     POINT at = point;
     int monitor = -1;
-    layout->GetValue(9100, &at, &monitor);
+    layout->GetValue(corbant::kQueryVirtualMonitorAtPoint, &at, &monitor);
     CVFunctionUnit* unit = nullptr;
-    layout->GetValue(9300, &monitor, &unit);
+    layout->GetValue(corbant::kQuery2DUnitAt, &monitor, &unit);
     if (unit == nullptr)
         return 0;
     const Entry* under = EntryOf(unit);
@@ -324,9 +328,9 @@ int CV2DSyncManager::OnPointerToolEvent(const POINT& point, int kind)
         for (const Entry& entry : entries)
             if (entry.set != nullptr && (under == nullptr || entry.relationKey != under->relationKey))
                 if (CVFunctionUnit* other = entry.set->GetParentFU())
-                    other->SetValue(5530, &off, nullptr);
+                    other->SetValue(corbant::kUnitSyncFlag, &off, nullptr);
         if (active)
-            layout->DoCommand(8209, nullptr, nullptr, nullptr);
+            layout->DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
         return 0;
     }
     if (under == nullptr)
@@ -334,12 +338,12 @@ int CV2DSyncManager::OnPointerToolEvent(const POINT& point, int kind)
     if (kind != 1 && kind != 4 && !(kind == 2 && previous == 1))
         return 0;
     int on = 1;
-    unit->SetValue(5530, &on, nullptr);
+    unit->SetValue(corbant::kUnitSyncFlag, &on, nullptr);
     if (kind == 1)
         return 0;
     if (active)
-        layout->DoCommand(8209, nullptr, nullptr, nullptr);
+        layout->DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
     else
-        layout->DoCommand(8203, &monitor, nullptr, nullptr);
+        layout->DoCommand(corbant::kLayoutActivateVirtualMonitor, &monitor, nullptr, nullptr);
     return 1;
 }

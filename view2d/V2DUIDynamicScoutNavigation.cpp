@@ -11,8 +11,7 @@
 
 CV2DUIDynamicScoutNavigation::CV2DUIDynamicScoutNavigation() : CVUIComponent(0) {}
 
-CV2DUIDynamicScoutNavigation::CV2DUIDynamicScoutNavigation(const CV2DUIDynamicScoutNavigation& other)
-    : CVUIComponent(0)
+CV2DUIDynamicScoutNavigation::CV2DUIDynamicScoutNavigation(const CV2DUIDynamicScoutNavigation& other) : CVUIComponent(0)
 {
     m_position = other.m_position;
     m_enabled = other.m_enabled;
@@ -43,6 +42,6 @@ int CV2DUIDynamicScoutNavigation::Dragging(unsigned int, POINT*)
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     const CString sop = instance != nullptr ? instance->GetSOPInstanceUID() : CString();
     const int frameNo = instance != nullptr ? frame->GetFrameIndex() + 1 : 0;
-    scouts->SetCurrentImage(index, sop, frameNo);
+    scouts->SetSourceImage(index, sop, frameNo);
     return 0;
 }

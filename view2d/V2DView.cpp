@@ -60,6 +60,7 @@
 #include "view2d/VUIDisplayOutline.h"
 #include "view2d/VUIOPTScoutLine.h"
 #include "view2d/VUIScoutLine.h"
+#include "view2d/ViewMenu2DIds.h"
 
 #include <algorithm>
 
@@ -113,7 +114,7 @@ int RootRelation(IVRelationManager& relations, CVComposite* root)
 
 } // namespace v2dview
 
-CV2DView::CV2DView(int kind) : CVView(kind)
+CV2DView::CV2DView(int kind) : CV2DViewMouse(kind)
 {
     SetStateName(L"2D");
     m_fuName = L"2D";
@@ -133,7 +134,7 @@ CV2DView::~CV2DView()
         m_pMaskWait->OwnerGone();
 }
 
-void CV2DView::ReadMouseSettings(CVProperties* properties)
+void CV2DViewGeometry::ReadMouseSettings(CVProperties* properties)
 {
     m_nRButtonMode = v2dview::ReadProperty(properties, 10200, 0);
     m_nRButtonWindowingVertical = v2dview::ReadProperty(properties, 10206, 0);
@@ -144,7 +145,7 @@ void CV2DView::ReadMouseSettings(CVProperties* properties)
 
 // Created in one order and attached in another: the attach order is the order in which the
 // composite draws, hit-tests and forwards events.
-void CV2DView::CreateComponents()
+void CV2DViewGeometry::CreateComponents()
 {
     CVUIComponent* made[36] = {
         new CVUIMpegControl(),
@@ -196,39 +197,39 @@ void CV2DView::CreateComponents()
         AddComponent(component); // the view owns its components from here
 }
 
-int CV2DView::ReDrawView(int index)
+int CV2DViewGeometry::ReDrawView(int index)
 {
     ++m_redraws;
     return CVView::ReDrawView(index);
 }
 
-CVWnd* CV2DView::PaneWindow()
+CVWnd* CV2DViewGeometry::PaneWindow()
 {
     IVRelationManager* relations = v2dview::Relations();
     auto* root = dynamic_cast<CVView*>(GetRoot());
     return relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
 }
 
-float CV2DView::PaneRatio()
+float CV2DViewGeometry::PaneRatio()
 {
     CVWnd* window = PaneWindow();
     return window != nullptr ? window->GetResRatioOfWnd() : 1.0F;
 }
 
-IVEngine* CV2DView::Renderer()
+IVEngine* CV2DViewGeometry::Renderer()
 {
     auto* root = dynamic_cast<CVView*>(GetRoot());
     CVFunctionUnit* unit = root != nullptr ? root->GetParentFU() : nullptr;
     return unit != nullptr ? unit->GetEngine(0) : nullptr;
 }
 
-void CV2DView::SetLayoutFactors(int rows, int cols)
+void CV2DViewGeometry::SetLayoutFactors(int rows, int cols)
 {
     m_nRowFactor = rows;
     m_nColFactor = cols;
 }
 
-void CV2DView::CreateChildViews()
+void CV2DViewGeometry::CreateChildViews()
 {
     const CSize layout = GetViewLayout();
     const int cells = layout.cx * layout.cy;
@@ -243,7 +244,7 @@ void CV2DView::CreateChildViews()
     }
 }
 
-void CV2DView::InvalidateLeaves()
+void CV2DViewGeometry::InvalidateLeaves()
 {
     const int start = GetSubViewStart();
     if (start < 0 || GetChildViewCount() <= 1) {
@@ -259,7 +260,7 @@ void CV2DView::InvalidateLeaves()
 
 // Steps shared by the three layout operations: the renderer stopped while the child views are
 // replaced, the page size told to the parameter.
-int CV2DView::LayoutCommon(int rows, int cols, int flag, bool traced)
+int CV2DViewGeometry::LayoutCommon(int rows, int cols, int flag, bool traced)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
@@ -284,11 +285,11 @@ int CV2DView::LayoutCommon(int rows, int cols, int flag, bool traced)
     if (renderer != nullptr)
         renderer->Start();
     int page[2] = {rows, cols * monitors};
-    set->SetParam(v2dview::Id2D(10000, -1), page, nullptr);
+    set->SetParam(v2dview::Id2D(corbant::kView2DPageLayout, -1), page, nullptr);
     return 2;
 }
 
-int CV2DView::CellRectParam(CV2DParamSet* set, int width, int height, int rows, int cols, int index)
+int CV2DViewGeometry::CellRectParam(CV2DParamSet* set, int width, int height, int rows, int cols, int index)
 {
     // A root view's one cell lies inside its border, where the image is placed and the mouse is
     // mapped from; a layout's cells are sub-views of their own.
@@ -328,8 +329,8 @@ int CV2DView::SetViewLayout(int rows, int cols, int flag)
     cols = std::max(cols, 1);
     const bool single = rows == 1 && cols == 1;
     CVWnd* window = PaneWindow();
-    const bool keepIgnore = !single && m_bLayoutByManager == 0 && m_nSavedRows != rows && m_nSavedCols != cols &&
-                            window != nullptr;
+    const bool keepIgnore =
+        !single && m_bLayoutByManager == 0 && m_nSavedRows != rows && m_nSavedCols != cols && window != nullptr;
     const int ignore = window != nullptr ? window->GetIgnoreDrawFlag() : 0;
     if (keepIgnore)
         window->SetIgnoreDrawFlag(0);
@@ -389,7 +390,7 @@ int CV2DView::ToggleMaximizedLayout(int rows, int cols, int pageStart)
     if (renderer != nullptr)
         renderer->Start();
     int page[2] = {rows, cols * monitors};
-    set->SetParam(v2dview::Id2D(10000, pageStart), page, nullptr);
+    set->SetParam(v2dview::Id2D(corbant::kView2DPageLayout, pageStart), page, nullptr);
     if (rows * cols > 1) {
         InvalidateLeaves();
         ReDrawView(-1);
@@ -398,16 +399,16 @@ int CV2DView::ToggleMaximizedLayout(int rows, int cols, int pageStart)
     SetPosition(&rect, 1);
     // Every layout, one cell too, keeps its border of 2 pixels a cell and 2 around.
     const CSize layout = GetViewLayout();
-    CellRectParam(set, m_viewRect.Width(), m_viewRect.Height(), std::max<int>(1, layout.cx), std::max<int>(1, layout.cy), -1);
+    CellRectParam(set, m_viewRect.Width(), m_viewRect.Height(), std::max<int>(1, layout.cx),
+                  std::max<int>(1, layout.cy), -1);
     return 2;
 }
 
 int CV2DView::ApplyViewLayout(int rows, int cols)
 {
     const int monitors = std::max(1, GetMonitorCount());
-    m_bMaximized = rows == 1 && cols * monitors == monitors && (rows != m_nSavedRows || cols * monitors != m_nSavedCols)
-                       ? 1
-                       : 0;
+    m_bMaximized =
+        rows == 1 && cols * monitors == monitors && (rows != m_nSavedRows || cols * monitors != m_nSavedCols) ? 1 : 0;
     if (static_cast<long long>(rows) * cols < 1 || GetRelatedParamSet() == nullptr)
         return -1;
     CV2DParamSet* set = GetRelatedParamSet();
@@ -419,7 +420,7 @@ int CV2DView::ApplyViewLayout(int rows, int cols)
     if (renderer != nullptr)
         renderer->Start();
     int page[2] = {rows, cols * monitors};
-    set->SetParam(v2dview::Id2D(10000, -1), page, nullptr);
+    set->SetParam(v2dview::Id2D(corbant::kView2DPageLayout, -1), page, nullptr);
     if (rows * cols > 1) {
         InvalidateLeaves();
         ReDrawView(-1);
@@ -441,7 +442,7 @@ int CV2DView::SetSyncAllFlag(int flag)
     return 2;
 }
 
-int CV2DView::SetDibInfo(int pane, const _DISPLAY_INFO& info)
+int CV2DViewGeometry::SetDibInfo(int pane, const _DISPLAY_INFO& info)
 {
     if (pane < 0 || GetChildViewCount() <= 1) {
         m_imageInvalid = 0;
@@ -458,7 +459,7 @@ int CV2DView::SetDibInfo(int pane, const _DISPLAY_INFO& info)
     return 2;
 }
 
-int CV2DView::Draw(CDC* dc)
+int CV2DViewGeometry::Draw(CDC* dc)
 {
     if (dc == nullptr || GetChildViewCount() > 1 || m_pDisplayImage->GetDib() == nullptr)
         return CVView::Draw(dc);
@@ -471,7 +472,7 @@ int CV2DView::Draw(CDC* dc)
     return 2;
 }
 
-CString CV2DView::ShownStudyUID()
+CString CV2DViewGeometry::ShownStudyUID()
 {
     IVRelationManager* relations = v2dview::Relations();
     const int relation = relations != nullptr ? v2dview::RootRelation(*relations, GetRoot()) : -1;
@@ -486,7 +487,7 @@ CString CV2DView::ShownStudyUID()
     return series != nullptr ? series->GetStudyUID() : CString();
 }
 
-bool CV2DView::IsShowingImage(int index)
+bool CV2DViewGeometry::IsShowingImage(int index)
 {
     if (GetChildViewCount() <= 1)
         return m_shownImage == index;
@@ -494,7 +495,7 @@ bool CV2DView::IsShowingImage(int index)
     return first != nullptr && first->IsShowingImage(index);
 }
 
-CVDib* CV2DView::GetDib(int index)
+CVDib* CV2DViewGeometry::GetDib(int index)
 {
     if (index < 0 || GetChildViewCount() <= 1)
         return m_pDisplayImage->GetDib();
@@ -504,7 +505,7 @@ CVDib* CV2DView::GetDib(int index)
     return child != nullptr ? child->GetDib(-1) : nullptr;
 }
 
-int CV2DView::GetAbsolutePostion(POINT* point)
+int CV2DViewGeometry::GetAbsolutePostion(POINT* point)
 {
     auto* parent = dynamic_cast<CVView*>(GetParent());
     if (point == nullptr)
@@ -519,35 +520,36 @@ int CV2DView::GetAbsolutePostion(POINT* point)
     const int index = GetComponentID();
     const CRect own = GetPosition();
     point->x += (index % columns) * (own.Width() + 2) + 2;
-    point->y += (index / columns) * (own.Height() + 2) + 2 + (v2dview::StripShown(*parent) ? parent->GetCineSpace() : 0);
+    point->y +=
+        (index / columns) * (own.Height() + 2) + 2 + (v2dview::StripShown(*parent) ? parent->GetCineSpace() : 0);
     return 2;
 }
 
-int CV2DView::ChangePalette(const void* entries, CString name)
+int CV2DViewGeometry::ChangePalette(const void* entries, CString name)
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 2;
     const int index = GetInstanceIndex() + PageStart(set);
-    set->SetParam(v2dview::Id2D(10450, index), const_cast<void*>(entries), nullptr);
-    set->SetParam(v2dview::Id2D(10452, index), &name, nullptr);
-    set->SetParam(v2dview::Id2D(10496, index), nullptr, nullptr);
+    set->SetParam(v2dview::Id2D(corbant::kImage2DColourTable, index), const_cast<void*>(entries), nullptr);
+    set->SetParam(v2dview::Id2D(corbant::kImage2DColourTableName, index), &name, nullptr);
+    set->SetParam(v2dview::Id2D(corbant::kImage2DAnnotationWriteBack, index), nullptr, nullptr);
     return 2;
 }
 
-int CV2DView::RemovePalette()
+int CV2DViewGeometry::RemovePalette()
 {
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 2;
     const int index = GetInstanceIndex() + PageStart(set);
     int off = 0;
-    set->SetParam(v2dview::Id2D(10451, index), &off, nullptr);
-    set->SetParam(v2dview::Id2D(10496, index), nullptr, nullptr);
+    set->SetParam(v2dview::Id2D(corbant::kImage2DColourTableOn, index), &off, nullptr);
+    set->SetParam(v2dview::Id2D(corbant::kImage2DAnnotationWriteBack, index), nullptr, nullptr);
     return 2;
 }
 
-int CV2DView::UpdateCellSize()
+int CV2DViewGeometry::UpdateCellSize()
 {
     auto* root = dynamic_cast<CV2DView*>(GetRoot());
     CV2DParamSet* set = root != nullptr ? root->GetRelatedParamSet() : nullptr;
@@ -558,7 +560,7 @@ int CV2DView::UpdateCellSize()
     return 2;
 }
 
-int CV2DView::SelectViewStatusUpdate(std::uint64_t id, IVParameter* params, int value)
+int CV2DViewGeometry::SelectViewStatusUpdate(std::uint64_t id, IVParameter* params, int value)
 {
     if (GetParent() != nullptr)
         return CVView::SelectViewStatusUpdate(id, params, value);
@@ -569,7 +571,7 @@ int CV2DView::SelectViewStatusUpdate(std::uint64_t id, IVParameter* params, int 
     return 1;
 }
 
-int CV2DView::UpdateCommandState(CCmdUI* cmdUI)
+int CV2DViewGeometry::UpdateCommandState(CCmdUI* cmdUI)
 {
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
@@ -590,14 +592,14 @@ int CV2DView::UpdateCommandState(CCmdUI* cmdUI)
         series = instance != nullptr ? instance->GetParentSeries() : nullptr;
     }
     switch (cmdUI->m_nID) {
-    case 102:
+    case plimsor::kMenu2DKeyImageNote:
         cmdUI->Enable(series != nullptr && series->IsKOSeries() != 0);
         break;
-    case 103:
+    case plimsor::kMenu2DKeyObjectSave:
         cmdUI->Enable(unit->GetNumOfSelectedKO() > 0);
         break;
-    case 110:
-    case 111:
+    case plimsor::kMenu2DSaveAnnotations:
+    case plimsor::kMenu2DSaveSelectedAnnotations:
         cmdUI->Enable(series != nullptr);
         break;
     default:
@@ -606,7 +608,7 @@ int CV2DView::UpdateCommandState(CCmdUI* cmdUI)
     return 2;
 }
 
-int CV2DView::Update(CVSubject* subject, std::uint64_t packedId)
+int CV2DViewGeometry::Update(CVSubject* subject, std::uint64_t packedId)
 {
     if (v2dview::Relations() == nullptr || subject == nullptr)
         return 0;
@@ -617,8 +619,8 @@ int CV2DView::Update(CVSubject* subject, std::uint64_t packedId)
     const UINT id = CVParamIDGen::FetchID(packedId);
     const int kind = subject->GetSubjectType();
     if (kind == 13 && (id == 2 || id == 10100)) {
-        auto* manager = static_cast<CVStateVariablesManager*>(
-            GetHostViewerObject(corbant::kViewerStateVariablesManager));
+        auto* manager =
+            static_cast<CVStateVariablesManager*>(GetHostViewerObject(corbant::kViewerStateVariablesManager));
         CVStateVariables* variables = manager != nullptr ? manager->GetStateVariable(GetStateName()) : nullptr;
         std::uint64_t state = 0;
         if (variables != nullptr)
@@ -632,7 +634,7 @@ int CV2DView::Update(CVSubject* subject, std::uint64_t packedId)
         if (id == 2 && value == 12302)
             set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotateWriteBack, -1), nullptr, nullptr);
         if (id == 2 && value == 12303 && m_bOperationMode != 0) {
-            RunOperation(V2DOperation::OpenMferECG, 0, 0);
+            Self().RunOperation(V2DOperation::OpenMferECG, 0, 0);
             return 2;
         }
         if (id == 10100 && value == kPointerTool)
@@ -665,13 +667,14 @@ int CV2DView::Update(CVSubject* subject, std::uint64_t packedId)
     return CVView::Update(subject, packedId);
 }
 
-void CV2DView::ReportPosition()
+void CV2DViewGeometry::ReportPosition()
 {
     // The images fit into the cells inside the border, as the layout places them.
     if (CV2DParamSet* set = GetRelatedParamSet()) {
         const CRect bitmap = GetBitmapRect();
         const CSize layout = GetViewLayout();
-        CellRectParam(set, bitmap.Width(), bitmap.Height(), std::max<int>(1, layout.cx), std::max<int>(1, layout.cy), -1);
+        CellRectParam(set, bitmap.Width(), bitmap.Height(), std::max<int>(1, layout.cx), std::max<int>(1, layout.cy),
+                      -1);
     }
 }
 
@@ -681,7 +684,7 @@ void CV2DView::SetDragOrigin(int rows, int cols)
     m_dragCols = cols;
 }
 
-void CV2DView::GetDragOrigin(int& rows, int& cols) const
+void CV2DViewGeometry::GetDragOrigin(int& rows, int& cols) const
 {
     rows = m_dragRows;
     cols = m_dragCols;
@@ -692,26 +695,26 @@ void CV2DView::ScrollByCells(int rows, int cols)
     SetViewLayout(rows, cols, 1);
 }
 
-void CV2DView::SetCellPair(int first, int second)
+void CV2DViewGeometry::SetCellPair(int first, int second)
 {
     m_pairFirst = first;
     m_pairSecond = second;
 }
 
-void CV2DView::GetCellPair(int& first, int& second) const
+void CV2DViewGeometry::GetCellPair(int& first, int& second) const
 {
     first = m_pairFirst;
     second = m_pairSecond;
 }
 
-void CV2DView::ResetView()
+void CV2DViewGeometry::ResetView()
 {
     Reset();
     m_selectedComponent = -1;
     m_firstVisible = 0;
 }
 
-CV2DParamSet* CV2DView::GetRelatedParamSet()
+CV2DParamSet* CV2DViewGeometry::GetRelatedParamSet()
 {
     IVRelationManager* relations = v2dview::Relations();
     if (relations != nullptr) {
@@ -729,7 +732,7 @@ CV2DParamSet* CV2DView::GetRelatedParamSet()
     return unit != nullptr ? dynamic_cast<CV2DParamSet*>(unit->GetParameter(0)) : nullptr;
 }
 
-CVDataStudyInfo* CV2DView::GetViewStudy()
+CVDataStudyInfo* CV2DViewGeometry::GetViewStudy()
 {
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
@@ -745,7 +748,7 @@ CVDataStudyInfo* CV2DView::GetViewStudy()
     return unit != nullptr ? unit->GetBaseStudy() : nullptr;
 }
 
-CWnd* CV2DView::GetRelatedToolWindow()
+CWnd* CV2DViewGeometry::GetRelatedToolWindow()
 {
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)

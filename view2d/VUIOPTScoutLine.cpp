@@ -43,7 +43,10 @@ constexpr COLORREF kGrey = 0x7F7F7F;
 constexpr COLORREF kYellow = 0x00FFFF;
 constexpr COLORREF kLabel = 0x7FFF7F;
 
-IVScoutManager* Scouts() { return static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager)); }
+IVScoutManager* Scouts()
+{
+    return static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager));
+}
 
 IVRelationManager* Relations()
 {
@@ -75,7 +78,10 @@ const std::vector<POINT>* PathOf(const CVDataFrameInfo* frame)
                                                                                : nullptr;
 }
 
-bool HasRecords(const CVOPTScoutInfoRepository& repository) { return repository.GetCount() > 0; }
+bool HasRecords(const CVOPTScoutInfoRepository& repository)
+{
+    return repository.GetCount() > 0;
+}
 
 } // namespace vuioptscoutline
 
@@ -95,7 +101,10 @@ int CVUIOPTScoutLine::Show(int show)
     return 2;
 }
 
-CV2DView* CVUIOPTScoutLine::RootView() { return dynamic_cast<CV2DView*>(GetRoot()); }
+CV2DView* CVUIOPTScoutLine::RootView()
+{
+    return dynamic_cast<CV2DView*>(GetRoot());
+}
 
 bool CVUIOPTScoutLine::LayoutByManager()
 {
@@ -131,7 +140,7 @@ CVDataFrameInfo* CVUIOPTScoutLine::FrameAt(CVDataUnit* unit, CV2DParamSet* set, 
     if (unit == nullptr || set == nullptr || index < 0)
         return nullptr;
     if (vuioptscoutline::ParamInt(set, corbant::kView2DFrameMode, index, 0) != 0)
-        return unit->GetFrameInfo(index, vuioptscoutline::ParamInt(set, 10406, index, 0));
+        return unit->GetFrameInfo(index, vuioptscoutline::ParamInt(set, corbant::kImage2DFrameIndex, index, 0));
     return unit->GetFrameInfo(static_cast<unsigned int>(index));
 }
 
@@ -146,7 +155,7 @@ CVDataFrameInfo* CVUIOPTScoutLine::GetSourceFrame()
     // The source view's frame: the image the scout manager reports for its source unit.
     IVScoutManager* scouts = vuioptscoutline::Scouts();
     int index = -1;
-    CVDataUnit* source = scouts != nullptr ? scouts->GetCurrentDataUnit(&index) : nullptr;
+    CVDataUnit* source = scouts != nullptr ? scouts->GetSourceImage(&index) : nullptr;
     if (source == nullptr || index < 0)
         return nullptr;
     return source->GetFrameInfo(static_cast<unsigned int>(index));
@@ -192,17 +201,17 @@ void CVUIOPTScoutLine::ReloadScoutInfo()
     m_bActive = 0;
     if (scouts == nullptr)
         return;
-    CVOPTScoutInfoRepository* source = scouts->GetOPTScoutInfo();
-    if (scouts->GetCurrentDataUnitOnly() != nullptr && source != nullptr) {
+    CVOPTScoutInfoRepository* source = scouts->GetSourceOPTRepository();
+    if (scouts->GetSourceUnit() != nullptr && source != nullptr) {
         _SCOUT_CURRENT_INSTANCE current;
-        scouts->GetCurrentInstance(&current);
+        scouts->GetSourceSelection(&current);
         m_strSourceSOPInstanceUID = current.sopInstanceUID;
         m_nSourceFrameNumber = current.frameNo;
         m_repSource = *source;
     }
-    CVOPTScoutInfoRepository* other = scouts->GetLayoutOPTScoutInfo();
+    CVOPTScoutInfoRepository* other = scouts->GetOtherOPTRepository();
     if (scouts->GetFocusImage() == 0 && other != nullptr) {
-        if (IVScoutManager::FrameSelectionMap* selections = scouts->GetFrameSelectionMap())
+        if (IVScoutManager::FrameSelectionMap* selections = scouts->GetMonitorSelectionMap())
             m_mapMonitorSelection = *selections;
         m_repOther = *other;
     }
@@ -289,7 +298,7 @@ int CVUIOPTScoutLine::SyncToSourceFrame()
     using namespace vuioptscoutline;
     IVScoutManager* scouts = Scouts();
     CVDataUnit* own = DataUnit();
-    CVDataUnit* source = scouts != nullptr ? scouts->GetCurrentDataUnitOnly() : nullptr;
+    CVDataUnit* source = scouts != nullptr ? scouts->GetSourceUnit() : nullptr;
     CV2DView* root = RootView();
     CV2DParamSet* set = ParamSet();
     if (own == nullptr || source == nullptr || own == source || root == nullptr || set == nullptr)
@@ -381,7 +390,7 @@ int CVUIOPTScoutLine::OnScoutEvent(IVScoutManager* scouts)
             return 0;
         {
             _SCOUT_CURRENT_INSTANCE current;
-            scouts->GetCurrentInstance(&current);
+            scouts->GetSourceSelection(&current);
             const std::lock_guard<std::recursive_mutex> lock(m_csLock);
             m_strSourceSOPInstanceUID = current.sopInstanceUID;
             m_nSourceFrameNumber = current.frameNo;
@@ -394,9 +403,9 @@ int CVUIOPTScoutLine::OnScoutEvent(IVScoutManager* scouts)
         return 0;
     }
     case kEventOtherMonitor: {
-        const int monitor = scouts->GetChangedMonitorIndex();
+        const int monitor = scouts->GetNotifyingMonitor();
         _VM_SCOUT_FRAME_SEL_INFO selection;
-        if (!LayoutByManager() || monitor < 0 || scouts->GetFrameSelection(monitor, &selection) == 0)
+        if (!LayoutByManager() || monitor < 0 || scouts->GetMonitorSelection(monitor, &selection) == 0)
             return 0;
         {
             const std::lock_guard<std::recursive_mutex> lock(m_csLock);
@@ -424,7 +433,7 @@ int CVUIOPTScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
     if (kind != kSubjectParameters || (id != kImageShown && id != kFrameShown))
         return 0;
     CVDataUnit* own = DataUnit();
-    const bool isSource = scouts->GetCurrentDataUnitOnly() == own;
+    const bool isSource = scouts->GetSourceUnit() == own;
     CVDataFrameInfo* frame = GetCellFrame();
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     _SCOUT_CURRENT_INSTANCE shown;
@@ -433,8 +442,8 @@ int CVUIOPTScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
         shown.frameNo = frame->GetFrameIndex() + 1;
     }
     if (!LayoutByManager()) {
-        if (id == kFrameShown && scouts->IsScoutActive() != 0 && isSource)
-            scouts->SetCurrentInstance(&shown, 1);
+        if (id == kFrameShown && scouts->GetScoutState() != 0 && isSource)
+            scouts->SetSourceSelection(&shown, 1);
         return 0;
     }
     if (id == kImageShown && isSource)
@@ -447,7 +456,7 @@ int CVUIOPTScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
     if (!relevant)
         return 0;
     if (isSource) {
-        scouts->SetCurrentInstance(&shown, 1);
+        scouts->SetSourceSelection(&shown, 1);
         return 0;
     }
     int monitor = -1;
@@ -460,7 +469,7 @@ int CVUIOPTScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
     }
     if (monitor >= 0) {
         const _VM_SCOUT_FRAME_SEL_INFO selection{monitor, shown.sopInstanceUID, shown.frameNo};
-        scouts->UpdateFrameSelection(&selection, 1);
+        scouts->SetMonitorSelection(&selection, 1);
     }
     return 0;
 }

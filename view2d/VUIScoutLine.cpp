@@ -49,14 +49,20 @@ constexpr COLORREF kGrey = 0x7F7F7F;
 constexpr COLORREF kYellow = 0x00FFFF;
 constexpr COLORREF kLabel = 0x7FFF7F;
 
-IVScoutManager* Scouts() { return static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager)); }
+IVScoutManager* Scouts()
+{
+    return static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager));
+}
 
 IVRelationManager* Relations()
 {
     return static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
 }
 
-IVLayoutManager* Layout() { return static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager)); }
+IVLayoutManager* Layout()
+{
+    return static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
+}
 
 int Property2D(UINT id, int fallback)
 {
@@ -82,7 +88,10 @@ int ParamInt(CV2DParamSet* set, unsigned int id, int index)
     return value;
 }
 
-CVVect4D Point(const CVPoint3D<double>& p) { return CVVect4D(p.x, p.y, p.z, 1.0); }
+CVVect4D Point(const CVPoint3D<double>& p)
+{
+    return CVVect4D(p.x, p.y, p.z, 1.0);
+}
 
 CVVect4D Unit(CVVect4D v)
 {
@@ -90,7 +99,10 @@ CVVect4D Unit(CVVect4D v)
     return CVVect4D(v.x, v.y, v.z, 0.0);
 }
 
-bool Finite(const CVVect4D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const CVVect4D& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 CVDataFrameInfo* FirstFrame(CVDataInstanceInfo* instance)
 {
@@ -135,7 +147,10 @@ void Line(CDC* dc, CPen* pen, CPen* shadow, CPoint a, CPoint b)
 
 } // namespace vuiscoutline
 
-CVUIScoutLine::CVUIScoutLine() : CVUIComponent(0) { m_enabled = 0; }
+CVUIScoutLine::CVUIScoutLine() : CVUIComponent(0)
+{
+    m_enabled = 0;
+}
 
 CVUIScoutLine::~CVUIScoutLine()
 {
@@ -149,10 +164,22 @@ int CVUIScoutLine::Show(int show)
     return 2;
 }
 
-int CVUIScoutLine::StartDragging(unsigned int, POINT*) { return 0; }
-int CVUIScoutLine::Dragging(unsigned int, POINT*) { return 0; }
-int CVUIScoutLine::EndDragging(unsigned int, POINT*) { return 0; }
-int CVUIScoutLine::Wheel(unsigned int, short, CPoint) { return 0; }
+int CVUIScoutLine::StartDragging(unsigned int, POINT*)
+{
+    return 0;
+}
+int CVUIScoutLine::Dragging(unsigned int, POINT*)
+{
+    return 0;
+}
+int CVUIScoutLine::EndDragging(unsigned int, POINT*)
+{
+    return 0;
+}
+int CVUIScoutLine::Wheel(unsigned int, short, CPoint)
+{
+    return 0;
+}
 
 int CVUIScoutLine::GetRecordCount()
 {
@@ -190,7 +217,10 @@ int CVUIScoutLine::CellNumber()
     return view != nullptr && view->GetParent() != nullptr ? view->GetComponentID() : 0;
 }
 
-int CVUIScoutLine::CellImageIndex() { return vuiscoutline::ParamInt(ParamSet(), corbant::kView2DFirstImage, -1) + CellNumber(); }
+int CVUIScoutLine::CellImageIndex()
+{
+    return vuiscoutline::ParamInt(ParamSet(), corbant::kView2DFirstImage, -1) + CellNumber();
+}
 
 int CVUIScoutLine::LayoutAnswer(unsigned int query)
 {
@@ -207,7 +237,8 @@ int CVUIScoutLine::LayoutAnswer(unsigned int query)
 int CVUIScoutLine::GetImageGeometry(int index, CVVect4D& position, CVVect4D axes[2])
 {
     CVDataUnit* unit = DataUnit();
-    CVDataFrameInfo* frame = unit != nullptr && index >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(index)) : nullptr;
+    CVDataFrameInfo* frame =
+        unit != nullptr && index >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(index)) : nullptr;
     if (frame == nullptr)
         return 0;
     position = vuiscoutline::Point(frame->Get3DPosition());
@@ -226,7 +257,8 @@ int CVUIScoutLine::CellImageOf(CellImage& image)
 {
     CVDataUnit* unit = DataUnit();
     const int index = CellImageIndex();
-    CVDataFrameInfo* frame = unit != nullptr && index >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(index)) : nullptr;
+    CVDataFrameInfo* frame =
+        unit != nullptr && index >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(index)) : nullptr;
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     if (instance == nullptr)
         return 0;
@@ -290,7 +322,8 @@ int CVUIScoutLine::PatientToImage(const CellImage& image, const CVVect4D& point,
 CVVect4D CVUIScoutLine::PatientToImage(const CVVect4D& point, int index)
 {
     CVDataUnit* unit = DataUnit();
-    CVDataFrameInfo* frame = unit != nullptr && index >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(index)) : nullptr;
+    CVDataFrameInfo* frame =
+        unit != nullptr && index >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(index)) : nullptr;
     if (frame == nullptr)
         return CVVect4D(0, 0, 0);
     CellImage image;
@@ -345,7 +378,8 @@ int CVUIScoutLine::FramesOfReferenceMatch(int required, const CVDataSeriesInfo* 
     return a == b ? 1 : 0;
 }
 
-void CVUIScoutLine::FindFirstLast(const std::vector<_SCOUT_INFO>& records, const CVVect4D& normal, int& first, int& last)
+void CVUIScoutLine::FindFirstLast(const std::vector<_SCOUT_INFO>& records, const CVVect4D& normal, int& first,
+                                  int& last)
 {
     int lowest = 1000000;
     int highest = -1;
@@ -353,7 +387,8 @@ void CVUIScoutLine::FindFirstLast(const std::vector<_SCOUT_INFO>& records, const
     int lastFound = -1;
     for (int k = 0; k < static_cast<int>(records.size()); ++k) {
         CVVect4D m = records[k].normal;
-        if (!vuiscoutline::Finite(m) || m.Magnitude() == 0.0 || std::fabs(vuiscoutline::Unit(m).DotProduct(normal)) >= kParallel)
+        if (!vuiscoutline::Finite(m) || m.Magnitude() == 0.0 ||
+            std::fabs(vuiscoutline::Unit(m).DotProduct(normal)) >= kParallel)
             continue;
         if (records[k].instanceNo < lowest) {
             lowest = records[k].instanceNo;
@@ -382,7 +417,8 @@ int CVUIScoutLine::UpdateFirstLastLines()
         return -1;
     CV2DParamSet* set = ParamSet();
     const int start = vuiscoutline::ParamInt(set, corbant::kView2DFirstImage, -1);
-    CVDataInstanceInfo* instance = set != nullptr && start >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(start)) : nullptr;
+    CVDataInstanceInfo* instance =
+        set != nullptr && start >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(start)) : nullptr;
     CVDataFrameInfo* frame = vuiscoutline::FirstFrame(instance);
     if (frame == nullptr)
         return 0;
@@ -431,7 +467,7 @@ CVDataSeriesInfo* CVUIScoutLine::SourceSeriesAtGroup(CVDataUnit* source, IVScout
 {
     if (CVDataSeriesInfo* series = source->GetVolumeSeriesInfo())
         return series;
-    IVScoutManager::ScoutInfoArray* groups = scouts != nullptr ? scouts->GetScoutInfoArray() : nullptr;
+    IVScoutManager::ScoutInfoArray* groups = scouts != nullptr ? scouts->GetScoutGroups() : nullptr;
     IVRelationManager* relations = vuiscoutline::Relations();
     IVLayoutManager* layout = vuiscoutline::Layout();
     CWnd* window = relations != nullptr ? relations->GetWnd(source, 0) : nullptr;
@@ -526,7 +562,8 @@ int CVUIScoutLine::NearestParallelSlice(CVDataUnit* own, CVDataFrameInfo* source
         const CVVect4D x = vuiscoutline::Unit(frame->GetOrientationX());
         const CVVect4D y = vuiscoutline::Unit(frame->GetOrientationY());
         const CVVect4D normal = x.CrossProduct(y);
-        if (normal.Magnitude() == 0.0 || std::fabs(l.DotProduct(vuiscoutline::Unit(frame->GetCrossProduct()))) < kParallel)
+        if (normal.Magnitude() == 0.0 ||
+            std::fabs(l.DotProduct(vuiscoutline::Unit(frame->GetCrossProduct()))) < kParallel)
             continue;
         const CVPlane plane(normal, vuiscoutline::Point(frame->Get3DPosition()));
         const double d = plane.GetDistance(target);
@@ -553,9 +590,10 @@ int CVUIScoutLine::UpdateFromSourceImage(CVDataUnit* source, int index)
     if (sourceInstance == nullptr || ownInstance == nullptr)
         return 0;
     CVDataInstanceInfo* sourceFirst = source->GetInstanceInfo(0u);
-    m_strExcludedSeriesUID = source->GetVolumeObject() != nullptr && sourceFirst != nullptr && sourceFirst->GetParentSeries() != nullptr
-                                 ? sourceFirst->GetParentSeries()->GetSeriesUID(0, -1)
-                                 : CString();
+    m_strExcludedSeriesUID =
+        source->GetVolumeObject() != nullptr && sourceFirst != nullptr && sourceFirst->GetParentSeries() != nullptr
+            ? sourceFirst->GetParentSeries()->GetSeriesUID(0, -1)
+            : CString();
     if (sourceFrame->GetOphthalmicFrameLocation() != nullptr)
         return 0;
     CVVect4D offset(0, 0, 0, 0);
@@ -566,7 +604,8 @@ int CVUIScoutLine::UpdateFromSourceImage(CVDataUnit* source, int index)
         IVScoutManager* scouts = Scouts();
         if (scouts == nullptr || scouts->GetScoutSync() == 0)
             return 0;
-        CVDataSeriesInfo* series = source->GetVolumeSeriesInfo() != nullptr ? source->GetVolumeSeriesInfo() : sourceFrame->GetParentSeries();
+        CVDataSeriesInfo* series =
+            source->GetVolumeSeriesInfo() != nullptr ? source->GetVolumeSeriesInfo() : sourceFrame->GetParentSeries();
         if (series == nullptr)
             return 0;
         if (const CVPoint3D<double>* point = own->GetScoutSyncInfo(series->GetSeriesUID(0, -1)))
@@ -592,8 +631,10 @@ int CVUIScoutLine::UpdateFromSourceImage(CVDataUnit* source, int index)
         const int found = NearestParallelSlice(own, sourceFrame, offset);
         CWnd* window = ViewWindow();
         if (found >= 0 && window != nullptr && window->GetSafeHwnd() != nullptr && found != start)
-            window->PostMessage(kSyncMessage, static_cast<WPARAM>(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DScroll, -1) & 0xFFFFFFFFu),
-                                static_cast<LPARAM>(found - start));
+            window->PostMessage(
+                kSyncMessage,
+                static_cast<WPARAM>(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DScroll, -1) & 0xFFFFFFFFu),
+                static_cast<LPARAM>(found - start));
     }
     const std::lock_guard<std::recursive_mutex> lock(m_csLock);
     m_nCurrentIndex = -1;
@@ -626,21 +667,21 @@ int CVUIScoutLine::ReportCurrentImage(bool afterSourceChange)
     const CString seriesUID = series->GetSeriesUID(0, -1);
     const _VM_SCOUT_FRAME_SEL_INFO selection{m_nOwnerMonitor, sop, frameNo};
     int currentIndex = -1;
-    CVDataUnit* source = scouts->GetCurrentDataUnit(&currentIndex);
+    CVDataUnit* source = scouts->GetSourceImage(&currentIndex);
     if (afterSourceChange) {
         if (m_nOwnerMonitor >= 0) {
-            scouts->SetScoutImageIndex(m_nOwnerMonitor, seriesUID, start);
-            scouts->UpdateFrameSelection(&selection, 0);
+            scouts->SetGroupCurrentIndex(m_nOwnerMonitor, seriesUID, start);
+            scouts->SetMonitorSelection(&selection, 0);
         }
         return 2;
     }
     if (m_nOwnerMonitor >= 0) {
-        scouts->SetScoutImageIndex(m_nOwnerMonitor, seriesUID, start);
+        scouts->SetGroupCurrentIndex(m_nOwnerMonitor, seriesUID, start);
         if (own != source)
-            scouts->UpdateFrameSelection(&selection, 1);
+            scouts->SetMonitorSelection(&selection, 1);
     }
     if (own == source)
-        scouts->SetCurrentImage(start, sop, frameNo);
+        scouts->SetSourceImage(start, sop, frameNo);
     return 0;
 }
 
@@ -657,10 +698,10 @@ int CVUIScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
             return 0;
         }
         IVScoutManager* scouts = Scouts();
-        if (id != corbant::kView2DScroll || scouts == nullptr || scouts->IsScoutActive() == 0)
+        if (id != corbant::kView2DScroll || scouts == nullptr || scouts->GetScoutState() == 0)
             return 0;
         int current = -1;
-        scouts->GetCurrentDataUnit(&current);
+        scouts->GetSourceImage(&current);
         m_nCurrentIndex = current;
         return ReportCurrentImage(false);
     }
@@ -682,7 +723,7 @@ int CVUIScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
             return result;
         }
         int current = -1;
-        CVDataUnit* source = scouts->GetCurrentDataUnit(&current);
+        CVDataUnit* source = scouts->GetSourceImage(&current);
         m_nCurrentIndex = current;
         if (source != nullptr) {
             LoadScoutSource(source);
@@ -699,7 +740,7 @@ int CVUIScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
         if (LayoutAnswer(corbant::kQueryMonitorValueOfWindow) == 0)
             return 0;
         int current = -1;
-        CVDataUnit* source = scouts->GetCurrentDataUnit(&current);
+        CVDataUnit* source = scouts->GetSourceImage(&current);
         CWnd* window = ViewWindow();
         if (UpdateFromSourceImage(source, current) == 2 && window != nullptr && window->IsWindowVisible())
             window->InvalidateRect(nullptr, TRUE);
@@ -716,8 +757,8 @@ int CVUIScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
     }
 }
 
-bool CVUIScoutLine::DrawRecord(CDC* dc, const CellImage& image, int index, const _SCOUT_INFO& record, bool orientationTest,
-                               CPen* pen, CPen* shadow)
+bool CVUIScoutLine::DrawRecord(CDC* dc, const CellImage& image, int index, const _SCOUT_INFO& record,
+                               bool orientationTest, CPen* pen, CPen* shadow)
 {
     CVVect4D ends[2];
     CV2DParamSet* set = ParamSet();
@@ -752,7 +793,7 @@ int CVUIScoutLine::DrawGroups(CDC* dc, const CellImage& image, int index, IVScou
         if (ParamSet() == nullptr || series == nullptr)
             return 0;
     }
-    IVScoutManager::ScoutInfoArray* groups = scouts->GetScoutInfoArray();
+    IVScoutManager::ScoutInfoArray* groups = scouts->GetScoutGroups();
     if (groups == nullptr)
         return 2;
     const CString seriesUID = series->GetSeriesUID(0, -1);
@@ -787,7 +828,7 @@ int CVUIScoutLine::DrawGroups(CDC* dc, const CellImage& image, int index, IVScou
 int CVUIScoutLine::DrawViewPlanes(CDC* dc)
 {
     IVScoutManager* scouts = vuiscoutline::Scouts();
-    IVScoutManager::ScoutInfoArray* groups = scouts != nullptr ? scouts->GetScoutInfoArray() : nullptr;
+    IVScoutManager::ScoutInfoArray* groups = scouts != nullptr ? scouts->GetScoutGroups() : nullptr;
     CVDataUnit* own = DataUnit();
     CellImage image;
     if (groups == nullptr || own == nullptr || scouts->GetScoutLine() == 0 || CellImageOf(image) == 0 ||

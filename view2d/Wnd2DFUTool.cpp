@@ -158,8 +158,8 @@ CEXResMngr* Resources(int percent)
 CVWnd2DFUTool::CVWnd2DFUTool()
 {
     int sync = 1;
-    if (CVProperties* settings = wnd2dfutool::Settings2D(); settings == nullptr ||
-                                                             settings->GetProperty(plimsor::kProp2DSyncAll, &sync, nullptr) != 2)
+    if (CVProperties* settings = wnd2dfutool::Settings2D();
+        settings == nullptr || settings->GetProperty(plimsor::kProp2DSyncAll, &sync, nullptr) != 2)
         sync = 1;
     m_syncAll = sync;
 }
@@ -224,8 +224,8 @@ int CVWnd2DFUTool::CreateBoxes()
     } boxes[] = {{m_layoutBox, kLayoutBox, 0, 70}, {m_pageBox, kPageBox, 75, 145}, {m_presetBox, kPresetBox, 150, 230}};
     for (const auto& entry : boxes) {
         entry.box = std::make_unique<CEXComboBox>();
-        if (!entry.box->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, RECT{entry.left, 0, entry.right, 100},
-                               this, entry.id))
+        if (!entry.box->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST,
+                               RECT{entry.left, 0, entry.right, 100}, this, entry.id))
             return -1;
         if (resources != nullptr)
             entry.box->SetTheme(resources->GetTheme(wnd2dfutool::kComboTheme));
@@ -348,9 +348,8 @@ void CVWnd2DFUTool::FillPageBox()
         return;
     CVDataUnit* unit = DataUnit();
     const int size = PageSize();
-    const int pages = unit != nullptr && size > 0 && unit->GetNumOfInstance() > 0
-                          ? (unit->GetNumOfInstance() - 1) / size + 1
-                          : 0;
+    const int pages =
+        unit != nullptr && size > 0 && unit->GetNumOfInstance() > 0 ? (unit->GetNumOfInstance() - 1) / size + 1 : 0;
     if (pages == m_pageBox->GetCount())
         return;
     m_pageBox->ResetContent();
@@ -418,14 +417,14 @@ void CVWnd2DFUTool::RunPreset(int item)
     if (view == nullptr || item < 0 || item >= count)
         return;
     // The presets, then the default windowing, the presets' sheet and the modalities' set-up.
-    int command = plimsor::kMenu2DWindowingPresetFirst + item;
-    if (item == count - 3)
-        command = plimsor::kMenu2DWindowingDefault;
+    if (item < count - 3)
+        view->ApplyPresetCommand(item);
+    else if (item == count - 3)
+        view->CmdExcute(plimsor::kMenu2DWindowingDefault);
     else if (item == count - 2)
-        command = plimsor::kMenu2DWindowingPresetSheet;
-    else if (item == count - 1)
-        command = plimsor::kMenu2DConfigureModalities;
-    view->CmdExcute(command);
+        view->CmdExcute(plimsor::kMenu2DWindowingPresetSheet);
+    else
+        view->CmdExcute(plimsor::kMenu2DConfigureModalities);
 }
 
 void CVWnd2DFUTool::SelectPageQuietly(int page)
@@ -514,7 +513,9 @@ void CVWnd2DFUTool::ApplyCine()
     CV2DParamSet* set = ParamSet();
     if (m_frameMode == 1 && set != nullptr) {
         int flag = m_cine;
-        set->SetParam(wnd2dfutool::Id2D(m_cine != 0 ? corbant::kView2DMultiFrameUnit : corbant::kView2DMultiFrameUnitToo), &flag, nullptr);
+        set->SetParam(
+            wnd2dfutool::Id2D(m_cine != 0 ? corbant::kView2DMultiFrameUnit : corbant::kView2DMultiFrameUnitToo), &flag,
+            nullptr);
     }
 }
 

@@ -40,8 +40,7 @@ constexpr DWORD kDropList = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIS
 constexpr struct {
     UINT text;
     int value;
-} kSortItems[] = {{1218, 1}, {1219, 2}, {1217, 3}, {1212, 4}, {1213, 5},
-                  {1214, 6}, {1215, 7}, {1216, 8}, {1211, 10}};
+} kSortItems[] = {{1218, 1}, {1219, 2}, {1217, 3}, {1212, 4}, {1213, 5}, {1214, 6}, {1215, 7}, {1216, 8}, {1211, 10}};
 
 CEXResMngr* PanelResources(float scale)
 {
@@ -199,8 +198,8 @@ CEXEdit* CVWndViewParam2D::AddEdit(UINT id)
 CEXButton* CVWndViewParam2D::AddCheck(UINT id, UINT textId)
 {
     auto check = std::make_unique<CEXButton>();
-    if (!check->Create(wndviewparam2d::Text(textId), WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 10, 10),
-                       this, id))
+    if (!check->Create(wndviewparam2d::Text(textId), WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 10, 10), this,
+                       id))
         return nullptr;
     if (CEXResMngr* resources = wndviewparam2d::PanelResources(m_scale))
         check->SetTheme(resources->GetTheme(wndviewparam2d::kButtonTheme));
@@ -234,11 +233,11 @@ int CVWndViewParam2D::CreateControls()
     m_autoStateCheck.reset(AddCheck(kAutoStateCheck, 1344));
     m_overlayCheck.reset(AddCheck(kOverlayCheck, 1103));
     m_pageTypeBox.reset(AddBox(kPageTypeBox, d::kDropList, d::kPageTypeTheme));
-    for (CWnd* control : std::initializer_list<CWnd*>{m_layoutBox.get(), m_magnificationBox.get(), m_zoomEdit.get(),
-                                                      m_windowingBox.get(), m_widthEdit.get(), m_levelEdit.get(),
-                                                      m_filterKindBox.get(), m_filterStrengthBox.get(), m_sortBox.get(),
-                                                      m_pageNumberEdit.get(), m_pageLocationBox.get(), m_rotateBox.get(),
-                                                      m_autoStateCheck.get(), m_overlayCheck.get(), m_pageTypeBox.get()})
+    for (CWnd* control : std::initializer_list<CWnd*>{
+             m_layoutBox.get(), m_magnificationBox.get(), m_zoomEdit.get(), m_windowingBox.get(), m_widthEdit.get(),
+             m_levelEdit.get(), m_filterKindBox.get(), m_filterStrengthBox.get(), m_sortBox.get(),
+             m_pageNumberEdit.get(), m_pageLocationBox.get(), m_rotateBox.get(), m_autoStateCheck.get(),
+             m_overlayCheck.get(), m_pageTypeBox.get()})
         if (control == nullptr)
             return -1;
     FillFixedBoxes();
@@ -391,8 +390,8 @@ void CVWndViewParam2D::ShowZoomEdit()
 void CVWndViewParam2D::ShowWindowingEdits()
 {
     const bool user = wndviewparam2d::IsLastItem(m_windowingBox.get());
-    for (CWnd* control : std::initializer_list<CWnd*>{m_widthEdit.get(), m_levelEdit.get(), m_widthLabel.get(),
-                                                      m_levelLabel.get()})
+    for (CWnd* control :
+         std::initializer_list<CWnd*>{m_widthEdit.get(), m_levelEdit.get(), m_widthLabel.get(), m_levelLabel.get()})
         wndviewparam2d::Show(control, user);
     Invalidate();
 }
@@ -434,7 +433,8 @@ BOOL CVWndViewParam2D::OnCommand(WPARAM wParam, LPARAM lParam)
     namespace d = wndviewparam2d;
     const UINT id = LOWORD(wParam);
     const UINT code = HIWORD(wParam);
-    const bool fromCheck = reinterpret_cast<HWND>(lParam) == (m_autoStateCheck ? m_autoStateCheck->GetSafeHwnd() : nullptr);
+    const bool fromCheck =
+        reinterpret_cast<HWND>(lParam) == (m_autoStateCheck ? m_autoStateCheck->GetSafeHwnd() : nullptr);
     if (code == CBN_SELCHANGE && id == kLayoutBox) {
         ChooseLayout();
     } else if (code == CBN_SELCHANGE && id == kMagnificationBox) {
@@ -556,7 +556,8 @@ void CVWndViewParam2D::ReadElements(IXMLDOMNodePtr element)
             m_levelEdit->SetWindowText(GetChildText(element, L"window_level"));
     }
     const int zoom = d::ReadNumber(element, L"zoom", 0);
-    d::SelectText(m_magnificationBox.get(), zoom == 0 ? d::kFitText : (zoom == -1 ? d::kTrueSizeText : d::kUserDefinedText));
+    d::SelectText(m_magnificationBox.get(),
+                  zoom == 0 ? d::kFitText : (zoom == -1 ? d::kTrueSizeText : d::kUserDefinedText));
     if (zoom != 0 && zoom != -1 && d::IsWindowControl(m_zoomEdit.get()))
         m_zoomEdit->SetWindowText(GetChildText(element, L"zoom"));
     d::Select(m_filterKindBox.get(), d::ReadNumber(element, L"filter_type", 0) == 5 ? 0 : 1);
@@ -674,9 +675,9 @@ void CVWndViewParam2D::ArrangeControls(int width)
     // A combo's window is its closed box, its list drops in a window of its own: placed taller,
     // a box would cover the labels under it.
     const int box = static_cast<int>(25 * m_scale);
-    for (CEXComboBox* combo : {m_layoutBox.get(), m_magnificationBox.get(), m_windowingBox.get(),
-                               m_filterKindBox.get(), m_filterStrengthBox.get(), m_sortBox.get(),
-                               m_pageLocationBox.get(), m_rotateBox.get(), m_pageTypeBox.get()})
+    for (CEXComboBox* combo :
+         {m_layoutBox.get(), m_magnificationBox.get(), m_windowingBox.get(), m_filterKindBox.get(),
+          m_filterStrengthBox.get(), m_sortBox.get(), m_pageLocationBox.get(), m_rotateBox.get(), m_pageTypeBox.get()})
         if (d::IsWindowControl(combo)) {
             combo->SetItemHeight(-1, static_cast<UINT>(box - 7));
             combo->SetItemHeight(0, static_cast<UINT>(box - 7));

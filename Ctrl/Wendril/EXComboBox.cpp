@@ -30,9 +30,15 @@ void CEXComboBox::SetTheme(CEXComboBoxTheme* theme)
     Init();
 }
 
-void CEXComboBox::SetTheme(ITheme* theme) { SetTheme(static_cast<CEXComboBoxTheme*>(theme)); }
+void CEXComboBox::SetTheme(ITheme* theme)
+{
+    SetTheme(static_cast<CEXComboBoxTheme*>(theme));
+}
 
-int CEXComboBox::GetStateIndex() const { return wendril::StateIndex(GetState()); }
+int CEXComboBox::GetStateIndex() const
+{
+    return wendril::StateIndex(GetState());
+}
 
 CRFont* CEXComboBox::StateFont() const
 {
@@ -42,10 +48,13 @@ CRFont* CEXComboBox::StateFont() const
 
 void CEXComboBox::Init()
 {
-    if (!m_pTheme) return;
-    if (m_hWnd && !IsWindowEnabled()) SetState(wendril::kStateDisabled);
+    if (!m_pTheme)
+        return;
+    if (m_hWnd && !IsWindowEnabled())
+        SetState(wendril::kStateDisabled);
     CRFont* normal = m_pTheme->m_pFontSet ? m_pTheme->m_pFontSet->GetFont(0) : nullptr;
-    if (!normal) return;
+    if (!normal)
+        return;
     if (m_list.m_hWnd) {
         CClientDC dc(&m_list);
         m_pListFont = normal->GetStaticFont(&dc);
@@ -61,7 +70,8 @@ void CEXComboBox::Init()
 void CEXComboBox::SetFont2Edit()
 {
     CRFont* normal = m_pTheme && m_pTheme->m_pFontSet ? m_pTheme->m_pFontSet->GetFont(0) : nullptr;
-    if (!normal || !m_edit.m_hWnd) return;
+    if (!normal || !m_edit.m_hWnd)
+        return;
     CClientDC dc(&m_edit);
     m_pEditFont = normal->GetStaticFont(&dc);
     m_edit.SetFont(m_pEditFont, TRUE);
@@ -71,7 +81,8 @@ void CEXComboBox::SetFont2Edit()
 void CEXComboBox::SetFont2List()
 {
     CRFont* normal = m_pTheme && m_pTheme->m_pFontSet ? m_pTheme->m_pFontSet->GetFont(0) : nullptr;
-    if (!normal || !m_list.m_hWnd) return;
+    if (!normal || !m_list.m_hWnd)
+        return;
     const int size = normal->GetSize();
     normal->SetSize(static_cast<int>(size * 1.3));
     CClientDC dc(&m_list);
@@ -82,23 +93,29 @@ void CEXComboBox::SetFont2List()
 
 void CEXComboBox::SubClassEdit()
 {
-    if (m_edit.m_hWnd || !m_hWnd) return;
+    if (m_edit.m_hWnd || !m_hWnd)
+        return;
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
-    if (!GetComboBoxInfo(m_hWnd, &info) || !info.hwndItem || info.hwndItem == m_hWnd) return;
+    if (!GetComboBoxInfo(m_hWnd, &info) || !info.hwndItem || info.hwndItem == m_hWnd)
+        return;
     m_edit.SubclassWindow(info.hwndItem);
     SetFont2Edit();
 }
 
 void CEXComboBox::SubClassList()
 {
-    if (m_list.m_hWnd || !m_hWnd) return;
+    if (m_list.m_hWnd || !m_hWnd)
+        return;
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
-    if (!GetComboBoxInfo(m_hWnd, &info) || !info.hwndList) return;
+    if (!GetComboBoxInfo(m_hWnd, &info) || !info.hwndList)
+        return;
     m_list.SubclassWindow(info.hwndList);
-    if (GetExStyle() & WS_EX_LEFTSCROLLBAR) m_list.ModifyStyleEx(0, WS_EX_LEFTSCROLLBAR);
-    if (m_bListColors) m_list.SetItemColors(m_crListText, m_crListBk);
+    if (GetExStyle() & WS_EX_LEFTSCROLLBAR)
+        m_list.ModifyStyleEx(0, WS_EX_LEFTSCROLLBAR);
+    if (m_bListColors)
+        m_list.SetItemColors(m_crListText, m_crListBk);
     SetFont2List();
 }
 
@@ -113,14 +130,17 @@ void CEXComboBox::SetListColor(COLORREF text, COLORREF background)
     m_bListColors = TRUE;
     m_crListText = text;
     m_crListBk = background;
-    if (m_list.m_hWnd) m_list.SetItemColors(text, background);
+    if (m_list.m_hWnd)
+        m_list.SetItemColors(text, background);
 }
 
 int CEXComboBox::SetListItemHeight(int index, int height)
 {
     SubClassList();
-    if (!m_list.m_hWnd) return CB_ERR;
-    return static_cast<int>(m_list.SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(index), MAKELPARAM(static_cast<WORD>(height), 0)));
+    if (!m_list.m_hWnd)
+        return CB_ERR;
+    return static_cast<int>(
+        m_list.SendMessage(LB_SETITEMHEIGHT, static_cast<WPARAM>(index), MAKELPARAM(static_cast<WORD>(height), 0)));
 }
 
 int CEXComboBox::GetListItemHeight(int index)
@@ -132,7 +152,8 @@ int CEXComboBox::GetListItemHeight(int index)
 void CEXComboBox::SetAutoDroppedWidth(BOOL on)
 {
     m_bAutoDroppedWidth = on;
-    if (on) SetOptimumDroppedWidth();
+    if (on)
+        SetOptimumDroppedWidth();
 }
 
 // The list's text beside its margins and the scroll bar the list may show.
@@ -143,21 +164,26 @@ int CEXComboBox::DroppedWidthFor(int textWidth) const
 
 void CEXComboBox::SetOptimumDroppedWidth()
 {
-    if (!m_bAutoDroppedWidth || !m_hWnd) return;
+    if (!m_bAutoDroppedWidth || !m_hWnd)
+        return;
     const int current = static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH));
-    if ((m_nMaxDroppedWidth && current > static_cast<int>(m_nMaxDroppedWidth)) || !m_list.m_hWnd) return;
+    if ((m_nMaxDroppedWidth && current > static_cast<int>(m_nMaxDroppedWidth)) || !m_list.m_hWnd)
+        return;
     CClientDC dc(&m_list);
     int width = current;
     {
-        const CSelectedObject fontScope(dc.GetSafeHdc(), m_pListFont != nullptr ? m_pListFont->GetSafeHandle() : nullptr);
+        const CSelectedObject fontScope(dc.GetSafeHdc(),
+                                        m_pListFont != nullptr ? m_pListFont->GetSafeHandle() : nullptr);
         for (int i = m_list.GetCount() - 1; i >= 0; --i) {
             CString text;
             m_list.GetText(i, text);
             width = std::max(width, DroppedWidthFor(static_cast<int>(dc.GetTextExtent(text).cx)));
         }
     }
-    if (m_nMaxDroppedWidth) width = std::min(width, static_cast<int>(m_nMaxDroppedWidth));
-    if (width <= current) return;
+    if (m_nMaxDroppedWidth)
+        width = std::min(width, static_cast<int>(m_nMaxDroppedWidth));
+    if (width <= current)
+        return;
     const LRESULT field = SendMessage(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1));
     SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width));
     SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
@@ -165,7 +191,8 @@ void CEXComboBox::SetOptimumDroppedWidth()
 
 int CEXComboBox::GetFittingWidth()
 {
-    if (!m_hWnd) return 0;
+    if (!m_hWnd)
+        return 0;
     CClientDC dc(this);
     // Measured in the font the face draws its text in, else the window's.
     CRFont* face = StateFont();
@@ -183,7 +210,8 @@ int CEXComboBox::GetFittingWidth()
     }
     CRect box;
     GetWindowRect(&box);
-    if (m_pTheme == nullptr || m_pTheme->m_pImageArrow == nullptr) return widest + box.Height() + 8;
+    if (m_pTheme == nullptr || m_pTheme->m_pImageArrow == nullptr)
+        return widest + box.Height() + 8;
     // The face's margins, the arrow button and the text's own indent, as the face draws them.
     return widest + 2 * m_pTheme->m_nMarginX + m_pTheme->m_pImageArrow->GetSize().cx + 3 + 2;
 }
@@ -191,21 +219,30 @@ int CEXComboBox::GetFittingWidth()
 // Never narrower than a string added before; the list's own font is measured once it drops.
 void CEXComboBox::OnAddString(LPARAM lParam)
 {
-    if (!m_bAutoDroppedWidth || !lParam) return;
+    if (!m_bAutoDroppedWidth || !lParam)
+        return;
     const auto* text = reinterpret_cast<LPCWSTR>(lParam);
     CClientDC dc(this);
     int width = DroppedWidthFor(static_cast<int>(dc.GetTextExtent(text, static_cast<int>(std::wcslen(text))).cx));
-    if (m_nMaxDroppedWidth) width = std::min(width, static_cast<int>(m_nMaxDroppedWidth));
-    if (width > static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH))) SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width));
+    if (m_nMaxDroppedWidth)
+        width = std::min(width, static_cast<int>(m_nMaxDroppedWidth));
+    if (width > static_cast<int>(SendMessage(CB_GETDROPPEDWIDTH)))
+        SendMessage(CB_SETDROPPEDWIDTH, static_cast<WPARAM>(width));
 }
 
-BOOL CEXComboBox::IsListDropped() const { return m_hWnd && SendMessage(CB_GETDROPPEDSTATE) != 0; }
+BOOL CEXComboBox::IsListDropped() const
+{
+    return m_hWnd && SendMessage(CB_GETDROPPEDSTATE) != 0;
+}
 
 void CEXComboBox::ShowDropDown(BOOL show)
 {
-    if (!m_hWnd) return;
-    if (m_list.m_hWnd) SetFont2List();
-    else SubClassChild();
+    if (!m_hWnd)
+        return;
+    if (m_list.m_hWnd)
+        SetFont2List();
+    else
+        SubClassChild();
     if (!m_list.m_hWnd) {
         SendMessage(CB_SHOWDROPDOWN, show);
         return;
@@ -213,7 +250,8 @@ void CEXComboBox::ShowDropDown(BOOL show)
     CRect window;
     m_list.GetWindowRect(&window);
     CRect list(0, 0, window.Width(), window.Height());
-    if (m_nFirstListHeight == 0) m_nFirstListHeight = list.Height();
+    if (m_nFirstListHeight == 0)
+        m_nFirstListHeight = list.Height();
     CRect box;
     GetWindowRect(&box);
     list.OffsetRect(box.left, box.bottom + 2);
@@ -226,43 +264,52 @@ void CEXComboBox::ShowDropDown(BOOL show)
         bool upward = m_bOpenUpward;
         CRect monitor;
         if (!upward && GetMonitorRectFromPoint(box.TopLeft(), monitor)) {
-            if (monitor.bottom - list.top <= m_nFirstListHeight && (monitor.bottom - box.Height() - 2) / 2 > m_nFirstListHeight)
+            if (monitor.bottom - list.top <= m_nFirstListHeight &&
+                (monitor.bottom - box.Height() - 2) / 2 > m_nFirstListHeight)
                 upward = true;
             else
                 list.bottom = std::min(list.bottom, monitor.bottom);
         }
         if (upward) {
             list.OffsetRect(0, box.top + 2 - list.bottom);
-            if (list.top < 0) list.top = 0;
+            if (list.top < 0)
+                list.top = 0;
         }
     }
     SetOptimumDroppedWidth();
     list.NormalizeRect();
-    m_list.SetWindowPos(nullptr, list.left, list.top, list.Width(), list.Height(), SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOACTIVATE);
+    m_list.SetWindowPos(nullptr, list.left, list.top, list.Width(), list.Height(),
+                        SWP_HIDEWINDOW | SWP_NOZORDER | SWP_NOACTIVATE);
     SendMessage(CB_SHOWDROPDOWN, show);
 }
 
 void CEXComboBox::MoveWindow(int x, int y, int width, int height, BOOL repaint)
 {
     const BOOL locked = m_bLocked;
-    if (!repaint) m_bLocked = TRUE;
+    if (!repaint)
+        m_bLocked = TRUE;
     CComboBox::MoveWindow(x, y, width, height, repaint);
     m_bLocked = locked;
 }
 
 void CEXComboBox::MoveWindow(LPCRECT rect, BOOL repaint)
 {
-    if (rect) MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
+    if (rect)
+        MoveWindow(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
 }
 
 int CEXComboBox::ChangeType(int editable)
 {
-    if (!(GetStyle() & 0x2)) return 0;
+    if (!(GetStyle() & 0x2))
+        return 0;
     m_edit.SetEditable(editable);
     return 1;
 }
 
-int CEXComboBox::IsDropdown() const { return m_edit.m_hWnd ? m_edit.IsEditable() : 0; }
+int CEXComboBox::IsDropdown() const
+{
+    return m_edit.m_hWnd ? m_edit.IsEditable() : 0;
+}
 
 CImageList* CEXComboBox::SetImageList(CImageList* images)
 {
@@ -271,7 +318,8 @@ CImageList* CEXComboBox::SetImageList(CImageList* images)
         int cx = 0, cy = 0;
         ImageList_GetIconSize(images->GetSafeHandle(), &cx, &cy);
         const int height = static_cast<int>(m_list.SendMessage(LB_GETITEMHEIGHT, 0));
-        if (cy > height) m_list.SendMessage(LB_SETITEMHEIGHT, 0, MAKELPARAM(static_cast<WORD>(cy), 0));
+        if (cy > height)
+            m_list.SendMessage(LB_SETITEMHEIGHT, 0, MAKELPARAM(static_cast<WORD>(cy), 0));
     }
     return m_list.SetImageList(images);
 }
@@ -321,16 +369,19 @@ void CEXComboBox::PreSubclassWindow()
 
 void CEXComboBox::DrawBk(CDC* dc, CRect rect)
 {
-    if (m_pTheme->m_pImageBk) m_pTheme->m_pImageBk->Draw(dc, rect, GetStateIndex(), 0);
+    if (m_pTheme->m_pImageBk)
+        m_pTheme->m_pImageBk->Draw(dc, rect, GetStateIndex(), 0);
 }
 
 void CEXComboBox::DrawArrow(CDC* dc, CRect& rect)
 {
     IImage* arrow = m_pTheme->m_pImageArrow;
-    if (!arrow) return;
+    if (!arrow)
+        return;
     const int width = arrow->GetSize().cx;
     const CRect button(rect.right - width, rect.top, rect.right, rect.bottom);
-    if (m_pTheme->m_pImageArrowBk) m_pTheme->m_pImageArrowBk->Draw(dc, button, GetStateIndex(), 0);
+    if (m_pTheme->m_pImageArrowBk)
+        m_pTheme->m_pImageArrowBk->Draw(dc, button, GetStateIndex(), 0);
     arrow->Draw(dc, button, GetStateIndex(), 0);
     rect.right -= width;
 }
@@ -339,7 +390,8 @@ void CEXComboBox::DrawIcon(CDC* dc, CRect& rect)
 {
     CImageList* images = m_list.GetImageList();
     const int selection = GetCurSel();
-    if (!images || selection < 0) return;
+    if (!images || selection < 0)
+        return;
     int cx = 0, cy = 0;
     ImageList_GetIconSize(images->GetSafeHandle(), &cx, &cy);
     const int top = cy < rect.Height() ? rect.top + (rect.Height() - cy) / 2 : rect.top;
@@ -351,18 +403,21 @@ void CEXComboBox::DrawIcon(CDC* dc, CRect& rect)
 
 void CEXComboBox::DrawComboBox()
 {
-    if (!m_pTheme || !m_hWnd || !IsWindowVisible()) return;
+    if (!m_pTheme || !m_hWnd || !IsWindowVisible())
+        return;
     CClientDC dc(this);
     DrawComboBox(&dc);
 }
 
 void CEXComboBox::DrawComboBox(CDC* dc)
 {
-    if (!dc || !m_hWnd || !IsWindowVisible() || m_bLocked) return;
+    if (!dc || !m_hWnd || !IsWindowVisible() || m_bLocked)
+        return;
     SubClassEdit();
     CRect client;
     GetClientRect(&client);
-    if (client.IsRectEmpty()) return;
+    if (client.IsRectEmpty())
+        return;
     CMemoryCanvas canvas(*dc, client.Size());
     CDC& mem = canvas.dc();
     CRect rect(0, 0, client.Width(), client.Height());
@@ -376,8 +431,10 @@ void CEXComboBox::DrawComboBox(CDC* dc)
     if (CRFont* font = StateFont()) {
         haveFont = true;
         const int h = ::MulDiv(font->GetSize(), mem.GetDeviceCaps(LOGPIXELSY), 72);
-        text = CRect(rect.left + 3, rect.top + std::max(0, (rect.Height() - h) / 2), rect.right, rect.bottom - m_pTheme->m_nMarginY);
-        if (GetState() == wendril::kStateDisabled) text.bottom = text.top + h;
+        text = CRect(rect.left + 3, rect.top + std::max(0, (rect.Height() - h) / 2), rect.right,
+                     rect.bottom - m_pTheme->m_nMarginY);
+        if (GetState() == wendril::kStateDisabled)
+            text.bottom = text.top + h;
         if (!m_edit.m_hWnd) {
             CString caption;
             CWnd::GetWindowText(caption);
@@ -389,7 +446,8 @@ void CEXComboBox::DrawComboBox(CDC* dc)
         CRect now;
         m_edit.GetWindowRect(&now);
         ScreenToClient(&now);
-        if (now != at) m_edit.MoveWindow(&at, TRUE);
+        if (now != at)
+            m_edit.MoveWindow(&at, TRUE);
         m_edit.Invalidate();
     }
     canvas.CopyTo(*dc, client.left, client.top);
@@ -399,12 +457,15 @@ LRESULT CEXComboBox::OnEditColor(WPARAM wParam, LPARAM lParam)
 {
     SubClassEdit();
     const LRESULT plain = CComboBox::WindowProc(WM_CTLCOLOREDIT, wParam, lParam);
-    if (!m_pTheme) return plain;
+    if (!m_pTheme)
+        return plain;
     const COLORREF bk = m_pTheme->m_crEditBk[GetStateIndex()];
     m_editBrush.DeleteObject();
-    if (!m_editBrush.CreateSolidBrush(bk)) return plain;
+    if (!m_editBrush.CreateSolidBrush(bk))
+        return plain;
     CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-    if (CRFont* font = StateFont()) dc->SetTextColor(font->GetTextColor());
+    if (CRFont* font = StateFont())
+        dc->SetTextColor(font->GetTextColor());
     dc->SetBkColor(bk);
     return reinterpret_cast<LRESULT>(m_editBrush.GetSafeHandle());
 }
@@ -422,8 +483,10 @@ void CEXComboBox::PlaceListUnderBox()
     list.right = list.left + width;
     const int screenLeft = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int screenRight = screenLeft + ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
-    if (list.left < screenLeft) list.left = screenLeft;
-    if (list.right > screenRight) list.right = screenRight;
+    if (list.left < screenLeft)
+        list.left = screenLeft;
+    if (list.right > screenRight)
+        list.right = screenRight;
     m_list.MoveWindow(&list, TRUE);
 }
 
@@ -442,9 +505,11 @@ LRESULT CEXComboBox::OnListColor(WPARAM wParam, LPARAM lParam)
         PlaceListUnderBox();
     }
     const LRESULT plain = CComboBox::WindowProc(WM_CTLCOLORLISTBOX, wParam, lParam);
-    if (!m_bListColors) return plain;
+    if (!m_bListColors)
+        return plain;
     m_listBrush.DeleteObject();
-    if (!m_listBrush.CreateSolidBrush(m_crListBk)) return plain;
+    if (!m_listBrush.CreateSolidBrush(m_crListBk))
+        return plain;
     CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
     dc->SetTextColor(m_crListText);
     dc->SetBkColor(m_crListBk);
@@ -456,40 +521,51 @@ std::optional<LRESULT> CEXComboBox::BeforeDefault(UINT message, WPARAM wParam, L
     switch (message) {
     case WM_SETFOCUS:
         DrawComboBox();
-        if (StyleByte() == 2) return std::nullopt;
+        if (StyleByte() == 2)
+            return std::nullopt;
         if (CWnd* parent = GetParent())
-            parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), CBN_SETFOCUS), reinterpret_cast<LPARAM>(m_hWnd));
-        if (m_edit.m_hWnd) m_edit.SetFocus();
+            parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), CBN_SETFOCUS),
+                                reinterpret_cast<LPARAM>(m_hWnd));
+        if (m_edit.m_hWnd)
+            m_edit.SetFocus();
         return 0;
     case WM_COMMAND: {
         const UINT code = HIWORD(wParam);
-        if (code != 1 && code != 0x14E) return std::nullopt;
+        if (code != 1 && code != 0x14E)
+            return std::nullopt;
         DrawComboBox();
-        if (StyleByte() != 3) return std::nullopt;
+        if (StyleByte() != 3)
+            return std::nullopt;
         ShowDropDown(FALSE);
         if (CWnd* parent = GetParent())
-            parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), static_cast<WORD>(code)), reinterpret_cast<LPARAM>(m_hWnd));
+            parent->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID()), static_cast<WORD>(code)),
+                                reinterpret_cast<LPARAM>(m_hWnd));
         return 0;
     }
     case CB_LISTTRACKEND:
-        if (StyleByte() == 3) return std::nullopt;
+        if (StyleByte() == 3)
+            return std::nullopt;
         ShowDropDown(FALSE);
         DrawComboBox();
         return 0;
     case CB_ADDSTRING:
         OnAddString(lParam);
         return std::nullopt;
-    default: return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 
 LRESULT CEXComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_ERASEBKGND: return 1;
-    case WM_ICONERASEBKGND: return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_ICONERASEBKGND:
+        return 0;
     case WM_PAINT:
-        if (!m_pTheme) break;
+        if (!m_pTheme)
+            break;
         {
             CPaintDC dc(this);
             DrawComboBox(&dc);
@@ -509,24 +585,29 @@ LRESULT CEXComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_ENABLE: {
         const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
         SetState(wParam ? 0 : wendril::kStateDisabled);
-        if (IsWindowVisible()) Invalidate();
+        if (IsWindowVisible())
+            Invalidate();
         return result;
     }
-    case WM_CTLCOLOREDIT: return OnEditColor(wParam, lParam);
-    case WM_CTLCOLORLISTBOX: return OnListColor(wParam, lParam);
+    case WM_CTLCOLOREDIT:
+        return OnEditColor(wParam, lParam);
+    case WM_CTLCOLORLISTBOX:
+        return OnListColor(wParam, lParam);
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLORBTN: {
         const LRESULT plain = CComboBox::WindowProc(message, wParam, lParam);
         if (m_pTheme && m_edit.m_hWnd && reinterpret_cast<HWND>(lParam) == m_edit.m_hWnd) {
             CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-            if (CRFont* font = StateFont()) dc->SetTextColor(font->GetTextColor());
+            if (CRFont* font = StateFont())
+                dc->SetTextColor(font->GetTextColor());
             dc->SetBkColor(m_pTheme->m_crEditBk[GetStateIndex()]);
         }
         return plain;
     }
     default:
-        if (const auto answered = BeforeDefault(message, wParam, lParam)) return *answered;
+        if (const auto answered = BeforeDefault(message, wParam, lParam))
+            return *answered;
         break;
     }
     const LRESULT result = CComboBox::WindowProc(message, wParam, lParam);
@@ -539,6 +620,7 @@ LRESULT CEXComboBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CEXComboBox::PreTranslateMessage(MSG* msg)
 {
-    if (msg && msg->message == WM_MOUSEWHEEL && !m_bWheelInEdit && !IsListDropped()) return TRUE;
+    if (msg && msg->message == WM_MOUSEWHEEL && !m_bWheelInEdit && !IsListDropped())
+        return TRUE;
     return CComboBox::PreTranslateMessage(msg);
 }

@@ -3,6 +3,8 @@
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/MPRParamIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
 
@@ -22,10 +24,11 @@ int IsShownHere(CVUIAnnotateManager& manager, CVView* view, double drawnDepth, c
         if (params == nullptr)
             return 0;
         int base = 0;
-        params->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &base, nullptr);
+        params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &base, nullptr);
         double plane[3] = {0, 0, 0};
-        params->GetParam(CVParamIDGen::GenID(L"MPR", view->GetFUIndex(), 32013, base + manager.GetComponentID()),
-                         plane, nullptr);
+        params->GetParam(
+            CVParamIDGen::GenID(L"MPR", view->GetFUIndex(), corbant::kMPRPlaneCentre, base + manager.GetComponentID()),
+            plane, nullptr);
         const CVPoint3D<double> shown = manager.VP2IP(CVPoint3D<double>(plane[0], plane[1], plane[2]));
         return std::fabs(shown.z - drawnDepth) < 0.5 ? 1 : 0;
     }

@@ -4,6 +4,7 @@
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
@@ -11,6 +12,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -35,23 +37,30 @@ CVROICellData::Lent::Lent(IVParameter* params, int index) : m_params(params), m_
     } raw{0, nullptr, 0, 0};
     if (m_params == nullptr)
         return;
-    m_params->GetParam(CVParamIDGen::GenID(CString(), 0, 10441, index), &raw, nullptr);
+    m_params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DPixelsLock, index), &raw, nullptr);
     pixels.bytesPerPixel = raw.bytesPerPixel;
     pixels.data = raw.data;
     pixels.width = raw.width;
     pixels.height = raw.height;
-    m_params->GetParam(CVParamIDGen::GenID(CString(), 0, 10704, index), &table.size, &table.start);
-    m_params->GetParam(CVParamIDGen::GenID(CString(), 0, 10710, index), &table.levels, nullptr);
+    m_params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kWindowTableSize, index), &table.size, &table.start);
+    m_params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kWindowTableAddress, index), &table.levels, nullptr);
 }
 
 CVROICellData::Lent::~Lent()
 {
     if (m_params != nullptr)
-        m_params->SetParam(CVParamIDGen::GenID(CString(), 0, 10442, m_index), nullptr, nullptr);
+        m_params->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DPixelsRelease, m_index), nullptr,
+                           nullptr);
 }
 
-CVROICellData::WaitCursor::WaitCursor() { BEGINWAITCURSOR(); }
-CVROICellData::WaitCursor::~WaitCursor() { ENDWAITCURSOR(); }
+CVROICellData::WaitCursor::WaitCursor()
+{
+    BEGINWAITCURSOR();
+}
+CVROICellData::WaitCursor::~WaitCursor()
+{
+    ENDWAITCURSOR();
+}
 
 CVROICellData::CVROICellData(CVView* root, CVUIAnnotateManager* manager) : m_root(root), m_manager(manager) {}
 

@@ -12,6 +12,7 @@
 #include "ui/Rgn.h"
 #include "ui/User.h"
 #include "ui/SelectedObject.h"
+#include "api/config/OptionIds.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -49,7 +50,7 @@ CVUIAnnotateArrow::CVUIAnnotateArrow(CVUIAnnotateManager* manager, int id) : CVU
     m_multiSelected = 0;
     Show(1);
     Reset();
-    ReadLineOption(12003);
+    ReadLineOption(corbant::kOptionAnnotationArrow2D);
     m_ratio = m_manager != nullptr ? m_manager->GetMoniterRatio() : 1.0F;
     m_handlesDrawn = 0;
 }

@@ -3,10 +3,14 @@
 #include "Fendrix/Annotate3DViews.h"
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/render2d/VView.h"
@@ -27,7 +31,7 @@ CVUIAnnotateArrow3D::CVUIAnnotateArrow3D(CVUIAnnotateManager* manager, int id) :
 {
     m_type = annotatekind::kArrow3D;
     m_line = {1, 0xFFFF00, 1, 1, 0, 0, 0};
-    ReadLineOption(12004);
+    ReadLineOption(corbant::kOptionAnnotationArrow3D);
 }
 
 std::unique_ptr<CVUIAnnotateArrow> CVUIAnnotateArrow3D::MakeSibling(int id)
@@ -150,7 +154,8 @@ int CVUIAnnotateArrow3D::UpdateImgData(int force)
     ANNOTATE_INFO info;
     info.id = m_id;
     info.kind = annotatekind::kArrow3D;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11102, m_manager->ImageIndex()), &info, nullptr) <= 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, m_manager->ImageIndex()), &info,
+                         nullptr) <= 0)
         return 0;
     std::unique_ptr<ANNOTATE_BASIC> owned(info.record);
     auto* record = dynamic_cast<ANNOTATE_ANNOTATION_ARROW*>(info.record);
@@ -184,7 +189,7 @@ void CVUIAnnotateArrow3D::MovePlanes()
     for (int i = 0; i < 3; ++i) {
         int plane = i;
         params->SetParam(CVParamIDGen::GenID(CString(), i, 32023, 0), &plane, nullptr);
-        params->SetParam(CVParamIDGen::GenID(L"MPR", i, 32013, 0), point, nullptr);
+        params->SetParam(CVParamIDGen::GenID(L"MPR", i, corbant::kMPRPlaneCentre, 0), point, nullptr);
     }
 }
 
@@ -199,9 +204,9 @@ int CVUIAnnotateArrow3D::SetParamAnnotate(int /*flag*/)
     m_manager->OwnerId(info->ownerIdLow, info->ownerIdHigh);
     MovePlanes();
     int frame = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, index), &frame, nullptr) > 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFrameIndex, index), &frame, nullptr) > 0)
         info->frameIndex = frame;
-    params->SetParam(CVParamIDGen::GenID(CString(), 0, 11102, index), info.get(), nullptr);
+    params->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, index), info.get(), nullptr);
     CVParamAnnotate2D::ReleaseElement(info.release());
     return 2;
 }

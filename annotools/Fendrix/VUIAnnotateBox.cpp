@@ -1,4 +1,5 @@
 #include "Fendrix/VUIAnnotateBox.h"
+#include "api/config/OptionIds.h"
 
 #include <algorithm>
 
@@ -8,7 +9,7 @@ CVUIAnnotateBox::CVUIAnnotateBox(CVUIAnnotateManager* manager, int id, int graph
     m_line.colour = 0xFFFFFF;
     m_fill.applicable = 1;
     m_fill.noFill = 1;
-    ReadOptions(12005, 12017);
+    ReadOptions(corbant::kOptionAnnotationLine2D, corbant::kOptionAnnotationFill);
 }
 
 CRect CVUIAnnotateBox::Normalized(POINT a, POINT b)

@@ -2,6 +2,7 @@
 
 #include "Fendrix/ShapePaint.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 
 #include <cmath>
 
@@ -16,7 +17,7 @@ CVUIAnnotateCircle::CVUIAnnotateCircle(CVUIAnnotateManager* manager, int id)
     m_line.colour = 0xFFFFFF;
     m_fill.applicable = 1;
     m_fill.noFill = 1;
-    ReadOptions(12005, 12017);
+    ReadOptions(corbant::kOptionAnnotationLine2D, corbant::kOptionAnnotationFill);
 }
 
 std::unique_ptr<CVUIAnnotateShape> CVUIAnnotateCircle::MakeSibling(int id)

@@ -16,6 +16,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/User.h"
 #include "ui/WinUserConst.h"
+#include "api/config/OptionIds.h"
 
 #include <cmath>
 #include <utility>
@@ -54,7 +55,7 @@ CVUIAnnotateCurve::CVUIAnnotateCurve(CVUIAnnotateManager* manager, int id)
     m_status = m_curveMode;
     if (m_manager != nullptr) {
         _ANNOTATE_PROPERTY_LINE line = m_line;
-        if (m_manager->GetOptionProperty(12005, &line) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationLine2D, &line) != 0)
             m_line = line;
         m_ratio = m_manager->GetMoniterRatio();
         m_caliFlag = m_manager->InitializeUSCalibration();
@@ -179,7 +180,8 @@ int CVUIAnnotateCurve::UpdateImgData(int /*force*/)
     element.kind = m_type;
     const int index = m_manager->ImageIndex();
     int result = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11101, index), &element, nullptr) > 0 &&
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate2DElement, index), &element, nullptr) >
+            0 &&
         element.record != nullptr) {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         CVCurve data;

@@ -2,7 +2,9 @@
 
 #include "Fendrix/ShapePaint.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
@@ -32,10 +34,10 @@ CVUIAnnotateFreehand::CVUIAnnotateFreehand(CVUIAnnotateManager* manager, int id)
     m_showCentre = 0;
     if (m_manager != nullptr) {
         _ANNOTATE_PROPERTY_LINE line = CVUIAnnotate::m_line;
-        if (m_manager->GetOptionProperty(12005, &line) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationLine2D, &line) != 0)
             CVUIAnnotate::m_line = line;
         _ANNOTATE_PROPERTY_FILL fill = CVUIAnnotate::m_fill;
-        if (m_manager->GetOptionProperty(12017, &fill) != 0) {
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationFill, &fill) != 0) {
             const int applicable = CVUIAnnotate::m_fill.applicable;
             CVUIAnnotate::m_fill = fill;
             CVUIAnnotate::m_fill.applicable = applicable;
@@ -147,7 +149,8 @@ int CVUIAnnotateFreehand::UpdateImgData(int /*force*/)
     element.id = m_id;
     element.kind = m_type;
     int result = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11101, m_manager->ImageIndex()), &element, nullptr) > 0 &&
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate2DElement, m_manager->ImageIndex()),
+                         &element, nullptr) > 0 &&
         element.record != nullptr) {
         std::lock_guard<std::recursive_mutex> lock(m_lock);
         result = TakeRecord(element) ? 2 : 0;

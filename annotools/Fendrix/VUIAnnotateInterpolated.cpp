@@ -1,10 +1,12 @@
 #include "Fendrix/VUIAnnotateInterpolated.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 #include "ui/GdiConst.h"
 #include "ui/WinUserConst.h"
 
-CVUIAnnotateInterpolated::CVUIAnnotateInterpolated(CVUIAnnotateManager* manager, int id) : CVUIAnnotateCurve(manager, id)
+CVUIAnnotateInterpolated::CVUIAnnotateInterpolated(CVUIAnnotateManager* manager, int id)
+    : CVUIAnnotateCurve(manager, id)
 {
     m_type = annotatekind::kGraphic;
     m_graphicType = 3;
@@ -18,10 +20,10 @@ CVUIAnnotateInterpolated::CVUIAnnotateInterpolated(CVUIAnnotateManager* manager,
     m_regionOutline = 0;
     if (m_manager != nullptr) {
         _ANNOTATE_PROPERTY_LINE line = m_line;
-        if (m_manager->GetOptionProperty(12005, &line) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationLine2D, &line) != 0)
             m_line = line;
         _ANNOTATE_PROPERTY_FILL fill = m_fill;
-        if (m_manager->GetOptionProperty(12017, &fill) != 0) {
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationFill, &fill) != 0) {
             m_fill = fill;
             m_fill.applicable = 1;
         }

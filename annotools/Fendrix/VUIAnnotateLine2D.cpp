@@ -2,6 +2,7 @@
 
 #include "Fendrix/ShapePaint.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 #include "api/render2d/VView.h"
 
 #include <cstdlib>
@@ -9,7 +10,7 @@
 CVUIAnnotateLine2D::CVUIAnnotateLine2D(CVUIAnnotateManager* manager, int id)
     : CVUIAnnotateShape(manager, id, annotatekind::kLine, 0)
 {
-    ReadOptions(12005, 0);
+    ReadOptions(corbant::kOptionAnnotationLine2D, 0);
 }
 
 std::unique_ptr<CVUIAnnotateShape> CVUIAnnotateLine2D::MakeSibling(int id)
@@ -61,7 +62,8 @@ void CVUIAnnotateLine2D::DrawingStep(const POINT& point)
 
 bool CVUIAnnotateLine2D::FinishDrawing(const POINT& point)
 {
-    if (std::abs(point.x - static_cast<int>(m_points[0].x)) < 2 && std::abs(point.y - static_cast<int>(m_points[0].y)) < 2)
+    if (std::abs(point.x - static_cast<int>(m_points[0].x)) < 2 &&
+        std::abs(point.y - static_cast<int>(m_points[0].y)) < 2)
         return false;
     DrawingStep(point);
     return true;
@@ -139,14 +141,15 @@ void CVUIAnnotateLine2D::Paint(CDC* dc)
         dc->LineTo(static_cast<int>(ends[1].x) + offset, static_cast<int>(ends[1].y) + offset);
     };
     const bool drawing = m_status == kDrawing;
-    shapepaint::WithPen(dc, drawing ? PS_DOT : m_drawingPen.style, 1, RGB(0, 0, 0), false, 0, [&] { line(m_points, 1); });
+    shapepaint::WithPen(dc, drawing ? PS_DOT : m_drawingPen.style, 1, RGB(0, 0, 0), false, 0,
+                        [&] { line(m_points, 1); });
     shapepaint::WithPen(dc, drawing ? PS_DOT : m_line.style, drawing ? 1 : m_line.width,
                         static_cast<COLORREF>(drawing ? m_drawingPen.colour : m_line.colour), false, 0,
                         [&] { line(m_points, 0); });
     if (m_status == kSelected && DraggedDiffers()) {
         shapepaint::WithPen(dc, m_drawingPen.style, 1, RGB(0, 0, 0), false, 0, [&] { line(m_dragged, 1); });
-        shapepaint::WithPen(dc, m_drawingPen.style, m_drawingPen.width, static_cast<COLORREF>(m_drawingPen.colour), false,
-                            0, [&] { line(m_dragged, 0); });
+        shapepaint::WithPen(dc, m_drawingPen.style, m_drawingPen.width, static_cast<COLORREF>(m_drawingPen.colour),
+                            false, 0, [&] { line(m_dragged, 0); });
     }
 }
 

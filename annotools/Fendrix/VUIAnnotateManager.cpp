@@ -4,11 +4,14 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VRegionCalManager.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/AnnotationToolIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVPropertyManager.h"
@@ -89,14 +92,14 @@ int CVUIAnnotateManager::ImageIndex()
     IVParameter* params = ViewParameter();
     int base = 0;
     if (params != nullptr && m_view != nullptr)
-        params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), 10419, -1), &base, nullptr);
+        params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), corbant::kView2DFirstImage, -1), &base,
+                         nullptr);
     return GetComponentID() + base;
 }
 
 void CVUIAnnotateManager::OwnerId(int& low, int& high) const
 {
-    const std::uint64_t id =
-        CVParamIDGen::GenID(UnitName(), m_view != nullptr ? m_view->GetFUIndex() : 0, 0, 0);
+    const std::uint64_t id = CVParamIDGen::GenID(UnitName(), m_view != nullptr ? m_view->GetFUIndex() : 0, 0, 0);
     low = static_cast<int>(id & 0xFFFFFFFFU);
     high = static_cast<int>(id >> 32);
 }
@@ -108,12 +111,14 @@ int CVUIAnnotateManager::StoreElement(CVView* view, int cell, ANNOTATE_INFO* inf
     if (params == nullptr || view == nullptr || info == nullptr)
         return 0;
     int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), 10419, -1), &base, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), corbant::kView2DFirstImage, -1), &base,
+                     nullptr);
     OwnerId(info->ownerIdLow, info->ownerIdHigh);
     int frame = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, base + cell), &frame, nullptr) > 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFrameIndex, base + cell), &frame, nullptr) >
+        0)
         info->frameIndex = frame;
-    params->SetParam(CVParamIDGen::GenID(CString(), 0, 11101, base + cell), info, nullptr);
+    params->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate2DElement, base + cell), info, nullptr);
     return 2;
 }
 
@@ -158,7 +163,7 @@ int CVUIAnnotateManager::IsEnableFromProperty()
         if (params == nullptr)
             return 0;
         int read = 1;
-        if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 31082, -1), &read, nullptr) > 0)
+        if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DShowAnnotation, -1), &read, nullptr) > 0)
             value = read;
     }
     m_displayEnabled = value;
@@ -361,8 +366,7 @@ int CVUIAnnotateManager::KeyDown(unsigned int key, unsigned int repeat, unsigned
         result = RemoveSelectedAnnotateOnly();
     if (result > 1)
         return result;
-    return vuiannotatemanager::FirstAboveOne(*this,
-                                             [&](CVUIComponent& c) { return c.KeyDown(key, repeat, flags); });
+    return vuiannotatemanager::FirstAboveOne(*this, [&](CVUIComponent& c) { return c.KeyDown(key, repeat, flags); });
 }
 
 int CVUIAnnotateManager::DClickChild(int result, int option, int countBefore, int index, bool& done)
@@ -411,7 +415,7 @@ int CVUIAnnotateManager::DClick(unsigned int flags, CPoint point)
     if (EntryTest() == 0)
         return 0;
     int option = 0;
-    GetOptionProperty(12022, &option);
+    GetOptionProperty(corbant::kOptionDeleteByDoubleClick, &option);
     int result = 0;
     for (int i = 0; i < GetComponentCount(); ++i) {
         CVUIComponent* child = GetUIComponent(i);

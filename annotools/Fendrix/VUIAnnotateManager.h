@@ -6,6 +6,7 @@
 
 #include "Fendrix/FendrixExport.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/render2d/VUIComponent.h"
 #include "base/CString.h"
 
@@ -144,11 +145,11 @@ public:
     void UpdateMouseCursor();
     // Options of the "OPTION" set: 1 when read into out.
     int GetOptionProperty(UINT id, void* out);
-    int GetSaveOption() { return OptionValue(12023); }
-    int GetShowCobbangleValue() { return OptionValue(12033); }
-    int GetShowSimpleCobbangle() { return OptionValue(12034); }
-    int GetShowROIHistogramAfterMeasure() { return OptionValue(12043); }
-    int GetCTR2DisplaySeparatedDiameter() { return OptionValue(12044); }
+    int GetSaveOption() { return OptionValue(corbant::kOptionSaveAnnotationText); }
+    int GetShowCobbangleValue() { return OptionValue(corbant::kOptionShowCobbAngle); }
+    int GetShowSimpleCobbangle() { return OptionValue(corbant::kOptionSimpleCobbAngle); }
+    int GetShowROIHistogramAfterMeasure() { return OptionValue(corbant::kOptionROIHistogramAfterMeasure); }
+    int GetCTR2DisplaySeparatedDiameter() { return OptionValue(corbant::kOptionCTR2Separated); }
     int GetShowSUVValue();
     CString GetCobbangleMeasureUnit(double value, int length);
     // Reads the ultrasound regions of the shown image again; 1 when it has any.

@@ -6,9 +6,12 @@
 #include "Fendrix/VUIWholeAnnotateManager.h"
 #include "Wendril/EXResMngr.h"
 #include "api/annotation/AnnotationToolIds.h"
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
@@ -18,6 +21,7 @@
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/VVolumeObject.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/study/VDataUnit.h"
 #include "ui/Brush.h"
@@ -80,7 +84,8 @@ CVPoint3D<double> CVUIAnnotateManager::IP2VP(CVPoint3D<double> point)
     if (unit == L"Endo")
         return Point(0, 0, 0);
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), 10051, index), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), corbant::kViewing3DMatrix, index), &matrix,
+                     nullptr);
     return vuiannotatemanagergeometry::Transformed(matrix.Inverse(), point);
 }
 
@@ -98,11 +103,12 @@ CVPoint3D<double> CVUIAnnotateManager::VP2IP(CVPoint3D<double> point)
     if (unit == L"Endo") {
         double in[3] = {point.x, point.y, point.z};
         double out[4] = {0, 0, 0, 0};
-        params->GetParam(CVParamIDGen::GenID(CString(), 0, 10072, -1), out, in);
+        params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kCameraVolumeToImage, -1), out, in);
         return Point(out[0], out[1], out[2]);
     }
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), 10051, index), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), m_view->GetFUIndex(), corbant::kViewing3DMatrix, index), &matrix,
+                     nullptr);
     return vuiannotatemanagergeometry::Transformed(matrix, point);
 }
 
@@ -127,7 +133,8 @@ int CVUIAnnotateManager::ICurve2VCurve(const CVCurve& source, CVCurve& target)
 {
     if (ViewParameter() == nullptr)
         return 0;
-    return vuiannotatemanagergeometry::ConvertLine(source, target, [this](const CVPoint3D<double>& p) { return IP2VP(p); });
+    return vuiannotatemanagergeometry::ConvertLine(source, target,
+                                                   [this](const CVPoint3D<double>& p) { return IP2VP(p); });
 }
 
 int CVUIAnnotateManager::VCurve2ICurve(const CVCurve& source, CVCurve& target)
@@ -143,14 +150,16 @@ int CVUIAnnotateManager::IFreehand2VFreehand(const CVFreehandLine& source, CVFre
 {
     if (ViewParameter() == nullptr)
         return 0;
-    return vuiannotatemanagergeometry::ConvertLine(source, target, [this](const CVPoint3D<double>& p) { return IP2VP(p); });
+    return vuiannotatemanagergeometry::ConvertLine(source, target,
+                                                   [this](const CVPoint3D<double>& p) { return IP2VP(p); });
 }
 
 int CVUIAnnotateManager::VFreehand2IFreehand(const CVFreehandLine& source, CVFreehandLine& target)
 {
     if (ViewParameter() == nullptr)
         return 0;
-    return vuiannotatemanagergeometry::ConvertLine(source, target, [this](const CVPoint3D<double>& p) { return VP2IP(p); });
+    return vuiannotatemanagergeometry::ConvertLine(source, target,
+                                                   [this](const CVPoint3D<double>& p) { return VP2IP(p); });
 }
 
 CVPoint3D<double> CVUIAnnotateManager::GetVolumePointOn2D(CVPoint3D<double>& point)
@@ -162,8 +171,10 @@ CVPoint3D<double> CVUIAnnotateManager::GetVolumePointOn2D(CVPoint3D<double>& poi
         return Point(0, 0, 0);
     CVMatrix4D matrix;
     double centre[3] = {0, 0, 0};
-    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), 10051, GetComponentID()), &matrix, nullptr);
-    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), 32013, GetComponentID()), centre, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), corbant::kViewing3DMatrix, GetComponentID()),
+                     &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), corbant::kMPRPlaneCentre, GetComponentID()),
+                     centre, nullptr);
     point.z = (matrix * Point(centre[0], centre[1], centre[2])).z;
     return matrix.Inverse() * Point(point.x, point.y, point.z);
 }
@@ -179,11 +190,12 @@ CVPoint3D<double> CVUIAnnotateManager::GetSurfacePoint(CVPoint3D<double>& point)
     IVParameter* params = ViewParameter();
     auto* root = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : nullptr;
     auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
-    auto* unit = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
+    auto* unit =
+        relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
     if (params == nullptr || root == nullptr)
         return Point(0, 0, 0);
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10051, GetComponentID()), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DMatrix, GetComponentID()), &matrix, nullptr);
     const Point onPlane = Transformed(matrix.Inverse(), Point(point.x, point.y, 0));
     CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
     double found[3] = {point.x, point.y, point.z};
@@ -208,7 +220,8 @@ int CVUIAnnotateManager::IsVisibleVoxel(CVPoint3D<double> point)
         return 0;
     if (RootUnitName() == L"MPR") {
         double centre[3] = {0, 0, 0};
-        params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), 32013, GetComponentID()), centre, nullptr);
+        params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), corbant::kMPRPlaneCentre, GetComponentID()),
+                         centre, nullptr);
         const double shown = VP2IP(CVPoint3D<double>(centre[0], centre[1], centre[2])).z;
         return std::fabs(shown - VP2IP(point).z) < 0.5 ? 1 : 0;
     }
@@ -365,9 +378,9 @@ double CVUIAnnotateManager::GetZoomFactor()
     if (params == nullptr)
         return 0.0;
     int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &base, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &base, nullptr);
     double zoom = 0.0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10101, base + GetComponentID()), &zoom, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DZoom, base + GetComponentID()), &zoom, nullptr);
     return zoom;
 }
 
@@ -391,49 +404,92 @@ WORD CVUIAnnotateManager::ToolCursor(int tool, const CString& unit)
     const bool flat2D = NameIn(unit, {L"2D", L"MPR"});
     const bool flatAll = NameIn(unit, {L"2D", L"MPR", L"FMX", L"Mammo"});
     switch (tool) {
-    case corbant::kToolArrow: return 300;
-    case corbant::kToolText: return 302;
-    case corbant::kToolMemo: return 301;
-    case corbant::kToolKeyObject: return NameIn(unit, {L"Endo", L"FMX", L"MIP", L"MPR", L"VR"}) ? 336 : 0;
-    case corbant::kToolArrow3D: return NameIn(unit, {L"VR", L"MPR"}) ? 300 : 336;
-    case corbant::kToolText3D: return NameIn(unit, {L"VR", L"MPR"}) ? 302 : 336;
-    case corbant::kToolPlainCursor: return 336;
+    case corbant::kToolArrow:
+        return 300;
+    case corbant::kToolText:
+        return 302;
+    case corbant::kToolMemo:
+        return 301;
+    case corbant::kToolKeyObject:
+        return NameIn(unit, {L"Endo", L"FMX", L"MIP", L"MPR", L"VR"}) ? 336 : 0;
+    case corbant::kToolArrow3D:
+        return NameIn(unit, {L"VR", L"MPR"}) ? 300 : 336;
+    case corbant::kToolText3D:
+        return NameIn(unit, {L"VR", L"MPR"}) ? 302 : 336;
+    case corbant::kToolPlainCursor:
+        return 336;
     case corbant::kToolPolyline:
     case corbant::kToolInterpolated:
     case corbant::kToolAreaFreehand:
-    case corbant::kToolFreehand: return 16134;
-    case corbant::kToolCircle: case corbant::kToolAreaEllipse: return 16133;
-    case corbant::kToolRectangle: case corbant::kToolAreaRectangle: case corbant::kToolAreaRectangleStats: return 16127;
-    case corbant::kToolLine: return 321;
-    case corbant::kToolLine3D: return NameIn(unit, {L"VR"}) ? 323 : 336;
-    case corbant::kToolAngle: return 324;
-    case corbant::kToolCurve: return 320;
-    case corbant::kToolCurve3D: return NameIn(unit, {L"VR"}) ? 322 : 336;
-    case corbant::kToolCobbAngle: return 1010;
-    case corbant::kToolCardiothoracicRatio: return flat2D ? 1011 : 336;
-    case corbant::kToolLimbLength: return flat2D ? 1013 : 336;
-    case corbant::kToolCenterLine: return flat2D ? 1009 : 336;
-    case corbant::kToolProfile: return flatAll ? 1012 : 336;
-    case corbant::kToolTable: return flatAll ? 1016 : 336;
-    case corbant::kToolCalibration: return NameIn(unit, {L"2D", L"FMX"}) ? 1018 : 336;
-    case corbant::kToolTorsiometer: return NameIn(unit, {L"2D"}) ? 1008 : 336;
-    case corbant::kToolMarking: return 1084;
-    case corbant::kToolLens: return flatAll ? 0 : 336;
-    case corbant::kToolVolumeMeasure: return NameIn(unit, {L"2D"}) ? 0 : 336;
-    case corbant::kToolRatio: return 16135;
-    case corbant::kToolCopyRegion: return 30019;
-    case corbant::kToolCenterLineAngle: return 1101;
-    case corbant::kToolMultipleCobbAngle: return 1106;
-    case corbant::kToolMultipleCircle: return 1105;
-    case corbant::kToolCurveAnnotation: return 1109;
-    case corbant::kToolSpineCobbAngle: return 1119;
-    case corbant::kToolParallelLine: return 1116;
-    case corbant::kToolAcetabularAngle: return 1115;
-    case corbant::kToolSpineBalance: return 1117;
-    case corbant::kToolPelvicIncidenceAngle: return 1118;
-    case corbant::kToolCardiothoracicRatio2: return flat2D ? 1121 : 336;
-    case corbant::kToolLineOnVolume: return NameIn(unit, {L"VR", L"MPR"}) ? 321 : 336;
-    default: return 0;
+    case corbant::kToolFreehand:
+        return 16134;
+    case corbant::kToolCircle:
+    case corbant::kToolAreaEllipse:
+        return 16133;
+    case corbant::kToolRectangle:
+    case corbant::kToolAreaRectangle:
+    case corbant::kToolAreaRectangleStats:
+        return 16127;
+    case corbant::kToolLine:
+        return 321;
+    case corbant::kToolLine3D:
+        return NameIn(unit, {L"VR"}) ? 323 : 336;
+    case corbant::kToolAngle:
+        return 324;
+    case corbant::kToolCurve:
+        return 320;
+    case corbant::kToolCurve3D:
+        return NameIn(unit, {L"VR"}) ? 322 : 336;
+    case corbant::kToolCobbAngle:
+        return 1010;
+    case corbant::kToolCardiothoracicRatio:
+        return flat2D ? 1011 : 336;
+    case corbant::kToolLimbLength:
+        return flat2D ? 1013 : 336;
+    case corbant::kToolCenterLine:
+        return flat2D ? 1009 : 336;
+    case corbant::kToolProfile:
+        return flatAll ? 1012 : 336;
+    case corbant::kToolTable:
+        return flatAll ? 1016 : 336;
+    case corbant::kToolCalibration:
+        return NameIn(unit, {L"2D", L"FMX"}) ? 1018 : 336;
+    case corbant::kToolTorsiometer:
+        return NameIn(unit, {L"2D"}) ? 1008 : 336;
+    case corbant::kToolMarking:
+        return 1084;
+    case corbant::kToolLens:
+        return flatAll ? 0 : 336;
+    case corbant::kToolVolumeMeasure:
+        return NameIn(unit, {L"2D"}) ? 0 : 336;
+    case corbant::kToolRatio:
+        return 16135;
+    case corbant::kToolCopyRegion:
+        return 30019;
+    case corbant::kToolCenterLineAngle:
+        return 1101;
+    case corbant::kToolMultipleCobbAngle:
+        return 1106;
+    case corbant::kToolMultipleCircle:
+        return 1105;
+    case corbant::kToolCurveAnnotation:
+        return 1109;
+    case corbant::kToolSpineCobbAngle:
+        return 1119;
+    case corbant::kToolParallelLine:
+        return 1116;
+    case corbant::kToolAcetabularAngle:
+        return 1115;
+    case corbant::kToolSpineBalance:
+        return 1117;
+    case corbant::kToolPelvicIncidenceAngle:
+        return 1118;
+    case corbant::kToolCardiothoracicRatio2:
+        return flat2D ? 1121 : 336;
+    case corbant::kToolLineOnVolume:
+        return NameIn(unit, {L"VR", L"MPR"}) ? 321 : 336;
+    default:
+        return 0;
     }
 }
 
@@ -452,20 +508,51 @@ void CVUIAnnotateManager::UpdateMouseCursor()
             return;
         cursor = kHover[hover - 3];
     } else {
-        static constexpr int kKnown[] = {corbant::kToolArrow, corbant::kToolText, corbant::kToolMemo,
-            corbant::kToolKeyObject, corbant::kToolArrow3D, corbant::kToolText3D, corbant::kToolPlainCursor,
-            corbant::kToolPolyline, corbant::kToolInterpolated, corbant::kToolCircle, corbant::kToolRectangle,
-            corbant::kToolLine, corbant::kToolLine3D, corbant::kToolAngle, corbant::kToolCurve,
-            corbant::kToolCurve3D, corbant::kToolAreaRectangle, corbant::kToolAreaEllipse,
-            corbant::kToolAreaFreehand, corbant::kToolCobbAngle, corbant::kToolCardiothoracicRatio,
-            corbant::kToolLimbLength, corbant::kToolCenterLine, corbant::kToolProfile, corbant::kToolTable,
-            corbant::kToolCalibration, corbant::kToolTorsiometer, corbant::kToolMarking,
-            corbant::kToolFreehand, corbant::kToolLens, corbant::kToolVolumeMeasure, corbant::kToolRatio,
-            corbant::kToolCopyRegion, corbant::kToolCenterLineAngle, corbant::kToolMultipleCobbAngle,
-            corbant::kToolMultipleCircle, corbant::kToolAreaRectangleStats, corbant::kToolCurveAnnotation,
-            corbant::kToolSpineCobbAngle, corbant::kToolParallelLine, corbant::kToolAcetabularAngle,
-            corbant::kToolSpineBalance, corbant::kToolPelvicIncidenceAngle,
-            corbant::kToolCardiothoracicRatio2, corbant::kToolLineOnVolume};
+        static constexpr int kKnown[] = {corbant::kToolArrow,
+                                         corbant::kToolText,
+                                         corbant::kToolMemo,
+                                         corbant::kToolKeyObject,
+                                         corbant::kToolArrow3D,
+                                         corbant::kToolText3D,
+                                         corbant::kToolPlainCursor,
+                                         corbant::kToolPolyline,
+                                         corbant::kToolInterpolated,
+                                         corbant::kToolCircle,
+                                         corbant::kToolRectangle,
+                                         corbant::kToolLine,
+                                         corbant::kToolLine3D,
+                                         corbant::kToolAngle,
+                                         corbant::kToolCurve,
+                                         corbant::kToolCurve3D,
+                                         corbant::kToolAreaRectangle,
+                                         corbant::kToolAreaEllipse,
+                                         corbant::kToolAreaFreehand,
+                                         corbant::kToolCobbAngle,
+                                         corbant::kToolCardiothoracicRatio,
+                                         corbant::kToolLimbLength,
+                                         corbant::kToolCenterLine,
+                                         corbant::kToolProfile,
+                                         corbant::kToolTable,
+                                         corbant::kToolCalibration,
+                                         corbant::kToolTorsiometer,
+                                         corbant::kToolMarking,
+                                         corbant::kToolFreehand,
+                                         corbant::kToolLens,
+                                         corbant::kToolVolumeMeasure,
+                                         corbant::kToolRatio,
+                                         corbant::kToolCopyRegion,
+                                         corbant::kToolCenterLineAngle,
+                                         corbant::kToolMultipleCobbAngle,
+                                         corbant::kToolMultipleCircle,
+                                         corbant::kToolAreaRectangleStats,
+                                         corbant::kToolCurveAnnotation,
+                                         corbant::kToolSpineCobbAngle,
+                                         corbant::kToolParallelLine,
+                                         corbant::kToolAcetabularAngle,
+                                         corbant::kToolSpineBalance,
+                                         corbant::kToolPelvicIncidenceAngle,
+                                         corbant::kToolCardiothoracicRatio2,
+                                         corbant::kToolLineOnVolume};
         bool known = false;
         for (int tool : kKnown)
             known = known || tool == m_currentTool;
@@ -509,7 +596,7 @@ int CVUIAnnotateManager::GetShowSUVValue()
 CString CVUIAnnotateManager::GetCobbangleMeasureUnit(double value, int length)
 {
     CString text;
-    switch (OptionValue(12035)) {
+    switch (OptionValue(corbant::kOptionMeasureUnit)) {
     case 1:
         text.Format(length != 0 ? L"%dmm" : L"%dmm2", static_cast<int>(value + 0.5));
         break;
@@ -520,7 +607,8 @@ CString CVUIAnnotateManager::GetCobbangleMeasureUnit(double value, int length)
         text.Format(length != 0 ? L"%.1fcm" : L"%.1fcm2", length != 0 ? value * 0.1 : value * 0.01);
         break;
     case 4:
-        text.Format(length != 0 ? L"%dcm" : L"%dcm2", static_cast<int>((length != 0 ? value * 0.1 : value * 0.01) + 0.5));
+        text.Format(length != 0 ? L"%dcm" : L"%dcm2",
+                    static_cast<int>((length != 0 ? value * 0.1 : value * 0.01) + 0.5));
         break;
     case 0:
         text.Format(length != 0 ? L"%.2fmm" : L"%.2fmm2", value);
@@ -545,7 +633,8 @@ CVDataInstanceInfo* ShownInstance(CVUIAnnotateManager& manager, CVView* view)
     if (unit == nullptr)
         return nullptr;
     int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), 10419, -1), &base, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), corbant::kView2DFirstImage, -1), &base,
+                     nullptr);
     const int index = view->GetInstanceIndex() + base;
     if (index < 0)
         return nullptr;

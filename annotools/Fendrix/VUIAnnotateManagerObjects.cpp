@@ -136,7 +136,8 @@ std::unique_ptr<CVUIAnnotate> CVUIAnnotateManager::CreateByTool(unsigned int /*f
         return std::make_unique<CVUIMeasureAngle>(this, id);
     case corbant::kToolAreaRectangle:
     case corbant::kToolAreaRectangleStats:
-        return std::make_unique<CVUIMeasureAreaRectangle>(this, id, m_currentTool == corbant::kToolAreaRectangleStats ? 1 : 0);
+        return std::make_unique<CVUIMeasureAreaRectangle>(this, id,
+                                                          m_currentTool == corbant::kToolAreaRectangleStats ? 1 : 0);
     case corbant::kToolAreaEllipse:
         if (vuiannotatemanagerobjects::ShiftDown())
             return std::make_unique<CVUIMeasureAreaCircle>(this, id);
@@ -408,7 +409,7 @@ int CVUIAnnotateManager::SyncAnnotate()
         return 0;
     const int index = ImageIndex();
     int frame = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, index), &frame, nullptr) <= 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFrameIndex, index), &frame, nullptr) <= 0)
         frame = 0;
     int count = 0;
     const unsigned int countId = m_mode == 0 ? 11110 : 11111;
@@ -433,7 +434,8 @@ int CVUIAnnotateManager::AddNewAnnotateByOtherView()
         return 0;
     ANNOTATE_INFO element;
     int result = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11107, ImageIndex()), &element, nullptr) > 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DLast, ImageIndex()), &element, nullptr) >
+        0)
         result = AddNewAnnotateUI(element.id, &element, 1);
     CVParamAnnotate2D::ReleaseRecord(&element);
     return result;
@@ -563,9 +565,10 @@ int CVUIAnnotateManager::Update(CVSubject* subject, std::uint64_t packedId)
     const int common = UpdateCommon(id, matches, fuIndex, handled);
     if (handled)
         return common;
-    const bool known = m_mode == 0 ? vuiannotatemanagerobjects::OneOf(id, {11105, 11108, 0, 1, 2, 11, 10002, 10005,
-                                                                             10416, 11126, 31002})
-                                   : vuiannotatemanagerobjects::OneOf(id, {11106, 7, 11, 10416, 11109, 11102, 11107});
+    const bool known =
+        m_mode == 0
+            ? vuiannotatemanagerobjects::OneOf(id, {11105, 11108, 0, 1, 2, 11, 10002, 10005, 10416, 11126, 31002})
+            : vuiannotatemanagerobjects::OneOf(id, {11106, 7, 11, 10416, 11109, 11102, 11107});
     if (known)
         return UpdateByMode(id, matches);
     std::lock_guard<std::recursive_mutex> lock(m_lock);

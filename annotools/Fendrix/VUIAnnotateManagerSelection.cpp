@@ -10,6 +10,7 @@
 #include "api/annotation/VTICManager.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VAnnotateClipboard.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
@@ -254,7 +255,8 @@ int CVUIAnnotateManager::RemoveAnnotateFromParam(unsigned int paramId)
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     IVParameter* params = ViewParameter();
     int id = -1;
-    if (params == nullptr || params->GetParam(CVParamIDGen::GenID(CString(), 0, paramId, ImageIndex()), &id, nullptr) <= 0)
+    if (params == nullptr ||
+        params->GetParam(CVParamIDGen::GenID(CString(), 0, paramId, ImageIndex()), &id, nullptr) <= 0)
         id = -1;
     for (int i = 0; i < GetObjectCount(); ++i) {
         CVUIAnnotate* object = m_objects[static_cast<size_t>(i)];
@@ -383,9 +385,8 @@ int CVUIAnnotateManager::ShowPopupMenuAt(bool extras)
     ::GetCursorPos(&cursor);
     HMENU popup = ::GetSubMenu(menu.Get(), 0);
     CVUIAnnotate* selected = GetCurSelAnnotate();
-    fendrixpopup::OwnedMenu area(extras && selected != nullptr
-                                     ? fendrixpopup::AddExtras(*this, popup, *selected, UnitName())
-                                     : nullptr);
+    fendrixpopup::OwnedMenu area(
+        extras && selected != nullptr ? fendrixpopup::AddExtras(*this, popup, *selected, UnitName()) : nullptr);
     if (area.Get() != nullptr)
         popup = area.Get();
     if (window != nullptr)
@@ -411,8 +412,9 @@ int CVUIAnnotateManager::SetInfoToParam(CVUIAnnotate* object)
     const CVPoint3D<double> a = VP2IP(rectangle->p[0]);
     const CVPoint3D<double> b = VP2IP(rectangle->p[1]);
     double corners[6] = {a.x, a.y, a.z, b.x, b.y, b.z};
-    params->SetParam(CVParamIDGen::GenID(CString(), m_view != nullptr ? m_view->GetFUIndex() : 0, 11137, -1),
-                     corners, nullptr);
+    params->SetParam(
+        CVParamIDGen::GenID(CString(), m_view != nullptr ? m_view->GetFUIndex() : 0, corbant::kView2DVectors, -1),
+        corners, nullptr);
     return 2;
 }
 

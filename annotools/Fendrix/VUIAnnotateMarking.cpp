@@ -8,6 +8,7 @@
 #include "Wendril/EXResMngr.h"
 #include "Wendril/RFont.h"
 #include "api/annotation/AnnotationParamIds.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
@@ -62,10 +63,10 @@ CVUIAnnotateMarking::CVUIAnnotateMarking(CVUIAnnotateManager* manager, int id) :
     Reset();
     if (m_manager != nullptr) {
         _ANNOTATE_PROPERTY_FILL fill = m_fill;
-        if (m_manager->GetOptionProperty(12017, &fill) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationFill, &fill) != 0)
             m_fill = fill;
         _ANNOTATE_PROPERTY_FONT font = m_font;
-        if (m_manager->GetOptionProperty(12007, &font) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationText, &font) != 0)
             m_font = font;
         m_ratio = m_manager->GetMoniterRatio();
     }

@@ -6,6 +6,7 @@
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Fendrix/VUIAnnotatePopupMenu.h"
 #include "api/annotation/AnnotationParamIds.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
 #include "ui/Bitmap.h"
@@ -49,13 +50,13 @@ CVUIAnnotateMemo::CVUIAnnotateMemo(CVUIAnnotateManager* manager, int id) : CVUIC
     Reset();
     if (m_manager != nullptr) {
         _ANNOTATE_PROPERTY_TEXTBOX box = m_textBox;
-        if (m_manager->GetOptionProperty(12019, &box) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationBox, &box) != 0)
             m_textBox = box;
         _ANNOTATE_PROPERTY_LINE line = m_line;
-        if (m_manager->GetOptionProperty(12005, &line) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationLine2D, &line) != 0)
             m_line = line;
         _ANNOTATE_PROPERTY_FONT font = m_font;
-        if (m_manager->GetOptionProperty(12007, &font) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationText, &font) != 0)
             m_font = font;
         m_ratio = m_manager->GetMoniterRatio();
     }
@@ -299,8 +300,7 @@ int CVUIAnnotateMemo::HitTest(POINT* point)
     const int half = IconSize(m_ratio) / 2;
     const int x = static_cast<int>(m_icon.x);
     const int y = static_cast<int>(m_icon.y);
-    return point->x >= x - half && point->x < x + half && point->y >= y - half && point->y < y + half ? kIcon
-                                                                                                        : kNone;
+    return point->x >= x - half && point->x < x + half && point->y >= y - half && point->y < y + half ? kIcon : kNone;
 }
 
 int CVUIAnnotateMemo::SelectionPress(unsigned int flags)
@@ -498,8 +498,8 @@ void CVUIAnnotateMemo::DrawBody(CDC* dc)
     if (CVFendrixBitmaps::Load(bitmap, m_ratio < 1.6F ? CVFendrixBitmaps::kNotepad : CVFendrixBitmaps::kNotepadLarge) &&
         memory.CreateCompatibleDC(dc)) {
         const CSelectedObject scope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
-        dc->TransparentBlt(static_cast<int>(m_icon.x) - half, static_cast<int>(m_icon.y) - half, s, s, &memory, 0, 0,
-                           s, s, RGB(255, 0, 255));
+        dc->TransparentBlt(static_cast<int>(m_icon.x) - half, static_cast<int>(m_icon.y) - half, s, s, &memory, 0, 0, s,
+                           s, RGB(255, 0, 255));
     }
     CVPoint3D<double> first = m_titleBox[0];
     CVPoint3D<double> second = m_titleBox[1];
@@ -513,9 +513,8 @@ void CVUIAnnotateMemo::DrawBody(CDC* dc)
         CPen border(PS_SOLID, 1, static_cast<COLORREF>(m_textBox.borderColour));
         CBrush fill(static_cast<COLORREF>(m_textBox.backgroundColour));
         const CSelectedObject penScope(dc->GetSafeHdc(), border.GetSafeHandle());
-        const CSelectedObject brushScope(dc->GetSafeHdc(), m_textBox.noFill != 0
-                                                               ? ::GetStockObject(HOLLOW_BRUSH)
-                                                               : fill.GetSafeHandle());
+        const CSelectedObject brushScope(dc->GetSafeHdc(),
+                                         m_textBox.noFill != 0 ? ::GetStockObject(HOLLOW_BRUSH) : fill.GetSafeHandle());
         dc->Rectangle(&frame);
     }
     if (m_title.IsEmpty() || m_manager == nullptr || m_manager->GetParentView() == nullptr)

@@ -2,13 +2,14 @@
 
 #include "Fendrix/ShapePaint.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 
 #include <cmath>
 
 CVUIAnnotateMultipleCircle::CVUIAnnotateMultipleCircle(CVUIAnnotateManager* manager, int id)
     : CVUIAnnotateCircle(manager, id, annotatekind::kMultipleCircle, 0)
 {
-    ReadOptions(12005, 0);
+    ReadOptions(corbant::kOptionAnnotationLine2D, 0);
 }
 
 std::unique_ptr<CVUIAnnotateShape> CVUIAnnotateMultipleCircle::MakeSibling(int id)

@@ -1,6 +1,7 @@
 #include "Fendrix/VUIAnnotatePoint.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 #include "api/render2d/VView.h"
 #include "ui/DC.h"
 #include "ui/WinUserConst.h"
@@ -12,7 +13,7 @@ CVUIAnnotatePoint::CVUIAnnotatePoint(CVUIAnnotateManager* manager, int id)
 {
     m_fill.applicable = 1;
     m_fill.noFill = 1;
-    ReadOptions(12001, 0);
+    ReadOptions(corbant::kOptionAnnotationPoint, 0);
 }
 
 std::unique_ptr<CVUIAnnotateShape> CVUIAnnotatePoint::MakeSibling(int id)
@@ -75,7 +76,7 @@ int CVUIAnnotatePoint::ShapeHit(const POINT& p)
 {
     const int t = static_cast<int>(5 * m_ratio);
     return std::abs(static_cast<int>(m_point.x) - p.x) < t && std::abs(static_cast<int>(m_point.y) - p.y) < t ? kHandle0
-                                                                                                           : kNone;
+                                                                                                              : kNone;
 }
 
 void CVUIAnnotatePoint::BeginDrawing(const POINT& point)

@@ -4,6 +4,7 @@
 
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/config/OptionIds.h"
 #include "api/render2d/VView.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"
@@ -45,7 +46,7 @@ CVUIAnnotatePolyline::CVUIAnnotatePolyline(CVUIAnnotateManager* manager, int id)
     m_status = kDone;
     Show(1);
     _ANNOTATE_PROPERTY_LINE line = m_line;
-    if (m_manager != nullptr && m_manager->GetOptionProperty(12005, &line) != 0)
+    if (m_manager != nullptr && m_manager->GetOptionProperty(corbant::kOptionAnnotationLine2D, &line) != 0)
         m_line = line;
     m_ratio = m_manager != nullptr ? m_manager->GetMoniterRatio() : 1.0F;
 }
@@ -137,7 +138,8 @@ void CVUIAnnotatePolyline::FollowPointer(const POINT& point)
     // Near the first vertex the line closes onto it.
     const int reach = 3 * static_cast<int>(5 * m_ratio);
     const CVPoint3D<double>& first = m_shown.front();
-    m_closed = m_shown.size() > 3 && std::fabs(first.x - point.x) <= reach && std::fabs(first.y - point.y) <= reach ? 1 : 0;
+    m_closed =
+        m_shown.size() > 3 && std::fabs(first.x - point.x) <= reach && std::fabs(first.y - point.y) <= reach ? 1 : 0;
     m_shown.back() = m_closed != 0 ? first : CVPoint3D<double>(point.x, point.y, 0);
 }
 
@@ -266,7 +268,8 @@ int CVUIAnnotatePolyline::Draw(CDC* dc)
     }
     // A shadow below the line keeps it readable on bright pixels, as the measurement lines.
     CPen shadow(m_line.style, 1, RGB(0, 0, 0));
-    CPen main(m_line.style, std::max(1, static_cast<int>(m_line.width * m_ratio)), static_cast<COLORREF>(m_line.colour));
+    CPen main(m_line.style, std::max(1, static_cast<int>(m_line.width * m_ratio)),
+              static_cast<COLORREF>(m_line.colour));
     stroke(shadow, 1);
     stroke(main, 0);
     if (m_hitPart != kNone && m_manager != nullptr)

@@ -6,6 +6,7 @@
 #include "api/annotation/VTICManager.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
@@ -29,7 +30,7 @@ POINT ToWindow(IVParameter* params, int index, double x, double y)
 {
     double in[3] = {x, y, 0};
     double out[3] = {0, 0, 0};
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 11115, index), out, in);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DImageToView, index), out, in);
     return POINT{static_cast<LONG>(out[0]), static_cast<LONG>(out[1])};
 }
 
@@ -54,7 +55,7 @@ int CVUIAnnotateTIC::ImageIndex()
     CString unit;
     view->GetFUName(unit);
     int base = 0;
-    params->GetParam(CVParamIDGen::GenID(unit, view->GetFUIndex(), 10419, -1), &base, nullptr);
+    params->GetParam(CVParamIDGen::GenID(unit, view->GetFUIndex(), corbant::kView2DFirstImage, -1), &base, nullptr);
     CVComposite* parent = GetParent();
     return base + (parent != nullptr ? parent->GetComponentID() : 0);
 }
@@ -126,7 +127,7 @@ int CVUIAnnotateTIC::Draw(CDC* dc)
     if (params == nullptr)
         return 0;
     int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &base, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &base, nullptr);
     const int index = base + GetParent()->GetComponentID();
     CString current;
     curves->GetCurKeyInfo(current);

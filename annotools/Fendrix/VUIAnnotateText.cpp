@@ -2,6 +2,7 @@
 
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/config/OptionIds.h"
 #include "api/render2d/VView.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
@@ -31,15 +32,15 @@ CVUIAnnotateText::CVUIAnnotateText(CVUIAnnotateManager* manager, int id) : CVUIC
     m_textBox.boxShown = 0;
     if (m_manager != nullptr) {
         _ANNOTATE_PROPERTY_FONT font = m_font;
-        if (m_manager->GetOptionProperty(12007, &font) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationText, &font) != 0)
             m_font = font;
         _ANNOTATE_PROPERTY_TEXTBOX box = m_textBox;
-        if (m_manager->GetOptionProperty(12020, &box) != 0) {
+        if (m_manager->GetOptionProperty(corbant::kOptionMeasurementBox, &box) != 0) {
             m_textBox = box;
             m_textBox.applicable = 1;
         }
         _ANNOTATE_PROPERTY_LINE line = m_line;
-        if (m_manager->GetOptionProperty(12005, &line) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationLine2D, &line) != 0)
             m_line = line;
     }
     m_ratio = m_manager != nullptr ? m_manager->GetMoniterRatio() : 1.0F;
@@ -113,7 +114,8 @@ int CVUIAnnotateText::Orientation(double x0, double y0, double x1, double y1, in
     return orientation;
 }
 
-void CVUIAnnotateText::LineSpan(int x0, int x1, const std::vector<int>& widths, int justification, int& left, int& right)
+void CVUIAnnotateText::LineSpan(int x0, int x1, const std::vector<int>& widths, int justification, int& left,
+                                int& right)
 {
     if (justification == 2) {
         left = x1;

@@ -7,6 +7,7 @@
 #include "Fendrix/VUIAnnotatePopupMenu.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VTextBox.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
 #include "ui/Brush.h"
@@ -42,7 +43,7 @@ bool Within(double v, double a, double b)
 } // namespace vuiannotation2d
 
 CVUIAnnotation2D::CVUIAnnotation2D(CVUIAnnotateManager* manager, int id)
-    : CVUIAnnotation2D(manager, id, annotatekind::kTextBox, -1, 12003)
+    : CVUIAnnotation2D(manager, id, annotatekind::kTextBox, -1, corbant::kOptionAnnotationArrow2D)
 {
 }
 
@@ -63,13 +64,13 @@ CVUIAnnotation2D::CVUIAnnotation2D(CVUIAnnotateManager* manager, int id, int kin
         m_line.colour = lineColour;
     if (m_manager != nullptr) {
         _ANNOTATE_PROPERTY_TEXTBOX box = m_textBox;
-        if (m_manager->GetOptionProperty(12019, &box) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationBox, &box) != 0)
             m_textBox = box;
         _ANNOTATE_PROPERTY_LINE line = m_line;
         if (m_manager->GetOptionProperty(lineOption, &line) != 0)
             m_line = line;
         _ANNOTATE_PROPERTY_FONT font = m_font;
-        if (m_manager->GetOptionProperty(12007, &font) != 0)
+        if (m_manager->GetOptionProperty(corbant::kOptionAnnotationText, &font) != 0)
             m_font = font;
         m_ratio = m_manager->GetMoniterRatio();
     }

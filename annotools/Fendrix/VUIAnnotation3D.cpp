@@ -7,9 +7,12 @@
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VTextBox.h"
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/render2d/VView.h"
@@ -33,7 +36,8 @@ CPoint Truncated(const CVPoint3D<double>& p)
 } // namespace vuiannotation3d
 
 CVUIAnnotation3D::CVUIAnnotation3D(CVUIAnnotateManager* manager, int id)
-    : CVUIAnnotation2D(manager, id, annotatekind::kText3D, static_cast<int>(vuiannotation3d::kYellowLine), 12004)
+    : CVUIAnnotation2D(manager, id, annotatekind::kText3D, static_cast<int>(vuiannotation3d::kYellowLine),
+                       corbant::kOptionAnnotationArrow3D)
 {
 }
 
@@ -176,7 +180,7 @@ void CVUIAnnotation3D::ShowInPlanes(int index)
     for (int i = 0; i < 3; ++i) {
         int plane = i;
         params->SetParam(CVParamIDGen::GenID(CString(), i, 32023, index), &plane, nullptr);
-        params->SetParam(CVParamIDGen::GenID(L"MPR", i, 32013, index), point, nullptr);
+        params->SetParam(CVParamIDGen::GenID(L"MPR", i, corbant::kMPRPlaneCentre, index), point, nullptr);
     }
 }
 
@@ -191,9 +195,9 @@ int CVUIAnnotation3D::SetParamAnnotate(int /*flag*/)
     m_manager->OwnerId(info->ownerIdLow, info->ownerIdHigh);
     ShowInPlanes(index);
     int frame = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, index), &frame, nullptr) > 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFrameIndex, index), &frame, nullptr) > 0)
         info->frameIndex = frame;
-    params->SetParam(CVParamIDGen::GenID(CString(), 0, 11102, index), info.get(), nullptr);
+    params->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, index), info.get(), nullptr);
     CVParamAnnotate2D::ReleaseElement(info.release());
     return 2;
 }
@@ -204,12 +208,13 @@ int CVUIAnnotation3D::UpdateImgData(int force)
     if (params == nullptr)
         return 0;
     int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &base, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &base, nullptr);
     ANNOTATE_INFO info;
     info.id = m_id;
     info.kind = annotatekind::kText3D;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11102, m_manager->GetComponentID() + base), &info,
-                         nullptr) <= 0)
+    if (params->GetParam(
+            CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, m_manager->GetComponentID() + base), &info,
+            nullptr) <= 0)
         return 0;
     const std::unique_ptr<ANNOTATE_BASIC> owned(info.record);
     auto* record = dynamic_cast<ANNOTATE_ANNOTATION*>(info.record);

@@ -15,6 +15,7 @@
 #include "api/render2d/VView.h"
 #include "api/render3d/VVect4D.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
@@ -37,8 +38,8 @@ constexpr unsigned int kCount = 36002;
 constexpr unsigned int kChanged = 36005;
 constexpr unsigned int kUnitSlice = 36006;
 constexpr unsigned int kAdd = 36007;
-constexpr unsigned int kRefreshIds[] = {10002, 10101, 10102, 10103, 10106, 10107, 10116, 10412, 10420,
-                                        10421, 10460, kCandidate, kChanged, kAdd};
+constexpr unsigned int kRefreshIds[] = {10002, 10101, 10102, 10103, 10106,      10107,    10116,
+                                        10412, 10420, 10421, 10460, kCandidate, kChanged, kAdd};
 
 // Only letters, digits, "-" and "_" enter the file name, so that it always lies in its folder.
 CString FileNamePart(const CString& text)
@@ -46,8 +47,8 @@ CString FileNamePart(const CString& text)
     CString out;
     for (int i = 0; i < text.GetLength(); ++i) {
         const wchar_t c = text[i];
-        const bool plain = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
-                           c == L'-' || c == L'_';
+        const bool plain =
+            (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'-' || c == L'_';
         out += plain ? c : L'_';
     }
     return out;
@@ -79,10 +80,9 @@ int CVUIDisplayNodule::FirstImage(IVParameter* param)
 {
     CVView* parent = dynamic_cast<CVView*>(GetParent());
     int base = 0;
-    if (param != nullptr &&
-        param->GetParam(CVParamIDGen::GenID(CString(), parent != nullptr ? parent->GetFUIndex() : 0,
-                                            corbant::kView2DFirstImage, -1),
-                        &base, nullptr) <= 0)
+    if (param != nullptr && param->GetParam(CVParamIDGen::GenID(CString(), parent != nullptr ? parent->GetFUIndex() : 0,
+                                                                corbant::kView2DFirstImage, -1),
+                                            &base, nullptr) <= 0)
         base = 0;
     return base;
 }
@@ -234,8 +234,9 @@ CPoint CVUIDisplayNodule::ConvertImgToView_3D(double x, double y, double z)
         return CPoint(0, 0);
     const CVVect4D nvs = volume->GetCoordinateConverter()->ConvertRVStoNVS(CVVect4D(x, y, z, 1.0));
     CVMatrix4D matrix;
-    if (param->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), 10051, view->GetComponentID()), &matrix,
-                        nullptr) <= 0)
+    if (param->GetParam(
+            CVParamIDGen::GenID(CString(), view->GetFUIndex(), corbant::kViewing3DMatrix, view->GetComponentID()),
+            &matrix, nullptr) <= 0)
         return CPoint(0, 0);
     const CVVect4D shown = matrix * nvs;
     return CPoint(static_cast<int>(shown.x), static_cast<int>(shown.y));
@@ -252,7 +253,8 @@ CVPoint3D<double> CVUIDisplayNodule::GetVolumePoint_2D(POINT point)
     ConvertViewToImg_2D(point, x, y, image);
     CVVolumeData* volume = unit->GetVolumeData();
     // Before the volume is built its slices are the unit's images.
-    const int slices = volume != nullptr && volume->GetSliceNum() > 0 ? volume->GetSliceNum() : unit->GetNumOfInstance();
+    const int slices =
+        volume != nullptr && volume->GetSliceNum() > 0 ? volume->GetSliceNum() : unit->GetNumOfInstance();
     CVDataFrameInfo* frame = volume != nullptr && image >= 0 && image < slices
                                  ? unit->GetFrameInfo(static_cast<unsigned int>(image))
                                  : nullptr;
@@ -289,8 +291,8 @@ int CVUIDisplayNodule::GetSliceFromNo(int number)
         const CVPoint3D<double> p = frame->Get3DPosition();
         CVVect4D normal = frame->GetOrientationX().CrossProduct(frame->GetOrientationY());
         normal.Normalize();
-        const double distance = std::fabs((target.x - p.x) * normal.x + (target.y - p.y) * normal.y +
-                                          (target.z - p.z) * normal.z);
+        const double distance =
+            std::fabs((target.x - p.x) * normal.x + (target.y - p.y) * normal.y + (target.z - p.z) * normal.z);
         // Strictly nearer only: of two slices at one distance the lower index stays.
         if (nearest < 0 || distance < best) {
             nearest = i;
@@ -314,8 +316,9 @@ int CVUIDisplayNodule::OnSelection()
         const int slice = GetSliceFromNo(selected);
         auto* view = dynamic_cast<CVView*>(GetParent());
         int step = slice - base;
-        param->SetParam(CVParamIDGen::GenID(L"2D", view != nullptr ? view->GetFUIndex() : 0, corbant::kView2DScroll, -1),
-                        &step, nullptr);
+        param->SetParam(
+            CVParamIDGen::GenID(L"2D", view != nullptr ? view->GetFUIndex() : 0, corbant::kView2DScroll, -1), &step,
+            nullptr);
     }
     m_selected = selected;
     return 2;
@@ -375,8 +378,9 @@ void CVUIDisplayNodule::AddCandidate(POINT point)
     record.size = 100.0;
     record.closing = 1;
     auto* view = dynamic_cast<CVView*>(GetParent());
-    param->SetParam(CVParamIDGen::GenID(CString(), 0, displaynodule::kAdd, view != nullptr ? view->GetComponentID() : 0),
-                    &record, nullptr);
+    param->SetParam(
+        CVParamIDGen::GenID(CString(), 0, displaynodule::kAdd, view != nullptr ? view->GetComponentID() : 0), &record,
+        nullptr);
     CVDataStudyInfo* study = unit->GetBaseStudy();
     CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo();
     const CString path = CandidateFile(study != nullptr ? study->GetPatientID() : CString(),
@@ -388,8 +392,8 @@ void CVUIDisplayNodule::AddCandidate(POINT point)
     }
     std::ofstream file(displaynodule::Narrow(path), std::ios::app);
     char line[160];
-    std::snprintf(line, sizeof line, "%d\t%d\t%d\t%d\t%d\t%d\t%d\n", record.voxelZ, record.voxelX, record.voxelY, 50, 50,
-                  50, 1);
+    std::snprintf(line, sizeof line, "%d\t%d\t%d\t%d\t%d\t%d\t%d\n", record.voxelZ, record.voxelX, record.voxelY, 50,
+                  50, 50, 1);
     if (!(file << line) || !file.flush())
         ZeltoTraceEx(L"[CVUIDisplayNodule::AddCandidate] Writing %s failed\n", path.GetString());
 }
@@ -402,8 +406,9 @@ int CVUIDisplayNodule::EndDragging(unsigned int, POINT* point)
         return 0;
     int clicked[3] = {0, 0, 0};
     ConvertViewToImg_2D(*point, clicked[0], clicked[1], clicked[2]);
-    param->SetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), displaynodule::kCandidate, view->GetComponentID()),
-                    clicked, nullptr);
+    param->SetParam(
+        CVParamIDGen::GenID(CString(), view->GetFUIndex(), displaynodule::kCandidate, view->GetComponentID()), clicked,
+        nullptr);
     return 0;
 }
 

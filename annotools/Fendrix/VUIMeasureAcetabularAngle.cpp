@@ -3,6 +3,7 @@
 #include "Fendrix/LabelNeighbours.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
 #include "ui/Brush.h"
@@ -47,7 +48,7 @@ bool Positive(const Point& p)
 } // namespace vuimeasureacetabularangle
 
 CVUIMeasureAcetabularAngle::CVUIMeasureAcetabularAngle(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureBoxTexts(manager, id, annotatekind::kAcetabular, 6, 12010, true)
+    : CVUIMeasureBoxTexts(manager, id, annotatekind::kAcetabular, 6, corbant::kOptionMeasurementAngle, true)
 {
     Reset();
 }
@@ -70,7 +71,7 @@ CVUIMeasureAcetabularAngle::Point CVUIMeasureAcetabularAngle::RotatePoint(const 
 // ---- angles and texts ----
 
 bool CVUIMeasureAcetabularAngle::GetAngle2Lines(const Point& q0, const Point& q1, const Point& q2, const Point& q3,
-                                               double& angle)
+                                                double& angle)
 {
     angle = 0.0;
     return MeasureLinesAngle(q0, q1, q2, q3, angle);
@@ -203,8 +204,8 @@ ANNOTATE_BASIC* CVUIMeasureAcetabularAngle::MakeRecord(const std::vector<Point>&
     return record;
 }
 
-bool CVUIMeasureAcetabularAngle::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points,
-                                            Point* /*box*/, CString& /*text*/)
+bool CVUIMeasureAcetabularAngle::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point* /*box*/,
+                                            CString& /*text*/)
 {
     const auto* angle = dynamic_cast<const ANNOTATE_MEASURE_ACETABULAR_ANGLE*>(record);
     if (angle == nullptr)
@@ -367,8 +368,8 @@ void CVUIMeasureAcetabularAngle::LookUpCalibration(const Point& point)
 {
     if (m_manager == nullptr)
         return;
-    m_caliFlag = m_manager->GetCaliInfo(CPoint(static_cast<int>(point.x), static_cast<int>(point.y)), m_unitX,
-                                        m_unitY, m_scaleX, m_scaleY, m_caliRect) != 0
+    m_caliFlag = m_manager->GetCaliInfo(CPoint(static_cast<int>(point.x), static_cast<int>(point.y)), m_unitX, m_unitY,
+                                        m_scaleX, m_scaleY, m_caliRect) != 0
                      ? 1
                      : 0;
 }

@@ -2,6 +2,7 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/render2d/VView.h"
@@ -48,7 +49,7 @@ CRect BoxRect(const Point& tl, const Point& br, int inflate)
 } // namespace vuimeasureangle
 
 CVUIMeasureAngle::CVUIMeasureAngle(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureTool(manager, id, annotatekind::kAngle, 3, 12010, false)
+    : CVUIMeasureTool(manager, id, annotatekind::kAngle, 3, corbant::kOptionMeasurementAngle, false)
 {
     m_boxHit = kHitBox;
     m_creating = 0;
@@ -68,8 +69,8 @@ CString CVUIMeasureAngle::FormatAngle(double degrees)
     return text;
 }
 
-ANNOTATE_BASIC* CVUIMeasureAngle::MakeRecord(const std::vector<Point>& points, const Point box[2],
-                                             const CString& text, int status)
+ANNOTATE_BASIC* CVUIMeasureAngle::MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
+                                             int status)
 {
     auto* record = new ANNOTATE_MEASURE_ANGLE();
     for (int i = 0; i < 3; ++i)
@@ -81,8 +82,7 @@ ANNOTATE_BASIC* CVUIMeasureAngle::MakeRecord(const std::vector<Point>& points, c
     return record;
 }
 
-bool CVUIMeasureAngle::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2],
-                                  CString& text)
+bool CVUIMeasureAngle::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text)
 {
     const auto* angle = dynamic_cast<const ANNOTATE_MEASURE_ANGLE*>(record);
     if (angle == nullptr)

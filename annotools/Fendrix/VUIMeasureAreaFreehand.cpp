@@ -8,6 +8,7 @@
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VTextBox.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
@@ -52,10 +53,10 @@ CVUIMeasureAreaFreehand::CVUIMeasureAreaFreehand(CVUIAnnotateManager* manager, i
     CVUIFreehand::Show(1);
     Reset();
     if (m_manager != nullptr) {
-        m_manager->GetOptionProperty(12020, &m_textBox);
-        m_manager->GetOptionProperty(12011, &(CVUIAnnotate::m_line));
-        m_manager->GetOptionProperty(12018, &(CVUIAnnotate::m_fill));
-        m_manager->GetOptionProperty(12016, &m_font);
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementBox, &m_textBox);
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementROI, &(CVUIAnnotate::m_line));
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementFill, &(CVUIAnnotate::m_fill));
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementText, &m_font);
         m_caliFlag = m_manager->InitializeUSCalibration();
         m_ratio = m_manager->GetMoniterRatio();
         m_histogramOption = m_manager->GetShowROIHistogramAfterMeasure();

@@ -23,6 +23,8 @@
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/framework/MPRParamIds.h"
+#include "api/render3d/Viewing3DParamIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +112,8 @@ struct VoxelBox {
 bool CountedVoxel(const void* shape, int x, int y)
 {
     const auto* box = static_cast<const VoxelBox*>(shape);
-    return box->counted[static_cast<std::size_t>(y) * static_cast<std::size_t>(box->width) + static_cast<std::size_t>(x)] != 0;
+    return box->counted[static_cast<std::size_t>(y) * static_cast<std::size_t>(box->width) +
+                        static_cast<std::size_t>(x)] != 0;
 }
 
 Point Transformed(const CVMatrix4D& matrix, const Point& p)
@@ -146,7 +149,8 @@ CString CVUIMeasureAreaFreehand::GetAnalyzeValue3D(Point corners[2], double& fra
     CVView* root = RootView();
     IVParameter* params = m_manager != nullptr ? m_manager->ViewParameter() : nullptr;
     auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
-    auto* data = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
+    auto* data =
+        relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
     CVVolumeData* volume = data != nullptr ? data->GetVolumeData() : nullptr;
     if (params == nullptr || volume == nullptr || volume->IsVolumeLoaded() == 0)
         return CString();
@@ -154,8 +158,8 @@ CString CVUIMeasureAreaFreehand::GetAnalyzeValue3D(Point corners[2], double& fra
     const int index = m_manager->ImageIndex();
     CVMatrix4D toView;
     CVMatrix4D toVolume;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10051, index), &toView, nullptr);
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10052, index), &toVolume, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DMatrix, index), &toView, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DInverse, index), &toVolume, nullptr);
     // The outline as drawn: a pixel is a window pixel, right and bottom edges out.
     std::vector<std::pair<int, int>> vertices;
     int x0 = std::numeric_limits<int>::max(), y0 = x0, x1 = std::numeric_limits<int>::min(), y1 = x1;
@@ -172,7 +176,8 @@ CString CVUIMeasureAreaFreehand::GetAnalyzeValue3D(Point corners[2], double& fra
     double depth = 0.0;
     if (unit == L"MPR") {
         double centre[3] = {0, 0, 0};
-        params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), 32013, index), centre, nullptr);
+        params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), corbant::kMPRPlaneCentre, index), centre,
+                         nullptr);
         depth = stats3d::Transformed(toView, Point(centre[0], centre[1], centre[2])).z;
     }
     CVVolumeObject* object = data->GetVolumeObject();
@@ -195,7 +200,8 @@ CString CVUIMeasureAreaFreehand::GetAnalyzeValue3D(Point corners[2], double& fra
                 nvs = stats3d::Transformed(toVolume, Point(x, y, depth));
             } else if (unit == L"VR" && object != nullptr) {
                 double found[3] = {static_cast<double>(x), static_cast<double>(y), 0.0};
-                if (object->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kVolObjRayPointC, index), found, params) == 0)
+                if (object->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kVolObjRayPointC, index), found,
+                                     params) == 0)
                     continue;
                 nvs = Point(found[0], found[1], found[2]);
             } else {
@@ -225,8 +231,8 @@ CString CVUIMeasureAreaFreehand::GetAnalyzeValue3D(Point corners[2], double& fra
     }
     CString text = counted.Text();
     // What was counted, for the traces of a run under test.
-    ZeltoTraceEx(L"freehand voxels %s %lld %d %d %.4f %.4f\n", unit.GetString(), counted.GetCount(), counted.GetMinimum(),
-                 counted.GetMaximum(), counted.GetMean(), counted.GetStdDev());
+    ZeltoTraceEx(L"freehand voxels %s %lld %d %d %.4f %.4f\n", unit.GetString(), counted.GetCount(),
+                 counted.GetMinimum(), counted.GetMaximum(), counted.GetMean(), counted.GetStdDev());
     if (m_manager->GetShowSUVValue() != 0) {
         const CString suv = m_manager->CalculateSUVValue(Cell().Instance(nullptr), counted.GetMinimum(),
                                                          counted.GetMaximum(), counted.GetStdDev());
@@ -327,7 +333,8 @@ int CVUIMeasureAreaFreehand::CreateTextBox()
     if (MeasureAreaAndLength(area, length, lengthResult) == 0)
         return 0;
     const CString& block = m_workingBlock;
-    CString text = block.IsEmpty() ? m_areaText + L"\n" + m_lengthText : m_areaText + L"\n" + block + L"\n" + m_lengthText;
+    CString text =
+        block.IsEmpty() ? m_areaText + L"\n" + m_lengthText : m_areaText + L"\n" + block + L"\n" + m_lengthText;
     if (!m_shownText.IsEmpty())
         text = m_shownText;
     else
@@ -335,8 +342,8 @@ int CVUIMeasureAreaFreehand::CreateTextBox()
     m_area = area;
     m_length = length;
     auto* parent = dynamic_cast<CVUIComponent*>(GetParent());
-    m_textBoxObject = std::make_unique<CVTextBox>(m_manager->GetParentView(),
-                                                  parent != nullptr ? parent->GetComponentID() : 0, this);
+    m_textBoxObject =
+        std::make_unique<CVTextBox>(m_manager->GetParentView(), parent != nullptr ? parent->GetComponentID() : 0, this);
     if (m_anchorStored == 0)
         m_anchor = m_movingAnchor = CreatedBoxAnchor();
     m_textBoxObject->SetValue(m_anchor, text);

@@ -9,6 +9,7 @@
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VTICManager.h"
 #include "api/annotation/VTextBox.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
@@ -49,7 +50,7 @@ CVUIMeasureAreaRectangle::CVUIMeasureAreaRectangle(CVUIAnnotateManager* manager,
 }
 
 CVUIMeasureAreaRectangle::CVUIMeasureAreaRectangle(CVUIAnnotateManager* manager, int id, int kind, int expand)
-    : CVUIMeasureTool(manager, id, kind, 2, 12011, true), m_expand(expand)
+    : CVUIMeasureTool(manager, id, kind, 2, corbant::kOptionMeasurementROI, true), m_expand(expand)
 {
     m_fill.applicable = 1;
     m_textBox.applicable = 1;
@@ -58,8 +59,8 @@ CVUIMeasureAreaRectangle::CVUIMeasureAreaRectangle(CVUIAnnotateManager* manager,
     m_textBox.boxShown = 0;
     m_textBox.noFill = 1;
     if (m_manager != nullptr) {
-        m_manager->GetOptionProperty(12020, &m_textBox);
-        m_manager->GetOptionProperty(12018, &m_fill);
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementBox, &m_textBox);
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementFill, &m_fill);
         m_histogramAfterMeasure = m_manager->GetShowROIHistogramAfterMeasure();
     }
     Reset();
@@ -82,8 +83,8 @@ void CVUIMeasureAreaRectangle::SyncPointsFromCorners()
 
 void CVUIMeasureAreaRectangle::SyncCornersFromPoints()
 {
-    m_corner = CRect(static_cast<int>(m_points[0].x), static_cast<int>(m_points[0].y),
-                     static_cast<int>(m_points[1].x), static_cast<int>(m_points[1].y));
+    m_corner = CRect(static_cast<int>(m_points[0].x), static_cast<int>(m_points[0].y), static_cast<int>(m_points[1].x),
+                     static_cast<int>(m_points[1].y));
     m_workCorner = m_corner;
 }
 
@@ -216,9 +217,8 @@ void CVUIMeasureAreaRectangle::SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* li
 
 int CVUIMeasureAreaRectangle::IsRemovable()
 {
-    return (m_status >= kDone && m_hitCode != 0) || m_multiSelected != 0 || (m_handlesDrawn != 0 && m_hitCode != 0)
-               ? 1
-               : 0;
+    return (m_status >= kDone && m_hitCode != 0) || m_multiSelected != 0 || (m_handlesDrawn != 0 && m_hitCode != 0) ? 1
+                                                                                                                    : 0;
 }
 
 int CVUIMeasureAreaRectangle::HitTestThis(CPoint point)
@@ -463,7 +463,8 @@ void CVUIMeasureAreaRectangle::DrawPoint(CDC* dc)
     Handles(handles);
     for (const auto& handle : handles)
         m_manager->DrawModifyPoint(dc, Point(handle[0], handle[1], 0));
-    m_manager->DrawCrossLine(dc, Point(c.left + std::abs(c.left - c.right) / 2, c.top + std::abs(c.top - c.bottom) / 2, 0),
+    m_manager->DrawCrossLine(dc,
+                             Point(c.left + std::abs(c.left - c.right) / 2, c.top + std::abs(c.top - c.bottom) / 2, 0),
                              5, RGB(255, 0, 0));
     m_handlesDrawn = 1;
 }
@@ -603,11 +604,25 @@ int CVUIMeasureAreaRectangle::EditDrag(const POINT& point)
     m_press = CPoint(point.x, point.y);
     CRect& w = m_workCorner;
     switch (m_hitCode) {
-    case kHitCorner11: w.left = point.x; w.top = point.y; break;
-    case kHitCorner12: w.left = point.x; w.bottom = point.y; break;
-    case kHitCorner21: w.right = point.x; w.top = point.y; break;
-    case kHitCorner22: w.right = point.x; w.bottom = point.y; break;
-    case kHitBody: w.OffsetRect(-dx, -dy); break;
+    case kHitCorner11:
+        w.left = point.x;
+        w.top = point.y;
+        break;
+    case kHitCorner12:
+        w.left = point.x;
+        w.bottom = point.y;
+        break;
+    case kHitCorner21:
+        w.right = point.x;
+        w.top = point.y;
+        break;
+    case kHitCorner22:
+        w.right = point.x;
+        w.bottom = point.y;
+        break;
+    case kHitBody:
+        w.OffsetRect(-dx, -dy);
+        break;
     case kHitTextBox:
         m_workBox[0] = Point(m_workBox[0].x - dx, m_workBox[0].y - dy, 0);
         if (m_textBoxObject) {

@@ -4,8 +4,10 @@
 #include "Fendrix/VDlgMeasureCalibration.h"
 #include "Fendrix_MLSupport/VFendrixMLSupport.h"
 #include "Ylvane/XMsgBox.h"
+#include "api/annotation/AnnotationToolIds.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
@@ -14,6 +16,7 @@
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VStateVariables.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "ui/DC.h"
 #include "ui/Pen.h"
 #include "ui/User.h"
@@ -26,8 +29,7 @@ constexpr double kNoSpacing = 0.001;
 
 CVStateVariables* GroupOf(CVView* view)
 {
-    auto* manager =
-        static_cast<CVStateVariablesManager*>(GetViewerObjectUI1(corbant::kViewerStateVariablesManager));
+    auto* manager = static_cast<CVStateVariablesManager*>(GetViewerObjectUI1(corbant::kViewerStateVariablesManager));
     return manager != nullptr && view != nullptr ? manager->GetStateVariable(view->GetStateName()) : nullptr;
 }
 
@@ -56,7 +58,8 @@ int CVUIMeasureCalibration::ReadMode()
         return kNoMode;
     unsigned int key = kCalibrationTool;
     int mode = kNoMode;
-    if (group->GetParam(CVParamIDGen::GenID(CString(), 0, 10200u), &key, &mode) != 2)
+    if (group->GetParam(CVParamIDGen::GenID(CString(), 0, static_cast<unsigned int>(corbant::kToolGroup)), &key,
+                        &mode) != 2)
         return kNoMode;
     return mode;
 }
@@ -69,7 +72,7 @@ int CVUIMeasureCalibration::ImageIndex(IVParameter*& params)
     if (params == nullptr || GetParent() == nullptr)
         return -1;
     int first = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10419u), &first, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage), &first, nullptr);
     return GetParent()->GetComponentID() + first;
 }
 
@@ -80,7 +83,7 @@ void CVUIMeasureCalibration::GetPixelSpace(double* x, double* y)
     if (index < 0 || x == nullptr || y == nullptr)
         return;
     double spacing[2] = {*x, *y};
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10800, index), spacing, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DPixelSpacing, index), spacing, nullptr);
     // Below the smallest spacing (and the reset marker -1) the image has none.
     *x = spacing[0] < vuimeasurecalibration::kNoSpacing ? 0.0 : spacing[0];
     *y = spacing[1] < vuimeasurecalibration::kNoSpacing ? 0.0 : spacing[1];
@@ -94,7 +97,7 @@ void CVUIMeasureCalibration::SetPixelSpace(double x, double y)
         return;
     double pair[2] = {x, y};
     unsigned int target = 10800;
-    params->SetParam(CVParamIDGen::GenID(L"2D", 0, 10004, index), pair, &target);
+    params->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DApplyToSelected, index), pair, &target);
 }
 
 CVPoint3D<double> CVUIMeasureCalibration::IP2VP(const POINT& point)
@@ -109,11 +112,11 @@ CVPoint3D<double> CVUIMeasureCalibration::IP2VP(const POINT& point)
     double in[3] = {static_cast<double>(point.x), static_cast<double>(point.y), 0.0};
     if (unit == L"2D") {
         double out[3] = {0.0, 0.0, 0.0};
-        params->GetParam(CVParamIDGen::GenID(CString(), 0, 11114, index), out, in);
+        params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewToImage, index), out, in);
         return CVPoint3D<double>(out[0], out[1], out[2]);
     }
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10051, index), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DMatrix, index), &matrix, nullptr);
     const CVVect4D p = matrix.Inverse() * CVVect4D(in[0], in[1], in[2], 1.0);
     return CVPoint3D<double>(p.x, p.y, p.z);
 }

@@ -3,6 +3,7 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/Brush.h"
@@ -55,7 +56,7 @@ CVUIMeasureCardiothoracicRatio::CVUIMeasureCardiothoracicRatio(CVUIAnnotateManag
 
 CVUIMeasureCardiothoracicRatio::CVUIMeasureCardiothoracicRatio(CVUIAnnotateManager* manager, int id, int kind,
                                                                int pointCount)
-    : CVUIMeasureClinical(manager, id, kind, pointCount, 12008, true)
+    : CVUIMeasureClinical(manager, id, kind, pointCount, corbant::kOptionMeasurementLine2D, true)
 {
     m_boxHit = kHitBox;
     Reset();
@@ -69,13 +70,12 @@ std::unique_ptr<CVUIMeasureTool> CVUIMeasureCardiothoracicRatio::MakeSibling(int
 }
 
 CVUIMeasureCardiothoracicRatio::Point CVUIMeasureCardiothoracicRatio::GetProjectionPoint(const Point line[2],
-                                                                                        Point point)
+                                                                                         Point point)
 {
     return GetPerpendicularFoot(point, line[0], line[1]);
 }
 
-CVUIMeasureCardiothoracicRatio::Point CVUIMeasureCardiothoracicRatio::Foot(const std::vector<Point>& set,
-                                                                          int i) const
+CVUIMeasureCardiothoracicRatio::Point CVUIMeasureCardiothoracicRatio::Foot(const std::vector<Point>& set, int i) const
 {
     const Point line[2] = {set[0], set[1]};
     return GetProjectionPoint(line, set[static_cast<size_t>(i)]);
@@ -144,8 +144,8 @@ ANNOTATE_BASIC* CVUIMeasureCardiothoracicRatio::MakeRecord(const std::vector<Poi
     return record;
 }
 
-bool CVUIMeasureCardiothoracicRatio::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points,
-                                                Point box[2], CString& text)
+bool CVUIMeasureCardiothoracicRatio::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2],
+                                                CString& text)
 {
     const auto* ratio = dynamic_cast<const ANNOTATE_MEASURE_CT_RATIO*>(record);
     if (ratio == nullptr)
@@ -380,8 +380,8 @@ int CVUIMeasureCardiothoracicRatio::ReleaseWhileCreating(const POINT& point)
     UpdateVolData();
     m_text = MakeMeasureText();
     const CSize size = GetMultiLineTextSize(m_text);
-    m_manager->CalcBBPosition(m_points[7], static_cast<int>(size.cx), static_cast<int>(size.cy), &m_box[0],
-                              &m_box[1], 0);
+    m_manager->CalcBBPosition(m_points[7], static_cast<int>(size.cx), static_cast<int>(size.cy), &m_box[0], &m_box[1],
+                              0);
     TakeWorkingBox();
     m_status = kDone;
     return Commit();

@@ -2,6 +2,7 @@
 
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
@@ -32,7 +33,7 @@ bool Inside(const Point& first, const Point& second, const POINT& p)
 } // namespace vuimeasurecenterline
 
 CVUIMeasureCenterLine::CVUIMeasureCenterLine(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureBoxTexts(manager, id, annotatekind::kCenterLine, 6, 12008, true)
+    : CVUIMeasureBoxTexts(manager, id, annotatekind::kCenterLine, 6, corbant::kOptionMeasurementLine2D, true)
 {
     Reset();
 }
@@ -175,8 +176,7 @@ void CVUIMeasureCenterLine::UpdateAnnotateValue()
 }
 
 void CVUIMeasureCenterLine::SetPropertyDiff(const _ANNOTATE_PROPERTY_LINE* line, const _ANNOTATE_PROPERTY_FONT* font,
-                                            const _ANNOTATE_PROPERTY_FILL* fill,
-                                            const _ANNOTATE_PROPERTY_TEXTBOX* box)
+                                            const _ANNOTATE_PROPERTY_FILL* fill, const _ANNOTATE_PROPERTY_TEXTBOX* box)
 {
     CVUIAnnotate::SetPropertyDiff(line, font, fill, box);
     for (int k = 0; k < 3; ++k)
@@ -465,8 +465,8 @@ void CVUIMeasureCenterLine::MoveHandle(const POINT& point)
         if (i == 1 || i == 3)
             moveBox(i / 2);
         const int line = i / 2;
-        const CString text = GetLineLengthText(m_working[static_cast<size_t>(2 * line)],
-                                               m_working[static_cast<size_t>(2 * line + 1)]);
+        const CString text =
+            GetLineLengthText(m_working[static_cast<size_t>(2 * line)], m_working[static_cast<size_t>(2 * line + 1)]);
         if (!text.IsEmpty())
             m_workTexts[line] = text;
     } else if (hit == kHitP4 || hit == kHitP5) {

@@ -3,6 +3,7 @@
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Fendrix/VUIMeasureCenterLine.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
@@ -37,7 +38,7 @@ void PenSegment(CDC* dc, const Point& a, const Point& b, CPen* shadow, CPen* pen
 } // namespace vuimeasurecenterlineangle
 
 CVUIMeasureCenterLineAngle::CVUIMeasureCenterLineAngle(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureClinical(manager, id, annotatekind::kCenterLineAngle, 12, 12010, true)
+    : CVUIMeasureClinical(manager, id, annotatekind::kCenterLineAngle, 12, corbant::kOptionMeasurementAngle, true)
 {
     Reset();
     m_simpleAngle = m_manager != nullptr ? m_manager->GetShowSimpleCobbangle() : 0;

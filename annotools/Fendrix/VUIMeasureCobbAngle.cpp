@@ -1,6 +1,7 @@
 #include "Fendrix/VUIMeasureCobbAngle.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/User.h"
 
@@ -23,7 +24,7 @@ CVUIMeasureCobbAngle::CVUIMeasureCobbAngle(CVUIAnnotateManager* manager, int id)
 }
 
 CVUIMeasureCobbAngle::CVUIMeasureCobbAngle(CVUIAnnotateManager* manager, int id, int kind)
-    : CVUIMeasureBoxTexts(manager, id, kind, 4, 12010, true)
+    : CVUIMeasureBoxTexts(manager, id, kind, 4, corbant::kOptionMeasurementAngle, true)
 {
     m_fill.applicable = 0;
     Reset();
@@ -335,10 +336,10 @@ int CVUIMeasureCobbAngle::StartDragging(unsigned int flags, POINT* point)
         return PressPlaced(flags);
     case kLineOneDone:
         m_points[2] = m_points[3] = m_working[2] = m_working[3] = at;
-        m_caliFlag = m_manager->GetCaliInfo(CPoint(point->x, point->y), m_unitX, m_unitY, m_scaleX, m_scaleY,
-                                            m_caliRect) != 0
-                         ? 1
-                         : 0;
+        m_caliFlag =
+            m_manager->GetCaliInfo(CPoint(point->x, point->y), m_unitX, m_unitY, m_scaleX, m_scaleY, m_caliRect) != 0
+                ? 1
+                : 0;
         break;
     default:
         if (m_status > kPlacingP3)

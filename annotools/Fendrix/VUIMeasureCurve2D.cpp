@@ -3,8 +3,10 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
@@ -39,9 +41,9 @@ CVUIMeasureCurve2D::CVUIMeasureCurve2D(CVUIAnnotateManager* manager, int id)
     m_visible = 1;
     CVUIMeasureCurve2D::Reset();
     if (m_manager != nullptr) {
-        m_manager->GetOptionProperty(12020, &m_textBox);
-        m_manager->GetOptionProperty(12012, &m_line);
-        m_manager->GetOptionProperty(12016, &m_font);
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementBox, &m_textBox);
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementCurve2D, &m_line);
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementText, &m_font);
         m_caliFlag = m_manager->InitializeUSCalibration();
         m_ratio = m_manager->GetMoniterRatio();
     }
@@ -200,8 +202,8 @@ CString CVUIMeasureCurve2D::GetUnitText()
     const int index = m_manager->ImageIndex();
     double spacing[2] = {0.0, 0.0};
     double aspect[2] = {0.0, 0.0};
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10800, index), spacing, nullptr);
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10801, index), aspect, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DPixelSpacing, index), spacing, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DAspect, index), aspect, nullptr);
     for (double v : {spacing[0], spacing[1], aspect[0], aspect[1]})
         if (v < 0.00001)
             return L"pt";

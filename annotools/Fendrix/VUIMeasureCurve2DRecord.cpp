@@ -3,6 +3,7 @@
 
 #include "Fendrix/VUIAnnotateCopy.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/VParamIDGen.h"
@@ -163,7 +164,8 @@ int CVUIMeasureCurve2D::UpdateImgData(int /*force*/)
     element.id = m_id;
     element.kind = m_type;
     int result = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11101, m_manager->ImageIndex()), &element, nullptr) > 0) {
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate2DElement, m_manager->ImageIndex()),
+                         &element, nullptr) > 0) {
         if (const auto* record = dynamic_cast<const ANNOTATE_MEASURE_CURVE*>(element.record)) {
             LoadCurveFromRecord(*record);
             if (record->labels.empty())

@@ -2,10 +2,14 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/AnnotationToolIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
@@ -14,6 +18,7 @@
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/VStateVariables.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "ui/Brush.h"
 #include "ui/ClientDC.h"
 #include "ui/DC.h"
@@ -49,7 +54,7 @@ CVUIMeasureCurve3D::CVUIMeasureCurve3D(CVUIAnnotateManager* manager, int id) : C
     m_regionOutline = 0;
     m_line.colour = vuimeasurecurve3d::kPresetColour;
     if (m_manager != nullptr)
-        m_manager->GetOptionProperty(12013, &m_line);
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementCurve3D, &m_line);
     m_mprPoint = -1;
 }
 
@@ -110,7 +115,7 @@ void CVUIMeasureCurve3D::SetMPRPoint(const CVPoint3D<double>& point)
     for (int unit = 0; unit < 3; ++unit) {
         int number = unit;
         params->SetParam(CVParamIDGen::GenID(CString(), unit, 32023, index), &number, nullptr);
-        params->SetParam(CVParamIDGen::GenID(L"MPR", unit, 32013, index), at, nullptr);
+        params->SetParam(CVParamIDGen::GenID(L"MPR", unit, corbant::kMPRPlaneCentre, index), at, nullptr);
     }
 }
 
@@ -224,9 +229,10 @@ void CVUIMeasureCurve3D::FindPlaneMarkers()
         return;
     const int index = m_manager->ImageIndex();
     double centre[3] = {0, 0, 0};
-    params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), 32013, index), centre, nullptr);
+    params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), corbant::kMPRPlaneCentre, index), centre, nullptr);
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), 10051, index), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(L"MPR", root->GetFUIndex(), corbant::kViewing3DMatrix, index), &matrix,
+                     nullptr);
     ClearPlaneMarkers();
     CVCurve volume;
     {
@@ -284,9 +290,9 @@ int CVUIMeasureCurve3D::SetParamAnnotate(int /*flag*/)
     m_manager->OwnerId(info->ownerIdLow, info->ownerIdHigh);
     const int index = m_manager->ImageIndex();
     int frame = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, index), &frame, nullptr) > 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFrameIndex, index), &frame, nullptr) > 0)
         info->frameIndex = frame;
-    params->SetParam(CVParamIDGen::GenID(CString(), 0, 11102, index), info.get(), nullptr);
+    params->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, index), info.get(), nullptr);
     return 2;
 }
 
@@ -339,7 +345,8 @@ int CVUIMeasureCurve3D::UpdateImgData(int force)
     element.id = m_id;
     element.kind = m_type;
     int result = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11102, m_manager->ImageIndex()), &element, nullptr) > 0) {
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, m_manager->ImageIndex()),
+                         &element, nullptr) > 0) {
         if (const auto* record = dynamic_cast<const ANNOTATE_MEASURE_CURVE*>(element.record)) {
             {
                 std::lock_guard<std::recursive_mutex> lock(m_curveLock);

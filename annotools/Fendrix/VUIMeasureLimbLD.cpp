@@ -4,6 +4,7 @@
 #include "Fendrix/LabelNeighbours.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/DC.h"
@@ -13,7 +14,7 @@
 #include <vector>
 
 CVUIMeasureLimbLD::CVUIMeasureLimbLD(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasurePairedLines(manager, id, annotatekind::kLimbLD, 6, 12008, true)
+    : CVUIMeasurePairedLines(manager, id, annotatekind::kLimbLD, 6, corbant::kOptionMeasurementLine2D, true)
 {
     Reset();
 }
@@ -48,8 +49,8 @@ void CVUIMeasureLimbLD::KeepTextsApart()
         if (TextRef(k).IsEmpty())
             continue;
         Point* corners = Corners(k);
-        const CRect box(static_cast<int>(corners[0].x), static_cast<int>(corners[0].y),
-                        static_cast<int>(corners[1].x), static_cast<int>(corners[1].y));
+        const CRect box(static_cast<int>(corners[0].x), static_cast<int>(corners[0].y), static_cast<int>(corners[1].x),
+                        static_cast<int>(corners[1].y));
         const CRect placed =
             labelneighbours::KeptApart(box, m_manager->GetParentView(), taken, static_cast<int>(6 * m_ratio) + 1);
         corners[0] = WorkCorners(k)[0] = Point(placed.left, placed.top, 0);
@@ -65,7 +66,8 @@ void CVUIMeasureLimbLD::ComputeLimbTexts(bool moving)
     double lengths[2] = {0.0, 0.0};
     int calibrated[2] = {0, 0};
     for (int k = 0; k < 2; ++k) {
-        calibrated[k] = MeasureLimbLine(pts[2 + 2 * static_cast<size_t>(k)], pts[3 + 2 * static_cast<size_t>(k)], lengths[k]);
+        calibrated[k] =
+            MeasureLimbLine(pts[2 + 2 * static_cast<size_t>(k)], pts[3 + 2 * static_cast<size_t>(k)], lengths[k]);
         if (m_caliFlag == 0)
             m_manager->ApplyMagFactor(&lengths[k]);
     }
@@ -158,9 +160,16 @@ int CVUIMeasureLimbLD::Show(int show)
 int CVUIMeasureLimbLD::SelectionCode(int hit) const
 {
     switch (hit) {
-    case 8: case 10: case kHitLine: case kHitText1: case kHitText2:
+    case 8:
+    case 10:
+    case kHitLine:
+    case kHitText1:
+    case kHitText2:
         return 4;
-    case 5: case 6: case 7: case 9:
+    case 5:
+    case 6:
+    case 7:
+    case 9:
         return 3;
     default:
         return 0;
@@ -219,8 +228,9 @@ int CVUIMeasureLimbLD::PressWhileCreating(const POINT& point)
         return 0;
     PlaceLimb(m_status - 6, p);
     if (m_caliFlag != 0 && m_manager != nullptr)
-        m_caliFlag = m_manager->GetCaliInfo(CPoint(point.x, point.y), m_unitX, m_unitY, m_scaleX, m_scaleY,
-                                            m_caliRect) != 0 ? 1 : 0;
+        m_caliFlag =
+            m_manager->GetCaliInfo(CPoint(point.x, point.y), m_unitX, m_unitY, m_scaleX, m_scaleY, m_caliRect) != 0 ? 1
+                                                                                                                    : 0;
     return 2;
 }
 
@@ -303,24 +313,29 @@ void CVUIMeasureLimbLD::DragLimb(const POINT& point)
     const double dy = point.y - m_lastY;
     auto shift = [dx, dy](Point& p) { p = Point(p.x + dx, p.y + dy, 0); };
     switch (m_hitCode) {
-    case 5: case 6:
+    case 5:
+    case 6:
         shift(m_working[static_cast<size_t>(m_hitCode - 5)]);
         m_working[3] = GetPerpendicularFoot(m_working[2], m_working[0], m_working[1]);
         m_working[5] = GetPerpendicularFoot(m_working[4], m_working[0], m_working[1]);
         ComputeLimbTexts(true);
         break;
-    case 7: case 9: {
+    case 7:
+    case 9: {
         const size_t picked = static_cast<size_t>(m_hitCode - 5);
         shift(m_working[picked]);
         m_working[picked + 1] = GetPerpendicularFoot(m_working[picked], m_working[0], m_working[1]);
         ComputeLimbTexts(true);
         break;
     }
-    case kHitText1: case kHitText2:
+    case kHitText1:
+    case kHitText2:
         for (int c = 0; c < 2; ++c)
             shift(WorkCorners(m_hitCode - kHitText1)[c]);
         break;
-    case 8: case 10: case kHitLine:
+    case 8:
+    case 10:
+    case kHitLine:
         for (Point& p : m_working)
             shift(p);
         for (int k = 0; k < 2; ++k)
@@ -429,7 +444,8 @@ void CVUIMeasureLimbLD::DrawLimbMarks(CDC* dc, bool withHandles)
     if (!withHandles)
         return;
     switch (m_lastHovered) {
-    case 5: case 6:
+    case 5:
+    case 6:
         DrawHandles(dc, 0, 2);
         break;
     case 7:

@@ -1,6 +1,7 @@
 #include "Fendrix/VUIMeasureLine2D.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 #include "ui/User.h"
 
 #include <cmath>
@@ -23,8 +24,7 @@ Point TurnedTowards(const Point& p, const Point& c, const POINT& mouse)
     const double turn = to - from;
     const double dx = p.x - c.x;
     const double dy = p.y - c.y;
-    return Point(dx * std::cos(turn) - dy * std::sin(turn) + c.x, c.y + dx * std::sin(turn) + dy * std::cos(turn),
-                 0);
+    return Point(dx * std::cos(turn) - dy * std::sin(turn) + c.x, c.y + dx * std::sin(turn) + dy * std::cos(turn), 0);
 }
 
 bool Differs(const Point& a, const Point& b)
@@ -40,7 +40,7 @@ CVUIMeasureLine2D::CVUIMeasureLine2D(CVUIAnnotateManager* manager, int id)
 }
 
 CVUIMeasureLine2D::CVUIMeasureLine2D(CVUIAnnotateManager* manager, int id, int kind)
-    : CVUIMeasureTool(manager, id, kind, 2, 12008, true)
+    : CVUIMeasureTool(manager, id, kind, 2, corbant::kOptionMeasurementLine2D, true)
 {
     m_boxHit = kHitBox;
 }
@@ -52,8 +52,8 @@ std::unique_ptr<CVUIMeasureTool> CVUIMeasureLine2D::MakeSibling(int id)
     return std::make_unique<CVUIMeasureLine2D>(m_manager, id);
 }
 
-ANNOTATE_BASIC* CVUIMeasureLine2D::MakeRecord(const std::vector<Point>& points, const Point box[2],
-                                              const CString& text, int status)
+ANNOTATE_BASIC* CVUIMeasureLine2D::MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
+                                              int status)
 {
     auto* record = new ANNOTATE_MEASURE_LINE();
     record->p[0] = points[0];

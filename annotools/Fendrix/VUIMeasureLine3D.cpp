@@ -3,13 +3,18 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateCopy.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/MPRParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
@@ -56,14 +61,14 @@ void TickOf(const Point& p, const Point& q, double& tx, double& ty)
 } // namespace vuimeasureline3d
 
 CVUIMeasureLine3D::CVUIMeasureLine3D(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureTool(manager, id, annotatekind::kMeasureLine3D, 2, 12009, false)
+    : CVUIMeasureTool(manager, id, annotatekind::kMeasureLine3D, 2, corbant::kOptionMeasurementLine3D, false)
 {
     m_enabled = 1;
     m_boxHit = kHitBox;
     // The option replaces the preset when it is set.
     m_line.colour = vuimeasureline3d::kPresetColour;
     if (m_manager != nullptr)
-        m_manager->GetOptionProperty(12009, &m_line);
+        m_manager->GetOptionProperty(corbant::kOptionMeasurementLine3D, &m_line);
     m_markedEnd = 0;
     m_handlesDrawn = 0;
 }
@@ -75,8 +80,8 @@ std::unique_ptr<CVUIMeasureTool> CVUIMeasureLine3D::MakeSibling(int id)
     return std::make_unique<CVUIMeasureLine3D>(m_manager, id);
 }
 
-ANNOTATE_BASIC* CVUIMeasureLine3D::MakeRecord(const std::vector<Point>& points, const Point box[2],
-                                              const CString& text, int status)
+ANNOTATE_BASIC* CVUIMeasureLine3D::MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
+                                              int status)
 {
     auto* record = new ANNOTATE_MEASURE_LINE();
     record->p[0] = points[0];
@@ -141,8 +146,9 @@ bool CVUIMeasureLine3D::SliceMatrix(CVMatrix4D& matrix)
     IVParameter* params = m_manager != nullptr ? m_manager->ViewParameter() : nullptr;
     if (view == nullptr || params == nullptr)
         return false;
-    return params->GetParam(CVParamIDGen::GenID(CString(), view->GetFUIndex(), 10051, m_manager->ImageIndex()),
-                            &matrix, nullptr) > 0;
+    return params->GetParam(
+               CVParamIDGen::GenID(CString(), view->GetFUIndex(), corbant::kViewing3DMatrix, m_manager->ImageIndex()),
+               &matrix, nullptr) > 0;
 }
 
 bool CVUIMeasureLine3D::SliceDepth(double& depth)
@@ -153,8 +159,9 @@ bool CVUIMeasureLine3D::SliceDepth(double& depth)
     if (view == nullptr || params == nullptr || !SliceMatrix(matrix))
         return false;
     double centre[3] = {0, 0, 0};
-    if (params->GetParam(CVParamIDGen::GenID(L"MPR", view->GetFUIndex(), 32013, m_manager->ImageIndex()), centre,
-                         nullptr) <= 0)
+    if (params->GetParam(
+            CVParamIDGen::GenID(L"MPR", view->GetFUIndex(), corbant::kMPRPlaneCentre, m_manager->ImageIndex()), centre,
+            nullptr) <= 0)
         return false;
     depth = (matrix * Point(centre[0], centre[1], centre[2])).z;
     return true;
@@ -173,7 +180,7 @@ void CVUIMeasureLine3D::MoveSlicesToMarkedEnd()
     for (int unit = 0; unit < 3; ++unit) {
         int number = unit;
         params->SetParam(CVParamIDGen::GenID(CString(), unit, 32023, index), &number, nullptr);
-        params->SetParam(CVParamIDGen::GenID(L"MPR", unit, 32013, index), point, nullptr);
+        params->SetParam(CVParamIDGen::GenID(L"MPR", unit, corbant::kMPRPlaneCentre, index), point, nullptr);
     }
 }
 
@@ -369,8 +376,8 @@ int CVUIMeasureLine3D::EndDragging(unsigned int flags, POINT* point)
         return ReleaseWhileCreating(*point);
     if (m_status != kSelected)
         return 0;
-    const bool still = !vuimeasureline3d::Differs(m_working[0], m_points[0]) &&
-                       !vuimeasureline3d::Differs(m_working[1], m_points[1]);
+    const bool still =
+        !vuimeasureline3d::Differs(m_working[0], m_points[0]) && !vuimeasureline3d::Differs(m_working[1], m_points[1]);
     if (m_hitCode == kHitSegment && still) {
         m_markedEnd = kHitSegment;
         m_workText = m_text;
@@ -542,9 +549,9 @@ int CVUIMeasureLine3D::StoreRecord(bool fromWindowPoints)
     m_manager->OwnerId(info->ownerIdLow, info->ownerIdHigh);
     const int index = m_manager->ImageIndex();
     int frame = 0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, index), &frame, nullptr) > 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFrameIndex, index), &frame, nullptr) > 0)
         info->frameIndex = frame;
-    params->SetParam(CVParamIDGen::GenID(CString(), 0, 11102, index), info.get(), nullptr);
+    params->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, index), info.get(), nullptr);
     CVParamAnnotate2D::ReleaseElement(info.release());
     return 2;
 }
@@ -578,7 +585,8 @@ int CVUIMeasureLine3D::UpdateImgData(int /*force*/)
     ANNOTATE_INFO info;
     info.id = m_id;
     info.kind = m_type;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11102, m_manager->ImageIndex()), &info, nullptr) <= 0) {
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotate3DElement, m_manager->ImageIndex()), &info,
+                         nullptr) <= 0) {
         CVParamAnnotate2D::ReleaseRecord(&info);
         return 0;
     }

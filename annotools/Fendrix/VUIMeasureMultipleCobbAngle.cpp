@@ -13,6 +13,7 @@
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "ui/User.h"
+#include "api/config/OptionIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +30,7 @@ bool SameXYZ(const Point& a, const Point& b)
 } // namespace vuimeasuremultiplecobbangle
 
 CVUIMeasureMultipleCobbAngle::CVUIMeasureMultipleCobbAngle(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureClinical(manager, id, annotatekind::kMultipleCobb, 0, 12010, true)
+    : CVUIMeasureClinical(manager, id, annotatekind::kMultipleCobb, 0, corbant::kOptionMeasurementAngle, true)
 {
     Reset();
     m_simple = m_manager != nullptr ? m_manager->GetShowSimpleCobbangle() : 0;

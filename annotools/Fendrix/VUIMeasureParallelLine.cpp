@@ -3,6 +3,7 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/DC.h"
@@ -32,7 +33,7 @@ bool InEllipse(int left, int top, int right, int bottom, const POINT& p)
 } // namespace vuimeasureparallelline
 
 CVUIMeasureParallelLine::CVUIMeasureParallelLine(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasurePairedLines(manager, id, annotatekind::kParallelLine, 6, 12008, true)
+    : CVUIMeasurePairedLines(manager, id, annotatekind::kParallelLine, 6, corbant::kOptionMeasurementLine2D, true)
 {
     Reset();
 }
@@ -302,8 +303,9 @@ int CVUIMeasureParallelLine::PressWhileCreating(const POINT& point)
         return 0;
     PlaceParallel(p);
     if (m_caliFlag != 0 && m_manager != nullptr)
-        m_caliFlag = m_manager->GetCaliInfo(CPoint(point.x, point.y), m_unitX, m_unitY, m_scaleX, m_scaleY,
-                                            m_caliRect) != 0 ? 1 : 0;
+        m_caliFlag =
+            m_manager->GetCaliInfo(CPoint(point.x, point.y), m_unitX, m_unitY, m_scaleX, m_scaleY, m_caliRect) != 0 ? 1
+                                                                                                                    : 0;
     return 2;
 }
 
@@ -404,12 +406,14 @@ void CVUIMeasureParallelLine::DragParallel(const POINT& point)
     bool text1 = false;
     bool text2 = false;
     switch (m_hitCode) {
-    case 5: case 9:
+    case 5:
+    case 9:
         SlideEnds(0, 4, p);
         dragged = m_hitCode - 5;
         text2 = true;
         break;
-    case 6: case 10:
+    case 6:
+    case 10:
         SlideEnds(1, 5, p);
         dragged = m_hitCode - 5;
         text1 = text2 = true;
@@ -417,8 +421,8 @@ void CVUIMeasureParallelLine::DragParallel(const POINT& point)
     case 7: {
         const Point foot = ProjectAlongSlope(4, p);
         for (int i = 0; i < 2; ++i)
-            m_working[static_cast<size_t>(i)] =
-                Point(m_working[4 + static_cast<size_t>(i)].x + p.x - foot.x, m_working[4 + static_cast<size_t>(i)].y + p.y - foot.y, 0);
+            m_working[static_cast<size_t>(i)] = Point(m_working[4 + static_cast<size_t>(i)].x + p.x - foot.x,
+                                                      m_working[4 + static_cast<size_t>(i)].y + p.y - foot.y, 0);
         m_working[2] = GetParallelMidPoint(m_working[0], m_working[1]);
         dragged = 2;
         text1 = true;
@@ -427,8 +431,8 @@ void CVUIMeasureParallelLine::DragParallel(const POINT& point)
     case 8: {
         const Point foot = ProjectOnFirstLine(p);
         for (int i = 0; i < 2; ++i)
-            m_working[4 + static_cast<size_t>(i)] =
-                Point(m_working[static_cast<size_t>(i)].x + p.x - foot.x, m_working[static_cast<size_t>(i)].y + p.y - foot.y, 0);
+            m_working[4 + static_cast<size_t>(i)] = Point(m_working[static_cast<size_t>(i)].x + p.x - foot.x,
+                                                          m_working[static_cast<size_t>(i)].y + p.y - foot.y, 0);
         m_working[3] = GetParallelMidPoint(m_working[4], m_working[5]);
         dragged = 3;
         text2 = true;

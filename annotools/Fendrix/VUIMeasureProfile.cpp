@@ -23,6 +23,7 @@
 #include "ui/PopupMenu.h"
 #include "ui/Pen.h"
 #include "ui/User.h"
+#include "api/config/OptionIds.h"
 
 #include <cmath>
 
@@ -38,7 +39,7 @@ bool SamePlace(const Point& a, const Point& b)
 } // namespace vuimeasureprofile
 
 CVUIMeasureProfile::CVUIMeasureProfile(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureTool(manager, id, annotatekind::kProfile, 2, 12014, true)
+    : CVUIMeasureTool(manager, id, annotatekind::kProfile, 2, corbant::kOptionMeasurementHistogram, true)
 {
     m_font.applicable = 0;
     m_textBox.applicable = 0;

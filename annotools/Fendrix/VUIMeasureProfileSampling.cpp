@@ -14,6 +14,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "api/render3d/VRenderer.h"
 #include "api/study/VDataUnit.h"
 #include "ui/Brush.h"
@@ -52,8 +53,8 @@ CString EndText(const Point& p)
 CVDataFrameInfo* FrameAt(CVView* root, int index)
 {
     auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
-    auto* unit = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0))
-                                                         : nullptr;
+    auto* unit =
+        relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
     return unit != nullptr && index >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(index)) : nullptr;
 }
 
@@ -225,12 +226,13 @@ bool CVUIMeasureProfile::SampleSlice(IVParameter* params, int index)
     const int fu = root->GetFUIndex();
     int length = 0;
     int offset = 0;
-    params->GetParam(CVParamIDGen::GenID(L"MPR", fu, 10704, index), &length, nullptr);
-    params->GetParam(CVParamIDGen::GenID(L"MPR", fu, 10713, index), &offset, nullptr);
+    params->GetParam(CVParamIDGen::GenID(L"MPR", fu, corbant::kWindowTableSize, index), &length, nullptr);
+    params->GetParam(CVParamIDGen::GenID(L"MPR", fu, corbant::kWindowZeroIndex, index), &offset, nullptr);
     std::vector<unsigned char> levels;
     if (length > 0) {
         levels.assign(static_cast<size_t>(length), 0);
-        if (params->GetParam(CVParamIDGen::GenID(L"MPR", fu, 10700, index), levels.data(), nullptr) <= 0)
+        if (params->GetParam(CVParamIDGen::GenID(L"MPR", fu, corbant::kWindowTable, index), levels.data(), nullptr) <=
+            0)
             levels.clear();
     }
     CVMatrix4D matrix;

@@ -2,6 +2,7 @@
 
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
@@ -9,7 +10,7 @@
 #include "ui/User.h"
 
 CVUIMeasureRatio::CVUIMeasureRatio(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureClinical(manager, id, annotatekind::kRatio, 4, 12010, false)
+    : CVUIMeasureClinical(manager, id, annotatekind::kRatio, 4, corbant::kOptionMeasurementAngle, false)
 {
     // The region is looked up only where line B starts.
     m_caliFlag = 0;
@@ -25,8 +26,8 @@ std::unique_ptr<CVUIMeasureTool> CVUIMeasureRatio::MakeSibling(int id)
 
 // ---- record exchange ----
 
-ANNOTATE_BASIC* CVUIMeasureRatio::MakeRecord(const std::vector<Point>& points, const Point box[2],
-                                             const CString& text, int status)
+ANNOTATE_BASIC* CVUIMeasureRatio::MakeRecord(const std::vector<Point>& points, const Point box[2], const CString& text,
+                                             int status)
 {
     auto* record = new ANNOTATE_MEASURE_RATIO();
     for (size_t i = 0; i < 4; ++i)
@@ -38,8 +39,7 @@ ANNOTATE_BASIC* CVUIMeasureRatio::MakeRecord(const std::vector<Point>& points, c
     return record;
 }
 
-bool CVUIMeasureRatio::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2],
-                                  CString& text)
+bool CVUIMeasureRatio::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text)
 {
     const auto* ratio = dynamic_cast<const ANNOTATE_MEASURE_RATIO*>(record);
     if (ratio == nullptr)
@@ -247,10 +247,9 @@ int CVUIMeasureRatio::PressWhileCreating(const POINT& point)
         return 0;
     if (m_status == kLineADone && m_manager != nullptr) {
         SetPoints(2, Point(point.x, point.y, 0));
-        m_caliFlag = m_manager->GetCaliInfo(CPoint(point.x, point.y), m_unitX, m_unitY, m_scaleX, m_scaleY,
-                                            m_caliRect) != 0
-                         ? 1
-                         : 0;
+        m_caliFlag =
+            m_manager->GetCaliInfo(CPoint(point.x, point.y), m_unitX, m_unitY, m_scaleX, m_scaleY, m_caliRect) != 0 ? 1
+                                                                                                                    : 0;
     }
     return 2;
 }

@@ -1,6 +1,7 @@
 #include "Fendrix/VUIMeasureSpineBalance.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
@@ -30,7 +31,7 @@ CString Negated(const CString& text)
 } // namespace vuimeasurespinebalance
 
 CVUIMeasureSpineBalance::CVUIMeasureSpineBalance(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureClinical(manager, id, annotatekind::kSpineBalance, 6, 12008, true)
+    : CVUIMeasureClinical(manager, id, annotatekind::kSpineBalance, 6, corbant::kOptionMeasurementLine2D, true)
 {
     for (Point& g : m_geometry)
         g = Point(0, 0, 0);
@@ -166,7 +167,8 @@ int CVUIMeasureSpineBalance::HitTest(POINT* point)
         static_cast<int>(a.y) - 1 <= point->y && point->y <= static_cast<int>(b.y) + 1)
         return kHitHorizontal;
     for (int line = 0; line < 3; ++line)
-        if (HitTestLine(*point, m_points[static_cast<size_t>(2 * line)], m_points[static_cast<size_t>(2 * line + 1)]) != 0)
+        if (HitTestLine(*point, m_points[static_cast<size_t>(2 * line)], m_points[static_cast<size_t>(2 * line + 1)]) !=
+            0)
             return kHitLine1 + line;
     return 0;
 }
@@ -192,10 +194,9 @@ int CVUIMeasureSpineBalance::PressWhileCreating(const POINT& point)
     // The first press of lines 2 and 3 starts them; the second presses of a line only end it.
     if (m_status == kCreating + 2 || m_status == kCreating + 4) {
         SetFrom(m_status - kCreating, Point(point.x, point.y, 0));
-        m_caliFlag = m_manager->GetCaliInfo(CPoint(point.x, point.y), m_unitX, m_unitY, m_scaleX, m_scaleY,
-                                            m_caliRect) != 0
-                         ? 1
-                         : 0;
+        m_caliFlag =
+            m_manager->GetCaliInfo(CPoint(point.x, point.y), m_unitX, m_unitY, m_scaleX, m_scaleY, m_caliRect) != 0 ? 1
+                                                                                                                    : 0;
     }
     return m_status <= kLastPoint ? 2 : 0;
 }
@@ -353,7 +354,8 @@ void CVUIMeasureSpineBalance::DrawByStatus(CDC* dc)
             DrawTextBox(dc);
         if (m_status == kDone && m_hitCode != 0 && m_manager != nullptr) {
             for (size_t i = 2; i < 6; ++i)
-                m_manager->DrawCircle(dc, m_points[i], static_cast<int>(m_ratio * 2), static_cast<COLORREF>(m_line.colour));
+                m_manager->DrawCircle(dc, m_points[i], static_cast<int>(m_ratio * 2),
+                                      static_cast<COLORREF>(m_line.colour));
         } else if (m_status == kSelected) {
             if (m_hitCode != 0)
                 DrawHandles(dc, 0, 6);

@@ -25,6 +25,8 @@
 #include "ui/SelectedObject.h"
 #include "ui/User.h"
 #include "ui/WinUserConst.h"
+#include "api/config/OptionIds.h"
+#include "api/framework/Param2DIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,15 +48,15 @@ int StepOf(double from, double to)
 CVDataFrameInfo* FrameAt(CVView* root, int index)
 {
     auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
-    auto* unit = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0))
-                                                         : nullptr;
+    auto* unit =
+        relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
     return unit != nullptr && index >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(index)) : nullptr;
 }
 
 } // namespace vuimeasuretable
 
 CVUIMeasureTable::CVUIMeasureTable(CVUIAnnotateManager* manager, int id)
-    : CVUIMeasureTool(manager, id, annotatekind::kTable, 1, 12015, false)
+    : CVUIMeasureTool(manager, id, annotatekind::kTable, 1, corbant::kOptionMeasurementTable, false)
 {
     m_fill.applicable = 0;
     m_font.applicable = 0;
@@ -80,8 +82,7 @@ ANNOTATE_BASIC* CVUIMeasureTable::MakeRecord(const std::vector<Point>& points, c
     return record;
 }
 
-bool CVUIMeasureTable::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2],
-                                  CString& text)
+bool CVUIMeasureTable::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2], CString& text)
 {
     const auto* table = dynamic_cast<const ANNOTATE_MEASURE_TABLE*>(record);
     if (table == nullptr)
@@ -137,10 +138,12 @@ void CVUIMeasureTable::UpdateTableSize()
     if (params == nullptr)
         return;
     int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), 10419, -1), &base, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), corbant::kView2DFirstImage, -1), &base,
+                     nullptr);
     const int index = base + m_manager->GetParent()->GetComponentID();
     double zoom = 1.0;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 10101, index), &zoom, nullptr) <= 0 || !(zoom > 0))
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DZoom, index), &zoom, nullptr) <= 0 ||
+        !(zoom > 0))
         zoom = 1.0;
     m_side = CellCount(m_ratio) * zoom;
 }
@@ -315,9 +318,8 @@ int CVUIMeasureTable::Update(CVSubject* /*subject*/, std::uint64_t packedId)
 
 // ---- the table ----
 
-CVUIMeasureTable::Grid CVUIMeasureTable::SampleGrid(const CVROIStatistics::Pixels& pixels, const Point& from,
-                                                    int stepX, int stepY, int n, bool rescale, double slope,
-                                                    double intercept)
+CVUIMeasureTable::Grid CVUIMeasureTable::SampleGrid(const CVROIStatistics::Pixels& pixels, const Point& from, int stepX,
+                                                    int stepY, int n, bool rescale, double slope, double intercept)
 {
     Grid grid;
     grid.n = std::max(0, n);
@@ -380,9 +382,10 @@ bool CVUIMeasureTable::SampleSlice(IVParameter* params, const CString& unit, int
     pixels.data = slice;
     pixels.width = size.cx;
     pixels.height = size.cy;
-    m_from = POINT{static_cast<LONG>(std::floor(std::min(a.x, b.x))), static_cast<LONG>(std::floor(std::min(a.y, b.y)))};
-    m_grid = SampleGrid(pixels, Point(std::min(a.x, b.x), std::min(a.y, b.y), 0), 1, 1, CellCount(m_ratio), false,
-                        1.0, 0.0);
+    m_from =
+        POINT{static_cast<LONG>(std::floor(std::min(a.x, b.x))), static_cast<LONG>(std::floor(std::min(a.y, b.y)))};
+    m_grid =
+        SampleGrid(pixels, Point(std::min(a.x, b.x), std::min(a.y, b.y), 0), 1, 1, CellCount(m_ratio), false, 1.0, 0.0);
     return true;
 }
 
@@ -410,8 +413,8 @@ bool CVUIMeasureTable::ShowTable()
     }
     if (!sampled)
         return false;
-    ZeltoTraceEx(L"[CVUIMeasureTable] %d x %d from (%d, %d): min %d, max %d\n", m_grid.n, m_grid.n, m_from.x,
-                 m_from.y, m_grid.minimum, m_grid.maximum);
+    ZeltoTraceEx(L"[CVUIMeasureTable] %d x %d from (%d, %d): min %d, max %d\n", m_grid.n, m_grid.n, m_from.x, m_from.y,
+                 m_grid.minimum, m_grid.maximum);
     for (int r = 0; r < m_grid.n; ++r) {
         CString row;
         for (int i = 0; i < m_grid.n; ++i) {

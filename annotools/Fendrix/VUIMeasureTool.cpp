@@ -4,6 +4,7 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/config/OptionIds.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VMeasureCalculator.h"
@@ -91,9 +92,9 @@ CVUIMeasureTool::CVUIMeasureTool(CVUIAnnotateManager* manager, int id, int kind,
     m_textBox.applicable = 1;
     m_textBox.boxShown = 0;
     Reset();
-    ReadOption(12020, &m_textBox);
+    ReadOption(corbant::kOptionMeasurementBox, &m_textBox);
     ReadOption(lineOption, &m_line);
-    ReadOption(12016, &m_font);
+    ReadOption(corbant::kOptionMeasurementText, &m_font);
     if (calibrated && m_manager != nullptr)
         m_caliFlag = m_manager->InitializeUSCalibration();
     m_ratio = m_manager != nullptr ? m_manager->GetMoniterRatio() : 1.0F;
@@ -653,8 +654,8 @@ void CVUIMeasureTool::PlaceTextBox(const Point& p, const Point& q, bool keeping)
         m_workBox[1] = Offset(m_workBox[0], working.cx, working.cy);
         return;
     }
-    const CSize size = keeping ? TextSize(m_workText, vuimeasuretool::kDrawSample)
-                               : TextSize(m_text, vuimeasuretool::kPlaceSample);
+    const CSize size =
+        keeping ? TextSize(m_workText, vuimeasuretool::kDrawSample) : TextSize(m_text, vuimeasuretool::kPlaceSample);
     const int cx = static_cast<int>(size.cx);
     const int cy = static_cast<int>(size.cy);
     const CRect view = ViewRect();

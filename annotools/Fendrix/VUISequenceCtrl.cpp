@@ -3,7 +3,9 @@
 #include "Fendrix/FendrixEntry.h"
 #include "api/config/DemographicFontInfo.h"
 #include "api/config/VProperties.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
@@ -135,7 +137,7 @@ int CVUISequenceCtrl::Update(CVSubject* /*subject*/, std::uint64_t packedId)
     if (params == nullptr)
         return 0;
     int first = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &first, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &first, nullptr);
     // Only the refresh of this view's own cell reads the sequences again.
     if (CVParamIDGen::FetchParamIndex(packedId) == first + view->GetComponentID())
         Reset();
@@ -191,13 +193,13 @@ void CVUISequenceCtrl::ChangeDataSequence(int index)
     if (display == nullptr || data == nullptr || data->GetBaseStudy() == nullptr)
         return;
     int position = -1;
-    unit->GetValue(5526, &position, nullptr);
+    unit->GetValue(corbant::kUnitFirstImage, &position, nullptr);
     CString newUID = index >= 0 && index < data->GetSequenceCount() ? data->GetSequenceUID(index) : CString();
     const CString oldUID = data->GetSequenceUID();
     const CSize rowsColumns = view->GetViewLayout();
     const int cells = rowsColumns.cx * rowsColumns.cy;
-    const UINT command = data->GetVolumeSeriesInfo() != nullptr ? corbant::kLayoutShowSequence
-                                                                : corbant::kLayoutShowSequenceOnly;
+    const UINT command =
+        data->GetVolumeSeriesInfo() != nullptr ? corbant::kLayoutShowSequence : corbant::kLayoutShowSequenceOnly;
     position = PositionInSequence(newUID, position, cells);
     if (index != m_current) {
         m_current = index;
@@ -207,8 +209,8 @@ void CVUISequenceCtrl::ChangeDataSequence(int index)
         return;
     }
     // The current box again: the other mode's sequence that holds the shown image.
-    CVDataFrameInfo* frame = position >= 0 ? data->GetFrameInfo(static_cast<unsigned int>(view->GetComponentID() + position))
-                                           : nullptr;
+    CVDataFrameInfo* frame =
+        position >= 0 ? data->GetFrameInfo(static_cast<unsigned int>(view->GetComponentID() + position)) : nullptr;
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     if (instance == nullptr)
         return;
@@ -342,20 +344,24 @@ void CVUISequenceCtrl::DrawSeqText(CDC* dc, int index, const CString& label, con
         // The current box is a hexagon pointing up and down, outlined in black one pixel out.
         const int f = (rect.bottom - rect.top) / 4;
         const int mid = (rect.left + rect.right) / 2;
-        const POINT inner[] = {{mid, rect.top - f}, {rect.right, rect.top}, {rect.right, rect.bottom},
+        const POINT inner[] = {{mid, rect.top - f},    {rect.right, rect.top},   {rect.right, rect.bottom},
                                {mid, rect.bottom + f}, {rect.left, rect.bottom}, {rect.left, rect.top},
                                {mid, rect.top - f}};
         dc->Polyline(inner, 7);
         CPen black(PS_SOLID, 1, RGB(0, 0, 0));
         dc->SelectObject(&black);
-        const POINT outer[] = {{mid, rect.top - 1 - f}, {rect.right + 1, rect.top - 1}, {rect.right + 1, rect.bottom + 1},
-                               {mid, rect.bottom + 1 + f}, {rect.left - 1, rect.bottom + 1}, {rect.left - 1, rect.top - 1},
-                               {mid, rect.top - 1 - f}};
+        const POINT outer[] = {
+            {mid, rect.top - 1 - f},    {rect.right + 1, rect.top - 1},   {rect.right + 1, rect.bottom + 1},
+            {mid, rect.bottom + 1 + f}, {rect.left - 1, rect.bottom + 1}, {rect.left - 1, rect.top - 1},
+            {mid, rect.top - 1 - f}};
         dc->Polyline(outer, 7);
         dc->SelectObject(&pen);
     } else {
-        const POINT frame[] = {{rect.left, rect.top}, {rect.right, rect.top}, {rect.right, rect.bottom},
-                               {rect.left, rect.bottom}, {rect.left, rect.top}};
+        const POINT frame[] = {{rect.left, rect.top},
+                               {rect.right, rect.top},
+                               {rect.right, rect.bottom},
+                               {rect.left, rect.bottom},
+                               {rect.left, rect.top}};
         dc->Polyline(frame, 5);
     }
     dc->SetBkMode(TRANSPARENT);

@@ -31,6 +31,8 @@
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
 #include "ui/User.h"
+#include "api/annotation/AnnotationParamIds.h"
+#include "api/framework/Param2DIds.h"
 
 #include <cmath>
 #include <memory>
@@ -153,7 +155,7 @@ int CVUISpineLabel::GetParameterEnvironmentVariables(CString& unit, int& unitInd
     view->GetFUName(unit);
     unitIndex = view->GetFUIndex();
     int first = 0;
-    param->GetParam(CVParamIDGen::GenID(unit, unitIndex, 10419, -1), &first, nullptr);
+    param->GetParam(CVParamIDGen::GenID(unit, unitIndex, corbant::kView2DFirstImage, -1), &first, nullptr);
     imageIndex = first + (GetParent() != nullptr ? GetParent()->GetComponentID() : 0);
     return 2;
 }
@@ -235,7 +237,7 @@ CVVect4D CVUISpineLabel::GetPCSPt(const CVPoint2D<double>& view)
         return CVVect4D(-1, -1, -1, -1);
     double in[3] = {view.x, view.y, 0};
     double out[3] = {0, 0, 0};
-    if (param->GetParam(CVParamIDGen::GenID(unit, unitIndex, 11114, image), out, in) <= 0)
+    if (param->GetParam(CVParamIDGen::GenID(unit, unitIndex, corbant::kImage2DViewToImage, image), out, in) <= 0)
         return CVVect4D(-1, -1, -1, -1);
     const CVPoint3D<double> o = frame->Get3DPosition();
     return ImageToPatient(CVPoint2D<double>{out[0], out[1]}, CVVect4D(o.x, o.y, o.z), frame->GetOrientationX(),
@@ -256,7 +258,7 @@ CVPoint2D<double> CVUISpineLabel::GetImagePt(const CVVect4D& patient)
                                                frame->GetOrientationY(), frame->GetPixelSpace());
     double in[3] = {i.x, i.y, 0};
     double out[3] = {0, 0, 0};
-    if (param->GetParam(CVParamIDGen::GenID(unit, unitIndex, 11115, image), out, in) <= 0)
+    if (param->GetParam(CVParamIDGen::GenID(unit, unitIndex, corbant::kImage2DImageToView, image), out, in) <= 0)
         return CVPoint2D<double>{-1, -1};
     return CVPoint2D<double>{out[0], out[1]};
 }
@@ -277,8 +279,8 @@ int CVUISpineLabel::IsValidToolState()
 {
     CVView* view = RootView();
     auto* states = static_cast<CVStateVariablesManager*>(GetViewerObjectUI1(corbant::kViewerStateVariablesManager));
-    CVStateVariables* group = view != nullptr && states != nullptr ? states->GetStateVariable(view->GetStateName())
-                                                                     : nullptr;
+    CVStateVariables* group =
+        view != nullptr && states != nullptr ? states->GetStateVariable(view->GetStateName()) : nullptr;
     if (group == nullptr)
         return 0;
     unsigned int groupId = 0;
@@ -293,7 +295,7 @@ int CVUISpineLabel::IsValidToolState()
     if (GetParameterEnvironmentVariables(unit, unitIndex, image, param) == 0)
         return 0;
     int slice = -1;
-    param->GetParam(CVParamIDGen::GenID(L"2D", unitIndex, 10405, image), &slice, nullptr);
+    param->GetParam(CVParamIDGen::GenID(L"2D", unitIndex, corbant::kImage2DSliceIndex, image), &slice, nullptr);
     return slice != -1 ? 2 : 0;
 }
 
@@ -462,7 +464,8 @@ int CVUISpineLabel::EndDragging(unsigned int flags, POINT* point)
         int image = 0;
         IVParameter* param = nullptr;
         if (GetParameterEnvironmentVariables(unit, unitIndex, image, param) == 2 && unit == L"2D")
-            param->SetParam(CVParamIDGen::GenID(CString(), unitIndex, 11138, image), nullptr, nullptr);
+            param->SetParam(CVParamIDGen::GenID(CString(), unitIndex, corbant::kAnnotateWriteBack, image), nullptr,
+                            nullptr);
         result = 2;
     } else if ((flags & MK_RBUTTON) != 0 && m_mode == kMenuPressed) {
         ShowContextMenu(CPoint(point->x, point->y));

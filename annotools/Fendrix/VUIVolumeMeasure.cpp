@@ -9,6 +9,7 @@
 #include "api/config/VProperties.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -152,7 +153,7 @@ IVParameter* CVUIVolumeMeasure::Parameters(int& imageIndex)
     CString unit;
     root->GetFUName(unit);
     int first = 0;
-    params->GetParam(CVParamIDGen::GenID(unit, root->GetFUIndex(), 10419, -1), &first, nullptr);
+    params->GetParam(CVParamIDGen::GenID(unit, root->GetFUIndex(), corbant::kView2DFirstImage, -1), &first, nullptr);
     // The cell the tool sits in (its parent) counts from the view's first shown image.
     imageIndex = first + (GetParent() != nullptr ? GetParent()->GetComponentID() : 0);
     return params;
@@ -252,7 +253,7 @@ int CVUIVolumeMeasure::IsEnableFromProperty()
     if (params == nullptr)
         return 0;
     int shown = 1;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 31082, -1), &shown, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DShowAnnotation, -1), &shown, nullptr);
     return shown;
 }
 
@@ -297,8 +298,8 @@ int CVUIVolumeMeasure::InitializeUSCalibration()
     IVParameter* params = Parameters(index);
     IVRelationManager* relations = vuivolumemeasure::Relations();
     CVView* root = RootView();
-    auto* unit = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0))
-                                                         : nullptr;
+    auto* unit =
+        relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
     if (params == nullptr || unit == nullptr || index < 0)
         return 0;
     CVDataInstanceInfo* instance = CVROICellData(root, index).Instance();
@@ -309,8 +310,7 @@ int CVUIVolumeMeasure::InitializeUSCalibration()
         return 0;
     if (instance == nullptr || instance->GetRegionCalCount() == 0)
         return 0;
-    m_regions = std::make_unique<CVRegionCalManager>(
-        [this](const CVPoint3D<double>& point) { return VP2IP(point); });
+    m_regions = std::make_unique<CVRegionCalManager>([this](const CVPoint3D<double>& point) { return VP2IP(point); });
     for (int i = 0; i < instance->GetRegionCalCount(); ++i)
         if (const _REGION_CALIBRATION* record = instance->GetRegionCalInfo(i))
             m_regions->Add(*record);
@@ -349,10 +349,14 @@ double CVUIVolumeMeasure::CalculateVolumeValue(const _VOLUME_MEASURE& record, in
     const double h = record.height.value;
     const double w = record.width.value;
     switch (mode) {
-    case 0: return l * h * w * 0.52;
-    case 1: return l * w * w * 0.52;
-    case 2: return l * h * w * 0.71;
-    default: return 0.0;
+    case 0:
+        return l * h * w * 0.52;
+    case 1:
+        return l * w * w * 0.52;
+    case 2:
+        return l * h * w * 0.71;
+    default:
+        return 0.0;
     }
 }
 
@@ -461,8 +465,8 @@ void CVUIVolumeMeasure::UpdateMeasureValue(int line, int mode, bool& measured)
     m_values[3] = CalculateVolumeValue(record, mode);
     manager->SetVolumeValueToDlg(m_values[3], 3);
     const bool fromW = st == 11 || st == 18;
-    m_textAnchor = fromW ? CVPoint3D<double>(m_viewPoints[kWEnd].x, m_viewPoints[kWEnd].y, 0)
-                         : VP2IP(record.volume.points[0]);
+    m_textAnchor =
+        fromW ? CVPoint3D<double>(m_viewPoints[kWEnd].x, m_viewPoints[kWEnd].y, 0) : VP2IP(record.volume.points[0]);
     m_textWork = m_textAnchor;
     m_textImage = IP2VP(m_textAnchor);
     if (fromW) {
@@ -542,9 +546,8 @@ void CVUIVolumeMeasure::SaveXML()
                  : IXMLDOMNodePtr();
     if (!volume)
         return;
-    const std::pair<LPCWSTR, CString> texts[] = {{L"Line", FormatLineSetting(m_line)},
-                                                 {L"Font", FormatFontSetting(m_font)},
-                                                 {L"Box", FormatBoxSetting(m_box)}};
+    const std::pair<LPCWSTR, CString> texts[] = {
+        {L"Line", FormatLineSetting(m_line)}, {L"Font", FormatFontSetting(m_font)}, {L"Box", FormatBoxSetting(m_box)}};
     for (const auto& [name, text] : texts) {
         if (SelectSingleNode(volume, name))
             SetNodeTextByXPath(volume, name, text, FALSE);

@@ -18,6 +18,7 @@
 #include "Wendril/EXResMngr.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "base/PtrArray.h"
+#include "api/config/OptionIds.h"
 
 #include <algorithm>
 #include <memory>
@@ -84,59 +85,98 @@ ANNOTATE_BASIC* CopyRecord(int kind, const ANNOTATE_BASIC* s, ANNOTATE_BASIC* t,
 {
     using namespace annotatekind;
     switch (kind) {
-    case kTextBox: return CopyPlain<ANNOTATE_ANNOTATION>(s, t, create);
-    case kMemo: return CopyPlain<ANNOTATE_MEMO>(s, t, create);
-    case kMarking: return CopyPlain<ANNOTATE_MARKING>(s, t, create);
-    case kArrow: case kStraightArrow: case kLine: case kProfile:
+    case kTextBox:
+        return CopyPlain<ANNOTATE_ANNOTATION>(s, t, create);
+    case kMemo:
+        return CopyPlain<ANNOTATE_MEMO>(s, t, create);
+    case kMarking:
+        return CopyPlain<ANNOTATE_MARKING>(s, t, create);
+    case kArrow:
+    case kStraightArrow:
+    case kLine:
+    case kProfile:
         // One copy for the two-point kinds: points and status.
         if (kind == kLine)
             return CopyPlain<ANNOTATE_ANNOTATION_LINE>(s, t, create);
         if (kind == kProfile)
             return CopyPlain<ANNOTATE_MEASURE_PROFILE>(s, t, create);
         return CopyPlain<ANNOTATE_ANNOTATION_ARROW>(s, t, create);
-    case kMeasureLine: case kMeasureLine2: {
+    case kMeasureLine:
+    case kMeasureLine2: {
         auto* to = static_cast<ANNOTATE_MEASURE_LINE*>(CopyPlain<ANNOTATE_MEASURE_LINE>(s, t, create));
         to->furtherValue = 0;
         return to;
     }
-    case kAngle: return CopyPlain<ANNOTATE_MEASURE_ANGLE>(s, t, create);
-    case kCurve: return CopyMeasureCurve(s, t, create, deep);
-    case kAreaRectangle: return CopyPlain<ANNOTATE_MEASURE_AREA_RECTANGLE>(s, t, create);
-    case kAreaEllipse: return CopyPlain<ANNOTATE_MEASURE_AREA_ELLIPSE>(s, t, create);
-    case kAreaFreehand: return CopyPlain<ANNOTATE_MEASURE_AREA_FREEHAND>(s, t, create);
-    case kTextObject: return CopyTextObject(s, t, create);
-    case kCobb: return CopyPlain<ANNOTATE_MEASURE_COBB_ANGLE>(s, t, create);
-    case kSpineCobb: return CopyPlain<ANNOTATE_MEASURE_SPINE_COBB_ANGLE>(s, t, create);
-    case kPelvicIncidence: return CopyPlain<ANNOTATE_MEASURE_SPINE_PELVIC_INCIDENCE_ANGLE>(s, t, create);
-    case kCenterLine: return CopyPlain<ANNOTATE_MEASURE_CENTER_LINE>(s, t, create);
-    case kLimbLD: return CopyPlain<ANNOTATE_MEASURE_LIMB_LD>(s, t, create);
-    case kParallelLine: return CopyPlain<ANNOTATE_MEASURE_PARALLEL_LINE>(s, t, create);
-    case kAcetabular: return CopyPlain<ANNOTATE_MEASURE_ACETABULAR_ANGLE>(s, t, create);
-    case kCTRatio: return CopyPlain<ANNOTATE_MEASURE_CT_RATIO>(s, t, create);
-    case kCTRatio2: return CopyPlain<ANNOTATE_MEASURE_CT_RATIO2>(s, t, create);
-    case kRatio: return CopyPlain<ANNOTATE_MEASURE_RATIO>(s, t, create);
-    case kCenterLineAngle: return CopyPlain<ANNOTATE_MEASURE_CENTER_LINE_ANGLE>(s, t, create);
-    case kSpineBalance: return CopyPlain<ANNOTATE_MEASURE_SPINE_BALANCE>(s, t, create);
-    case kMultipleCobb: return CopyPlain<ANNOTATE_MEASURE_MULTIPLE_COBB_ANGLE>(s, t, create);
-    case kMultipleCircle: return CopyPlain<ANNOTATE_MULTIPLE_CIRCLE>(s, t, create);
-    case kAnnotationCurve: return CopyPlain<ANNOTATE_ANNOTATION_CURVE>(s, t, create);
-    case kAreaCircle: return CopyPlain<ANNOTATE_MEASURE_AREA_CIRCLE>(s, t, create);
-    case kTable: return CopyPlain<ANNOTATE_MEASURE_TABLE>(s, t, create);
-    default: return nullptr;
+    case kAngle:
+        return CopyPlain<ANNOTATE_MEASURE_ANGLE>(s, t, create);
+    case kCurve:
+        return CopyMeasureCurve(s, t, create, deep);
+    case kAreaRectangle:
+        return CopyPlain<ANNOTATE_MEASURE_AREA_RECTANGLE>(s, t, create);
+    case kAreaEllipse:
+        return CopyPlain<ANNOTATE_MEASURE_AREA_ELLIPSE>(s, t, create);
+    case kAreaFreehand:
+        return CopyPlain<ANNOTATE_MEASURE_AREA_FREEHAND>(s, t, create);
+    case kTextObject:
+        return CopyTextObject(s, t, create);
+    case kCobb:
+        return CopyPlain<ANNOTATE_MEASURE_COBB_ANGLE>(s, t, create);
+    case kSpineCobb:
+        return CopyPlain<ANNOTATE_MEASURE_SPINE_COBB_ANGLE>(s, t, create);
+    case kPelvicIncidence:
+        return CopyPlain<ANNOTATE_MEASURE_SPINE_PELVIC_INCIDENCE_ANGLE>(s, t, create);
+    case kCenterLine:
+        return CopyPlain<ANNOTATE_MEASURE_CENTER_LINE>(s, t, create);
+    case kLimbLD:
+        return CopyPlain<ANNOTATE_MEASURE_LIMB_LD>(s, t, create);
+    case kParallelLine:
+        return CopyPlain<ANNOTATE_MEASURE_PARALLEL_LINE>(s, t, create);
+    case kAcetabular:
+        return CopyPlain<ANNOTATE_MEASURE_ACETABULAR_ANGLE>(s, t, create);
+    case kCTRatio:
+        return CopyPlain<ANNOTATE_MEASURE_CT_RATIO>(s, t, create);
+    case kCTRatio2:
+        return CopyPlain<ANNOTATE_MEASURE_CT_RATIO2>(s, t, create);
+    case kRatio:
+        return CopyPlain<ANNOTATE_MEASURE_RATIO>(s, t, create);
+    case kCenterLineAngle:
+        return CopyPlain<ANNOTATE_MEASURE_CENTER_LINE_ANGLE>(s, t, create);
+    case kSpineBalance:
+        return CopyPlain<ANNOTATE_MEASURE_SPINE_BALANCE>(s, t, create);
+    case kMultipleCobb:
+        return CopyPlain<ANNOTATE_MEASURE_MULTIPLE_COBB_ANGLE>(s, t, create);
+    case kMultipleCircle:
+        return CopyPlain<ANNOTATE_MULTIPLE_CIRCLE>(s, t, create);
+    case kAnnotationCurve:
+        return CopyPlain<ANNOTATE_ANNOTATION_CURVE>(s, t, create);
+    case kAreaCircle:
+        return CopyPlain<ANNOTATE_MEASURE_AREA_CIRCLE>(s, t, create);
+    case kTable:
+        return CopyPlain<ANNOTATE_MEASURE_TABLE>(s, t, create);
+    default:
+        return nullptr;
     }
 }
 
 ANNOTATE_BASIC* CopyShape(int type, const ANNOTATE_BASIC* s, ANNOTATE_BASIC* t, bool create)
 {
     switch (type) {
-    case 1: return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_POINT>(s, t, create);
-    case 2: return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_POLYLINE>(s, t, create);
-    case 3: return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_INTERPOLATED>(s, t, create);
-    case 4: return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_CIRCLE>(s, t, create);
-    case 5: return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_ELLIPSE>(s, t, create);
-    case 6: return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_RECTANGLE>(s, t, create);
-    case 7: return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_FREEHAND>(s, t, create);
-    default: return nullptr;
+    case 1:
+        return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_POINT>(s, t, create);
+    case 2:
+        return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_POLYLINE>(s, t, create);
+    case 3:
+        return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_INTERPOLATED>(s, t, create);
+    case 4:
+        return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_CIRCLE>(s, t, create);
+    case 5:
+        return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_ELLIPSE>(s, t, create);
+    case 6:
+        return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_RECTANGLE>(s, t, create);
+    case 7:
+        return CopyPlain<ANNOTATE_GRAPHIC_OBJECT_FREEHAND>(s, t, create);
+    default:
+        return nullptr;
     }
 }
 
@@ -220,14 +260,14 @@ int CVParamAnnotate2D::AssignAnnotateInfo(const ANNOTATE_INFO* source, ANNOTATE_
     if (createRecord == 0 && target->record == nullptr)
         return 0;
     if (source->kind == annotatekind::kGraphic) {
-        auto* graphic = createRecord != 0 ? new ANNOTATE_GRAPHIC_OBJECT
-                                          : static_cast<ANNOTATE_GRAPHIC_OBJECT*>(target->record);
+        auto* graphic =
+            createRecord != 0 ? new ANNOTATE_GRAPHIC_OBJECT : static_cast<ANNOTATE_GRAPHIC_OBJECT*>(target->record);
         AssignGraphicObjInfo(static_cast<const ANNOTATE_GRAPHIC_OBJECT*>(source->record), graphic, createRecord);
         target->record = graphic;
     } else {
-        ANNOTATE_BASIC* record = vparamannotate2d::CopyRecord(source->kind, source->record,
-                                                              createRecord != 0 ? nullptr : target->record,
-                                                              createRecord != 0, deepCopy != 0);
+        ANNOTATE_BASIC* record =
+            vparamannotate2d::CopyRecord(source->kind, source->record, createRecord != 0 ? nullptr : target->record,
+                                         createRecord != 0, deepCopy != 0);
         if (record == nullptr)
             return 0;
         target->record = record;
@@ -328,7 +368,8 @@ int CVParamAnnotate2D::GetParam(std::uint64_t id, void* value, void* extra)
     switch (param) {
     case corbant::kAnnotate2DElement: {
         auto* asked = static_cast<ANNOTATE_INFO*>(value);
-        const ANNOTATE_INFO* found = FindElement(asked->id, asked->kind, frame, Option(12029) != 0);
+        const ANNOTATE_INFO* found =
+            FindElement(asked->id, asked->kind, frame, Option(corbant::kOptionShowAllAnnotations) != 0);
         return found != nullptr ? vparamannotate2d::CopyOut(found, asked, 1) : 0;
     }
     case corbant::kAnnotate2DLastId:
@@ -340,7 +381,7 @@ int CVParamAnnotate2D::GetParam(std::uint64_t id, void* value, void* extra)
     case corbant::kAnnotate2DElementAt: {
         auto* out = static_cast<ANNOTATE_INFO*>(value);
         const ANNOTATE_INFO* element = GetAt(out->id);
-        if (element == nullptr || (element->frameIndex != frame && Option(12029) == 0))
+        if (element == nullptr || (element->frameIndex != frame && Option(corbant::kOptionShowAllAnnotations) == 0))
             return 0;
         return vparamannotate2d::CopyOut(element, out, 0);
     }
@@ -367,11 +408,12 @@ int CVParamAnnotate2D::SetParam(std::uint64_t id, void* value, void* extra)
             if (given == nullptr || AssignAnnotateInfo(given, copy.get(), 1, 1) != 2)
                 return 0;
             m_lastId = given->id;
-            const auto it = given->id == -1
-                                ? m_elements.end()
-                                : std::find_if(m_elements.begin(), m_elements.end(), [&](const OwnedAnnotateElement& e) {
-                                      return e->id == given->id && e->frameIndex == given->frameIndex;
-                                  });
+            const auto it =
+                given->id == -1
+                    ? m_elements.end()
+                    : std::find_if(m_elements.begin(), m_elements.end(), [&](const OwnedAnnotateElement& e) {
+                          return e->id == given->id && e->frameIndex == given->frameIndex;
+                      });
             if (it != m_elements.end()) {
                 *it = std::move(copy);
             } else {
@@ -405,9 +447,13 @@ int CVParamAnnotate2D::SetParam(std::uint64_t id, void* value, void* extra)
                     m_prepared = true;
             return 0;
         }
-        case corbant::kAnnotateDeleteSelected: case corbant::kAnnotateCopy: case corbant::kAnnotateResync:
-        case corbant::kAnnotateProperties: case corbant::kAnnotateImageMarker:
-        case corbant::kAnnotateShowCurve: case corbant::kAnnotateExportCSV:
+        case corbant::kAnnotateDeleteSelected:
+        case corbant::kAnnotateCopy:
+        case corbant::kAnnotateResync:
+        case corbant::kAnnotateProperties:
+        case corbant::kAnnotateImageMarker:
+        case corbant::kAnnotateShowCurve:
+        case corbant::kAnnotateExportCSV:
         case corbant::kAnnotateAreaMenuFirst:
             break;
         default:
@@ -468,7 +514,7 @@ int CVParamAnnotate2D::UpdatePSToData(CVDataInstanceInfo* instance, CVDataFrameI
 {
     if (instance == nullptr)
         return 0;
-    const int burning = Option(12023);
+    const int burning = Option(corbant::kOptionSaveAnnotationText);
     const int current = GetMultiFrameIndex();
     const int perFrame = IsMultiAnnoMode(instance);
     std::lock_guard<CVParamAnnotate2D> lock(*this);

@@ -3,6 +3,7 @@
 #include "api/annotation/VParamAnnotate2D.h"
 
 #include "api/annotation/AnnotationGSPSParts.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
 
@@ -153,8 +154,8 @@ int CVParamAnnotate2D::ConvertMeasureAngleParamToGSPS(const ANNOTATE_MEASURE_ANG
     text.bBoundingBox = 1;
     text.boxTopLeft = {r->p[3].x, r->p[3].y};
     text.boxBottomRight = {r->p[4].x, r->p[4].y};
-    out.AddGraphic(GSPS_GRAPHIC_POLYLINE, {{r->p[0].x, r->p[0].y}, {r->p[1].x, r->p[1].y}, {r->p[0].x, r->p[0].y},
-                                           {r->p[2].x, r->p[2].y}});
+    out.AddGraphic(GSPS_GRAPHIC_POLYLINE,
+                   {{r->p[0].x, r->p[0].y}, {r->p[1].x, r->p[1].y}, {r->p[0].x, r->p[0].y}, {r->p[2].x, r->p[2].y}});
     const double factor = CalcZoomFactor();
     return AddHead(out, r->p[1], r->p[0], factor, m_zoomRatio) && AddHead(out, r->p[2], r->p[0], factor, m_zoomRatio)
                ? 2
@@ -188,8 +189,8 @@ int CVParamAnnotate2D::ConvertMeasureRectParamToGSPS(const ANNOTATE_MEASURE_AREA
                                                      CVAnnotationGSPSParts& out)
 {
     out.AddValueLabel(r->p2, r->p2, r->text);
-    const AnnotatePoint corners[] = {{r->c0.x, r->c0.y, 0}, {r->c1.x, r->c0.y, 0}, {r->c1.x, r->c1.y, 0},
-                                     {r->c0.x, r->c1.y, 0}};
+    const AnnotatePoint corners[] = {
+        {r->c0.x, r->c0.y, 0}, {r->c1.x, r->c0.y, 0}, {r->c1.x, r->c1.y, 0}, {r->c0.x, r->c1.y, 0}};
     for (int i = 0; i < 4; ++i)
         out.AddLine(corners[i], corners[(i + 1) % 4]);
     return 2;
@@ -257,7 +258,8 @@ int CVParamAnnotate2D::ConvertGraphicObjParamToGSPS(const ANNOTATE_GRAPHIC_OBJEC
     }
     case 3:
         type = GSPS_GRAPHIC_INTERPOLATED;
-        points = vparamannotate2dgsps::CurvePointsOf(static_cast<const ANNOTATE_GRAPHIC_OBJECT_INTERPOLATED*>(shape)->curve);
+        points =
+            vparamannotate2dgsps::CurvePointsOf(static_cast<const ANNOTATE_GRAPHIC_OBJECT_INTERPOLATED*>(shape)->curve);
         break;
     case 4: {
         const auto* circle = static_cast<const ANNOTATE_GRAPHIC_OBJECT_CIRCLE*>(shape);
@@ -343,7 +345,8 @@ int CVParamAnnotate2D::ConvertMeasureAcetabularAngleParamToGSPS(const ANNOTATE_M
     return vparamannotate2dgsps::LinesAndLabels(r, 3, 6, 4, out);
 }
 
-int CVParamAnnotate2D::ConvertMeasureCTRatio2ParamToGSPS(const ANNOTATE_MEASURE_CT_RATIO2* r, CVAnnotationGSPSParts& out)
+int CVParamAnnotate2D::ConvertMeasureCTRatio2ParamToGSPS(const ANNOTATE_MEASURE_CT_RATIO2* r,
+                                                         CVAnnotationGSPSParts& out)
 {
     return vparamannotate2dgsps::LinesAndLabels(r, 5, 10, 1, out);
 }
@@ -383,7 +386,8 @@ int CVParamAnnotate2D::ConvertMeasureCircleParamToGSPS(const ANNOTATE_MEASURE_AR
     // radius down is another count of pixels than its radius across.
     double aspect[2] = {1.0, 1.0};
     if (m_owner != nullptr)
-        m_owner->GetParam(CVParamIDGen::GenID(L"2D", 0, 10801, m_owner->GetComponentID()), aspect, nullptr);
+        m_owner->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DAspect, m_owner->GetComponentID()), aspect,
+                          nullptr);
     const double down = aspect[0] > 0.0 && aspect[1] > 0.0 ? radius * aspect[0] / aspect[1] : radius;
     const auto whole = [](double v) { return std::trunc(v); };
     const double cx = r->p[0].x, cy = r->p[0].y;
@@ -401,23 +405,35 @@ void CVParamAnnotate2D::ConvertElementToGSPS(ANNOTATE_INFO* element, CXGSPSInfo*
     ANNOTATE_BASIC* r = element->record;
     int converted = 0;
     switch (r != nullptr ? element->kind : 0) {
-    case kTextBox: converted = ConvertAnnotationParamToGSPS(static_cast<ANNOTATE_ANNOTATION*>(r), parts); break;
+    case kTextBox:
+        converted = ConvertAnnotationParamToGSPS(static_cast<ANNOTATE_ANNOTATION*>(r), parts);
+        break;
     case kArrow:
     case kStraightArrow:
         converted = ConvertAnnotationArrowParamToGSPS(static_cast<ANNOTATE_ANNOTATION_ARROW*>(r), parts);
         break;
     case kMeasureLine:
-    case kMeasureLine2: converted = ConvertMeasureLineParamToGSPS(static_cast<ANNOTATE_MEASURE_LINE*>(r), parts); break;
-    case kAngle: converted = ConvertMeasureAngleParamToGSPS(static_cast<ANNOTATE_MEASURE_ANGLE*>(r), parts); break;
-    case kCurve: converted = ConvertMeasureCurveParamToGSPS(static_cast<ANNOTATE_MEASURE_CURVE*>(r), parts); break;
+    case kMeasureLine2:
+        converted = ConvertMeasureLineParamToGSPS(static_cast<ANNOTATE_MEASURE_LINE*>(r), parts);
+        break;
+    case kAngle:
+        converted = ConvertMeasureAngleParamToGSPS(static_cast<ANNOTATE_MEASURE_ANGLE*>(r), parts);
+        break;
+    case kCurve:
+        converted = ConvertMeasureCurveParamToGSPS(static_cast<ANNOTATE_MEASURE_CURVE*>(r), parts);
+        break;
     case kAreaRectangle:
         converted = ConvertMeasureRectParamToGSPS(static_cast<ANNOTATE_MEASURE_AREA_RECTANGLE*>(r), parts);
         break;
     case kAreaEllipse:
         converted = ConvertMeasureEllipseParamToGSPS(static_cast<ANNOTATE_MEASURE_AREA_ELLIPSE*>(r), parts);
         break;
-    case kGraphic: converted = ConvertGraphicObjParamToGSPS(static_cast<ANNOTATE_GRAPHIC_OBJECT*>(r), parts); break;
-    case kTextObject: converted = ConvertTextObjParamToGSPS(static_cast<ANNOTATE_TEXT_OBJECT*>(r), parts); break;
+    case kGraphic:
+        converted = ConvertGraphicObjParamToGSPS(static_cast<ANNOTATE_GRAPHIC_OBJECT*>(r), parts);
+        break;
+    case kTextObject:
+        converted = ConvertTextObjParamToGSPS(static_cast<ANNOTATE_TEXT_OBJECT*>(r), parts);
+        break;
     case kCobb:
     case kSpineCobb:
         converted = ConvertMeasureCobbAnlgeParamToGSPS(static_cast<ANNOTATE_POINTS_RECORD<10, 3>*>(r), parts);
@@ -425,7 +441,9 @@ void CVParamAnnotate2D::ConvertElementToGSPS(ANNOTATE_INFO* element, CXGSPSInfo*
     case kCenterLine:
         converted = ConvertMeasureCenterLineParamToGSPS(static_cast<ANNOTATE_MEASURE_CENTER_LINE*>(r), parts);
         break;
-    case kCTRatio: converted = ConvertMeasureCTRatioParamToGSPS(static_cast<ANNOTATE_MEASURE_CT_RATIO*>(r), parts); break;
+    case kCTRatio:
+        converted = ConvertMeasureCTRatioParamToGSPS(static_cast<ANNOTATE_MEASURE_CT_RATIO*>(r), parts);
+        break;
     case kLimbLD:
     case kParallelLine:
         converted = ConvertMeasureLimbLDParamToGSPS(static_cast<ANNOTATE_POINTS_RECORD<10, 2>*>(r), parts);
@@ -444,8 +462,7 @@ void CVParamAnnotate2D::ConvertElementToGSPS(ANNOTATE_INFO* element, CXGSPSInfo*
         converted = ConvertMeasureCircleParamToGSPS(static_cast<ANNOTATE_MEASURE_AREA_CIRCLE*>(r), parts);
         break;
     case kAcetabular:
-        converted =
-            ConvertMeasureAcetabularAngleParamToGSPS(static_cast<ANNOTATE_MEASURE_ACETABULAR_ANGLE*>(r), parts);
+        converted = ConvertMeasureAcetabularAngleParamToGSPS(static_cast<ANNOTATE_MEASURE_ACETABULAR_ANGLE*>(r), parts);
         break;
     case kCTRatio2:
         converted = ConvertMeasureCTRatio2ParamToGSPS(static_cast<ANNOTATE_MEASURE_CT_RATIO2*>(r), parts);
@@ -453,7 +470,9 @@ void CVParamAnnotate2D::ConvertElementToGSPS(ANNOTATE_INFO* element, CXGSPSInfo*
     case kAreaFreehand:
         converted = ConvertMeasureFreehandParamToGSPS(static_cast<ANNOTATE_MEASURE_AREA_FREEHAND*>(r), parts);
         break;
-    case kProfile: converted = ConvertMeasureProfileParamToGSPS(static_cast<ANNOTATE_MEASURE_PROFILE*>(r), parts); break;
+    case kProfile:
+        converted = ConvertMeasureProfileParamToGSPS(static_cast<ANNOTATE_MEASURE_PROFILE*>(r), parts);
+        break;
     default:
         // Memos, markings, ratios and the rest have no form here: the state made without them is
         // incomplete, and the save names them.

@@ -3,6 +3,7 @@
 #include "api/annotation/VParamAnnotate2D.h"
 
 #include "Ostrel/XGSPSInfo.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"
@@ -91,8 +92,8 @@ OwnedShape EllipseOf(const Points& points)
 }
 
 struct ShapeKind {
-    int graphicType;   // as read
-    int recordType;    // as the record keeps it
+    int graphicType; // as read
+    int recordType;  // as the record keeps it
     size_t fewest;
     size_t most;
     OwnedShape (*make)(const Points&);
@@ -100,10 +101,8 @@ struct ShapeKind {
 
 constexpr size_t kAny = SIZE_MAX;
 constexpr ShapeKind kShapeKinds[] = {
-    {GSPS_GRAPHIC_POINT, 1, 1, 1, PointOf},
-    {GSPS_GRAPHIC_POLYLINE, 2, 1, kAny, PolylineOf},
-    {GSPS_GRAPHIC_INTERPOLATED, 3, 1, kAny, CurveOf},
-    {GSPS_GRAPHIC_CIRCLE, 4, 2, 2, CircleOf},
+    {GSPS_GRAPHIC_POINT, 1, 1, 1, PointOf},           {GSPS_GRAPHIC_POLYLINE, 2, 1, kAny, PolylineOf},
+    {GSPS_GRAPHIC_INTERPOLATED, 3, 1, kAny, CurveOf}, {GSPS_GRAPHIC_CIRCLE, 4, 2, 2, CircleOf},
     {GSPS_GRAPHIC_ELLIPSE, 5, 4, 4, EllipseOf},
 };
 
@@ -134,7 +133,8 @@ double CVParamAnnotate2D::GetZoomFactor()
     if (name != L"2D")
         return 0.0;
     double zoom = 0.0;
-    if (m_owner->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, m_owner->GetComponentID()), &zoom, nullptr) != 2)
+    if (m_owner->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoom, m_owner->GetComponentID()), &zoom,
+                          nullptr) != 2)
         return 0.0;
     return zoom;
 }
@@ -228,7 +228,7 @@ int CVParamAnnotate2D::ConvertGSPSTextObjToParam(const _GSPS_TEXT_OBJECT* object
     }
     target->justification = object->nJustification == GSPS_JUSTIFY_RIGHT    ? 2
                             : object->nJustification == GSPS_JUSTIFY_CENTER ? 3
-                                                                             : 1;
+                                                                            : 1;
     target->text = object->strText;
     return 2;
 }

@@ -5,6 +5,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
@@ -112,7 +113,8 @@ bool HeadFits(const CString& code, const CString& head, int count, bool plain)
         const int lines = n / 2;
         return n >= 0 && head.GetLength() == 2 + 8 * n + 8 + lines * (lines - 1) / 2;
     }
-    const bool fits = need.length < 0 || (need.exact ? head.GetLength() == need.length : head.GetLength() >= need.length);
+    const bool fits =
+        need.length < 0 || (need.exact ? head.GetLength() == need.length : head.GetLength() >= need.length);
     if (!fits)
         ZeltoTraceEx(L"Annotation text: the %s element's head has %d characters where its kind needs %d; skipped\n",
                      code.GetString(), head.GetLength(), need.length);
@@ -191,7 +193,7 @@ int CVParamAnnotate2D::SetPseudoColor(const CString& text)
     for (int i = 0; i < 256; ++i)
         for (int b = 0; b < 3; ++b)
             palette[i * 4 + b] = static_cast<unsigned char>(CVAnnotationText::ReadInt(digits.Mid(i * 9 + b * 3, 3)));
-    m_owner->SetParam(CVParamIDGen::GenID(L"2D", 10450), palette, nullptr);
+    m_owner->SetParam(CVParamIDGen::GenID(L"2D", corbant::kImage2DColourTable), palette, nullptr);
     return 1;
 }
 
@@ -231,7 +233,8 @@ void CVParamAnnotate2D::ParseXYValueforAnnotationCurve(const CString& head, int 
     CVAnnotationText::ParseXYValue3(head.Left(std::max(0, head.GetLength() - 3)), count, points);
 }
 
-void CVParamAnnotate2D::ParseXYValueforMultipleCobbAngle(const CString& head, ANNOTATE_MEASURE_MULTIPLE_COBB_ANGLE* record)
+void CVParamAnnotate2D::ParseXYValueforMultipleCobbAngle(const CString& head,
+                                                         ANNOTATE_MEASURE_MULTIPLE_COBB_ANGLE* record)
 {
     const int n = std::max(0, CVAnnotationText::ReadInt(head.Left(2)));
     int at = 2;

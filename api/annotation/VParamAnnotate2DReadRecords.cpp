@@ -3,6 +3,7 @@
 #include "api/annotation/AnnotationText.h"
 #include "api/annotation/VParamAnnotate2D.h"
 
+#include "api/config/OptionIds.h"
 #include "api/framework/ZeltoTrace.h"
 
 #include <cmath>
@@ -34,7 +35,8 @@ using vparamannotate2drecords::Made;
 using namespace vparamannotate2drecords;
 
 // A record read whole is placed: nothing of it is left to draw.
-template <typename Record> void Placed(Record* r)
+template <typename Record>
+void Placed(Record* r)
 {
     r->status = 4;
 }
@@ -292,7 +294,8 @@ bool ReadCurveAreaRecord(Made& made, const CString& code, const CString& h, int 
 
 } // namespace vparamannotate2dreadsteps
 
-OwnedAnnotateElement CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const CLOB_INFO& split, int count, int extra)
+OwnedAnnotateElement CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, const CLOB_INFO& split, int count,
+                                                       int extra)
 {
     using namespace vparamannotate2drecords;
     using namespace annotatekind;
@@ -300,7 +303,8 @@ OwnedAnnotateElement CVParamAnnotate2D::ReadFullRecord(const CString& rawCode, c
     const CString& h = split.head;
     Made made;
     using namespace vparamannotate2dreadsteps;
-    const bool areaShapes = (code == L"OV" || code == L"RE" || code == L"RT") && Option(12026) != 0;
+    const bool areaShapes =
+        (code == L"OV" || code == L"RE" || code == L"RT") && Option(corbant::kOptionShowAreaValues) != 0;
     if (!ReadLineRecord(made, code, h) && !ReadSkeletalRecord(made, code, h) &&
         !ReadShapeRecord(made, code, h, count, extra, areaShapes) && !ReadTextRecord(made, code, h) &&
         !ReadCurveAreaRecord(made, code, h, count))
@@ -394,7 +398,8 @@ int CVParamAnnotate2D::ReadRecord(const CString& code, CString body, int count, 
                 CVAnnotationText::ParseCommonElement(body, split.fields[i], 0);
             CString field;
             const bool shape = upper == L"PL" || upper == L"FL";
-            if (shape ? body.GetLength() >= 3 : (!body.IsEmpty() && upper != L"SD" && upper != L"SL" && upper != L"PS")) {
+            if (shape ? body.GetLength() >= 3
+                      : (!body.IsEmpty() && upper != L"SD" && upper != L"SL" && upper != L"PS")) {
                 CVAnnotationText::ParseCommonElement(body, field, 0);
                 frame = CVAnnotationText::ReadInt(field);
             }
@@ -417,12 +422,13 @@ int CVParamAnnotate2D::ReadRecord(const CString& code, CString body, int count, 
     if (element == nullptr)
         return 0;
     element->id = ++number;
-    element->frameIndex =
-        useFrameTable ? (position < static_cast<int>(frames.size()) ? frames[static_cast<size_t>(position)] : 0) : frame;
+    element->frameIndex = useFrameTable
+                              ? (position < static_cast<int>(frames.size()) ? frames[static_cast<size_t>(position)] : 0)
+                              : frame;
     const ANNOTATE_INFO* kept = m_elements.emplace_back(std::move(element)).get();
     const int kind = kept->kind;
-    if (kind == annotatekind::kAreaRectangle || kind == annotatekind::kAreaEllipse || kind == annotatekind::kAreaCircle ||
-        kind == annotatekind::kAreaFreehand) {
+    if (kind == annotatekind::kAreaRectangle || kind == annotatekind::kAreaEllipse ||
+        kind == annotatekind::kAreaCircle || kind == annotatekind::kAreaFreehand) {
         const CString upper = CString(code).MakeUpper();
         if (upper == L"MR" || upper == L"ME" || upper == L"M2" || upper == L"MF" || upper == L"F2")
             AddTICInfo(kept);

@@ -2,9 +2,11 @@
 #include "api/annotation/AnnotationText.h"
 #include "api/annotation/VParamAnnotate2D.h"
 
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
@@ -80,8 +82,8 @@ std::vector<AnnotatePoint> CurvePoints(const CVCurve& curve)
 struct Groups {
     int line, fill, font, box;
 };
-constexpr Groups kL{1, 0, 0, 0}, kLF{1, 1, 0, 0}, kLTB{1, 0, 1, 1}, kLFTB{1, 1, 1, 1}, kTB{0, 0, 1, 1},
-    kFT{0, 1, 1, 0}, kT{0, 0, 1, 0};
+constexpr Groups kL{1, 0, 0, 0}, kLF{1, 1, 0, 0}, kLTB{1, 0, 1, 1}, kLFTB{1, 1, 1, 1}, kTB{0, 0, 1, 1}, kFT{0, 1, 1, 0},
+    kT{0, 0, 1, 0};
 
 } // namespace vparamannotate2dwrite
 
@@ -197,7 +199,8 @@ bool CVParamAnnotate2D::AnnotationBody(const ANNOTATE_INFO* element, int byteMod
         parts.code = L"MK", parts.head = IntegerHead(FirstPoints(m->p, 2)) + counted(m->text), parts.groups = kFT;
         break;
     }
-    case kArrow: case kStraightArrow:
+    case kArrow:
+    case kStraightArrow:
         parts.code = element->kind == kArrow ? L"AR" : L"AS";
         parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_ANNOTATION_ARROW*>(r)->p, 2));
         parts.groups = kL;
@@ -223,7 +226,8 @@ bool CVParamAnnotate2D::AnnotationBody(const ANNOTATE_INFO* element, int byteMod
             parts.code = L"RT", parts.groups = kLF;
             parts.head = IntegerHead(FirstPoints(static_cast<const ANNOTATE_GRAPHIC_OBJECT_RECTANGLE*>(shape)->p, 2));
             break;
-        case 2: case 7: {
+        case 2:
+        case 7: {
             const auto* l = static_cast<const ANNOTATE_GRAPHIC_OBJECT_POLYLINE*>(shape);
             const std::vector<AnnotatePoint> points = LinePoints(l->line);
             parts.code = g->graphicType == 2 ? L"PL" : L"FL";
@@ -272,7 +276,8 @@ bool CVParamAnnotate2D::MeasureBody(const ANNOTATE_INFO* element, int byteMode, 
     const ANNOTATE_BASIC* r = element->record;
     auto counted = [&](const CString& text) { return CVAnnotationText::CountedText(text, byteMode); };
     switch (element->kind) {
-    case kMeasureLine: case kMeasureLine2:
+    case kMeasureLine:
+    case kMeasureLine2:
         parts.code = element->kind == kMeasureLine ? L"L2" : L"LS";
         parts.head = DecimalHead(FirstPoints(static_cast<const ANNOTATE_MEASURE_LINE*>(r)->p, 3)), parts.groups = kLTB;
         break;
@@ -302,7 +307,8 @@ bool CVParamAnnotate2D::MeasureBody(const ANNOTATE_INFO* element, int byteMode, 
         CVAnnotationText::ConvertPoint2strValue2for3D(all.data(), static_cast<int>(all.size()), parts.head);
         break;
     }
-    case kAreaRectangle: case kAreaEllipse: {
+    case kAreaRectangle:
+    case kAreaEllipse: {
         const auto* a = static_cast<const ANNOTATE_MEASURE_AREA_RECTANGLE*>(r);
         const std::vector<AnnotatePoint> points = {{a->c0.x, a->c0.y, 0}, {a->c1.x, a->c1.y, 0}, a->p2};
         parts.code = element->kind == kAreaRectangle ? L"MR" : L"ME";
@@ -459,14 +465,14 @@ int CVParamAnnotate2D::IsMultiAnnoMode(CVDataInstanceInfo* instance)
 {
     if (instance == nullptr)
         return 0;
-    return instance->GetFrameCount() > 1 && Option(12029) == 0 ? 1 : 0;
+    return instance->GetFrameCount() > 1 && Option(corbant::kOptionShowAllAnnotations) == 0 ? 1 : 0;
 }
 
 CString CVParamAnnotate2D::ConvertPseudoColor2String()
 {
     unsigned char palette[256 * 4] = {};
     if (m_owner != nullptr)
-        m_owner->GetParam(CVParamIDGen::GenID(L"2D", 10450), palette, nullptr);
+        m_owner->GetParam(CVParamIDGen::GenID(L"2D", corbant::kImage2DColourTable), palette, nullptr);
     CString text;
     for (int i = 0; i < 256; ++i)
         text.AppendFormat(L"%3d%3d%3d", palette[i * 4], palette[i * 4 + 1], palette[i * 4 + 2]);

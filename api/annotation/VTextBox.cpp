@@ -18,6 +18,7 @@
 #include "ui/Font.h"
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
+#include "api/render3d/Viewing3DParamIds.h"
 
 #include <algorithm>
 
@@ -243,8 +244,8 @@ CPoint CVTextBox::GetMinDistantPoint(CPoint target)
     const CRect& r = m_position;
     const int midX = (r.left + r.right) / 2;
     const int midY = (r.top + r.bottom) / 2;
-    const CPoint candidates[8] = {{r.left, r.top},   {r.right, r.top},    {r.right, r.bottom}, {r.left, r.bottom},
-                                  {midX, r.top},     {r.right, midY},     {midX, r.bottom},    {r.left, midY}};
+    const CPoint candidates[8] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom},
+                                  {midX, r.top},   {r.right, midY},  {midX, r.bottom},    {r.left, midY}};
     long long best = -1;
     for (const CPoint& candidate : candidates) {
         const long long dx = candidate.x - target.x;
@@ -283,7 +284,7 @@ IVParameter* CVTextBox::RootParameters(int& index, int& fuIndex, CString& unit)
         return nullptr;
     fuIndex = root->GetFUIndex();
     int base = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), fuIndex, 10419, -1), &base, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), fuIndex, corbant::kView2DFirstImage, -1), &base, nullptr);
     index = m_imageIndex + base;
     root->GetFUName(unit);
     return params;
@@ -299,7 +300,7 @@ CVPoint3D<double> CVTextBox::ToData(IVParameter* params, int index, int fuIndex,
         return {out[0], out[1], out[2]};
     }
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(CString(), fuIndex, 10051, index), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), fuIndex, corbant::kViewing3DMatrix, index), &matrix, nullptr);
     return vtextbox::Transformed(matrix.Inverse(), CVPoint3D<double>(x, y, 0.0));
 }
 
@@ -313,7 +314,7 @@ CVPoint3D<double> CVTextBox::ToView(IVParameter* params, int index, int fuIndex,
         return {out[0], out[1], out[2]};
     }
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(CString(), fuIndex, 10051, index), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), fuIndex, corbant::kViewing3DMatrix, index), &matrix, nullptr);
     return vtextbox::Transformed(matrix, CVPoint3D<double>(point.x, point.y, point.z));
 }
 

@@ -29,6 +29,7 @@
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"
 #include "ui/WinUserConst.h"
+#include "api/framework/Param2DIds.h"
 
 #include <algorithm>
 
@@ -88,7 +89,10 @@ CDialogTemplate CVDlgTICGraph::MakeTemplate()
     return d;
 }
 
-bool CVDlgTICGraph::CreateGraph(CWnd* owner) { return CreateIndirect(&m_template, owner) != FALSE; }
+bool CVDlgTICGraph::CreateGraph(CWnd* owner)
+{
+    return CreateIndirect(&m_template, owner) != FALSE;
+}
 
 void CVDlgTICGraph::ForgetCurve(const _TIME_INTENSITY_CURVE* record)
 {
@@ -97,7 +101,10 @@ void CVDlgTICGraph::ForgetCurve(const _TIME_INTENSITY_CURVE* record)
             held = nullptr;
 }
 
-IVTICManager* CVDlgTICGraph::Manager() const { return GetViewerObject<IVTICManager>(corbant::kViewerTICManager); }
+IVTICManager* CVDlgTICGraph::Manager() const
+{
+    return GetViewerObject<IVTICManager>(corbant::kViewerTICManager);
+}
 
 CVDataUnit* CVDlgTICGraph::DataUnit() const
 {
@@ -164,7 +171,7 @@ void CVDlgTICGraph::SetXAxisMode(int mode)
 CEXButton* CVDlgTICGraph::GetCheck(int curve) const
 {
     return curve >= 0 && curve < static_cast<int>(m_checks.size()) ? m_checks[static_cast<size_t>(curve)].get()
-                                                                    : nullptr;
+                                                                   : nullptr;
 }
 
 bool CVDlgTICGraph::IsCurveShown(int curve) const
@@ -371,7 +378,8 @@ int CVDlgTICGraph::CurrentImageIndex(CVView* view) const
     if (params != nullptr) {
         CString unit;
         m_pView->GetFUName(unit);
-        params->GetParam(CVParamIDGen::GenID(unit, m_pView->GetFUIndex(), 10419, -1), &base, nullptr);
+        params->GetParam(CVParamIDGen::GenID(unit, m_pView->GetFUIndex(), corbant::kView2DFirstImage, -1), &base,
+                         nullptr);
     }
     return (view != nullptr ? view->GetInstanceIndex() : 0) + base;
 }
@@ -450,8 +458,8 @@ bool CVDlgTICGraph::ReadPosition(CVDataFrameInfo* frame, const TICRegion* region
     } catch (const CException&) {
         data = nullptr; // no such frame: nothing was locked
     }
-    const bool decoded = data != nullptr && data->m_pPixels != nullptr && data->m_bSwappedOut == 0 &&
-                         (data->m_nLoadFlags & 0x20) != 0;
+    const bool decoded =
+        data != nullptr && data->m_pPixels != nullptr && data->m_bSwappedOut == 0 && (data->m_nLoadFlags & 0x20) != 0;
     if (!decoded) {
         if (data != nullptr)
             store->UnlockFrameData(index);
@@ -459,8 +467,9 @@ bool CVDlgTICGraph::ReadPosition(CVDataFrameInfo* frame, const TICRegion* region
         ShowMissingPixels();
         return false;
     }
-    const TICPixels pixels{data->m_pPixels, data->m_nColumns, data->m_nRows, data->m_nBitsAllocated,
-                           data->m_nSamplesPerPixel, vdlgticgraph::SamplesSigned(*data, *instance, *frame)};
+    const TICPixels pixels{
+        data->m_pPixels,        data->m_nColumns,         data->m_nRows,
+        data->m_nBitsAllocated, data->m_nSamplesPerPixel, vdlgticgraph::SamplesSigned(*data, *instance, *frame)};
     bool inside = true;
     if (region != nullptr)
         inside = CVTICCurveMath::RegionMean(pixels, *region, value);
@@ -522,7 +531,7 @@ bool CVDlgTICGraph::CursorImagePoint(POINT point, POINT& image) const
     const int index = CurrentImageIndex(m_pSecondView);
     double in[3] = {static_cast<double>(point.x), static_cast<double>(point.y), 0};
     double out[3] = {0, 0, 0};
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, 11114, index), out, in) <= 0)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewToImage, index), out, in) <= 0)
         return false;
     image = POINT{static_cast<LONG>(out[0]), static_cast<LONG>(out[1])};
     return true;
@@ -584,9 +593,15 @@ BOOL CVDlgTICGraph::OnCommand(WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     switch (id) {
-    case kCalculate: Calculate(); return TRUE;
-    case kNumOfImage: SetXAxisMode(1); return TRUE;
-    case kTimeOfImage: SetXAxisMode(0); return TRUE;
+    case kCalculate:
+        Calculate();
+        return TRUE;
+    case kNumOfImage:
+        SetXAxisMode(1);
+        return TRUE;
+    case kTimeOfImage:
+        SetXAxisMode(0);
+        return TRUE;
     case kExport: {
         CFileDialog dialog(FALSE, L"*.csv", L"Intensity_graph_export.csv", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY,
                            L"CSV (*.csv)|*.csv|All Files (*.*)|*.*||", this);
@@ -610,7 +625,8 @@ BOOL CVDlgTICGraph::OnCommand(WPARAM wParam, LPARAM lParam)
         ReleaseCurves();
         ShowWindow(SW_HIDE);
         return TRUE;
-    default: break;
+    default:
+        break;
     }
     return CEXDialog::OnCommand(wParam, lParam);
 }
@@ -630,9 +646,13 @@ LRESULT CVDlgTICGraph::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         Paint(dc);
         return 0;
     }
-    case WM_ERASEBKGND: return 1;
-    case WM_DESTROY: ReleaseCurves(); break;
-    default: break;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_DESTROY:
+        ReleaseCurves();
+        break;
+    default:
+        break;
     }
     return CEXDialog::WindowProc(message, wParam, lParam);
 }

@@ -4,6 +4,8 @@
 #include "api/dialogs/VDlgWindowingPresetAdd.h"
 #include "api/dialogs/WindowingPresetOps.h"
 #include "api/framework/ApiHelpers.h"
+#include "api/framework/MPRParamIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamWindowingPreset.h"
@@ -13,6 +15,7 @@
 #include "api/render2d/FUToolCommandIds.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWndFUToolBase.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "base/PtrArray.h"
 #include "ui/CommonControls.h"
 #include "ui/DialogTemplate.h"
@@ -55,8 +58,8 @@ void CVPageWindowingPreset::RegisterTemplate()
 {
     static const bool registered = [] {
         CDialogTemplate page(L"Preset", WS_CHILD | DS_CONTROL, 0, 0, 280, 150);
-        page.Control(L"", kPresetList, L"SysListView32", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
-                     7, 7, 266, 116)
+        page.Control(L"", kPresetList, L"SysListView32",
+                     LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 266, 116)
             .PushButton(L"&Add", kAddButton, 113, 129, 50, 14)
             .PushButton(L"&Delete", kDeleteButton, 168, 129, 50, 14)
             .PushButton(L"&Edit", kEditButton, 223, 129, 50, 14);
@@ -267,17 +270,18 @@ void CVPageWindowingPreset::ApplyCurrentPreset()
     const int fuIndex = view->GetFUIndex();
     if (name.CompareNoCase(L"MPR") == 0 || name.CompareNoCase(L"MIP") == 0) {
         int value = 10302;
-        param->GetParam(CVParamIDGen::GenID(name, fuIndex, 10300U), &value, nullptr);
-        param->SetParam(CVParamIDGen::GenID(name, fuIndex, 10703U), window, &value);
+        param->GetParam(CVParamIDGen::GenID(name, fuIndex, corbant::kMPRSlabRenderingMode), &value, nullptr);
+        param->SetParam(CVParamIDGen::GenID(name, fuIndex, corbant::kWindowWidthAndCentre), window, &value);
         return;
     }
     int kernel = type == 1 ? 5 : type == 2 ? 1 : 0;
     if (name.CompareNoCase(L"MAMMO") == 0) {
         if (kernel != 0) {
-            param->SetParam(31028, &kernel, nullptr);
-            param->SetParam(31029, &strength, nullptr);
+            param->SetParam(corbant::kImage2DFilterTypeOnly, &kernel, nullptr);
+            param->SetParam(corbant::kImage2DFilterStrengthOnly, &strength, nullptr);
         }
-        param->SetParam(CVParamIDGen::GenID(CString(L"MAMMO"), fuIndex, 10703U), window, nullptr);
+        param->SetParam(CVParamIDGen::GenID(CString(L"MAMMO"), fuIndex, corbant::kWindowWidthAndCentre), window,
+                        nullptr);
         return;
     }
     if (name.CompareNoCase(L"2D") != 0 && name.CompareNoCase(L"FMX") != 0)

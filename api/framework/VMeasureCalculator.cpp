@@ -1,9 +1,11 @@
 #include "api/framework/VMeasureCalculator.h"
 
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VCurve.h"
 #include "api/framework/VParamIDGen.h"
@@ -32,8 +34,8 @@ IVRelationManager* RelationManager()
 CVVolumeData* VolumeOfRelation(unsigned int relation)
 {
     IVRelationManager* relations = RelationManager();
-    auto* unit = relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(static_cast<int>(relation), 0))
-                                      : nullptr;
+    auto* unit =
+        relations != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(static_cast<int>(relation), 0)) : nullptr;
     return unit != nullptr ? unit->GetVolumeData() : nullptr;
 }
 
@@ -114,12 +116,12 @@ int CVMeasureCalculator::Get2DInfo(unsigned int relation, int image, CVPoint2D<d
     if (param == nullptr)
         return 0;
     int current = 0;
-    param->GetParam(CVParamIDGen::GenID(L"", 0, 10419u), &current, nullptr);
+    param->GetParam(CVParamIDGen::GenID(L"", 0, corbant::kView2DFirstImage), &current, nullptr);
     if (unitSpacing != 0)
         spacing = CVPoint2D<double>{1.0, 1.0};
     else
-        param->GetParam(CVParamIDGen::GenID(L"", 0, 10800u, current + image), &spacing, nullptr);
-    param->GetParam(CVParamIDGen::GenID(L"", 0, 10801u, current + image), &aspect, nullptr);
+        param->GetParam(CVParamIDGen::GenID(L"", 0, corbant::kImage2DPixelSpacing, current + image), &spacing, nullptr);
+    param->GetParam(CVParamIDGen::GenID(L"", 0, corbant::kImage2DAspect, current + image), &aspect, nullptr);
     return 1;
 }
 
@@ -158,7 +160,7 @@ int CVMeasureCalculator::GetSaveOption()
     CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
     int value = 0;
     if (option != nullptr)
-        option->GetProperty(12023, &value, nullptr);
+        option->GetProperty(corbant::kOptionSaveAnnotationText, &value, nullptr);
     return value;
 }
 
@@ -324,7 +326,8 @@ int CVMeasureCalculator::MeasureRectangleArea(unsigned int relation, int image, 
                                               int unitSpacing)
 {
     double w = 0.0, h = 0.0;
-    const int result = corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
+    const int result =
+        corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
     if (result != 0)
         *value = w * h;
     return result;
@@ -334,7 +337,8 @@ int CVMeasureCalculator::MeasureEllipseArea(unsigned int relation, int image, CV
                                             int unitSpacing)
 {
     double w = 0.0, h = 0.0;
-    const int result = corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
+    const int result =
+        corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
     if (result != 0)
         *value = (w / 2.0) * (h / 2.0) * vmeasurecalculator::kPi;
     return result;
@@ -344,7 +348,8 @@ int CVMeasureCalculator::MeasureRectangleLength(unsigned int relation, int image
                                                 int unitSpacing)
 {
     double w = 0.0, h = 0.0;
-    const int result = corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
+    const int result =
+        corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
     if (result != 0)
         *value = 2.0 * h + 2.0 * w;
     return result;
@@ -354,7 +359,8 @@ int CVMeasureCalculator::MeasureEllipseLength(unsigned int relation, int image, 
                                               int unitSpacing)
 {
     double w = 0.0, h = 0.0;
-    const int result = corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
+    const int result =
+        corners != nullptr && value != nullptr ? MeasureBox(relation, image, corners, w, h, unitSpacing) : 0;
     if (result != 0)
         *value = 2.0 * vmeasurecalculator::kPi * std::sqrt(((h / 2.0) * (h / 2.0) + (w / 2.0) * (w / 2.0)) / 2.0);
     return result;
@@ -412,10 +418,10 @@ int CVMeasureCalculator::MeasureAngle2Lines(unsigned int relation, int image, CV
         return 0;
     if (Is2DView(relation) != 0)
         RoundOnSave(points, 4);
-    CVPoint3D<double> three[3] = {
-        points[0], points[1],
-        CVPoint3D<double>(points[1].x + points[3].x - points[2].x, points[1].y + points[3].y - points[2].y,
-                          points[1].z + points[3].z - points[2].z)};
+    CVPoint3D<double> three[3] = {points[0], points[1],
+                                  CVPoint3D<double>(points[1].x + points[3].x - points[2].x,
+                                                    points[1].y + points[3].y - points[2].y,
+                                                    points[1].z + points[3].z - points[2].z)};
     return MeasureAngle(relation, image, three, degrees, unitSpacing);
 }
 

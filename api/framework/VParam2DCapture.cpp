@@ -28,6 +28,9 @@
 #include "base/FileStatus.h"
 #include "base/FileSystem.h"
 #include "base/PrivateFolder.h"
+#include "api/framework/Param2DIds.h"
+#include "api/host/ViewCommandIds.h"
+#include "api/render2d/WindowingParamIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,7 +59,8 @@ public:
     LockedCaptureFrame(CVDataInstanceInfo* instance, int frame) : m_instance(instance), m_frame(frame)
     {
         m_image = instance->GetImageData();
-        if (m_image == nullptr || m_image->GetDcmObject() == nullptr || frame < 0 || frame >= m_image->GetFrameDataCount())
+        if (m_image == nullptr || m_image->GetDcmObject() == nullptr || frame < 0 ||
+            frame >= m_image->GetFrameDataCount())
             return;
         m_data = m_image->LockFrameData(frame);
         m_locked = true;
@@ -115,13 +119,15 @@ CString CaptureTempFolder()
 }
 
 // The image of a capture set decoded by the pixel tools, as an 8-bit picture of the size.
-DCM_TOOLS_MESSAGE DecodeCapturedImage(IXCaptureSet* set, int index, bool wholeWidth, CSize size, DCM_TOOLS_XFERSYNTAX format,
-                                      const wchar_t* caller, BYTE*& bits, DWORD& length, int& samples)
+DCM_TOOLS_MESSAGE DecodeCapturedImage(IXCaptureSet* set, int index, bool wholeWidth, CSize size,
+                                      DCM_TOOLS_XFERSYNTAX format, const wchar_t* caller, BYTE*& bits, DWORD& length,
+                                      int& samples)
 {
     auto* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
     const CString path = set->GetImageFilePath(index);
     CxDcmParser parser;
-    if (app == nullptr || path.IsEmpty() || parser.Initialize(app, path, 1) != DTM_SUCCESS || parser.GetHeader() == nullptr) {
+    if (app == nullptr || path.IsEmpty() || parser.Initialize(app, path, 1) != DTM_SUCCESS ||
+        parser.GetHeader() == nullptr) {
         ZeltoTraceEx(L"[CVParam2D::%s] initialize failed (by ostrel)\n", caller);
         return DTM_ERROR_NO_SOURCE_OBJECT;
     }
@@ -133,9 +139,9 @@ DCM_TOOLS_MESSAGE DecodeCapturedImage(IXCaptureSet* set, int index, bool wholeWi
     const CSize picture = wholeWidth ? CSize(columns, rows) : size;
     BITMAPINFOHEADER* header = nullptr;
     DWORD headerLength = 0;
-    const DCM_TOOLS_MESSAGE made =
-        parser.MakeThumbNail(0, CSize((picture.cx + 3) & ~3, picture.cy), format, 0, bits, length, header, headerLength, 100);
-    const std::unique_ptr<BYTE[]> headerBytes(reinterpret_cast<BYTE*>(header));  // not used here
+    const DCM_TOOLS_MESSAGE made = parser.MakeThumbNail(0, CSize((picture.cx + 3) & ~3, picture.cy), format, 0, bits,
+                                                        length, header, headerLength, 100);
+    const std::unique_ptr<BYTE[]> headerBytes(reinterpret_cast<BYTE*>(header)); // not used here
     if (made != DTM_SUCCESS) {
         delete[] bits;
         bits = nullptr;
@@ -156,12 +162,13 @@ void CVParam2D::FillCaptureRecord(_FRAME_INFO& record, CaptureKind kind, CLImage
     const CString photometric = instance->GetPhotometric();
     int invert = 0;
     if (kind != CaptureKind::Jpeg && m_windowing)
-        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10422u, GetComponentID()), &invert, nullptr);
+        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowInvert, GetComponentID()), &invert,
+                              nullptr);
     if (palette)
         record.strPhotometric = L"RGB";
     else if (photometric.IsEmpty())
-        record.strPhotometric = modality.CompareNoCase(L"CR") == 0 || modality.CompareNoCase(L"DX") == 0 ? L"MONOCHROME1"
-                                                                                                          : L"MONOCHROME2";
+        record.strPhotometric =
+            modality.CompareNoCase(L"CR") == 0 || modality.CompareNoCase(L"DX") == 0 ? L"MONOCHROME1" : L"MONOCHROME2";
     else if (invert != 0 && photometric == L"MONOCHROME1")
         record.strPhotometric = L"MONOCHROME2";
     else if (invert != 0 && photometric == L"MONOCHROME2")
@@ -178,8 +185,9 @@ void CVParam2D::FillCaptureRecord(_FRAME_INFO& record, CaptureKind kind, CLImage
     int center = frame->GetWindowingCenter();
     int width = frame->GetWindowingWidth();
     if (width == 0 && m_windowing) {
-        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10702u, GetComponentID()), &center, nullptr);
-        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10701u, GetComponentID()), &width, nullptr);
+        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowCentre, GetComponentID()), &center,
+                              nullptr);
+        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidth, GetComponentID()), &width, nullptr);
     }
     record.strWindowCenter.Format(L"%d", center);
     record.strWindowWidth.Format(L"%d", width);
@@ -209,15 +217,16 @@ int CVParam2D::CaptureFramePixels(const CString& label, int presentation, Captur
         return 0;
     int shape = -1;
     if (m_windowing)
-        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10802u, GetComponentID()), &shape, nullptr);
+        m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowPresentationShape, GetComponentID()),
+                              &shape, nullptr);
     if (kind != CaptureKind::Jpeg && m_colourFlip != 0 && shape != 0 && shape != 1)
         vparam2dcapture::CopyFlippedRows(pixels.get(), from, capture.nRows, rowBytes,
                                          capture.nSamplesPerPixel * std::max(capture.nBitsAllocated / 8, 1));
     else
         std::memcpy(pixels.get(), from, bytes);
     const int applyLut = instance->GetPostProcessMLUTImage() != 0 ? 0 : 1;
-    if (set->AddCapturedImage(label, header, nullptr, &capture, pixels.get(), kind == CaptureKind::Bitmap ? value : 1, 0, -1,
-                              -1, 0, applyLut) == 0)
+    if (set->AddCapturedImage(label, header, nullptr, &capture, pixels.get(), kind == CaptureKind::Bitmap ? value : 1,
+                              0, -1, -1, 0, applyLut) == 0)
         return 0;
     if (kind != CaptureKind::Set)
         return 1;
@@ -228,12 +237,13 @@ int CVParam2D::CaptureFramePixels(const CString& label, int presentation, Captur
     } else if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)) {
         int one = 1;
         CString uid = vparam2dcapture::CaptureStudyUID(GetDataUnit());
-        layout->DoCommand(8103, &one, &uid, nullptr);
+        layout->DoCommand(corbant::kLayoutSelectStudyTab, &one, &uid, nullptr);
     }
     return 1;
 }
 
-int CVParam2D::CaptureFetchedFile(const CString& label, CaptureKind kind, CVDataInstanceInfo* instance, IXCaptureSet* set)
+int CVParam2D::CaptureFetchedFile(const CString& label, CaptureKind kind, CVDataInstanceInfo* instance,
+                                  IXCaptureSet* set)
 {
     auto* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
     const CString parent = vparam2dcapture::CaptureTempFolder();
@@ -256,7 +266,7 @@ int CVParam2D::CaptureFetchedFile(const CString& label, CaptureKind kind, CVData
         if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)) {
             int one = 1;
             CString uid = vparam2dcapture::CaptureStudyUID(GetDataUnit());
-            layout->DoCommand(8103, &one, &uid, nullptr);
+            layout->DoCommand(corbant::kLayoutSelectStudyTab, &one, &uid, nullptr);
         }
     return added != 0 ? 1 : 0;
 }
@@ -275,7 +285,8 @@ int CVParam2D::CaptureFrame(const CString& label, int presentation, CaptureKind 
         return 0;
     int frameNumber = 0;
     if (auto* root = dynamic_cast<IVParameter*>(GetRoot()))
-        root->GetParam(CVParamIDGen::GenID(L"2D", 0, 10406u, GetComponentID()), &frameNumber, nullptr);
+        root->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DFrameIndex, GetComponentID()), &frameNumber,
+                       nullptr);
     const unsigned int index = static_cast<unsigned int>(GetComponentID());
     CVDataFrameInfo* record = kind != CaptureKind::Jpeg && unit->IsDataMultiFrame() != 0
                                   ? unit->GetFrameInfo(GetComponentID(), frameNumber)
@@ -373,8 +384,8 @@ int CVParam2D::MakeJPGFromSet(IXCaptureSet* set, int index, const CString& jpegP
     BYTE* bits = nullptr;
     DWORD length = 0;
     int samples = 1;
-    if (vparam2dcapture::DecodeCapturedImage(set, index, true, CSize(256, 256), DTX_JPEG_BASELINE, L"CaptureImageOnlyJPG",
-                                             bits, length, samples) != DTM_SUCCESS)
+    if (vparam2dcapture::DecodeCapturedImage(set, index, true, CSize(256, 256), DTX_JPEG_BASELINE,
+                                             L"CaptureImageOnlyJPG", bits, length, samples) != DTM_SUCCESS)
         return -1;
     const std::unique_ptr<BYTE[]> owned(bits);
     CFile file;
@@ -392,13 +403,14 @@ int CVParam2D::MakeRawFromSet(IXCaptureSet* set, int index, CSize size, unsigned
     BYTE* bits = nullptr;
     DWORD length = 0;
     int samples = 1;
-    if (out == nullptr || vparam2dcapture::DecodeCapturedImage(set, index, false, size, DTX_RAW, L"MakeRawImageFromCapture",
-                                                               bits, length, samples) != DTM_SUCCESS)
+    if (out == nullptr ||
+        vparam2dcapture::DecodeCapturedImage(set, index, false, size, DTX_RAW, L"MakeRawImageFromCapture", bits, length,
+                                             samples) != DTM_SUCCESS)
         return -1;
     const std::unique_ptr<BYTE[]> owned(bits);
     const int aligned = (size.cx + 3) & ~3;
-    const size_t bytes = static_cast<size_t>(aligned) * static_cast<size_t>(std::max<LONG>(size.cy, 0)) *
-                         static_cast<size_t>(samples);
+    const size_t bytes =
+        static_cast<size_t>(aligned) * static_cast<size_t>(std::max<LONG>(size.cy, 0)) * static_cast<size_t>(samples);
     std::memcpy(out, owned.get(), std::min<size_t>(bytes, length));
     if (outSize != nullptr)
         *outSize = CSize(aligned, size.cy);

@@ -13,6 +13,8 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "api/render2d/VWnd.h"
 #include "ui/Wnd.h"
+#include "api/framework/Param2DIds.h"
+#include "api/framework/ShutterParamIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +64,7 @@ RECT CVParam2D::GetViewRect()
 {
     int values[4] = {0, 0, 0, 0};
     if (auto* root = dynamic_cast<IVParameter*>(GetRoot()))
-        root->GetParam(CVParamIDGen::GenID(L"2D", 0, 10104, GetComponentID()), values, nullptr);
+        root->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DViewRect, GetComponentID()), values, nullptr);
     return RECT{values[0], values[1], values[2], values[3]};
 }
 
@@ -157,8 +159,7 @@ CVPoint3D<double> CVParam2D::ConvertView2Image(CVPoint3D<double> point)
 CPoint CVParam2D::ConvertView2Image(CPoint point)
 {
     const CVPoint3D<double> image = ConvertView2Image(CVPoint3D<double>(point.x, point.y, 0.0));
-    return CPoint(vparam2dgeometry::Trunc(image.x),
-                  m_height - vparam2dgeometry::Trunc(m_height - image.y));
+    return CPoint(vparam2dgeometry::Trunc(image.x), m_height - vparam2dgeometry::Trunc(m_height - image.y));
 }
 
 CPoint CVParam2D::CalcImagePanOffset()
@@ -243,10 +244,10 @@ int CVParam2D::DoFit()
     const bool toShutter = Get2DPropertyFitToShutter() != 0;
     if (toShutter) {
         int bounds[4] = {0, 0, m_width, m_height};
-        m_shutter->GetParam(CVParamIDGen::GenID(L"2D", 0, 31099, GetComponentID()), bounds, nullptr);
+        m_shutter->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kShutterBounds, GetComponentID()), bounds, nullptr);
         RECT& b = m_shutterBounds;
-        b = RECT{std::min(bounds[0], bounds[2]), std::min(bounds[1], bounds[3]),
-                 std::max(bounds[0], bounds[2]), std::max(bounds[1], bounds[3])};
+        b = RECT{std::min(bounds[0], bounds[2]), std::min(bounds[1], bounds[3]), std::max(bounds[0], bounds[2]),
+                 std::max(bounds[1], bounds[3])};
         if (b.right - b.left < 3 || b.bottom - b.top < 3)
             b = RECT{0, 0, m_width, m_height};
     }
@@ -386,7 +387,7 @@ int CVParam2D::DoTrueSize()
         view->GetWindowRect(&screen);
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     IXMonitor* monitor = monitors != nullptr ? monitors->GetMonitorAtPoint((screen.left + screen.right) / 2,
-                                                                            (screen.top + screen.bottom) / 2)
+                                                                           (screen.top + screen.bottom) / 2)
                                              : nullptr;
     if (monitor == nullptr)
         return 0;
@@ -395,7 +396,7 @@ int CVParam2D::DoTrueSize()
     if (pitchX > 0.0)
         m_zoom = m_spacingX / pitchX;
     else if (m_zoom == 0.0)
-        DoFit();  // a monitor without a pitch: fitted rather than an infinite zoom
+        DoFit(); // a monitor without a pitch: fitted rather than an infinite zoom
     const bool noArea = !m_gsps || (m_gsps->m_nDisplayedBRHCColumn == 0 && m_gsps->m_nDisplayedBRHCRow == 0);
     if (m_panX == 0 && m_panY == 0 && !noArea) {
         const RECT& area = m_displayedArea;
@@ -453,15 +454,14 @@ int CVParam2D::PrepareDisplayArea(CVDataFrameInfo* frame, _HP_2D hp)
 int CVParam2D::CalcDisplayFactorWithArea()
 {
     if (auto* root = dynamic_cast<IVParameter*>(GetRoot()))
-        root->GetParam(CVParamIDGen::GenID(L"2D", 0, 10101, GetComponentID()), &m_zoom, nullptr);
+        root->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoom, GetComponentID()), &m_zoom, nullptr);
     const RECT& area = m_displayedArea;
     const double aw = area.right - area.left, ah = area.bottom - area.top;
     // An empty area cannot be fitted; the zoom is kept rather than made infinite.
     if (m_zoom < 0.001 && aw != 0.0 && ah != 0.0) {
         const RECT view = GetViewRect();
         const double vw = view.right - view.left, vh = view.bottom - view.top;
-        m_zoom = vparam2dgeometry::IsQuarterTurn(m_rotation) ? std::min(vw / ah, vh / aw)
-                                                             : std::min(vw / aw, vh / ah);
+        m_zoom = vparam2dgeometry::IsQuarterTurn(m_rotation) ? std::min(vw / ah, vh / aw) : std::min(vw / aw, vh / ah);
     }
     const int p = vparam2dgeometry::Trunc((m_width / 2 - (area.left + area.right) / 2) * m_zoom);
     const int q = vparam2dgeometry::Trunc(((area.top + area.bottom) / 2 - m_height / 2) * m_zoom);

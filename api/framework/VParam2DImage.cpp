@@ -24,6 +24,8 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "api/framework/ShutterParamIds.h"
+#include "api/render2d/WindowingParamIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -43,8 +45,8 @@ int PresentationShape(const CString& photometric)
 }
 
 template <typename Sample>
-void Subtract(Sample* image, const Sample* mask, int width, int height, int dx, int dy, int sign, int offset,
-              int lo, int hi)
+void Subtract(Sample* image, const Sample* mask, int width, int height, int dx, int dy, int sign, int offset, int lo,
+              int hi)
 {
     // A store that never saw its samples, or read them without a header, has no range
     // (inverted, or -1 to -1): the sample type's own holds.
@@ -55,7 +57,8 @@ void Subtract(Sample* image, const Sample* mask, int width, int height, int dx, 
     for (int row = std::max(dy, 0); row < height + std::min(dy, 0); ++row)
         for (int column = std::max(dx, 0); column < width + std::min(dx, 0); ++column) {
             const size_t at = static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column);
-            const size_t from = static_cast<size_t>(row - dy) * static_cast<size_t>(width) + static_cast<size_t>(column - dx);
+            const size_t from =
+                static_cast<size_t>(row - dy) * static_cast<size_t>(width) + static_cast<size_t>(column - dx);
             const int value = (static_cast<int>(image[at]) - static_cast<int>(mask[from])) * sign + offset;
             image[at] = static_cast<Sample>(std::clamp(value, lo, hi));
         }
@@ -97,9 +100,11 @@ void CVParam2D::ApplyAETitlePreset(CVDataUnit* unit)
     if (properties->GetProperty(12128, &curvature, &preset) != 2)
         curvature = 1.0F;
     properties->GetProperty(12129, &kind, &preset);
-    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31124, GetComponentID()), &function, nullptr);
-    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31125, GetComponentID()), &curvature, nullptr);
-    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31111, GetComponentID()), &kind, nullptr);
+    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowLUTFunction, GetComponentID()), &function,
+                          nullptr);
+    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowLUTStrength, GetComponentID()), &curvature,
+                          nullptr);
+    m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowDescription, GetComponentID()), &kind, nullptr);
 }
 
 int CVParam2D::PrepareGSPSInfo()
@@ -180,8 +185,8 @@ int CVParam2D::UpdateGSPSInfo()
     const CXGSPSInfo& ps = *m_gsps;
     const CVDataSeriesInfo* series = instance->GetParentSeries();
     const bool strict = (series != nullptr && series->GetModality().CompareNoCase(L"NM") == 0) ||
-                        (colour && ps.m_nWindowCenter >= -255 && ps.m_nWindowCenter <= 511 &&
-                         ps.m_nWindowWidth >= 1 && ps.m_nWindowWidth <= 1023);
+                        (colour && ps.m_nWindowCenter >= -255 && ps.m_nWindowCenter <= 511 && ps.m_nWindowWidth >= 1 &&
+                         ps.m_nWindowWidth <= 1023);
     m_windowing->SetGSPSInfo(m_gsps.get(), colour ? 1 : 0, strict ? 1 : 0);
     return 2;
 }
@@ -203,7 +208,7 @@ int CVParam2D::UpdateShutter()
     m_shutter->PrepareCLOBDataProcessing(m_annotationText);
     m_shutterBounds = RECT{0, 0, m_width, m_height};
     if (Get2DPropertyFitToShutter() != 0) {
-        m_shutter->GetParam(31099, &m_shutterBounds, nullptr);
+        m_shutter->GetParam(corbant::kShutterBounds, &m_shutterBounds, nullptr);
         if (m_shutterBounds.right - m_shutterBounds.left < 3 || m_shutterBounds.bottom - m_shutterBounds.top < 3)
             m_shutterBounds = RECT{0, 0, m_width, m_height};
     }
@@ -239,10 +244,12 @@ int CVParam2D::UpdateWindowing()
     m_windowing->PrepareGSPSProcessing(m_gsps.get(), &image, m_windowingMin, m_windowingMax, m_inverse, multiFrame);
     int centre = 0;
     int width = 0;
-    m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10702, GetComponentID()), &centre, nullptr);
-    m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, 10701, GetComponentID()), &width, nullptr);
+    m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowCentre, GetComponentID()), &centre, nullptr);
+    m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidth, GetComponentID()), &width, nullptr);
     // The window is kept at the parameter's row whatever the frame-index flag says.
-    if (CVDataFrameInfo* row = unit != nullptr && GetComponentID() >= 0 ? unit->GetFrameInfo(static_cast<unsigned int>(GetComponentID())) : nullptr)
+    if (CVDataFrameInfo* row = unit != nullptr && GetComponentID() >= 0
+                                   ? unit->GetFrameInfo(static_cast<unsigned int>(GetComponentID()))
+                                   : nullptr)
         row->SetWindowing(centre, width);
     return 2;
 }
@@ -282,7 +289,8 @@ int CVParam2D::ProcessNewImg(CLImage* image, int frame)
         ZeltoTraceEx(L"2dparam : DataUnit null");
         return -1;
     }
-    CVDataInstanceInfo* instance = GetComponentID() >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(GetComponentID())) : nullptr;
+    CVDataInstanceInfo* instance =
+        GetComponentID() >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(GetComponentID())) : nullptr;
     if (instance == nullptr || image == nullptr) {
         ZeltoTraceEx(L"2dparam : Instanceinfo null");
         return -1;
@@ -499,17 +507,19 @@ int CVParam2D::SubtractMask(CLImage* image)
     const int dx = m_mask.shiftX;
     const int dy = m_mask.shiftY;
     if (m_bytesPerPixel == 2 && m_mask.isSigned != 0)
-        vparam2dimage::Subtract(reinterpret_cast<std::int16_t*>(m_pixels.get()), reinterpret_cast<const std::int16_t*>(m_mask.pixels.get()),
-                                m_width, m_height, dx, dy, sign, m_mask.offset, lo, hi);
+        vparam2dimage::Subtract(reinterpret_cast<std::int16_t*>(m_pixels.get()),
+                                reinterpret_cast<const std::int16_t*>(m_mask.pixels.get()), m_width, m_height, dx, dy,
+                                sign, m_mask.offset, lo, hi);
     else if (m_bytesPerPixel == 2)
-        vparam2dimage::Subtract(reinterpret_cast<std::uint16_t*>(m_pixels.get()), reinterpret_cast<const std::uint16_t*>(m_mask.pixels.get()),
-                                m_width, m_height, dx, dy, sign, m_mask.offset, lo, hi);
+        vparam2dimage::Subtract(reinterpret_cast<std::uint16_t*>(m_pixels.get()),
+                                reinterpret_cast<const std::uint16_t*>(m_mask.pixels.get()), m_width, m_height, dx, dy,
+                                sign, m_mask.offset, lo, hi);
     else if (dx == 0 && dy == 0)
         vparam2dimage::Subtract(m_pixels.get(), m_mask.pixels.get(), m_width * m_bytesPerPixel, m_height, 0, 0, sign,
                                 m_mask.offset, 0, 255);
     else
-        vparam2dimage::Subtract(m_pixels.get(), m_mask.pixels.get(), m_width * m_bytesPerPixel, m_height, dx * m_bytesPerPixel, dy,
-                                sign, m_mask.offset, lo, hi);
+        vparam2dimage::Subtract(m_pixels.get(), m_mask.pixels.get(), m_width * m_bytesPerPixel, m_height,
+                                dx * m_bytesPerPixel, dy, sign, m_mask.offset, lo, hi);
     m_pixelsSubtracted = 1;
     return 1;
 }

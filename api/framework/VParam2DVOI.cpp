@@ -11,6 +11,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/WindowingParamIds.h"
 
 #include <cmath>
 #include <vector>
@@ -41,7 +42,8 @@ std::vector<Triple> TriplesOf(CDcmObjectCommon* header)
             break;
         const double centre = std::wcstod(static_cast<const wchar_t*>(centres[i]), nullptr);
         const double width = std::wcstod(static_cast<const wchar_t*>(widths[i]), nullptr);
-        triples.push_back(Triple{explanations[i], static_cast<int>(std::lround(centre)), static_cast<int>(std::lround(width))});
+        triples.push_back(
+            Triple{explanations[i], static_cast<int>(std::lround(centre)), static_cast<int>(std::lround(width))});
     }
     return triples;
 }
@@ -70,7 +72,8 @@ void CVParam2D::AppendHeaderVOI(CDcmObject* header, bool withSwitch)
         sequence = true;
         if (withSwitch) {
             int onOff = Get2DPropertyVOIOnOff();
-            m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, 31112, GetComponentID()), &onOff, nullptr);
+            m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowUseVOI, GetComponentID()), &onOff,
+                                  nullptr);
         }
         GSPS_VOILUT entry;
         if (m_windowing->MakeVOITable(&item, &entry, list.empty() ? 1 : 0) == 0)

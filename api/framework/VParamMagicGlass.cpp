@@ -1,10 +1,12 @@
 #include "api/framework/VParamMagicGlass.h"
 
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/MagicGlassParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
 #include "ui/User.h"
@@ -55,7 +57,7 @@ int CVParamMagicGlass::ConfiguredSize()
 {
     int size = 200;
     if (CVProperties* properties = vparammagicglass::TwoDProperties())
-        properties->GetProperty(12027, &size, nullptr);
+        properties->GetProperty(corbant::kOptionMagicGlassSize, &size, nullptr);
     return size;
 }
 
@@ -63,7 +65,7 @@ double CVParamMagicGlass::ConfiguredFactor()
 {
     double factor = 2.0;
     if (CVProperties* properties = vparammagicglass::TwoDProperties())
-        properties->GetProperty(12028, &factor, nullptr);
+        properties->GetProperty(corbant::kOptionMagicGlassZoom, &factor, nullptr);
     return factor;
 }
 
@@ -106,7 +108,7 @@ int CVParamMagicGlass::CanMagnify(int delta, int& offset)
     if (root == nullptr)
         return 0;
     double zoom = 1.0;
-    if (root != this && root->GetParam(CVParamIDGen::GenID(L"", 10101), &zoom, nullptr) != 2)
+    if (root != this && root->GetParam(CVParamIDGen::GenID(L"", corbant::kImage2DZoom), &zoom, nullptr) != 2)
         zoom = 1.0;
     POINT cursor{0, 0};
     ::GetCursorPos(&cursor);

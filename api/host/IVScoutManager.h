@@ -37,16 +37,19 @@ public:
 
     virtual ~IVScoutManager() = default;
     virtual void SetScoutMode(int /*mode*/) {}
-    virtual int IsScoutActive() { return 0; }
-    virtual int GetScoutMode() { return 0; }
-    virtual int SetCurrentDataUnit(CVDataUnit* /*unit*/) { return 2; }
-    virtual int RefreshCurrentDataUnit(CVDataUnit* /*unit*/) { return 2; }
-    virtual int SetCurrentImage(int /*firstImageIndex*/, const CString& /*sopInstanceUID*/, int /*frameNo*/) { return 2; }
-    virtual CVDataUnit* GetCurrentDataUnit(int* /*firstImageIndex*/) { return nullptr; }
+    virtual int GetScoutState() { return 0; }
+    virtual int GetScoutLineMode() { return 0; }
+    virtual int SetSourceUnit(CVDataUnit* /*unit*/) { return 2; }
+    virtual int SetSourceUnitForCrosslink(CVDataUnit* /*unit*/) { return 2; }
+    virtual int SetSourceImage(int /*firstImageIndex*/, const CString& /*sopInstanceUID*/, int /*frameNo*/)
+    {
+        return 2;
+    }
+    virtual CVDataUnit* GetSourceImage(int* /*firstImageIndex*/) { return nullptr; }
     virtual void UpdateScoutInfo() {}
     virtual void ClearScoutInfo() {}
-    virtual void SetScoutImageIndex(int /*monitorIndex*/, CString /*seriesUID*/, int /*value*/) {}
-    virtual ScoutInfoArray* GetScoutInfoArray() { return nullptr; }
+    virtual void SetGroupCurrentIndex(int /*monitorIndex*/, CString /*seriesUID*/, int /*value*/) {}
+    virtual ScoutInfoArray* GetScoutGroups() { return nullptr; }
     virtual int GetAutoSync() { return 0; }
     virtual int GetScoutLine() { return 0; }
     virtual int GetAllLines() { return 0; }
@@ -64,7 +67,10 @@ public:
     virtual int CopySpineLabels(std::vector<_SPINE_LABEL_INFO*>* /*copies*/) { return 0; }
     virtual int SetSpineLabel(const _SPINE_LABEL_INFO* /*label*/) { return -1; }
     virtual int HasSpineLabels() { return 0; }
-    virtual int HasOtherSeriesSpineLabels(CString /*studyUID*/, CString /*seriesUID*/, const CVPlane& /*plane*/) { return 0; }
+    virtual int HasOtherSeriesSpineLabels(CString /*studyUID*/, CString /*seriesUID*/, const CVPlane& /*plane*/)
+    {
+        return 0;
+    }
     virtual void UpdateSpineLabelDialog(CString /*studyUID*/, CString /*seriesUID*/) {}
     virtual int ResetSpineLabelSelection() { return 0; }
     virtual _SPINE_LABEL_INFO* GetSpineLabel(int /*level*/, int /*group*/) { return nullptr; }
@@ -99,19 +105,19 @@ public:
     virtual void LoadSettings() {}
     virtual void SetSpineLabelProperties(_ANNOTATE_PROPERTY_FONT* /*font*/, _ANNOTATE_PROPERTY_TEXTBOX* /*box*/) {}
     virtual void GetSpineLabelProperties(_ANNOTATE_PROPERTY_FONT* /*font*/, _ANNOTATE_PROPERTY_TEXTBOX* /*box*/) {}
-    virtual CString GetScoutSeriesUID() { return CString(); }
+    virtual CString GetReferenceSeriesUID() { return CString(); }
     virtual void UpdateScoutSeries(CVDataUnit* /*unit*/) {}
     virtual void ResetCurrentDataUnit() {}
-    virtual CVDataUnit* GetCurrentDataUnitOnly() { return nullptr; }
-    virtual CVOPTScoutInfoRepository* GetOPTScoutInfo() { return nullptr; }
-    virtual CVOPTScoutInfoRepository* GetLayoutOPTScoutInfo() { return nullptr; }
-    virtual FrameSelectionMap* GetFrameSelectionMap() { return nullptr; }
-    virtual int SetCurrentInstance(const _SCOUT_CURRENT_INSTANCE* /*instance*/, int /*notify*/) { return 0; }
-    virtual void GetCurrentInstance(_SCOUT_CURRENT_INSTANCE* /*out*/) {}
-    virtual void UpdateFrameSelection(const _VM_SCOUT_FRAME_SEL_INFO* /*selection*/, int /*notify*/) {}
-    virtual int GetFrameSelection(int /*monitorIndex*/, _VM_SCOUT_FRAME_SEL_INFO* /*out*/) { return 0; }
+    virtual CVDataUnit* GetSourceUnit() { return nullptr; }
+    virtual CVOPTScoutInfoRepository* GetSourceOPTRepository() { return nullptr; }
+    virtual CVOPTScoutInfoRepository* GetOtherOPTRepository() { return nullptr; }
+    virtual FrameSelectionMap* GetMonitorSelectionMap() { return nullptr; }
+    virtual int SetSourceSelection(const _SCOUT_CURRENT_INSTANCE* /*instance*/, int /*notify*/) { return 0; }
+    virtual void GetSourceSelection(_SCOUT_CURRENT_INSTANCE* /*out*/) {}
+    virtual void SetMonitorSelection(const _VM_SCOUT_FRAME_SEL_INFO* /*selection*/, int /*notify*/) {}
+    virtual int GetMonitorSelection(int /*monitorIndex*/, _VM_SCOUT_FRAME_SEL_INFO* /*out*/) { return 0; }
     virtual int GetCurrentMonitorIndex() { return -1; }
-    virtual int GetChangedMonitorIndex() { return -1; }
+    virtual int GetNotifyingMonitor() { return -1; }
 
     // Beyond the scout state: the scout-line text of an annotation record and the lines of a
     // study that closes.
@@ -122,6 +128,8 @@ public:
     virtual void RemoveStudyScouts(CString /*studyUID*/) {}
     // The layout's crosslink switch turns the scout mode; earlier name of SetScoutMode.
     virtual void SetCrossLink(int on) { SetScoutMode(on); }
-    // Earlier name of IsScoutActive.
-    virtual int GetState() { return IsScoutActive(); }
+    // The scout-line command's switch: the scout mode by the name the views give it.
+    void SetScoutLineMode(int flag) { SetScoutMode(flag); }
+    // Earlier name of GetScoutState.
+    virtual int GetState() { return GetScoutState(); }
 };

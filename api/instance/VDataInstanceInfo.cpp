@@ -11,7 +11,7 @@
 #include <cstring>
 #include <cwchar>
 
-bool CVDataInstanceInfo::RareTexts::AllEmpty() const
+bool CVInstanceRecord::RareTexts::AllEmpty() const
 {
     static constexpr CVRareText RareTexts::*kTexts[] = {
         &RareTexts::m_strSOPInstanceUIDForEnhance,
@@ -91,52 +91,52 @@ bool CVDataInstanceInfo::RareTexts::AllEmpty() const
     return true;
 }
 
-const CVDataInstanceInfo::RareTexts& CVDataInstanceInfo::ReadRare() const
+const CVDataInstanceInfo::RareTexts& CVInstanceRecord::ReadRare() const
 {
     static const RareTexts none;
     return m_pRare ? *m_pRare : none;
 }
 
-CVDataInstanceInfo::RareTexts& CVDataInstanceInfo::WriteRare()
+CVDataInstanceInfo::RareTexts& CVInstanceRecord::WriteRare()
 {
     if (!m_pRare)
         m_pRare = std::make_unique<RareTexts>();
     return *m_pRare;
 }
 
-void CVDataInstanceInfo::EmptyRare(CVRareText RareTexts::*text)
+void CVInstanceRecord::EmptyRare(CVRareText RareTexts::*text)
 {
     if (m_pRare)
         (m_pRare.get()->*text).Empty();
 }
 
-void CVDataInstanceInfo::SettleRare()
+void CVInstanceRecord::SettleRare()
 {
     if (m_pRare && m_pRare->AllEmpty())
         m_pRare.reset();
 }
 
-CVDataInstanceInfo::CVDataInstanceInfo() : m_pImage(std::make_shared<CLImage>())
+CVDataInstanceInfo::CVDataInstanceInfo()
 {
     InitValue();
     MakeFrames(1);
 }
 
 CVDataInstanceInfo::CVDataInstanceInfo(int index, IXMLDOMNodePtr instanceNode, CVDataSeriesInfo* series, int openMode)
-    : m_nIndex(index), m_pParentSeries(series), m_pImage(std::make_shared<CLImage>())
+    : CVInstanceReaders(index, series)
 {
     InitValue();
     m_nOpenType = openMode;
     ReadInstanceNode(instanceNode);
 }
 
-void CVDataInstanceInfo::KeysChanged() const
+void CVInstanceRecord::KeysChanged() const
 {
     if (m_pParentSeries != nullptr)
         m_pParentSeries->InstanceKeysChanged();
 }
 
-int CVDataInstanceInfo::GetViewedFrameCount() const
+int CVInstanceIdentity::GetViewedFrameCount() const
 {
     int viewed = 0;
     for (const auto& frame : m_frames)
@@ -144,7 +144,7 @@ int CVDataInstanceInfo::GetViewedFrameCount() const
     return viewed;
 }
 
-void CVDataInstanceInfo::SetFramesHeld(int held)
+void CVInstanceIdentity::SetFramesHeld(int held)
 {
     m_nFramesHeld = held;
     if (held >= 1 && m_nFrameCount > held && m_nFrameSelectionMode == 0) {
@@ -153,13 +153,13 @@ void CVDataInstanceInfo::SetFramesHeld(int held)
     }
 }
 
-void CVDataInstanceInfo::MakeFrames(int count)
+void CVInstanceIdentity::MakeFrames(int count)
 {
     m_frames.clear();
     for (int i = 0; i < count; ++i) {
-        m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, i, i + 1));
+        m_frames.push_back(std::make_unique<CVDataFrameInfo>(&Self(), i, i + 1));
         if (m_pImage->GetFrameDataCount() <= i)
-            m_pImage->AddFrameData(NewPixelRecord(i), 0);
+            m_pImage->AddFrameData(Self().NewPixelRecord(i), 0);
     }
     m_nFrameCount = count;
     KeysChanged();
@@ -174,7 +174,7 @@ CVDataFrameInfo* CVDataInstanceInfo::GetFrameInfo(int index) const
     return m_frames[static_cast<size_t>(index)].get();
 }
 
-void CVDataInstanceInfo::SetInstanceInfo(CString sopInstanceUID, CString sopClassUID)
+void CVInstanceIdentity::SetInstanceInfo(CString sopInstanceUID, CString sopClassUID)
 {
     m_strSOPInstanceUID = std::move(sopInstanceUID);
     EmptyRare(&RareTexts::m_strSOPInstanceUIDForEnhance);
@@ -188,21 +188,21 @@ CVDataStudyInfo* CVDataInstanceInfo::GetParentStudyInfo() const
     return m_pParentSeries != nullptr ? m_pParentSeries->GetParentStudy() : nullptr;
 }
 
-const CVShareLogin* CVDataInstanceInfo::GetShareLogin(int location) const
+const CVShareLogin* CVInstanceIdentity::GetShareLogin(int location) const
 {
     if (location < 0 || location >= static_cast<int>(m_shareLogins.size()))
         return nullptr;
     return m_shareLogins[static_cast<size_t>(location)].get();
 }
 
-int CVDataInstanceInfo::GetAspectRatio(double& horizontal, double& vertical) const
+int CVInstanceIdentity::GetAspectRatio(double& horizontal, double& vertical) const
 {
     horizontal = m_dAspectHorizontal;
     vertical = m_dAspectVertical;
     return 1;
 }
 
-void CVDataInstanceInfo::SetHeaderForEnhancedCRMR(const BYTE* bytes, int size)
+void CVInstanceIdentity::SetHeaderForEnhancedCRMR(const BYTE* bytes, int size)
 {
     m_enhancedHeader.reset();
     m_nEnhancedHeaderSize = 0;
@@ -220,26 +220,26 @@ _REGION_CALIBRATION* CVDataInstanceInfo::GetRegionCalInfo(int index) const
     return m_regionCalibrations[static_cast<size_t>(index)].get();
 }
 
-void CVDataInstanceInfo::GetTomoSlabRange(int& first, int& last) const
+void CVInstanceIdentity::GetTomoSlabRange(int& first, int& last) const
 {
     first = m_nTomoSlabFirst;
     last = m_nTomoSlabLast;
 }
 
-void CVDataInstanceInfo::SetTomoSlabRange(int first, int last)
+void CVInstanceIdentity::SetTomoSlabRange(int first, int last)
 {
     m_nTomoSlabFirst = first;
     m_nTomoSlabLast = last;
 }
 
-CString CVDataInstanceInfo::GetSpecialViewType(int index) const
+CString CVInstanceIdentity::GetSpecialViewType(int index) const
 {
-    if (index < 0 || index >= GetNumOfSpecialViewType())
+    if (index < 0 || index >= Self().GetNumOfSpecialViewType())
         return CString();
     return m_specialViewTypes[static_cast<size_t>(index)];
 }
 
-unsigned long CVDataInstanceInfo::CalculateImageSize() const
+unsigned long CVInstanceIdentity::CalculateImageSize() const
 {
     const unsigned long bytesPerSample = m_nBitsAllocated > 8 ? 2 : 1;
     return bytesPerSample * static_cast<unsigned long>(m_nSamplesPerPixel) * static_cast<unsigned long>(m_nRows) *

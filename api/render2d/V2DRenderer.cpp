@@ -127,8 +127,8 @@ std::vector<unsigned char> Rotate(const std::vector<unsigned char>& src, int w, 
                 tx = y;
                 ty = w - 1 - x;
             }
-            std::memcpy(out.data() + (static_cast<size_t>(ty) * outW + tx) * channels, row + static_cast<size_t>(x) * channels,
-                        static_cast<size_t>(channels));
+            std::memcpy(out.data() + (static_cast<size_t>(ty) * outW + tx) * channels,
+                        row + static_cast<size_t>(x) * channels, static_cast<size_t>(channels));
         }
     }
     return out;
@@ -256,26 +256,48 @@ int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
             param2d->ReStartTimer();
     };
     switch (id) {
-    case 0: case 1: case 2: case corbant::kView2DScroll: case corbant::kView2DReorder:
-    case corbant::kView2DSyncedScroll: case corbant::kImage2DProgress: case corbant::kImage2DNextFrame:
+    case 0:
+    case 1:
+    case 2:
+    case corbant::kView2DScroll:
+    case corbant::kView2DReorder:
+    case corbant::kView2DSyncedScroll:
+    case corbant::kImage2DProgress:
+    case corbant::kImage2DNextFrame:
     case corbant::kImage2DGoToFrame:
         PrepareRawImage(index, id == corbant::kView2DScroll ? CVParamIDGen::FetchViewID(packedId) : pane);
         restart();
         return 2;
-    case 11: case corbant::kImage2DNewImage: case corbant::kImage2DRenderAgain: case corbant::kImage2DReady:
-    case corbant::kImage2DFit: case corbant::kImage2DApplyState: case corbant::kImage2DFilterStrength:
+    case 11:
+    case corbant::kImage2DNewImage:
+    case corbant::kImage2DRenderAgain:
+    case corbant::kImage2DReady:
+    case corbant::kImage2DFit:
+    case corbant::kImage2DApplyState:
+    case corbant::kImage2DFilterStrength:
     case corbant::kWindowDescription:
         if (child == nullptr)
             return 0;
         restart();
         return QueueImage(child, index, pane, 0, 1) == 1 ? 2 : 0;
-    case corbant::kImage2DZoom: case corbant::kImage2DPan: case corbant::kImage2DZoomTo:
-    case corbant::kImage2DPanTo: case corbant::kImage2DZoomAndPan: case corbant::kImage2DTrueSize:
-    case corbant::kImage2DFlip: case corbant::kImage2DRotation:
-    case corbant::kWindowInvert: case corbant::kImage2DColourTable: case corbant::kImage2DColourTableOn:
-    case corbant::kWindowWidth: case corbant::kWindowCentre: case corbant::kWindowWidthAndCentre:
-    case corbant::kView2DShowOverlay: case corbant::kWindowUseVOI:
-    case corbant::kImage2DSegmentation: case corbant::kView2DBasicSegmentEnable: {
+    case corbant::kImage2DZoom:
+    case corbant::kImage2DPan:
+    case corbant::kImage2DZoomTo:
+    case corbant::kImage2DPanTo:
+    case corbant::kImage2DZoomAndPan:
+    case corbant::kImage2DTrueSize:
+    case corbant::kImage2DFlip:
+    case corbant::kImage2DRotation:
+    case corbant::kWindowInvert:
+    case corbant::kImage2DColourTable:
+    case corbant::kImage2DColourTableOn:
+    case corbant::kWindowWidth:
+    case corbant::kWindowCentre:
+    case corbant::kWindowWidthAndCentre:
+    case corbant::kView2DShowOverlay:
+    case corbant::kWindowUseVOI:
+    case corbant::kImage2DSegmentation:
+    case corbant::kView2DBasicSegmentEnable: {
         if (child == nullptr)
             return 0;
         if (id == corbant::kImage2DSegmentation || id == corbant::kView2DBasicSegmentEnable)
@@ -288,7 +310,9 @@ int CV2DRenderer::Update(CVSubject* subject, std::uint64_t packedId)
     case corbant::kView2DLastPageReached:
         CleanUp();
         return 2;
-    case corbant::kGlassPosition: case corbant::kGlassSize: case corbant::kGlassMagnification:
+    case corbant::kGlassPosition:
+    case corbant::kGlassSize:
+    case corbant::kGlassMagnification:
         return CreateMagicGlassImg(index, pane);
     default:
         return 0;
@@ -326,33 +350,54 @@ int CV2DRenderer::ApplyStateCommand(CVSubject* subject, std::uint64_t packedId)
     int zero = 0;
     double unit = 1.0;
     switch (command) {
-    case corbant::kAction2DFlipOn: set(corbant::kImage2DFlip, &one); break;
-    case corbant::kAction2DFlipOff: set(corbant::kImage2DFlip, &zero); break;
-    case corbant::kAction2DRotate90: case corbant::kAction2DRotate180: case corbant::kAction2DRotate270: {
+    case corbant::kAction2DFlipOn:
+        set(corbant::kImage2DFlip, &one);
+        break;
+    case corbant::kAction2DFlipOff:
+        set(corbant::kImage2DFlip, &zero);
+        break;
+    case corbant::kAction2DRotate90:
+    case corbant::kAction2DRotate180:
+    case corbant::kAction2DRotate270: {
         int angle = 90 * static_cast<int>(command - corbant::kAction2DFlipOff);
         set(corbant::kImage2DRotation, &angle);
         break;
     }
-    case corbant::kAction2DInvert: set(corbant::kWindowInvert, nullptr); break;
-    case corbant::kAction2DReset: viewParam->Reset(2); break;
-    case corbant::kAction2DDropSelection1: case corbant::kAction2DDropSelection2:
+    case corbant::kAction2DInvert:
+        set(corbant::kWindowInvert, nullptr);
+        break;
+    case corbant::kAction2DReset:
+        viewParam->Reset(2);
+        break;
+    case corbant::kAction2DDropSelection1:
+    case corbant::kAction2DDropSelection2:
     case corbant::kAction2DDropSelection3:
         direct(corbant::kView2DSelectAll, &one);
         direct(corbant::kView2DInvertSelection, nullptr);
         direct(corbant::kView2DHideTexts, nullptr);
         view->ReDrawView(-1);
         break;
-    case corbant::kAction2DFit: set(corbant::kImage2DFit, nullptr); break;
-    case corbant::kAction2DFilterOn: set(corbant::kImage2DFilterStrength, &one); break;
-    case corbant::kAction2DSharpen: case corbant::kAction2DAveraging: {
+    case corbant::kAction2DFit:
+        set(corbant::kImage2DFit, nullptr);
+        break;
+    case corbant::kAction2DFilterOn:
+        set(corbant::kImage2DFilterStrength, &one);
+        break;
+    case corbant::kAction2DSharpen:
+    case corbant::kAction2DAveraging: {
         int type = command == corbant::kAction2DSharpen ? 5 : 1;
         set(corbant::kImage2DFilterType, &type);
         set(corbant::kImage2DFilterStrength, &one);
         break;
     }
-    case corbant::kAction2DTrueSize: set(corbant::kImage2DTrueSize, &unit); break;
-    case corbant::kAction2DZoomOne: set(corbant::kImage2DZoomTo, &unit); break;
-    default: return 0;
+    case corbant::kAction2DTrueSize:
+        set(corbant::kImage2DTrueSize, &unit);
+        break;
+    case corbant::kAction2DZoomOne:
+        set(corbant::kImage2DZoomTo, &unit);
+        break;
+    default:
+        return 0;
     }
     return 2;
 }
@@ -398,7 +443,7 @@ void CV2DRenderer::FreeBuffers()
 bool CV2DRenderer::RenderSuppPal()
 {
     std::vector<unsigned char> palette(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx * 3, 0);
-    if (ImageParam(31071, palette.data()) < 0)
+    if (ImageParam(corbant::kImage2DRGBBuffer, palette.data()) < 0)
         return false;
     m_suppPal.assign(palette.size(), 0);
     for (int r = m_display.top; r < m_display.bottom; ++r) {
@@ -423,7 +468,7 @@ bool CV2DRenderer::RenderSuppPal()
 
 void CV2DRenderer::ReleaseRaw(int number)
 {
-    ViewParamSet(10442, nullptr, m_current.index);
+    ViewParamSet(corbant::kImage2DPixelsRelease, nullptr, m_current.index);
     m_rawLocked = false;
     m_raw = nullptr;
     if (number > 0)
@@ -439,12 +484,13 @@ bool CV2DRenderer::PrepareRender()
         return false;
     // A data unit must know the image; other data objects carry no instance records.
     CVDataUnit* unit = dynamic_cast<CVDataUnit*>(data);
-    CVDataInstanceInfo* instance =
-        unit != nullptr && m_current.index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index)) : nullptr;
+    CVDataInstanceInfo* instance = unit != nullptr && m_current.index >= 0
+                                       ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index))
+                                       : nullptr;
     if (unit != nullptr && instance == nullptr)
         return false;
     int error = 0;
-    ImageParam(10424, &error);
+    ImageParam(corbant::kImage2DReady, &error);
     if (error != 0) {
         const int pane = m_current.subIndex;
         const int index = m_current.index;
@@ -453,7 +499,7 @@ bool CV2DRenderer::PrepareRender()
         IVParameter* viewParam = ViewParam();
         PostToUiThread([view, viewParam, pane, index, pdf]() {
             if (pdf && viewParam != nullptr) {
-                std::uint64_t id = CVParamIDGen::GenID(CString(), 0, 10414, index);
+                std::uint64_t id = CVParamIDGen::GenID(CString(), 0, corbant::kView2DStoreElapsedTime, index);
                 CVParamIDGen::SetViewID(id, pane);
                 viewParam->SetParam(id, nullptr, nullptr);
             }
@@ -468,7 +514,7 @@ bool CV2DRenderer::PrepareRender()
         return false;
     }
     _RAW_IMAGE_INFO raw;
-    if (ViewParamGet(10441, &raw) < 0)
+    if (ViewParamGet(corbant::kImage2DPixelsLock, &raw) < 0)
         return false;
     m_rawLocked = true;
     ZeltoTraceEx(L"[CV2DRenderer::PrepareRenderer] Lock - MV_IMAGE_POINTER_GET ParamID[%d]\n", m_current.index);
@@ -484,20 +530,20 @@ bool CV2DRenderer::PrepareRender()
     m_rawWidthPx = raw.width;
     m_rawHeightPx = raw.height;
     m_presentationShape = 0;
-    ImageParam(10802, &m_presentationShape);
+    ImageParam(corbant::kWindowPresentationShape, &m_presentationShape);
     m_segmentation = 0;
-    ViewParamGet(51050, &m_segmentation);
+    ViewParamGet(corbant::kView2DBasicSegmentEnable, &m_segmentation);
     if (m_bytesPerPixel > 2)
         m_segmentation = 0;
     m_bottomUpBGR = 0;
-    ImageParam(10490, &m_bottomUpBGR);
+    ImageParam(corbant::kImage2DColourRowOrder, &m_bottomUpBGR);
     m_calibrated = m_calibrationMode == 3 && m_bytesPerPixel == 2 && m_segmentation == 0 && m_presentationShape != 2;
     m_outputBytes = (m_segmentation != 0 || m_bytesPerPixel == 3 || m_calibrated) ? 3 : 1;
     m_overlayKind = 0;
-    ImageParam(31070, &m_overlayKind);
+    ImageParam(corbant::kImage2DStateOverlay, &m_overlayKind);
     if (m_overlayKind == 2 || m_overlayKind == 3) {
         int shown = 1;
-        ViewParamGet(31080, &shown);
+        ViewParamGet(corbant::kView2DShowOverlay, &shown);
         if (shown == 0)
             m_overlayKind = 0;
     }
@@ -510,13 +556,13 @@ bool CV2DRenderer::PrepareRender()
         ZeltoTraceEx(L"################\t\t2DRender::LOCK BYTEMASK (%d)\n", m_current.index);
         // The mask is lent with its width and height.
         int dims[2] = {0, 0};
-        ViewParamGet(10470, &mask.mask, dims);
+        ViewParamGet(corbant::kImage2DByteMask, &mask.mask, dims);
         mask.size = dims[0] * dims[1];
         if (mask.mask == nullptr) {
             ReleaseRaw(6);
             return false;
         }
-        ViewParamSet(10471, nullptr, m_current.index);
+        ViewParamSet(corbant::kImage2DByteMaskRelease, nullptr, m_current.index);
         if (mask.size != m_rawWidthPx * m_rawHeightPx) {
             ZeltoTraceEx(L"################\t\t2DRender::UnLOCK BYTEMASK (%d)\n", m_current.index);
             ReleaseRaw(7);
@@ -543,7 +589,7 @@ void CV2DRenderer::PrepareDisplay()
 {
     m_step = (m_current.level == 1 && m_outputBytes == 1) ? 2 : 1;
     RECT area = {0, 0, m_rawWidthPx, m_rawHeightPx};
-    ImageParam(31020, &area);
+    ImageParam(corbant::kImage2DDisplayArea, &area);
     // The display rectangle never reaches past the image, so no row or column past it is read.
     area.left = std::clamp<LONG>(area.left, 0, m_rawWidthPx);
     area.right = std::clamp<LONG>(area.right, area.left, m_rawWidthPx);
@@ -551,17 +597,17 @@ void CV2DRenderer::PrepareDisplay()
     area.bottom = std::clamp<LONG>(area.bottom, area.top, m_rawHeightPx);
     m_display = {area.left / m_step, area.top / m_step, area.right / m_step, area.bottom / m_step};
     m_zoom = 1.0;
-    ImageParam(10101, &m_zoom);
+    ImageParam(corbant::kImage2DZoom, &m_zoom);
     m_zoom *= m_step;
     double aspect[2] = {1.0, 1.0};
-    ImageParam(10801, aspect);
+    ImageParam(corbant::kImage2DAspect, aspect);
     if (aspect[0] == 0.0 || aspect[1] == 0.0)
         aspect[0] = aspect[1] = 1.0;
     m_aspect[0] = aspect[0];
     m_aspect[1] = aspect[1];
-    ImageParam(10800, m_spacing);
+    ImageParam(corbant::kImage2DPixelSpacing, m_spacing);
     m_pan = {0, 0};
-    ImageParam(10102, &m_pan);
+    ImageParam(corbant::kImage2DPan, &m_pan);
 }
 
 void CV2DRenderer::PrepareStages()
@@ -569,36 +615,36 @@ void CV2DRenderer::PrepareStages()
     m_tableSize = 0;
     m_tableStart = 0;
     m_windowTable = nullptr;
-    ImageParam(10704, &m_tableSize, &m_tableStart);
+    ImageParam(corbant::kWindowTableSize, &m_tableSize, &m_tableStart);
     unsigned char* table = nullptr;
-    ImageParam(10710, &table);
+    ImageParam(corbant::kWindowTableAddress, &table);
     m_windowTable = table;
     m_padding = 0;
-    ImageParam(10498, &m_padding);
-    ImageParam(10499, &m_paddingValue, &m_paddingLimit);
+    ImageParam(corbant::kWindowPadding, &m_padding);
+    ImageParam(corbant::kWindowPaddingValue, &m_paddingValue, &m_paddingLimit);
     int shutter = 0;
-    ImageParam(31003, &shutter);
+    ImageParam(corbant::kImage2DHasShutterMask, &shutter);
     m_shutterMask.clear();
     if (shutter != 0) {
         m_shutterMask.assign(static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx, 0);
-        ImageParam(31004, m_shutterMask.data());
-        ImageParam(31005, &m_shutterValue);
+        ImageParam(corbant::kImage2DShutterMask, m_shutterMask.data());
+        ImageParam(corbant::kImage2DShutterGrey, &m_shutterValue);
     }
     m_rotation = 0;
     m_flip = 0;
-    ImageParam(10421, &m_rotation);
-    ImageParam(10420, &m_flip);
+    ImageParam(corbant::kImage2DRotation, &m_rotation);
+    ImageParam(corbant::kImage2DFlip, &m_flip);
     m_filterType = 0;
     m_filterStrength = 0;
-    ImageParam(31025, &m_filterType);
-    ImageParam(31026, &m_filterStrength);
+    ImageParam(corbant::kImage2DFilterType, &m_filterType);
+    ImageParam(corbant::kImage2DFilterStrength, &m_filterStrength);
     if (m_filterStrength == 0)
         GetFilterInfo();
     m_pseudo = 0;
-    ImageParam(10451, &m_pseudo);
+    ImageParam(corbant::kImage2DColourTableOn, &m_pseudo);
     if (m_pseudo != 0) {
         m_palette.assign(1024, 0);
-        ImageParam(10450, m_palette.data());
+        ImageParam(corbant::kImage2DColourTable, m_palette.data());
     }
 }
 
@@ -619,14 +665,14 @@ int CV2DRenderer::RenderOneSegment(int segment, int count)
         _BYTE_MASK_INFO mask;
         ZeltoTraceEx(L"################\t\t2DRender::LOCK BYTEMASK\n");
         int dims[2] = {0, 0};
-        ViewParamGet(10470, &mask.mask, dims);
+        ViewParamGet(corbant::kImage2DByteMask, &mask.mask, dims);
         mask.size = dims[0] * dims[1];
         if (mask.mask != nullptr && mask.size == m_rawWidthPx * m_rawHeightPx)
             MapSegmentedRows(first, end, mask.mask);
         else
             ZeltoTraceEx(L"################\t\t2DRender::UNLOCK BYTEMASK\n");
         if (mask.mask != nullptr)
-            ViewParamSet(10471, nullptr, m_current.index);
+            ViewParamSet(corbant::kImage2DByteMaskRelease, nullptr, m_current.index);
         return 1;
     }
     MapPlainRows(first, end);
@@ -682,7 +728,8 @@ void CV2DRenderer::MapPlainRows(int first, int end)
                 out[x] = 0;
                 continue;
             }
-            out[x] = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(value - m_tableStart, 0, last)] : 0;
+            out[x] =
+                m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(value - m_tableStart, 0, last)] : 0;
         }
     }
 }
@@ -717,17 +764,19 @@ void CV2DRenderer::MapSegmentedRows(int first, int end, const unsigned char* mas
                 } else {
                     value = m_raw[source];
                 }
-                g = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(value - m_tableStart, 0, last)] : 0;
+                g = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(value - m_tableStart, 0, last)]
+                                                          : 0;
             }
             const unsigned flags = mask[source];
-            const bool inside = (flags & 0x08) && has8(sx - 1, sy) && has8(sx + 1, sy) && has8(sx, sy - 1) && has8(sx, sy + 1);
+            const bool inside =
+                (flags & 0x08) && has8(sx - 1, sy) && has8(sx + 1, sy) && has8(sx, sy - 1) && has8(sx, sy + 1);
             v2drenderer::SegmentColour(g, flags, inside, out + 3 * static_cast<size_t>(x));
         }
     }
 }
 
 std::vector<unsigned char> CV2DRenderer::ScaleMaskRegion(const std::vector<unsigned char>& mask, int maskWidth,
-                                                          const RECT& region, int width, int height)
+                                                         const RECT& region, int width, int height)
 {
     std::vector<unsigned char> scaled;
     const int columns = region.right - region.left;
@@ -772,7 +821,8 @@ void CV2DRenderer::RenderColorData()
             for (int c = 0; c < 3; ++c) {
                 const int channel = m_bottomUpBGR != 0 ? c : 2 - c;
                 const int v = in[channel];
-                out[c] = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(v, 0, last)] : static_cast<unsigned char>(v);
+                out[c] = m_windowTable != nullptr && last >= 0 ? m_windowTable[std::clamp(v, 0, last)]
+                                                               : static_cast<unsigned char>(v);
             }
         }
     }
@@ -844,7 +894,8 @@ bool CV2DRenderer::ScaleMapped(const unsigned char* mapped, int columns, int row
         return false;
     const size_t rowBytes = static_cast<size_t>(width) * channels;
     for (int y = 0; y < height; ++y)
-        std::memcpy(out + static_cast<size_t>(y) * outStride, full.data() + static_cast<size_t>(y) * fullStride, rowBytes);
+        std::memcpy(out + static_cast<size_t>(y) * outStride, full.data() + static_cast<size_t>(y) * fullStride,
+                    rowBytes);
     return true;
 }
 
@@ -855,7 +906,8 @@ void CV2DRenderer::FilterPicture(std::vector<unsigned char>& scaled, int width, 
     int filterChannels = channels;
     CVImageFilter filter;
     if (filter.ApplyImageFilter(scaled.data(), filterChannels, CSize(width, height), out, m_filterType,
-                                m_filterStrength) != 1 || out != filtered.data())
+                                m_filterStrength) != 1 ||
+        out != filtered.data())
         return;
     if (filterChannels == channels) {
         scaled.swap(filtered);
@@ -869,7 +921,7 @@ void CV2DRenderer::FilterPicture(std::vector<unsigned char>& scaled, int width, 
 int CV2DRenderer::ArrangeRendering()
 {
     if (m_rawLocked) {
-        ViewParamSet(10442, nullptr, m_current.index);
+        ViewParamSet(corbant::kImage2DPixelsRelease, nullptr, m_current.index);
         m_rawLocked = false;
         ZeltoTraceEx(L"CV2DRenderer::ArrangeRendering] Unlock MV_IMAGE_POINTER_RELEASE ParamID[%d]\n", m_current.index);
     }
@@ -880,7 +932,7 @@ int CV2DRenderer::ArrangeRendering()
         if (RenderSuppPal())
             mapped = m_suppPal.data();
         else
-            m_outputBytes = 1;  // no palette image: the grey picture alone
+            m_outputBytes = 1; // no palette image: the grey picture alone
     }
     const int columns = m_display.right - m_display.left;
     const int rows = m_display.bottom - m_display.top;
@@ -900,7 +952,8 @@ int CV2DRenderer::ArrangeRendering()
             return;
         const size_t from = static_cast<size_t>(m_frame.width) * channels;
         for (int y = 0; y < height; ++y)
-            std::memset(pixels + static_cast<size_t>(y) * stride + from, 0, static_cast<size_t>(width) * channels - from);
+            std::memset(pixels + static_cast<size_t>(y) * stride + from, 0,
+                        static_cast<size_t>(width) * channels - from);
     };
     // A picture neither turned, filtered nor calibrated is scaled straight into the bitmap,
     // whose rows are the scaled rows (width is a multiple of 4, so no row padding).
@@ -940,7 +993,8 @@ int CV2DRenderer::ArrangeRendering()
         const int stride = dib->Bpl();
         for (int y = 0; y < height; ++y)
             std::memcpy(dib->GetBMPImage() + static_cast<size_t>(y) * stride,
-                        scaled.data() + static_cast<size_t>(y) * width * channels, static_cast<size_t>(width) * channels);
+                        scaled.data() + static_cast<size_t>(y) * width * channels,
+                        static_cast<size_t>(width) * channels);
     }
     const bool turned = m_rotation == 90 || m_rotation == 270;
     int shownW = turned ? static_cast<int>(m_rawHeightPx * m_aspect[1] + 0.5) : m_rawWidthPx;
@@ -1073,7 +1127,7 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
         if (view != nullptr)
             view->SetDibInfo(pane, info);
         if (viewParam != nullptr) {
-            std::uint64_t id = CVParamIDGen::GenID(CString(), 0, 10414, index);
+            std::uint64_t id = CVParamIDGen::GenID(CString(), 0, corbant::kView2DStoreElapsedTime, index);
             CVParamIDGen::SetViewID(id, pane);
             viewParam->SetParam(id, nullptr, nullptr);
         }
@@ -1087,8 +1141,8 @@ int CV2DRenderer::SetDisplayInfo(std::unique_ptr<CVDib> dib, int width, int heig
             // The shift delay waits for this mark before it scrolls on.
             auto* system = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo);
             if (system != nullptr && system->IsShiftDelayEnabled() != 0)
-                viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 10016, index), &one, nullptr);
-            viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 10017, index), &one, nullptr);
+                viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DRendered, index), &one, nullptr);
+            viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DRenderedToo, index), &one, nullptr);
         }
         auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager);
         v2drenderer::SaveFPSParam(layout, view, viewParam, *clock, index);

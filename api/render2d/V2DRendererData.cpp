@@ -18,6 +18,7 @@
 #include "api/study/VDataUnit.h"
 #include "base/Exception.h"
 #include "ui/UiThread.h"
+#include "api/framework/Param2DIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,10 +41,10 @@ CVDataUnit* CV2DRenderer::DataUnit()
 int CV2DRenderer::CurrentFrame(bool* multiFrame)
 {
     int multi = 0;
-    ImageParam(10404, &multi);
+    ImageParam(corbant::kView2DFrameMode, &multi);
     int frame = 0;
     if (multi != 0)
-        ViewParamGet(10406, &frame);
+        ViewParamGet(corbant::kImage2DFrameIndex, &frame);
     if (multiFrame != nullptr)
         *multiFrame = multi != 0;
     return multi != 0 ? frame : 0;
@@ -60,7 +61,7 @@ int CV2DRenderer::PrepareRawImage(int index, int pane)
     caller.imageIndex = index;
     caller.relationId = GetRelationID();
     int count = 0;
-    viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, 10010, index), &count, nullptr);
+    viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DThickness, index), &count, nullptr);
     if (count >= 2) {
         for (int i = 0; i < count; ++i) {
             caller.row = index * (count - 1) + i;
@@ -69,11 +70,11 @@ int CV2DRenderer::PrepareRawImage(int index, int pane)
         return 2;
     }
     int multi = 0;
-    viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, 10404, index), &multi, nullptr);
+    viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFrameMode, index), &multi, nullptr);
     caller.row = index;
     if (multi != 0) {
         int frame = 0;
-        viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, 10406, index), &frame, nullptr);
+        viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFrameIndex, index), &frame, nullptr);
         caller.column = frame;
         unit->GetRawImage(index, frame, caller, 0);
     } else {
@@ -85,8 +86,9 @@ int CV2DRenderer::PrepareRawImage(int index, int pane)
 void CV2DRenderer::GetFilterInfo()
 {
     CVDataUnit* unit = DataUnit();
-    CVDataInstanceInfo* instance =
-        unit != nullptr && m_current.index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index)) : nullptr;
+    CVDataInstanceInfo* instance = unit != nullptr && m_current.index >= 0
+                                       ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index))
+                                       : nullptr;
     CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
     if (series == nullptr)
         return;
@@ -103,8 +105,9 @@ void CV2DRenderer::GetFilterInfo()
     PostToUiThread([viewParam, index, type, value]() mutable {
         if (viewParam == nullptr)
             return;
-        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 31028, index), &type, nullptr);
-        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 31029, index), &value, nullptr);
+        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFilterTypeOnly, index), &type, nullptr);
+        viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DFilterStrengthOnly, index), &value,
+                            nullptr);
     });
 }
 
@@ -126,7 +129,7 @@ bool CV2DRenderer::DrawOverlayPlanes(CVDataInstanceInfo* instance, int frame, bo
     try {
         record = store->LockFrameData(frame);
     } catch (const CException&) {
-        record = nullptr;  // no such frame: nothing was locked
+        record = nullptr; // no such frame: nothing was locked
     }
     if (record == nullptr) {
         instance->ReleaseImageData();
@@ -134,8 +137,8 @@ bool CV2DRenderer::DrawOverlayPlanes(CVDataInstanceInfo* instance, int frame, bo
         return false;
     }
     if (gsps)
-        ZeltoTraceEx(L"[CV2DRenderer::ApplyOverlay] lock GetAFrame for GSPS Overlay[%s] [Retrive%%:%d]\n", key.GetString(),
-                     static_cast<int>(store->GetRetrievalPercent()));
+        ZeltoTraceEx(L"[CV2DRenderer::ApplyOverlay] lock GetAFrame for GSPS Overlay[%s] [Retrive%%:%d]\n",
+                     key.GetString(), static_cast<int>(store->GetRetrievalPercent()));
     else
         ZeltoTraceEx(L"[CV2DRenderer::ApplyOverlay] lock GetAFrame [%s] [Retrive%%:%d]\n", key.GetString(),
                      static_cast<int>(store->GetRetrievalPercent()));
@@ -158,8 +161,7 @@ bool CV2DRenderer::DrawOverlayPlanes(CVDataInstanceInfo* instance, int frame, bo
     channels = gsps || record->m_nSamplesPerPixel * bytesPerSample <= 2 ? 1 : 3;
     const size_t pixels = static_cast<size_t>(m_rawWidthPx) * m_rawHeightPx;
     // Room for the object's own values too: one byte a pixel, or three for colour.
-    const size_t size =
-        std::max(pixels * std::max<int>(1, record->m_nSamplesPerPixel) * bytesPerSample, pixels * 3);
+    const size_t size = std::max(pixels * std::max<int>(1, record->m_nSamplesPerPixel) * bytesPerSample, pixels * 3);
     if (buffer.size() < size) {
         try {
             buffer.resize(size, 0);
@@ -183,16 +185,14 @@ bool CV2DRenderer::DrawOverlayPlanes(CVDataInstanceInfo* instance, int frame, bo
         if (count > 0 && count <= v2drendererdata::kMaxGSPS && active >= 1 && static_cast<int>(active) <= count &&
             unit->GetGSPSLink(m_current.index, frame, states, count) != 0)
             state = states[active - 1];
-        result = state != nullptr
-                     ? CXDIPP::MakeOverlayImage2(state, record, buffer.data(),
-                                                 length, unused, 0, v2drendererdata::kGSPSBitsAllocated, 1,
-                                                 static_cast<unsigned short>(m_rawWidthPx),
-                                                 static_cast<unsigned short>(m_rawHeightPx), 0)
-                     : -1;
+        result = state != nullptr ? CXDIPP::MakeOverlayImage2(state, record, buffer.data(), length, unused, 0,
+                                                              v2drendererdata::kGSPSBitsAllocated, 1,
+                                                              static_cast<unsigned short>(m_rawWidthPx),
+                                                              static_cast<unsigned short>(m_rawHeightPx), 0)
+                                  : -1;
         unlock(L"For GSPS Overlay");
     } else {
-        result = CXDIPP::MakeOverlayImage2(header, record, buffer.data(), length,
-                                           unused, 0, 0, 0, 0, 0, 0);
+        result = CXDIPP::MakeOverlayImage2(header, record, buffer.data(), length, unused, 0, 0, 0, 0, 0, 0);
         unlock(L"SUCCESS");
     }
     return result == 0;
@@ -201,8 +201,9 @@ bool CV2DRenderer::DrawOverlayPlanes(CVDataInstanceInfo* instance, int frame, bo
 int CV2DRenderer::ApplyOverlay()
 {
     CVDataUnit* unit = DataUnit();
-    CVDataInstanceInfo* instance =
-        unit != nullptr && m_current.index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index)) : nullptr;
+    CVDataInstanceInfo* instance = unit != nullptr && m_current.index >= 0
+                                       ? unit->GetInstanceInfo(static_cast<unsigned int>(m_current.index))
+                                       : nullptr;
     if (instance == nullptr || m_rawWidthPx <= 0 || m_rawHeightPx <= 0)
         return 0;
     const int frame = CurrentFrame();

@@ -4,6 +4,7 @@
 
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/MagicGlassParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
@@ -170,11 +171,10 @@ int CV2DRenderer::CreateMagicGlassImg(int index, int pane)
         const std::vector<unsigned char> region =
             v2drenderer_glass::CropRegion(raw, settings, left, top, columns, rows, channels);
         const bool shrink = static_cast<double>(width) / columns < 1.0 && static_cast<double>(size) / rows < 1.0;
-        const bool scaledOk =
-            shrink ? imaging::ResizeSuper8u(region.data(), columns, rows, columns * channels, scaled.data(), width,
-                                            size, width * channels, channels)
-                   : imaging::ResizeCubic8u(region.data(), columns, rows, columns * channels, scaled.data(), width,
-                                            size, width * channels, channels);
+        const bool scaledOk = shrink ? imaging::ResizeSuper8u(region.data(), columns, rows, columns * channels,
+                                                              scaled.data(), width, size, width * channels, channels)
+                                     : imaging::ResizeCubic8u(region.data(), columns, rows, columns * channels,
+                                                              scaled.data(), width, size, width * channels, channels);
         if (!scaledOk)
             return 0;
     }
@@ -196,7 +196,7 @@ int CV2DRenderer::CreateMagicGlassImg(int index, int pane)
         get(10450, palette.data());
         dib = ApplyPseudoPalette(*dib, palette);
     }
-    viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, 10602, index), dib.get(), nullptr);
+    viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kGlassPicture, index), dib.get(), nullptr);
     view->ReDrawView(pane);
     return 2;
 }

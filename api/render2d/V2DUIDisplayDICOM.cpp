@@ -65,7 +65,8 @@ CV2DUIDisplayDICOM::CV2DUIDisplayDICOM() : CVUIComponent(0)
     InitUITextControl();
 }
 
-CV2DUIDisplayDICOM::CV2DUIDisplayDICOM(const CV2DUIDisplayDICOM& other) : CVUIComponent(const_cast<CV2DUIDisplayDICOM&>(other).GetComponentID())
+CV2DUIDisplayDICOM::CV2DUIDisplayDICOM(const CV2DUIDisplayDICOM& other)
+    : CVUIComponent(const_cast<CV2DUIDisplayDICOM&>(other).GetComponentID())
 {
     *this = other;
 }
@@ -341,8 +342,8 @@ bool CV2DUIDisplayDICOM::PrepareBaseFont(v2duidisplaydicom::DrawState& s)
     m_fontHeight = s.baseHeight;
     if (s.baseHeight < 1)
         return false;
-    s.baseFont->CreateFont(s.baseHeight, 0, 0, 0, m_bold == 1 ? 700 : 400, m_italic == 1 ? TRUE : FALSE, FALSE,
-                           FALSE, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, 0,
+    s.baseFont->CreateFont(s.baseHeight, 0, 0, 0, m_bold == 1 ? 700 : 400, m_italic == 1 ? TRUE : FALSE, FALSE, FALSE,
+                           DEFAULT_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, 0,
                            m_fontFace);
     return true;
 }

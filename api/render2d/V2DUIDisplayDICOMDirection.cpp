@@ -22,6 +22,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "ui/DC.h"
+#include "api/framework/Param2DIds.h"
 
 #include <cmath>
 
@@ -80,8 +81,8 @@ int CV2DUIDisplayDICOM::GetDirectionInfo(CString* bottom, CString* right)
     CVMatrix4D m(x, y, n);
     const CVMatrix4D inverse = m.Inverse();
     const double theta = angle * v2duidisplaydicomdirection::kPi / 180.0;
-    const CVMatrix4D rz(std::cos(theta), -std::sin(theta), 0, 0, std::sin(theta), std::cos(theta), 0, 0, 0, 0, 1,
-                        0, 0, 0, 0, 1);
+    const CVMatrix4D rz(std::cos(theta), -std::sin(theta), 0, 0, std::sin(theta), std::cos(theta), 0, 0, 0, 0, 1, 0, 0,
+                        0, 0, 1);
     m = rz * m;
     if (flip != 0) {
         const CVMatrix4D f(-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
@@ -107,7 +108,8 @@ CVPlane CV2DUIDisplayDICOM::GetThisPlaneInfo(int cellRow)
     if (frame == nullptr)
         return CVPlane();
     const CVPoint3D<double> point = frame->Get3DPosition();
-    return CVPlane(frame->GetOrientationX().CrossProduct(frame->GetOrientationY()), CVVect4D(point.x, point.y, point.z));
+    return CVPlane(frame->GetOrientationX().CrossProduct(frame->GetOrientationY()),
+                   CVVect4D(point.x, point.y, point.z));
 }
 
 CString CV2DUIDisplayDICOM::GetStudyUID()
@@ -131,7 +133,7 @@ CString CV2DUIDisplayDICOM::GetModifiedSeriesUID()
     if (CVView* view = HostView())
         view->GetFUName(fuName);
     int first = 0;
-    params->GetParam(CVParamIDGen::GenID(fuName, 0, 10419, -1), &first, nullptr);
+    params->GetParam(CVParamIDGen::GenID(fuName, 0, corbant::kView2DFirstImage, -1), &first, nullptr);
     auto* parent = dynamic_cast<CVComposite*>(GetParent());
     CVDataFrameInfo* frame = unit->GetFrameInfo((parent != nullptr ? parent->GetComponentID() : 0) + first, 0);
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
@@ -210,6 +212,6 @@ int CV2DUIDisplayDICOM::MakeControl()
         record = unit->GetFrameInfo(static_cast<unsigned int>(row));
     if (record != nullptr)
         record->SetProgressiveLoadingValue(percent);
-    params->SetParam(CVParamIDGen::GenID(L"2D", 0, 10485, row), nullptr, nullptr);
+    params->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DProgress, row), nullptr, nullptr);
     return 2;
 }

@@ -16,6 +16,8 @@
 #include "ui/Font.h"
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
+#include "api/framework/Param2DIds.h"
+#include "api/render2d/WindowingParamIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,8 +107,7 @@ void CV2DUIDisplayDICOM::DrawCorners(v2duidisplaydicom::DrawState& s)
 }
 
 // One corner as rows of three items, "|" between items that have text.
-void CV2DUIDisplayDICOM::DrawCorner(v2duidisplaydicom::DrawState& s, const SDcmFieldInfo* fields, int count,
-                                    int corner)
+void CV2DUIDisplayDICOM::DrawCorner(v2duidisplaydicom::DrawState& s, const SDcmFieldInfo* fields, int count, int corner)
 {
     using namespace v2duidisplaydicom;
     using namespace v2duidisplaydicomtext;
@@ -183,12 +184,13 @@ void CV2DUIDisplayDICOM::DrawViewState(v2duidisplaydicom::DrawState& s)
     using namespace v2duidisplaydicomtext;
     int slab[2] = {0, 0};
     if (s.params != nullptr)
-        s.params->GetParam(Id2DOfCell(31089, s.cellRow), slab, nullptr);
-    const CString freeText = ViewValue<CString>(s.params, Id2DOfCell(31027, s.cellRow), CString());
-    m_progressive = ViewValue<int>(s.params, Id2DOfCell(10485, s.cellRow), 0);
+        s.params->GetParam(Id2DOfCell(corbant::kView2DSlabRange, s.cellRow), slab, nullptr);
+    const CString freeText =
+        ViewValue<CString>(s.params, Id2DOfCell(corbant::kImage2DFilterText, s.cellRow), CString());
+    m_progressive = ViewValue<int>(s.params, Id2DOfCell(corbant::kImage2DProgress, s.cellRow), 0);
     const int width = static_cast<int>(s.dc->GetTextExtent(CString(L"Zoom : 142.55%%")).cx);
-    CRect line = s.Cell(s.width - s.margin - width, s.height - s.margin, s.width - s.margin,
-                        s.height - s.margin + s.lineHeight);
+    CRect line =
+        s.Cell(s.width - s.margin - width, s.height - s.margin, s.width - s.margin, s.height - s.margin + s.lineHeight);
     auto next = [&](const CString& text, UINT format) {
         line.OffsetRect(0, -s.lineHeight);
         DrawTextW(s.dc, text, line, format, s.textColour, 0);
@@ -198,7 +200,7 @@ void CV2DUIDisplayDICOM::DrawViewState(v2duidisplaydicom::DrawState& s)
     if (s.windowing != 0 && hasImage)
         DrawWindowLines(s, line);
     if (s.zoomLine != 0) {
-        const double zoom = ViewValue<double>(s.params, Id2DOfCell(10101, s.cellRow), 0.0);
+        const double zoom = ViewValue<double>(s.params, Id2DOfCell(corbant::kImage2DZoom, s.cellRow), 0.0);
         if (zoom > 0.0) {
             CString text;
             text.Format(L"Zoom : %4.2f%%", static_cast<double>(static_cast<float>(zoom * 100.0)));
@@ -207,7 +209,8 @@ void CV2DUIDisplayDICOM::DrawViewState(v2duidisplaydicom::DrawState& s)
     }
     if (IsCurrentCinePlaying()) {
         CString text;
-        text.Format(L"FPS:%.1f", static_cast<double>(ViewValue<float>(s.params, Id2DOfCell(32067, 0), 1.0F)));
+        text.Format(L"FPS:%.1f", static_cast<double>(
+                                     ViewValue<float>(s.params, Id2DOfCell(corbant::kImage2DMeasuredRate, 0), 1.0F)));
         next(text, kLeftSingleLine);
     }
     line.left = s.origin.x + s.margin;
@@ -228,12 +231,13 @@ void CV2DUIDisplayDICOM::DrawWindowLines(v2duidisplaydicom::DrawState& s, CRect&
 {
     using namespace v2duidisplaydicom;
     using namespace v2duidisplaydicomtext;
-    const int width = ViewValue<int>(s.params, Id2DOfCell(10701, s.cellRow), 0);
-    const int centre = ViewValue<int>(s.params, Id2DOfCell(10702, s.cellRow), 0);
-    const int present = ViewValue<int>(s.params, Id2DOfCell(31110, s.cellRow), 0);
-    const int inUse = ViewValue<int>(s.params, Id2DOfCell(31112, s.cellRow), 0);
-    const int showDescription = ViewValue<int>(s.params, Id2DOfCell(31113, s.cellRow), 1);
-    const CString description = ViewValue<CString>(s.params, Id2DOfCell(31111, s.cellRow), CString());
+    const int width = ViewValue<int>(s.params, Id2DOfCell(corbant::kWindowWidth, s.cellRow), 0);
+    const int centre = ViewValue<int>(s.params, Id2DOfCell(corbant::kWindowCentre, s.cellRow), 0);
+    const int present = ViewValue<int>(s.params, Id2DOfCell(corbant::kWindowHasVOI, s.cellRow), 0);
+    const int inUse = ViewValue<int>(s.params, Id2DOfCell(corbant::kWindowUseVOI, s.cellRow), 0);
+    const int showDescription = ViewValue<int>(s.params, Id2DOfCell(corbant::kImage2DVOICount, s.cellRow), 1);
+    const CString description =
+        ViewValue<CString>(s.params, Id2DOfCell(corbant::kWindowDescription, s.cellRow), CString());
     auto next = [&](const CString& text) {
         line.OffsetRect(0, -s.lineHeight);
         DrawTextW(s.dc, text, line, kLeftSingleLine, s.textColour, 0);
@@ -275,8 +279,8 @@ void CV2DUIDisplayDICOM::DrawProgressLine(v2duidisplaydicom::DrawState& s, CRect
     const int numberWidth = static_cast<int>(s.dc->GetTextExtent(number).cx);
     const int percentWidth = static_cast<int>(s.dc->GetTextExtent(CString(L"%")).cx);
     // Kept in cell coordinates, as the clicks reach the component.
-    m_hotRect = CRect(line.right - numberWidth - percentWidth - 1, line.top, line.right - percentWidth + 1,
-                      line.bottom);
+    m_hotRect =
+        CRect(line.right - numberWidth - percentWidth - 1, line.top, line.right - percentWidth + 1, line.bottom);
     if (m_hover != 1)
         return;
     CPen light(PS_SOLID, 1, 0xC8C8C8);

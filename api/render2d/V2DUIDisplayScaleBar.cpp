@@ -97,7 +97,7 @@ double CV2DUIDisplayScaleBar::Magnification(IVParameter* params)
     CString fuName;
     view->GetFUName(fuName);
     int first = 0;
-    params->GetParam(CVParamIDGen::GenID(fuName, 0, 10419, -1), &first, nullptr);
+    params->GetParam(CVParamIDGen::GenID(fuName, 0, corbant::kView2DFirstImage, -1), &first, nullptr);
     const int index = first + ParentId();
     CVDataInstanceInfo* instance =
         unit != nullptr && first >= 0 && index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
@@ -110,8 +110,8 @@ double CV2DUIDisplayScaleBar::FindIdealHalfGridNo(int height, double pixelsPerUn
     return n < 1 ? 0.5 : n * 0.5;
 }
 
-void CV2DUIDisplayScaleBar::DrawRuler(CDC* dc, double u, const wchar_t* format, int unitScale, COLORREF colour,
-                                      int dx, int dy)
+void CV2DUIDisplayScaleBar::DrawRuler(CDC* dc, double u, const wchar_t* format, int unitScale, COLORREF colour, int dx,
+                                      int dy)
 {
     auto* parent = dynamic_cast<CVUIComponent*>(GetParent());
     const CRect view = parent != nullptr ? parent->GetPosition() : m_position;
@@ -199,17 +199,17 @@ int CV2DUIDisplayScaleBar::Update(CVSubject* subject, std::uint64_t packedId)
     if (params == nullptr)
         return result;
     int angle = 0;
-    params->GetParam(CVParamIDGen::GenID(L"2D", 0, 10421, ParentId()), &angle, nullptr);
+    params->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DRotation, ParentId()), &angle, nullptr);
     m_turned = angle == 90 || angle == 270 ? 1 : 0;
     if (CVParamIDGen::FetchID(packedId) != 10800)
         return result;
     int first = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10419, -1), &first, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &first, nullptr);
     const int index = CVParamIDGen::FetchParamIndex(packedId);
     if (ParentId() + first != index)
         return 0;
     double spacing[2] = {m_spacingX, m_spacingY};
-    params->GetParam(CVParamIDGen::GenID(L"2D", 0, 10800, index), spacing, nullptr);
+    params->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPixelSpacing, index), spacing, nullptr);
     m_spacingX = spacing[0];
     m_spacingY = spacing[1];
     return 1;

@@ -120,13 +120,16 @@ CVDataUnit* CVUIBasicSegmentManager::GetDataUnit() const
     return unit != nullptr ? unit : dynamic_cast<CVDataUnit*>(relations->GetData(RelatedView(), 0));
 }
 
-int CVUIBasicSegmentManager::GetFUIndex() const { return m_view != nullptr ? m_view->GetFUIndex() : 0; }
+int CVUIBasicSegmentManager::GetFUIndex() const
+{
+    return m_view != nullptr ? m_view->GetFUIndex() : 0;
+}
 
 int CVUIBasicSegmentManager::GetSlot() const
 {
     int base = 0;
     if (IVParameter* param = GetViewParam())
-        param->GetParam(CVParamIDGen::GenID(L"", GetFUIndex(), 10419, -1), &base, nullptr);
+        param->GetParam(CVParamIDGen::GenID(L"", GetFUIndex(), corbant::kView2DFirstImage, -1), &base, nullptr);
     return m_viewComponentId + base;
 }
 
@@ -153,7 +156,10 @@ int CVUIBasicSegmentManager::IsValidToolAttribute()
     return valid;
 }
 
-int CVUIBasicSegmentManager::HitTest(POINT* point) { return IsValidToolAttribute() != 0 ? CVUIComponent::HitTest(point) : 0; }
+int CVUIBasicSegmentManager::HitTest(POINT* point)
+{
+    return IsValidToolAttribute() != 0 ? CVUIComponent::HitTest(point) : 0;
+}
 
 bool CVUIBasicSegmentManager::IsViewChangeId(unsigned int id)
 {
@@ -168,12 +174,17 @@ bool CVUIBasicSegmentManager::IsViewChangeId(unsigned int id)
     case corbant::kImage2DZoomAndPan:
     case corbant::kImage2DNewImage:
     case corbant::kImage2DFlip:
-    case corbant::kImage2DRotation: return true;
-    default: return false;
+    case corbant::kImage2DRotation:
+        return true;
+    default:
+        return false;
     }
 }
 
-IVUI* CVUIBasicSegmentManager::Tool(int index) { return dynamic_cast<IVUI*>(GetComponent(index)); }
+IVUI* CVUIBasicSegmentManager::Tool(int index)
+{
+    return dynamic_cast<IVUI*>(GetComponent(index));
+}
 
 int CVUIBasicSegmentManager::StartDragging(unsigned int flags, POINT* point)
 {
@@ -236,7 +247,8 @@ int CVUIBasicSegmentManager::DoClickProcess(int execute)
         else
             UpdateMouseCursor(0);
         return 1;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -244,14 +256,22 @@ namespace {
 CVUIComponent* MakeSegmentTool(CVUIBasicSegmentManager* component, int type, int command, int brushWidth)
 {
     switch (type) {
-    case SEG_TOOL_SEED: return new CVUIBasicSegSeed(component, command == SEG_KIND_GROW_3D ? 1 : 0);
-    case SEG_TOOL_RECTANGLE: return new CVUIBasicSegRect(component);
-    case SEG_TOOL_ELLIPSE: return new CVUIBasicSegEllipse(component);
-    case SEG_TOOL_BRUSH: return new CVUIBasicSegBrush(component, brushWidth);
-    case SEG_TOOL_FENCE: return new CVUIBasicSegFreehand(component, 0, 0);
-    case SEG_TOOL_FREEHAND: return new CVUIBasicSegFreehand(component, 1, 1);
-    case SEG_TOOL_CURVE: return new CVUIBasicSegCurve(component, 1);
-    default: return nullptr;
+    case SEG_TOOL_SEED:
+        return new CVUIBasicSegSeed(component, command == SEG_KIND_GROW_3D ? 1 : 0);
+    case SEG_TOOL_RECTANGLE:
+        return new CVUIBasicSegRect(component);
+    case SEG_TOOL_ELLIPSE:
+        return new CVUIBasicSegEllipse(component);
+    case SEG_TOOL_BRUSH:
+        return new CVUIBasicSegBrush(component, brushWidth);
+    case SEG_TOOL_FENCE:
+        return new CVUIBasicSegFreehand(component, 0, 0);
+    case SEG_TOOL_FREEHAND:
+        return new CVUIBasicSegFreehand(component, 1, 1);
+    case SEG_TOOL_CURVE:
+        return new CVUIBasicSegCurve(component, 1);
+    default:
+        return nullptr;
     }
 }
 } // namespace
@@ -382,15 +402,20 @@ int CVUIBasicSegmentManager::KeyDown(unsigned int key, unsigned int repeat, unsi
     if (IsValidToolAttribute() == 0)
         return 0;
     switch (key & 0xFFFF) {
-    case kKeyLeft: NextSlice(-1); return 2;
-    case kKeyRight: NextSlice(1); return 2;
+    case kKeyLeft:
+        NextSlice(-1);
+        return 2;
+    case kKeyRight:
+        NextSlice(1);
+        return 2;
     case kKeyDelete: {
         const int removed = RemoveSelectedDraw();
         if (removed > 1)
             return removed;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return CVUIComponent::KeyDown(key, repeat, flags);
 }
@@ -422,7 +447,10 @@ void CVUIBasicSegmentManager::RemoveEmptyDraws()
     }
 }
 
-int CVUIBasicSegmentManager::IsSelected() { return IsValidToolAttribute() != 0 ? CVUIComponent::IsSelected() : 0; }
+int CVUIBasicSegmentManager::IsSelected()
+{
+    return IsValidToolAttribute() != 0 ? CVUIComponent::IsSelected() : 0;
+}
 
 int CVUIBasicSegmentManager::Select(POINT* point)
 {
@@ -507,7 +535,7 @@ int CVUIBasicSegmentManager::GetBrushWidth(int* width, int imagePixels)
     if (imagePixels != 0) {
         double zoom = 1.0;
         if (IVParameter* param = GetViewParam())
-            param->GetParam(ViewSlotId(10101), &zoom, nullptr);
+            param->GetParam(ViewSlotId(corbant::kImage2DZoom), &zoom, nullptr);
         const double pixels = std::isfinite(zoom) && zoom > 0.0 ? std::max(1.0, stored / zoom) : 1.0;
         stored = static_cast<int>(std::floor(pixels + 0.5));
     }
@@ -541,17 +569,35 @@ int CVUIBasicSegmentManager::Transform(CPtrArray* points, const CVMatrix4D& matr
     return 1;
 }
 
-int CVUIBasicSegmentManager::VP2IP(CPtrArray* points) { return Transform(points, ViewMatrix(10060)); }
+int CVUIBasicSegmentManager::VP2IP(CPtrArray* points)
+{
+    return Transform(points, ViewMatrix(10060));
+}
 
-CVPoint3D<double> CVUIBasicSegmentManager::VP2IP(CVPoint3D<double> point) { return ViewMatrix(10060) * point; }
+CVPoint3D<double> CVUIBasicSegmentManager::VP2IP(CVPoint3D<double> point)
+{
+    return ViewMatrix(10060) * point;
+}
 
-int CVUIBasicSegmentManager::IP2VP(CPtrArray* points) { return Transform(points, ViewMatrix(10060).Inverse()); }
+int CVUIBasicSegmentManager::IP2VP(CPtrArray* points)
+{
+    return Transform(points, ViewMatrix(10060).Inverse());
+}
 
-CVPoint3D<double> CVUIBasicSegmentManager::IP2VP(CVPoint3D<double> point) { return ViewMatrix(10060).Inverse() * point; }
+CVPoint3D<double> CVUIBasicSegmentManager::IP2VP(CVPoint3D<double> point)
+{
+    return ViewMatrix(10060).Inverse() * point;
+}
 
-int CVUIBasicSegmentManager::VP2VP3D(CPtrArray* points) { return Transform(points, ViewMatrix(10059).Inverse()); }
+int CVUIBasicSegmentManager::VP2VP3D(CPtrArray* points)
+{
+    return Transform(points, ViewMatrix(corbant::kImage2DVolumeToRaw).Inverse());
+}
 
-CVPoint3D<double> CVUIBasicSegmentManager::VP2VP3D(CVPoint3D<double> point) { return ViewMatrix(10059).Inverse() * point; }
+CVPoint3D<double> CVUIBasicSegmentManager::VP2VP3D(CVPoint3D<double> point)
+{
+    return ViewMatrix(corbant::kImage2DVolumeToRaw).Inverse() * point;
+}
 
 int CVUIBasicSegmentManager::GetImage(_IMAGE_2D* image, int fuIndex, int slot)
 {
@@ -559,6 +605,6 @@ int CVUIBasicSegmentManager::GetImage(_IMAGE_2D* image, int fuIndex, int slot)
         return 1;
     *image = _IMAGE_2D{};
     if (IVParameter* param = GetViewParam())
-        param->GetParam(CVParamIDGen::GenID(L"", fuIndex, 10411, slot), image, nullptr);
+        param->GetParam(CVParamIDGen::GenID(L"", fuIndex, corbant::kImage2DPixels, slot), image, nullptr);
     return 1;
 }

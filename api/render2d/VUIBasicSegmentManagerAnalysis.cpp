@@ -66,7 +66,8 @@ void SlicePixelSpacing(const CVMatrix4D& volumeToRaw, const CVVolumeData& volume
         return;
     const auto millimetres = [&](double x, double y) {
         const CVVect4D v = rawToVolume.TransformVect3D(CVVect4D(x, y, 0.0, 0.0));
-        const double dx = v.x * volume.GetPixelSpace(), dy = v.y * volume.GetRowSpace(), dz = v.z * volume.GetSliceInterval();
+        const double dx = v.x * volume.GetPixelSpace(), dy = v.y * volume.GetRowSpace(),
+                     dz = v.z * volume.GetSliceInterval();
         return std::sqrt(dx * dx + dy * dy + dz * dz);
     };
     const double column = millimetres(1.0, 0.0), row = millimetres(0.0, 1.0);
@@ -92,7 +93,7 @@ void CVUIBasicSegmentManager::CallAnalysisCalculator()
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::CallAnalysisCalculator");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
-    param->GetParam(ViewSlotId(10470), &mask, size);
+    param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &mask, size);
     if (mask == nullptr) {
         ZeltoTraceEx(L"[SEG_UNLOCK] NULL");
         return;
@@ -125,7 +126,7 @@ void CVUIBasicSegmentManager::CallAnalysisCalculator()
                      m_statistics[kArea]);
     }
     ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::CallAnalysisCalculator");
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
 }
 
 CString CVUIBasicSegmentManager::MakeAnalysis2Text()

@@ -5,6 +5,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -43,11 +44,16 @@ void CopySegmentPoints(const CPtrArray* from, CPtrArray& to)
 int SegmentToolOfAttribute(int attribute)
 {
     switch (attribute) {
-    case corbant::kSegmentDilate: return SEG_TOOL_DILATE;
-    case corbant::kSegmentErode: return SEG_TOOL_ERODE;
-    case corbant::kSegmentSubtract: return SEG_TOOL_SUBTRACT;
-    case corbant::kSegmentFillHoles: return SEG_TOOL_FILL_HOLES;
-    default: return 0;
+    case corbant::kSegmentDilate:
+        return SEG_TOOL_DILATE;
+    case corbant::kSegmentErode:
+        return SEG_TOOL_ERODE;
+    case corbant::kSegmentSubtract:
+        return SEG_TOOL_SUBTRACT;
+    case corbant::kSegmentFillHoles:
+        return SEG_TOOL_FILL_HOLES;
+    default:
+        return 0;
     }
 }
 
@@ -114,7 +120,8 @@ SEG_INFO_CMD* CVUIBasicSegmentManager::MakeRecord(int command, CPtrArray* points
         GetBrushWidth(&r->penWidth, 1);
         return r;
     }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -179,12 +186,14 @@ int CVUIBasicSegmentManager::CallSegmentModule(int command, int attribute)
     }
     case 10: {
         const int result = RemoveAllDraws();
-        param->SetParam(ViewSlotId(10473), nullptr, nullptr);
+        param->SetParam(ViewSlotId(corbant::kImage2DSegmentRefresh), nullptr, nullptr);
         return result;
     }
     case 8:
-    case 11: return VolumeCommand(command, attribute);
-    default: return SliceCommand(command, attribute);
+    case 11:
+        return VolumeCommand(command, attribute);
+    default:
+        return SliceCommand(command, attribute);
     }
 }
 
@@ -199,7 +208,7 @@ int CVUIBasicSegmentManager::SliceCommand(int command, int attribute)
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::CallSegmentModule\n");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
-    param->GetParam(ViewSlotId(10470), &mask, size);
+    param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &mask, size);
     if (mask == nullptr) {
         ZeltoTraceEx(L"[SEG_UNLOCK] NULL\n");
         return 0;
@@ -217,10 +226,10 @@ int CVUIBasicSegmentManager::SliceCommand(int command, int attribute)
         result = RunSliceCommand(command, attribute, target, CSize(image.width, image.height));
     }
     ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::CallSegmentModule\n");
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
     if (result != 0) {
         CallAnalysisCalculator();
-        param->SetParam(ViewSlotId(10472), nullptr, nullptr);
+        param->SetParam(ViewSlotId(corbant::kImage2DSegmentation), nullptr, nullptr);
         MaskSave(nullptr, CSize(0, 0));
     }
     return result;
@@ -230,7 +239,7 @@ void CVUIBasicSegmentManager::StartSliceStep(const _SEG_INFO_BASIC& target, CSiz
 {
     NotifyUndo();
     m_undo.ResetAll();
-    m_undo.SaveMask(target.mask, size.cx, size.cy, ViewMatrix(10059));
+    m_undo.SaveMask(target.mask, size.cx, size.cy, ViewMatrix(corbant::kImage2DVolumeToRaw));
 }
 
 int CVUIBasicSegmentManager::ExecuteLatest(_SEG_INFO_BASIC& target, CSize size)
@@ -353,8 +362,10 @@ int CVUIBasicSegmentManager::ReapplyTemplates(_SEG_INFO_BASIC& target, CSize siz
 int CVUIBasicSegmentManager::RunSliceCommand(int command, int attribute, _SEG_INFO_BASIC& target, CSize size)
 {
     switch (command) {
-    case 3: return ExecuteLatest(target, size);
-    case 4: return ExecuteChanged(target, size);
+    case 3:
+        return ExecuteLatest(target, size);
+    case 4:
+        return ExecuteChanged(target, size);
     case 5: {
         OwnedTemplate previous(ReadTemplate(-1));
         if (!previous || previous->viewIndex != m_viewComponentId)
@@ -365,7 +376,8 @@ int CVUIBasicSegmentManager::RunSliceCommand(int command, int attribute, _SEG_IN
         const int r = CVBasicSegment::Execute(&target, previous.get());
         return r > 0 ? r : 0;
     }
-    case 6: return ReapplyTemplates(target, size);
+    case 6:
+        return ReapplyTemplates(target, size);
     case 7: {
         const int tool = SegmentToolOfAttribute(attribute);
         // An attribute without an operation keeps the last step.
@@ -386,7 +398,8 @@ int CVUIBasicSegmentManager::RunSliceCommand(int command, int attribute, _SEG_IN
         const int r = CVBasicSegment::Execute(&target, &request);
         return r > 0 ? r : 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -542,12 +555,12 @@ void CVUIBasicSegmentManager::UndoSlice()
     IVParameter* param = GetViewParam();
     if (param == nullptr)
         return;
-    const CVMatrix4D plane = ViewMatrix(10059);
+    const CVMatrix4D plane = ViewMatrix(corbant::kImage2DVolumeToRaw);
     // The slice mask first, then the component lock, as every mask command takes them.
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::Undo - ImageBackup\n");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
-    param->GetParam(ViewSlotId(10470), &mask, size);
+    param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &mask, size);
     if (mask == nullptr) {
         ZeltoTraceEx(L"[SEG_UNLOCK] NULL\n");
         return;
@@ -560,7 +573,7 @@ void CVUIBasicSegmentManager::UndoSlice()
             AnyMaskSave(mask, CSize(size[0], size[1]), plane.Inverse());
     }
     ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::Undo - ImageBackup\n");
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
     if (!swapped) {
         // The step was on another slice: exchange it in the volume through its own plane.
         std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -582,5 +595,5 @@ void CVUIBasicSegmentManager::UndoSlice()
         m_notifyGuard = 0;
     }
     CallAnalysisCalculator();
-    param->SetParam(ViewSlotId(10472), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DSegmentation), nullptr, nullptr);
 }

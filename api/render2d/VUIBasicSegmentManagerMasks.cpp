@@ -6,6 +6,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -117,8 +118,8 @@ void ForEachVoxelOnPlane(CSize size, const CVMatrix4D& m, int cx, int cy, int cz
             voxel[p] = r;
             voxel[q] = s;
             voxel[k] = static_cast<int>(f);
-            visit(static_cast<std::size_t>(j) * static_cast<std::size_t>(size.cx) + static_cast<std::size_t>(i), voxel[0],
-                  voxel[1], voxel[2]);
+            visit(static_cast<std::size_t>(j) * static_cast<std::size_t>(size.cx) + static_cast<std::size_t>(i),
+                  voxel[0], voxel[1], voxel[2]);
         }
     }
 }
@@ -140,7 +141,8 @@ COLORREF SegmentColourOf(unsigned char byte)
 // The volume mask taken for reading or writing for one scope.
 class HeldVolumeMask {
 public:
-    HeldVolumeMask(CVVolumeObject* object, unsigned int id, const wchar_t* owner) : m_object(object), m_id(id), m_owner(owner)
+    HeldVolumeMask(CVVolumeObject* object, unsigned int id, const wchar_t* owner)
+        : m_object(object), m_id(id), m_owner(owner)
     {
         m_object->GetParam(m_id, &m_mask, const_cast<wchar_t*>(m_owner));
     }
@@ -164,7 +166,8 @@ private:
 int CVUIBasicSegmentManager::GetSetting(unsigned int subId, int fallback)
 {
     auto* manager = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
-    CVStateVariables* states = manager != nullptr && m_view != nullptr ? manager->GetStateVariable(m_view->GetStateName()) : nullptr;
+    CVStateVariables* states =
+        manager != nullptr && m_view != nullptr ? manager->GetStateVariable(m_view->GetStateName()) : nullptr;
     int value = fallback;
     if (states != nullptr)
         states->GetParam(kSegmentSettings, &subId, &value);
@@ -179,7 +182,10 @@ void CVUIBasicSegmentManager::GetThreshold(int* lower, int* upper)
         *upper = GetSetting(12252, 0);
 }
 
-int CVUIBasicSegmentManager::GetTolerance() { return GetSetting(12254, 0); }
+int CVUIBasicSegmentManager::GetTolerance()
+{
+    return GetSetting(12254, 0);
+}
 
 int CVUIBasicSegmentManager::GetBeUseTolerance(int* out)
 {
@@ -189,9 +195,15 @@ int CVUIBasicSegmentManager::GetBeUseTolerance(int* out)
     return use;
 }
 
-int CVUIBasicSegmentManager::GetReverse() { return GetSetting(12256, 0); }
+int CVUIBasicSegmentManager::GetReverse()
+{
+    return GetSetting(12256, 0);
+}
 
-int CVUIBasicSegmentManager::IsAutoTemplate() { return GetSetting(12258, 0); }
+int CVUIBasicSegmentManager::IsAutoTemplate()
+{
+    return GetSetting(12258, 0);
+}
 
 int CVUIBasicSegmentManager::IsTempGrowMode(int attribute)
 {
@@ -250,7 +262,8 @@ void CVUIBasicSegmentManager::AnyMaskLoad(unsigned char* mask, CSize size, const
             cz = std::min(cz, volumeMask->GetSliceCount());
             ZeltoTraceEx(L"[CVUIBasicSegmentManager] AnyMaskLoad - Loop Start [%d][%d]\n", size.cy, size.cx);
             ForEachMappedPixel(size, rawToVoxel, cx, cy, cz, [&](std::size_t i, int x, int y, int z) {
-                const std::size_t n = static_cast<std::size_t>(x) + static_cast<std::size_t>(cx) * (y + static_cast<std::size_t>(z) * cy);
+                const std::size_t n =
+                    static_cast<std::size_t>(x) + static_cast<std::size_t>(cx) * (y + static_cast<std::size_t>(z) * cy);
                 const unsigned char voxel = *SegmentVoxel(volumeMask, x, y, z);
                 if (kept != nullptr && (kept[n / 8] & (0x80 >> (n % 8))) == 0)
                     mask[i] |= kMaskProtected;
@@ -319,7 +332,7 @@ int CVUIBasicSegmentManager::MaskSave(const unsigned char* mask, CSize size)
     CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
     if (object == nullptr)
         return 0;
-    const CVMatrix4D rawToVoxel = ViewMatrix(10059).Inverse();
+    const CVMatrix4D rawToVoxel = ViewMatrix(corbant::kImage2DVolumeToRaw).Inverse();
     int result = 0;
     if (mask != nullptr) {
         result = AnyMaskSave(mask, size, rawToVoxel);
@@ -330,12 +343,12 @@ int CVUIBasicSegmentManager::MaskSave(const unsigned char* mask, CSize size)
         ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::MaskSave\n");
         unsigned char* slice = nullptr;
         int sliceSize[2] = {0, 0};
-        param->GetParam(ViewSlotId(10470), &slice, sliceSize);
+        param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &slice, sliceSize);
         if (slice == nullptr)
             return 0;
         result = AnyMaskSave(slice, CSize(sliceSize[0], sliceSize[1]), rawToVoxel);
         ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::MaskSave\n");
-        param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+        param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
     }
     m_notifyGuard = 1;
     object->SetParam(corbant::kVolObjNoticeB, nullptr, nullptr);
@@ -361,7 +374,7 @@ int CVUIBasicSegmentManager::ClearMaskVolume()
                     *SegmentVoxel(mask, x, y, z) &= static_cast<unsigned char>(~bit);
     }
     m_notifyGuard = 1;
-    object->SetParam(30190, nullptr, nullptr);
+    object->SetParam(corbant::kVolObjDisplay, nullptr, nullptr);
     m_notifyGuard = 0;
     return 2;
 }
@@ -379,7 +392,7 @@ int CVUIBasicSegmentManager::MaskUpdate(int command, int withAnalysis)
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::MaskUpdate = LOCKPOINT!!!\n");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
-    param->GetParam(ViewSlotId(10470), &mask, size);
+    param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &mask, size);
     if (mask == nullptr) {
         ZeltoTraceEx(L"[SEG_LOCK] NULL1 \n");
         return 0;
@@ -398,7 +411,8 @@ int CVUIBasicSegmentManager::MaskUpdate(int command, int withAnalysis)
                 int lower = 0, upper = 0;
                 GetThreshold(&lower, &upper);
                 for (std::size_t i = 0; i < count; ++i) {
-                    const int value = image.bytesPerPixel == 1 ? pixels[i] : reinterpret_cast<const std::int16_t*>(pixels.get())[i];
+                    const int value =
+                        image.bytesPerPixel == 1 ? pixels[i] : reinterpret_cast<const std::int16_t*>(pixels.get())[i];
                     const bool inside = !tolerance && value >= lower && value <= upper;
                     mask[i] = inside ? static_cast<unsigned char>(mask[i] | kMaskThreshold)
                                      : static_cast<unsigned char>(mask[i] & ~kMaskThreshold);
@@ -406,15 +420,15 @@ int CVUIBasicSegmentManager::MaskUpdate(int command, int withAnalysis)
             }
         }
         if (command != 102)
-            AnyMaskLoad(mask, CSize(image.width, image.height), ViewMatrix(10059).Inverse());
+            AnyMaskLoad(mask, CSize(image.width, image.height), ViewMatrix(corbant::kImage2DVolumeToRaw).Inverse());
     }
     ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::MaskUpdate\n");
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
     if (!fits)
         return 0;
     if (withAnalysis != 0) {
         CallAnalysisCalculator();
-        param->SetParam(ViewSlotId(10472), nullptr, nullptr);
+        param->SetParam(ViewSlotId(corbant::kImage2DSegmentation), nullptr, nullptr);
     }
     return 2;
 }
@@ -434,7 +448,7 @@ int CVUIBasicSegmentManager::ToleranceGrowingTemp(POINT* point)
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::IsTempGrowMode\n");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
-    param->GetParam(ViewSlotId(10470), &mask, size);
+    param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &mask, size);
     if (mask == nullptr) {
         ZeltoTraceEx(L"[SEG_UNLOCK] NULL\n");
         return 0;
@@ -444,16 +458,16 @@ int CVUIBasicSegmentManager::ToleranceGrowingTemp(POINT* point)
     if (fits) {
         CVBasicSegment::ClearMask(mask, size[0], size[1], kMaskPreview);
         if (x >= 0 && y >= 0 && x < size[0] && y < size[1])
-            CVBasicSegment::SegmentGrowTolerance(pixels.get(), image.bytesPerPixel == 2 ? 1u : 0u, mask, size[0], size[1],
-                                                 CPoint(x, y), GetTolerance(), kMaskPreview,
+            CVBasicSegment::SegmentGrowTolerance(pixels.get(), image.bytesPerPixel == 2 ? 1u : 0u, mask, size[0],
+                                                 size[1], CPoint(x, y), GetTolerance(), kMaskPreview,
                                                  static_cast<unsigned char>(kMaskObject | kMaskProtected));
     }
     ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::IsTempGrowMode\n");
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
     if (!fits)
         return 0;
     CallAnalysisCalculator();
-    param->SetParam(ViewSlotId(10472), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DSegmentation), nullptr, nullptr);
     return 2;
 }
 
@@ -466,7 +480,7 @@ int CVUIBasicSegmentManager::DrawSegmentationView(CDC* dc, int attribute)
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::DrawSegmentationView - LOCKPOINT!!!\n");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
-    param->GetParam(ViewSlotId(10470), &mask, size);
+    param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &mask, size);
     if (mask == nullptr) {
         ZeltoTraceEx(L"[SEG_UNLOCK] NULL\n");
         return -1;
@@ -474,7 +488,7 @@ int CVUIBasicSegmentManager::DrawSegmentationView(CDC* dc, int attribute)
     ZeltoTraceEx(L"[SEG_LOCK] MV_BYTE_MASK\n");
     PaintSliceMask(dc, mask, size, preview ? 1 : 0, 0);
     ZeltoTraceEx(L"[SEG_UNLOCK] CVUIBasicSegmentManager::DrawSegmentationView\n");
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
     return 2;
 }
 
@@ -488,13 +502,13 @@ int CVUIBasicSegmentManager::DrawGrowPreview(CDC* dc)
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::DrawGrowPreview\n");
     unsigned char* mask = nullptr;
     int size[2] = {0, 0};
-    param->GetParam(ViewSlotId(10470), &mask, size);
+    param->GetParam(ViewSlotId(corbant::kImage2DByteMask), &mask, size);
     if (mask == nullptr) {
         ZeltoTraceEx(L"[SEG_UNLOCK] NULL\n");
         return -1;
     }
     PaintSliceMask(dc, mask, size, 1, 1);
-    param->SetParam(ViewSlotId(10471), nullptr, nullptr);
+    param->SetParam(ViewSlotId(corbant::kImage2DByteMaskRelease), nullptr, nullptr);
     return 2;
 }
 
@@ -531,9 +545,10 @@ void CVUIBasicSegmentManager::PaintSliceMask(CDC* dc, const unsigned char* mask,
             const double rx = raw.x + 0.5, ry = raw.y + 0.5;
             if (!(rx >= 0.0 && ry >= 0.0 && rx < size[0] && ry < size[1]))
                 continue;
-            const unsigned char byte = mask[static_cast<std::size_t>(static_cast<int>(ry)) * size[0] + static_cast<int>(rx)];
-            COLORREF colour = previewOnly != 0 ? ((byte & kMaskPreview) != 0 ? kColourPreview : CLR_INVALID)
-                                               : SegmentColourOf(byte);
+            const unsigned char byte =
+                mask[static_cast<std::size_t>(static_cast<int>(ry)) * size[0] + static_cast<int>(rx)];
+            COLORREF colour =
+                previewOnly != 0 ? ((byte & kMaskPreview) != 0 ? kColourPreview : CLR_INVALID) : SegmentColourOf(byte);
             if (preview == 0 && colour == kColourPreview)
                 colour = (byte & kMaskThreshold) != 0 ? kColourThreshold : CLR_INVALID;
             if (colour != CLR_INVALID)

@@ -52,8 +52,10 @@ bool IsVolumeObjectChange(unsigned int id)
     case corbant::kVolObjTempDilate:
     case corbant::kVolObjTempErode:
     case corbant::kVolObjTempInvertOnly:
-    case corbant::kVolObjTempFillHoles: return true;
-    default: return false;
+    case corbant::kVolObjTempFillHoles:
+        return true;
+    default:
+        return false;
     }
 }
 } // namespace
@@ -68,9 +70,10 @@ int CVUIBasicSegmentManager::EnableChange(int before)
     if (after == 0) {
         int enable = 0;
         param->SetParam(ViewSlotId(MV_BASIC_SEGMENT_ENABLE), &enable, nullptr);
-        ZeltoTraceEx(L"[CVUIBasicSegmentManager::Update] !@!@ Setparam MV_BASIC_SEGMENT_ENABLE [%d] for ByteMask!!\n", enable);
+        ZeltoTraceEx(L"[CVUIBasicSegmentManager::Update] !@!@ Setparam MV_BASIC_SEGMENT_ENABLE [%d] for ByteMask!!\n",
+                     enable);
         if (CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr)
-            object->SetParam(30129, nullptr, nullptr);
+            object->SetParam(corbant::kVolObjTempRemove, nullptr, nullptr);
         return 2;
     }
     CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
@@ -80,7 +83,8 @@ int CVUIBasicSegmentManager::EnableChange(int before)
         return 0;
     }
     param->SetParam(ViewSlotId(MV_BASIC_SEGMENT_ENABLE), &enable, nullptr);
-    ZeltoTraceEx(L"[CVUIBasicSegmentManager::Update] !@!@ Setparam MV_BASIC_SEGMENT_ENABLE [%d] for ByteMask!!\n", enable);
+    ZeltoTraceEx(L"[CVUIBasicSegmentManager::Update] !@!@ Setparam MV_BASIC_SEGMENT_ENABLE [%d] for ByteMask!!\n",
+                 enable);
     if (MaskUpdate(101, 1) == 0) {
         m_toolValid = 0;
         return 0;
@@ -115,7 +119,7 @@ int CVUIBasicSegmentManager::SliceChanged(unsigned int id)
         if (CallSegmentModule(6, 0) == 0) {
             CallAnalysisCalculator();
             if (IVParameter* param = GetViewParam())
-                param->SetParam(ViewSlotId(10472), nullptr, nullptr);
+                param->SetParam(ViewSlotId(corbant::kImage2DSegmentation), nullptr, nullptr);
         }
     } else if (id == 10412) {
         CallSegmentModule(9, 0);
@@ -155,9 +159,13 @@ int CVUIBasicSegmentManager::Update(CVSubject* subject, std::uint64_t packedId)
     int result = 2;
     switch (id) {
     case corbant::kAction2DReset:
-    case corbant::kVolumeNoticeNew: Reset(); break;
+    case corbant::kVolumeNoticeNew:
+        Reset();
+        break;
     case corbant::kImage2DNewImage:
-    case corbant::kImage2DSegmentRefresh: SliceChanged(id); break;
+    case corbant::kImage2DSegmentRefresh:
+        SliceChanged(id);
+        break;
     case corbant::kCropPlanes:
     case corbant::kCropEnable:
     case corbant::kCropThickness:
@@ -165,12 +173,21 @@ int CVUIBasicSegmentManager::Update(CVSubject* subject, std::uint64_t packedId)
     case corbant::kCropChanged:
         MaskUpdate(104, 1);
         return 0;
-    case MV_BASIC_SEGMENT_TEMPLATE: result = CallSegmentModule(3, 0); break;
-    case MV_BASIC_SEGMENT_UPDATE: result = CallSegmentModule(4, 0); break;
-    case MV_BASIC_SEGMENT_REMOVE: result = CallSegmentModule(5, 0); break;
+    case MV_BASIC_SEGMENT_TEMPLATE:
+        result = CallSegmentModule(3, 0);
+        break;
+    case MV_BASIC_SEGMENT_UPDATE:
+        result = CallSegmentModule(4, 0);
+        break;
+    case MV_BASIC_SEGMENT_REMOVE:
+        result = CallSegmentModule(5, 0);
+        break;
     case MV_BASIC_SEGMENT_ADD:
-    case MV_BASIC_SEGMENT_DELETE: return 0;
-    case MV_BASIC_SEGMENT_ADD_3D: result = CallSegmentModule(11, 0); break;
+    case MV_BASIC_SEGMENT_DELETE:
+        return 0;
+    case MV_BASIC_SEGMENT_ADD_3D:
+        result = CallSegmentModule(11, 0);
+        break;
     case MV_BASIC_SEGMENT_ENABLE: {
         _IMAGE_2D image;
         GetImage(&image, GetFUIndex(), GetSlot());
@@ -181,7 +198,8 @@ int CVUIBasicSegmentManager::Update(CVSubject* subject, std::uint64_t packedId)
         m_textBox.top = image.height / 2;
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return std::max(result, CVUIComponent::Update(subject, packedId));
 }

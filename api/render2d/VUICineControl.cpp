@@ -27,6 +27,7 @@
 #include "ui/SelectedObject.h"
 #include "ui/User.h"
 #include "ui/WinStyles.h"
+#include "api/config/OptionIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -73,9 +74,15 @@ int PropertyOf(const CString& set, UINT id, int fallback)
 bool StopsCine(unsigned int id)
 {
     switch (id) {
-    case corbant::kImage2DZoomTo: case corbant::kImage2DPanTo: case corbant::kImage2DZoomAndPan:
-    case corbant::kImage2DFlip: case corbant::kImage2DRotation: case corbant::kWindowInvert:
-    case corbant::kImage2DColourTable: case corbant::kImage2DColourTableOn: case corbant::kWindowWidthAndCentre:
+    case corbant::kImage2DZoomTo:
+    case corbant::kImage2DPanTo:
+    case corbant::kImage2DZoomAndPan:
+    case corbant::kImage2DFlip:
+    case corbant::kImage2DRotation:
+    case corbant::kWindowInvert:
+    case corbant::kImage2DColourTable:
+    case corbant::kImage2DColourTableOn:
+    case corbant::kWindowWidthAndCentre:
         return true;
     default:
         return false;
@@ -243,7 +250,7 @@ IXMLDOMNodePtr CVUICineControl::SettingNode(const CString& xpath)
 
 int CVUICineControl::AutoCineOption()
 {
-    return vuicine::PropertyOf(L"OPTION", 12030, 1);
+    return vuicine::PropertyOf(L"OPTION", corbant::kOptionAutoCine, 1);
 }
 
 // ---- the bar's windows ----
@@ -351,8 +358,8 @@ bool CVUICineControl::ShouldAutoStart()
         return true;
     IVRelationManager* relations = vuicine::Relations();
     CVView* root = RootView();
-    auto* unit = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0))
-                                                         : nullptr;
+    auto* unit =
+        relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
     if (unit == nullptr)
         return false;
     const CVDataStudyInfo* study = unit->GetBaseStudy();
@@ -492,8 +499,8 @@ int CVUICineControl::MoveFrameByOffset(int offset)
     if (params == nullptr || m_frameCount <= 0)
         return 0;
     const int before = m_currentFrame;
-    m_currentFrame = NextFrame(CineMode(), std::clamp(m_currentFrame, 0, m_frameCount - 1), offset, m_frameCount,
-                               m_bouncing);
+    m_currentFrame =
+        NextFrame(CineMode(), std::clamp(m_currentFrame, 0, m_frameCount - 1), offset, m_frameCount, m_bouncing);
     if (m_frameSlider != nullptr && m_frameSlider->GetSlider() != nullptr)
         ::PostMessage(m_frameSlider->GetSlider()->GetSafeHwnd(), WM_EXMULTISLIDER_SETPOS,
                       static_cast<WPARAM>(m_currentFrame + 1), 1);
@@ -566,19 +573,32 @@ int CVUICineControl::ProcessButton()
     if (m_hovered < 0 || IsActiveBtn(m_hovered) == 0)
         return 2;
     switch (m_hovered) {
-    case kFirst: MoveFrameByOffset(-m_currentFrame); break;
-    case kPrevious: MoveFrameByOffset(-1); break;
+    case kFirst:
+        MoveFrameByOffset(-m_currentFrame);
+        break;
+    case kPrevious:
+        MoveFrameByOffset(-1);
+        break;
     case kBackward:
     case kForward:
         m_direction = m_hovered == kForward ? 1 : -1;
         m_playing = 1;
         StartTimer();
         break;
-    case kStop: StopCine(); break;
-    case kNext: MoveFrameByOffset(1); break;
-    case kLast: MoveFrameByOffset(m_frameCount - m_currentFrame - 1); break;
-    case kRecord: StartCineRecord(); break;
-    default: break;
+    case kStop:
+        StopCine();
+        break;
+    case kNext:
+        MoveFrameByOffset(1);
+        break;
+    case kLast:
+        MoveFrameByOffset(m_frameCount - m_currentFrame - 1);
+        break;
+    case kRecord:
+        StartCineRecord();
+        break;
+    default:
+        break;
     }
     return 2;
 }

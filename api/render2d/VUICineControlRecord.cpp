@@ -9,6 +9,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/render2d/VCapturePixels.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
@@ -37,8 +38,8 @@ CRect RecordRegion(IVParameter* params, int image, CSize size)
     RECT shutter{};
     if (params->GetParam(CVParamIDGen::GenID(L"2D", 0, kShutterRect, image), &shutter, nullptr) != 2)
         return whole;
-    CRect region(std::max<int>(shutter.left, 0), std::max<int>(shutter.top, 0),
-                 std::min<int>(shutter.right, size.cx), std::min<int>(shutter.bottom, size.cy));
+    CRect region(std::max<int>(shutter.left, 0), std::max<int>(shutter.top, 0), std::min<int>(shutter.right, size.cx),
+                 std::min<int>(shutter.bottom, size.cy));
     if (region.Width() <= 0 || region.Height() <= 0)
         return whole;
     region.right = region.left + region.Width() / 4 * 4;
@@ -95,7 +96,7 @@ void CVUICineControl::FinishRecording()
     StopCine();
     if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)) {
         int tab = 1;
-        layout->DoCommand(8103, &tab, nullptr, nullptr);
+        layout->DoCommand(corbant::kLayoutSelectStudyTab, &tab, nullptr, nullptr);
     }
     m_direction = 1;
     m_lastRecorded = -1;
@@ -122,12 +123,11 @@ void CVUICineControl::CineRecord()
                                  static_cast<size_t>(region.left) * bytes;
     _FRAME_INFO info;
     std::vector<unsigned char> pixels;
-    if (!CVCapturePixels::Convert(first, region.Width(), region.Height(), dib->GetBitCount(), dib->Bpl(), info,
-                                  pixels))
+    if (!CVCapturePixels::Convert(first, region.Width(), region.Height(), dib->GetBitCount(), dib->Bpl(), info, pixels))
         return;
     CString name;
     root->GetFUName(name);
-    CVWndCineControl::AddRecordedFrame(root, name, common, info, pixels, m_frameCount, m_currentFrame,
-                                       GetFrameSpeed(), m_lastRecorded == -1 ? 1 : 0);
+    CVWndCineControl::AddRecordedFrame(root, name, common, info, pixels, m_frameCount, m_currentFrame, GetFrameSpeed(),
+                                       m_lastRecorded == -1 ? 1 : 0);
     m_lastRecorded = m_currentFrame;
 }

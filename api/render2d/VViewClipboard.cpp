@@ -2,6 +2,7 @@
 // and the screen captures of its image set, monitor or all screens.
 #include "api/render2d/VView.h"
 
+#include "api/annotation/AnnotationToolIds.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
@@ -121,8 +122,8 @@ int CVView::DrawImageOnly(CDC* dc)
     int offset = 0;
     params->GetParam(CVParamIDGen::GenID(CString(), 0, vviewclipboard::kImageOffset, -1), &offset, nullptr);
     CVDib dib;
-    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, vviewclipboard::kImageBitmap, GetComponentID() + offset), &dib,
-                         nullptr) != 2)
+    if (params->GetParam(CVParamIDGen::GenID(CString(), 0, vviewclipboard::kImageBitmap, GetComponentID() + offset),
+                         &dib, nullptr) != 2)
         return 0;
     dib.Draw(dc, CPoint(0, 0), dib.GetDimensions());
     dib.FlushData();
@@ -181,8 +182,8 @@ int CVView::ActionCopyToClipboardRegion(UINT, int)
     auto* manager = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
     if (manager == nullptr)
         return 0;
-    std::uint64_t state = CVParamIDGen::GenID(L"BASIC", 10237u);
+    std::uint64_t state = CVParamIDGen::GenID(L"BASIC", corbant::kToolCopyRegion);
     int value = 1;
-    manager->SetParam(CVParamIDGen::GenID(L"BASIC", 10200u), &state, &value);
+    manager->SetParam(CVParamIDGen::GenID(L"BASIC", corbant::kToolGroup), &state, &value);
     return 2;
 }

@@ -9,6 +9,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VUICineControl.h"
 #include "api/render2d/VView.h"
@@ -52,8 +53,8 @@ CRect CVWndCineControlForColon::FrameSliderRect() const
 void CVWndCineControlForColon::ReadSpeedAndFrames()
 {
     auto* manager = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
-    CVProperties* properties = manager != nullptr && m_view != nullptr ? manager->GetProperties(m_view->GetStateName())
-                                                                       : nullptr;
+    CVProperties* properties =
+        manager != nullptr && m_view != nullptr ? manager->GetProperties(m_view->GetStateName()) : nullptr;
     int speed = 20;
     if (properties == nullptr || properties->GetProperty(vwndcinecolon::kCineSpeed, &speed, nullptr) != 2)
         speed = 20;
@@ -122,7 +123,7 @@ int CVWndCineControlForColon::CaptureColonFrames()
     CString uid = unit != nullptr && unit->GetBaseStudy() != nullptr ? unit->GetBaseStudy()->GetStudyUID() : CString();
     if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)) {
         int tab = 1;
-        layout->DoCommand(8103, &tab, &uid, nullptr);
+        layout->DoCommand(corbant::kLayoutSelectStudyTab, &tab, &uid, nullptr);
     }
     return added;
 }
@@ -130,8 +131,12 @@ int CVWndCineControlForColon::CaptureColonFrames()
 void CVWndCineControlForColon::ProcessButton()
 {
     switch (m_hoverIndex) {
-    case 0: MoveFrameByOffset(-m_currentFrame); break;
-    case 1: MoveFrameByOffset(-1); break;
+    case 0:
+        MoveFrameByOffset(-m_currentFrame);
+        break;
+    case 1:
+        MoveFrameByOffset(-1);
+        break;
     case 2:
     case 4:
         m_playDirection = m_hoverIndex == 4 ? 1 : -1;
@@ -142,10 +147,19 @@ void CVWndCineControlForColon::ProcessButton()
         KillTimer(vwndcinecolon::kSpareTimer);
         SetPlayStatus(0);
         break;
-    case 5: MoveFrameByOffset(1); break;
-    case 6: MoveFrameByOffset(m_frameCount - m_currentFrame - 1); break;
-    case 7: CaptureColonFrames(); break;
-    case 9: CaptureCurrentImage(); break;
-    default: break; // 8: the left half of the capture picture does nothing
+    case 5:
+        MoveFrameByOffset(1);
+        break;
+    case 6:
+        MoveFrameByOffset(m_frameCount - m_currentFrame - 1);
+        break;
+    case 7:
+        CaptureColonFrames();
+        break;
+    case 9:
+        CaptureCurrentImage();
+        break;
+    default:
+        break; // 8: the left half of the capture picture does nothing
     }
 }

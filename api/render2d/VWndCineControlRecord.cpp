@@ -22,6 +22,7 @@
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXCaptureManager.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VCapturePixels.h"
@@ -101,7 +102,7 @@ void ShowCaptureTab(const CString& studyUID)
     if (auto* layout = GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager)) {
         int tab = 1;
         CString uid = studyUID;
-        layout->DoCommand(8103, &tab, &uid, nullptr);
+        layout->DoCommand(corbant::kLayoutSelectStudyTab, &tab, &uid, nullptr);
     }
 }
 
@@ -193,8 +194,8 @@ int CVWndCineControl::AddCapturedImage(CVView* view, CVDib& dib, CString label, 
     } else {
         ZeltoTraceEx(L"CVWndCineControl::RecordCineImage Origin size\n");
     }
-    const int added = AddRecordedFrame(view, label, object, info, pixels, frameCount, frameNumber, framesPerSecond,
-                                       firstFrame);
+    const int added =
+        AddRecordedFrame(view, label, object, info, pixels, frameCount, frameNumber, framesPerSecond, firstFrame);
     if (info.nColumns != dib.GetDimensions().cx)
         ZeltoTraceEx(L"CVWndCineControl::RecordCineImage %d Resize AddCaptureEx FINISH!!\n",
                      CVCapturePixels::kLargestSide);

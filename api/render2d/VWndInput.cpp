@@ -5,6 +5,7 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
@@ -323,7 +324,7 @@ LRESULT CVWnd::OnReceiveSyncProcess(WPARAM wParam, LPARAM lParam)
     const unsigned int paramId = CVParamIDGen::FetchID(id);
     if (paramId == 10002 || paramId == 10021) {
         if (CVFunctionUnit* unit = params->GetParentFU())
-            unit->SetValue(5726, nullptr, nullptr);
+            unit->SetValue(corbant::kUnitRefreshCine, nullptr, nullptr);
     }
     return 1;
 }

@@ -19,6 +19,8 @@
 #include "api/study/VDataUnit.h"
 #include "imaging/Mirror.h"
 #include "imaging/Resize.h"
+#include "api/render3d/Viewing3DParamIds.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 
 #include <xmmintrin.h>
 
@@ -174,14 +176,14 @@ void CV3DPerspectiveRenderer::HoldObjectMask(CVDataUnit* unit)
     ReleaseObjectMask();
     CVVolumeObject* object = unit->GetVolumeObject();
     int objects = 0;
-    if (object == nullptr || object->GetParam(30100, &objects, nullptr) != 2 || objects < 1)
+    if (object == nullptr || object->GetParam(corbant::kVolObjCount, &objects, nullptr) != 2 || objects < 1)
         return;
     // The shown objects first: once the mask is held, no call may wait for the object's
     // parameter lock, which a thread rebuilding the mask holds while it waits for the mask.
     unsigned char shown = 0;
-    object->GetParam(30104, &shown, nullptr);
+    object->GetParam(corbant::kVolObjShownBits, &shown, nullptr);
     CVScatteredVolume<unsigned char>* mask = nullptr;
-    object->GetParam(30139, &mask, const_cast<wchar_t*>(kMaskReader));
+    object->GetParam(corbant::kVolObjMaskRead, &mask, const_cast<wchar_t*>(kMaskReader));
     if (mask == nullptr)
         return;
     m_maskObject = object;
@@ -198,7 +200,7 @@ void CV3DPerspectiveRenderer::ReleaseObjectMask()
 {
     if (m_maskObject == nullptr)
         return;
-    m_maskObject->SetParam(30139, nullptr, const_cast<wchar_t*>(kMaskReader));
+    m_maskObject->SetParam(corbant::kVolObjMaskRead, nullptr, const_cast<wchar_t*>(kMaskReader));
     m_maskObject = nullptr;
     m_mask = nullptr;
     m_maskShown = 0;
@@ -236,8 +238,7 @@ double CV3DPerspectiveRenderer::NextScale(int level, int keep) const
         if (level == 2)
             upper = 0.4;
     }
-    double scale =
-        m_lastPassTime > 0.0 ? std::sqrt(m_previousScale * m_previousScale * limit / m_lastPassTime) : upper;
+    double scale = m_lastPassTime > 0.0 ? std::sqrt(m_previousScale * m_previousScale * limit / m_lastPassTime) : upper;
     if (!(scale > lower))
         scale = lower;
     if (!(scale < upper))
@@ -259,14 +260,14 @@ int CV3DPerspectiveRenderer::PrepareRendering()
         return 0;
     const int index = m_current.index;
     int enabled = 0;
-    snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 34020, index), &enabled, nullptr);
+    snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, corbant::kCameraEnable, index), &enabled, nullptr);
     if (enabled == 0) {
         std::memset(m_outputImage->GetBMPImage(), 0, static_cast<size_t>(m_outputImage->GetImageBitSize()));
         SendToParameter(10410, m_outputImage.get(), nullptr);
         return 0;
     }
     CVMatrix4D viewing;
-    snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 10051, index), &viewing, nullptr);
+    snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, corbant::kViewing3DMatrix, index), &viewing, nullptr);
     if (std::isnan(viewing.GetDet())) {
         if (auto* log = GetGlobalObject<IXLogManager>(corbant::kGlobalLogManager))
             log->WriteLog(2, 2, L"Velorna_API", L"CV3DPerspectiveRenderer", m_fuName + L" : Invalid viewing matrix");
@@ -280,7 +281,7 @@ int CV3DPerspectiveRenderer::PrepareRendering()
     LimitRaysToCropBox(snapshot, index);
     LimitRaysToVOI(snapshot, index);
     double camera[3] = {0, 0, 0};
-    snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 34000, index), camera, nullptr);
+    snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, corbant::kCameraPosition, index), camera, nullptr);
     {
         const std::lock_guard<std::mutex> lock(m_lockA);
         m_cameraGcs = CVVect4D(camera[0], camera[1], camera[2], 1.0);
@@ -326,8 +327,10 @@ void CV3DPerspectiveRenderer::LimitRaysToCropBox(IVParameter* snapshot, int inde
             hi[k] = std::max(hi[k], v[k]);
         }
     }
-    m_boxMin = CVVect4D(std::max(lo[0], m_volumeMin.x), std::max(lo[1], m_volumeMin.y), std::max(lo[2], m_volumeMin.z), 1.0);
-    m_boxMax = CVVect4D(std::min(hi[0], m_volumeMax.x), std::min(hi[1], m_volumeMax.y), std::min(hi[2], m_volumeMax.z), 1.0);
+    m_boxMin =
+        CVVect4D(std::max(lo[0], m_volumeMin.x), std::max(lo[1], m_volumeMin.y), std::max(lo[2], m_volumeMin.z), 1.0);
+    m_boxMax =
+        CVVect4D(std::min(hi[0], m_volumeMax.x), std::min(hi[1], m_volumeMax.y), std::min(hi[2], m_volumeMax.z), 1.0);
 }
 
 void CV3DPerspectiveRenderer::SetLighting(IVParameter* light, IVParameter* material)
@@ -381,7 +384,7 @@ void CV3DPerspectiveRenderer::PrepareLighting(IVParameter* snapshot)
             m_powerSquarings = n;
     // The camera's frame: right, up and the axis it looks along.
     double place[9] = {0, 0, 0, 0, 0, 1, 0, 1, 0};
-    snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 34003, m_current.index), place, nullptr);
+    snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, corbant::kCameraAll, m_current.index), place, nullptr);
     CVVect4D axis(place[3], place[4], place[5], 0.0);
     CVVect4D up(place[6], place[7], place[8], 0.0);
     axis.Normalize();
@@ -415,13 +418,15 @@ void CV3DPerspectiveRenderer::CalcRayEquation()
     const CSize frame = ViewFrame();
     IVParameter* snapshot = m_current.object;
     const bool own = snapshot != nullptr && frame.cx > 0 && frame.cy > 0 &&
-                     snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 10052, m_current.index), &inverse, nullptr) == 2;
-    const std::uint64_t id = CVParamIDGen::GenID(L"", 0, 10073, m_current.index);
+                     snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, corbant::kViewing3DInverse, m_current.index),
+                                        &inverse, nullptr) == 2;
+    const std::uint64_t id = CVParamIDGen::GenID(L"", 0, corbant::kCameraImageToVolume, m_current.index);
     // Through the centres of the buffer's pixels, as the stretch to the view maps them: rays
     // through their corners would shift the picture by half a buffer pixel, several of the
     // view's in an interactive pass, and it would jump when the refinement comes.
     const double centre = 0.5 / m_currentScale, pixel = 1.0 / m_currentScale;
-    CVVect4D image[3] = {CVVect4D(centre, centre, 0), CVVect4D(centre + pixel, centre, 0), CVVect4D(centre, centre + pixel, 0)};
+    CVVect4D image[3] = {CVVect4D(centre, centre, 0), CVVect4D(centre + pixel, centre, 0),
+                         CVVect4D(centre, centre + pixel, 0)};
     CVVect4D point[3];
     for (int i = 0; i < 3; ++i) {
         if (own) {

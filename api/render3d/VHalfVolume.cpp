@@ -6,6 +6,7 @@
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/render3d/VolumeVoxels.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "gpu/GpuDevice.h"
@@ -144,13 +145,13 @@ void CVHalfVolume::GetDimension(int& width, int& height, int& depth) const
 gpu::GpuVolumeTexture* CVHalfVolume::GetVolumeTexture(int slot) const
 {
     return slot >= 0 && slot < static_cast<int>(m_volumeTextures.size()) ? m_volumeTextures[static_cast<size_t>(slot)]
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
 gpu::GpuVolumeTexture* CVHalfVolume::GetObjectTexture(int slot) const
 {
     return slot >= 0 && slot < static_cast<int>(m_objectTextures.size()) ? m_objectTextures[static_cast<size_t>(slot)]
-                                                                          : nullptr;
+                                                                         : nullptr;
 }
 
 int CVHalfVolume::ReductionFactor(int nx, int ny, int nz, int width, int height, int depth)
@@ -264,7 +265,7 @@ int CVHalfVolume::LoadObject(CVVolumeObject* object)
     if (volume == nullptr)
         return 0;
     CVScatteredVolume<unsigned char>* mask = nullptr;
-    object->GetParam(30139, &mask, const_cast<wchar_t*>(kMaskReader));
+    object->GetParam(corbant::kVolObjMaskRead, &mask, const_cast<wchar_t*>(kMaskReader));
     if (mask == nullptr)
         return 0;
     const int nz = std::min(volume->GetSliceNum(), mask->GetSliceCount());
@@ -272,7 +273,7 @@ int CVHalfVolume::LoadObject(CVVolumeObject* object)
     int loaded = 1;
     for (int slot = 0; slot < m_slotCount && loaded != 0; ++slot)
         loaded = FillObjectSlot(m_objectTextures[static_cast<size_t>(slot)], *mask, nz, slot, f) ? 1 : 0;
-    object->SetParam(30139, nullptr, const_cast<wchar_t*>(kMaskReader));
+    object->SetParam(corbant::kVolObjMaskRead, nullptr, const_cast<wchar_t*>(kMaskReader));
     return loaded;
 }
 

@@ -180,7 +180,7 @@ void CVPathManagerEx::UpdateData()
     if (params == nullptr)
         return;
     _PATH_INFO path;
-    if (params->GetParam(PackedID(11010), &path, nullptr) != 2) {
+    if (params->GetParam(PackedID(corbant::kPathSelected), &path, nullptr) != 2) {
         CSingleLock lock(&m_pathLock, TRUE);
         m_curve.Reset();
         return;
@@ -250,7 +250,7 @@ void CVPathManagerEx::MakeTangentViewUp()
         count = static_cast<int>(m_samplePositions.size());
     }
     if (CVParameter* params = RelatedParamSet())
-        params->SetParam(PackedID(11051), &count, nullptr);
+        params->SetParam(PackedID(corbant::kPathScrollRange), &count, nullptr);
 }
 
 void CVPathManagerEx::FillTangentsAndViewUps()
@@ -259,7 +259,8 @@ void CVPathManagerEx::FillTangentsAndViewUps()
     CVVect4D up = NormalisedPathVector(CVVect4D(0.0, 1.01, 0.0, 0.0));
     CVVect4D tangent(0.0, 0.0, 0.0, 0.0);
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        tangent = NormalisedPathVector(PathPointAsVector(m_samplePositions[i + 1]) - PathPointAsVector(m_samplePositions[i]));
+        tangent =
+            NormalisedPathVector(PathPointAsVector(m_samplePositions[i + 1]) - PathPointAsVector(m_samplePositions[i]));
         if (i == 0 && tangent.y > 0.9)
             up = CVVect4D(1.01, 0.0, 0.0, 0.0);
         // An up along the tangent leaves no side direction (a path straight down -y): any
@@ -286,11 +287,20 @@ int CVPathManagerEx::GetSample(CVPoint3D<double>& position, CVPoint3D<double>& t
         return 0;
     int chosen = -1;
     switch (type) {
-    case 1: chosen = 0; break;
-    case 2: chosen = m_currentSample; break;
-    case 3: chosen = count - 1; break;
-    case 4: chosen = index; break;
-    default: return 0;
+    case 1:
+        chosen = 0;
+        break;
+    case 2:
+        chosen = m_currentSample;
+        break;
+    case 3:
+        chosen = count - 1;
+        break;
+    case 4:
+        chosen = index;
+        break;
+    default:
+        return 0;
     }
     if (chosen < 0 || chosen >= count)
         return 0;

@@ -10,6 +10,7 @@
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 #include "api/study/VDataUnit.h"
 #include "base/PtrArray.h"
 #include "ui/WinApp.h"
@@ -129,12 +130,12 @@ int CVSculptManager::GetObjectMaskInfo(CVVolumeObject* object, Mask** mask, unsi
 {
     *mask = nullptr;
     *shown = 0;
-    object->SetParam(30118, nullptr, nullptr);
-    object->GetParam(30140, mask, const_cast<wchar_t*>(kSculptMaskOwner));
-    object->GetParam(30104, shown, nullptr);
+    object->SetParam(corbant::kVolObjSculptSave, nullptr, nullptr);
+    object->GetParam(corbant::kVolObjMaskWrite, mask, const_cast<wchar_t*>(kSculptMaskOwner));
+    object->GetParam(corbant::kVolObjShownBits, shown, nullptr);
     if (*mask == nullptr) {
         LogSculpt(2, L"GetObjectMaskInfo failed");
-        object->SetParam(30140, nullptr, const_cast<wchar_t*>(kSculptMaskOwner));
+        object->SetParam(corbant::kVolObjMaskWrite, nullptr, const_cast<wchar_t*>(kSculptMaskOwner));
         return 0;
     }
     return 1;
@@ -142,11 +143,10 @@ int CVSculptManager::GetObjectMaskInfo(CVVolumeObject* object, Mask** mask, unsi
 
 void CVSculptManager::ReleaseObjectMask(CVVolumeObject* object) const
 {
-    object->SetParam(30140, nullptr, const_cast<wchar_t*>(kSculptMaskOwner));
+    object->SetParam(corbant::kVolObjMaskWrite, nullptr, const_cast<wchar_t*>(kSculptMaskOwner));
 }
 
-int CVSculptManager::MakeWarpMatrix(const BYTE* region, int width, int height, std::vector<BYTE>& image, int ox,
-                                    int oy)
+int CVSculptManager::MakeWarpMatrix(const BYTE* region, int width, int height, std::vector<BYTE>& image, int ox, int oy)
 {
     const double v[3] = {m_sculptMatrix.ViewVectX(), m_sculptMatrix.ViewVectY(), m_sculptMatrix.ViewVectZ()};
     const int axis = m_sculptMatrix.GetPrincipalAxis(1);
@@ -220,7 +220,8 @@ int CVSculptManager::MakeMaskVolume(const std::vector<BYTE>& image, int axis)
 int CVSculptManager::DoSculpt(const BYTE* region, CSize size, int viewId, CVPoint2D<int> offset)
 {
     Target target;
-    if (region == nullptr || size.cx <= 0 || size.cy <= 0 || PrepareSculpt(viewId, target) == 0 || target.object == nullptr)
+    if (region == nullptr || size.cx <= 0 || size.cy <= 0 || PrepareSculpt(viewId, target) == 0 ||
+        target.object == nullptr)
         return 0;
     LogSculpt(3, L"Dosculpt Start");
     const bool wait = AfxGetMainWnd() != nullptr;
@@ -243,7 +244,7 @@ int CVSculptManager::DoSculpt(const BYTE* region, CSize size, int viewId, CVPoin
     if (wait)
         ENDWAITCURSOR();
     LogSculpt(3, L"Dosculpt End");
-    target.object->SetParam(10912, nullptr, nullptr);
+    target.object->SetParam(corbant::kVolObjSculptStepEnded, nullptr, nullptr);
     return 1;
 }
 
@@ -263,7 +264,8 @@ int CVSculptManager::CalcParameterT(const CVVect4D& p, const CVVect4D& d, double
     for (int axis = 2; axis >= 0; --axis) {
         if (d[axis] == 0.0)
             continue;
-        double n = std::clamp(-p[axis] / d[axis], -1e5, 1e5), f = std::clamp((sizes[axis] - p[axis]) / d[axis], -1e5, 1e5);
+        double n = std::clamp(-p[axis] / d[axis], -1e5, 1e5),
+               f = std::clamp((sizes[axis] - p[axis]) / d[axis], -1e5, 1e5);
         if (n > f)
             std::swap(n, f);
         lo = std::max(lo, n);
@@ -274,7 +276,8 @@ int CVSculptManager::CalcParameterT(const CVVect4D& p, const CVVect4D& d, double
     return 1;
 }
 
-void CVSculptManager::ProcessRay(Mask* mask, unsigned char keep, const CVVect4D& d, const CVVect4D& p, double from) const
+void CVSculptManager::ProcessRay(Mask* mask, unsigned char keep, const CVVect4D& d, const CVVect4D& p,
+                                 double from) const
 {
     double t0 = 0, t1 = 0;
     CalcParameterT(p, d, t0, t1);
@@ -346,7 +349,7 @@ int CVSculptManager::LineSteps(int viewId, CPtrArray* points, int thickness)
     if (wait)
         ENDWAITCURSOR();
     ReleaseObjectMask(target.object);
-    target.object->SetParam(10912, nullptr, nullptr);
+    target.object->SetParam(corbant::kVolObjSculptStepEnded, nullptr, nullptr);
     return 1;
 }
 

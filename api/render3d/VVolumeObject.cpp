@@ -22,6 +22,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
 #include "gpu/GpuDevice.h"
+#include "api/framework/MPRParamIds.h"
 
 #include <cstring>
 
@@ -41,10 +42,18 @@ namespace volumeobject {
 bool ResetsUndoStore(unsigned int id)
 {
     switch (id) {
-    case corbant::kVolObjClear: case corbant::kVolObjDuplicate: case corbant::kVolObjPick:
-    case corbant::kVolObjAdd: case corbant::kVolObjDelete: case corbant::kVolObjDilate:
-    case corbant::kVolObjErode: case corbant::kVolObjFill: case corbant::kVolObjPickB:
-    case corbant::kVolObjTempRemove: case corbant::kVolObjTempAdd: case corbant::kVolObjPickC:
+    case corbant::kVolObjClear:
+    case corbant::kVolObjDuplicate:
+    case corbant::kVolObjPick:
+    case corbant::kVolObjAdd:
+    case corbant::kVolObjDelete:
+    case corbant::kVolObjDilate:
+    case corbant::kVolObjErode:
+    case corbant::kVolObjFill:
+    case corbant::kVolObjPickB:
+    case corbant::kVolObjTempRemove:
+    case corbant::kVolObjTempAdd:
+    case corbant::kVolObjPickC:
         return true;
     default:
         return false;
@@ -168,7 +177,8 @@ void CVVolumeObject::FillObjectTextures()
     auto* gpu = dynamic_cast<CVGPUManager*>(GetViewerObject<IVGPUManager>(corbant::kViewerGPUManager));
     CVVolumeData* volume = GetVolumeData();
     CVDataSeriesInfo* series = volume != nullptr ? volume->GetSeries() : nullptr;
-    CVHalfVolume* set = gpu != nullptr && series != nullptr ? gpu->GetSubVolumeInfo(series->GetSeriesUID(0, -1)) : nullptr;
+    CVHalfVolume* set =
+        gpu != nullptr && series != nullptr ? gpu->GetSubVolumeInfo(series->GetSeriesUID(0, -1)) : nullptr;
     for (int slot = 0; set != nullptr && slot < set->GetSlotCount(); ++slot) {
         gpu::GpuVolumeTexture* texture = set->GetObjectTexture(slot);
         gpu::GpuLockedBox box;
@@ -231,7 +241,7 @@ int CVVolumeObject::AutoRibCageRemoval()
     if (m_pUnit == nullptr || m_pUnit->IsDedicatedCVA() == 0 || gpu == nullptr || states == nullptr)
         return 0;
     std::uint64_t removal = CVParamIDGen::GenID(L"BASIC", 0, 11306, 0);
-    states->SetParam(CVParamIDGen::GenID(L"BASIC", 0, 11300, 0), &removal, nullptr);
+    states->SetParam(CVParamIDGen::GenID(L"BASIC", 0, corbant::kMPREngine, 0), &removal, nullptr);
     gpu->SetObjectVolume(this);
     return 1;
 }

@@ -2,6 +2,7 @@
 // and the set operations, all on the bits of the object mask.
 #include "api/render3d/VVolumeObject.h"
 
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/WindowHelpers.h"
@@ -218,7 +219,7 @@ int CVVolumeObject::PickObjectDone(int mode)
     const int shown = GetFirstShowIndex();
     if (temp >= 0 && shown >= 0) {
         int pair[2] = {SlotOf(shown), SlotOf(temp)};
-        SetParam(CVParamIDGen::GenID(L"VR", 0, 10219, 0), pair, nullptr);
+        SetParam(CVParamIDGen::GenID(L"VR", 0, corbant::kOTFSetCopyFunction, 0), pair, nullptr);
     }
     if (temp >= 0) {
         CVObjectInfo& record = Record(SlotOf(temp));
@@ -307,10 +308,18 @@ int CVVolumeObject::SetOperation(unsigned int id, const int* positions)
             const bool x = (v[i] & ta) != 0, y = (v[i] & tb) != 0;
             bool r = false;
             switch (id) {
-            case corbant::kVolObjUnion: r = x || y; break;
-            case corbant::kVolObjIntersection: r = x && y; break;
-            case corbant::kVolObjExclusiveOr: r = x != y; break;
-            default: r = x && !y; break;
+            case corbant::kVolObjUnion:
+                r = x || y;
+                break;
+            case corbant::kVolObjIntersection:
+                r = x && y;
+                break;
+            case corbant::kVolObjExclusiveOr:
+                r = x != y;
+                break;
+            default:
+                r = x && !y;
+                break;
             }
             if (r)
                 v[i] |= tt;
@@ -358,7 +367,9 @@ void CVVolumeObject::UpdateObjectInfo(int shownOnly)
             }
             for (int s = 0; s < kObjectCapacity; ++s) // the bytes' sum, in 16-bit lanes first
                 counts[s] += static_cast<long long>(
-                    (((acc[s] & 0x00FF00FF00FF00FFull) + ((acc[s] >> 8) & 0x00FF00FF00FF00FFull)) * 0x0001000100010001ull) >> 48);
+                    (((acc[s] & 0x00FF00FF00FF00FFull) + ((acc[s] >> 8) & 0x00FF00FF00FF00FFull)) *
+                     0x0001000100010001ull) >>
+                    48);
         }
         for (; i < bytes; ++i)
             for (int s = 0; s < kObjectCapacity; ++s)
@@ -391,7 +402,8 @@ int CVVolumeObject::ObjectRename()
     int changed = 0;
     for (int p = 0; p < CVDlgObjectRename::kFieldCount; ++p) {
         const int slot = SlotOf(p);
-        if (slot < 0 || Record(slot).m_nTemporary != 0 || dialog.m_names[p] == started[p] || dialog.m_names[p].IsEmpty())
+        if (slot < 0 || Record(slot).m_nTemporary != 0 || dialog.m_names[p] == started[p] ||
+            dialog.m_names[p].IsEmpty())
             continue;
         Record(slot).SetName(dialog.m_names[p]);
         changed = 1;

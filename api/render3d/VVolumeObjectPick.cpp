@@ -3,7 +3,9 @@
 #include "api/render3d/VVolumeObject.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/CropParamIds.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVFUManager.h"
@@ -11,6 +13,7 @@
 #include "api/render3d/VPlane.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/render3d/VolumeObjectPick.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
@@ -81,7 +84,8 @@ int CVVolumeObject::PickObject(const void* request, void* viewParam, unsigned in
     int slot = -1;
     bool created = false;
     switch (pick.kind) {
-    case 1: case 2:
+    case 1:
+    case 2:
         slot = AddObject(pick.kind == 2 ? 1 : 0);
         created = true;
         break;
@@ -115,9 +119,9 @@ int CVVolumeObject::PickObject(const void* request, void* viewParam, unsigned in
     record.unit = m_pUnit;
     record.viewParam = viewParam;
     if (view != nullptr)
-        view->GetParam(ViewParamId(30004), &record.cropFlag, nullptr);
+        view->GetParam(ViewParamId(corbant::kCropEnable), &record.cropFlag, nullptr);
     if (view != nullptr && record.cropFlag != 0)
-        view->GetParam(ViewParamId(30010), &record.cropMask, nullptr);
+        view->GetParam(ViewParamId(corbant::kCropMask), &record.cropMask, nullptr);
     record.box = box;
     record.shownSlot = SlotOf(GetFirstShowIndex());
     record.targetBits = pick.kind == 4 ? pick.objectBits : static_cast<unsigned char>(1u << slot);
@@ -131,7 +135,7 @@ int CVVolumeObject::PickObject(const void* request, void* viewParam, unsigned in
     auto* units = GetViewerObject<IVFUManager>(corbant::kViewerFUManager);
     const int result = units != nullptr ? units->CallIPUFunction(pick.moduleName, pick.functionName, &record) : 0;
     if (view != nullptr && record.cropFlag != 0)
-        view->SetParam(ViewParamId(30010), nullptr, nullptr);
+        view->SetParam(ViewParamId(corbant::kCropMask), nullptr, nullptr);
     MarkMaskChanged();
     if (result > pick.minimumSize) {
         int found[6] = {static_cast<int>(box[0].x - 0.5), static_cast<int>(box[1].x + 0.5),
@@ -146,7 +150,7 @@ int CVVolumeObject::PickObject(const void* request, void* viewParam, unsigned in
             Record(slot).m_nVolume = result;
             Record(slot).SetBoundingBox(found);
             int pair[2] = {SlotOf(GetFirstShowIndex()), SlotOf(m_pMapper->GetCount() - 1)};
-            SetParam(CVParamIDGen::GenID(L"VR", 0, 10219, 0), pair, nullptr);
+            SetParam(CVParamIDGen::GenID(L"VR", 0, corbant::kOTFSetCopyFunction, 0), pair, nullptr);
         } else if (pick.kind == 2) {
             // The temporary object's count is what was found, so that 30106 tells its volume.
             Record(slot).m_nVolume = result;
@@ -198,19 +202,19 @@ int CVVolumeObject::FindPosition(unsigned int id, double* point, void* viewParam
     const CVMatrix4D toNVS = converter->GetMatrixRVStoNVS();
     CVMatrix4D inverse;
     CVMatrix4D viewing;
-    view->GetParam(ViewParamId(10052), &inverse, nullptr);
-    view->GetParam(ViewParamId(10051), &viewing, nullptr);
+    view->GetParam(ViewParamId(corbant::kViewing3DInverse), &inverse, nullptr);
+    view->GetParam(ViewParamId(corbant::kViewing3DMatrix), &viewing, nullptr);
     const CVMatrix4D m = toRVS * inverse;
     PickRay ray;
     ray.id = id;
     ray.view = view;
     const double size[3] = {width - 1.0, height - 1.0, depth - 1.0};
     const CVVect4D centre(size[0] / 2, size[1] / 2, size[2] / 2, 1);
-    const bool perspective = id != corbant::kVolObjRayPointB &&
-                             PerspectivePickRay(viewing * toNVS, m, centre, point[0], point[1], ray);
+    const bool perspective =
+        id != corbant::kVolObjRayPointB && PerspectivePickRay(viewing * toNVS, m, centre, point[0], point[1], ray);
     if (!perspective && id == corbant::kVolObjRayPointB) {
         CVVect4D camera;
-        view->GetParam(ViewParamId(34000), &camera, nullptr);
+        view->GetParam(ViewParamId(corbant::kCameraPosition), &camera, nullptr);
         float scale = 1.0f;
         view->GetParam(ViewParamId(34007), &scale, nullptr);
         ray.origin = converter->ConvertGCStoRVS(camera);
@@ -274,15 +278,15 @@ int CVVolumeObject::MarchSearch(unsigned int id, CVVect4D origin, CVVect4D direc
         tables.tables.emplace_back(4 * static_cast<size_t>(std::max(entries, 0)), 0.0f);
         tables.slots.push_back(SlotOf(p));
         if (entries > 0)
-            GetParam(CVParamIDGen::GenID(L"VR", 0, 10201, p), tables.tables.back().data(), nullptr);
+            GetParam(CVParamIDGen::GenID(L"VR", 0, corbant::kOTFFinalTable, p), tables.tables.back().data(), nullptr);
     }
     int crop = 0;
     CVPlane planes[2];
     double cropBox[6] = {0, 1, 0, 1, 0, 1};
-    view->GetParam(ViewParamId(30004), &crop, nullptr);
+    view->GetParam(ViewParamId(corbant::kCropEnable), &crop, nullptr);
     if (crop != 0)
-        view->GetParam(ViewParamId(30000), planes, nullptr);
-    view->GetParam(ViewParamId(30002), cropBox, nullptr);
+        view->GetParam(ViewParamId(corbant::kCropPlanes), planes, nullptr);
+    view->GetParam(ViewParamId(corbant::kCropApex), cropBox, nullptr);
     CVCoordinateConverter* converter = volume->GetCoordinateConverter();
     auto sampleAt = [&](const CVVect4D& p, int& sample, unsigned char& bits) {
         const int x = static_cast<int>(p.x), y = static_cast<int>(p.y), z = static_cast<int>(p.z);
@@ -303,8 +307,8 @@ int CVVolumeObject::MarchSearch(unsigned int id, CVVect4D origin, CVVect4D direc
         for (size_t p = 0; p < tables.slots.size(); ++p) {
             const CVObjectInfo& r = Record(tables.slots[p]);
             const float opacity = tables.Opacity(p, sample);
-            if (r.m_nShow != 0 && (temporaryToo || r.m_nTemporary == 0) && (strict ? opacity > 0.0f : opacity != 0.0f) &&
-                ((bits >> tables.slots[p]) & 1) != 0)
+            if (r.m_nShow != 0 && (temporaryToo || r.m_nTemporary == 0) &&
+                (strict ? opacity > 0.0f : opacity != 0.0f) && ((bits >> tables.slots[p]) & 1) != 0)
                 return true;
         }
         return false;

@@ -16,6 +16,7 @@
 #include "api/segmentation/VObjectInfo.h"
 #include "base/DriveInfo.h"
 #include "ui/User.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 
 #include <ctime>
 #include <cwchar>
@@ -26,8 +27,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum : unsigned short { kTagRecordCount = 40000, kTagGhost = 5929, kTagMaskPresent = 30139, kTagValid = 30110,
-                        kTagPreview = 30135 };
+enum : unsigned short {
+    kTagRecordCount = 40000,
+    kTagGhost = 5929,
+    kTagMaskPresent = 30139,
+    kTagValid = 30110,
+    kTagPreview = 30135
+};
 
 fs::path VolumeObjectPath(const CString& path)
 {
@@ -289,6 +295,6 @@ int CVVolumeObject::LoadParam(void* node)
     if (loadedMask)
         RefreshGPU();
     if (notify)
-        NotifyUnit(30100);
+        NotifyUnit(corbant::kVolObjCount);
     return 2;
 }

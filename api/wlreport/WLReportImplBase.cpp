@@ -9,6 +9,7 @@
 #include "api/host/WorklistMsg.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/ComError.h"
+#include "api/wlreport/ReportStatusCodes.h"
 
 namespace corbant {
 
@@ -28,8 +29,7 @@ IXInfoFromServer* ReportServerInfo()
 }
 } // namespace
 
-CWLReportImplBase::CWLReportImplBase()
-    : m_strConclusionHeader(L"\r\n====== [Conclusion] ======\r\n")
+CWLReportImplBase::CWLReportImplBase() : m_strConclusionHeader(L"\r\n====== [Conclusion] ======\r\n")
 {
     m_strAddendumCaption.Format(L"[ Addendum Report Added by %s at %s ]\n", L"{@name}", L"{@time}");
     if (IXInfoFromServer* info = ReportServerInfo()) {
@@ -81,10 +81,10 @@ void CWLReportImplBase::ReadTildeFlag()
     CString country;
     if (IXInfoFromServer* info = ReportServerInfo())
         country = info->GetCountryCode();
-    m_bTildeLineBreaks = (country.CompareNoCase(L"KR") == 0 || country.CompareNoCase(L"JP") == 0 ||
-                          country.CompareNoCase(L"VN") == 0)
-                             ? 0
-                             : 1;
+    m_bTildeLineBreaks =
+        (country.CompareNoCase(L"KR") == 0 || country.CompareNoCase(L"JP") == 0 || country.CompareNoCase(L"VN") == 0)
+            ? 0
+            : 1;
 }
 
 int CWLReportImplBase::LoadReport(void* window, LPCWSTR studyKey, LPCWSTR rootFolder)
@@ -93,8 +93,8 @@ int CWLReportImplBase::LoadReport(void* window, LPCWSTR studyKey, LPCWSTR rootFo
     InitReportImpl();
     ReadTildeFlag();
     IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", TRUE);
-    IXMLDOMNodePtr request = AppendChildElement(root, L"request", L"", 6, L"object", L"REPORT", L"action",
-                                                L"SEARCH", L"type", L"");
+    IXMLDOMNodePtr request =
+        AppendChildElement(root, L"request", L"", 6, L"object", L"REPORT", L"action", L"SEARCH", L"type", L"");
     if (rootFolder != nullptr && *rootFolder != L'\0') {
         IXMLDOMNodePtr lock = AppendChildElement(request, L"folder_lock", L"", 0);
         AppendChildElement(lock, L"root_folder", CString(rootFolder), 0);
@@ -226,8 +226,8 @@ int CWLReportImplBase::GetDoctorSpecialty(void* window, CString key, CString& cr
                                           CString& transcriber, CString& approver, CString& reviser)
 {
     IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", TRUE);
-    IXMLDOMNodePtr request = AppendChildElement(root, L"request", L"", 6, L"object", L"REPORT", L"action",
-                                                L"USER_SPECIALTY", L"type", L"");
+    IXMLDOMNodePtr request =
+        AppendChildElement(root, L"request", L"", 6, L"object", L"REPORT", L"action", L"USER_SPECIALTY", L"type", L"");
     AppendChildElement(request, L"report_key", key, 0);
     IXMLDOMDocumentPtr answer;
     if (SendRequest(window, root, answer) == 0)
@@ -274,11 +274,19 @@ CString CWLReportImplBase::GetLatestReader(LPCWSTR key)
         return CString();
     const CString k = CurrentOrGiven(key);
     switch (StatusValue()) {
-    case 220: case 320: return GetDictatorName(k);
-    case 230: case 330: return GetCreatorName(k);
-    case 240: case 340: return GetApproverName(k);
-    case 250: return GetReviserName(k);
-    default: return CString();
+    case corbant::kReportDictated:
+    case corbant::kAddendumDictated:
+        return GetDictatorName(k);
+    case corbant::kReportTranscribed:
+    case corbant::kAddendumTranscribed:
+        return GetCreatorName(k);
+    case corbant::kReportApproved:
+    case corbant::kAddendumApproved:
+        return GetApproverName(k);
+    case corbant::kReportApprovedAgain:
+        return GetReviserName(k);
+    default:
+        return CString();
     }
 }
 
@@ -288,11 +296,19 @@ CString CWLReportImplBase::GetLatestReaderKey(LPCWSTR key)
         return CString();
     const CString k = CurrentOrGiven(key);
     switch (StatusValue()) {
-    case 220: case 320: return GetDictatorKey(k);
-    case 230: case 330: return GetCreatorKey(k);
-    case 240: case 340: return GetApproverKey(k);
-    case 250: return GetReviser(k);
-    default: return CString();
+    case corbant::kReportDictated:
+    case corbant::kAddendumDictated:
+        return GetDictatorKey(k);
+    case corbant::kReportTranscribed:
+    case corbant::kAddendumTranscribed:
+        return GetCreatorKey(k);
+    case corbant::kReportApproved:
+    case corbant::kAddendumApproved:
+        return GetApproverKey(k);
+    case corbant::kReportApprovedAgain:
+        return GetReviser(k);
+    default:
+        return CString();
     }
 }
 
@@ -302,11 +318,19 @@ CString CWLReportImplBase::GetLatestReportDttm(LPCWSTR key)
         return CString();
     const CString k = CurrentOrGiven(key);
     switch (StatusValue()) {
-    case 220: case 320: return GetDictateDttm(k);
-    case 230: case 330: return GetTranscribeDttm(k);
-    case 240: case 340: return GetApprovalDttm(k);
-    case 250: return GetRevisionDttm(k);
-    default: return CString();
+    case corbant::kReportDictated:
+    case corbant::kAddendumDictated:
+        return GetDictateDttm(k);
+    case corbant::kReportTranscribed:
+    case corbant::kAddendumTranscribed:
+        return GetTranscribeDttm(k);
+    case corbant::kReportApproved:
+    case corbant::kAddendumApproved:
+        return GetApprovalDttm(k);
+    case corbant::kReportApprovedAgain:
+        return GetRevisionDttm(k);
+    default:
+        return CString();
     }
 }
 

@@ -21,6 +21,7 @@
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "xml/XMLDOMDocument.h"
+#include "viewer/module/ViewerMessageIds.h"
 
 #include <memory>
 #include <unistd.h>
@@ -28,36 +29,36 @@
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
-ON_MESSAGE(WM_CREATE, OnCreateMain)
-ON_MESSAGE(WM_DESTROY, OnDestroyMain)
-ON_MESSAGE(WM_ACTIVATEAPP, OnActivateAppMain)
-ON_MESSAGE(WM_CLOSE, OnCloseMain)
-ON_MESSAGE(WM_TIMER, OnTimerMain)
-ON_MESSAGE(WM_HOTKEY, OnHotKeyMain)
-ON_MESSAGE(WM_SYSCOMMAND, OnSysCommandMain)
-ON_MESSAGE(CMainFrame::kMsgLoaderNotification, OnLoaderNotification)
-ON_MESSAGE(CMainFrame::kMsgMemoryWarning, OnMemoryWarning)
-ON_MESSAGE(CMainFrame::kMsgFileOpenError, OnFileOpenError)
-ON_MESSAGE(CMainFrame::kMsgAutoLoadingTick, OnRelayTick)
-ON_MESSAGE(CMainFrame::kMsgAdditionalImageTick, OnRelayTick)
-ON_MESSAGE(CMainFrame::kMsgAutoLogOut, OnAutoLogOut)
-ON_MESSAGE(CMainFrame::kMsgReleaseMutex, OnReleaseMutex)
-ON_MESSAGE(CMainFrame::kMsgAutoLogOutDone, OnNothing)
-ON_REGISTERED_MESSAGE(CVelornaApp::s_msgOpenImage, OnOpenImage)
-ON_REGISTERED_MESSAGE(CVelornaApp::s_msgOpenPacsWorklist, OnOpenPacsWorklist)
-ON_REGISTERED_MESSAGE(CVelornaApp::s_msgReqStudyStatusRefresh, OnStudyStatusRefresh)
-ON_REGISTERED_MESSAGE(CVelornaApp::s_msgReqPacsOperation, OnPacsOperation)
-ON_MESSAGE(CMainFrame::kMsgShareImage, OnShareImage)
-ON_MESSAGE(CMainFrame::kMsgOrthoviewStart, OnOrthoviewStart)
-ON_MESSAGE(CMainFrame::kMsgMedisStart, OnMedisStart)
-ON_MESSAGE(CMainFrame::kMsgCardiacImport, OnCardiacImport)
-ON_MESSAGE(MM_JOY1BUTTONDOWN, OnFootSwitchButton)
-ON_MESSAGE(MM_JOY1BUTTONUP, OnFootSwitchButton)
-ON_MESSAGE(CMainFrame::kMsgOutsideCallStudy, OnNothing)
-ON_MESSAGE(CMainFrame::kMsgOutsideCallRelated, OnNothing)
-ON_MESSAGE(CMainFrame::kMsgOutsideCallPatient, OnNothing)
-ON_MESSAGE(CMainFrame::kMsgMonitorSetupDrop, OnNothing)
-ON_MESSAGE(CMainFrame::kMsgIgnored, OnNothing)
+    ON_MESSAGE(WM_CREATE, OnCreateMain)
+    ON_MESSAGE(WM_DESTROY, OnDestroyMain)
+    ON_MESSAGE(WM_ACTIVATEAPP, OnActivateAppMain)
+    ON_MESSAGE(WM_CLOSE, OnCloseMain)
+    ON_MESSAGE(WM_TIMER, OnTimerMain)
+    ON_MESSAGE(WM_HOTKEY, OnHotKeyMain)
+    ON_MESSAGE(WM_SYSCOMMAND, OnSysCommandMain)
+    ON_MESSAGE(CMainFrame::kMsgLoaderNotification, OnLoaderNotification)
+    ON_MESSAGE(CMainFrame::kMsgMemoryWarning, OnMemoryWarning)
+    ON_MESSAGE(CMainFrame::kMsgFileOpenError, OnFileOpenError)
+    ON_MESSAGE(CMainFrame::kMsgAutoLoadingTick, OnRelayTick)
+    ON_MESSAGE(CMainFrame::kMsgAdditionalImageTick, OnRelayTick)
+    ON_MESSAGE(CMainFrame::kMsgAutoLogOut, OnAutoLogOut)
+    ON_MESSAGE(CMainFrame::kMsgReleaseMutex, OnReleaseMutex)
+    ON_MESSAGE(CMainFrame::kMsgAutoLogOutDone, OnNothing)
+    ON_REGISTERED_MESSAGE(CVelornaApp::s_msgOpenImage, OnOpenImage)
+    ON_REGISTERED_MESSAGE(CVelornaApp::s_msgOpenPacsWorklist, OnOpenPacsWorklist)
+    ON_REGISTERED_MESSAGE(CVelornaApp::s_msgReqStudyStatusRefresh, OnStudyStatusRefresh)
+    ON_REGISTERED_MESSAGE(CVelornaApp::s_msgReqPacsOperation, OnPacsOperation)
+    ON_MESSAGE(CMainFrame::kMsgShareImage, OnShareImage)
+    ON_MESSAGE(CMainFrame::kMsgOrthoviewStart, OnOrthoviewStart)
+    ON_MESSAGE(CMainFrame::kMsgMedisStart, OnMedisStart)
+    ON_MESSAGE(CMainFrame::kMsgCardiacImport, OnCardiacImport)
+    ON_MESSAGE(MM_JOY1BUTTONDOWN, OnFootSwitchButton)
+    ON_MESSAGE(MM_JOY1BUTTONUP, OnFootSwitchButton)
+    ON_MESSAGE(CMainFrame::kMsgOutsideCallStudy, OnNothing)
+    ON_MESSAGE(CMainFrame::kMsgOutsideCallRelated, OnNothing)
+    ON_MESSAGE(CMainFrame::kMsgOutsideCallPatient, OnNothing)
+    ON_MESSAGE(CMainFrame::kMsgMonitorSetupDrop, OnNothing)
+    ON_MESSAGE(CMainFrame::kMsgIgnored, OnNothing)
 END_MESSAGE_MAP()
 
 namespace main_frame {
@@ -72,11 +73,19 @@ struct HotKeyDef {
 };
 // 330 Ctrl+Shift+Delete, 333 Alt+V, 336 Alt+W, 338 Alt+T, 339 Alt+D, 340 Alt+H, 341 Win+A.
 constexpr HotKeyDef kHotKeys[] = {
-    {330, MOD_CONTROL | MOD_SHIFT, VK_DELETE}, {333, MOD_ALT, 'V'}, {336, MOD_ALT, 'W'}, {338, MOD_ALT, 'T'},
-    {339, MOD_ALT, 'D'}, {340, MOD_ALT, 'H'}, {341, MOD_WIN, 'A'},
+    {330, MOD_CONTROL | MOD_SHIFT, VK_DELETE},
+    {333, MOD_ALT, 'V'},
+    {336, MOD_ALT, 'W'},
+    {338, MOD_ALT, 'T'},
+    {339, MOD_ALT, 'D'},
+    {340, MOD_ALT, 'H'},
+    {341, MOD_WIN, 'A'},
 };
 
-IXCommonModule* Viewer() { return static_cast<IXCommonModule*>(GetHostGlobalObjectFn(corbant::kGlobalViewerModule)); }
+IXCommonModule* Viewer()
+{
+    return static_cast<IXCommonModule*>(GetHostGlobalObjectFn(corbant::kGlobalViewerModule));
+}
 IXMonitorManager* Monitors()
 {
     return static_cast<IXMonitorManager*>(GetHostGlobalObjectFn(corbant::kGlobalMonitorManager));
@@ -85,7 +94,10 @@ CXSystemInfo* SystemInfo()
 {
     return static_cast<CXSystemInfo*>(static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)));
 }
-CVelornaApp* App() { return dynamic_cast<CVelornaApp*>(AfxGetApp()); }
+CVelornaApp* App()
+{
+    return dynamic_cast<CVelornaApp*>(AfxGetApp());
+}
 
 } // namespace main_frame
 
@@ -94,14 +106,14 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
     // A class name of its own, by which the user's other programs reach the frame.
     WNDCLASSW existing{};
     if (!::GetClassInfoW(nullptr, kClassName, &existing)) {
-        WNDCLASSW wc{CS_DBLCLKS, ::DefWindowProcW, 0, 0, nullptr, nullptr, ::LoadCursorW(nullptr, IDC_ARROW),
-                     nullptr, nullptr, kClassName};
+        WNDCLASSW wc{CS_DBLCLKS, ::DefWindowProcW, 0,         0, nullptr, nullptr, ::LoadCursorW(nullptr, IDC_ARROW),
+                     nullptr,    nullptr,          kClassName};
         ::RegisterClassW(&wc);
     }
     cs.lpszClass = kClassName;
     if (!CFrameWnd::PreCreateWindow(cs))
         return FALSE;
-    cs.hMenu = nullptr;  // the frame never has a menu
+    cs.hMenu = nullptr; // the frame never has a menu
     return TRUE;
 }
 
@@ -178,7 +190,10 @@ int CMainFrame::SetTimer_AdditionalImage(int seconds)
     return 1;
 }
 
-void CMainFrame::KillTimer_AdditionalImage() { KillTimer(kTimerAdditionalImage); }
+void CMainFrame::KillTimer_AdditionalImage()
+{
+    KillTimer(kTimerAdditionalImage);
+}
 
 LRESULT CMainFrame::OnTimerMain(WPARAM wParam, LPARAM)
 {
@@ -191,12 +206,19 @@ LRESULT CMainFrame::OnTimerMain(WPARAM wParam, LPARAM)
                 KillTimer(kTimerFootSwitch);
         }
         break;
-    case kTimerAutoLoading: PostMessage(kMsgAutoLoadingTick, 1979, 0); break;
-    case kTimerAdditionalImage: PostMessage(kMsgAdditionalImageTick, 1999, 0); break;
+    case kTimerAutoLoading:
+        PostMessage(kMsgAutoLoadingTick, 1979, 0);
+        break;
+    case kTimerAdditionalImage:
+        PostMessage(kMsgAdditionalImageTick, 1999, 0);
+        break;
     case kTimerOrthoview:
     case kTimerQMass:
-    case kTimerQFlow: WatchOutsideProgram(static_cast<UINT>(wParam)); break;
-    default: break;
+    case kTimerQFlow:
+        WatchOutsideProgram(static_cast<UINT>(wParam));
+        break;
+    default:
+        break;
     }
     Default();
     return 0;
@@ -247,17 +269,29 @@ LRESULT CMainFrame::OnHotKeyMain(WPARAM wParam, LPARAM)
     switch (static_cast<int>(wParam)) {
     case 330: {
         IXMonitorManager* monitors = main_frame::Monitors();
-        if (!IsIconic() && ForegroundIsOurs() && GetHostGlobalObjectFn(corbant::kGlobalStudyListModule) != nullptr
-            && monitors != nullptr && monitors->GetEnabledMonitor(0) != nullptr)
+        if (!IsIconic() && ForegroundIsOurs() && GetHostGlobalObjectFn(corbant::kGlobalStudyListModule) != nullptr &&
+            monitors != nullptr && monitors->GetEnabledMonitor(0) != nullptr)
             monitors->LockMonitors(1, 0);
         break;
     }
-    case 333: ToggleWorklist(); break;
-    case 335: SendToViewer(1517); break;
-    case 336: SendToViewer(1518); break;
-    case 338: SendToViewer(1525); break;
-    case 339: SendToViewer(1542); break;
-    case 340: SendToViewer(1762); break;
+    case 333:
+        ToggleWorklist();
+        break;
+    case 335:
+        SendToViewer(corbant::kMsgToggleVMTitlebars);
+        break;
+    case 336:
+        SendToViewer(corbant::kMsgToggleViewTitlebars);
+        break;
+    case 338:
+        SendToViewer(corbant::kMsgToggleToolPanel);
+        break;
+    case 339:
+        SendToViewer(corbant::kMsgTogglePresetBoxes);
+        break;
+    case 340:
+        SendToViewer(corbant::kMsgToggleThumbnailPanel);
+        break;
     case 341:
         if (IsIconic()) {
             SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
@@ -266,7 +300,8 @@ LRESULT CMainFrame::OnHotKeyMain(WPARAM wParam, LPARAM)
             SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return 0;
 }
@@ -317,7 +352,10 @@ LRESULT CMainFrame::OnReleaseMutex(WPARAM, LPARAM)
     return 0;
 }
 
-LRESULT CMainFrame::OnNothing(WPARAM, LPARAM) { return 0; }
+LRESULT CMainFrame::OnNothing(WPARAM, LPARAM)
+{
+    return 0;
+}
 
 void CMainFrame::CancelForegroundDialogs()
 {
@@ -348,7 +386,8 @@ bool CMainFrame::CloseLater(LPARAM retry)
     // An open waiting for a file's header under it gives the wait up, so that it returns soon.
     ::CancelUiWaits();
     const HWND self = m_hWnd;
-    RunOnUiThreadAfter(main_frame::kCloseRetryMs, [self, retry] { ::PostMessageW(self, WM_SYSCOMMAND, SC_CLOSE, retry); });
+    RunOnUiThreadAfter(main_frame::kCloseRetryMs,
+                       [self, retry] { ::PostMessageW(self, WM_SYSCOMMAND, SC_CLOSE, retry); });
     return true;
 }
 
@@ -366,7 +405,8 @@ LRESULT CMainFrame::OnSysCommandMain(WPARAM wParam, LPARAM lParam)
     if (CloseLater(lParam))
         return 0;
     IXCommonModule* viewer = main_frame::Viewer();
-    if (lParam != 1 && m_bConfirmClose && viewer != nullptr && viewer->Send(1526, nullptr, nullptr) == 0)
+    if (lParam != 1 && m_bConfirmClose && viewer != nullptr &&
+        viewer->Send(corbant::kMsgCloseRequest, nullptr, nullptr) == 0)
         return 0;
     KillTimer_AutoLoading();
     KillTimer_AdditionalImage();
@@ -380,7 +420,8 @@ LRESULT CMainFrame::OnSysCommandMain(WPARAM wParam, LPARAM lParam)
 void CMainFrame::CloseWindowHandling()
 {
     if (auto* log = static_cast<IXLogManager*>(GetHostGlobalObjectFn(corbant::kGlobalLogManager))) {
-        if (auto* info = static_cast<CXInfoFromServer*>(static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer))))
+        if (auto* info = static_cast<CXInfoFromServer*>(
+                static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer))))
             log->WriteLog(0, 2, L"CMainFrame", L"Close", CString(L"User : ") + info->GetUserId());
         log->WriteLog(0, 2, L"CVelornaApp", L"InitLogManager", L"Velorna ended");
     }

@@ -25,6 +25,7 @@
 #include "ui/MessageBus.h"
 #include "ui/User.h"
 #include "viewer/module/XQuenrrAdarov.h"
+#include "api/host/IXSystemInfo.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -48,7 +49,10 @@ T* Host(UINT id)
     return static_cast<T*>(GetHostGlobalObjectFn(id));
 }
 
-CXSystemInfo* SystemInfo() { return static_cast<CXSystemInfo*>(Host<IXSystemInfo>(corbant::kGlobalSystemInfo)); }
+CXSystemInfo* SystemInfo()
+{
+    return static_cast<CXSystemInfo*>(Host<IXSystemInfo>(corbant::kGlobalSystemInfo));
+}
 
 long long NowMs()
 {
@@ -76,9 +80,8 @@ void CVelornaApp::FillProgressTexts()
 {
     for (LPCWSTR text : {L"Launching...", L"Getting the system Information...", L"Register window message...",
                          L"Checking the system specification...", L"Initializing the DICOM environment...",
-                         L"Initializing the capture manager...",
-                         L"Initializing the log manager and monitor manager...", L"Initializing resource manager...",
-                         L"Initializing viewer...", L"Initializing worklist..."})
+                         L"Initializing the capture manager...", L"Initializing the log manager and monitor manager...",
+                         L"Initializing resource manager...", L"Initializing viewer...", L"Initializing worklist..."})
         m_arrProgressText.Add(text);
 }
 
@@ -163,7 +166,8 @@ BOOL CVelornaApp::InitInstance()
 
 int CVelornaApp::InitMonitorManager()
 {
-    auto* monitors = static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(corbant::kGlobalMonitorManager));
+    auto* monitors =
+        static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(corbant::kGlobalMonitorManager));
     return monitors != nullptr ? monitors->InitMonitors() : 0;
 }
 
@@ -171,7 +175,8 @@ int CVelornaApp::ExitInstance()
 {
     ZeltoTrace(L"EXIT Viewer");
     FreeModules();
-    if (auto* monitors = static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(corbant::kGlobalMonitorManager)))
+    if (auto* monitors =
+            static_cast<CXMonitorManager*>(velorna_app::Host<IXMonitorManager>(corbant::kGlobalMonitorManager)))
         monitors->DestroyFrames();
     if (auto* captures = velorna_app::Host<CXCaptureManager>(corbant::kGlobalCaptureManager))
         captures->ReleaseAll();
@@ -204,7 +209,10 @@ int CVelornaApp::HandOverCommandLine()
     return 1;
 }
 
-void CVelornaApp::ReleaseRunningMutex() { m_hRunningMutex.reset(); }
+void CVelornaApp::ReleaseRunningMutex()
+{
+    m_hRunningMutex.reset();
+}
 
 void CVelornaApp::SetMainTitle(const CString& text)
 {
@@ -221,8 +229,8 @@ int CVelornaApp::CheckSystemSpec()
     IXSystemInfo* info = velorna_app::SystemInfo();
     int os = 0, mmx = 0, sse = 0;
     info->GetInfo(10008, &os, nullptr);
-    info->GetInfo(10009, &mmx, nullptr);
-    info->GetInfo(10006, &sse, nullptr);
+    info->GetInfo(corbant::kSystemInfoHasMMX, &mmx, nullptr);
+    info->GetInfo(corbant::kSystemInfoHasSSE, &sse, nullptr);
     CString message, trace;
     const int result = pelidor::CheckMachine(os, mmx, sse, message, trace);
     ZeltoTrace(L"%s", trace.GetString());
@@ -234,7 +242,7 @@ int CVelornaApp::CheckSystemSpec()
 int CVelornaApp::AddPluginFolderToPath()
 {
     CString plugin;
-    velorna_app::SystemInfo()->GetInfo(10002, &plugin, nullptr);
+    velorna_app::SystemInfo()->GetInfo(corbant::kSystemInfoPluginFolder, &plugin, nullptr);
     const std::string folder = base::ToNarrow(std::wstring_view(plugin.GetString(), plugin.GetLength()), CP_UTF8);
     if (const auto path = pelidor::PathWithPluginFolder(::getenv("PATH"), folder))
         ::setenv("PATH", path->c_str(), 1);
@@ -255,7 +263,7 @@ int CVelornaApp::SetMergeIniVariable()
 void CVelornaApp::SetWorkingDirectory()
 {
     CString folder;
-    velorna_app::SystemInfo()->GetInfo(10000, &folder, nullptr);
+    velorna_app::SystemInfo()->GetInfo(corbant::kSystemInfoProgramFolder, &folder, nullptr);
     if (!folder.IsEmpty())
         SetCurrentDirectoryW(folder);
 }

@@ -26,6 +26,9 @@ bool AddDeepContent(const std::string& base, const std::string& out, int depth)
     return RunHeavyWriter("deep " + ShellQuoted(base) + " " + ShellQuoted(out) + " " + std::to_string(depth));
 }
 
-bool MakeBaseReport(const std::string& out) { return RunHeavyWriter("sr-base " + ShellQuoted(out) + " - 0"); }
+bool MakeBaseReport(const std::string& out)
+{
+    return RunHeavyWriter("sr-base " + ShellQuoted(out) + " - 0");
+}
 
 } // namespace benchkit

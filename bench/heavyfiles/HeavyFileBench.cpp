@@ -95,7 +95,10 @@ void BM_Heavy_ViewerHeader(benchmark::State& state)
     CDcmApp::DcmExit();
 }
 
-int AnswerOk(LPCWSTR, LPCWSTR, UINT, void*) { return IDOK; }
+int AnswerOk(LPCWSTR, LPCWSTR, UINT, void*)
+{
+    return IDOK;
+}
 
 void BM_Heavy_ReportManager(benchmark::State& state)
 {

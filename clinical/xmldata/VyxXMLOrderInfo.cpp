@@ -1,5 +1,6 @@
 #include "xmldata/VyxXMLOrderInfo.h"
 
+#include "xmldata/VyxXMLFieldIds.h"
 #include "xmldata/VyxXMLFields.h"
 
 VyxXMLOrderInfo::~VyxXMLOrderInfo() = default;
@@ -13,14 +14,29 @@ void VyxXMLOrderInfo::Clear()
 int VyxXMLOrderInfo::GetValue(unsigned code, _bstr_t& out) const
 {
     switch (code) {
-    case 201: out = ID; return 1;
-    case 202: out = Date; return 1;
-    case 203: out = Time; return 1;
-    case 204: out = Department; return 1;
-    case 205: out = RoomNumber; return 1;
-    case 206: out = AuthorName.GetFullName(VYX_NAME_GIVEN_FIRST, 1); return 1;
-    case 207: out = Comment; return 1;
-    default: return 0;
+    case vyxxmlfields::kOrderFieldID:
+        out = ID;
+        return 1;
+    case vyxxmlfields::kOrderFieldDate:
+        out = Date;
+        return 1;
+    case vyxxmlfields::kOrderFieldTime:
+        out = Time;
+        return 1;
+    case vyxxmlfields::kOrderFieldDepartment:
+        out = Department;
+        return 1;
+    case vyxxmlfields::kOrderFieldRoomNumber:
+        out = RoomNumber;
+        return 1;
+    case vyxxmlfields::kOrderFieldAuthorName:
+        out = AuthorName.GetFullName(VYX_NAME_GIVEN_FIRST, 1);
+        return 1;
+    case vyxxmlfields::kOrderFieldComment:
+        out = Comment;
+        return 1;
+    default:
+        return 0;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "xmldata/VyxXMLFields.h"
 
 #include "common/VyxGF.h"
+#include "xmldata/VyxXMLFieldIds.h"
 
 #include <cwctype>
 
@@ -19,20 +20,47 @@ void VyxXMLPatientInfo::Clear()
 int VyxXMLPatientInfo::GetValue(unsigned code, _bstr_t& out) const
 {
     switch (code) {
-    case 101: out = ID; return 1;
-    case 102: out = Name.GetFullName(VYX_NAME_GIVEN_FIRST, 1); return 1;
-    case 103: out = BirthDate; return 1;
-    case 104: out = Gender; return 1;
-    case 105: out = GenderCode; return 1;
-    case 106: out = Age; return 1;
-    case 107: out = AgeUnit; return 1;
-    case 108: out = Race; return 1;
-    case 109: out = Height; return 1;
-    case 110: out = HeightUnit; return 1;
-    case 111: out = Weight; return 1;
-    case 112: out = WeightUnit; return 1;
-    case 113: out = BackupID; return 1;
-    default: return 0;
+    case vyxxmlfields::kPatientFieldID:
+        out = ID;
+        return 1;
+    case vyxxmlfields::kPatientFieldName:
+        out = Name.GetFullName(VYX_NAME_GIVEN_FIRST, 1);
+        return 1;
+    case vyxxmlfields::kPatientFieldBirthDate:
+        out = BirthDate;
+        return 1;
+    case vyxxmlfields::kPatientFieldGender:
+        out = Gender;
+        return 1;
+    case vyxxmlfields::kPatientFieldGenderCode:
+        out = GenderCode;
+        return 1;
+    case vyxxmlfields::kPatientFieldAge:
+        out = Age;
+        return 1;
+    case vyxxmlfields::kPatientFieldAgeUnit:
+        out = AgeUnit;
+        return 1;
+    case vyxxmlfields::kPatientFieldRace:
+        out = Race;
+        return 1;
+    case vyxxmlfields::kPatientFieldHeight:
+        out = Height;
+        return 1;
+    case vyxxmlfields::kPatientFieldHeightUnit:
+        out = HeightUnit;
+        return 1;
+    case vyxxmlfields::kPatientFieldWeight:
+        out = Weight;
+        return 1;
+    case vyxxmlfields::kPatientFieldWeightUnit:
+        out = WeightUnit;
+        return 1;
+    case vyxxmlfields::kPatientFieldBackupID:
+        out = BackupID;
+        return 1;
+    default:
+        return 0;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "xmldata/VyxXMLStudyInfo.h"
 
+#include "xmldata/VyxXMLFieldIds.h"
 #include "xmldata/VyxXMLFields.h"
 
 VyxXMLStudyInfo::~VyxXMLStudyInfo() = default;
@@ -17,25 +18,62 @@ void VyxXMLStudyInfo::Clear()
 int VyxXMLStudyInfo::GetValue(unsigned code, _bstr_t& out) const
 {
     switch (code) {
-    case 301: out = ID; return 1;
-    case 302: out = Date; return 1;
-    case 303: out = Time; return 1;
-    case 304: out = ExamCode; return 1;
-    case 305: out = DeptCode; return 1;
-    case 306: out = Department; return 1;
-    case 307: out = RoomCode; return 1;
-    case 308: out = RoomNumber; return 1;
-    case 309: out = AuthorName.GetFullName(VYX_NAME_GIVEN_FIRST, 1); return 1;
-    case 310: out = DeviceInfo.Vendor; return 1;
-    case 311: out = DeviceInfo.Model; return 1;
-    case 312: out = DeviceInfo.Modality; return 1;
-    case 313: out = DeviceInfo.Code; return 1;
-    case 314: out = DeviceInfo.SerialNo; return 1;
-    case 315: out = _bstr_t(L""); return 1;
-    case 316: out = Status; return 1;
-    case 317: out = Comment; return 1;
-    case 318: out = StudyInstanceUID; return 1;
-    default: return 0;
+    case vyxxmlfields::kStudyFieldID:
+        out = ID;
+        return 1;
+    case vyxxmlfields::kStudyFieldDate:
+        out = Date;
+        return 1;
+    case vyxxmlfields::kStudyFieldTime:
+        out = Time;
+        return 1;
+    case vyxxmlfields::kStudyFieldExamCode:
+        out = ExamCode;
+        return 1;
+    case vyxxmlfields::kStudyFieldDeptCode:
+        out = DeptCode;
+        return 1;
+    case vyxxmlfields::kStudyFieldDepartment:
+        out = Department;
+        return 1;
+    case vyxxmlfields::kStudyFieldRoomCode:
+        out = RoomCode;
+        return 1;
+    case vyxxmlfields::kStudyFieldRoomNumber:
+        out = RoomNumber;
+        return 1;
+    case vyxxmlfields::kStudyFieldAuthorName:
+        out = AuthorName.GetFullName(VYX_NAME_GIVEN_FIRST, 1);
+        return 1;
+    case vyxxmlfields::kStudyFieldDeviceVendor:
+        out = DeviceInfo.Vendor;
+        return 1;
+    case vyxxmlfields::kStudyFieldDeviceModel:
+        out = DeviceInfo.Model;
+        return 1;
+    case vyxxmlfields::kStudyFieldDeviceModality:
+        out = DeviceInfo.Modality;
+        return 1;
+    case vyxxmlfields::kStudyFieldDeviceCode:
+        out = DeviceInfo.Code;
+        return 1;
+    case vyxxmlfields::kStudyFieldDeviceSerialNo:
+        out = DeviceInfo.SerialNo;
+        return 1;
+    case vyxxmlfields::kStudyFieldReserved:
+        out = _bstr_t(L"");
+        return 1;
+    case vyxxmlfields::kStudyFieldStatus:
+        out = Status;
+        return 1;
+    case vyxxmlfields::kStudyFieldComment:
+        out = Comment;
+        return 1;
+    case vyxxmlfields::kStudyFieldStudyInstanceUID:
+        out = StudyInstanceUID;
+        return 1;
+    default:
+        return 0;
     }
 }
 

@@ -75,7 +75,9 @@ void RunOnUiThreadAfter(unsigned int delay, std::function<void()> task)
     }
     QMetaObject::invokeMethod(
         app,
-        [app, delay, task = std::move(task)]() mutable { QTimer::singleShot(static_cast<int>(delay), app, std::move(task)); },
+        [app, delay, task = std::move(task)]() mutable {
+            QTimer::singleShot(static_cast<int>(delay), app, std::move(task));
+        },
         Qt::QueuedConnection);
 }
 

@@ -34,33 +34,53 @@ TopLevelStack& Stack()
     return stack;
 }
 
-}  // namespace
+} // namespace
 
 WindowObj::~WindowObj() = default;
 
-WindowObj* FindWindowObj(HWND hwnd) { return Windows().Find(hwnd); }
+WindowObj* FindWindowObj(HWND hwnd)
+{
+    return Windows().Find(hwnd);
+}
 
-void NoteActiveWindow(HWND hwnd) { g_active = hwnd; }
+void NoteActiveWindow(HWND hwnd)
+{
+    g_active = hwnd;
+}
 
 std::vector<HWND> TopLevelWindows()
 {
     std::vector<HWND> out;
     Windows().ForEach([&](void* h, WindowObj* w) {
-        if (!w->parent && !w->destroying) out.push_back(static_cast<HWND>(h));
+        if (!w->parent && !w->destroying)
+            out.push_back(static_cast<HWND>(h));
     });
     return out;
 }
 
-void SetCreationHook(CreationHook hook) { g_creationHook = hook; }
-void SetPreTranslateHook(PreTranslateHook hook) { g_preTranslate = hook; }
-bool PreTranslate(MSG* msg) { return g_preTranslate && g_preTranslate(msg); }
+void SetCreationHook(CreationHook hook)
+{
+    g_creationHook = hook;
+}
+void SetPreTranslateHook(PreTranslateHook hook)
+{
+    g_preTranslate = hook;
+}
+bool PreTranslate(MSG* msg)
+{
+    return g_preTranslate && g_preTranslate(msg);
+}
 
-QPoint ClientOrigin(const WindowObj& w) { return ScreenRect(w).topLeft() + w.client.topLeft(); }
+QPoint ClientOrigin(const WindowObj& w)
+{
+    return ScreenRect(w).topLeft() + w.client.topLeft();
+}
 
 QRect ScreenRect(const WindowObj& w)
 {
     if (w.parent)
-        if (WindowObj* p = FindWindowObj(w.parent)) return w.rect.translated(ClientOrigin(*p));
+        if (WindowObj* p = FindWindowObj(w.parent))
+            return w.rect.translated(ClientOrigin(*p));
     return w.rect;
 }
 
@@ -69,9 +89,11 @@ namespace {
 void MakeSurfaceFit(WindowObj& w)
 {
     const int width = std::max(1, w.rect.width()), height = std::max(1, w.rect.height());
-    if (w.surface && w.surface->width == width && w.surface->height == height) return;
+    if (w.surface && w.surface->width == width && w.surface->height == height)
+        return;
     std::unique_ptr<BitmapObj> fresh = MakeBitmap(width, height, 32, false, false);
-    if (!fresh) return;
+    if (!fresh)
+        return;
     QImage view = fresh->View();
     view.fill(qRgb(255, 255, 255));
     if (w.surface) {
@@ -81,18 +103,20 @@ void MakeSurfaceFit(WindowObj& w)
     w.surface = std::move(fresh);
 }
 
-}  // namespace
+} // namespace
 
 BitmapObj* EnsureSurface(WindowObj& w)
 {
-    if (!w.surface) MakeSurfaceFit(w);
+    if (!w.surface)
+        MakeSurfaceFit(w);
     return w.surface.get();
 }
 
 // A window without a surface yet keeps none: its first drawing makes one at its size then.
 void ResizeSurface(WindowObj& w)
 {
-    if (w.surface) MakeSurfaceFit(w);
+    if (w.surface)
+        MakeSurfaceFit(w);
 }
 
 void InvalidateWhole(WindowObj& w, bool erase)
@@ -100,7 +124,8 @@ void InvalidateWhole(WindowObj& w, bool erase)
     w.update = QRegion(0, 0, w.client.width(), w.client.height());
     w.erase = w.erase || erase;
     w.ncDirty = true;
-    if (w.widget) w.widget->update();
+    if (w.widget)
+        w.widget->update();
 }
 
 void RecalcClient(WindowObj& w, bool sendMessage)
@@ -112,16 +137,19 @@ void RecalcClient(WindowObj& w, bool sendMessage)
     p.rgrc[2] = p.rgrc[0];
     WINDOWPOS pos{w.hwnd, nullptr, r.left(), r.top(), r.width(), r.height(), 0};
     p.lppos = &pos;
-    if (sendMessage) SendMessageW(w.hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
-    else DefWindowProcW(w.hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
+    if (sendMessage)
+        SendMessageW(w.hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
+    else
+        DefWindowProcW(w.hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&p));
     WindowObj* again = FindWindowObj(w.hwnd);
-    if (!again) return;
+    if (!again)
+        return;
     const RECT c = p.rgrc[0];
     again->client = QRect(c.left - r.left(), c.top - r.top(), std::max(0, static_cast<int>(c.right - c.left)),
                           std::max(0, static_cast<int>(c.bottom - c.top)));
 }
 
-}  // namespace ui::detail
+} // namespace ui::detail
 
 using namespace ui::detail;
 
@@ -136,12 +164,15 @@ QWidget* ParentWidget(HWND parent)
 // Pushes the record's rectangle to the widget.
 void ApplyGeometry(WindowObj& w)
 {
-    if (!w.widget) return;
+    if (!w.widget)
+        return;
     ++w.geometryBusy;
     QRect g = w.rect;
     if (w.parent)
-        if (WindowObj* p = FindWindowObj(w.parent)) g.translate(p->client.topLeft());
-    if (w.rect.width() <= 0 || w.rect.height() <= 0) g.setSize(QSize(std::max(0, w.rect.width()), std::max(0, w.rect.height())));
+        if (WindowObj* p = FindWindowObj(w.parent))
+            g.translate(p->client.topLeft());
+    if (w.rect.width() <= 0 || w.rect.height() <= 0)
+        g.setSize(QSize(std::max(0, w.rect.width()), std::max(0, w.rect.height())));
     w.widget->setGeometry(g);
     --w.geometryBusy;
 }
@@ -159,7 +190,8 @@ std::vector<HWND> TopLevelZOrder()
 {
     std::vector<HWND> out;
     for (HWND h : Stack().Order())
-        if (WindowObj* w = FindWindowObj(h); w && !w->parent && !w->destroying) out.push_back(h);
+        if (WindowObj* w = FindWindowObj(h); w && !w->parent && !w->destroying)
+            out.push_back(h);
     return out;
 }
 
@@ -204,7 +236,8 @@ void TellTransientOwner(WindowObj& w)
 void RaiseTopLevel(HWND hwnd)
 {
     for (HWND h : Stack().Raise(hwnd, OwnerOf))
-        if (WindowObj* w = FindWindowObj(h); w && w->widget) w->widget->raise();
+        if (WindowObj* w = FindWindowObj(h); w && w->widget)
+            w->widget->raise();
     KeepPopupsOnTop();
 }
 
@@ -219,14 +252,16 @@ bool IsGroupBox(const WindowObj& w)
 void KeepGroupBoxesUnder(WindowObj& parent)
 {
     for (HWND h : parent.children)
-        if (WindowObj* c = FindWindowObj(h); c && c->widget && IsGroupBox(*c)) c->widget->lower();
+        if (WindowObj* c = FindWindowObj(h); c && c->widget && IsGroupBox(*c))
+            c->widget->lower();
 }
 
 // Qt stacking follows the record: the first child is on top.
 void ApplyZOrder(WindowObj& parent)
 {
     for (auto it = parent.children.rbegin(); it != parent.children.rend(); ++it)
-        if (WindowObj* c = FindWindowObj(*it); c && c->widget) c->widget->raise();
+        if (WindowObj* c = FindWindowObj(*it); c && c->widget)
+            c->widget->raise();
     KeepGroupBoxesUnder(parent);
 }
 
@@ -243,13 +278,16 @@ void RemoveFromParent(WindowObj& w)
 void DestroyTree(HWND hwnd)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || w->destroying) return;
+    if (!w || w->destroying)
+        return;
     w->destroying = true;
-    if (CurrentCapture() == hwnd) ReleaseCapture();
+    if (CurrentCapture() == hwnd)
+        ReleaseCapture();
     SendMessageW(hwnd, WM_DESTROY, 0, 0);
     if ((w = FindWindowObj(hwnd))) {
         const std::vector<HWND> kids = w->children;
-        for (HWND c : kids) DestroyTree(c);
+        for (HWND c : kids)
+            DestroyTree(c);
     }
     if ((w = FindWindowObj(hwnd))) {
         // A timer's own handler may be what destroys the window: stop now, free later.
@@ -266,8 +304,10 @@ void DestroyTree(HWND hwnd)
     SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
     if ((w = FindWindowObj(hwnd))) {
         RemoveFromParent(*w);
-        if (GetFocus() == hwnd) NoteFocus(nullptr);
-        if (g_active == hwnd) g_active = nullptr;
+        if (GetFocus() == hwnd)
+            NoteFocus(nullptr);
+        if (g_active == hwnd)
+            g_active = nullptr;
     }
     Stack().Remove(hwnd);
     std::unique_ptr<WindowObj> gone = Windows().Remove(hwnd);
@@ -291,8 +331,10 @@ void DestroyWithOwned(HWND hwnd, std::vector<HWND>& seen)
             DestroyWithOwned(top, seen);
     // An owned window's handlers may have destroyed this one already.
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || w->destroying) return;
-    if (!w->parent && IsWindowVisible(hwnd)) ShowWindow(hwnd, SW_HIDE);
+    if (!w || w->destroying)
+        return;
+    if (!w->parent && IsWindowVisible(hwnd))
+        ShowWindow(hwnd, SW_HIDE);
     DestroyTree(hwnd);
 }
 
@@ -307,23 +349,30 @@ void TellMinimumSize(HWND hwnd)
         w->widget->setMinimumSize(std::max<int>(0, info.ptMinTrackSize.x), std::max<int>(0, info.ptMinTrackSize.y));
 }
 
-}  // namespace
+} // namespace
 
 namespace ui::detail {
-HWND CreateWindowRecord(std::unique_ptr<WindowObj> w) { return static_cast<HWND>(Windows().Add(std::move(w))); }
-}  // namespace ui::detail
+HWND CreateWindowRecord(std::unique_ptr<WindowObj> w)
+{
+    return static_cast<HWND>(Windows().Add(std::move(w)));
+}
+} // namespace ui::detail
 
 HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR name, DWORD style, int x, int y, int w, int h,
                      HWND parent, HMENU menuOrId, HINSTANCE module, LPVOID param)
 {
     EnsureApplication();
-    if (!OnUiThread()) return nullptr;
+    if (!OnUiThread())
+        return nullptr;
     EnsureDispatcher();
     const ClassInfo* cls = FindClass(className);
-    if (!cls) return nullptr;
+    if (!cls)
+        return nullptr;
     const bool child = (style & WS_CHILD) != 0;
-    if (child && !FindWindowObj(parent)) return nullptr;
-    if (parent && !FindWindowObj(parent)) return nullptr;
+    if (child && !FindWindowObj(parent))
+        return nullptr;
+    if (parent && !FindWindowObj(parent))
+        return nullptr;
 
     auto rec = std::make_unique<WindowObj>();
     rec->cls = cls;
@@ -336,21 +385,31 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR name, DWORD style
     } else {
         rec->owner = parent;
     }
-    for (auto& s : rec->scroll) s = SCROLLINFO{sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0};
-    if (x == CW_USEDEFAULT) { x = 100; y = 100; }
-    if (w == CW_USEDEFAULT) { w = 640; h = 480; }
+    for (auto& s : rec->scroll)
+        s = SCROLLINFO{sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0};
+    if (x == CW_USEDEFAULT) {
+        x = 100;
+        y = 100;
+    }
+    if (w == CW_USEDEFAULT) {
+        w = 640;
+        h = 480;
+    }
     rec->rect = QRect(x, y, std::max(0, w), std::max(0, h));
     WindowObj* raw = rec.get();
     HWND hwnd = CreateWindowRecord(std::move(rec));
     raw->hwnd = hwnd;
-    if (!child) Stack().Raise(hwnd, OwnerOf);
+    if (!child)
+        Stack().Raise(hwnd, OwnerOf);
 
     QWidget* widget = MakeControlWidget(*raw, child ? ParentWidget(parent) : nullptr);
     raw->widget = widget;
     if (!child) {
         Qt::WindowFlags f = Qt::Window | Qt::FramelessWindowHint;
-        if (exStyle & WS_EX_TOPMOST) f |= Qt::WindowStaysOnTopHint;
-        if (exStyle & WS_EX_TOOLWINDOW) f |= Qt::Tool;
+        if (exStyle & WS_EX_TOPMOST)
+            f |= Qt::WindowStaysOnTopHint;
+        if (exStyle & WS_EX_TOOLWINDOW)
+            f |= Qt::Tool;
         if (exStyle & WS_EX_NOACTIVATE) {
             f |= Qt::WindowDoesNotAcceptFocus;
             widget->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -377,7 +436,8 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR name, DWORD style
         DestroyTree(hwnd);
         return nullptr;
     }
-    if (!FindWindowObj(hwnd)) return nullptr;
+    if (!FindWindowObj(hwnd))
+        return nullptr;
     RecalcClient(*raw, true);
     ResizeSurface(*raw);
     ApplyGeometry(*raw);
@@ -386,17 +446,20 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR name, DWORD style
         DestroyTree(hwnd);
         return nullptr;
     }
-    if (!(raw = FindWindowObj(hwnd))) return nullptr;
+    if (!(raw = FindWindowObj(hwnd)))
+        return nullptr;
     SendMessageW(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(raw->client.width(), raw->client.height()));
     SendMessageW(hwnd, WM_MOVE, 0, MAKELPARAM(raw->rect.x() + raw->client.x(), raw->rect.y() + raw->client.y()));
-    if (style & WS_VISIBLE) ShowWindow(hwnd, SW_SHOW);
+    if (style & WS_VISIBLE)
+        ShowWindow(hwnd, SW_SHOW);
     return FindWindowObj(hwnd) ? hwnd : nullptr;
 }
 
 BOOL DestroyWindow(HWND hwnd)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || w->destroying) return FALSE;
+    if (!w || w->destroying)
+        return FALSE;
     std::vector<HWND> seen;
     DestroyWithOwned(hwnd, seen);
     return TRUE;
@@ -411,15 +474,23 @@ BOOL IsWindow(HWND hwnd)
 LONG_PTR GetWindowLongPtrW(HWND hwnd, int index)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     switch (index) {
-    case GWLP_WNDPROC: return reinterpret_cast<LONG_PTR>(w->proc);
-    case GWL_STYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->style));
-    case GWL_EXSTYLE: return static_cast<LONG_PTR>(static_cast<LONG>(w->exStyle));
-    case GWLP_ID: return w->id;
-    case GWLP_USERDATA: return w->userData;
-    case GWLP_HWNDPARENT: return reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
-    case GWLP_HINSTANCE: return 0;
+    case GWLP_WNDPROC:
+        return reinterpret_cast<LONG_PTR>(w->proc);
+    case GWL_STYLE:
+        return static_cast<LONG_PTR>(static_cast<LONG>(w->style));
+    case GWL_EXSTYLE:
+        return static_cast<LONG_PTR>(static_cast<LONG>(w->exStyle));
+    case GWLP_ID:
+        return w->id;
+    case GWLP_USERDATA:
+        return w->userData;
+    case GWLP_HWNDPARENT:
+        return reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
+    case GWLP_HINSTANCE:
+        return 0;
     default: {
         auto it = w->longs.find(index);
         return it == w->longs.end() ? 0 : it->second;
@@ -430,10 +501,13 @@ LONG_PTR GetWindowLongPtrW(HWND hwnd, int index)
 LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return 0;
+    if (!w)
+        return 0;
     LONG_PTR old = GetWindowLongPtrW(hwnd, index);
     switch (index) {
-    case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); break;
+    case GWLP_WNDPROC:
+        w->proc = reinterpret_cast<WNDPROC>(value);
+        break;
     case GWL_STYLE: {
         const DWORD keep = w->style & WS_VISIBLE;
         w->style = (static_cast<DWORD>(value) & ~WS_VISIBLE) | keep;
@@ -441,18 +515,30 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value)
             EnableWindow(hwnd, !(value & WS_DISABLED));
         break;
     }
-    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); break;
-    case GWLP_ID: w->id = value; break;
-    case GWLP_USERDATA: w->userData = value; break;
-    case GWLP_HWNDPARENT:
-        if (!w->parent) w->owner = reinterpret_cast<HWND>(value);
+    case GWL_EXSTYLE:
+        w->exStyle = static_cast<DWORD>(value);
         break;
-    default: w->longs[index] = value; break;
+    case GWLP_ID:
+        w->id = value;
+        break;
+    case GWLP_USERDATA:
+        w->userData = value;
+        break;
+    case GWLP_HWNDPARENT:
+        if (!w->parent)
+            w->owner = reinterpret_cast<HWND>(value);
+        break;
+    default:
+        w->longs[index] = value;
+        break;
     }
     return old;
 }
 
-LONG GetWindowLongW(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLongPtrW(hwnd, index)); }
+LONG GetWindowLongW(HWND hwnd, int index)
+{
+    return static_cast<LONG>(GetWindowLongPtrW(hwnd, index));
+}
 LONG SetWindowLongW(HWND hwnd, int index, LONG value)
 {
     return static_cast<LONG>(SetWindowLongPtrW(hwnd, index, value));
@@ -460,13 +546,15 @@ LONG SetWindowLongW(HWND hwnd, int index, LONG value)
 
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text)
 {
-    if (!IsWindow(hwnd)) return FALSE;
+    if (!IsWindow(hwnd))
+        return FALSE;
     return SendMessageW(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : L"")) ? TRUE : FALSE;
 }
 
 int GetWindowTextW(HWND hwnd, LPWSTR out, int count)
 {
-    if (!IsWindow(hwnd) || !out || count <= 0) return 0;
+    if (!IsWindow(hwnd) || !out || count <= 0)
+        return 0;
     return static_cast<int>(SendMessageW(hwnd, WM_GETTEXT, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(out)));
 }
 
@@ -478,7 +566,8 @@ int GetWindowTextLengthW(HWND hwnd)
 BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE value)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || !name) return FALSE;
+    if (!w || !name)
+        return FALSE;
     w->props[name] = value;
     return TRUE;
 }
@@ -486,7 +575,8 @@ BOOL SetPropW(HWND hwnd, LPCWSTR name, HANDLE value)
 HANDLE GetPropW(HWND hwnd, LPCWSTR name)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || !name) return nullptr;
+    if (!w || !name)
+        return nullptr;
     auto it = w->props.find(name);
     return it == w->props.end() ? nullptr : it->second;
 }
@@ -494,9 +584,11 @@ HANDLE GetPropW(HWND hwnd, LPCWSTR name)
 HANDLE RemovePropW(HWND hwnd, LPCWSTR name)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || !name) return nullptr;
+    if (!w || !name)
+        return nullptr;
     auto it = w->props.find(name);
-    if (it == w->props.end()) return nullptr;
+    if (it == w->props.end())
+        return nullptr;
     HANDLE h = it->second;
     w->props.erase(it);
     return h;
@@ -511,23 +603,27 @@ int GetDlgCtrlID(HWND hwnd)
 HWND GetDlgItem(HWND dialog, int id)
 {
     WindowObj* d = FindWindowObj(dialog);
-    if (!d) return nullptr;
+    if (!d)
+        return nullptr;
     for (HWND c : d->children)
-        if (WindowObj* w = FindWindowObj(c); w && static_cast<int>(w->id) == id) return c;
+        if (WindowObj* w = FindWindowObj(c); w && static_cast<int>(w->id) == id)
+            return c;
     return nullptr;
 }
 
 HWND GetParent(HWND hwnd)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return nullptr;
+    if (!w)
+        return nullptr;
     return w->parent ? w->parent : w->owner;
 }
 
 HWND SetParent(HWND hwnd, HWND parent)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || (parent && !FindWindowObj(parent)) || parent == hwnd) return nullptr;
+    if (!w || (parent && !FindWindowObj(parent)) || parent == hwnd)
+        return nullptr;
     HWND old = w->parent;
     RemoveFromParent(*w);
     const bool visible = (w->style & WS_VISIBLE) != 0;
@@ -547,21 +643,28 @@ HWND SetParent(HWND hwnd, HWND parent)
         w->widget->setWindowFlags(wasWindow ? kept : Qt::Window | Qt::FramelessWindowHint);
     }
     ApplyGeometry(*w);
-    if (visible) w->widget->show();
+    if (visible)
+        w->widget->show();
     // A window made top-level gets a new native window, which comes up on top.
-    if (!parent) RaiseTopLevel(hwnd);
+    if (!parent)
+        RaiseTopLevel(hwnd);
     return old ? old : GetDesktopWindow();
 }
 
 HWND GetAncestor(HWND hwnd, UINT flags)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return nullptr;
-    if (flags == GA_PARENT) return w->parent ? w->parent : GetDesktopWindow();
+    if (!w)
+        return nullptr;
+    if (flags == GA_PARENT)
+        return w->parent ? w->parent : GetDesktopWindow();
     HWND h = hwnd;
     while (WindowObj* x = FindWindowObj(h)) {
         if (!x->parent) {
-            if (flags == GA_ROOTOWNER && x->owner) { h = x->owner; continue; }
+            if (flags == GA_ROOTOWNER && x->owner) {
+                h = x->owner;
+                continue;
+            }
             return h;
         }
         h = x->parent;
@@ -572,31 +675,49 @@ HWND GetAncestor(HWND hwnd, UINT flags)
 HWND GetWindow(HWND hwnd, UINT cmd)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return nullptr;
-    if (cmd == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
-    if (cmd == GW_OWNER) return w->parent ? nullptr : w->owner;
+    if (!w)
+        return nullptr;
+    if (cmd == GW_CHILD)
+        return w->children.empty() ? nullptr : w->children.front();
+    if (cmd == GW_OWNER)
+        return w->parent ? nullptr : w->owner;
     std::vector<HWND> siblings;
-    if (WindowObj* p = FindWindowObj(w->parent)) siblings = p->children;
-    else siblings = TopLevelZOrder();
+    if (WindowObj* p = FindWindowObj(w->parent))
+        siblings = p->children;
+    else
+        siblings = TopLevelZOrder();
     auto it = std::find(siblings.begin(), siblings.end(), hwnd);
-    if (it == siblings.end()) return nullptr;
+    if (it == siblings.end())
+        return nullptr;
     switch (cmd) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return it + 1 == siblings.end() ? nullptr : *(it + 1);
-    case GW_HWNDPREV: return it == siblings.begin() ? nullptr : *(it - 1);
-    default: return nullptr;
+    case GW_HWNDFIRST:
+        return siblings.front();
+    case GW_HWNDLAST:
+        return siblings.back();
+    case GW_HWNDNEXT:
+        return it + 1 == siblings.end() ? nullptr : *(it + 1);
+    case GW_HWNDPREV:
+        return it == siblings.begin() ? nullptr : *(it - 1);
+    default:
+        return nullptr;
     }
 }
 
-HWND GetTopWindow(HWND hwnd) { return hwnd ? GetWindow(hwnd, GW_CHILD) : nullptr; }
-HWND GetNextWindow(HWND hwnd, UINT cmd) { return GetWindow(hwnd, cmd); }
+HWND GetTopWindow(HWND hwnd)
+{
+    return hwnd ? GetWindow(hwnd, GW_CHILD) : nullptr;
+}
+HWND GetNextWindow(HWND hwnd, UINT cmd)
+{
+    return GetWindow(hwnd, cmd);
+}
 
 BOOL IsChild(HWND parent, HWND hwnd)
 {
     WindowObj* w = FindWindowObj(hwnd);
     while (w && w->parent) {
-        if (w->parent == parent) return TRUE;
+        if (w->parent == parent)
+            return TRUE;
         w = FindWindowObj(w->parent);
     }
     return FALSE;
@@ -605,33 +726,45 @@ BOOL IsChild(HWND parent, HWND hwnd)
 BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM data)
 {
     WindowObj* p = FindWindowObj(parent);
-    if (!proc) return FALSE;
+    if (!proc)
+        return FALSE;
     const std::vector<HWND> kids = p ? p->children : TopLevelWindows();
     for (HWND c : kids) {
-        if (!IsWindow(c)) continue;
-        if (!proc(c, data)) return FALSE;
-        if (p && !EnumChildWindows(c, proc, data)) return FALSE;
+        if (!IsWindow(c))
+            continue;
+        if (!proc(c, data))
+            return FALSE;
+        if (p && !EnumChildWindows(c, proc, data))
+            return FALSE;
     }
     return TRUE;
 }
 
 BOOL EnumWindows(WNDENUMPROC proc, LPARAM data)
 {
-    if (!proc) return FALSE;
+    if (!proc)
+        return FALSE;
     for (HWND h : TopLevelWindows())
-        if (IsWindow(h) && !proc(h, data)) return FALSE;
+        if (IsWindow(h) && !proc(h, data))
+            return FALSE;
     return TRUE;
 }
 
-HWND GetDesktopWindow() { return nullptr; }
+HWND GetDesktopWindow()
+{
+    return nullptr;
+}
 
 HWND FindWindowW(LPCWSTR className, LPCWSTR windowName)
 {
     for (HWND h : TopLevelWindows()) {
         WindowObj* w = FindWindowObj(h);
-        if (!w) continue;
-        if (className && !IS_INTRESOURCE(className) && wcscasecmp(w->cls->name.c_str(), className) != 0) continue;
-        if (windowName && w->text != windowName) continue;
+        if (!w)
+            continue;
+        if (className && !IS_INTRESOURCE(className) && wcscasecmp(w->cls->name.c_str(), className) != 0)
+            continue;
+        if (windowName && w->text != windowName)
+            continue;
         return h;
     }
     return nullptr;
@@ -640,10 +773,13 @@ HWND FindWindowW(LPCWSTR className, LPCWSTR windowName)
 HWND ChildWindowFromPoint(HWND parent, POINT client)
 {
     WindowObj* p = FindWindowObj(parent);
-    if (!p) return nullptr;
-    if (!QRect(0, 0, p->client.width(), p->client.height()).contains(client.x, client.y)) return nullptr;
+    if (!p)
+        return nullptr;
+    if (!QRect(0, 0, p->client.width(), p->client.height()).contains(client.x, client.y))
+        return nullptr;
     for (HWND c : p->children)
-        if (WindowObj* w = FindWindowObj(c); w && w->rect.contains(client.x, client.y)) return c;
+        if (WindowObj* w = FindWindowObj(c); w && w->rect.contains(client.x, client.y))
+            return c;
     return parent;
 }
 
@@ -666,7 +802,8 @@ HWND WindowFromPoint(POINT screen)
                 next = c;
                 break;
             }
-        if (!next) break;
+        if (!next)
+            break;
         found = next;
     }
     return found;
@@ -675,31 +812,43 @@ HWND WindowFromPoint(POINT screen)
 BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flags)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     WINDOWPOS wp{hwnd, after, x, y, cx, cy, flags};
-    if (flags & SWP_NOMOVE) { wp.x = w->rect.x(); wp.y = w->rect.y(); }
-    if (flags & SWP_NOSIZE) { wp.cx = w->rect.width(); wp.cy = w->rect.height(); }
-    if (!(flags & SWP_NOSENDCHANGING)) SendMessageW(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
-    if (!(w = FindWindowObj(hwnd))) return FALSE;
+    if (flags & SWP_NOMOVE) {
+        wp.x = w->rect.x();
+        wp.y = w->rect.y();
+    }
+    if (flags & SWP_NOSIZE) {
+        wp.cx = w->rect.width();
+        wp.cy = w->rect.height();
+    }
+    if (!(flags & SWP_NOSENDCHANGING))
+        SendMessageW(hwnd, WM_WINDOWPOSCHANGING, 0, reinterpret_cast<LPARAM>(&wp));
+    if (!(w = FindWindowObj(hwnd)))
+        return FALSE;
     const bool moved = QPoint(wp.x, wp.y) != w->rect.topLeft();
     const bool sized = QSize(std::max(0, wp.cx), std::max(0, wp.cy)) != w->rect.size();
     const QRect oldClient = w->client;
     w->rect = QRect(wp.x, wp.y, std::max(0, wp.cx), std::max(0, wp.cy));
     if (sized || (wp.flags & SWP_FRAMECHANGED)) {
         RecalcClient(*w, true);
-        if (!(w = FindWindowObj(hwnd))) return FALSE;
+        if (!(w = FindWindowObj(hwnd)))
+            return FALSE;
         ResizeSurface(*w);
     }
     ApplyGeometry(*w);
     // Children sit in the client area: a changed client origin moves their widgets.
     if (oldClient.topLeft() != w->client.topLeft())
         for (HWND c : w->children)
-            if (WindowObj* cw = FindWindowObj(c)) ApplyGeometry(*cw);
+            if (WindowObj* cw = FindWindowObj(c))
+                ApplyGeometry(*cw);
     if (!(wp.flags & SWP_NOZORDER)) {
         if (WindowObj* p = FindWindowObj(w->parent)) {
             auto& v = p->children;
             v.erase(std::remove(v.begin(), v.end(), hwnd), v.end());
-            if (wp.hwndInsertAfter == HWND_BOTTOM) v.push_back(hwnd);
+            if (wp.hwndInsertAfter == HWND_BOTTOM)
+                v.push_back(hwnd);
             else if (wp.hwndInsertAfter == HWND_TOP || wp.hwndInsertAfter == HWND_TOPMOST ||
                      wp.hwndInsertAfter == HWND_NOTOPMOST)
                 v.insert(v.begin(), hwnd);
@@ -710,21 +859,30 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
             ApplyZOrder(*p);
         } else if (wp.hwndInsertAfter == HWND_BOTTOM) {
             Stack().PutAtBottom(hwnd);
-            if (w->widget) w->widget->lower();
+            if (w->widget)
+                w->widget->lower();
         } else {
             RaiseTopLevel(hwnd);
-            if (!(w = FindWindowObj(hwnd))) return FALSE;
+            if (!(w = FindWindowObj(hwnd)))
+                return FALSE;
         }
     }
     if (sized || (wp.flags & SWP_FRAMECHANGED)) {
-        if (!(wp.flags & SWP_NOREDRAW)) InvalidateWhole(*w, true);
-        else w->ncDirty = true;
+        if (!(wp.flags & SWP_NOREDRAW))
+            InvalidateWhole(*w, true);
+        else
+            w->ncDirty = true;
     }
-    if (wp.flags & SWP_SHOWWINDOW) ShowWindow(hwnd, (wp.flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
-    if (wp.flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
-    if (!FindWindowObj(hwnd)) return TRUE;
-    if (!moved) wp.flags |= SWP_NOMOVE;
-    if (!sized) wp.flags |= SWP_NOSIZE;
+    if (wp.flags & SWP_SHOWWINDOW)
+        ShowWindow(hwnd, (wp.flags & SWP_NOACTIVATE) ? SW_SHOWNA : SW_SHOW);
+    if (wp.flags & SWP_HIDEWINDOW)
+        ShowWindow(hwnd, SW_HIDE);
+    if (!FindWindowObj(hwnd))
+        return TRUE;
+    if (!moved)
+        wp.flags |= SWP_NOMOVE;
+    if (!sized)
+        wp.flags |= SWP_NOSIZE;
     SendMessageW(hwnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&wp));
     return TRUE;
 }
@@ -737,7 +895,8 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int w, int h, BOOL repaint)
 BOOL GetWindowRect(HWND hwnd, RECT* out)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || !out) return FALSE;
+    if (!w || !out)
+        return FALSE;
     const QRect r = ScreenRect(*w);
     *out = RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     return TRUE;
@@ -746,7 +905,8 @@ BOOL GetWindowRect(HWND hwnd, RECT* out)
 BOOL GetClientRect(HWND hwnd, RECT* out)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || !out) return FALSE;
+    if (!w || !out)
+        return FALSE;
     *out = RECT{0, 0, w->client.width(), w->client.height()};
     return TRUE;
 }
@@ -754,7 +914,8 @@ BOOL GetClientRect(HWND hwnd, RECT* out)
 BOOL ClientToScreen(HWND hwnd, POINT* p)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || !p) return FALSE;
+    if (!w || !p)
+        return FALSE;
     const QPoint o = ClientOrigin(*w);
     p->x += o.x();
     p->y += o.y();
@@ -764,7 +925,8 @@ BOOL ClientToScreen(HWND hwnd, POINT* p)
 BOOL ScreenToClient(HWND hwnd, POINT* p)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || !p) return FALSE;
+    if (!w || !p)
+        return FALSE;
     const QPoint o = ClientOrigin(*w);
     p->x -= o.x();
     p->y -= o.y();
@@ -774,8 +936,10 @@ BOOL ScreenToClient(HWND hwnd, POINT* p)
 int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 {
     QPoint a, b;
-    if (WindowObj* f = FindWindowObj(from)) a = ClientOrigin(*f);
-    if (WindowObj* t = FindWindowObj(to)) b = ClientOrigin(*t);
+    if (WindowObj* f = FindWindowObj(from))
+        a = ClientOrigin(*f);
+    if (WindowObj* t = FindWindowObj(to))
+        b = ClientOrigin(*t);
     const QPoint d = a - b;
     for (UINT i = 0; i < count && points; ++i) {
         points[i].x += d.x();
@@ -786,7 +950,8 @@ int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count)
 
 BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle)
 {
-    if (!rect) return FALSE;
+    if (!rect)
+        return FALSE;
     const QMargins m = NonClientInsets(style, exStyle, nullptr);
     rect->left -= m.left();
     rect->top -= m.top();
@@ -795,14 +960,19 @@ BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD exStyle)
     return TRUE;
 }
 
-BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
+BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu)
+{
+    return AdjustWindowRectEx(rect, style, menu, 0);
+}
 
 BOOL IsWindowVisible(HWND hwnd)
 {
     WindowObj* w = FindWindowObj(hwnd);
     while (w) {
-        if (!(w->style & WS_VISIBLE)) return FALSE;
-        if (!w->parent) return TRUE;
+        if (!(w->style & WS_VISIBLE))
+            return FALSE;
+        if (!w->parent)
+            return TRUE;
         w = FindWindowObj(w->parent);
     }
     return FALSE;
@@ -829,7 +999,8 @@ void ActivateOwnerOfHidden(const WindowObj& hidden)
 {
     g_active = nullptr;
     const HWND owner = hidden.owner ? GetAncestor(hidden.owner, GA_ROOT) : nullptr;
-    if (owner && owner != hidden.hwnd && IsWindowVisible(owner) && IsWindowEnabled(owner)) SetActiveWindow(owner);
+    if (owner && owner != hidden.hwnd && IsWindowVisible(owner) && IsWindowEnabled(owner))
+        SetActiveWindow(owner);
 }
 
 // A hidden window shows nothing, so it keeps no pixels, nor do its children: shown again, each
@@ -839,14 +1010,16 @@ void DropSurfaces(WindowObj& w)
     w.surface.reset();
     w.painted = false;
     for (HWND child : w.children)
-        if (WindowObj* c = FindWindowObj(child)) DropSurfaces(*c);
+        if (WindowObj* c = FindWindowObj(child))
+            DropSurfaces(*c);
 }
 
 // The toolkit keeps a hidden top-level window's copy for the window system at full size; shown
 // again, it makes the copy at the window's size and paints all of it.
 void ShrinkBackingStore(QWidget& widget)
 {
-    if (QBackingStore* store = widget.backingStore(); store && widget.isWindow()) store->resize(QSize(1, 1));
+    if (QBackingStore* store = widget.backingStore(); store && widget.isWindow())
+        store->resize(QSize(1, 1));
 }
 
 // A dialog or framed window opens wholly on the work area of the monitor it mostly lies on, as
@@ -864,9 +1037,11 @@ bool OpensOnWorkArea(const WindowObj& w)
 void KeepOnWorkArea(HWND hwnd)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || !OpensOnWorkArea(*w)) return;
+    if (!w || !OpensOnWorkArea(*w))
+        return;
     MONITORINFO mi{sizeof(mi), {}, {}, 0};
-    if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi)) return;
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi))
+        return;
     const auto inside = [](int at, int size, int low, int high) {
         return size > high - low ? at : std::clamp(at, low, high - size);
     };
@@ -876,22 +1051,25 @@ void KeepOnWorkArea(HWND hwnd)
         SetWindowPos(hwnd, nullptr, to.x(), to.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-}  // namespace
+} // namespace
 
 BOOL ShowWindow(HWND hwnd, int cmd)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     const BOOL was = (w->style & WS_VISIBLE) ? TRUE : FALSE;
     const bool show = cmd != SW_HIDE;
     if (show != static_cast<bool>(was)) {
         SendMessageW(hwnd, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
-        if (!(w = FindWindowObj(hwnd))) return was;
+        if (!(w = FindWindowObj(hwnd)))
+            return was;
     }
     if (!w->parent && (cmd == SW_MAXIMIZE || cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED ||
                        cmd == SW_SHOWMINNOACTIVE || cmd == SW_RESTORE)) {
         const bool wasSized = (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) != 0;
-        if (!wasSized) w->restore = w->rect;
+        if (!wasSized)
+            w->restore = w->rect;
         w->style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
         QRect target = w->restore;
         if (cmd == SW_MAXIMIZE) {
@@ -905,46 +1083,63 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         if (cmd == SW_MAXIMIZE || cmd == SW_RESTORE)
             SetWindowPos(hwnd, nullptr, target.x(), target.y(), target.width(), target.height(),
                          SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-        if (!(w = FindWindowObj(hwnd))) return was;
-        if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) w->widget->showMinimized();
+        if (!(w = FindWindowObj(hwnd)))
+            return was;
+        if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE)
+            w->widget->showMinimized();
         SendMessageW(hwnd, WM_SIZE,
-                     cmd == SW_MAXIMIZE ? SIZE_MAXIMIZED : cmd == SW_RESTORE ? SIZE_RESTORED : SIZE_MINIMIZED,
+                     cmd == SW_MAXIMIZE  ? SIZE_MAXIMIZED
+                     : cmd == SW_RESTORE ? SIZE_RESTORED
+                                         : SIZE_MINIMIZED,
                      MAKELPARAM(w->client.width(), w->client.height()));
-        if (!(w = FindWindowObj(hwnd))) return was;
+        if (!(w = FindWindowObj(hwnd)))
+            return was;
     }
     if (show) {
         if (!was && !w->parent && (w->style & WS_THICKFRAME)) {
             TellMinimumSize(hwnd);
-            if (!(w = FindWindowObj(hwnd))) return was;
+            if (!(w = FindWindowObj(hwnd)))
+                return was;
         }
         if (!was) {
             KeepOnWorkArea(hwnd);
-            if (!(w = FindWindowObj(hwnd))) return was;
+            if (!(w = FindWindowObj(hwnd)))
+                return was;
         }
         w->style |= WS_VISIBLE;
         if (w->widget && !(w->style & WS_MINIMIZE)) {
             // Shown the first time, the window gets its native window, on top of the others.
             const bool first = !w->parent && !w->widget->testAttribute(Qt::WA_WState_Created);
-            if (first) TellTransientOwner(*w);
-            if (w->widget->isMinimized()) w->widget->showNormal();
+            if (first)
+                TellTransientOwner(*w);
+            if (w->widget->isMinimized())
+                w->widget->showNormal();
             w->widget->show();
-            if (first) RaiseTopLevel(hwnd);
-            if (!(w = FindWindowObj(hwnd))) return was;
+            if (first)
+                RaiseTopLevel(hwnd);
+            if (!(w = FindWindowObj(hwnd)))
+                return was;
         }
         InvalidateWhole(*w, true);
         const bool activate = !w->parent && cmd != SW_SHOWNA && cmd != SW_SHOWNOACTIVATE && cmd != SW_SHOWMINNOACTIVE;
-        if (activate) SetActiveWindow(hwnd);
+        if (activate)
+            SetActiveWindow(hwnd);
     } else {
         w->style &= ~WS_VISIBLE;
-        if (w->widget) w->widget->hide();
+        if (w->widget)
+            w->widget->hide();
         if (was) {
             DropSurfaces(*w);
-            if (w->widget && !w->parent) ShrinkBackingStore(*w->widget);
+            if (w->widget && !w->parent)
+                ShrinkBackingStore(*w->widget);
         }
         MouseHidden(hwnd);
-        if (was && !w->parent) InvalidateUncovered(hwnd, w->rect);
-        if (GetFocus() == hwnd || IsChild(hwnd, GetFocus())) NoteFocus(nullptr);
-        if (g_active == hwnd) ActivateOwnerOfHidden(*w);
+        if (was && !w->parent)
+            InvalidateUncovered(hwnd, w->rect);
+        if (GetFocus() == hwnd || IsChild(hwnd, GetFocus()))
+            NoteFocus(nullptr);
+        if (g_active == hwnd)
+            ActivateOwnerOfHidden(*w);
     }
     return was;
 }
@@ -952,20 +1147,27 @@ BOOL ShowWindow(HWND hwnd, int cmd)
 BOOL EnableWindow(HWND hwnd, BOOL enable)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     const BOOL wasDisabled = (w->style & WS_DISABLED) ? TRUE : FALSE;
-    if (static_cast<bool>(enable) == !wasDisabled) return wasDisabled;
-    if (enable) w->style &= ~WS_DISABLED;
-    else w->style |= WS_DISABLED;
+    if (static_cast<bool>(enable) == !wasDisabled)
+        return wasDisabled;
+    if (enable)
+        w->style &= ~WS_DISABLED;
+    else
+        w->style |= WS_DISABLED;
     // Top-level windows keep their widget enabled: disabling it in Qt would disable owned dialogs.
-    if (w->parent && w->widget) w->widget->setEnabled(enable != FALSE);
-    if (!enable && (GetFocus() == hwnd || IsChild(hwnd, GetFocus()))) SetFocus(nullptr);
+    if (w->parent && w->widget)
+        w->widget->setEnabled(enable != FALSE);
+    if (!enable && (GetFocus() == hwnd || IsChild(hwnd, GetFocus())))
+        SetFocus(nullptr);
     // A disabled window takes no mouse input, so it cannot keep the capture either: a button
     // hovered when its frame is disabled for a modal dialog would otherwise swallow the first
     // click after the dialog.
     if (!enable) {
         const HWND capture = GetCapture();
-        if (capture && (capture == hwnd || IsChild(hwnd, capture))) ReleaseCapture();
+        if (capture && (capture == hwnd || IsChild(hwnd, capture)))
+            ReleaseCapture();
     }
     SendMessageW(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled;
@@ -985,10 +1187,12 @@ BOOL BringWindowToTop(HWND hwnd)
 HWND SetActiveWindow(HWND hwnd)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return nullptr;
+    if (!w)
+        return nullptr;
     HWND top = GetAncestor(hwnd, GA_ROOT);
     HWND old = g_active;
-    if (old == top) return old;
+    if (old == top)
+        return old;
     g_active = top;
     if (old && IsWindow(old)) {
         SendMessageW(old, WM_NCACTIVATE, FALSE, 0);
@@ -997,34 +1201,49 @@ HWND SetActiveWindow(HWND hwnd)
     SendMessageW(top, WM_NCACTIVATE, TRUE, 0);
     SendMessageW(top, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
     RaiseTopLevel(top);
-    if (WindowObj* t = FindWindowObj(top); t && t->widget) t->widget->activateWindow();
+    if (WindowObj* t = FindWindowObj(top); t && t->widget)
+        t->widget->activateWindow();
     return old;
 }
 
-HWND GetActiveWindow() { return IsWindow(g_active) ? g_active : nullptr; }
-BOOL SetForegroundWindow(HWND hwnd) { return SetActiveWindow(hwnd) != nullptr || g_active == hwnd; }
-HWND GetForegroundWindow() { return GetActiveWindow(); }
+HWND GetActiveWindow()
+{
+    return IsWindow(g_active) ? g_active : nullptr;
+}
+BOOL SetForegroundWindow(HWND hwnd)
+{
+    return SetActiveWindow(hwnd) != nullptr || g_active == hwnd;
+}
+HWND GetForegroundWindow()
+{
+    return GetActiveWindow();
+}
 
 BOOL LockWindowUpdate(HWND hwnd)
 {
     static HWND locked = nullptr;
-    if (hwnd && locked && locked != hwnd) return FALSE;
+    if (hwnd && locked && locked != hwnd)
+        return FALSE;
     if (!hwnd) {
-        if (WindowObj* w = FindWindowObj(locked); w && w->widget) w->widget->setUpdatesEnabled(true);
+        if (WindowObj* w = FindWindowObj(locked); w && w->widget)
+            w->widget->setUpdatesEnabled(true);
         locked = nullptr;
         return TRUE;
     }
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     locked = hwnd;
-    if (w->widget) w->widget->setUpdatesEnabled(false);
+    if (w->widget)
+        w->widget->setUpdatesEnabled(false);
     return TRUE;
 }
 
 int GetClassNameW(HWND hwnd, LPWSTR out, int count)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || !out || count <= 0) return 0;
+    if (!w || !out || count <= 0)
+        return 0;
     const int n = std::min<int>(count - 1, static_cast<int>(w->cls->name.size()));
     std::wmemcpy(out, w->cls->name.c_str(), static_cast<std::size_t>(n));
     out[n] = 0;
@@ -1033,6 +1252,7 @@ int GetClassNameW(HWND hwnd, LPWSTR out, int count)
 
 DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId)
 {
-    if (processId) *processId = IsWindow(hwnd) ? static_cast<DWORD>(QCoreApplication::applicationPid()) : 0;
+    if (processId)
+        *processId = IsWindow(hwnd) ? static_cast<DWORD>(QCoreApplication::applicationPid()) : 0;
     return IsWindow(hwnd) ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include "Gorvane/VUIDisplayDICOM.h"
 #include "Gorvane/VUIDisplayImage.h"
 #include "Ylvane/XTimeMsg.h"
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/ObjectIds.h"
@@ -19,6 +20,8 @@
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/ExportFileNames.h"
@@ -55,7 +58,7 @@ UINT ExportMessageTime()
     CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
     float seconds = 1.0F;
     if (option != nullptr)
-        option->GetProperty(12038, &seconds, nullptr);
+        option->GetProperty(corbant::kOptionMessageDuration, &seconds, nullptr);
     return seconds > 0.0F ? static_cast<UINT>(seconds * 1000.0F) : 0;
 }
 
@@ -266,10 +269,10 @@ int CV3DView::ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, CVParame
         auto* layout = static_cast<IVLayoutManager*>(GetViewerObjectUI2(corbant::kViewerLayoutManager));
         if (layout != nullptr) {
             CVDataUnit* current = nullptr;
-            layout->GetValue(9101, &current, nullptr);
+            layout->GetValue(corbant::kQueryActiveDataUnitValue, &current, nullptr);
             if (current != nullptr)
                 images = current;
-            layout->DoCommand(8204, images, nullptr, nullptr);
+            layout->DoCommand(corbant::kLayoutVirtualMonitorValue, images, nullptr, nullptr);
         }
     }
     std::vector<int> indexes;

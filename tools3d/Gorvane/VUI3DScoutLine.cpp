@@ -34,7 +34,10 @@ constexpr int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {1, 2, 6, 5}, {0, 4, 7
 constexpr double kHitDistance = 5.0;
 constexpr int kSubjectStateVariables = 13;
 
-IVScoutManager* Scouts() { return static_cast<IVScoutManager*>(GetViewerObjectUI2(corbant::kViewerScoutManager)); }
+IVScoutManager* Scouts()
+{
+    return static_cast<IVScoutManager*>(GetViewerObjectUI2(corbant::kViewerScoutManager));
+}
 
 IVRelationManager* Relations()
 {
@@ -45,7 +48,7 @@ IVRelationManager* Relations()
 CVDataUnit* ScoutSource(IVScoutManager* scouts, int& frameIndex)
 {
     frameIndex = -1;
-    return scouts != nullptr ? scouts->GetCurrentDataUnit(&frameIndex) : nullptr;
+    return scouts != nullptr ? scouts->GetSourceImage(&frameIndex) : nullptr;
 }
 
 // A data unit's series: its own, else its first instance's.
@@ -64,11 +67,17 @@ CVDataFrameInfo* FirstFrameOf(CVDataUnit* unit, int frameIndex)
     return instance != nullptr ? instance->GetFrameInfo(0) : nullptr;
 }
 
-CVVect4D Point(const CVPoint3D<double>& p) { return CVVect4D(p.x, p.y, p.z, 1.0); }
+CVVect4D Point(const CVPoint3D<double>& p)
+{
+    return CVVect4D(p.x, p.y, p.z, 1.0);
+}
 
 } // namespace scoutline
 
-CVUI3DScoutLine::CVUI3DScoutLine() : CVUIComponent(0) { m_enabled = 0; }
+CVUI3DScoutLine::CVUI3DScoutLine() : CVUIComponent(0)
+{
+    m_enabled = 0;
+}
 
 CVUI3DScoutLine::~CVUI3DScoutLine() = default;
 
@@ -81,7 +90,10 @@ void CVUI3DScoutLine::GetVolumeBoundingPlanes(CVVect4D faces[6][4])
         }
 }
 
-IVRelationEntity* CVUI3DScoutLine::ViewEntity() { return dynamic_cast<CVView*>(GetRoot()); }
+IVRelationEntity* CVUI3DScoutLine::ViewEntity()
+{
+    return dynamic_cast<CVView*>(GetRoot());
+}
 
 CVParameter* CVUI3DScoutLine::ViewParameter()
 {
@@ -130,9 +142,9 @@ bool CVUI3DScoutLine::SameExam(CVDataUnit* source, CVDataUnit* view)
     CVDataStudyInfo* b = view->GetBaseStudy();
     CVDataSeriesInfo* sa = scoutline::SeriesOf(source);
     CVDataSeriesInfo* sb = scoutline::SeriesOf(view);
-    return a != nullptr && b != nullptr && sa != nullptr && sb != nullptr && a->GetStudyGroupID() == b->GetStudyGroupID() &&
-           a->GetStudyUID() == b->GetStudyUID() && sa->GetModality() == sb->GetModality() &&
-           sa->GetBodyPart() == sb->GetBodyPart();
+    return a != nullptr && b != nullptr && sa != nullptr && sb != nullptr &&
+           a->GetStudyGroupID() == b->GetStudyGroupID() && a->GetStudyUID() == b->GetStudyUID() &&
+           sa->GetModality() == sb->GetModality() && sa->GetBodyPart() == sb->GetBodyPart();
 }
 
 int CVUI3DScoutLine::Update(CVSubject* subject, std::uint64_t packedId)
@@ -192,7 +204,8 @@ std::vector<CVUI3DScoutLine::Segment> CVUI3DScoutLine::Outline(const CVPlane& pl
         const CVVect4D q = toView * face[1];
         const CVVect4D r = toView * face[2];
         segments.push_back({toView * CVVect4D(ends[0].x, ends[0].y, ends[0].z, 1.0),
-                            toView * CVVect4D(ends[1].x, ends[1].y, ends[1].z, 1.0), (q - p).CrossProduct(r - q).z < 0.0});
+                            toView * CVVect4D(ends[1].x, ends[1].y, ends[1].z, 1.0),
+                            (q - p).CrossProduct(r - q).z < 0.0});
     }
     return segments;
 }
@@ -361,7 +374,7 @@ int CVUI3DScoutLine::Dragging(unsigned int flags, POINT* point)
         if (CalcCurPCSPosition(CPoint(point->x, point->y), patient) == 1) {
             const int nearest = FindNearestFrameIndex(patient, uid, frameNumber);
             if (nearest >= 0)
-                scouts->SetCurrentImage(nearest, uid, frameNumber);
+                scouts->SetSourceImage(nearest, uid, frameNumber);
         }
         return 2;
     }

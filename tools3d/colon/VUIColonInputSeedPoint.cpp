@@ -89,7 +89,8 @@ int CVUIColonInputSeedPoint::UpdateData()
     if (root == nullptr || params == nullptr)
         return 0;
     CVMatrix4D m;
-    params->GetParam(CVParamIDGen::GenID(mpr::FUNameOf(root), root->GetFUIndex(), 10051, 0), &m, nullptr);
+    params->GetParam(CVParamIDGen::GenID(mpr::FUNameOf(root), root->GetFUIndex(), corbant::kViewing3DMatrix, 0), &m,
+                     nullptr);
     CVVect4D seed(0.0, 0.0, 0.0, 1.0);
     params->GetParam(CVParamIDGen::GenID(CString(), kSeed), &seed, nullptr);
     seed.w = 1.0;
@@ -128,7 +129,7 @@ int CVUIColonInputSeedPoint::SetParamSeedPoint()
     CVVect4D seed;
     if (mpr::FUNameOf(root) == L"MPR") {
         CVMatrix4D m;
-        params->GetParam(CVParamIDGen::GenID(CString(L"MPR"), u, 10051, 0), &m, nullptr);
+        params->GetParam(CVParamIDGen::GenID(CString(L"MPR"), u, corbant::kViewing3DMatrix, 0), &m, nullptr);
         CVMatrix4D inverse;
         if (m.TryInverse(inverse) == 0)
             return 0;
@@ -174,8 +175,12 @@ int CVUIColonInputSeedPoint::Update(CVSubject* subject, std::uint64_t packedId)
     case coloninputseedpoint::kSeed:
         m_seedSet = 1;
         return UpdateData();
-    case corbant::kViewing3DRotation: case corbant::kViewing3DZoom: case corbant::kViewing3DPan:
-    case corbant::kViewing3DZoomAbsolute: case corbant::kViewing3DPanAbsolute: case coloninputseedpoint::kPlaneCentre:
+    case corbant::kViewing3DRotation:
+    case corbant::kViewing3DZoom:
+    case corbant::kViewing3DPan:
+    case corbant::kViewing3DZoomAbsolute:
+    case corbant::kViewing3DPanAbsolute:
+    case coloninputseedpoint::kPlaneCentre:
         return UpdateData();
     default:
         return 0;
@@ -225,8 +230,8 @@ int CVUIColonInputSeedPoint::Draw(CDC* dc)
     CPen pen(PS_SOLID, 2, m_hot != 0 ? RGB(255, 80, 255) : RGB(0, 200, 255));
     const CSelectedObject scope(dc->GetSafeHdc(), pen.GetSafeHandle());
     const int x = m_position.x, y = m_position.y;
-    for (const auto& arm : {CRect(x - 7, y, x - 3, y), CRect(x + 3, y, x + 7, y), CRect(x, y - 7, x, y - 3),
-                            CRect(x, y + 3, x, y + 7)}) {
+    for (const auto& arm :
+         {CRect(x - 7, y, x - 3, y), CRect(x + 3, y, x + 7, y), CRect(x, y - 7, x, y - 3), CRect(x, y + 3, x, y + 7)}) {
         dc->MoveTo(arm.left, arm.top);
         dc->LineTo(arm.right, arm.bottom);
     }

@@ -25,6 +25,9 @@
 #include "ui/Pen.h"
 #include "ui/WinUserConst.h"
 #include "ui/SelectedObject.h"
+#include "api/framework/MPRParamIds.h"
+#include "api/render3d/Viewing3DParamIds.h"
+#include "api/render3d/VolumeObjectParamIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -66,7 +69,8 @@ bool CVUIColonMultiPath3D::MouseAction(CVComposite* component, DWORD& action)
 {
     auto* states = static_cast<CVStateVariablesManager*>(GetViewerObjectUI2(corbant::kViewerStateVariablesManager));
     auto* root = component != nullptr ? dynamic_cast<CVView*>(component->GetRoot()) : nullptr;
-    CVStateVariables* group = states != nullptr && root != nullptr ? states->GetStateVariable(root->GetStateName()) : nullptr;
+    CVStateVariables* group =
+        states != nullptr && root != nullptr ? states->GetStateVariable(root->GetStateName()) : nullptr;
     DWORD value = 0;
     return group != nullptr && group->GetParam(1, &value, &action) >= 2;
 }
@@ -85,17 +89,31 @@ DWORD CVUIColonMultiPath3D::GetToolAttribute()
 void CVUIColonMultiPath3D::SetStatusFromAction()
 {
     switch (GetToolAttribute()) {
-    case corbant::kColonActionEditPoints: m_status = 1; break;
-    case corbant::kColonActionLink: m_status = 2; break;
-    case corbant::kColonActionSelectGroup: m_status = 4; break;
-    case corbant::kColonActionCut: m_status = 5; break;
-    case corbant::kColonActionSeedPoint: m_status = 6; break;
-    case corbant::kColonActionExtend: m_status = 8; break;
+    case corbant::kColonActionEditPoints:
+        m_status = 1;
+        break;
+    case corbant::kColonActionLink:
+        m_status = 2;
+        break;
+    case corbant::kColonActionSelectGroup:
+        m_status = 4;
+        break;
+    case corbant::kColonActionCut:
+        m_status = 5;
+        break;
+    case corbant::kColonActionSeedPoint:
+        m_status = 6;
+        break;
+    case corbant::kColonActionExtend:
+        m_status = 8;
+        break;
     case corbant::kColonActionStartPosition:
         FindStartPosCandidate();
         m_status = 10;
         break;
-    default: m_status = 0; break;
+    default:
+        m_status = 0;
+        break;
     }
 }
 
@@ -116,8 +134,8 @@ int CVUIColonMultiPath3D::FindChild(int pathId, int skipIndex)
 
 bool CVUIColonMultiPath3D::IsShown(int index)
 {
-    auto* component = index >= 0 && index < GetComponentCount() ? dynamic_cast<CVUIComponent*>(GetComponent(index))
-                                                                 : nullptr;
+    auto* component =
+        index >= 0 && index < GetComponentCount() ? dynamic_cast<CVUIComponent*>(GetComponent(index)) : nullptr;
     return component != nullptr && component->IsVisible() != 0;
 }
 
@@ -147,14 +165,14 @@ int CVUIColonMultiPath3D::GetMaxGroupID()
 void CVUIColonMultiPath3D::SendGroup(int group, int pathId)
 {
     if (IVParameter* params = Params())
-        params->SetParam(colonmultipath::Id(37142), &group, &pathId);
+        params->SetParam(colonmultipath::Id(corbant::kColonPathGroup), &group, &pathId);
 }
 
 void CVUIColonMultiPath3D::SendLink(const COLON_PATH_END& end, const COLON_PATH_END& other)
 {
     COLON_PATH_END value = end, extra = other;
     if (IVParameter* params = Params())
-        params->SetParam(colonmultipath::Id(37132), &value, &extra);
+        params->SetParam(colonmultipath::Id(corbant::kColonPathLink), &value, &extra);
 }
 
 int CVUIColonMultiPath3D::SelectPath(unsigned int command, CVUIColonPathBase* path)
@@ -390,7 +408,7 @@ int CVUIColonMultiPath3D::SyncPathToParam()
 {
     IVParameter* params = Params();
     int n = 0;
-    if (params == nullptr || params->GetParam(colonmultipath::Id(37126), &n, nullptr) < 2 || n <= 0)
+    if (params == nullptr || params->GetParam(colonmultipath::Id(corbant::kColonPathCount), &n, nullptr) < 2 || n <= 0)
         return 0;
     std::vector<COLON_PATH_LINK_INFO> links(static_cast<std::size_t>(n));
     std::vector<int> groups(static_cast<std::size_t>(n), 0);
@@ -399,11 +417,11 @@ int CVUIColonMultiPath3D::SyncPathToParam()
             links[static_cast<std::size_t>(i)] = path->GetPathLinkInfo();
             groups[static_cast<std::size_t>(i)] = path->GetPathGroupID();
         }
-    params->SetParam(colonmultipath::Id(37133), links.data(), &n);
-    params->SetParam(colonmultipath::Id(37134), groups.data(), &n);
+    params->SetParam(colonmultipath::Id(corbant::kColonPathLinks), links.data(), &n);
+    params->SetParam(colonmultipath::Id(corbant::kColonPathGroups), groups.data(), &n);
     COLON_PATH_END start = m_start;
-    params->SetParam(colonmultipath::Id(37130), &start, nullptr);
-    params->SetParam(colonmultipath::Id(37137), nullptr, nullptr);
+    params->SetParam(colonmultipath::Id(corbant::kColonPathStart), &start, nullptr);
+    params->SetParam(colonmultipath::Id(corbant::kColonPathSynced), nullptr, nullptr);
     return 2;
 }
 
@@ -412,7 +430,7 @@ int CVUIColonMultiPath3D::CutFromUnit()
     IVParameter* params = Params();
     int side = 0;
     int where[2] = {-1, -1};
-    if (params == nullptr || params->GetParam(colonmultipath::Id(37129), &side, where) < 2)
+    if (params == nullptr || params->GetParam(colonmultipath::Id(corbant::kColonPathCut), &side, where) < 2)
         return 0;
     for (int i = 0; i < GetComponentCount(); ++i)
         if (CVUIColonPathBase* path = GetPath(i); path != nullptr && path->GetID() == where[0])
@@ -515,24 +533,24 @@ int CVUIColonMultiPath3D::DeleteHovered(unsigned int flags, POINT* point)
         return CVUIComponent::StartDragging(flags, point);
     CVUIColonPathBase* path = GetPath(index);
     int id = path->GetID();
-    params->SetParam(colonmultipath::Id(37143), &id, nullptr);
+    params->SetParam(colonmultipath::Id(corbant::kColonPathDelete), &id, nullptr);
     int deleted = 0;
-    params->GetParam(colonmultipath::Id(37143), &deleted, &id);
+    params->GetParam(colonmultipath::Id(corbant::kColonPathDelete), &deleted, &id);
     if (deleted == 0)
         return 2;
     path->SetDeleted(1);
     if (id != m_start.pathId)
         return 2;
     int n = 0;
-    params->GetParam(colonmultipath::Id(37126), &n, nullptr);
+    params->GetParam(colonmultipath::Id(corbant::kColonPathCount), &n, nullptr);
     std::vector<int> ids(static_cast<std::size_t>(std::max(n, 0)), -1);
-    if (n <= 0 || params->GetParam(colonmultipath::Id(37127), ids.data(), nullptr) < 2)
+    if (n <= 0 || params->GetParam(colonmultipath::Id(corbant::kColonPathIds), ids.data(), nullptr) < 2)
         return 2;
     ResetDefaultSearch();
     for (int k = 0; k < n; ++k) {
         int other = ids[static_cast<std::size_t>(k)];
         int gone = 0;
-        params->GetParam(colonmultipath::Id(37143), &gone, &other);
+        params->GetParam(colonmultipath::Id(corbant::kColonPathDelete), &gone, &other);
         if (gone == 0)
             SearchDefaultPath(other, GetPath(k));
     }
@@ -610,7 +628,7 @@ int CVUIColonMultiPath3D::FinishExtension(POINT point)
     if (path == nullptr || params == nullptr || FindLumenCenter(m_extensionCurrent, centre) == 0)
         return 0;
     COLON_PATH_EXTENSION extension{path->GetID(), m_extension.second, centre.x, centre.y, centre.z};
-    params->SetParam(colonmultipath::Id(37138), &extension, nullptr);
+    params->SetParam(colonmultipath::Id(corbant::kColonPathExtend), &extension, nullptr);
     m_status = 8;
     return 2;
 }
@@ -667,7 +685,13 @@ int CVUIColonMultiPath3D::EndDragging(unsigned int flags, POINT* point)
 int CVUIColonMultiPath3D::Select(POINT* point)
 {
     switch (m_status) {
-    case 2: case 3: case 4: case 5: case 8: case 9: case 10:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 8:
+    case 9:
+    case 10:
         return 3;
     case 6:
         return 0;
@@ -759,12 +783,13 @@ int CVUIColonMultiPath3D::FindLumenCenter(CPoint point, CVPoint3D<double>& out)
     auto* relations = static_cast<IVRelationManager*>(GetViewerObjectUI2(corbant::kViewerRelationManager));
     auto* root = dynamic_cast<CVView*>(GetRoot());
     IVParameter* params = Params();
-    auto* unit = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
+    auto* unit =
+        relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
     CVVolumeObject* object = unit != nullptr ? unit->GetVolumeObject() : nullptr;
     if (params == nullptr || object == nullptr)
         return 0;
     double xyz[3] = {static_cast<double>(point.x), static_cast<double>(point.y), 0.0};
-    const int found = object->GetParam(CVParamIDGen::GenID(CString(), 0, 30158, 0), xyz, params);
+    const int found = object->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kVolObjRayPointD, 0), xyz, params);
     out = CVPoint3D<double>(xyz[0], xyz[1], xyz[2]);
     return found;
 }
@@ -775,13 +800,13 @@ int CVUIColonMultiPath3D::ChangeObliqueCenter(CVPoint3D<double> point)
     if (params == nullptr)
         return 0;
     CVMatrix4D toView;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 10051, 0), &toView, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DMatrix, 0), &toView, nullptr);
     const CVPoint3D<double> v = colonview::Map(toView.Inverse(), point);
     for (int k = 0; k < 3; ++k) {
         int plane = k;
         params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, 32023, 0), &plane, nullptr);
         double centre[3] = {v.x, v.y, v.z};
-        params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, 32013, 0), centre, nullptr);
+        params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, corbant::kMPRPlaneCentre, 0), centre, nullptr);
     }
     return 1;
 }
@@ -809,20 +834,20 @@ int CVUIColonMultiPath3D::UpdateData()
     if (params == nullptr)
         return 0;
     int display = 0;
-    params->GetParam(colonmultipath::Id(37113), &display, nullptr);
+    params->GetParam(colonmultipath::Id(corbant::kColonPathDisplay), &display, nullptr);
     if (display == 0) {
         m_visible = 0;
         return 0;
     }
     m_visible = 1;
     int count = 0;
-    params->GetParam(colonmultipath::Id(37126), &count, nullptr);
+    params->GetParam(colonmultipath::Id(corbant::kColonPathCount), &count, nullptr);
     if (count == 1 && GetComponentCount() > 0) {
         RemoveAllComponent();
         ResetDefaultSearch();
     }
     _COLON_PATH_INFO info;
-    if (params->GetParam(colonmultipath::Id(37102), &info, nullptr) < 2)
+    if (params->GetParam(colonmultipath::Id(corbant::kColonPathArrived), &info, nullptr) < 2)
         return 0;
     if (info.kind == 0) {
         CVUIColonPathBase* path = AddPath(info);
@@ -832,7 +857,7 @@ int CVUIColonMultiPath3D::UpdateData()
             SendGroup(group, path->GetID());
             int points = 0;
             int id = path->GetID();
-            params->GetParam(colonmultipath::Id(37103), &points, &id);
+            params->GetParam(colonmultipath::Id(corbant::kColonPathPointCount), &points, &id);
             if (points > 100)
                 SearchDefaultPath(id, path);
         }
@@ -845,10 +870,10 @@ void CVUIColonMultiPath3D::ReorderByUnit()
 {
     IVParameter* params = Params();
     int n = 0;
-    if (params == nullptr || params->GetParam(colonmultipath::Id(37126), &n, nullptr) < 2 || n <= 0)
+    if (params == nullptr || params->GetParam(colonmultipath::Id(corbant::kColonPathCount), &n, nullptr) < 2 || n <= 0)
         return;
     std::vector<int> ids(static_cast<std::size_t>(n), -1);
-    if (params->GetParam(colonmultipath::Id(37127), ids.data(), nullptr) < 2)
+    if (params->GetParam(colonmultipath::Id(corbant::kColonPathIds), ids.data(), nullptr) < 2)
         return;
     for (int i = 0; i < n && GetPath(i) != nullptr; ++i) {
         int j = i;
@@ -888,15 +913,15 @@ int CVUIColonMultiPath3D::SyncPathFromParam()
     RemoveAllComponent();
     IVParameter* params = Params();
     int n = 0;
-    if (params == nullptr || params->GetParam(colonmultipath::Id(37126), &n, nullptr) < 2 || n <= 0)
+    if (params == nullptr || params->GetParam(colonmultipath::Id(corbant::kColonPathCount), &n, nullptr) < 2 || n <= 0)
         return 2;
     std::vector<int> ids(static_cast<std::size_t>(n), -1);
-    if (params->GetParam(colonmultipath::Id(37127), ids.data(), nullptr) < 2)
+    if (params->GetParam(colonmultipath::Id(corbant::kColonPathIds), ids.data(), nullptr) < 2)
         return 0;
     for (int k = 0; k < n; ++k) {
         _COLON_PATH_INFO info;
         info.pathId = ids[static_cast<std::size_t>(k)];
-        if (params->GetParam(colonmultipath::Id(37101), &info, nullptr) < 2)
+        if (params->GetParam(colonmultipath::Id(corbant::kColonPath), &info, nullptr) < 2)
             continue;
         if (k == 0)
             m_start = {info.pathId, 0};

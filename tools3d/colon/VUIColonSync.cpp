@@ -186,8 +186,8 @@ int CVUIColonSync::PublishPlaneCentre(int fuIndex)
     using namespace colonsync;
     CVView* root = RootView();
     CVStateVariablesManager* states = States();
-    CVStateVariables* group = states != nullptr && root != nullptr ? states->GetStateVariable(root->GetStateName())
-                                                                   : nullptr;
+    CVStateVariables* group =
+        states != nullptr && root != nullptr ? states->GetStateVariable(root->GetStateName()) : nullptr;
     IVParameter* params = Params();
     IVScoutManager* scouts = Scouts();
     CVDisplay* source = Source();
@@ -203,7 +203,7 @@ int CVUIColonSync::PublishPlaneCentre(int fuIndex)
     if (std::equal(centre, centre + 3, m_lastCentre))
         return 0;
     CVMatrix4D m;
-    params->GetParam(CVParamIDGen::GenID(CString(L"MPR"), fuIndex, 10051, 0), &m, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(L"MPR"), fuIndex, corbant::kViewing3DMatrix, 0), &m, nullptr);
     CVVect4D z = m.GetVectZ();
     z.w = 0.0;
     if (z.Normalize() == 0)

@@ -70,8 +70,8 @@ int Round(double v)
 CVCoordinateConverter* ConverterOf(CVView* view)
 {
     IVRelationManager* relations = mpr::Relations();
-    auto* unit = relations != nullptr && view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(view, 0))
-                                                         : nullptr;
+    auto* unit =
+        relations != nullptr && view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(view, 0)) : nullptr;
     CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
     return volume != nullptr ? volume->GetCoordinateConverter() : nullptr;
 }
@@ -350,7 +350,7 @@ void CVUILesionMarking::ChangeObliqueCenter(const CVVect4D& point)
         int plane = k;
         params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, 32023, 0), &plane, nullptr);
         double centre[3] = {point.x, point.y, point.z};
-        params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, 32013, 0), centre, nullptr);
+        params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, corbant::kMPRPlaneCentre, 0), centre, nullptr);
     }
 }
 
@@ -406,11 +406,11 @@ int CVUILesionMarking::IsVisiblePoint(const CVVect4D& point)
         return 0;
     const CString name = mpr::FUNameOf(root);
     CVMatrix4D m;
-    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), 10051, 0), &m, nullptr);
+    params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), corbant::kViewing3DMatrix, 0), &m, nullptr);
     const CVVect4D p(point.x, point.y, point.z, 1.0);
     if (name == L"MPR") {
         double k[3] = {0.0, 0.0, 0.0};
-        params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), 32013, 0), k, nullptr);
+        params->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), corbant::kMPRPlaneCentre, 0), k, nullptr);
         return std::fabs((m * p).z - (m * CVVect4D(k[0], k[1], k[2], 1.0)).z) < 1.0 ? 1 : 0;
     }
     if (name == L"Colon") {
@@ -434,7 +434,8 @@ CPoint CVUILesionMarking::VP2IP(const CVVect4D& point)
         params->GetParam(lesionmarking::Id(lesionmarking::kVolumeToImage), &p, &q);
     } else {
         CVMatrix4D m;
-        params->GetParam(CVParamIDGen::GenID(mpr::FUNameOf(root), root->GetFUIndex(), 10051, 0), &m, nullptr);
+        params->GetParam(CVParamIDGen::GenID(mpr::FUNameOf(root), root->GetFUIndex(), corbant::kViewing3DMatrix, 0), &m,
+                         nullptr);
         q = m * p;
     }
     if (!std::isfinite(q.x) || !std::isfinite(q.y))
@@ -480,17 +481,26 @@ int CVUILesionMarking::Update(CVSubject* subject, std::uint64_t packedId)
     const CString name = root != nullptr ? mpr::FUNameOf(root) : CString();
     const unsigned int id = CVParamIDGen::FetchID(packedId);
     switch (id) {
-    case 2: case corbant::kVolumeNoticeNew:
+    case 2:
+    case corbant::kVolumeNoticeNew:
         if (name == L"MPR" || name == L"VR")
             Reset();
         return 0;
-    case 11: case corbant::kViewing3DRotation: case corbant::kViewing3DOrientationPreset:
-    case corbant::kViewing3DZoom: case corbant::kViewing3DPan: case corbant::kViewing3DRotateAxis:
-    case corbant::kViewing3DZoomAbsolute: case corbant::kViewing3DPanAbsolute: case gorvane::kParamRefresh:
+    case 11:
+    case corbant::kViewing3DRotation:
+    case corbant::kViewing3DOrientationPreset:
+    case corbant::kViewing3DZoom:
+    case corbant::kViewing3DPan:
+    case corbant::kViewing3DRotateAxis:
+    case corbant::kViewing3DZoomAbsolute:
+    case corbant::kViewing3DPanAbsolute:
+    case gorvane::kParamRefresh:
         return m_enabledMarks != 0 && name != L"Colon" ? UpdateData(id) : 0;
-    case corbant::kCameraDepthMap: case corbant::kCameraPositionMap:
+    case corbant::kCameraDepthMap:
+    case corbant::kCameraPositionMap:
         return m_enabledMarks != 0 ? UpdateData(id) : 0;
-    case corbant::kMPRPlaneCentre: case corbant::kMPRPlaneNotice:
+    case corbant::kMPRPlaneCentre:
+    case corbant::kMPRPlaneNotice:
         return m_enabledMarks != 0 && name == L"MPR" ? UpdateData(id) : 0;
     case kChanged:
         return m_enabledMarks != 0 ? UpdateData(id) : 0;

@@ -1,6 +1,8 @@
 #include "mpr/MPRToolLookups.h"
 
 #include "Gorvane/GorvaneEntry.h"
+#include "api/framework/ActionGroupIds.h"
+#include "api/framework/BatchParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VMeasureCalculator.h"
@@ -53,8 +55,8 @@ bool ReadMouseAction(CVView* root, DWORD& group, DWORD& action)
 CVCoordinateConverter* ConverterOf(CVView* view)
 {
     IVRelationManager* relations = Relations();
-    auto* unit = relations != nullptr && view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(view, 0))
-                                                         : nullptr;
+    auto* unit =
+        relations != nullptr && view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(view, 0)) : nullptr;
     CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
     if (volume == nullptr || volume->GetVolX() <= 0 || volume->GetVolY() <= 0 || volume->GetSliceNum() <= 0)
         return nullptr;
@@ -76,7 +78,7 @@ int IsBatchOnFor(CVView* view)
         return 0;
     int on = 0;
     int relation = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 45009, 0), &on, &relation);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kBatchActiveTool, 0), &on, &relation);
     return on != 0 && relation == view->GetRelationID() ? 1 : 0;
 }
 
@@ -95,7 +97,7 @@ int CheckToolAction(CVView* root, CVView* view, DWORD toolAction, int& batchOnly
     if ((action >= 10201 && action <= 10233) || (action >= 10301 && action <= 10316) || group == 10700)
         return 0;
     DWORD last = 0;
-    StateGroupOf(root)->GetParam(10500, &last, nullptr);
+    StateGroupOf(root)->GetParam(corbant::kActionGroupMPRTools, &last, nullptr);
     if (last == toolAction && IsBatchOnFor(view) != 0) {
         batchOnly = 1;
         show = -1;

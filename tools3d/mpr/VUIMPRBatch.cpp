@@ -4,6 +4,7 @@
 #include "mpr/MPRToolLookups.h"
 
 #include "Gorvane/GorvaneEntry.h"
+#include "api/framework/BatchParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VComposite.h"
 #include "api/framework/VMeasureCalculator.h"
@@ -218,7 +219,7 @@ int CVUIMPRBatch::StopBatch()
     rootParams->GetParam(CVParamIDGen::GenID(CString(L"MPR"), 0, mprbatch::kCurrentImage, -1), &reached, nullptr);
     if (reached < m_nBatchNumber - 1) {
         CVRenderer* engine = !freehand && mpr::FUNameOf(BatchView()) != L"MPR" ? relations->GetEngine(m_engineId, 1)
-                                                                                : relations->GetEngine(root, 0);
+                                                                               : relations->GetEngine(root, 0);
         if (engine == nullptr && !freehand)
             return 0;
         if (engine != nullptr) {
@@ -228,7 +229,8 @@ int CVUIMPRBatch::StopBatch()
         m_nValidBatchNumber = reached;
     }
     m_nBatchState = 3;
-    if (CVWndFUToolBase* tool = parent != nullptr ? relations->GetToolWnd(parent, 0) : relations->GetToolWnd(BatchView(), 0))
+    if (CVWndFUToolBase* tool =
+            parent != nullptr ? relations->GetToolWnd(parent, 0) : relations->GetToolWnd(BatchView(), 0))
         tool->Process(8307, nullptr, nullptr);
     root->PrepareCineControl(1, 1);
     return 2;
@@ -245,9 +247,9 @@ int CVUIMPRBatch::OffsetBatchInterval(POINT* point, CPoint& last)
     int image = 0;
     params->GetParam(CVParamIDGen::GenID(CString(), BatchFUIndex(), kCurrentImage, -1), &image, nullptr);
     double zoom = 1.0;
-    params->GetParam(CVParamIDGen::GenID(CString(L"MPR"), view->GetFUIndex(), kZoom,
-                                         BatchNode()->GetComponentID() + image),
-                     &zoom, nullptr);
+    params->GetParam(
+        CVParamIDGen::GenID(CString(L"MPR"), view->GetFUIndex(), kZoom, BatchNode()->GetComponentID() + image), &zoom,
+        nullptr);
     const double dy = (last.y - point->y) * zoom;
     const double dx = (point->x - last.x) * zoom;
     const double move = (std::fabs(dx) >= std::fabs(dy) ? dx : dy) / 10.0;
@@ -279,7 +281,7 @@ void CVUIMPRBatch::LeaveBatchForAction()
     IVParameter* params = mpr::ParamsOf(view);
     if (m_nBatchState == 0 || params == nullptr)
         return;
-    const std::uint64_t id = CVParamIDGen::GenID(CString(), 0, 45009, 0);
+    const std::uint64_t id = CVParamIDGen::GenID(CString(), 0, corbant::kBatchActiveTool, 0);
     int on = 0;
     int relation = 0;
     params->GetParam(id, &on, &relation);
@@ -308,7 +310,7 @@ int CVUIMPRBatch::UpdateBatchSwitch()
         return 0;
     int on = 0;
     int relation = 0;
-    params->GetParam(CVParamIDGen::GenID(CString(), 0, 45009, 0), &on, &relation);
+    params->GetParam(CVParamIDGen::GenID(CString(), 0, corbant::kBatchActiveTool, 0), &on, &relation);
     const CString root = mpr::FUNameOf(BatchRoot());
     const bool rendering = root == L"MIP" || (m_rules == Rules::Freehand && root == L"VR");
     if (m_nBatchState == 0) {

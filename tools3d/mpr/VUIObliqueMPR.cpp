@@ -321,7 +321,7 @@ int CVUIObliqueMPR::UpdateViewTurn(IVParameter* params)
         ClearObliqueLine();
         if (owner.Left(3) != L"MPR") {
             int zero = 0;
-            params->SetParam(OwnerId(32059), &zero, nullptr);
+            params->SetParam(OwnerId(corbant::kMPRKeptValueB), &zero, nullptr);
         }
     }
     return 2;

@@ -3,6 +3,7 @@
 // range or cast a value an int cannot hold.
 #pragma once
 
+#include "api/framework/OTFParamIds.h"
 #include "otf/OTFView.h"
 
 #include <algorithm>
@@ -37,10 +38,7 @@ struct Geometry {
     double DensityOf(double x) const { return x * s + low; }
     int RoundedDensityOf(double x) const { return TruncInt(x * s + low + 0.5); }
     double YOf(double opacity) const { return PlotTop() + PlotHeight() - PlotHeight() * opacity; }
-    double OpacityOf(double y) const
-    {
-        return PlotHeight() > 0 ? (PlotTop() + PlotHeight() - y) / PlotHeight() : 0.0;
-    }
+    double OpacityOf(double y) const { return PlotHeight() > 0 ? (PlotTop() + PlotHeight() - y) / PlotHeight() : 0.0; }
     // Where lines take presses: right and bottom edges excluded.
     bool InLineBand(POINT p) const
     {
@@ -53,8 +51,8 @@ inline Geometry GeometryOf(CVComposite* component, IVParameter* params)
 {
     Geometry g;
     g.r = CVOTFView::GraphRect(component);
-    g.low = CVOTFView::ReadSetInt(params, 10217, 0);
-    g.high = CVOTFView::ReadSetInt(params, 10218, 0);
+    g.low = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeLow, 0);
+    g.high = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeHigh, 0);
     g.s = g.r.Width() > 0 ? static_cast<double>(g.high - g.low) / g.r.Width() : 0.0;
     return g;
 }

@@ -16,6 +16,7 @@
 #include "Wendril/EXResMngr.h"
 #include "Wendril/EXStatic.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VOTFInfo.h"
 #include "api/framework/VParamIDGen.h"
@@ -36,8 +37,7 @@ constexpr int kRowHeight = 16;
 
 bool IsRefreshId(unsigned int id)
 {
-    static const unsigned int ids[] = {10202, 10206, 10209, 10210, 10213, 10217,
-                                       10218, 10227, 10228, 10230, 10232};
+    static const unsigned int ids[] = {10202, 10206, 10209, 10210, 10213, 10217, 10218, 10227, 10228, 10230, 10232};
     return std::find(std::begin(ids), std::end(ids), id) != std::end(ids);
 }
 
@@ -63,8 +63,7 @@ int FieldInt(CEXMaskEdit* field)
 
 } // namespace otfview
 
-CVOTFView::CVOTFView(const CString& ownerName, CVWndFUToolBase* toolPanel, CWnd* parent)
-    : m_parentWindow(parent)
+CVOTFView::CVOTFView(const CString& ownerName, CVWndFUToolBase* toolPanel, CWnd* parent) : m_parentWindow(parent)
 {
     CString name;
     name.Format(L"%s.%s", ownerName.GetString(), L"OTF");
@@ -79,8 +78,16 @@ CVOTFView::CVOTFView(const CString& ownerName, CVWndFUToolBase* toolPanel, CWnd*
     m_color = new CVUIOTFColor();
     m_spectrum = new CVUISpectrum();
     m_histogram = new CVUIDensityHistogram();
-    CVUIComponent* const order[] = {m_select, m_tool,  m_add, m_delete, m_lineSet, m_color, new CVUIOTFPreset(parent),
-                                    new CVUIOTFShade(parent), m_spectrum, m_histogram};
+    CVUIComponent* const order[] = {m_select,
+                                    m_tool,
+                                    m_add,
+                                    m_delete,
+                                    m_lineSet,
+                                    m_color,
+                                    new CVUIOTFPreset(parent),
+                                    new CVUIOTFShade(parent),
+                                    m_spectrum,
+                                    m_histogram};
     for (CVUIComponent* c : order) {
         c->SetPriority(0);
         AddComponent(c);
@@ -118,7 +125,7 @@ int CVOTFView::ReadSetInt(IVParameter* params, unsigned int id, int fallback)
 
 std::uint64_t CVOTFView::CurrentId(IVParameter* params, unsigned int id)
 {
-    return CVParamIDGen::GenID(CString(), 0, id, ReadSetInt(params, 10206, 0));
+    return CVParamIDGen::GenID(CString(), 0, id, ReadSetInt(params, corbant::kOTFSetKind, 0));
 }
 
 CRect CVOTFView::GraphRect(CVComposite* component)
@@ -266,15 +273,15 @@ int CVOTFView::RefreshNumericRow()
     if (m_opacityField == nullptr || !::IsWindow(m_opacityField->GetSafeHwnd()) || params == nullptr)
         return 0;
     int selected = -1;
-    params->GetParam(CurrentId(params, 10230), &selected, nullptr);
+    params->GetParam(CurrentId(params, corbant::kOTFSelectedLine), &selected, nullptr);
     if (selected < 0) {
         SetRowReadOnly(true);
         return 2;
     }
     _OTFLINEINFO line;
-    params->GetParam(CurrentId(params, 10202), &line, &selected);
+    params->GetParam(CurrentId(params, corbant::kOTFLine), &line, &selected);
     int shade = 1;
-    params->GetParam(CurrentId(params, 10228), &shade, nullptr);
+    params->GetParam(CurrentId(params, corbant::kOTFShadeMode), &shade, nullptr);
     const int points = std::min(4, line.line.GetNumPoint());
     for (int k = 0; k < points; ++k) {
         m_thresholds[static_cast<std::size_t>(k)] = static_cast<int>(line.line.GetPointAt(k).x);
@@ -306,11 +313,11 @@ int CVOTFView::ApplyNumericRow()
     if (m_opacityField == nullptr || params == nullptr || !FocusInRow())
         return 0;
     int selected = -1;
-    params->GetParam(CurrentId(params, 10230), &selected, nullptr);
+    params->GetParam(CurrentId(params, corbant::kOTFSelectedLine), &selected, nullptr);
     if (selected < 0)
         return 0;
     int shade = 1;
-    params->GetParam(CurrentId(params, 10228), &shade, nullptr);
+    params->GetParam(CurrentId(params, corbant::kOTFShadeMode), &shade, nullptr);
     std::array<int, 4> t{};
     for (int k = 0; k < 4; ++k)
         t[static_cast<std::size_t>(k)] = otfview::FieldInt(GetField(k));
@@ -335,12 +342,12 @@ int CVOTFView::ApplyNumericRow()
     m_thresholds = t;
     m_opacity = opacity;
     _OTFLINEINFO line;
-    params->GetParam(CurrentId(params, 10202), &line, &selected);
+    params->GetParam(CurrentId(params, corbant::kOTFLine), &line, &selected);
     line.line.Reset();
     const float heights[4] = {0.0f, opacity, opacity, 0.0f};
     for (int k = 0; k < 4; ++k)
         line.line.AddPoint(t[static_cast<std::size_t>(k)], heights[k], 0.0);
     (shade == 1 ? line.ShadedOpacity : line.UnShadedOpacity) = opacity;
-    params->SetParam(CurrentId(params, 10202), &line, &selected);
+    params->SetParam(CurrentId(params, corbant::kOTFLine), &line, &selected);
     return 2;
 }

@@ -6,6 +6,7 @@
 
 #include "Gorvane/GorvaneEntry.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
@@ -60,7 +61,10 @@ CVDlgOTFControl::~CVDlgOTFControl()
         DestroyWindow();
 }
 
-INT_PTR CVDlgOTFControl::DoModal() { return CEXDialog::DoModal(); }
+INT_PTR CVDlgOTFControl::DoModal()
+{
+    return CEXDialog::DoModal();
+}
 
 CPoint CVDlgOTFControl::PlaceBeside(const CRect& view, const CRect& monitor)
 {
@@ -180,13 +184,14 @@ void CVDlgOTFControl::ShowOTFDialog(unsigned int relationId, CButton* button)
         m_graph->SetDataRelationID(m_sourceRelation);
     if (m_gallery != nullptr)
         m_gallery->SetView(relations != nullptr ? relations->GetView(m_sourceRelation, 0) : nullptr);
-    m_button = button != nullptr && button->GetSafeHwnd() != nullptr && (button->GetStyle() & 0xFFFF & 2) != 0 ? button
-                                                                                                               : nullptr;
+    m_button = button != nullptr && button->GetSafeHwnd() != nullptr && (button->GetStyle() & 0xFFFF & 2) != 0
+                   ? button
+                   : nullptr;
     UpdateTitle();
     if (m_graph != nullptr) {
         int none = 0;
         if (IVParameter* params = m_graph->GetViewParamSet())
-            params->SetParam(CVParamIDGen::GenID(CString(), 10227), &none, nullptr);
+            params->SetParam(CVParamIDGen::GenID(CString(), corbant::kOTFSetNotify), &none, nullptr);
         m_graph->ReDrawView(-1);
     }
 }
@@ -197,9 +202,9 @@ void CVDlgOTFControl::UpdateTitle()
     if (params == nullptr)
         return;
     CString title;
-    if (CVOTFView::ReadSetInt(params, 10224, 0) != 0)
+    if (CVOTFView::ReadSetInt(params, corbant::kOTFSetVolumeRendering, 0) != 0)
         title.Format(L"%s - VR", L"OTF control");
-    else if (CVOTFView::ReadSetInt(params, 10225, 0) != 0)
+    else if (CVOTFView::ReadSetInt(params, corbant::kOTFSetEndoscopy, 0) != 0)
         title.Format(L"%s - Endo", L"OTF control");
     else
         title.Format(L"%s - Colon", L"OTF control");
@@ -240,9 +245,15 @@ void CVDlgOTFControl::ShowOTFPreset()
     m_galleryShown = !m_galleryShown;
 }
 
-void CVDlgOTFControl::OnClose() { HideOTFDialog(); }
+void CVDlgOTFControl::OnClose()
+{
+    HideOTFDialog();
+}
 
-void CVDlgOTFControl::OnCancel() { HideOTFDialog(); }
+void CVDlgOTFControl::OnCancel()
+{
+    HideOTFDialog();
+}
 
 void CVDlgOTFControl::OnDestroy()
 {

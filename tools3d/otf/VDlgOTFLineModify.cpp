@@ -4,6 +4,7 @@
 #include "otf/OTFView.h"
 
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VOTFInfo.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/DialogTemplate.h"
@@ -20,8 +21,8 @@ void RegisterTemplate()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        CDialogTemplate t(L"OTF tuning", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 214, 84,
-                          L"Tahoma", 8);
+        CDialogTemplate t(L"OTF tuning", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 214, 84, L"Tahoma",
+                          8);
         t.GroupBox(L" Threshold ", -1, 6, 4, 150, 34);
         for (int k = 0; k < 4; ++k)
             t.EditText(static_cast<int>(CVDlgOTFLineModify::kFirstThreshold) + k, static_cast<short>(12 + 35 * k), 17,
@@ -150,16 +151,16 @@ void CVDlgOTFLineModify::WriteLine()
 {
     if (m_params == nullptr)
         return;
-    const int current = CVOTFView::ReadSetInt(m_params, 10206, 0);
+    const int current = CVOTFView::ReadSetInt(m_params, corbant::kOTFSetKind, 0);
     _OTFLINEINFO line;
     int index = m_line;
-    if (m_params->GetParam(otftuning::Id(10202, current), &line, &index) < 2)
+    if (m_params->GetParam(otftuning::Id(corbant::kOTFLine, current), &line, &index) < 2)
         return;
     line.line.Reset();
     const double heights[4] = {0.0, m_opacity, m_opacity, 0.0};
     for (int k = 0; k < 4; ++k)
         line.line.AddPoint(m_thresholds[static_cast<size_t>(k)], heights[k], 0.0);
-    m_params->SetParam(otftuning::Id(10202, current), &line, &index);
+    m_params->SetParam(otftuning::Id(corbant::kOTFLine, current), &line, &index);
 }
 
 void CVDlgOTFLineModify::OnFieldLeft()
@@ -172,9 +173,9 @@ void CVDlgOTFLineModify::OnDisabledBox()
     m_disabled = IsDlgButtonChecked(kDisabled) == BST_CHECKED ? 1 : 0;
     if (m_params == nullptr)
         return;
-    const int current = CVOTFView::ReadSetInt(m_params, 10206, 0);
+    const int current = CVOTFView::ReadSetInt(m_params, corbant::kOTFSetKind, 0);
     int index = m_line;
-    m_params->SetParam(otftuning::Id(10233, current), &index, nullptr);
+    m_params->SetParam(otftuning::Id(corbant::kOTFToggleLineDisable, current), &index, nullptr);
 }
 
 BOOL CVDlgOTFLineModify::PreTranslateMessage(MSG* msg)

@@ -18,6 +18,7 @@
 #include "api/render2d/VView.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/study/VDataUnit.h"
+#include "api/framework/OTFParamIds.h"
 
 #include <unistd.h>
 
@@ -33,7 +34,10 @@ namespace fs = std::filesystem;
 
 constexpr unsigned int kBinaryInfo = 10220;
 
-std::uint64_t SetId(unsigned int id, int index = 0) { return CVParamIDGen::GenID(CString(), 0, id, index); }
+std::uint64_t SetId(unsigned int id, int index = 0)
+{
+    return CVParamIDGen::GenID(CString(), 0, id, index);
+}
 
 CString SystemText(UINT key)
 {
@@ -56,10 +60,11 @@ public:
     explicit ScratchPicture(const char* extension)
     {
         static std::atomic<int> counter{0};
-        const CString temp = SystemText(10005);
+        const CString temp = SystemText(corbant::kSystemInfoTempFolder);
         std::error_code error;
         const fs::path folder = temp.IsEmpty() ? fs::temp_directory_path(error) : fs::path(otfpresetfile::ToPath(temp));
-        m_path = folder / ("pelidor_preset_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + extension);
+        m_path =
+            folder / ("pelidor_preset_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + extension);
     }
     ~ScratchPicture()
     {
@@ -91,8 +96,7 @@ bool Decode(const std::vector<unsigned char>& picture, CVDib& out)
 {
     const bool bitmap = otfpresetfile::IsBitmap(picture);
     const ScratchPicture file(bitmap ? ".bmp" : ".jpg");
-    return file.Write(picture) &&
-           out.Read(file.Path(), bitmap ? corbant::kDibBmpAs32 : corbant::kDibJpegAs32) != 0;
+    return file.Write(picture) && out.Read(file.Path(), bitmap ? corbant::kDibBmpAs32 : corbant::kDibJpegAs32) != 0;
 }
 
 // A bitmap as the JPEG bytes a preset file keeps; empty when it cannot be encoded.
@@ -114,7 +118,7 @@ CString CVDlgPresetControl::PresetRoot()
 
 CString CVDlgPresetControl::PackPath()
 {
-    const CString program = presetfiles::SystemText(10000);
+    const CString program = presetfiles::SystemText(corbant::kSystemInfoProgramFolder);
     return program.IsEmpty() ? CString() : program + L"PRESET_OTF.dat";
 }
 
@@ -128,7 +132,8 @@ int CVDlgPresetControl::UnpackPreset()
     std::filesystem::create_directories(otfpresetfile::ToPath(root), ignored);
     CString report = pack;
     report.Replace(L".dat", L".csv");
-    return otfpresetpack::Unpack(otfpresetfile::ToPath(pack), otfpresetfile::ToPath(report), otfpresetfile::ToPath(root))
+    return otfpresetpack::Unpack(otfpresetfile::ToPath(pack), otfpresetfile::ToPath(report),
+                                 otfpresetfile::ToPath(root))
                ? 1
                : 0;
 }
@@ -159,7 +164,8 @@ std::vector<unsigned char> CVDlgPresetControl::InfoOf(const CVViewingPreset& pre
         _PARAMATTRIBUTE* attribute = nullptr;
         if (preset.GetAttribute(&attribute, i) >= 0 && attribute != nullptr &&
             attribute->nID == presetfiles::kBinaryInfo && attribute->pValue != nullptr)
-            return std::vector<unsigned char>(attribute->pValue.get(), attribute->pValue.get() + attribute->nValueLength);
+            return std::vector<unsigned char>(attribute->pValue.get(),
+                                              attribute->pValue.get() + attribute->nValueLength);
     }
     return {};
 }
@@ -206,8 +212,8 @@ void CVDlgPresetControl::LoadCategories()
 IVParameter* CVDlgPresetControl::VolumeObject() const
 {
     IVRelationManager* relations = presetfiles::Relations();
-    auto* unit = relations != nullptr && m_view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_view, 0))
-                                                           : nullptr;
+    auto* unit =
+        relations != nullptr && m_view != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_view, 0)) : nullptr;
     return unit != nullptr ? unit->GetVolumeObject() : nullptr;
 }
 
@@ -218,7 +224,7 @@ std::unique_ptr<CVViewingPreset> CVDlgPresetControl::CreateViewingPreset()
         return nullptr;
     auto preset = std::make_unique<CVViewingPreset>(m_view != nullptr ? m_view->GetStateName() : CString());
     int current = 0;
-    object->GetParam(presetfiles::SetId(10206), &current, nullptr);
+    object->GetParam(presetfiles::SetId(corbant::kOTFSetKind), &current, nullptr);
     unsigned char* block = nullptr;
     int length = 0;
     object->GetParam(presetfiles::SetId(presetfiles::kBinaryInfo, current), &block, &length);
@@ -320,11 +326,11 @@ int CVDlgPresetControl::ApplyViewingPreset(const CVViewingPreset& preset)
             continue;
         if (attribute->nID == presetfiles::kBinaryInfo) {
             int current = 0;
-            object->GetParam(presetfiles::SetId(10206), &current, nullptr);
+            object->GetParam(presetfiles::SetId(corbant::kOTFSetKind), &current, nullptr);
             int length = attribute->nValueLength;
             object->SetParam(presetfiles::SetId(presetfiles::kBinaryInfo, current), attribute->pValue.get(), &length);
             int none = 0;
-            object->SetParam(presetfiles::SetId(10227), &none, nullptr);
+            object->SetParam(presetfiles::SetId(corbant::kOTFSetNotify), &none, nullptr);
         } else if (rendering != nullptr) {
             rendering->SetParam(presetfiles::SetId(attribute->nID), attribute->pValue.get(),
                                 attribute->pAdditionalInfo.get());

@@ -19,6 +19,7 @@
 #include "ui/SelectedObject.h"
 #include "ui/User.h"
 #include "ui/WinUserConst.h"
+#include "api/framework/OTFParamIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -82,7 +83,7 @@ int CVUIOTFColor::Show(int show)
 void CVUIOTFColor::ReloadPoints(IVParameter* params)
 {
     CPtrArray copies;
-    params->GetParam(CVOTFView::CurrentId(params, 10208), &copies, nullptr);
+    params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFColourPoints), &copies, nullptr);
     m_points.clear();
     for (INT_PTR i = 0; i < copies.GetSize(); ++i) {
         auto* point = static_cast<_OTFCOLORINFO*>(copies.GetAt(i));
@@ -99,7 +100,7 @@ int CVUIOTFColor::WriteColorPoints()
     CPtrArray array;
     for (_OTFCOLORINFO& point : m_points)
         array.Add(&point);
-    params->SetParam(CVOTFView::CurrentId(params, 10208), &array, nullptr);
+    params->SetParam(CVOTFView::CurrentId(params, corbant::kOTFColourPoints), &array, nullptr);
     return 2;
 }
 
@@ -111,14 +112,14 @@ void CVUIOTFColor::RebuildColorBar()
     const int width = m_bar->GetDimensions().cx;
     const int length = CVOTFView::ReadSetInt(params, 10215, 1);
     float* table = nullptr;
-    params->GetParam(CVOTFView::CurrentId(params, 10207), &table, nullptr);
+    params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFColourTable), &table, nullptr);
     const std::vector<float> colours = table != nullptr && length > 0
                                            ? std::vector<float>(table, table + 4 * static_cast<size_t>(length))
                                            : std::vector<float>();
-    const int first = CVOTFView::ReadSetInt(params, 10221, 0);
-    const int last = CVOTFView::ReadSetInt(params, 10222, 0);
-    const int low = CVOTFView::ReadSetInt(params, 10217, 0);
-    const int high = CVOTFView::ReadSetInt(params, 10218, 0);
+    const int first = CVOTFView::ReadSetInt(params, corbant::kOTFSetVolumeMin, 0);
+    const int last = CVOTFView::ReadSetInt(params, corbant::kOTFSetVolumeMax, 0);
+    const int low = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeLow, 0);
+    const int high = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeHigh, 0);
     const double s = width > 0 ? static_cast<double>(high - low) / width : 0.0;
     unsigned char* pixels = m_bar->GetBMPImage();
     const size_t bpl = static_cast<size_t>(m_bar->Bpl());
@@ -344,8 +345,8 @@ void CVUIOTFColor::DragTo(POINT point)
     const int count = GetPointCount();
     const int i = m_hitMarker;
     const int lowest = m_points.front().position, highest = m_points.back().position;
-    const int d = std::clamp(otfgraph::TruncInt(point.x * g.s + g.low), std::min(lowest, highest),
-                             std::max(lowest, highest));
+    const int d =
+        std::clamp(otfgraph::TruncInt(point.x * g.s + g.low), std::min(lowest, highest), std::max(lowest, highest));
     m_points[static_cast<size_t>(i)].position = d;
     for (int k = 1; k < i; ++k)
         m_points[static_cast<size_t>(k)].position = std::min(m_points[static_cast<size_t>(k)].position, d);
@@ -357,8 +358,7 @@ void CVUIOTFColor::DragTo(POINT point)
 int CVUIOTFColor::Dragging(unsigned int flags, POINT* point)
 {
     auto* view = dynamic_cast<CVOTFView*>(GetRoot());
-    if (m_shown == 0 || point == nullptr || view == nullptr || view->GetViewWindow(0) == nullptr ||
-        Params() == nullptr)
+    if (m_shown == 0 || point == nullptr || view == nullptr || view->GetViewWindow(0) == nullptr || Params() == nullptr)
         return 0;
     if ((flags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) != 0 && m_pressed == 0)
         return 0;

@@ -3,6 +3,7 @@
 #include "otf/OTFView.h"
 
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 
 CVUIOTFDelButton::CVUIOTFDelButton() : CVUIOTFLineButton(4, 7020, 7021) {}
 
@@ -12,14 +13,15 @@ int CVUIOTFDelButton::Act()
     if (params == nullptr)
         return 2;
     int lines = 0;
-    params->GetParam(CVOTFView::CurrentId(params, 10203), &lines, nullptr);
+    params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFLineCount), &lines, nullptr);
     if (lines == 1) {
         Inform(9);
         return 0;
     }
     int selected = -1;
-    params->GetParam(CVOTFView::CurrentId(params, 10230), &selected, nullptr);
-    if (selected >= 0 && params->SetParam(CVOTFView::CurrentId(params, 10210), &selected, nullptr) == 2)
+    params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFSelectedLine), &selected, nullptr);
+    if (selected >= 0 &&
+        params->SetParam(CVOTFView::CurrentId(params, corbant::kOTFRemoveLine), &selected, nullptr) == 2)
         TellChanged(params);
     return 2;
 }

@@ -3,6 +3,7 @@
 #include "otf/OTFGraphGeometry.h"
 
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "ui/DC.h"
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
@@ -57,7 +58,7 @@ int CVUIOTFFreehand::LoadFromParam()
         return 0;
     const int length = CVOTFView::ReadSetInt(params, 10215, 1);
     float* table = nullptr;
-    if (length < 1 || params->GetParam(CVOTFView::CurrentId(params, 10212), &table, nullptr) < 2 ||
+    if (length < 1 || params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFOpacityTable), &table, nullptr) < 2 ||
         table == nullptr)
         return 0;
     m_table.assign(table, table + length);

@@ -4,6 +4,7 @@
 
 #include "Gorvane/GorvaneEntry.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VOTFInfo.h"
 #include "api/render2d/VWnd.h"
 #include "ui/Brush.h"
@@ -93,20 +94,20 @@ bool CVUIOTFLine::ReadLine(IVParameter* params, _OTFLINEINFO& line) const
     if (params == nullptr)
         return false;
     int index = m_index;
-    return params->GetParam(CVOTFView::CurrentId(params, 10202), &line, &index) >= 2;
+    return params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFLine), &line, &index) >= 2;
 }
 
 void CVUIOTFLine::WriteLine(IVParameter* params, _OTFLINEINFO& line) const
 {
     int index = m_index;
-    params->SetParam(CVOTFView::CurrentId(params, 10202), &line, &index);
+    params->SetParam(CVOTFView::CurrentId(params, corbant::kOTFLine), &line, &index);
 }
 
 int CVUIOTFLine::ReadShadeMode(IVParameter* params) const
 {
     int shade = 1;
     if (params != nullptr)
-        params->GetParam(CVOTFView::CurrentId(params, 10228), &shade, nullptr);
+        params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFShadeMode), &shade, nullptr);
     return shade;
 }
 
@@ -218,7 +219,7 @@ int CVUIOTFLine::Select(POINT* point)
     if (m_hitKind > 0) {
         if (IVParameter* params = Params()) {
             int index = m_index;
-            params->SetParam(CVOTFView::CurrentId(params, 10230), &index, nullptr);
+            params->SetParam(CVOTFView::CurrentId(params, corbant::kOTFSelectedLine), &index, nullptr);
         }
     }
     return m_hitKind;
@@ -265,12 +266,12 @@ int CVUIOTFLine::KeyDown(unsigned int key, unsigned int /*repeat*/, unsigned int
         return 0;
     // The only line stays, as the delete button keeps it.
     int count = 0;
-    params->GetParam(CVOTFView::CurrentId(params, 10203), &count, nullptr);
+    params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFLineCount), &count, nullptr);
     if (count < 2)
         return 0;
     int index = m_index;
     // The notification rebuilds the widgets, this one included: nothing of it is touched after.
-    params->SetParam(CVOTFView::CurrentId(params, 10210), &index, nullptr);
+    params->SetParam(CVOTFView::CurrentId(params, corbant::kOTFRemoveLine), &index, nullptr);
     return 2;
 }
 
@@ -296,7 +297,7 @@ int CVUIOTFLine::DrawLine(CDC* dc)
     if (dc == nullptr || params == nullptr || count == 0)
         return 0;
     int selected = -1;
-    params->GetParam(CVOTFView::CurrentId(params, 10230), &selected, nullptr);
+    params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFSelectedLine), &selected, nullptr);
     const bool isSelected = selected == m_index;
     const int style = m_disable != 0 ? PS_DOT : PS_SOLID;
     int width = m_disable != 0 ? 1 : 2;

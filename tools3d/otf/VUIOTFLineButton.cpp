@@ -6,6 +6,7 @@
 #include "Gorvane_MLSupport/VGorvaneMLSupport.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
@@ -86,5 +87,5 @@ void CVUIOTFLineButton::Inform(unsigned int text)
 void CVUIOTFLineButton::TellChanged(IVParameter* params)
 {
     int none = 0;
-    params->SetParam(CVParamIDGen::GenID(CString(), 10227), &none, nullptr);
+    params->SetParam(CVParamIDGen::GenID(CString(), corbant::kOTFSetNotify), &none, nullptr);
 }

@@ -9,6 +9,7 @@
 
 #include "Gorvane/GorvaneEntry.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VOTFInfo.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/WindowHelpers.h"
@@ -41,11 +42,20 @@ int CVUIOTFLineSet::AddLineWidget(const _OTFLINEINFO& line)
     const int index = GetComponentCount();
     CVUIOTFLine* widget = nullptr;
     switch (line.LineType) {
-    case CVUIOTFTrapezoid::kKind: widget = new CVUIOTFTrapezoid(index); break;
-    case CVUIOTFCurve::kKind: widget = new CVUIOTFCurve(index); break;
-    case CVUIOTFFreehand::kKind: widget = new CVUIOTFFreehand(index); break;
-    case CVUIOTFSegment::kKind: widget = new CVUIOTFSegment(index); break;
-    default: return 2;
+    case CVUIOTFTrapezoid::kKind:
+        widget = new CVUIOTFTrapezoid(index);
+        break;
+    case CVUIOTFCurve::kKind:
+        widget = new CVUIOTFCurve(index);
+        break;
+    case CVUIOTFFreehand::kKind:
+        widget = new CVUIOTFFreehand(index);
+        break;
+    case CVUIOTFSegment::kKind:
+        widget = new CVUIOTFSegment(index);
+        break;
+    default:
+        return 2;
     }
     AddComponent(widget);
     widget->LoadFromParam();
@@ -66,11 +76,11 @@ void CVUIOTFLineSet::Rebuild(bool freehandOnly)
         return;
     }
     int count = 0;
-    params->GetParam(CVOTFView::CurrentId(params, 10203), &count, nullptr);
+    params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFLineCount), &count, nullptr);
     for (int i = 0; i < count; ++i) {
         _OTFLINEINFO line;
         int index = i;
-        params->GetParam(CVOTFView::CurrentId(params, 10202), &line, &index);
+        params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFLine), &line, &index);
         AddLineWidget(line);
     }
 }
@@ -139,7 +149,7 @@ int CVUIOTFLineSet::StartDragging(unsigned int flags, POINT* point)
     if ((flags & MK_RBUTTON) != 0 && nearest != nullptr) {
         if (params != nullptr) {
             int index = m_nearest;
-            params->SetParam(CVOTFView::CurrentId(params, 10233), &index, nullptr);
+            params->SetParam(CVOTFView::CurrentId(params, corbant::kOTFToggleLineDisable), &index, nullptr);
         }
         return 2;
     }
@@ -215,13 +225,13 @@ int CVUIOTFLineSet::DeleteLine(int index)
     if (params == nullptr)
         return 0;
     int count = 0;
-    params->GetParam(CVOTFView::CurrentId(params, 10203), &count, nullptr);
+    params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFLineCount), &count, nullptr);
     if (count < 2 || index < 0 || index >= count)
         return 0;
     RemoveAtComponent(index);
     m_nearest = -1;
     int value = index;
-    params->SetParam(CVOTFView::CurrentId(params, 10210), &value, nullptr);
+    params->SetParam(CVOTFView::CurrentId(params, corbant::kOTFRemoveLine), &value, nullptr);
     return 2;
 }
 
@@ -245,7 +255,7 @@ int CVUIOTFLineSet::TuneLine(int index)
         return 0;
     _OTFLINEINFO before;
     int at = index;
-    params->GetParam(CVOTFView::CurrentId(params, 10202), &before, &at);
+    params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFLine), &before, &at);
     std::array<int, 4> thresholds{};
     for (int k = 0; k < 4 && k < before.line.GetNumPoint(); ++k)
         thresholds[static_cast<size_t>(k)] = otfgraph::TruncInt(before.line.GetPointAt(k).x);
@@ -254,6 +264,6 @@ int CVUIOTFLineSet::TuneLine(int index)
     CVDlgOTFLineModify dialog(view != nullptr ? static_cast<CWnd*>(view->GetViewWindow(0)) : nullptr);
     dialog.SetUp(params, index, thresholds, opacity, before.Disable);
     if (DOMODAL(&dialog) != IDOK && dialog.IsModified() != 0)
-        params->SetParam(CVOTFView::CurrentId(params, 10202), &before, &at);
+        params->SetParam(CVOTFView::CurrentId(params, corbant::kOTFLine), &before, &at);
     return 2;
 }

@@ -4,6 +4,7 @@
 #include "otf/VDlgOTFControl.h"
 
 #include "Gorvane/VGorvaneBitmaps.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
@@ -21,7 +22,7 @@ int IsVolumeRendering(CVComposite* component)
     IVParameter* params = CVOTFView::FindParamSet(component);
     if (params == nullptr)
         return -1;
-    return CVOTFView::ReadSetInt(params, 10224, 0) != 0 ? 1 : 0;
+    return CVOTFView::ReadSetInt(params, corbant::kOTFSetVolumeRendering, 0) != 0 ? 1 : 0;
 }
 
 } // namespace otfpresetbutton
@@ -57,7 +58,10 @@ int CVUIOTFPreset::Draw(CDC* dc)
     return 2;
 }
 
-int CVUIOTFPreset::HitTest(POINT* point) { return point != nullptr && ButtonRect().PtInRect(*point) ? 1 : 0; }
+int CVUIOTFPreset::HitTest(POINT* point)
+{
+    return point != nullptr && ButtonRect().PtInRect(*point) ? 1 : 0;
+}
 
 int CVUIOTFPreset::StartDragging(unsigned int flags, POINT* point)
 {

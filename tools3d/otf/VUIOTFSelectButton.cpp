@@ -4,6 +4,7 @@
 
 #include "Gorvane/VGorvaneBitmaps.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "ui/Bitmap.h"
@@ -18,7 +19,10 @@ namespace otfselectbutton {
 constexpr unsigned int kNormal = 2000;
 constexpr unsigned int kSelected = 2002;
 
-std::uint64_t SetId(unsigned int id) { return CVParamIDGen::GenID(CString(), id); }
+std::uint64_t SetId(unsigned int id)
+{
+    return CVParamIDGen::GenID(CString(), id);
+}
 
 // Changes of the volume's objects, after which the buttons are counted again.
 bool IsObjectChange(unsigned int id)
@@ -51,23 +55,23 @@ int CVUIOTFSelectButton::UpdateButtons(int reread)
     IVParameter* params = CVOTFView::FindParamSet(this);
     if (params == nullptr)
         return m_buttons;
-    if (CVOTFView::ReadSetInt(params, 10224, 0) != 0) {
+    if (CVOTFView::ReadSetInt(params, corbant::kOTFSetVolumeRendering, 0) != 0) {
         m_buttons = std::min(kMaxButtons, otfselectbutton::ShownObjects(params));
         m_base = 0;
-    } else if (CVOTFView::ReadSetInt(params, 10226, 0) != 0) {
+    } else if (CVOTFView::ReadSetInt(params, corbant::kOTFSetColon, 0) != 0) {
         m_buttons = 2;
         m_base = kColonBase;
     } else {
         m_buttons = 0;
         m_base = kEndoscopyBase;
     }
-    int current = CVOTFView::ReadSetInt(params, 10206, m_base);
+    int current = CVOTFView::ReadSetInt(params, corbant::kOTFSetKind, m_base);
     if (current - m_base >= m_buttons) {
         current = m_base + std::max(0, m_buttons - 1);
-        params->SetParam(otfselectbutton::SetId(10206), &current, nullptr);
+        params->SetParam(otfselectbutton::SetId(corbant::kOTFSetKind), &current, nullptr);
     }
     if (reread != 0) {
-        m_current = CVOTFView::ReadSetInt(params, 10206, m_base);
+        m_current = CVOTFView::ReadSetInt(params, corbant::kOTFSetKind, m_base);
         m_pressedButton = 0;
     }
     return m_buttons;
@@ -141,7 +145,7 @@ void CVUIOTFSelectButton::Act(int button)
     if (params == nullptr)
         return;
     int current = m_base + button;
-    if (CVOTFView::ReadSetInt(params, 10224, 0) != 0) {
+    if (CVOTFView::ReadSetInt(params, corbant::kOTFSetVolumeRendering, 0) != 0) {
         // A volume-rendering function per object: the object's slot names it.
         int slot = -1;
         int position = button;
@@ -150,7 +154,7 @@ void CVUIOTFSelectButton::Act(int button)
         current = slot;
         m_current = button;
     }
-    params->SetParam(otfselectbutton::SetId(10206), &current, nullptr);
+    params->SetParam(otfselectbutton::SetId(corbant::kOTFSetKind), &current, nullptr);
 }
 
 int CVUIOTFSelectButton::Update(CVSubject* /*subject*/, std::uint64_t packedId)

@@ -7,6 +7,7 @@
 #include "Wendril/EXResMngr.h"
 #include "Wendril/EXStatic.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
@@ -34,11 +35,11 @@ CRect CVUIOTFShade::SwitchRect()
     if (params == nullptr || r.Width() <= 0)
         return CRect();
     const CRect place(r.right - 130, r.bottom - 20, r.right - 60, r.bottom - 4);
-    if (CVOTFView::ReadSetInt(params, 10224, 0) != 0) {
+    if (CVOTFView::ReadSetInt(params, corbant::kOTFSetVolumeRendering, 0) != 0) {
         Show(1);
         return place;
     }
-    if (CVOTFView::ReadSetInt(params, 10206, -1) == otfshade::kColonFunction)
+    if (CVOTFView::ReadSetInt(params, corbant::kOTFSetKind, -1) == otfshade::kColonFunction)
         return IsVisible() != 0 ? place : CRect();
     Show(0);
     return CRect();
@@ -48,7 +49,7 @@ int CVUIOTFShade::ShadeMode()
 {
     IVParameter* params = CVOTFView::FindParamSet(this);
     int mode = 1;
-    if (params == nullptr || params->GetParam(CVOTFView::CurrentId(params, 10228), &mode, nullptr) < 2)
+    if (params == nullptr || params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFShadeMode), &mode, nullptr) < 2)
         return 1;
     return mode;
 }
@@ -130,7 +131,7 @@ int CVUIOTFShade::EndDragging(unsigned int /*flags*/, POINT* point)
     const int mode = ShadeMode();
     if (mode == 0 || mode == 1) {
         int flipped = mode == 1 ? 0 : 1;
-        params->SetParam(CVOTFView::CurrentId(params, 10228), &flipped, nullptr);
+        params->SetParam(CVOTFView::CurrentId(params, corbant::kOTFShadeMode), &flipped, nullptr);
     }
     return 2;
 }
@@ -143,7 +144,7 @@ int CVUIOTFShade::Update(CVSubject* /*subject*/, std::uint64_t packedId)
         if (params == nullptr)
             return 0;
         const int before = IsVisible();
-        Show(CVOTFView::ReadSetInt(params, 10224, 0) != 0 ? 1 : 0);
+        Show(CVOTFView::ReadSetInt(params, corbant::kOTFSetVolumeRendering, 0) != 0 ? 1 : 0);
         return IsVisible() != before ? 2 : 0;
     }
     return id == 10228 ? 2 : 0;

@@ -9,6 +9,7 @@
 #include "ui/Pen.h"
 #include "ui/WinUserConst.h"
 #include "ui/SelectedObject.h"
+#include "api/framework/OTFParamIds.h"
 
 #include <cmath>
 
@@ -43,7 +44,8 @@ void CVUIOTFTool::DrawButton(CDC* dc, int index)
     const CRect box = GetButtonRect(index);
     const bool pressed = index == m_pressed;
     dc->FillSolidRect(&box, pressed ? RGB(200, 200, 200) : RGB(70, 70, 70));
-    dc->Draw3dRect(&box, pressed ? RGB(40, 40, 40) : RGB(150, 150, 150), pressed ? RGB(150, 150, 150) : RGB(40, 40, 40));
+    dc->Draw3dRect(&box, pressed ? RGB(40, 40, 40) : RGB(150, 150, 150),
+                   pressed ? RGB(150, 150, 150) : RGB(40, 40, 40));
     CPen pen(PS_SOLID, 1, pressed ? RGB(0, 0, 0) : RGB(230, 230, 230));
     CBrush brush(pressed ? RGB(0, 0, 0) : RGB(230, 230, 230));
     const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
@@ -104,11 +106,20 @@ int CVUIOTFTool::EndDragging(unsigned int /*flags*/, POINT* point)
     if (HitTest(point) != pressed + 1)
         return 1;
     switch (pressed) {
-    case 0: ZoomOTF(0.1); break;
-    case 1: ZoomOTF(-0.1); break;
-    case 2: PanOTF(-0.1); break;
-    case 3: PanOTF(0.1); break;
-    default: break;
+    case 0:
+        ZoomOTF(0.1);
+        break;
+    case 1:
+        ZoomOTF(-0.1);
+        break;
+    case 2:
+        PanOTF(-0.1);
+        break;
+    case 3:
+        PanOTF(0.1);
+        break;
+    default:
+        break;
     }
     return 2;
 }
@@ -116,7 +127,7 @@ int CVUIOTFTool::EndDragging(unsigned int /*flags*/, POINT* point)
 void CVUIOTFTool::WriteRange(IVParameter* params, int low, int high)
 {
     int pair[2] = {low, high};
-    params->SetParam(CVParamIDGen::GenID(CString(), 10217), pair, nullptr);
+    params->SetParam(CVParamIDGen::GenID(CString(), corbant::kOTFSetRangeLow), pair, nullptr);
 }
 
 void CVUIOTFTool::ZoomOTF(double f)
@@ -124,8 +135,8 @@ void CVUIOTFTool::ZoomOTF(double f)
     IVParameter* params = CVOTFView::FindParamSet(this);
     if (params == nullptr)
         return;
-    const int low = CVOTFView::ReadSetInt(params, 10217, 0);
-    const int high = CVOTFView::ReadSetInt(params, 10218, 0);
+    const int low = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeLow, 0);
+    const int high = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeHigh, 0);
     const double a = f * (high - low);
     WriteRange(params, low + static_cast<int>(std::trunc(a * 0.5)), high + static_cast<int>(std::trunc(a * -0.5)));
 }
@@ -135,8 +146,8 @@ void CVUIOTFTool::PanOTF(double f)
     IVParameter* params = CVOTFView::FindParamSet(this);
     if (params == nullptr)
         return;
-    const int low = CVOTFView::ReadSetInt(params, 10217, 0);
-    const int high = CVOTFView::ReadSetInt(params, 10218, 0);
+    const int low = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeLow, 0);
+    const int high = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeHigh, 0);
     const int b = static_cast<int>(std::trunc(f * (high - low)));
     WriteRange(params, low + b, high + b);
 }

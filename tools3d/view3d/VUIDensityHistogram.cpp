@@ -3,6 +3,7 @@
 #include "otf/OTFView.h"
 
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VDib.h"
 #include "base/CodePage.h"
@@ -75,7 +76,7 @@ std::vector<int> CVUIDensityHistogram::ColumnHeights(IVParameter& params, int w,
     if (count <= 1)
         return {};
     std::vector<int> counts(static_cast<std::size_t>(count), 0);
-    if (params.GetParam(CVParamIDGen::GenID(CString(), 10216), counts.data(), nullptr) < 2)
+    if (params.GetParam(CVParamIDGen::GenID(CString(), corbant::kOTFSetHistogram), counts.data(), nullptr) < 2)
         return {};
     if (count >= 3)
         counts[0] = counts[1] = counts[2];
@@ -85,9 +86,9 @@ std::vector<int> CVUIDensityHistogram::ColumnHeights(IVParameter& params, int w,
     // Nothing above the log floor (a single voxel, an empty volume): a clear picture.
     if (top <= 0)
         return {};
-    const int lo = CVOTFView::ReadSetInt(&params, 10217, 0);
-    const int hi = CVOTFView::ReadSetInt(&params, 10218, 0);
-    const int offset = CVOTFView::ReadSetInt(&params, 10221, 0);
+    const int lo = CVOTFView::ReadSetInt(&params, corbant::kOTFSetRangeLow, 0);
+    const int hi = CVOTFView::ReadSetInt(&params, corbant::kOTFSetRangeHigh, 0);
+    const int offset = CVOTFView::ReadSetInt(&params, corbant::kOTFSetVolumeMin, 0);
     const double scale = static_cast<double>(hi - lo) / w;
     std::vector<int> bars(static_cast<std::size_t>(w), 0);
     for (int x = 0; x < w; ++x) {
@@ -151,8 +152,8 @@ void CVUIDensityHistogram::DrawDensityAxis(CDC* dc)
     const CRect r = CVOTFView::GraphRect(this);
     if (params == nullptr || r.Width() <= 0)
         return;
-    const int lo = CVOTFView::ReadSetInt(params, 10217, 0);
-    const int hi = CVOTFView::ReadSetInt(params, 10218, 0);
+    const int lo = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeLow, 0);
+    const int hi = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeHigh, 0);
     const double scale = static_cast<double>(hi - lo) / r.Width();
     CPen pen(PS_SOLID, 1, kAxisColour);
     CBrush brush(kAxisColour);

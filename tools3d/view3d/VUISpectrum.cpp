@@ -4,6 +4,7 @@
 
 #include "Gorvane/GorvaneEntry.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
@@ -64,12 +65,12 @@ void CVUISpectrum::MakeSpectrumImage()
     if (count <= 1)
         return;
     std::vector<float> table(4 * static_cast<std::size_t>(count), 0.0f);
-    if (params->GetParam(CVOTFView::CurrentId(params, 10201), table.data(), nullptr) < 2)
+    if (params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFFinalTable), table.data(), nullptr) < 2)
         return;
-    const int minD = CVOTFView::ReadSetInt(params, 10221, 0);
-    const int maxD = CVOTFView::ReadSetInt(params, 10222, 0);
-    const int lo = CVOTFView::ReadSetInt(params, 10217, 0);
-    const int hi = CVOTFView::ReadSetInt(params, 10218, 0);
+    const int minD = CVOTFView::ReadSetInt(params, corbant::kOTFSetVolumeMin, 0);
+    const int maxD = CVOTFView::ReadSetInt(params, corbant::kOTFSetVolumeMax, 0);
+    const int lo = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeLow, 0);
+    const int hi = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeHigh, 0);
     const double scale = static_cast<double>(hi - lo) / w;
     for (int x = 0; x < w; ++x) {
         const long long d = static_cast<long long>(std::trunc(x * scale)) + lo;
@@ -145,10 +146,10 @@ int CVUISpectrum::Dragging(unsigned int flags, POINT* point)
     IVParameter* params = CVOTFView::FindParamSet(this);
     const int w = RootRect().Width();
     if (params != nullptr && w > 0) {
-        const int lo = CVOTFView::ReadSetInt(params, 10217, 0);
-        const int hi = CVOTFView::ReadSetInt(params, 10218, 0);
+        const int lo = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeLow, 0);
+        const int hi = CVOTFView::ReadSetInt(params, corbant::kOTFSetRangeHigh, 0);
         int shift = static_cast<int>(std::trunc(static_cast<double>(hi - lo) / w * dx));
-        params->SetParam(CVOTFView::CurrentId(params, 10232), &shift, nullptr);
+        params->SetParam(CVOTFView::CurrentId(params, corbant::kOTFMoveLinesAndColours), &shift, nullptr);
     }
     SetDragCursor();
     return 2;

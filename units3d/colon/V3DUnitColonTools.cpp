@@ -41,9 +41,9 @@ struct KeyAction {
     unsigned int action;
 };
 constexpr KeyAction kKeys[] = {
-    {0x53, corbant::kColonActionSeedPoint}, {0x45, corbant::kColonActionEditPoints},
-    {0x4C, corbant::kColonActionLink},      {0x47, corbant::kColonActionSelectGroup},
-    {0x43, corbant::kColonActionCut},       {0x58, corbant::kColonActionExtend},
+    {0x53, corbant::kColonActionSeedPoint},     {0x45, corbant::kColonActionEditPoints},
+    {0x4C, corbant::kColonActionLink},          {0x47, corbant::kColonActionSelectGroup},
+    {0x43, corbant::kColonActionCut},           {0x58, corbant::kColonActionExtend},
     {0x54, corbant::kColonActionStartPosition},
 };
 
@@ -52,7 +52,10 @@ CVStateVariablesManager* States()
     return GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
 }
 
-std::uint64_t Notice(unsigned int id) { return CVParamIDGen::GenID(CString(), 0, id, 0); }
+std::uint64_t Notice(unsigned int id)
+{
+    return CVParamIDGen::GenID(CString(), 0, id, 0);
+}
 
 CVVect4D Unit(CVVect4D v)
 {
@@ -61,7 +64,10 @@ CVVect4D Unit(CVVect4D v)
     return n > 1e-12 ? CVVect4D(v.x / n, v.y / n, v.z / n, 0.0) : CVVect4D(0.0, 0.0, 0.0, 0.0);
 }
 
-double Dot(const CVVect4D& a, const CVVect4D& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Dot(const CVVect4D& a, const CVVect4D& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 
 // The Hounsfield value of the voxel nearest a voxel-space point; false outside the volume.
 bool Sample(CVVolumeData& volume, const CVVect4D& p, int& value)
@@ -70,7 +76,9 @@ bool Sample(CVVolumeData& volume, const CVVect4D& p, int& value)
     if (x < 0 || y < 0 || z < 0 || x >= volume.GetVolX() || y >= volume.GetVolY() || z >= volume.GetSliceNum())
         return false;
     std::int16_t v = 0;
-    std::memcpy(&v, volume.GetRawSamples() + volume.GetIndexTableSum(static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)),
+    std::memcpy(&v,
+                volume.GetRawSamples() +
+                    volume.GetIndexTableSum(static_cast<int>(x), static_cast<int>(y), static_cast<int>(z)),
                 sizeof v);
     value = v;
     return true;
@@ -199,8 +207,8 @@ int CV3DUnitColonTools::KeyDown(unsigned int key, unsigned int repeat, unsigned 
             if (Action() == k.action) {
                 unsigned int pointer = units3d::kToolPointer;
                 if (CVStateVariables* group = Group())
-                    group->SetParam(CVParamIDGen::GenID(L"BASIC", CVStateVariablesManager::MatchGroupID(pointer)), &pointer,
-                                    nullptr);
+                    group->SetParam(CVParamIDGen::GenID(L"BASIC", CVStateVariablesManager::MatchGroupID(pointer)),
+                                    &pointer, nullptr);
                 ZeltoTraceEx(L"units3d colon action %u %u\n", pointer, Action());
                 Tell(corbant::kActionGroupColon);
             } else {
@@ -209,10 +217,14 @@ int CV3DUnitColonTools::KeyDown(unsigned int key, unsigned int repeat, unsigned 
             return 2;
         }
     switch (key) {
-    case kKeyUp: return Fly(1) ? 2 : 0;
-    case kKeyDown: return Fly(-1) ? 2 : 0;
-    case kKeyPageUp: return Fly(10) ? 2 : 0;
-    case kKeyPageDown: return Fly(-10) ? 2 : 0;
+    case kKeyUp:
+        return Fly(1) ? 2 : 0;
+    case kKeyDown:
+        return Fly(-1) ? 2 : 0;
+    case kKeyPageUp:
+        return Fly(10) ? 2 : 0;
+    case kKeyPageDown:
+        return Fly(-10) ? 2 : 0;
     case kKeyHome:
         m_flying = false;
         m_view->PlaceCamera();
@@ -220,7 +232,8 @@ int CV3DUnitColonTools::KeyDown(unsigned int key, unsigned int repeat, unsigned 
         m_traceDrawn = true;
         m_view->Redraw();
         return 2;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -229,8 +242,8 @@ bool CV3DUnitColonTools::LumenCentre(CPoint pixel, CVVect4D& centre) const
     using namespace v3dunitcolontools;
     CVVolumeData* volume = m_view->GetVolume();
     CVMatrix4D toView;
-    if (volume == nullptr || volume->GetRawSamples() == nullptr || volume->GetBytePerVoxel() != 2 || m_params == nullptr ||
-        !m_view->OverlayMatrix(toView))
+    if (volume == nullptr || volume->GetRawSamples() == nullptr || volume->GetBytePerVoxel() != 2 ||
+        m_params == nullptr || !m_view->OverlayMatrix(toView))
         return false;
     CVMatrix4D toVolume;
     if (toView.TryInverse(toVolume) == 0)
@@ -298,7 +311,7 @@ bool CV3DUnitColonTools::SeedAt(CPoint pixel)
         return false;
     }
     CV3DUnitColonPaths& paths = m_params->Paths();
-    paths.Set(37118, &seed, nullptr);
+    paths.Set(corbant::kColonSeed, &seed, nullptr);
     CVVolumeData* volume = m_view->GetVolume();
     const CVVect4D voxel = volume->GetCoordinateConverter()->ConvertNVStoRVS(seed);
     ZeltoTraceEx(L"units3d colon seed %.4f %.4f %.4f\n", voxel.x, voxel.y, voxel.z);
@@ -311,7 +324,8 @@ bool CV3DUnitColonTools::SeedAt(CPoint pixel)
     for (const CV3DUnitColonPaths::Path& path : paths.Paths())
         m_params->TracePath(path.id);
     const CV3DUnitColonPaths::Path* fly = paths.FlyPath();
-    ZeltoTraceEx(L"units3d colon fly path %d %d\n", fly != nullptr ? fly->id : -1, static_cast<int>(paths.FlySamples().size()));
+    ZeltoTraceEx(L"units3d colon fly path %d %d\n", fly != nullptr ? fly->id : -1,
+                 static_cast<int>(paths.FlySamples().size()));
     m_flying = false;
     // The set reads every path anew; point editing is the action that follows.
     Tell(corbant::kColonPathSynced);
@@ -391,7 +405,7 @@ void CV3DUnitColonTools::PlaceFlyCamera()
     double place[9] = {at.x, at.y, at.z, direction.x, direction.y, direction.z, up.x, up.y, up.z};
     m_params->SetParam(corbant::kCameraAll, place, nullptr);
     int index = i;
-    m_params->SetParam(37112, &index, nullptr);
+    m_params->SetParam(corbant::kColonPathIndex, &index, nullptr);
     const CVVect4D voxel = converter->ConvertGCStoRVS(at);
     const CVVect4D look = converter->GetMatrixGCStoRVS().TransformVect3D(direction);
     ZeltoTraceEx(L"units3d colon camera %d %d %.4f %.4f %.4f %.5f %.5f %.5f\n", path->id, i, voxel.x, voxel.y, voxel.z,
@@ -484,7 +498,8 @@ int CV3DUnitColonTools::Command(unsigned int id)
         m_set->SelectPath(id, nullptr);
         Flush();
         break;
-    default: return 0;
+    default:
+        return 0;
     }
     m_traceDrawn = true;
     m_view->Redraw();

@@ -1,6 +1,7 @@
 #include "units3d/common/V3DUnitStates.h"
 
 #include "api/framework/VParamIDGen.h"
+#include "view2d/Tool2DIds.h"
 
 namespace v3dunitstates {
 // The tool groups of the views: the mouse tools, the sculpt tools, the curved-MPR tools, the
@@ -19,10 +20,10 @@ CV3DUnitStates::CV3DUnitStates(bool captureAsShown) : m_captureAsShown(captureAs
     AddStateRecord(10500, 0);
     AddStateRecord(10700, 0);
     AddStateRecord(10800, 0);
-    AddStateRecord(12900, 0); // the colon paths' mouse actions
-    AddStateRecord(11200, 0); // the localizer cursor (11220)
-    AddStateRecord(10200, 0); // the measurements of the annotation layers
-    AddStateRecord(12200, 0); // the segmentation tools of the MPR cells' layers
+    AddStateRecord(12900, 0);                       // the colon paths' mouse actions
+    AddStateRecord(11200, 0);                       // the localizer cursor (11220)
+    AddStateRecord(10200, 0);                       // the measurements of the annotation layers
+    AddStateRecord(plimsor::kSegmentStateGroup, 0); // the segmentation tools of the MPR cells' layers
 }
 
 int CV3DUnitStates::GetParam(std::uint64_t id, void* value, void* extra)

@@ -81,9 +81,9 @@ void CV3DUnitScoutPlanes::Publish(CV3DUnitView& view, CVDataUnit* unit)
 {
     using namespace v3dunitscoutplanes;
     auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager);
-    IVScoutManager::ScoutInfoArray* sets = scouts != nullptr ? scouts->GetScoutInfoArray() : nullptr;
+    IVScoutManager::ScoutInfoArray* sets = scouts != nullptr ? scouts->GetScoutGroups() : nullptr;
     CVDataSeriesInfo* series = unit != nullptr ? unit->GetVolumeSeriesInfo() : nullptr;
-    if (sets == nullptr || series == nullptr || scouts->IsScoutActive() == 0)
+    if (sets == nullptr || series == nullptr || scouts->GetScoutState() == 0)
         return;
     std::vector<PICTURE_PLANE> planes;
     for (int k = 0; k < kPlaneCount; ++k) {
@@ -101,7 +101,8 @@ void CV3DUnitScoutPlanes::Publish(CV3DUnitView& view, CVDataUnit* unit)
     if (!m_stale && set->viewPlanes != 0 && planes.size() == m_published.size() &&
         std::equal(planes.begin(), planes.end(), m_published.begin(), Same))
         return;
-    set->studyUID = series->GetParentStudy() != nullptr ? series->GetParentStudy()->GetStudyUID() : series->GetStudyUID();
+    set->studyUID =
+        series->GetParentStudy() != nullptr ? series->GetParentStudy()->GetStudyUID() : series->GetStudyUID();
     set->seriesUID = series->GetSeriesUID(0, -1);
     set->frameOfReferenceUID = series->GetFrameOfReferenceUID();
     set->crosslink = LayoutAnswer(view, corbant::kQueryMonitorValueOfWindow, 0);

@@ -3,6 +3,7 @@
 #include "api/framework/VMatrix4D.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
 #include "api/render3d/VVect4D.h"
+#include "api/render3d/Viewing3DParamIds.h"
 
 namespace units3d {
 
@@ -10,7 +11,7 @@ void OrbitCamera(CV3DPerspectiveViewingParam& camera, int dx, int dy)
 {
     constexpr double kDegree = 3.14159265358979323846 / 180.0;
     double now[9];
-    camera.GetParam(34003, now, nullptr);
+    camera.GetParam(corbant::kCameraAll, now, nullptr);
     CVVect4D position(now[0], now[1], now[2], 1.0);
     CVVect4D up(now[6], now[7], now[8], 0.0);
     CVVect4D right = CVVect4D(now[3], now[4], now[5], 0.0).CrossProduct(up);
@@ -27,9 +28,10 @@ void OrbitCamera(CV3DPerspectiveViewingParam& camera, int dx, int dy)
     const double length = position.Magnitude();
     if (!(length > 0.0))
         return;
-    double next[9] = {position.x, position.y, position.z, -position.x / length, -position.y / length,
-                      -position.z / length, up.x, up.y, up.z};
-    camera.SetParam(34003, next, nullptr);
+    double next[9] = {
+        position.x, position.y, position.z, -position.x / length, -position.y / length, -position.z / length,
+        up.x,       up.y,       up.z};
+    camera.SetParam(corbant::kCameraAll, next, nullptr);
 }
 
 } // namespace units3d

@@ -11,6 +11,7 @@
 #include "ui/DC.h"
 #include "ui/User.h"
 #include "units3d/view/V3DCellView.h"
+#include "api/render3d/Viewing3DParamIds.h"
 
 #include <algorithm>
 
@@ -225,10 +226,13 @@ void CV3DUnitAnnotations::Follow(int cell, const CVMatrix4D& matrix)
     if (first)
         manager->SyncAnnotate();
     else
-        manager->Update(nullptr, CVParamIDGen::GenID(CString(), 0, 10051, cell));
+        manager->Update(nullptr, CVParamIDGen::GenID(CString(), 0, corbant::kViewing3DMatrix, cell));
 }
 
-void CV3DUnitAnnotations::Reload() { m_placed.assign(m_layers.size(), false); }
+void CV3DUnitAnnotations::Reload()
+{
+    m_placed.assign(m_layers.size(), false);
+}
 
 void CV3DUnitAnnotations::AddLocalizers()
 {
@@ -244,7 +248,8 @@ void CV3DUnitAnnotations::AddLocalizers()
 
 CVUILocalizer* CV3DUnitAnnotations::Localizer(int cell) const
 {
-    return cell >= 0 && cell < static_cast<int>(m_localizers.size()) ? m_localizers[static_cast<size_t>(cell)] : nullptr;
+    return cell >= 0 && cell < static_cast<int>(m_localizers.size()) ? m_localizers[static_cast<size_t>(cell)]
+                                                                     : nullptr;
 }
 
 int CV3DUnitAnnotations::LocalizerPress(int cell, unsigned int flags, POINT* point)

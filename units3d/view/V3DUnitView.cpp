@@ -34,6 +34,7 @@
 #include "units3d/view/V3DUnitViewCurves.h"
 #include "units3d/voi/V3DUnitVOI.h"
 #include "ui/WinUserConst.h"
+#include "api/render3d/Viewing3DParamIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,10 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr COLORREF kPlaneColours[4] = {RGB(255, 220, 0), RGB(0, 200, 255), RGB(255, 90, 90), RGB(90, 255, 90)};
 constexpr int kCoarse = 2;
 
-CVVect4D Direction(double x, double y, double z) { return CVVect4D(x, y, z, 0.0); }
+CVVect4D Direction(double x, double y, double z)
+{
+    return CVVect4D(x, y, z, 0.0);
+}
 
 CVVect4D Normal(const PICTURE_PLANE& plane)
 {
@@ -80,7 +84,10 @@ void AxesOf(CV3DCellView::Kind kind, CVVect4D& right, CVVect4D& down)
     }
 }
 
-bool IsRendering(const CString& unit) { return unit == L"VR" || unit == L"Endo" || unit == L"Colon"; }
+bool IsRendering(const CString& unit)
+{
+    return unit == L"VR" || unit == L"Endo" || unit == L"Colon";
+}
 
 } // namespace v3dunitview
 
@@ -261,10 +268,17 @@ void CV3DUnitView::PlaceCamera(const CVVect4D& forward, const CVVect4D& up)
     // to orient by or to seed on; the wheel takes the camera in.
     const double distance = 0.8 * std::max({m_volume->GetVolX(), m_volume->GetVolY(), m_volume->GetVolZ()});
     CString field(L"60");
-    m_camera->SetParam(34033, &field, nullptr);
-    double place[9] = {-forward.x * distance, -forward.y * distance, -forward.z * distance,
-                       forward.x, forward.y, forward.z, up.x, up.y, up.z};
-    m_camera->SetParam(34003, place, nullptr);
+    m_camera->SetParam(corbant::kCameraFovPercent, &field, nullptr);
+    double place[9] = {-forward.x * distance,
+                       -forward.y * distance,
+                       -forward.z * distance,
+                       forward.x,
+                       forward.y,
+                       forward.z,
+                       up.x,
+                       up.y,
+                       up.z};
+    m_camera->SetParam(corbant::kCameraAll, place, nullptr);
 }
 
 void CV3DUnitView::RequestRendering(bool final)
@@ -390,7 +404,8 @@ void CV3DUnitView::ProjectCell(Cell& cell, bool coarse, unsigned int* pixels)
     text.Format(L"units3d projection clip %d", clip.count);
     for (int k = 0; k < clip.count; ++k) {
         CString plane;
-        plane.Format(L" %.12f %.12f %.12f %.12f", clip.normal[k].x, clip.normal[k].y, clip.normal[k].z, clip.constant[k]);
+        plane.Format(L" %.12f %.12f %.12f %.12f", clip.normal[k].x, clip.normal[k].y, clip.normal[k].z,
+                     clip.constant[k]);
         text += plane;
     }
     ZeltoTraceEx(L"%s\n", text.GetString());
@@ -427,7 +442,8 @@ void CV3DUnitView::DrawCell(CDC* dc, Cell& cell)
         m_tools->DrawCurved(dc, cell.rect, m_reslicer, m_window, m_volume))
         return;
     // A drag of the crop box's face moves what the projection keeps.
-    if (double box[6]; cell.kind == CV3DCellView::kProjection && CropBox(box) && !std::equal(box, box + 6, cell.cropped))
+    if (double box[6];
+        cell.kind == CV3DCellView::kProjection && CropBox(box) && !std::equal(box, box + 6, cell.cropped))
         cell.dirty = true;
     if (cell.dirty && !(m_dragging && &cell == &m_cells[static_cast<size_t>(std::max(0, m_dragCell))]))
         RenderCell(cell, false);
@@ -587,7 +603,10 @@ bool CV3DUnitView::GetPlane(int index, PICTURE_PLANE& plane) const
     return true;
 }
 
-void CV3DUnitView::Redraw() { ReDrawView(-1); }
+void CV3DUnitView::Redraw()
+{
+    ReDrawView(-1);
+}
 
 int CV3DUnitView::CellAt(POINT point) const
 {

@@ -51,17 +51,17 @@ public:
     int GetScoutLine() override { return 1; }
     int GetAllLines() override { return allLines; }
     int GetFocusImage() override { return focusImage; }
-    CVOPTScoutInfoRepository* GetLayoutOPTScoutInfo() override { return &others; }
-    FrameSelectionMap* GetFrameSelectionMap() override { return &selections; }
-    CVDataUnit* GetCurrentDataUnitOnly() override { return source; }
-    CVDataUnit* GetCurrentDataUnit(int* index) override
+    CVOPTScoutInfoRepository* GetOtherOPTRepository() override { return &others; }
+    FrameSelectionMap* GetMonitorSelectionMap() override { return &selections; }
+    CVDataUnit* GetSourceUnit() override { return source; }
+    CVDataUnit* GetSourceImage(int* index) override
     {
         if (index != nullptr)
             *index = current;
         return source;
     }
-    CVOPTScoutInfoRepository* GetOPTScoutInfo() override { return &repository; }
-    void GetCurrentInstance(_SCOUT_CURRENT_INSTANCE* out) override
+    CVOPTScoutInfoRepository* GetSourceOPTRepository() override { return &repository; }
+    void GetSourceSelection(_SCOUT_CURRENT_INSTANCE* out) override
     {
         out->sopInstanceUID = L"8.2." + CString(std::to_wstring(current).c_str());
         out->frameNo = 1;
@@ -89,7 +89,8 @@ public:
 
 std::wstring SeriesXml(const wchar_t* uid, int images, const wchar_t* sopClass)
 {
-    std::wstring xml = L"<series><series_instance_uid>" + std::wstring(uid) + L"</series_instance_uid><modality>OP</modality>";
+    std::wstring xml =
+        L"<series><series_instance_uid>" + std::wstring(uid) + L"</series_instance_uid><modality>OP</modality>";
     for (int i = 0; i < images; ++i)
         xml += L"<instance><sop_instance_uid>" + std::wstring(uid) + L"." + std::to_wstring(i) +
                L"</sop_instance_uid><sop_class_uid>" + sopClass + L"</sop_class_uid><image_no>" +
@@ -102,13 +103,20 @@ std::wstring SeriesXml(const wchar_t* uid, int images, const wchar_t* sopClass)
 std::vector<std::string> OPTHeader(int row, const char* orientation)
 {
     const std::string r = std::to_string(row);
-    return {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.77.1.5.4]", "(0020,0052) UI [1.9.1]",
-            "(5200,9230) SQ (Sequence with undefined length)", "(fffe,e000) na (Item)",
-            "(0022,0031) SQ (Sequence with undefined length)", "(fffe,e000) na (Item)",
-            "(0008,1150) UI [1.2.840.10008.5.1.4.1.1.77.1.5.1]", "(0008,1155) UI [8.1.0]",
-            "(0008,1160) IS [1]", "(0022,0032) FL " + r + "\\4\\" + r + "\\60",
-            std::string("(0022,0039) CS [") + orientation + "]", "(fffe,e00d) na (ItemDelimitationItem)",
-            "(fffe,e0dd) na (SequenceDelimitationItem)", "(fffe,e00d) na (ItemDelimitationItem)",
+    return {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.77.1.5.4]",
+            "(0020,0052) UI [1.9.1]",
+            "(5200,9230) SQ (Sequence with undefined length)",
+            "(fffe,e000) na (Item)",
+            "(0022,0031) SQ (Sequence with undefined length)",
+            "(fffe,e000) na (Item)",
+            "(0008,1150) UI [1.2.840.10008.5.1.4.1.1.77.1.5.1]",
+            "(0008,1155) UI [8.1.0]",
+            "(0008,1160) IS [1]",
+            "(0022,0032) FL " + r + "\\4\\" + r + "\\60",
+            std::string("(0022,0039) CS [") + orientation + "]",
+            "(fffe,e00d) na (ItemDelimitationItem)",
+            "(fffe,e0dd) na (SequenceDelimitationItem)",
+            "(fffe,e00d) na (ItemDelimitationItem)",
             "(fffe,e0dd) na (SequenceDelimitationItem)"};
 }
 
@@ -132,8 +140,9 @@ protected:
         auto* app = static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp));
         // The fundus image's own header gives its frame of reference.
         const fs::path fundusFile = dir / "fundus.dcm";
-        ASSERT_TRUE(testkit::MakeDicom(fundusFile, {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.77.1.5.1]",
-                                                    "(0020,0052) UI [1.9.1]", "(0028,0010) US 64", "(0028,0011) US 64"}));
+        ASSERT_TRUE(
+            testkit::MakeDicom(fundusFile, {"(0008,0016) UI [1.2.840.10008.5.1.4.1.1.77.1.5.1]",
+                                            "(0020,0052) UI [1.9.1]", "(0028,0010) US 64", "(0028,0011) US 64"}));
         CDcmObject fundusHeader;
         ASSERT_EQ(fundusHeader.Open(CString(fundusFile.wstring().c_str())), DCM_SUCCESS);
         ASSERT_EQ(fundusHeader.ReadFile(*app), DCM_SUCCESS);
@@ -232,8 +241,8 @@ protected:
 
 } // namespace optscoutlinetest
 
-using optscoutlinetest::OPTScoutLineTest;
 using optscoutlinetest::kRows;
+using optscoutlinetest::OPTScoutLineTest;
 
 TEST_F(OPTScoutLineTest, TheSourceFrameIsRedTheOtherPathGreyTheTransverseNone)
 {

@@ -39,8 +39,8 @@ constexpr COLORREF kBackground = RGB(64, 64, 64);
 
 class Scouts : public IVScoutManager {
 public:
-    int IsScoutActive() override { return 1; }
-    CVDataUnit* GetCurrentDataUnit(int* index) override
+    int GetScoutState() override { return 1; }
+    CVDataUnit* GetSourceImage(int* index) override
     {
         if (index != nullptr)
             *index = current;
@@ -50,8 +50,8 @@ public:
     int GetScoutLine() override { return 1; }
     int GetAllLines() override { return allLines; }
     int GetFocusImage() override { return focusImage; }
-    ScoutInfoArray* GetScoutInfoArray() override { return &groups; }
-    int SetCurrentImage(int first, const CString& sop, int frameNo) override
+    ScoutInfoArray* GetScoutGroups() override { return &groups; }
+    int SetSourceImage(int first, const CString& sop, int frameNo) override
     {
         reported.push_back(first);
         return 2;
@@ -126,14 +126,18 @@ void Place(CVDataFrameInfo* frame, const wchar_t* position, const wchar_t* orien
     frame->SetSliceThickness(4.0);
 }
 
-std::wstring Decimal(double v) { return std::to_wstring(v); }
+std::wstring Decimal(double v)
+{
+    return std::to_wstring(v);
+}
 
 class ScoutLineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         study = std::make_unique<plimsortest::Study>();
-        for (const auto& [uid, count] : {std::pair{L"9.1", 1}, std::pair{L"9.2", kSlices}, std::pair{L"9.3", kSlices}}) {
+        for (const auto& [uid, count] :
+             {std::pair{L"9.1", 1}, std::pair{L"9.2", kSlices}, std::pair{L"9.3", kSlices}}) {
             IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
             ASSERT_TRUE(document->loadXML(CString(SeriesXml(uid, count).c_str())));
             study->CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
@@ -266,8 +270,24 @@ TEST(ScoutLineGeometry, PlanesCutTheImageRectangleInTwoPointsOrNotAtAll)
         {"coronal, parallel, test left out", {0, 10, 0}, {0, 1, 0}, false, 0, 0, 0, 0, 0},
         // The top edge lies in the plane: its two corners.
         {"plane on the top edge", {0, 0, 65}, {0, 0, 1}, true, 2, 0, 0, 64, 0},
-        {"just below the parallel limit", {0, 0, 0}, {0, std::cos(tilt + 0.01), std::sin(tilt + 0.01)}, true, 2, -1, -1, -1, -1},
-        {"just past the parallel limit", {0, 0, 0}, {0, std::cos(tilt - 0.01), std::sin(tilt - 0.01)}, true, 0, 0, 0, 0, 0},
+        {"just below the parallel limit",
+         {0, 0, 0},
+         {0, std::cos(tilt + 0.01), std::sin(tilt + 0.01)},
+         true,
+         2,
+         -1,
+         -1,
+         -1,
+         -1},
+        {"just past the parallel limit",
+         {0, 0, 0},
+         {0, std::cos(tilt - 0.01), std::sin(tilt - 0.01)},
+         true,
+         0,
+         0,
+         0,
+         0,
+         0},
         {"zero normal", {0, 0, 20}, {0, 0, 0}, true, 0, 0, 0, 0, 0},
         {"not a number", {nan, 0, 20}, {0, 0, 1}, true, 0, 0, 0, 0, 0},
     };

@@ -52,8 +52,8 @@ public:
 // The scout manager's crosslink switches.
 class Scouts : public IVScoutManager {
 public:
-    int IsScoutActive() override { return active; }
-    int GetScoutMode() override { return mode; }
+    int GetScoutState() override { return active; }
+    int GetScoutLineMode() override { return mode; }
     int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
     int active = 0;
     int mode = 0;
@@ -74,7 +74,8 @@ public:
             *static_cast<int*>(p2) = static_cast<const POINT*>(p1)->x / 100;
         if (id == 9300 && p1 != nullptr && p2 != nullptr) {
             const int index = *static_cast<int*>(p1);
-            *static_cast<CVFunctionUnit**>(p2) = index >= 0 && index < static_cast<int>(units.size()) ? units[index] : nullptr;
+            *static_cast<CVFunctionUnit**>(p2) =
+                index >= 0 && index < static_cast<int>(units.size()) ? units[index] : nullptr;
         }
         return 0;
     }

@@ -142,7 +142,7 @@ int CVSysHotKeyActionProcessor::ActionToggleCrosslink(UINT, UINT)
 {
     ZeltoTraceEx(L"ActionMeasureFreehand Start\n");
     auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager);
-    int value = scouts != nullptr && scouts->IsScoutActive() == 0 ? 1 : 0;
+    int value = scouts != nullptr && scouts->GetScoutState() == 0 ? 1 : 0;
     int none = 0;
     if (CVLayoutManager* layout = sys_hotkey_tools::Layout())
         layout->DoCommand(sys_hotkey_tools::kCrossLinkCommand, &value, &none, nullptr);

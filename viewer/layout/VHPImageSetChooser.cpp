@@ -5,8 +5,10 @@
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/render2d/VWnd.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -79,7 +81,7 @@ bool CVHPImageSetChooser::PassesSeriesLevel(CVDataSeriesInfo& series) const
     const Selectors& s = m_selectors;
     return EqualOrUnset(s.seriesModality, series.GetModality()) && EqualOrUnset(s.seriesNumber, series.GetSeriesNO()) &&
            CVLayoutProtocols::MatchDescriptionSelector(s.descriptionAlias, s.seriesDescriptionPattern,
-                                                     series.GetSeriesDescription()) != 0 &&
+                                                       series.GetSeriesDescription()) != 0 &&
            EqualOrUnset(s.bodyPart, series.GetBodyPart());
 }
 
@@ -90,9 +92,9 @@ bool CVHPImageSetChooser::PassesStudyLevel(const CVDataStudyInfo& study, const C
         return false;
     if (s.sameSpecialty != 0 && study.GetSpecialty() != m_current.GetSpecialty())
         return false;
-    return CVLayoutProtocols::MatchStudySelectors(s.bodyPartPattern, s.requestPattern, s.descriptionPattern, s.studyAlias,
-                                                series.GetBodyPart(), study.GetRequestName(),
-                                                study.GetStudyDescription()) != 0;
+    return CVLayoutProtocols::MatchStudySelectors(s.bodyPartPattern, s.requestPattern, s.descriptionPattern,
+                                                  s.studyAlias, series.GetBodyPart(), study.GetRequestName(),
+                                                  study.GetStudyDescription()) != 0;
 }
 
 bool CVHPImageSetChooser::HasSeriesPassing(CVDataStudyInfo& study, bool seriesLevelToo) const
@@ -225,7 +227,7 @@ _HPIMAGESET_CHOICE CVHPImageSetChooser::ChooseByPosition(int position) const
 bool CVHPImageSetChooser::IsWorklistScreen(const CVHP& protocol, int screen)
 {
     CString name;
-    protocol.GetValue(1104, &screen, &name);
+    protocol.GetValue(corbant::kHPScreenVirtualMonitorLayout, &screen, &name);
     return name.Left(8) == L"Worklist";
 }
 
@@ -237,7 +239,7 @@ void CVHPImageSetChooser::Assign(CVVirtualMonitor& target, const _HPIMAGESET_CHO
     }
     if (choice.StudyUID.IsEmpty() || choice.SeriesKey.IsEmpty()) {
         target.SetImageSetKeys(choice.StudyUID, choice.SeriesKey, L"", L"");
-        target.SetLoadingStatus(2002);
+        target.SetLoadingStatus(CVWnd::kNoImage);
         return;
     }
     if (form == Form::LayoutPS)

@@ -10,6 +10,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/LayoutDataCommandIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/VLayoutManager.h"
@@ -281,7 +282,7 @@ int CVLayoutManipulator::ActionCloseCurrentExam(CString studyKey)
             CString related = studyKey;
             CString own = shown->GetStudyKey();
             CString answer;
-            layout->ApplyDataLayout(1016, &related, &own, &answer);
+            layout->ApplyDataLayout(corbant::kDataRemoveRelatedExam, &related, &own, &answer);
             if (!answer.IsEmpty())
                 if (CVThumbnailContainer* bar = BarOf(*layout, m))
                     bar->RemoveStudyMode(answer);
@@ -341,7 +342,7 @@ void CVLayoutManipulator::DropRelatedExamOfMonitor(CVLayoutManager& layout, CVDa
             related = exam;
     CString key = related != nullptr ? related->GetStudyKey() : examKey;
     CString own = shown.GetStudyKey();
-    layout.ApplyDataLayout(1016, &key, &own, &lastClosed);
+    layout.ApplyDataLayout(corbant::kDataRemoveRelatedExam, &key, &own, &lastClosed);
     if (related != nullptr && layout.GetOpenRelatedExam() != 0)
         related->SetBookmark(0);
 }
@@ -380,8 +381,8 @@ int CVLayoutManipulator::ActionCloseCurrentPatient(CString studyKey)
                 else
                     second.DeleteDataInMonitor(m, closing[k]);
             }
-            CVDataStudyInfo* last = data->GetOpenedStudyCount() > 0 ? OpenedAt(*data, data->GetOpenedStudyCount() - 1)
-                                                                      : nullptr;
+            CVDataStudyInfo* last =
+                data->GetOpenedStudyCount() > 0 ? OpenedAt(*data, data->GetOpenedStudyCount() - 1) : nullptr;
             if ((relaid.empty() || k >= relaid.size() || !relaid[k]) && last != nullptr &&
                 last->GetPatientID() != patient && Accepted(*data, last))
                 layout->ResetThumbnail(static_cast<int>(k), last->GetStudyUID(), 1);
@@ -393,8 +394,8 @@ int CVLayoutManipulator::ActionCloseCurrentPatient(CString studyKey)
             else
                 layout->DeleteExamData(*uid);
         }
-        CVDataStudyInfo* last = data->GetOpenedStudyCount() > 0 ? OpenedAt(*data, data->GetOpenedStudyCount() - 1)
-                                                                  : nullptr;
+        CVDataStudyInfo* last =
+            data->GetOpenedStudyCount() > 0 ? OpenedAt(*data, data->GetOpenedStudyCount() - 1) : nullptr;
         if ((relaid.empty() || !relaid[0]) && last != nullptr && Accepted(*data, last))
             LayOutScreen(*layout, last, 0);
     }
@@ -407,8 +408,7 @@ int CVLayoutManipulator::ActionCloseCurrentPatient(CString studyKey)
 // Step 2 of closing a patient: each monitor of the patient shows its replacement (or nothing);
 // which monitors were laid out again.
 std::vector<bool> CVLayoutManipulator::RelayPatientMonitors(CVLayoutManager& layout,
-                                                           const std::vector<CString>& closing,
-                                                           const CString& patient)
+                                                            const std::vector<CString>& closing, const CString& patient)
 {
     using namespace vlayoutmanipulatorclose;
     CVDataManager* data = Data();
@@ -528,7 +528,7 @@ void CVLayoutManipulator::DropListedRelatedExams(CVLayoutManager& layout, CVData
         CString key = exam->GetStudyKey();
         CString own = shown.GetStudyKey();
         CString answer;
-        layout.ApplyDataLayout(1016, &key, &own, &answer);
+        layout.ApplyDataLayout(corbant::kDataRemoveRelatedExam, &key, &own, &answer);
         exam->SetBookmark(0);
         lastClosed = exam->GetStudyUID();
     }

@@ -7,6 +7,8 @@
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/LayoutDataCommandIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
@@ -88,9 +90,9 @@ std::vector<CVVirtualMonitor*> MonitorsOf(const CVLayoutManager& layout, int mon
 void ActivateAndNotify(CVLayoutManager& layout, int index)
 {
     if (layout.GetActiveIndex() == index)
-        layout.DoCommand(8209, nullptr, nullptr, nullptr);
+        layout.DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
     else
-        layout.DoCommand(8203, &index, nullptr, nullptr);
+        layout.DoCommand(corbant::kLayoutActivateVirtualMonitor, &index, nullptr, nullptr);
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     if (CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr)
         container->Notify(100);
@@ -151,7 +153,7 @@ void CVLayoutManipulator::ApplyLayoutToMonitorAt(int monitor, CString presetName
             break;
         }
     int target = monitor;
-    layout->ApplyDataLayout(1020, &target, &presetName, nullptr);
+    layout->ApplyDataLayout(corbant::kDataApplyImageSetPresetOnly, &target, &presetName, nullptr);
     int i = 0;
     for (CVVirtualMonitor* cell : MonitorsOf(*layout, monitor, false)) {
         DefaultDimension(keys);

@@ -16,6 +16,7 @@
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/render2d/VWnd.h"
 
 namespace vlayoutmanipulatorhp {
 
@@ -67,7 +68,7 @@ int CVLayoutManipulator::FillMonitorByHP(int monitor, int relatedMode, int order
             const int set = p - first;
             if (offersChoice && (mammography || (relatedMode == 0 && orderMode == 0))) {
                 target->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
-                target->SetLoadingStatus(2012);
+                target->SetLoadingStatus(CVWnd::kAutoLayoutPicker);
                 continue;
             }
             chooser.ReadSelectors(mammography ? p : set, p);
@@ -79,9 +80,10 @@ int CVLayoutManipulator::FillMonitorByHP(int monitor, int relatedMode, int order
                                                 CVHPImageSetChooser::Form::LayoutPS);
                 continue;
             }
-            const _HPIMAGESET_CHOICE choice = relatedMode == 0                ? chooser.ChooseByRules()
-                                              : CVHPImageSetChooser::IsWorklistScreen(*protocol, set) ? _HPIMAGESET_CHOICE()
-                                                                                 : chooser.ChooseNextRelated();
+            const _HPIMAGESET_CHOICE choice = relatedMode == 0 ? chooser.ChooseByRules()
+                                              : CVHPImageSetChooser::IsWorklistScreen(*protocol, set)
+                                                  ? _HPIMAGESET_CHOICE()
+                                                  : chooser.ChooseNextRelated();
             CVHPImageSetChooser::Assign(*target, choice, CVHPImageSetChooser::Form::LayoutPS);
         }
     }

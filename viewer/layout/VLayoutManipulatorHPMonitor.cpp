@@ -22,6 +22,8 @@
 #include "viewer/viewmodel/ImageSetInfo.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/host/ViewCommandIds.h"
+#include "viewer/protocol/HPValueIds.h"
 
 #include <algorithm>
 
@@ -54,8 +56,9 @@ int CVLayoutManipulator::ApplyHPToMonitor(int monitor, int, int)
         return -1;
     }
     CString function;
-    protocols->GetHP(monitor, 1027, &function, nullptr);
-    if (layout->Protocols().ApplyHPInMonitorData(study->GetStudyUID(), function) == 1 && layout->Core().m_pMammoSequences != nullptr) {
+    protocols->GetHP(monitor, corbant::kHPDedicatedFunctionName, &function, nullptr);
+    if (layout->Protocols().ApplyHPInMonitorData(study->GetStudyUID(), function) == 1 &&
+        layout->Core().m_pMammoSequences != nullptr) {
         layout->Core().m_pMammoSequences->ResetSequenceStep();
         layout->Core().m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());
     }
@@ -75,7 +78,7 @@ int CVLayoutManipulator::ApplyHPToMonitor(int monitor, int, int)
         param->SetParam(CVParamLayout::kInsertImageSetInfo, 0, &set, &record);
         if (CVVirtualMonitor* existing = layout->GetVirtualMonitor(set)) {
             int link = crosslink;
-            existing->SetValue(8207, &link, nullptr);
+            existing->SetValue(corbant::kLayoutCrossLink, &link, nullptr);
         }
         param->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &crosslink);
     }
@@ -124,7 +127,8 @@ int CVLayoutManipulator::ApplyHPToMonitorForMG(int screens)
             key.Format(L"%d", protocol->GetHPKey());
             container->ApplyHP(key);
             const CString function = Text(protocol, 1027);
-            container->ChangeToolbarToDedicatedFunction(layout->Protocols().BookHasValue(function) ? function : CString());
+            container->ChangeToolbarToDedicatedFunction(layout->Protocols().BookHasValue(function) ? function
+                                                                                                   : CString());
             container->RefreshButton(103, 0);
             container->RefreshButton(182, 0);
         }

@@ -20,6 +20,9 @@
 #include "viewer/viewmodel/ImageSetInfo.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/ViewCommandIds.h"
+#include "api/render2d/VWnd.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -41,7 +44,7 @@ void PositionCombinedImageSet(CVVirtualMonitor* target)
         return;
     int first = 0;
     if (CVFunctionUnit* cells = target->FindFUByName(L"2D"))
-        cells->GetValue(5526, &first, nullptr);
+        cells->GetValue(corbant::kUnitFirstImage, &first, nullptr);
     for (int j = std::max(first, 0); j < unit->GetNumOfInstance(); ++j)
         if (unit->GetInstanceInfo(static_cast<unsigned int>(j)) != nullptr) {
             target->SetImageDataToFU(j);
@@ -53,7 +56,8 @@ void PositionCombinedImageSet(CVVirtualMonitor* target)
 int PositionInSeries(CVDataSeriesInfo* series, const CString& sopInstanceUID)
 {
     for (int i = 0; i < series->GetInstanceCount(); ++i)
-        if (CVDataInstanceInfo* each = series->GetInstanceInfo(i); each != nullptr && each->GetSOPInstanceUID() == sopInstanceUID)
+        if (CVDataInstanceInfo* each = series->GetInstanceInfo(i);
+            each != nullptr && each->GetSOPInstanceUID() == sopInstanceUID)
             return i;
     return 0;
 }
@@ -125,7 +129,7 @@ int CVLayoutManipulator::ApplyLayoutToMonitor(int monitor, int, int)
         param->SetParam(CVParamLayout::kInsertImageSetInfo, 0, &set, &record);
         if (CVVirtualMonitor* existing = layout->GetVirtualMonitor(set)) {
             int off = 0;
-            existing->SetValue(8207, &off, nullptr);
+            existing->SetValue(corbant::kLayoutCrossLink, &off, nullptr);
         }
         int unlinked = 0;
         param->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &unlinked);
@@ -171,7 +175,7 @@ int CVLayoutManipulator::FillMonitorByRule(int monitor, const wchar_t* operation
         const int k = p - base;
         if (offersChoice) {
             target->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
-            target->SetLoadingStatus(2012);
+            target->SetLoadingStatus(CVWnd::kAutoLayoutPicker);
             continue;
         }
         CVDataStudyInfo* chosen = study;
@@ -188,7 +192,7 @@ int CVLayoutManipulator::FillMonitorByRule(int monitor, const wchar_t* operation
         const CString seriesUID = series != nullptr ? series->GetSeriesUID(0, -1) : CString();
         if (studyUID.IsEmpty() || seriesUID.IsEmpty()) {
             target->SetImageSetKeys(studyUID, seriesUID, L"", L"");
-            target->SetLoadingStatus(2002);
+            target->SetLoadingStatus(CVWnd::kNoImage);
             continue;
         }
         AssignDefaultData(*layout, target, chosen, series, matching, k == 0 ? picked : nullptr);

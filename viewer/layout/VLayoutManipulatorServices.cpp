@@ -9,6 +9,7 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "Ylvane/XTime.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -188,22 +189,38 @@ CString CVLayoutManipulator::GetStudyInfoText(CVDataStudyInfo* study, int kind)
     if (study == nullptr)
         return CString();
     switch (kind) {
-    case 0: return study->GetStudyStatus();
-    case 5: return study->GetModality();
-    case 6: return vlayoutmanipulatorservices::BodyPartsOf(*study);
-    case 8: return study->GetStudyID();
-    case 9: return CXTime(study->GetStudyDate(), 1, 1, 0).GetZeltoTimeFormatYMDHMS();
-    case 10: return study->GetAccessionNo();
-    case 11: return study->GetStudyDescription();
-    case 12: return study->GetReasonOfEXam();
-    case 15: return study->GetRequestName();
-    case 16: return study->GetSpecialty();
-    case 17: return study->GetPerformDoc();
-    case 18: return study->GetReferDoctor();
-    case 19: return study->GetRequestDoctor();
-    case 20: return study->GetDepartment();
-    case 21: return study->GetStudyComment();
-    default: return CString();
+    case 0:
+        return study->GetStudyStatus();
+    case 5:
+        return study->GetModality();
+    case 6:
+        return vlayoutmanipulatorservices::BodyPartsOf(*study);
+    case 8:
+        return study->GetStudyID();
+    case 9:
+        return CXTime(study->GetStudyDate(), 1, 1, 0).GetZeltoTimeFormatYMDHMS();
+    case 10:
+        return study->GetAccessionNo();
+    case 11:
+        return study->GetStudyDescription();
+    case 12:
+        return study->GetReasonOfEXam();
+    case 15:
+        return study->GetRequestName();
+    case 16:
+        return study->GetSpecialty();
+    case 17:
+        return study->GetPerformDoc();
+    case 18:
+        return study->GetReferDoctor();
+    case 19:
+        return study->GetRequestDoctor();
+    case 20:
+        return study->GetDepartment();
+    case 21:
+        return study->GetStudyComment();
+    default:
+        return CString();
     }
 }
 
@@ -266,7 +283,7 @@ int CVLayoutManipulator::GetSeriesDisplayMark(CString seriesUID, CString secondK
         CVVirtualMonitor* monitor = layout->GetVirtualMonitor(i);
         int playing = 0;
         if (CVFunctionUnit* unit = PlayingUnitOf(*monitor))
-            unit->GetValue(5530, &playing, nullptr);
+            unit->GetValue(corbant::kUnitSyncFlag, &playing, nullptr);
         if (i != active && playing == 0)
             continue;
         if (secondKey.IsEmpty() && ShowsSeries(*monitor, seriesUID))

@@ -4,6 +4,7 @@
 
 #include "Ambrel/DcmObject.h"
 #include "Keldra/KIObject.h"
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
@@ -93,8 +94,8 @@ int CVDataManager::FindUpdatedItems(CVDataStudyInfo* study, int* keyImages, int*
     return 2;
 }
 
-int CVDataManager::SetUpdatedFlags(CVDataStudyInfo* study, int windowing, int calibration, int ordinal,
-                                   int annotation, int rotateFlip, int inverse)
+int CVDataManager::SetUpdatedFlags(CVDataStudyInfo* study, int windowing, int calibration, int ordinal, int annotation,
+                                   int rotateFlip, int inverse)
 {
     if (study == nullptr)
         return -1;
@@ -114,13 +115,12 @@ int CVDataManager::SetUpdatedFlags(CVDataStudyInfo* study, int windowing, int ca
     return 2;
 }
 
-int CVDataManager::SaveKeyObjectSelection(CVDataStudyInfo* study, CString title, CString subTitle,
-                                          CString description)
+int CVDataManager::SaveKeyObjectSelection(CVDataStudyInfo* study, CString title, CString subTitle, CString description)
 {
     using namespace vdatamanagerkeyimages;
     if (study == nullptr)
         return 0;
-    const bool annotatedAreKeys = OptionValue(12042) != 0;
+    const bool annotatedAreKeys = OptionValue(corbant::kOptionKeyImageAutoSave) != 0;
     CVKOManager document;
     CVDataInstanceInfo* first = nullptr;
     ForEachImageInstance(*study, [&](CVDataSeriesInfo& series, CVDataInstanceInfo& instance) {

@@ -10,6 +10,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "api/host/ViewCommandIds.h"
 
 namespace vdatamanagerunits {
 
@@ -28,8 +29,8 @@ CVDataUnit* CVDataManager::CreateDataUnit(CString studyUID, CString seriesUID, C
     if (study == nullptr)
         return nullptr;
     vdatamanagerunits::Log(L"Start", CString());
-    CVDataUnit* unit = m_dataUnits.Add(
-        std::make_unique<CVDataUnit>(study, seriesUID, sequenceUID, GetNewDataUID(), mode, parameter));
+    CVDataUnit* unit =
+        m_dataUnits.Add(std::make_unique<CVDataUnit>(study, seriesUID, sequenceUID, GetNewDataUID(), mode, parameter));
     CString text;
     text.Format(L"[Acc#:%s][Series:%s]",
                 unit->GetBaseStudy() != nullptr ? unit->GetBaseStudy()->GetAccessionNo().GetString() : L"InvalidStudy",
@@ -49,9 +50,9 @@ CVDataUnit* CVDataManager::CreateDataUnitFromXML(CString studyUID, CString serie
                                                  IXMLDOMNodePtr node)
 {
     CVDataStudyInfo* study = FindLoaded(studyUID);
-    return study != nullptr ? m_dataUnits.Add(std::make_unique<CVDataUnit>(study, seriesUID, sequenceUID,
-                                                                           GetNewDataUID(), &node))
-                            : nullptr;
+    return study != nullptr
+               ? m_dataUnits.Add(std::make_unique<CVDataUnit>(study, seriesUID, sequenceUID, GetNewDataUID(), &node))
+               : nullptr;
 }
 
 int CVDataManager::RemoveDataUnit(CVDataUnit* unit)
@@ -63,7 +64,8 @@ int CVDataManager::RemoveDataUnit(CVDataUnit* unit)
 // A capture of a copied instance owns its copied study; without copy the caller owns the unit.
 CVDataUnit* CVDataManager::CreateCaptureDataUnit(CVDataInstanceInfo* instance, int copy)
 {
-    if (copy == 0 || instance == nullptr || instance->GetParentStudy() == nullptr || instance->GetParentSeries() == nullptr)
+    if (copy == 0 || instance == nullptr || instance->GetParentStudy() == nullptr ||
+        instance->GetParentSeries() == nullptr)
         return new CVDataUnit();
     auto study = std::make_unique<CVDataStudyInfo>();
     instance->GetParentStudy()->CopyStringData(study.get());
@@ -93,7 +95,7 @@ int CVDataManager::AddSeriesToStudy(CVDataStudyInfo* study, CVDataSeriesInfo* se
     study->AddSeries(series, 0);
     LoadPresentationStates(study);
     if (auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager))
-        layout->DoCommand(8102, study, nullptr, nullptr);
+        layout->DoCommand(corbant::kLayoutStudyDataChanged, study, nullptr, nullptr);
     return 2;
 }
 
@@ -102,7 +104,7 @@ int CVDataManager::AddKeyObjectSeries(CVDataStudyInfo* study, CVDataSeriesInfo* 
     if (study == nullptr || series == nullptr || study->AddSeries(series, 0) == 0)
         return 0;
     if (auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager))
-        layout->DoCommand(8102, study, nullptr, nullptr);
+        layout->DoCommand(corbant::kLayoutStudyDataChanged, study, nullptr, nullptr);
     return 1;
 }
 
@@ -128,7 +130,8 @@ CString CVDataManager::GetOriginalStudyKey(CString studyKey, CString patientID) 
                 continue;
             if (study->GetStudyKey().IsEmpty())
                 break;
-            ZeltoTraceEx(L"CVDataManager::GetOriginalStudyKey - Original Study ID => %s.\n", study->GetStudyID().GetString());
+            ZeltoTraceEx(L"CVDataManager::GetOriginalStudyKey - Original Study ID => %s.\n",
+                         study->GetStudyID().GetString());
             return study->GetStudyKey();
         }
     }

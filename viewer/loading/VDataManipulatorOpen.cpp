@@ -18,6 +18,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/workflow/VExtCallBroker.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <cwchar>
 #include <vector>
@@ -168,7 +169,7 @@ int CVDataManipulator::OpenParentAndRelatedStudies(void* data)
             if (GetChildText(studies->Getitem(i), L"study_instance_uid") != uid)
                 manager->AddRelatedStudyFromNode(studies->Getitem(i), study);
     }
-    layout->DoCommand(8102, nullptr, nullptr, nullptr);
+    layout->DoCommand(corbant::kLayoutStudyDataChanged, nullptr, nullptr, nullptr);
     return 2;
 }
 
@@ -209,7 +210,7 @@ int CVDataManipulator::OpenListedRelatedExams(IXMLDOMNodePtr firstKey, CVDataStu
         int none = -1;
         parameter->SetParam(CVParamLayout::kActiveVirtualMonitor, &none, nullptr);
     }
-    layout->DoCommand(8203, &placement, nullptr, nullptr);
+    layout->DoCommand(corbant::kLayoutActivateVirtualMonitor, &placement, nullptr, nullptr);
     RefreshExamButtons();
     return 2;
 }

@@ -25,8 +25,7 @@ constexpr std::chrono::milliseconds kWaitStep{5};
 
 } // namespace headerreadahead
 
-CVHeaderReadAhead::CVHeaderReadAhead(const std::vector<CString>& paths, Reader reader, unsigned threads,
-                                     Waiter waiter)
+CVHeaderReadAhead::CVHeaderReadAhead(const std::vector<CString>& paths, Reader reader, unsigned threads, Waiter waiter)
     : m_reader(std::move(reader)), m_waiter(std::move(waiter)), m_slots(paths.size()), m_unread(paths.size())
 {
     for (std::size_t i = 0; i < paths.size(); ++i) {

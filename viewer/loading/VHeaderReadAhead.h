@@ -53,9 +53,9 @@ public:
     bool Cancelled() const;
 
     // Stops the threads after the files they are reading, without waiting for those reads;
-    // later takes answer null. A thread of its own then waits for them and makes the toolkit's records of the headers taken anew and frees the headers
-    // not taken and what the threads made of those taken, so that the threads' heaps keep no
-    // pages for them. The threads stay, idle, until the read-ahead's end.
+    // later takes answer null. A thread of its own then waits for them and makes the toolkit's records of the headers
+    // taken anew and frees the headers not taken and what the threads made of those taken, so that the threads' heaps
+    // keep no pages for them. The threads stay, idle, until the read-ahead's end.
     void Stop();
 
     // The machine's cores less the interface thread's, bounded.

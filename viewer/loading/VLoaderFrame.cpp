@@ -288,7 +288,8 @@ void CVLoader::AdvanceFrame(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage*
         order->SetHeaderRetryDone(1);
         break;
     case FDS_ERROR_RETRY_DOWNLOAD_WHOLE_FILE:
-        ZeltoTraceEx(L"[ CVLoader::Process2DOrder ] FDS_ERROR_RETRY_DOWNLOAD_WHOLE_FILE : download image to local storage");
+        ZeltoTraceEx(
+            L"[ CVLoader::Process2DOrder ] FDS_ERROR_RETRY_DOWNLOAD_WHOLE_FILE : download image to local storage");
         data->m_nState = DownloadWholeFile(frame, data) != 0 ? FDS_ERROR_RETRY_WITH_MERGE : FDS_ERROR;
         if (data->m_nState == FDS_ERROR)
             frame->SetLoaderErrorMsg(vloader::FailureMessage(frame));
@@ -456,8 +457,8 @@ int CVLoader::NextOrderStep(CVLoadOrder* order, CVDataInstanceInfo* instance, CL
     return result;
 }
 
-int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, CLData* data,
-                                int stepMask, int /*flag*/)
+int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* image, CLData* data, int stepMask,
+                                int /*flag*/)
 {
     if ((data->m_nLoadFlags & stepMask) != 0)
         return 0;
@@ -514,14 +515,14 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
     // the bytes in place; the check above keeps the range within the buffer. The retrievers read
     // 0-0 and ranges ending at 0xFFFFFFFF as whole files, which would not fit.
     const bool wholeFileRange = (from == 0 && to == 0) || to == 0xFFFFFFFFu;
-    BYTE* const inPlace = data->m_pSecondBuffer != nullptr && !wholeFileRange
-                              ? data->m_pSecondBuffer + data->m_nRawFilled
-                              : nullptr;
+    BYTE* const inPlace =
+        data->m_pSecondBuffer != nullptr && !wholeFileRange ? data->m_pSecondBuffer + data->m_nRawFilled : nullptr;
     if (type == kLocalFile || type == kLocalPath) {
         received = inPlace;
-        ZeltoTraceEx(L"[ CVLoader ] @@@ Get Local File URL[%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] id[%s]",
-                     path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to),
-                     static_cast<int>(chunk), uid.GetString(), key.GetString(), L"");
+        ZeltoTraceEx(
+            L"[ CVLoader ] @@@ Get Local File URL[%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] id[%s]",
+            path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to), static_cast<int>(chunk),
+            uid.GetString(), key.GetString(), L"");
         const bool enhanced = instance->IsEnhancedCTMR() != 0;
         if (enhanced && instance->IsFirstFrameForEnhancedCTMR() == 0) {
             // A later frame of an enhanced file: the header read with its first frame serves.
@@ -541,23 +542,25 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
             result = LRS_SUCCESS;
         }
     } else if (type == kShareFile) {
-        ZeltoTraceEx(L"[ CVLoader ] @@@ Get File NFS URL[%s%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] id[%s]",
-                     host.GetString(), path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to),
-                     static_cast<int>(chunk), uid.GetString(), key.GetString(), L"");
+        ZeltoTraceEx(
+            L"[ CVLoader ] @@@ Get File NFS URL[%s%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] id[%s]",
+            host.GetString(), path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to),
+            static_cast<int>(chunk), uid.GetString(), key.GetString(), L"");
         received = inPlace;
         result = retriever->GetNFSFile(host, path, from, to, flags, &received, &receivedSize, user, password);
     } else {
-        ZeltoTraceEx(L"[ CVLoader ] @@@ Get File URL[%s%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] frameindex[%d] id[%s]",
-                     host.GetString(), path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to),
-                     static_cast<int>(chunk), uid.GetString(), key.GetString(), frame->GetFrameIndex(), L"");
+        ZeltoTraceEx(
+            L"[ CVLoader ] @@@ Get File URL[%s%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] frameindex[%d] id[%s]",
+            host.GetString(), path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to),
+            static_cast<int>(chunk), uid.GetString(), key.GetString(), frame->GetFrameIndex(), L"");
         received = inPlace;
         if (instance->GetFrameCount() > 1 && frame->GetFrameIndex() > 0) {
-            ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - Multiframe [k:%s][%d-%d]", key.GetString(), static_cast<int>(from),
-                         static_cast<int>(to));
+            ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - Multiframe [k:%s][%d-%d]", key.GetString(),
+                         static_cast<int>(from), static_cast<int>(to));
             result = retriever->GetHttpFile(host + path, from, to, flags, &received, &receivedSize, user, password);
         } else if (image->GetDcmObject() != nullptr) {
-            ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - NormalCase [k:%s][%d-%d]", key.GetString(), static_cast<int>(from),
-                         static_cast<int>(to));
+            ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - NormalCase [k:%s][%d-%d]", key.GetString(),
+                         static_cast<int>(from), static_cast<int>(to));
             result = retriever->GetHttpFile(host + path, from, to, flags, &received, &receivedSize, user, password);
         } else if (instance->IsEnhancedCTMR() != 0 && instance->IsFirstFrameForEnhancedCTMR() == 0) {
             ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - Enhanced Data (Not FirstFrame) [k:%s][%d-%d]", key.GetString(),
@@ -566,8 +569,8 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
             UseSharedHeader(instance, image);
         } else {
             // With its header: bytes 0 to the range's end in one request.
-            ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - with Header [k:%s][%d-%d]", key.GetString(), static_cast<int>(from),
-                         static_cast<int>(to));
+            ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - with Header [k:%s][%d-%d]", key.GetString(),
+                         static_cast<int>(from), static_cast<int>(to));
             BYTE* whole = nullptr;
             DWORD wholeSize = 0;
             result = retriever->GetHttpFile(host + path, 0, to, flags, &whole, &wholeSize, user, password);
@@ -575,7 +578,8 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
                 result = LRS_ERROR;
             } else if (result == LRS_SUCCESS) {
                 if (received == nullptr)
-                    received = static_cast<BYTE*>(VirtualAlloc(nullptr, chunk, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+                    received =
+                        static_cast<BYTE*>(VirtualAlloc(nullptr, chunk, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
                 if (received == nullptr) {
                     result = LRS_NO_MEMORY;
                 } else {
@@ -588,8 +592,8 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
             loaderframe::ReleaseBuffer(whole);
         }
     }
-    const int stored = HandleRetrieveResult(result, order, frame, image, data, received, receivedSize, step, steps,
-                                            host + path);
+    const int stored =
+        HandleRetrieveResult(result, order, frame, image, data, received, receivedSize, step, steps, host + path);
     if (received != inPlace)
         loaderframe::ReleaseBuffer(received);
     return stored;
@@ -601,7 +605,8 @@ bool CVLoader::NextStepRange(CVLoadOrder* order, CVDataFrameInfo* frame, int loc
     const DWORD frameSize = frame->GetFrameSize(location);
     const DWORD downloaded = frame->GetDownloadedOffset();
     for (int step = 0; step < steps; ++step) {
-        const LONGLONG more = static_cast<LONGLONG>(CVLoadOrder::StepBytes(frameSize, order->GetStep(step))) - downloaded;
+        const LONGLONG more =
+            static_cast<LONGLONG>(CVLoadOrder::StepBytes(frameSize, order->GetStep(step))) - downloaded;
         if (more <= 0)
             continue;
         if (downloaded >= frameSize && frameSize != 0)
@@ -728,7 +733,8 @@ int CVLoader::HandleRetrieveResult(int result, CVLoadOrder* order, CVDataFrameIn
         m_pMemoryManager->Restore(data);
     }
     const ULONGLONG after = static_cast<ULONGLONG>(data->m_nRawFilled) + receivedSize;
-    if (data->m_pSecondBuffer == nullptr || after > data->m_nSecondBufferLength || (frameSize != 0 && after > frameSize)) {
+    if (data->m_pSecondBuffer == nullptr || after > data->m_nSecondBufferLength ||
+        (frameSize != 0 && after > frameSize)) {
         ZeltoTraceEx(L"[ CVLoader ] @@@ Result: Error - Wrong size retrieved! - AccumDownloadedSize[%d] TotalSize[%d] "
                      L"DownloadedSize[%d] DownloadedOffset[%d] BufPointer[%p]",
                      static_cast<int>(data->m_nRawFilled), static_cast<int>(frameSize), static_cast<int>(receivedSize),
@@ -772,13 +778,15 @@ int CVLoader::HandleRetrieveResult(int result, CVLoadOrder* order, CVDataFrameIn
     }
     const int done = static_cast<int>(data->m_nRawFilled);
     if (!further) {
-        ZeltoTraceEx(data->m_nState == FDS_DOWNLOADED || data->m_nState == FDS_DOWNLOADED_AFTER_PARTIAL
-                         ? L"[ CVLoader ] @@@ Result: Full Complete - URL[%s] DownloadedSize[%d] CurrSize/TotalSize[%d/%d]"
-                         : L"[ CVLoader ] @@@ Result: Progressive load Complete - URL[%s] DownloadedSize[%d] CurrSize/TotalSize[%d/%d]",
-                     url.GetString(), static_cast<int>(receivedSize), done, static_cast<int>(total));
+        ZeltoTraceEx(
+            data->m_nState == FDS_DOWNLOADED || data->m_nState == FDS_DOWNLOADED_AFTER_PARTIAL
+                ? L"[ CVLoader ] @@@ Result: Full Complete - URL[%s] DownloadedSize[%d] CurrSize/TotalSize[%d/%d]"
+                : L"[ CVLoader ] @@@ Result: Progressive load Complete - URL[%s] DownloadedSize[%d] CurrSize/TotalSize[%d/%d]",
+            url.GetString(), static_cast<int>(receivedSize), done, static_cast<int>(total));
     } else {
-        ZeltoTraceEx(L"[ CVLoader ] @@@ Result: Progressive load incomplete - URL[%s] DownloadedSize[%d] CurrSize/TotalSize[%d/%d]",
-                     url.GetString(), static_cast<int>(receivedSize), done, static_cast<int>(total));
+        ZeltoTraceEx(
+            L"[ CVLoader ] @@@ Result: Progressive load incomplete - URL[%s] DownloadedSize[%d] CurrSize/TotalSize[%d/%d]",
+            url.GetString(), static_cast<int>(receivedSize), done, static_cast<int>(total));
     }
     order->SetStepIndex(static_cast<WORD>(step));
     if ((data->m_nLoadFlags & FDF_COMPLETE) == 0 && stepCount > 0 &&
@@ -902,7 +910,7 @@ int CVLoader::ReparseWholeFile(CLImage* image, CLData* data)
             m_pMemoryManager->MakeResident(data)) {
             BYTE* bytes = nullptr;
             const bool read = parser.GetAFrame(offset, size, bytes) == DTM_SUCCESS;
-            const std::unique_ptr<BYTE[]> fragment(bytes);  // the parser's copy is ours to free
+            const std::unique_ptr<BYTE[]> fragment(bytes); // the parser's copy is ours to free
             if (read && bytes != nullptr) {
                 std::memcpy(data->m_pSecondBuffer, bytes, size);
                 data->m_nRawFilled = size;

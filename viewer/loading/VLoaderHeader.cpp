@@ -115,7 +115,8 @@ MC_STATUS ReadHeaderPiece(char* /*fileName*/, void* userInfo, int* dataSize, voi
         if (isFirst) {
             if (reader->open)
                 reader->file.Close();
-            reader->open = reader->file.Open(reader->path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary) != FALSE;
+            reader->open =
+                reader->file.Open(reader->path, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary) != FALSE;
         }
         if (!reader->open)
             return MC_CANNOT_COMPLY;
@@ -254,7 +255,7 @@ bool LocateSingleFragment(CFile& file, ULONGLONG position, ULONGLONG& value, ULO
     ULONGLONG at = position + 12;
     if (!read(at, item, sizeof item) || !isTag(item, 0x00) || word(item + 4) == 0xFFFFFFFF)
         return false;
-    at += 8 + word(item + 4);  // the offset table
+    at += 8 + word(item + 4); // the offset table
     if (!read(at, item, sizeof item) || !isTag(item, 0x00) || word(item + 4) == 0xFFFFFFFF)
         return false;
     value = at + 8;
@@ -303,11 +304,12 @@ std::unique_ptr<CDcmObject> CVLoader::ReadHeaderFromBuffer(const BYTE* buffer, D
     DCMRESULT read = DCM_FAILURE;
     if (length >= 132 && std::memcmp(buffer + 128, "DICM", 4) == 0) {
         if (header->Open(L"test.dcm") == DCM_SUCCESS)
-            read = header->ReadFileUptoTag(*app, loaderheader::kBeforePixelData, &stop, feed.get(), &loaderheader::FeedFile);
+            read = header->ReadFileUptoTag(*app, loaderheader::kBeforePixelData, &stop, feed.get(),
+                                           &loaderheader::FeedFile);
     } else if (header->Open(L"test.dcm") == DCM_SUCCESS && header->Create() == DCM_SUCCESS) {
         unsigned long errorTag = 0;
-        read = header->ReadStream2(0x80000, loaderheader::kBeforePixelData, static_cast<TRANSFER_SYNTAX>(100), &errorTag,
-                                   &stop, feed.get(), &loaderheader::FeedStream);
+        read = header->ReadStream2(0x80000, loaderheader::kBeforePixelData, static_cast<TRANSFER_SYNTAX>(100),
+                                   &errorTag, &stop, feed.get(), &loaderheader::FeedStream);
     }
     if (read != DCM_SUCCESS)
         return nullptr;
@@ -496,9 +498,10 @@ std::unique_ptr<CVLocalHeader> CVLoader::ReadLocalHeader(CDcmApp* app, const CSt
         if (!reader.open && !opened.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
             return read;
         CFile& file = reader.open ? reader.file : opened;
-        const bool located = native ? loaderheader::LocatePixelValue(file, static_cast<ULONGLONG>(stop),
-                                                                     syntax == L"1.2.840.10008.1.2.1", value, length)
-                                    : loaderheader::LocateSingleFragment(file, static_cast<ULONGLONG>(stop), value, length);
+        const bool located =
+            native ? loaderheader::LocatePixelValue(file, static_cast<ULONGLONG>(stop),
+                                                    syntax == L"1.2.840.10008.1.2.1", value, length)
+                   : loaderheader::LocateSingleFragment(file, static_cast<ULONGLONG>(stop), value, length);
         if (compressed)
             frameSize = static_cast<DWORD>(std::min<ULONGLONG>(length, 0xFFFFFFFFull));
         // A value that the file does not hold whole is the parser's to judge.
@@ -561,7 +564,8 @@ int CVLoader::LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, 
     }
     CDcmApp* app = loaderheader::DcmApp();
     CxDcmParser parser;
-    if (app == nullptr || path.IsEmpty() || parser.Initialize(app, path, 0) != DTM_SUCCESS || parser.GetHeader() == nullptr) {
+    if (app == nullptr || path.IsEmpty() || parser.Initialize(app, path, 0) != DTM_SUCCESS ||
+        parser.GetHeader() == nullptr) {
         instance->NextLocationID();
         if (instance->IsHSMVolumeLocation() != 0) {
             ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Failure! - Stop retrieve - this instance is HSM");
@@ -642,13 +646,15 @@ int CVLoader::LoadRemoteHeader(CVDataInstanceInfo* instance, int kind, int type,
         DWORD total = 0;
         int result = LRS_ERROR;
         if (type == kShareFile) {
-            result = retriever->GetNFSFile(host, path, 0, size == 0 ? 0 : size - 1, 0, &buffer, &received, user, password);
+            result =
+                retriever->GetNFSFile(host, path, 0, size == 0 ? 0 : size - 1, 0, &buffer, &received, user, password);
         } else {
-            result = retriever->GetHttpFile(host + path, 0, size == 0 ? 0 : size - 1, 0, &buffer, &received, user,
-                                            password);
+            result =
+                retriever->GetHttpFile(host + path, 0, size == 0 ? 0 : size - 1, 0, &buffer, &received, user, password);
             ZeltoTraceEx(L"[ CVLoader ] HEADER Retrieved... [URL:%s%s][Size:%d][Status:%d]", host.GetString(),
                          path.GetString(), static_cast<int>(received), result);
-            if (result == LRS_SUCCESS && retriever->GetFileSizeWinHTTP(host + path, &total, user, password) != LRS_SUCCESS)
+            if (result == LRS_SUCCESS &&
+                retriever->GetFileSizeWinHTTP(host + path, &total, user, password) != LRS_SUCCESS)
                 total = 0;
         }
         ZeltoTraceEx(L"[ CVLoader ] HEADER Analyze... [Size:%d][Status:%d]", static_cast<int>(received), result);
@@ -670,7 +676,8 @@ int CVLoader::LoadRemoteHeader(CVDataInstanceInfo* instance, int kind, int type,
             frames = HasNumberOfFramesTag(buffer, received);
             ZeltoTraceEx(L"[ CVLoader ] HasNumberOfFrameTag... [%d]", frames);
         }
-        const bool incomplete = (received >= size && size != 0 && pixels == 0) || (framesTest && frames != 0 && size != 0);
+        const bool incomplete =
+            (received >= size && size != 0 && pixels == 0) || (framesTest && frames != 0 && size != 0);
         if (incomplete) {
             VirtualFree(buffer, 0, MEM_RELEASE);
             if (!offsetKnown && received >= size) {

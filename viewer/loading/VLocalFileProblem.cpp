@@ -25,8 +25,10 @@ CString CompressionName(const CString& uid)
     const struct {
         const wchar_t* prefix;
         const wchar_t* name;
-    } kinds[] = {{L"1.2.840.10008.1.2.4.9", L"JPEG 2000"}, {L"1.2.840.10008.1.2.4.8", L"JPEG-LS"},
-                 {L"1.2.840.10008.1.2.4.5", L"JPEG"},      {L"1.2.840.10008.1.2.4.7", L"JPEG"},
+    } kinds[] = {{L"1.2.840.10008.1.2.4.9", L"JPEG 2000"},
+                 {L"1.2.840.10008.1.2.4.8", L"JPEG-LS"},
+                 {L"1.2.840.10008.1.2.4.5", L"JPEG"},
+                 {L"1.2.840.10008.1.2.4.7", L"JPEG"},
                  {L"1.2.840.10008.1.2.5", L"RLE"}};
     for (const auto& kind : kinds)
         if (uid.Find(kind.prefix) == 0)

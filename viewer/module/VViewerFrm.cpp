@@ -387,8 +387,9 @@ void CVViewerFrm::SetToolboxCount(int count)
 
 CVToolboxContainer* CVViewerFrm::GetToolboxContainer(int index)
 {
-    return index >= 0 && index < static_cast<int>(m_toolboxes.size()) ? m_toolboxes[static_cast<std::size_t>(index)].get()
-                                                                        : nullptr;
+    return index >= 0 && index < static_cast<int>(m_toolboxes.size())
+               ? m_toolboxes[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 
 void CVViewerFrm::ShowPatientTab(int show)

@@ -18,6 +18,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/module/ViewerObject.h"
+#include "api/host/LayoutDataCommandIds.h"
 
 #include <algorithm>
 
@@ -36,8 +37,15 @@ namespace vwndenhancedtoolbar {
 constexpr UINT kComboTheme = 902000322;
 constexpr LPCWSTR kOriginal = L"Exam(Original)";
 
-CVLayoutManager* Layout() { return dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager))); }
-CVDataManager* Data() { return dynamic_cast<CVDataManager*>(static_cast<IVDataManager*>(GetViewerObject(corbant::kViewerDataManager))); }
+CVLayoutManager* Layout()
+{
+    return dynamic_cast<CVLayoutManager*>(
+        static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+}
+CVDataManager* Data()
+{
+    return dynamic_cast<CVDataManager*>(static_cast<IVDataManager*>(GetViewerObject(corbant::kViewerDataManager)));
+}
 
 CVVirtualMonitor* MonitorUnder(CWnd& bar)
 {
@@ -57,8 +65,8 @@ CVWndEnhancedToolbar::~CVWndEnhancedToolbar()
 }
 
 std::vector<CVWndEnhancedToolbar::ExamEntry> CVWndEnhancedToolbar::RelatedExamEntries(CVDataStudyInfo* study,
-                                                                                        const CString& shownUID,
-                                                                                        int bookmarkOnly, int& selected)
+                                                                                      const CString& shownUID,
+                                                                                      int bookmarkOnly, int& selected)
 {
     selected = -1;
     std::vector<ExamEntry> entries;
@@ -81,7 +89,8 @@ std::vector<CVWndEnhancedToolbar::ExamEntry> CVWndEnhancedToolbar::RelatedExamEn
             continue;
         if (selected < 0 && !shownUID.IsEmpty() && exam->GetStudyUID().CompareNoCase(shownUID) == 0)
             selected = static_cast<int>(entries.size());
-        entries.push_back({MakeStudyFieldText(StudyFieldVariant::RelatedExamEntry, exam, nullptr), exam->GetStudyKey()});
+        entries.push_back(
+            {MakeStudyFieldText(StudyFieldVariant::RelatedExamEntry, exam, nullptr), exam->GetStudyKey()});
     }
     if (!placed)
         placeOriginal();
@@ -90,9 +99,8 @@ std::vector<CVWndEnhancedToolbar::ExamEntry> CVWndEnhancedToolbar::RelatedExamEn
     return entries;
 }
 
-std::vector<CVWndEnhancedToolbar::DimensionEntry> CVWndEnhancedToolbar::DimensionEntries(CVDataStudyInfo* exam,
-                                                                                         const CString& dimensionUID,
-                                                                                         int& selected)
+std::vector<CVWndEnhancedToolbar::DimensionEntry>
+CVWndEnhancedToolbar::DimensionEntries(CVDataStudyInfo* exam, const CString& dimensionUID, int& selected)
 {
     selected = -1;
     std::vector<DimensionEntry> entries;
@@ -104,7 +112,8 @@ std::vector<CVWndEnhancedToolbar::DimensionEntry> CVWndEnhancedToolbar::Dimensio
             continue;
         CString text;
         text.Format(L"%d:%s", i, property.GetString());
-        if (selected < 0 && !dimensionUID.IsEmpty() && exam->GetDimensionUID(static_cast<unsigned int>(i)) == dimensionUID)
+        if (selected < 0 && !dimensionUID.IsEmpty() &&
+            exam->GetDimensionUID(static_cast<unsigned int>(i)) == dimensionUID)
             selected = static_cast<int>(entries.size());
         entries.push_back({text, i});
     }
@@ -115,7 +124,8 @@ int CVWndEnhancedToolbar::OnCreate(LPCREATESTRUCT create)
 {
     if (CWnd::OnCreate(create) == -1)
         return -1;
-    m_nZoom = static_cast<int>(GetResRatio(CRect(create->x, create->y, create->x + create->cx, create->y + create->cy).CenterPoint()) * 100);
+    m_nZoom = static_cast<int>(
+        GetResRatio(CRect(create->x, create->y, create->x + create->cx, create->y + create->cy).CenterPoint()) * 100);
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_HASSTRINGS | CBS_DROPDOWNLIST;
     m_related = std::make_unique<CXToolTipComboBox>();
     m_related->Create(style, CRect(0, 0, 0, 0), this, kRelatedExams);
@@ -207,7 +217,8 @@ int CVWndEnhancedToolbar::UpdateRelatedExam(CVDataStudyInfo* study, const CStrin
     if (study == nullptr || m_related == nullptr || m_related->GetSafeHwnd() == nullptr)
         return 0;
     if (m_related->GetDroppedState() != FALSE) {
-        ZeltoTraceEx(L"[CVWndVMToolBar::UpdateRelatedExam] Related Exam Combo Expanded : Skip updating related exam list\n");
+        ZeltoTraceEx(
+            L"[CVWndVMToolBar::UpdateRelatedExam] Related Exam Combo Expanded : Skip updating related exam list\n");
         return 0;
     }
     m_related->SetRedraw(FALSE);
@@ -231,7 +242,8 @@ int CVWndEnhancedToolbar::UpdateRelatedExam(CVDataStudyInfo* study, const CStrin
     return 1;
 }
 
-int CVWndEnhancedToolbar::UpdateDimensionList(CVDataStudyInfo* study, const CString& examUID, const CString& dimensionUID)
+int CVWndEnhancedToolbar::UpdateDimensionList(CVDataStudyInfo* study, const CString& examUID,
+                                              const CString& dimensionUID)
 {
     if (m_dimensions == nullptr || m_dimensions->GetSafeHwnd() == nullptr)
         return 0;
@@ -339,7 +351,7 @@ void CVWndEnhancedToolbar::OnLayoutChosen()
         return;
     CVLayoutManipulator().ApplyLayoutToMonitorAt(PaneUnderBar(), name);
     if (CVLayoutManager* layout = vwndenhancedtoolbar::Layout())
-        layout->ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+        layout->ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
 }
 
 void CVWndEnhancedToolbar::OnDimensionChosen()
@@ -351,6 +363,7 @@ void CVWndEnhancedToolbar::OnDimensionChosen()
     CVDataStudyInfo* exam = data->FindStudyByKey(GetExamKeyAt(m_related->GetCurSel()));
     if (exam == nullptr)
         return;
-    CVLayoutManipulator().ApplyDimension(PaneUnderBar(), exam->GetDimensionUID(static_cast<unsigned int>(m_dimensionIndexes[chosen])),
+    CVLayoutManipulator().ApplyDimension(PaneUnderBar(),
+                                         exam->GetDimensionUID(static_cast<unsigned int>(m_dimensionIndexes[chosen])),
                                          exam->GetStudyUID());
 }

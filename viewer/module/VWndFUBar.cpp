@@ -4,6 +4,7 @@
 #include "Wendril/EXResMngr.h"
 #include "api/framework/FUBarCommands.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "ui/PaintDC.h"
 #include "viewer/layout/WindowPaneInfo.h"
@@ -77,7 +78,8 @@ void CVWndFUBar::FillList()
         m_pList->GetLBText(i, name);
         names += L" " + name;
     }
-    ZeltoTraceEx(L"Function-unit list of pane %d:%s\n", m_pOwner != nullptr ? m_pOwner->GetPaneID() : -1, names.GetString());
+    ZeltoTraceEx(L"Function-unit list of pane %d:%s\n", m_pOwner != nullptr ? m_pOwner->GetPaneID() : -1,
+                 names.GetString());
 }
 
 void CVWndFUBar::FillEntries()
@@ -186,7 +188,7 @@ BOOL CVWndFUBar::OnCommand(WPARAM wParam, LPARAM lParam)
         if (HIWORD(wParam) == CBN_SELCHANGE) {
             CString name = GetSelectedName();
             if (!name.IsEmpty() && m_pOwner != nullptr)
-                m_pOwner->SetValue(8301, &name, nullptr);
+                m_pOwner->SetValue(corbant::kLayoutShowNamedUnit, &name, nullptr);
         }
         return TRUE;
     }

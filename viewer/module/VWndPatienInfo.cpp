@@ -58,7 +58,10 @@ _ANNOTATE_PROPERTY_FONT OpenedExamFont()
 }
 constexpr DWORD kListStyle = 0x40200203;
 
-CVDataManager* Data() { return dynamic_cast<CVDataManager*>(static_cast<IVDataManager*>(GetViewerObject(corbant::kViewerDataManager))); }
+CVDataManager* Data()
+{
+    return dynamic_cast<CVDataManager*>(static_cast<IVDataManager*>(GetViewerObject(corbant::kViewerDataManager)));
+}
 
 // The opened exams' position (1-based) of the UID counted from the last one down; 0 when none.
 int PositionOf(const CVDataManager& data, const CString& uid)
@@ -98,9 +101,11 @@ int CVWndPatienInfo::OnCreate(LPCREATESTRUCT create)
     CRect window;
     GetWindowRect(&window);
     auto* resources = static_cast<CEXResMngr*>(GetResManager(window.CenterPoint()));
-    auto* source = resources != nullptr ? dynamic_cast<CEXComboBoxTheme*>(resources->GetTheme(vwndpatieninfo::kListTheme))
-                                        : nullptr;
-    m_listTheme = source != nullptr ? std::make_unique<CEXComboBoxTheme>(*source) : std::make_unique<CEXComboBoxTheme>();
+    auto* source = resources != nullptr
+                       ? dynamic_cast<CEXComboBoxTheme*>(resources->GetTheme(vwndpatieninfo::kListTheme))
+                       : nullptr;
+    m_listTheme =
+        source != nullptr ? std::make_unique<CEXComboBoxTheme>(*source) : std::make_unique<CEXComboBoxTheme>();
     MakeListFont();
     m_list->SetAutoDroppedWidth(TRUE);
     m_list->UseMouseWheelAtEdit(FALSE);
@@ -214,7 +219,8 @@ void CVWndPatienInfo::ClearEntries()
 
 CString CVWndPatienInfo::MonitorStudyUID() const
 {
-    auto* layout = dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    auto* layout =
+        dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
     if (layout == nullptr || GetSafeHwnd() == nullptr)
         return CString();
     return layout->GetMonitorStudyKey(GetMonitorIndexOfWindow(const_cast<CVWndPatienInfo*>(this), 1));
@@ -271,11 +277,11 @@ void CVWndPatienInfo::Publish(const Shown& shown)
     if (server == nullptr || system == nullptr)
         return;
     CString title = shown.entry;
-    system->SetInfo(10037, &title, nullptr);
+    system->SetInfo(corbant::kSystemInfoMainTitle, &title, nullptr);
     int flag = 0;
     CString published;
     system->GetInfo(10074, &flag, nullptr);
-    system->GetInfo(10081, &published, nullptr);
+    system->GetInfo(corbant::kSystemInfoKeptText, &published, nullptr);
     CString user;
     user.Format(L"%d", server->GetUserID());
     // The event goes out once per study: a study published again is not announced again.
@@ -283,11 +289,11 @@ void CVWndPatienInfo::Publish(const Shown& shown)
         system->WriteEpicEvent(L"StudyOpen", user, shown.studyKey);
     CString key = shown.studyKey;
     CString accession = shown.accession;
-    system->SetInfo(10081, &key, &accession);
+    system->SetInfo(corbant::kSystemInfoKeptText, &key, &accession);
     CString who;
     who.Format(L"%s+%s+%s", user.GetString(), L"", server->GetUserName().GetString());
     CString patient = shown.patient;
-    system->SetInfo(10078, &who, &patient);
+    system->SetInfo(corbant::kSystemInfoPairToFrame, &who, &patient);
 }
 
 CString CVWndPatienInfo::CutEntryText(const CString& text)

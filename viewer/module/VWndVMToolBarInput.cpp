@@ -80,7 +80,7 @@ void CVWndVMToolBar::OnToggleClicked()
         layout->NotifyHostHPState(flag);
     if (auto* scouts = static_cast<IVScoutManager*>(GetViewerObject(corbant::kViewerScoutManager))) {
         if (flag == 0 && state != 0)
-            scouts->SetCurrentDataUnit(nullptr);
+            scouts->SetSourceUnit(nullptr);
         else
             scouts->SetScoutMode(state);
     }
@@ -238,7 +238,8 @@ BOOL CVWndVMToolBar::PreTranslateMessage(MSG* msg)
         OpenExamInformation(CPoint(cursor), 2);
         return TRUE;
     }
-    default: break;
+    default:
+        break;
     }
     return CWnd::PreTranslateMessage(msg);
 }

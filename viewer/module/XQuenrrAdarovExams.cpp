@@ -19,6 +19,7 @@
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
+#include "api/host/ViewCommandIds.h"
 
 namespace quenrr_adarov_exams {
 
@@ -37,8 +38,9 @@ constexpr UINT kMsgAuditLog = 1732;
 
 CString OpenModeName(int mode)
 {
-    static const wchar_t* const kNames[] = {L"OPEN_NORMAL", L"OPEN_COMPLEX",      L"OPEN_RELATED",   L"OPEN_ADD_RELATED",
-                                            L"OPEN_SERIES", L"OPEN_LOCAL_SERIES", L"OPEN_ADD_SERIES"};
+    static const wchar_t* const kNames[] = {L"OPEN_NORMAL",      L"OPEN_COMPLEX", L"OPEN_RELATED",
+                                            L"OPEN_ADD_RELATED", L"OPEN_SERIES",  L"OPEN_LOCAL_SERIES",
+                                            L"OPEN_ADD_SERIES"};
     if (mode >= 0 && mode < 7)
         return kNames[mode];
     if (mode == 1000)
@@ -59,7 +61,7 @@ int CXQuenrrAdarov::AddToOpenExams(void* data)
     HandVolumesToServer(quenrr_adarov_exams::RequestOf(data));
     const int result = objects.DataManipulator().OpenStudiesFromResponse(data, m_nBatchStart);
     if (result == 1)
-        objects.LayoutManager().DoCommand(8102, nullptr, nullptr, nullptr);
+        objects.LayoutManager().DoCommand(corbant::kLayoutStudyDataChanged, nullptr, nullptr, nullptr);
     m_nBatchStart = 0;
     return result;
 }

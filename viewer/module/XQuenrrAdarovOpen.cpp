@@ -25,6 +25,7 @@
 #include "ui/PaintBatch.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <ctime>
 #include <cwchar>
@@ -120,19 +121,27 @@ int CXQuenrrAdarov::PreopenProcessing(UINT id, IXCommonModule* sender, void* dat
     (void)sender;
     CVViewerObjectSet& objects = quenrr_adarov_open::Objects();
     switch (id) {
-    case kMsgOpenStudy: return OpenStudy(data, 0);
-    case kMsgOpenLocalFolder: case kMsgOpenLocalFolderB: return OpenStudy(data, 1);
-    case kMsgOpenWithoutQuestions: return OpenStudy(data, 2);
+    case kMsgOpenStudy:
+        return OpenStudy(data, 0);
+    case kMsgOpenLocalFolder:
+    case kMsgOpenLocalFolderB:
+        return OpenStudy(data, 1);
+    case kMsgOpenWithoutQuestions:
+        return OpenStudy(data, 2);
     case kMsgOpenParentStudy: {
         const int result = OpenStudy(data, 3);
         if (result != 0)
             objects.DataManager().SendOpenedStudyList();
         return result;
     }
-    case kMsgAddToOpenExams: return AddToOpenExams(data);
-    case kMsgOpenSeriesType6: return OpenSeries(data, 6);
-    case kMsgOpenSeriesType5: return OpenSeries(data, 5);
-    case kMsgAddStudiesOfBatch: return AddStudiesOfBatch(data);
+    case kMsgAddToOpenExams:
+        return AddToOpenExams(data);
+    case kMsgOpenSeriesType6:
+        return OpenSeries(data, 6);
+    case kMsgOpenSeriesType5:
+        return OpenSeries(data, 5);
+    case kMsgAddStudiesOfBatch:
+        return AddStudiesOfBatch(data);
     case kMsgBatchEnd:
         CloseExamsBeyondLimit(true);
         return 0;
@@ -148,13 +157,16 @@ int CXQuenrrAdarov::PreopenProcessing(UINT id, IXCommonModule* sender, void* dat
             objects.LayoutManager().ApplyMultiPatientLayout();
         return result;
     }
-    case kMsgAddToDisplayedStudy: return OpenStudy(data, 4);
+    case kMsgAddToDisplayedStudy:
+        return OpenStudy(data, 4);
     case kMsgOpenParentAndRelated:
         if (data != nullptr)
             objects.DataManipulator().OpenParentAndRelatedStudies(data);
         return 0;
-    case kMsgOpenStudyByUID: return data != nullptr ? OpenStudy(data, 0) : 0;
-    default: return 0;
+    case kMsgOpenStudyByUID:
+        return data != nullptr ? OpenStudy(data, 0) : 0;
+    default:
+        return 0;
     }
 }
 
@@ -205,12 +217,18 @@ int CXQuenrrAdarov::RunOpen(void* data, int mode)
 int CXQuenrrAdarov::OpenInMode(OpenRun& run, int mode)
 {
     switch (mode) {
-    case 0: return OpenNormal(run);
-    case 1: return OpenLocalFolder(run);
-    case 2: return OpenWithoutQuestions(run);
-    case 3: return OpenParentStudy(run);
-    case 4: return AddToDisplayedStudy(run);
-    default: return 0;
+    case 0:
+        return OpenNormal(run);
+    case 1:
+        return OpenLocalFolder(run);
+    case 2:
+        return OpenWithoutQuestions(run);
+    case 3:
+        return OpenParentStudy(run);
+    case 4:
+        return AddToDisplayedStudy(run);
+    default:
+        return 0;
     }
 }
 
@@ -252,7 +270,7 @@ int CXQuenrrAdarov::OpenNormal(OpenRun& run)
     int result = 0;
     if (layout.GetOpenRelatedExam() == 1) {
         if (RefreshOpenStudies(run.request) > 0)
-            layout.DoCommand(8102, nullptr, nullptr, nullptr);
+            layout.DoCommand(corbant::kLayoutStudyDataChanged, nullptr, nullptr, nullptr);
         if (data.OpenStudyFromXML(&run.message, &run.studies, open) == 2)
             return 0;
     }
@@ -277,8 +295,7 @@ int CXQuenrrAdarov::OpenNormal(OpenRun& run)
 
 // The presentation-state manager learns of the study current before; a study with a stored
 // presentation is shown as stored, any other is laid out anew.
-int CXQuenrrAdarov::ShowOpenedStudy(OpenRun& run, int refreshToolbox, const CString& modality,
-                                    bool stopAutoLoading)
+int CXQuenrrAdarov::ShowOpenedStudy(OpenRun& run, int refreshToolbox, const CString& modality, bool stopAutoLoading)
 {
     using namespace quenrr_adarov_open;
     CVViewerObjectSet& objects = Objects();
@@ -406,7 +423,7 @@ int CXQuenrrAdarov::OpenStudyForMultiPatient(void* data, int mode)
             result = 0;
         } else {
             if (RefreshOpenStudies(run.request) > 0)
-                layout.DoCommand(8102, nullptr, nullptr, nullptr);
+                layout.DoCommand(corbant::kLayoutStudyDataChanged, nullptr, nullptr, nullptr);
             result = Objects().DataManager().OpenStudyFromXML(&run.message, &run.studies, open) == 2 ? 1 : 0;
         }
     }

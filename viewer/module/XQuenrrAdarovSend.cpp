@@ -150,43 +150,69 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
     CVLayoutManager& layout = objects.LayoutManager();
     CVDataManager& dataManager = objects.DataManager();
     switch (id) {
-    case kMsgOpenStudy: case kMsgOpenWithoutQuestions: case kMsgAddToDisplayedStudy:
+    case kMsgOpenStudy:
+    case kMsgOpenWithoutQuestions:
+    case kMsgAddToDisplayedStudy:
         if (auto* log = quenrr_adarov_send::Host<IXLogManager>(corbant::kGlobalLogManager)) {
             log->CheckPerformance(L"First image view", TRUE, 0);
             log->CheckPerformance(L"Last image view", TRUE, 0);
         }
         return OpenStudyRequest(id, sender, data);
-    case kMsgOpenLocalFolder: case kMsgOpenLocalFolderB: case kMsgOpenParentStudy:
-    case kMsgAddToOpenExams: case kMsgOpenSeriesType6: case kMsgOpenSeriesType5:
-    case kMsgAddStudiesOfBatch: case kMsgBatchEnd: case kMsgBatchStudyAndEnd:
-    case kMsgOpenStudyMultiPatient: case kMsgOpenParentAndRelated: case kMsgOpenStudyByUID:
+    case kMsgOpenLocalFolder:
+    case kMsgOpenLocalFolderB:
+    case kMsgOpenParentStudy:
+    case kMsgAddToOpenExams:
+    case kMsgOpenSeriesType6:
+    case kMsgOpenSeriesType5:
+    case kMsgAddStudiesOfBatch:
+    case kMsgBatchEnd:
+    case kMsgBatchStudyAndEnd:
+    case kMsgOpenStudyMultiPatient:
+    case kMsgOpenParentAndRelated:
+    case kMsgOpenStudyByUID:
         return OpenStudyRequest(id, sender, data);
-    case CVLoaderNotifier::kModuleMsgLoaderNotify: case kMsgLoaderNotification:
+    case CVLoaderNotifier::kModuleMsgLoaderNotify:
+    case kMsgLoaderNotification:
         if (data != nullptr)
             dataManager.OnLoaderNotification(*static_cast<IXMLDOMDocumentPtr*>(data));
         return 0;
     case kMsgUnused:
         CXMsgBox(L"This message will not be used.", 2, nullptr).DoModal();
         return 0;
-    case kMsgCloseUnlessDisplayed: return CloseUnlessDisplayed(data);
-    case kMsgInitProfile: return InitProfile(data);
-    case kMsgToggleVMTitlebars: layout.DoCommand(kLayoutToggleVMTitlebars, nullptr, nullptr, nullptr); return 0;
-    case kMsgToggleViewTitlebars: layout.DoCommand(kLayoutToggleViewTitlebars, nullptr, nullptr, nullptr); return 0;
+    case kMsgCloseUnlessDisplayed:
+        return CloseUnlessDisplayed(data);
+    case kMsgInitProfile:
+        return InitProfile(data);
+    case kMsgToggleVMTitlebars:
+        layout.DoCommand(kLayoutToggleVMTitlebars, nullptr, nullptr, nullptr);
+        return 0;
+    case kMsgToggleViewTitlebars:
+        layout.DoCommand(kLayoutToggleViewTitlebars, nullptr, nullptr, nullptr);
+        return 0;
     case kMsgToggleScoutMode: {
         CVScoutManager& scout = objects.ScoutManager();
-        scout.SetScoutMode(scout.GetScoutMode() == 0 ? 1 : 0);
+        scout.SetScoutLineMode(scout.GetScoutLineMode() == 0 ? 1 : 0);
         return 0;
     }
-    case kMsgToggleToolPanel: layout.ApplyDataLayout(kDataToggleToolPanel, nullptr, nullptr, nullptr); return 0;
-    case kMsgCloseRequest: return OnCloseRequest();
-    case kMsgCheckMedium: return CheckMedium();
-    case kMsgKeyMessage: return OnKeyMessage(data);
-    case kMsgSetLoadType: return SetLoadType(data);
+    case kMsgToggleToolPanel:
+        layout.ApplyDataLayout(kDataToggleToolPanel, nullptr, nullptr, nullptr);
+        return 0;
+    case kMsgCloseRequest:
+        return OnCloseRequest();
+    case kMsgCheckMedium:
+        return CheckMedium();
+    case kMsgKeyMessage:
+        return OnKeyMessage(data);
+    case kMsgSetLoadType:
+        return SetLoadType(data);
     case kMsgDictate:
         objects.HotKeyActions().ActionDictate(static_cast<HWND>(data));
         return quenrr_adarov_send::kHandled;
-    case kMsgCloseAndOpenNext: return CloseAndOpenNext(data);
-    case kMsgTogglePresetBoxes: layout.DoCommand(kLayoutTogglePresetBoxes, nullptr, nullptr, nullptr); return 0;
+    case kMsgCloseAndOpenNext:
+        return CloseAndOpenNext(data);
+    case kMsgTogglePresetBoxes:
+        layout.DoCommand(kLayoutTogglePresetBoxes, nullptr, nullptr, nullptr);
+        return 0;
     case kMsgSaveExamIfNeeded: {
         CString text;
         if (dataManager.CheckSaveStatus(1, text) > 0)
@@ -197,17 +223,26 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
         if (auto* record = static_cast<ModuleMessageRecord*>(data))
             dataManager.SetModuleFlag(static_cast<int>(reinterpret_cast<INT_PTR>(record->originator)));
         return 0;
-    case kMsgShowHPDialog: return ShowHPDialog();
-    case kMsgOpenInOutside3D: return ExecuteZeltoDS(data);
+    case kMsgShowHPDialog:
+        return ShowHPDialog();
+    case kMsgOpenInOutside3D:
+        return ExecuteZeltoDS(data);
     case kMsgSetReservedFlag:
         if (auto* info = quenrr_adarov_send::Host<IXSystemInfo>(corbant::kGlobalSystemInfo))
             info->SetReservedFlag(1);
         return 0;
-    case kMsgSetDataOwner: dataManager.SetOwner(data); return 0;
-    case kMsgSetStudyStatus: return SetStudyStatus(data);
-    case kMsgToggleThumbnailPanel: layout.ApplyDataLayout(kDataToggleThumbnailPanel, nullptr, nullptr, nullptr); return 0;
-    case kMsgCreatePreview: return objects.SimpleViewManager().CreateContainer(static_cast<HWND>(data));
-    case kMsgMovePreview: return MovePreview(data);
+    case kMsgSetDataOwner:
+        dataManager.SetOwner(data);
+        return 0;
+    case kMsgSetStudyStatus:
+        return SetStudyStatus(data);
+    case kMsgToggleThumbnailPanel:
+        layout.ApplyDataLayout(kDataToggleThumbnailPanel, nullptr, nullptr, nullptr);
+        return 0;
+    case kMsgCreatePreview:
+        return objects.SimpleViewManager().CreateContainer(static_cast<HWND>(data));
+    case kMsgMovePreview:
+        return MovePreview(data);
     case kMsgPreviewRequest:
         if (data != nullptr)
             objects.SimpleViewManager().OpenPreview(*static_cast<IXMLDOMDocumentPtr*>(data));
@@ -218,10 +253,14 @@ int CXQuenrrAdarov::Send(UINT id, IXCommonModule* sender, void* data)
             DOMODAL(&dialog);
         }
         return 0;
-    case kMsgOpenDemoFolder: return OpenDemoFolder(data);
-    case kMsgUpdateDemoFolder: return UpdateDemoFolder(data);
-    case kMsgOpenJobMode: return OpenJobMode(data);
-    case kMsgOriginalStudyKey: return GetOriginalStudyKey(data);
+    case kMsgOpenDemoFolder:
+        return OpenDemoFolder(data);
+    case kMsgUpdateDemoFolder:
+        return UpdateDemoFolder(data);
+    case kMsgOpenJobMode:
+        return OpenJobMode(data);
+    case kMsgOriginalStudyKey:
+        return GetOriginalStudyKey(data);
     case kMsgOpenCurrentStudyReport:
         if (data != nullptr)
             dataManager.OpenCurrentStudyReport(CString(), *static_cast<int*>(data));
@@ -298,7 +337,7 @@ int CXQuenrrAdarov::OnCloseRequest()
             return 0;
         if (auto* info = quenrr_adarov_send::Host<IXSystemInfo>(corbant::kGlobalSystemInfo)) {
             int off = 0;
-            info->SetInfo(10079, &off, nullptr);
+            info->SetInfo(corbant::kSystemInfoAutoLoading, &off, nullptr);
         }
         if (CVProperties* twoD = objects.PropertyManager().GetProperties(L"2D")) {
             int save = 0;
@@ -442,8 +481,8 @@ int CXQuenrrAdarov::ShowHPDialog()
                 layout.ApplyHP(0, 0);
             else if (monitors != nullptr)
                 // The monitor under the dialog's centre takes the chosen protocol.
-                layout.ApplyHPInMonitor(1, monitors->GetMonitorIndexAtPoint((rect.left + rect.right) / 2,
-                                                                            (rect.top + rect.bottom) / 2, 0));
+                layout.ApplyHPInMonitor(
+                    1, monitors->GetMonitorIndexAtPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, 0));
             layout.SetAutoLoadingTimer(layout.IsAutoLoadingInAnyMonitor());
         }
         dialog.DestroyWindow();
@@ -483,6 +522,6 @@ int CXQuenrrAdarov::MovePreview(void* data)
     };
     const RECT rect{number(L"//left"), number(L"//top"), number(L"//right"), number(L"//bottom")};
     quenrr_adarov_send::Objects().SimpleViewManager().MoveContainer(number(L"//preview_id"), rect.left, rect.top,
-                                                                rect.right, rect.bottom);
+                                                                    rect.right, rect.bottom);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "api/host/IVUlvant.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/FileSystem.h"
@@ -166,7 +167,7 @@ int CXQuenrrAdarov::OpenSeries(void* data, int mode)
             return;
         objects.DataManager().CreateSeries(current, read.files.data(), static_cast<int>(read.files.size()));
         if (forCurrent)
-            objects.LayoutManager().DoCommand(8102, current, nullptr, nullptr);
+            objects.LayoutManager().DoCommand(corbant::kLayoutStudyDataChanged, current, nullptr, nullptr);
     };
     if (mode != 6) {
         addToStudy();

@@ -62,8 +62,8 @@ constexpr int kSizes[] = {8, 9, 10, 12, 14, 16, 18, 20, 24, 28, 32, 36, 40, 44, 
 // Record reading and writing order.
 constexpr UINT kAnnotationLines[] = {12001, 12005, 12006, 12003, 12004};
 constexpr UINT kMeasurementLines[] = {12015, 12002, 12011, 12014, 12010, 12008, 12009, 12012, 12013};
-constexpr UINT kIntegerOrder[] = {12022, 12023, 12025, 12042, 12026, 12029, 12033, 12034,
-                                  12035, 12039, 12040, 12041, 12043, 12044};
+constexpr UINT kIntegerOrder[] = {12022, 12023, 12025, 12042, 12026, 12029, 12033,
+                                  12034, 12035, 12039, 12040, 12041, 12043, 12044};
 
 void AddLineRow(CDialogTemplate& t, const AnnotatePage::LineRow& row, short x, short y)
 {
@@ -86,8 +86,7 @@ void AddTextRows(CDialogTemplate& t, const AnnotatePage::TextRow& text, const An
     t.AutoCheckBox(L"Italic", static_cast<int>(text.italic), x + 134, static_cast<short>(y + 17), 28, 10, WS_TABSTOP);
     t.LText(L"ROI Fill", static_cast<int>(labels[1]), x, static_cast<short>(y + 34), 44, 10);
     t.PushButton(L"", static_cast<int>(fill.colour), x + 46, static_cast<short>(y + 32), 20, 12, WS_TABSTOP);
-    t.AutoCheckBox(L"Transparent", static_cast<int>(fill.flag), x + 70, static_cast<short>(y + 33), 60, 10,
-                   WS_TABSTOP);
+    t.AutoCheckBox(L"Transparent", static_cast<int>(fill.flag), x + 70, static_cast<short>(y + 33), 60, 10, WS_TABSTOP);
     t.LText(L"Box", static_cast<int>(labels[2]), x, static_cast<short>(y + 50), 20, 10);
     t.PushButton(L"", static_cast<int>(box.border), x + 46, static_cast<short>(y + 48), 20, 12, WS_TABSTOP);
     t.AutoCheckBox(L"Display", static_cast<int>(box.display), x + 70, static_cast<short>(y + 49), 36, 10, WS_TABSTOP);
@@ -286,7 +285,8 @@ void CVPageViewOptionAnnotate::ApplyThemes()
     namespace a = vpageviewoptionannotate;
     CRect rect;
     const CWnd* parent = GetParent();
-    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))->GetWindowRect(&rect);
+    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))
+        ->GetWindowRect(&rect);
     m_ratio = ::GetResRatio(rect.CenterPoint());
     auto* resources = static_cast<CEXResMngr*>(GetResManager(rect.CenterPoint()));
     if (resources == nullptr)
@@ -311,7 +311,8 @@ BOOL CVPageViewOptionAnnotate::OnInitDialog()
     namespace a = vpageviewoptionannotate;
     CRect rect;
     const CWnd* parent = GetParent();
-    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))->GetWindowRect(&rect);
+    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))
+        ->GetWindowRect(&rect);
     SetZoomPercent(static_cast<int>(::GetResRatio(rect.CenterPoint()) * 100));
     CXPropertyPage::OnInitDialog();
     BindControls();

@@ -69,7 +69,8 @@ void RegisterTemplate()
         t.PushButton(L"Edit", Page::kEdit, 68, 36, 56, 14, WS_TABSTOP);
         t.PushButton(L"Delete", Page::kDelete, 128, 36, 56, 14, WS_TABSTOP);
         t.Control(L"List1", Page::kPresets, L"SysListView32",
-                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 8, 54, 176, 120);
+                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 8, 54, 176,
+                  120);
         t.Control(L"Tab1", Page::kTabs, L"SysTabControl32", WS_VISIBLE | WS_TABSTOP, 8, 180, 176, 312);
         t.GroupBox(L" Toolbar preview ", Page::kPreview, 190, 6, 322, 400);
         // The trash picture above its caption: beside it the caption had no room.
@@ -104,10 +105,7 @@ constexpr UINT kFlagBoxes[] = {Page::kDefault, Page::kContext, Page::kContextMam
 
 } // namespace toolbar_config_page
 
-CVToolbarConfigPage::CVToolbarConfigPage()
-    : CXPropertyPage((toolbar_config_page::RegisterTemplate(), kTemplateId))
-{
-}
+CVToolbarConfigPage::CVToolbarConfigPage() : CXPropertyPage((toolbar_config_page::RegisterTemplate(), kTemplateId)) {}
 
 CVToolbarConfigPage::~CVToolbarConfigPage() = default;
 
@@ -285,10 +283,12 @@ void CVToolbarConfigPage::LoadSelectedPreset()
     const CString contextMammo = controllers->GetContextToolbarPreset(L"Mammo");
     CheckDlgButton(Page::kDefault, controllers->GetDefaultToolbarPreset(m_kind) == name ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(kContext, simple && !context.IsEmpty() && context == name ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kContextMammo, simple && !contextMammo.IsEmpty() && contextMammo == name ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kRelatedExams, simple && controllers->IsShowDisplayListPreset(name, m_kind) != 0 ? BST_CHECKED
-                                                                                                    : BST_UNCHECKED);
-    CheckDlgButton(kMatchedHP, controllers->IsShowOnlyMatcheHPlistPreset(name, m_kind) != 0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kContextMammo,
+                   simple && !contextMammo.IsEmpty() && contextMammo == name ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kRelatedExams,
+                   simple && controllers->IsShowDisplayListPreset(name, m_kind) != 0 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kMatchedHP,
+                   controllers->IsShowOnlyMatcheHPlistPreset(name, m_kind) != 0 ? BST_CHECKED : BST_UNCHECKED);
     const UINT handle = m_sizePercent < 160 ? 6314 : 6063;
     for (int i = 0; i < preset.GetToolboxDataCount(m_kind); ++i)
         if (const CVToolboxData* data = preset.GetToolboxData(m_kind, i))
@@ -371,12 +371,24 @@ BOOL CVToolbarConfigPage::OnCommand(WPARAM wParam, LPARAM lParam)
     if (HIWORD(wParam) != BN_CLICKED)
         return CXPropertyPage::OnCommand(wParam, lParam);
     switch (LOWORD(wParam)) {
-    case kNew: OnNew(); return TRUE;
-    case kEdit: SetEditState(kEditing); return TRUE;
-    case kDelete: OnDelete(); return TRUE;
-    case kCancel: OnCancelEdit(); return TRUE;
-    case kSave: OnSaveCommand(); return TRUE;
-    case kAddGroup: OnAddGroup(); return TRUE;
+    case kNew:
+        OnNew();
+        return TRUE;
+    case kEdit:
+        SetEditState(kEditing);
+        return TRUE;
+    case kDelete:
+        OnDelete();
+        return TRUE;
+    case kCancel:
+        OnCancelEdit();
+        return TRUE;
+    case kSave:
+        OnSaveCommand();
+        return TRUE;
+    case kAddGroup:
+        OnAddGroup();
+        return TRUE;
     case kSimple:
     case kAdvanced:
         m_kind = IsDlgButtonChecked(kAdvanced) == BST_CHECKED ? 2 : 1;
@@ -384,7 +396,8 @@ BOOL CVToolbarConfigPage::OnCommand(WPARAM wParam, LPARAM lParam)
         LoadPresetList();
         SetEditState(kViewing);
         return TRUE;
-    default: return CXPropertyPage::OnCommand(wParam, lParam);
+    default:
+        return CXPropertyPage::OnCommand(wParam, lParam);
     }
 }
 

@@ -221,8 +221,8 @@ void CVToolbarConfigPage::OnAddGroup()
     if (m_editState == kViewing)
         return;
     if (IsTooManyLines(nullptr)) {
-        CXMsgBox box(CVViewerMLSupport::GetString(toolbar_config_preview::kTooManyLines), toolbar_config_preview::kOkOnly,
-                     this);
+        CXMsgBox box(CVViewerMLSupport::GetString(toolbar_config_preview::kTooManyLines),
+                     toolbar_config_preview::kOkOnly, this);
         box.DoModal();
         return;
     }
@@ -385,7 +385,8 @@ bool CVToolbarConfigPage::HandleDragMessage(MSG* msg)
             TrashButton(button);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 

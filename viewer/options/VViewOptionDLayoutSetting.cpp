@@ -46,8 +46,11 @@ void RegisterTemplate()
             const wchar_t* caption;
             UINT id;
             short x;
-        } buttons[] = {{L" New", Page::kNew, 7},       {L" Edit", Page::kEdit, 62},   {L" Save", Page::kSave, 117},
-                       {L" Delete", Page::kDelete, 172}, {L" Reset", Page::kReset, 227}};
+        } buttons[] = {{L" New", Page::kNew, 7},
+                       {L" Edit", Page::kEdit, 62},
+                       {L" Save", Page::kSave, 117},
+                       {L" Delete", Page::kDelete, 172},
+                       {L" Reset", Page::kReset, 227}};
         for (const auto& b : buttons)
             t.PushButton(b.caption, static_cast<int>(b.id), b.x, 141, 50, 14, WS_TABSTOP);
         t.LText(L" Cell layout", 7285, 15, 177, 55, 10);
@@ -154,24 +157,35 @@ void CVViewOptionDLayoutSetting::DoDataExchange(CDataExchange* dx)
     const struct {
         CEXComboBox& box;
         UINT id;
-    } lists[] = {{m_matching, kMatching},         {m_toolbarPreset, kToolbarPreset}, {m_cellLayout, kCellLayout},
-                 {m_imageSetLayout, kImageSetLayout}, {m_studyType, kStudyType},     {m_toolbarPos, kToolbarPos},
+    } lists[] = {{m_matching, kMatching},        {m_toolbarPreset, kToolbarPreset},
+                 {m_cellLayout, kCellLayout},    {m_imageSetLayout, kImageSetLayout},
+                 {m_studyType, kStudyType},      {m_toolbarPos, kToolbarPos},
                  {m_thumbnailPos, kThumbnailPos}};
     for (const auto& l : lists)
         bind(l.box, l.id);
     const struct {
         CEXButton& button;
         UINT id;
-    } buttons[] = {{m_useHP, kUseHP},           {m_new, kNew},
-                   {m_edit, kEdit},             {m_save, kSave},
-                   {m_delete, kDelete},         {m_reset, kReset},
-                   {m_multiPatient, kMultiPatient}, {m_combine, kCombine},
-                   {m_unfold, kUnfold},         {m_useSequence, kUseSequence},
-                   {m_allSequences, kAllSequences}, {m_autoPlay, kAutoPlay},
-                   {m_cineMode, kCineMode},     {m_firstImage, kFirstImage},
-                   {m_showWorklist, kShowWorklist}, {m_hideWorklist, kHideWorklist},
-                   {m_imageMode, kImageMode},   {m_previous, kPrevious},
-                   {m_next, kNext},             {m_displayGroup, 7283},
+    } buttons[] = {{m_useHP, kUseHP},
+                   {m_new, kNew},
+                   {m_edit, kEdit},
+                   {m_save, kSave},
+                   {m_delete, kDelete},
+                   {m_reset, kReset},
+                   {m_multiPatient, kMultiPatient},
+                   {m_combine, kCombine},
+                   {m_unfold, kUnfold},
+                   {m_useSequence, kUseSequence},
+                   {m_allSequences, kAllSequences},
+                   {m_autoPlay, kAutoPlay},
+                   {m_cineMode, kCineMode},
+                   {m_firstImage, kFirstImage},
+                   {m_showWorklist, kShowWorklist},
+                   {m_hideWorklist, kHideWorklist},
+                   {m_imageMode, kImageMode},
+                   {m_previous, kPrevious},
+                   {m_next, kNext},
+                   {m_displayGroup, 7283},
                    {m_monitorGroup, kMonitorGroup}};
     for (const auto& b : buttons)
         bind(b.button, b.id);
@@ -183,10 +197,9 @@ BOOL CVViewOptionDLayoutSetting::OnInitDialog()
 {
     namespace d = dlayoutpage;
     const CWnd* parent = GetParent();
-    SetZoomPercent(static_cast<int>(
-        GetResRatio(vviewoptiondlayoutsetting::CentreOf(parent != nullptr && parent->GetSafeHwnd() != nullptr ? *parent
-                                                                                                             : *this)) *
-        100));
+    SetZoomPercent(static_cast<int>(GetResRatio(vviewoptiondlayoutsetting::CentreOf(
+                                        parent != nullptr && parent->GetSafeHwnd() != nullptr ? *parent : *this)) *
+                                    100));
     CXPropertyPage::OnInitDialog();
     UpdateData(FALSE);
     LoadButtonImages();
@@ -204,11 +217,10 @@ BOOL CVViewOptionDLayoutSetting::OnInitDialog()
     } else {
         LoadEntryList();
     }
-    for (CWnd* control : std::initializer_list<CWnd*>{&m_name, &m_combine, &m_unfold, &m_useHP, &m_useSequence,
-                                                      &m_allSequences, &m_cineMode, &m_autoPlay, &m_firstImage,
-                                                      &m_matching, &m_cellLayout, &m_imageSetLayout, &m_studyType,
-                                                      &m_toolbarPos, &m_thumbnailPos, &m_showWorklist, &m_imageMode,
-                                                      &m_save})
+    for (CWnd* control : std::initializer_list<CWnd*>{
+             &m_name, &m_combine, &m_unfold, &m_useHP, &m_useSequence, &m_allSequences, &m_cineMode, &m_autoPlay,
+             &m_firstImage, &m_matching, &m_cellLayout, &m_imageSetLayout, &m_studyType, &m_toolbarPos, &m_thumbnailPos,
+             &m_showWorklist, &m_imageMode, &m_save})
         control->EnableWindow(FALSE);
     SetMode(m_nMode);
     return TRUE;
@@ -235,10 +247,11 @@ void CVViewOptionDLayoutSetting::ApplyThemes()
     if (resources == nullptr)
         return;
     SetTheme(resources->GetTheme(v::kPageTheme));
-    for (CEXButton* button : {&m_useHP, &m_new, &m_edit, &m_save, &m_delete, &m_reset, &m_multiPatient, &m_combine,
-                              &m_unfold, &m_useSequence, &m_allSequences, &m_autoPlay, &m_cineMode, &m_firstImage,
-                              &m_showWorklist, &m_hideWorklist, &m_imageMode, &m_previous, &m_next, &m_displayGroup,
-                              &m_monitorGroup})
+    for (CEXButton* button :
+         {&m_useHP,        &m_new,          &m_edit,         &m_save,         &m_delete,       &m_reset,
+          &m_multiPatient, &m_combine,      &m_unfold,       &m_useSequence,  &m_allSequences, &m_autoPlay,
+          &m_cineMode,     &m_firstImage,   &m_showWorklist, &m_hideWorklist, &m_imageMode,    &m_previous,
+          &m_next,         &m_displayGroup, &m_monitorGroup})
         button->SetTheme(resources->GetTheme(v::kButtonTheme));
     for (CEXComboBox* box : {&m_matching, &m_toolbarPreset, &m_cellLayout, &m_imageSetLayout, &m_studyType,
                              &m_toolbarPos, &m_thumbnailPos})
@@ -314,8 +327,8 @@ void CVViewOptionDLayoutSetting::FillFixedLists()
         m_thumbnailPos.AddString(CVViewerMLSupport::GetString(text));
     const int height = m_matching.GetItemHeight(-1);
     if (height > 0)
-        for (CEXComboBox* box : {&m_toolbarPreset, &m_cellLayout, &m_imageSetLayout, &m_studyType, &m_toolbarPos,
-                                 &m_thumbnailPos})
+        for (CEXComboBox* box :
+             {&m_toolbarPreset, &m_cellLayout, &m_imageSetLayout, &m_studyType, &m_toolbarPos, &m_thumbnailPos})
             box->SetItemHeight(-1, static_cast<UINT>(height));
 }
 
@@ -326,10 +339,9 @@ void CVViewOptionDLayoutSetting::SetMode(int mode)
     const BOOL editing = mode == kNewEntry || mode == kEditEntry ? TRUE : FALSE;
     for (CWnd* control : std::initializer_list<CWnd*>{&m_multiPatient, &m_new, &m_edit})
         control->EnableWindow(browsing);
-    for (CWnd* control : std::initializer_list<CWnd*>{&m_name, &m_combine, &m_unfold, &m_useHP, &m_useSequence,
-                                                      &m_allSequences, &m_cineMode, &m_matching, &m_toolbarPreset,
-                                                      &m_save, &m_autoPlay, &m_firstImage, &m_showWorklist,
-                                                      &m_toolbarPos, &m_thumbnailPos})
+    for (CWnd* control : std::initializer_list<CWnd*>{
+             &m_name, &m_combine, &m_unfold, &m_useHP, &m_useSequence, &m_allSequences, &m_cineMode, &m_matching,
+             &m_toolbarPreset, &m_save, &m_autoPlay, &m_firstImage, &m_showWorklist, &m_toolbarPos, &m_thumbnailPos})
         control->EnableWindow(editing);
     if (m_hideWorklist.IsWindowVisible())
         m_hideWorklist.EnableWindow(editing);
@@ -366,31 +378,61 @@ BOOL CVViewOptionDLayoutSetting::OnCommand(WPARAM wParam, LPARAM lParam)
     const UINT code = HIWORD(wParam);
     if (code == BN_CLICKED) {
         switch (id) {
-        case kNew: NewEntry(); return TRUE;
-        case kEdit: SetMode(kEditEntry); return TRUE;
-        case kSave: SaveEntry(SelectedRow()); return TRUE;
-        case kDelete: DeleteEntry(); return TRUE;
-        case kReset: ResetAll(); return TRUE;
+        case kNew:
+            NewEntry();
+            return TRUE;
+        case kEdit:
+            SetMode(kEditEntry);
+            return TRUE;
+        case kSave:
+            SaveEntry(SelectedRow());
+            return TRUE;
+        case kDelete:
+            DeleteEntry();
+            return TRUE;
+        case kReset:
+            ResetAll();
+            return TRUE;
         case kMultiPatient:
             if (m_multiPatient.GetCheck() == BST_CHECKED)
                 LoadEntryListMultiPatient();
             else
                 LoadEntryList();
             return TRUE;
-        case kImageMode: OnImageMode(); return TRUE;
-        case kShowWorklist: OnShowWorklist(); return TRUE;
-        case kPrevious: OnStep(0); return TRUE;
-        case kNext: OnStep(1); return TRUE;
-        default: break;
+        case kImageMode:
+            OnImageMode();
+            return TRUE;
+        case kShowWorklist:
+            OnShowWorklist();
+            return TRUE;
+        case kPrevious:
+            OnStep(0);
+            return TRUE;
+        case kNext:
+            OnStep(1);
+            return TRUE;
+        default:
+            break;
         }
     } else if (code == CBN_SELCHANGE) {
         switch (id) {
-        case kToolbarPos: OnToolbarPos(); return TRUE;
-        case kThumbnailPos: OnThumbnailPos(); return TRUE;
-        case kImageSetLayout: OnImageSetLayout(); return TRUE;
-        case kStudyType: OnStudyType(); return TRUE;
-        case kCellLayout: OnCellLayout(); return TRUE;
-        default: break;
+        case kToolbarPos:
+            OnToolbarPos();
+            return TRUE;
+        case kThumbnailPos:
+            OnThumbnailPos();
+            return TRUE;
+        case kImageSetLayout:
+            OnImageSetLayout();
+            return TRUE;
+        case kStudyType:
+            OnStudyType();
+            return TRUE;
+        case kCellLayout:
+            OnCellLayout();
+            return TRUE;
+        default:
+            break;
         }
     }
     return CXPropertyPage::OnCommand(wParam, lParam);

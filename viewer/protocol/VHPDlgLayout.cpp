@@ -30,13 +30,19 @@ UINT ThemeOf(vhpdlgcontrols::Kind kind)
 {
     using vhpdlgcontrols::Kind;
     switch (kind) {
-    case Kind::Label: return kStaticTheme;
+    case Kind::Label:
+        return kStaticTheme;
     case Kind::DropList:
-    case Kind::EditCombo: return kComboTheme;
-    case Kind::CategoryList: return kCategoryTheme;
-    case Kind::Edit: return kEditTheme;
-    case Kind::List: return kListCtrlTheme;
-    default: return kButtonTheme;
+    case Kind::EditCombo:
+        return kComboTheme;
+    case Kind::CategoryList:
+        return kCategoryTheme;
+    case Kind::Edit:
+        return kEditTheme;
+    case Kind::List:
+        return kListCtrlTheme;
+    default:
+        return kButtonTheme;
     }
 }
 
@@ -117,15 +123,27 @@ void CVHPDlg::InitControlTheme()
             continue;
         using vhpdlgcontrols::Kind;
         switch (c.kind) {
-        case Kind::Label: static_cast<CEXStatic*>(wnd)->SetTheme(theme); break;
+        case Kind::Label:
+            static_cast<CEXStatic*>(wnd)->SetTheme(theme);
+            break;
         case Kind::DropList:
         case Kind::CategoryList:
-        case Kind::EditCombo: static_cast<CEXComboBox*>(wnd)->SetTheme(theme); break;
-        case Kind::Edit: static_cast<CEXEdit*>(wnd)->SetTheme(theme); break;
-        case Kind::List: m_list.SetTheme(theme); break;
+        case Kind::EditCombo:
+            static_cast<CEXComboBox*>(wnd)->SetTheme(theme);
+            break;
+        case Kind::Edit:
+            static_cast<CEXEdit*>(wnd)->SetTheme(theme);
+            break;
+        case Kind::List:
+            m_list.SetTheme(theme);
+            break;
         // The step boxes are painted by the dialog.
-        case Kind::Group: wnd->ShowWindow(SW_HIDE); break;
-        default: static_cast<CEXButton*>(wnd)->SetTheme(theme); break;
+        case Kind::Group:
+            wnd->ShowWindow(SW_HIDE);
+            break;
+        default:
+            static_cast<CEXButton*>(wnd)->SetTheme(theme);
+            break;
         }
     }
     if (ITheme* theme = resources->GetTheme(vhpdlglayout::kDialogTheme))
@@ -387,7 +405,8 @@ int CVHPDlg::RecalcLayout()
     const UINT boxes[] = {kStep1, kStep2, kStep3, kStep4};
     const RECT* rects[] = {&step1, &step2, &step3, &step4};
     for (int i = 0; i < 4; ++i)
-        Place(boxes[i], rects[i]->left, rects[i]->top, rects[i]->right - rects[i]->left, rects[i]->bottom - rects[i]->top);
+        Place(boxes[i], rects[i]->left, rects[i]->top, rects[i]->right - rects[i]->left,
+              rects[i]->bottom - rects[i]->top);
     PlaceStep1(step1, g, u);
     PlaceStep2(step2, g, u);
     PlaceStep3(step3, g);

@@ -36,10 +36,12 @@ struct ToolbarEntry {
     UINT text;
 };
 
-constexpr ToolbarEntry kToolbarOne[] = {{0, 1, 1379}, {1, 1, 1376}, {2, 1, 1380}, {3, 1, 1377}, {0, 2, 1381},
-                                        {1, 2, 1383}, {2, 2, 1382}, {3, 2, 1384}, {kHidden, 0, kHiddenText}};
+constexpr ToolbarEntry kToolbarOne[] = {{0, 1, 1379}, {1, 1, 1376}, {2, 1, 1380},
+                                        {3, 1, 1377}, {0, 2, 1381}, {1, 2, 1383},
+                                        {2, 2, 1382}, {3, 2, 1384}, {kHidden, 0, kHiddenText}};
 constexpr ToolbarEntry kToolbarMany[] = {{1, 1, 1376}, {3, 1, 1377}, {kHidden, 0, kHiddenText}};
-constexpr ToolbarEntry kThumbnailOne[] = {{0, 0, 1385}, {1, 0, 1387}, {2, 0, 1386}, {3, 0, 1388}, {kHidden, 0, kHiddenText}};
+constexpr ToolbarEntry kThumbnailOne[] = {
+    {0, 0, 1385}, {1, 0, 1387}, {2, 0, 1386}, {3, 0, 1388}, {kHidden, 0, kHiddenText}};
 constexpr ToolbarEntry kThumbnailMany[] = {{1, 0, 1387}, {3, 0, 1388}, {kHidden, 0, kHiddenText}};
 
 template <size_t N>
@@ -453,7 +455,8 @@ int CVHPDlg::RefreshMonitorInfo()
                 if (name != enhanced && IsImageSetLayoutCompatible(n, k) != 0)
                     sets->AddString(name);
             }
-        const CString stored = static_cast<size_t>(m) < m_vmLayouts.size() ? m_vmLayouts[static_cast<size_t>(m)] : CString();
+        const CString stored =
+            static_cast<size_t>(m) < m_vmLayouts.size() ? m_vmLayouts[static_cast<size_t>(m)] : CString();
         const bool worklist = stored.Left(8) == L"Worklist";
         SetCheck(kWorklist, worklist ? 1 : 0);
         sets->SetCurSel(sets->FindStringExact(-1, worklist ? CString(L"1 X 1") : stored));

@@ -6,6 +6,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXInfoFromServer.h"
 #include "base/WorkerThread.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 
 #include <iterator>
@@ -132,7 +133,7 @@ void CVHPManager::AddHP(std::unique_ptr<CVHP> protocol)
         return;
     const int key = protocol->GetHPKey();
     CString layout;
-    protocol->GetValue(1106, &layout, nullptr);
+    protocol->GetValue(corbant::kHPScreenLayout, &layout, nullptr);
     for (const auto& record : m_responses)
         if (record->HPKey == key) {
             record->ScreenLayout = layout;

@@ -8,14 +8,21 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCommonModule.h"
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 
 namespace vhpmanagercurrent {
 
 constexpr UINT kMatchingWithSpecialty = 1547;
 
-bool IsGetDefinitionCode(int code) { return code >= 1001 && code <= 1042 && code != 1005 && code != 1008; }
-bool IsSetDefinitionCode(int code) { return IsGetDefinitionCode(code) && code != 1015; }
+bool IsGetDefinitionCode(int code)
+{
+    return code >= 1001 && code <= 1042 && code != 1005 && code != 1008;
+}
+bool IsSetDefinitionCode(int code)
+{
+    return IsGetDefinitionCode(code) && code != 1015;
+}
 
 } // namespace vhpmanagercurrent
 
@@ -43,7 +50,7 @@ int CVHPManager::SetCurrentHPinMonitor(int monitor, int key, int loadToolbar)
 int CVHPManager::LoadToolbar(CVHP* protocol, CVToolboxDataManager* target) const
 {
     CString name;
-    protocol->GetValue(1001, &name, nullptr);
+    protocol->GetValue(corbant::kHPName, &name, nullptr);
     const CString path = GetHPPath(protocol->GetHPKey(), name);
     IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
     if (path.IsEmpty() || !document || !LoadXMLFile(document, path))
@@ -103,7 +110,7 @@ CString CVHPManager::GetFUPropertyNode(CVHP* protocol, int index) const
 {
     CString name;
     if (protocol != nullptr)
-        protocol->GetValue(1001, &name, nullptr);
+        protocol->GetValue(corbant::kHPName, &name, nullptr);
     CString text;
     if (!name.IsEmpty())
         protocol->GetDisplayValue(1218, &index, &text);
@@ -113,7 +120,9 @@ CString CVHPManager::GetFUPropertyNode(CVHP* protocol, int index) const
 int CVHPManager::IsEnableMatchingWithSpecialty() const
 {
     auto* studyList = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule);
-    return studyList != nullptr && studyList->Send(vhpmanagercurrent::kMatchingWithSpecialty, nullptr, nullptr) != 0 ? 1 : 0;
+    return studyList != nullptr && studyList->Send(vhpmanagercurrent::kMatchingWithSpecialty, nullptr, nullptr) != 0
+               ? 1
+               : 0;
 }
 
 int CVHPManager::ErrorRoutine(const CString& action, IXMLDOMDocumentPtr answer) const
@@ -122,9 +131,10 @@ int CVHPManager::ErrorRoutine(const CString& action, IXMLDOMDocumentPtr answer) 
     if (answer)
         GetNodeTextByXPath(answer, L"//response/error_msg", error);
     CString message;
-    message.Format(L"Vtq server failed to %s the hanging protocol. \r\n The error message from Vtq server : %s. Please ask "
-                   L"administrator.",
-                   action.GetString(), error.GetString());
+    message.Format(
+        L"Vtq server failed to %s the hanging protocol. \r\n The error message from Vtq server : %s. Please ask "
+        L"administrator.",
+        action.GetString(), error.GetString());
     // Traced only; the request that failed reports 0 to its caller.
     ZeltoTraceEx(L"%s\n", message.GetString());
     return 0;

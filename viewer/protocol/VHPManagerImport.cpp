@@ -10,6 +10,7 @@
 #include "api/framework/WindowHelpers.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPImport.h"
 
@@ -57,13 +58,13 @@ bool ScreensFit(IXMLDOMNodePtr protocol)
 void FillImportedRecord(const CVHP& protocol, _HPRESPONSEINFO& record)
 {
     int item = 0;
-    protocol.GetValue(1002, &item, &record.Modality);
-    protocol.GetValue(1019, &record.StationKey, nullptr);
+    protocol.GetValue(corbant::kHPItemModality, &item, &record.Modality);
+    protocol.GetValue(corbant::kHPStationKey, &record.StationKey, nullptr);
     item = 0;
-    protocol.GetValue(1003, &item, &record.BodyParts);
-    protocol.GetValue(1013, &record.RequestName, nullptr);
-    protocol.GetValue(1004, &record.StudyDescription, nullptr);
-    protocol.GetValue(1106, &record.ScreenLayout, nullptr);
+    protocol.GetValue(corbant::kHPItemRegionCode, &item, &record.BodyParts);
+    protocol.GetValue(corbant::kHPRequestName, &record.RequestName, nullptr);
+    protocol.GetValue(corbant::kHPStudyDescription, &record.StudyDescription, nullptr);
+    protocol.GetValue(corbant::kHPScreenLayout, &record.ScreenLayout, nullptr);
 }
 
 } // namespace vhpmanagerimport
@@ -102,24 +103,24 @@ int CVHPManager::ImportHP(const CString& path, _HPRESPONSEINFO& record, int leve
         GetNodeTextByXPath(stored, L"station_key", station);
         station.Trim();
         record.StationKey = station.IsEmpty() ? -1 : static_cast<int>(std::wcstol(station.GetString(), nullptr, 10));
-        protocol->SetValue(1019, &record.StationKey, nullptr);
+        protocol->SetValue(corbant::kHPStationKey, &record.StationKey, nullptr);
     }
-    protocol->SetValue(1007, &level, nullptr);
+    protocol->SetValue(corbant::kHPLevel, &level, nullptr);
     CVHPImport naming;
-    protocol->GetValue(1001, &naming.m_strName, nullptr);
+    protocol->GetValue(corbant::kHPName, &naming.m_strName, nullptr);
     FillImportedRecord(*protocol, record);
     // A cancel keeps the new protocol as the editor's; nothing was created.
     if (DOMODAL(&naming) != IDOK)
         return 0;
-    protocol->SetValue(1001, &naming.m_strName, nullptr);
+    protocol->SetValue(corbant::kHPName, &naming.m_strName, nullptr);
     protocol->SetUserKey(CurrentUserKey());
     protocol->SetGroupKey(level);
     record.HPKey = -1;
     record.UserKey = protocol->GetUserKey();
     record.GroupKey = level;
     record.Name = naming.m_strName;
-    protocol->GetValue(1006, &record.Description, nullptr);
-    protocol->GetValue(1101, &record.MonitorCount, nullptr);
+    protocol->GetValue(corbant::kHPDescription, &record.Description, nullptr);
+    protocol->GetValue(corbant::kHPScreenCount, &record.MonitorCount, nullptr);
     record.Priority = GetLastPriority(level == 1 ? L"SITE" : L"SINGLE_USER", record.MonitorCount, record.Modality);
     if (level >= 0 && level < 4)
         record.UserType = kLevelTypes[level];
@@ -147,8 +148,8 @@ int CVHPManager::CopyHP(int key, const CString& name, int level)
     copy->ReadXML(element);
     CString copied;
     copied.Format(L"%s_Copy", name.GetString());
-    copy->SetValue(1001, &copied, nullptr);
-    copy->SetValue(1007, &level, nullptr);
+    copy->SetValue(corbant::kHPName, &copied, nullptr);
+    copy->SetValue(corbant::kHPLevel, &level, nullptr);
     copy->SetGroupKey(level);
     copy->SetHPKey(-1);
     copy->SetUserKey(CurrentUserKey());

@@ -7,6 +7,7 @@
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/FileStatus.h"
 #include "base/PrivateFolder.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 
 namespace vhpmanagerlocal {
@@ -33,7 +34,10 @@ CString Decimal(int value)
     return text;
 }
 
-void AppendText(IXMLDOMNodePtr parent, const wchar_t* name, const CString& text) { AppendChildElement(parent, name, text, 0); }
+void AppendText(IXMLDOMNodePtr parent, const wchar_t* name, const CString& text)
+{
+    AppendChildElement(parent, name, text, 0);
+}
 
 } // namespace vhpmanagerlocal
 
@@ -118,12 +122,12 @@ void CVHPManager::LoadFromLocal(_HPRESPONSEINFO& record)
     auto protocol = std::make_unique<CVHP>();
     protocol->ReadXML(element);
     protocol->SetHPKey(record.HPKey);
-    protocol->SetValue(1001, &record.Name, nullptr);
+    protocol->SetValue(corbant::kHPName, &record.Name, nullptr);
     protocol->SetUpdateDate(record.UpdateTime);
     protocol->SetGroupKey(record.GroupKey);
     protocol->SetUserKey(record.UserKey);
-    protocol->SetValue(1019, &record.StationKey, nullptr);
-    protocol->GetValue(1106, &record.ScreenLayout, nullptr);
+    protocol->SetValue(corbant::kHPStationKey, &record.StationKey, nullptr);
+    protocol->GetValue(corbant::kHPScreenLayout, &record.ScreenLayout, nullptr);
     m_cache[record.HPKey] = std::move(protocol);
     record.Loaded = 1;
 }

@@ -6,6 +6,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "viewer/protocol/VHP.h"
+#include "viewer/protocol/HPValueIds.h"
 
 #include <cwchar>
 
@@ -26,7 +27,10 @@ struct ConditionCodes {
 constexpr ConditionCodes kPlainCodes{1003, 1004, 1013, 1034};
 constexpr ConditionCodes kRelatedCodes{1030, 1032, 1031, 1035};
 
-const ConditionCodes& CodesOf(int related) { return related != 0 ? kRelatedCodes : kPlainCodes; }
+const ConditionCodes& CodesOf(int related)
+{
+    return related != 0 ? kRelatedCodes : kPlainCodes;
+}
 
 CString ProtocolText(const CVHP* protocol, int code)
 {
@@ -150,8 +154,8 @@ bool CVHPManager::Fits(const CVHP* protocol, const Exam& exam, int related) cons
     const _HPALIASINFO* alias = aliasName.IsEmpty() ? nullptr : GetHPAliasInfo(aliasName);
     if (alias != nullptr && alias->Descriptions.GetSize() > 0) {
         const CString none;
-        const CString& value = alias->Type == L"S_DESC"  ? exam.studyDescription
-                               : alias->Type == L"S_REQ" ? exam.requestName
+        const CString& value = alias->Type == L"S_DESC"   ? exam.studyDescription
+                               : alias->Type == L"S_REQ"  ? exam.requestName
                                : alias->Type == L"S_BODY" ? exam.bodyPart
                                                           : none;
         for (INT_PTR i = 0; i < alias->Descriptions.GetSize(); ++i)
@@ -190,7 +194,8 @@ CVHPManager::ProtocolList CVHPManager::CatchAll(const ProtocolList& candidates, 
     const ConditionCodes& codes = CodesOf(related);
     ProtocolList found;
     for (CVHP* protocol : candidates)
-        if (ProtocolItemText(protocol, codes.bodyPart, 0).IsEmpty() && ProtocolText(protocol, codes.studyDescription).IsEmpty() &&
+        if (ProtocolItemText(protocol, codes.bodyPart, 0).IsEmpty() &&
+            ProtocolText(protocol, codes.studyDescription).IsEmpty() &&
             ProtocolText(protocol, codes.requestName).IsEmpty() && ProtocolText(protocol, codes.alias).IsEmpty())
             found.push_back(protocol);
     return found;
@@ -201,7 +206,8 @@ bool CVHPManager::IsScreenLayoutAccepted(const _HPRESPONSEINFO& record, int moni
     if (monitorCount == 1)
         return vhpmanagermatching::ReadsAsOne(record.ScreenLayout);
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
-    return monitors != nullptr && monitorCount > 1 && monitors->IsMergePatternAvailable(monitorCount, record.ScreenLayout) != 0;
+    return monitors != nullptr && monitorCount > 1 &&
+           monitors->IsMergePatternAvailable(monitorCount, record.ScreenLayout) != 0;
 }
 
 CVHPManager::ProtocolList CVHPManager::MatchingCandidates(int monitorCount, const CString& modality, int related) const
@@ -214,7 +220,7 @@ CVHPManager::ProtocolList CVHPManager::MatchingCandidates(int monitorCount, cons
             WithoutListEnd(record->Modality).CompareNoCase(wanted) != 0)
             continue;
         CVHP* protocol = FindHP(record->HPKey);
-        if (protocol != nullptr && (ProtocolNumber(protocol, 1033, 0) != 0) == (related != 0))
+        if (protocol != nullptr && (ProtocolNumber(protocol, corbant::kHPRelatedUse, 0) != 0) == (related != 0))
             candidates.push_back(protocol);
     }
     return candidates;
@@ -225,7 +231,7 @@ CVHPManager::ProtocolList CVHPManager::StationCandidates(const ProtocolList& can
     ProtocolList own;
     ProtocolList anyStation;
     for (CVHP* protocol : candidates) {
-        const int station = vhpmanagermatching::ProtocolNumber(protocol, 1019, -1);
+        const int station = vhpmanagermatching::ProtocolNumber(protocol, corbant::kHPStationKey, -1);
         if (m_aeTitles.Lookup(station).CompareNoCase(aeTitle) == 0)
             own.push_back(protocol);
         else if (station == -1)
@@ -240,7 +246,7 @@ CVHPManager::ProtocolList AnyStationOnly(const CVHPManager::ProtocolList& candid
 {
     CVHPManager::ProtocolList found;
     for (CVHP* protocol : candidates)
-        if (ProtocolNumber(protocol, 1019, -1) == -1)
+        if (ProtocolNumber(protocol, corbant::kHPStationKey, -1) == -1)
             found.push_back(protocol);
     return found;
 }
@@ -248,7 +254,8 @@ CVHPManager::ProtocolList AnyStationOnly(const CVHPManager::ProtocolList& candid
 } // namespace vhpmanagermatching
 
 int CVHPManager::FindBestMatchingHP(int monitorCount, int monitor, const CString& modality, const CString& aeTitle,
-                                    const CString& bodyPart, const CString& studyDescription, const CString& requestName)
+                                    const CString& bodyPart, const CString& studyDescription,
+                                    const CString& requestName)
 {
     CSingleLock held(&m_lock, TRUE);
     const ProtocolList candidates = MatchingCandidates(monitorCount, modality, 0);
@@ -280,13 +287,15 @@ int CVHPManager::FindBestMatchingHP(int monitorCount, int monitor, const CString
 }
 
 int CVHPManager::AddBestMatchingHPStep(int monitorCount, const CString& modality, const CString& aeTitle,
-                                       const CString& bodyPart, const CString& studyDescription, const CString& requestName,
-                                       ProtocolList& output)
+                                       const CString& bodyPart, const CString& studyDescription,
+                                       const CString& requestName, ProtocolList& output)
 {
     CSingleLock held(&m_lock, TRUE);
     const ProtocolList candidates = MatchingCandidates(monitorCount, modality, 1);
     const ProtocolList station = StationCandidates(candidates, aeTitle);
-    const auto appendAll = [&output](const ProtocolList& found) { output.insert(output.end(), found.begin(), found.end()); };
+    const auto appendAll = [&output](const ProtocolList& found) {
+        output.insert(output.end(), found.begin(), found.end());
+    };
     if (Exam{bodyPart, studyDescription, requestName}.IsEmpty()) {
         appendAll(CatchAll(station, 0));
         return output.empty() ? 0 : 1;
@@ -302,9 +311,10 @@ int CVHPManager::AddBestMatchingHPStep(int monitorCount, const CString& modality
     return output.empty() ? 0 : 1;
 }
 
-int CVHPManager::FindBestMatchingHPWithRelatedExam(int /*monitorCount*/, const CString& modality, const CString& bodyParts,
-                                                   const CString& studyDescription, const CString& requestName,
-                                                   const ProtocolList& candidates, ProtocolList& output)
+int CVHPManager::FindBestMatchingHPWithRelatedExam(int /*monitorCount*/, const CString& modality,
+                                                   const CString& bodyParts, const CString& studyDescription,
+                                                   const CString& requestName, const ProtocolList& candidates,
+                                                   ProtocolList& output)
 {
     using namespace vhpmanagermatching;
     CSingleLock held(&m_lock, TRUE);
@@ -331,7 +341,7 @@ int CVHPManager::DoBestMatchingHPWithRelatedExam(int monitor, const ProtocolList
     const CVHP* best = nullptr;
     int bestPriority = 0;
     for (const CVHP* protocol : candidates) {
-        const int priority = vhpmanagermatching::ProtocolNumber(protocol, 1009, 0);
+        const int priority = vhpmanagermatching::ProtocolNumber(protocol, corbant::kHPPriority, 0);
         if (best == nullptr || priority < bestPriority) {
             best = protocol;
             bestPriority = priority;

@@ -3,6 +3,7 @@
 #include "viewer/protocol/VHPManager.h"
 
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 
 #include <algorithm>
@@ -43,8 +44,8 @@ bool GoesAfter(const _HPRESPONSEINFO& existing, const _HPRESPONSEINFO& record)
 
 bool IsOfGroup(const _HPRESPONSEINFO& record, const _HPRESPONSEINFO& selected)
 {
-    return record.UserType.CompareNoCase(selected.UserType) == 0 && record.Modality.CompareNoCase(selected.Modality) == 0 &&
-           record.MonitorCount == selected.MonitorCount;
+    return record.UserType.CompareNoCase(selected.UserType) == 0 &&
+           record.Modality.CompareNoCase(selected.Modality) == 0 && record.MonitorCount == selected.MonitorCount;
 }
 
 } // namespace vhpmanagerpriority
@@ -103,8 +104,8 @@ int CVHPManager::SortResInfoListByMy(ResponseList& list, ResponseList::iterator 
     return 1;
 }
 
-int CVHPManager::SortResInfoListByOther(ResponseList& list, ResponseList::iterator start, ResponseList::iterator /*mine*/,
-                                        std::unique_ptr<_HPRESPONSEINFO> record) const
+int CVHPManager::SortResInfoListByOther(ResponseList& list, ResponseList::iterator start,
+                                        ResponseList::iterator /*mine*/, std::unique_ptr<_HPRESPONSEINFO> record) const
 {
     using namespace vhpmanagerpriority;
     for (auto it = list.end(); it != start;) {
@@ -130,7 +131,7 @@ int CVHPManager::AddHPResInfo(std::unique_ptr<_HPRESPONSEINFO> record)
 {
     if (record != nullptr)
         if (const CVHP* protocol = FindHP(record->HPKey)) {
-            protocol->GetValue(1106, &record->ScreenLayout, nullptr);
+            protocol->GetValue(corbant::kHPScreenLayout, &record->ScreenLayout, nullptr);
             record->Loaded = 1;
         }
     return SortResInfoListByModalityAndPriority(m_responses, std::move(record));
@@ -151,8 +152,8 @@ int CVHPManager::GetLastPriority(const CString& userType, int monitorCount, cons
 {
     int last = -1;
     for (const auto& record : m_responses)
-        if (record != nullptr && record->UserType.CompareNoCase(userType) == 0 && record->Modality.CompareNoCase(modality) == 0 &&
-            record->MonitorCount == monitorCount)
+        if (record != nullptr && record->UserType.CompareNoCase(userType) == 0 &&
+            record->Modality.CompareNoCase(modality) == 0 && record->MonitorCount == monitorCount)
             last = std::max(last, record->Priority);
     return last + 1;
 }
@@ -184,7 +185,8 @@ int CVHPManager::SavePriority()
     m_savedOrder.clear();
     for (const auto& record : m_responses)
         m_savedOrder.push_back(record.get());
-    if (selected == nullptr || selected->UserType.IsEmpty() || selected->Modality.IsEmpty() || selected->MonitorCount <= 0)
+    if (selected == nullptr || selected->UserType.IsEmpty() || selected->Modality.IsEmpty() ||
+        selected->MonitorCount <= 0)
         return 1;
     const _HPRESPONSEINFO group = *selected;
     int next = 0;
@@ -196,7 +198,7 @@ int CVHPManager::SavePriority()
             continue;
         int priority = next++;
         record->Priority = priority;
-        protocol->SetValue(1009, &priority, nullptr);
+        protocol->SetValue(corbant::kHPPriority, &priority, nullptr);
         SavePriorityHPToDB(protocol, record.get());
     }
     return 1;
@@ -210,11 +212,13 @@ int CVHPManager::RollbackPriority()
     for (const auto& record : m_responses)
         listed.insert(record.get());
     const std::set<const _HPRESPONSEINFO*> saved(m_savedOrder.begin(), m_savedOrder.end());
-    if (m_savedOrder.empty() || saved.size() != m_savedOrder.size() || saved != listed || listed.size() != m_responses.size())
+    if (m_savedOrder.empty() || saved.size() != m_savedOrder.size() || saved != listed ||
+        listed.size() != m_responses.size())
         return 2;
     ResponseList restored;
     for (_HPRESPONSEINFO* record : m_savedOrder) {
-        const auto at = std::find_if(m_responses.begin(), m_responses.end(), [record](const auto& held) { return held.get() == record; });
+        const auto at = std::find_if(m_responses.begin(), m_responses.end(),
+                                     [record](const auto& held) { return held.get() == record; });
         restored.push_back(std::move(*at));
         m_responses.erase(at);
     }
@@ -227,7 +231,7 @@ int CVHPManager::SavePriorityHPToDB(CVHP* protocol, _HPRESPONSEINFO* record)
     if (protocol == nullptr || record == nullptr || protocol->GetHPKey() < 0)
         return 1;
     CString name;
-    protocol->GetValue(1001, &name, nullptr);
+    protocol->GetValue(corbant::kHPName, &name, nullptr);
     const CString path = GetHPPath(protocol->GetHPKey(), name);
     IXMLDOMDocumentPtr local = CreateEmptyXMLDocument(FALSE);
     if (path.IsEmpty() || !local || !LoadXMLFile(local, path))

@@ -9,6 +9,7 @@
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "api/xmlhelpers/XmlNodeWalk.h"
 #include "base/WorkerThread.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "xml/XMLDOMNodeList.h"
 
@@ -81,8 +82,8 @@ CStringArray SplitModalities(const CString& text)
     return pieces;
 }
 
-int AppendVocabularyRequest(IXMLDOMNodePtr parent, const wchar_t* n1, const wchar_t* v1,
-                            const wchar_t* n2, const wchar_t* v2)
+int AppendVocabularyRequest(IXMLDOMNodePtr parent, const wchar_t* n1, const wchar_t* v1, const wchar_t* n2,
+                            const wchar_t* v2)
 {
     IXMLDOMNodePtr request = AppendChildElement(parent, L"request", CString(), 6, n1, v1, n2, v2, L"type", L"ALL");
     AppendChildElement(request, L"condition", CString(), 2, L"type", L"AND");
@@ -140,16 +141,19 @@ void CVHPManager::ReadSearchItems(IXMLDOMNodePtr answer)
 {
     using namespace vhpmanagersearch;
     int position = 0;
-    ForEachSelectedNode(answer, L"//response//modality", [&](IXMLDOMNodePtr item) { m_modalities.Set(position++, Text(item, L"modality_code")); });
-    ForEachSelectedNode(answer, L"//response//station",
-            [&](IXMLDOMNodePtr item) { m_aeTitles.Set(Number(Text(item, L"station_key")), Text(item, L"aetitle")); });
+    ForEachSelectedNode(answer, L"//response//modality",
+                        [&](IXMLDOMNodePtr item) { m_modalities.Set(position++, Text(item, L"modality_code")); });
+    ForEachSelectedNode(answer, L"//response//station", [&](IXMLDOMNodePtr item) {
+        m_aeTitles.Set(Number(Text(item, L"station_key")), Text(item, L"aetitle"));
+    });
     ForEachSelectedNode(answer, L"//response//bodypart", [&](IXMLDOMNodePtr item) {
         m_bodyParts.Set(Number(Text(item, L"bodypart_key")), Text(item, L"bodypart_name"));
     });
     ForEachSelectedNode(answer, L"//response/alias", [&](IXMLDOMNodePtr item) {
         auto alias = std::make_unique<_HPALIASINFO>();
         alias->Type = GetAttributeText(item, L"type");
-        ForEachSelectedNode(item, L"./description", [&](IXMLDOMNodePtr description) { alias->Descriptions.Add(GetNodeText(description)); });
+        ForEachSelectedNode(item, L"./description",
+                            [&](IXMLDOMNodePtr description) { alias->Descriptions.Add(GetNodeText(description)); });
         alias->Modalities.Copy(SplitModalities(GetAttributeText(item, L"modality")));
         SetHPAliasInfo(GetAttributeText(item, L"name"), std::move(alias));
     });
@@ -234,7 +238,8 @@ int CVHPManager::VtqGetBatchHP()
             continue;
         if (record->Loaded != 0 || (record->MonitorCount != monitorCount && record->MonitorCount != 1))
             continue;
-        IXMLDOMNodePtr request = AppendChildElement(batch, L"request", CString(), 4, L"object", L"HANGPROT", L"action", L"GET");
+        IXMLDOMNodePtr request =
+            AppendChildElement(batch, L"request", CString(), 4, L"object", L"HANGPROT", L"action", L"GET");
         AppendChildElement(AppendChildElement(request, L"hangprot", CString(), 0), L"hangprot_key", record->HPKey, 0);
         ++appended;
     }
@@ -263,7 +268,8 @@ DWORD CVHPManager::_ParsingHP(void* manager)
 
 void CVHPManager::ParseBatchResponse()
 {
-    ForEachSelectedNode(m_batchResponse, L"//response_ex/response", [this](IXMLDOMNodePtr response) { ParseResponse(response); });
+    ForEachSelectedNode(m_batchResponse, L"//response_ex/response",
+                        [this](IXMLDOMNodePtr response) { ParseResponse(response); });
     m_batchResponse = IXMLDOMNodePtr();
 }
 
@@ -293,15 +299,15 @@ void CVHPManager::ParseResponse(IXMLDOMNodePtr response)
     auto protocol = std::make_unique<CVHP>();
     protocol->ReadXML(element);
     CString name;
-    protocol->GetValue(1001, &name, nullptr);
+    protocol->GetValue(corbant::kHPName, &name, nullptr);
     if (name != record->Name)
-        protocol->SetValue(1001, &record->Name, nullptr);
+        protocol->SetValue(corbant::kHPName, &record->Name, nullptr);
     protocol->SetHPKey(key);
     protocol->SetUpdateDate(record->UpdateTime);
     protocol->SetGroupKey(record->GroupKey);
     protocol->SetUserKey(record->UserKey);
-    protocol->SetValue(1019, &record->StationKey, nullptr);
-    protocol->GetValue(1106, &record->ScreenLayout, nullptr);
+    protocol->SetValue(corbant::kHPStationKey, &record->StationKey, nullptr);
+    protocol->GetValue(corbant::kHPScreenLayout, &record->ScreenLayout, nullptr);
     SaveHPToLocal(*record, element);
     m_cache[key] = std::move(protocol);
 }

@@ -7,6 +7,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/FileSystem.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 
 #include <algorithm>
@@ -23,18 +24,18 @@ void CVHPManager::FillResInfo(const CVHP& protocol, _HPRESPONSEINFO& record)
     record.UserKey = protocol.GetUserKey();
     record.GroupKey = protocol.GetGroupKey();
     int item = 0;
-    protocol.GetValue(1001, &record.Name, nullptr);
-    protocol.GetValue(1002, &item, &record.Modality);
-    protocol.GetValue(1019, &record.StationKey, nullptr);
+    protocol.GetValue(corbant::kHPName, &record.Name, nullptr);
+    protocol.GetValue(corbant::kHPItemModality, &item, &record.Modality);
+    protocol.GetValue(corbant::kHPStationKey, &record.StationKey, nullptr);
     item = 0;
-    protocol.GetValue(1003, &item, &record.BodyParts);
-    protocol.GetValue(1006, &record.Description, nullptr);
-    protocol.GetValue(1004, &record.StudyDescription, nullptr);
-    protocol.GetValue(1013, &record.RequestName, nullptr);
-    protocol.GetValue(1101, &record.MonitorCount, nullptr);
-    protocol.GetValue(1009, &record.Priority, nullptr);
+    protocol.GetValue(corbant::kHPItemRegionCode, &item, &record.BodyParts);
+    protocol.GetValue(corbant::kHPDescription, &record.Description, nullptr);
+    protocol.GetValue(corbant::kHPStudyDescription, &record.StudyDescription, nullptr);
+    protocol.GetValue(corbant::kHPRequestName, &record.RequestName, nullptr);
+    protocol.GetValue(corbant::kHPScreenCount, &record.MonitorCount, nullptr);
+    protocol.GetValue(corbant::kHPPriority, &record.Priority, nullptr);
     int level = -1;
-    protocol.GetValue(1007, &level, nullptr);
+    protocol.GetValue(corbant::kHPLevel, &level, nullptr);
     if (level >= 0 && level < 4)
         record.UserType = vhpmanagerstore::kUserTypes[level];
 }
@@ -72,7 +73,7 @@ int CVHPManager::CreateHP(CVHP* protocol)
     IXMLDOMNodePtr xml = MakeToolbarXML(protocol);
     _HPRESPONSEINFO record;
     FillResInfo(*protocol, record);
-    protocol->GetValue(1106, &record.ScreenLayout, nullptr);
+    protocol->GetValue(corbant::kHPScreenLayout, &record.ScreenLayout, nullptr);
     // A refused create keeps the editor's protocol: it is the user's unsaved work.
     if (!VtqCreateHP(record, xml))
         return 0;
@@ -80,7 +81,8 @@ int CVHPManager::CreateHP(CVHP* protocol)
     if (protocol == m_pNewProtocol.get()) {
         owned = std::move(m_pNewProtocol);
     } else {
-        const auto held = std::find_if(m_cache.begin(), m_cache.end(), [protocol](const auto& entry) { return entry.second.get() == protocol; });
+        const auto held = std::find_if(m_cache.begin(), m_cache.end(),
+                                       [protocol](const auto& entry) { return entry.second.get() == protocol; });
         if (held != m_cache.end()) {
             owned = std::move(held->second);
             m_cache.erase(held);
@@ -99,7 +101,7 @@ int CVHPManager::SaveHPToDB(CVHP* protocol)
     if (protocol == nullptr)
         return 1;
     CString name;
-    protocol->GetValue(1001, &name, nullptr);
+    protocol->GetValue(corbant::kHPName, &name, nullptr);
     _HPRESPONSEINFO* record = FindResInfo(protocol->GetHPKey());
     if (record == nullptr)
         return 1;
@@ -128,7 +130,7 @@ int CVHPManager::SaveHPToDB(CVHP* protocol, _HPRESPONSEINFO& record)
     if (protocol == nullptr || protocol->GetHPKey() < 0)
         return 1;
     CString name;
-    protocol->GetValue(1001, &name, nullptr);
+    protocol->GetValue(corbant::kHPName, &name, nullptr);
     IXMLDOMDocumentPtr local;
     if (!name.IsEmpty())
         LoadLocalProtocol(protocol->GetHPKey(), name, local);
@@ -153,7 +155,8 @@ int CVHPManager::DeleteHPToDB(int key, const CString& name)
             DeleteLocalFile(key, name);
         }
     }
-    const auto listed = std::find_if(m_responses.begin(), m_responses.end(), [key](const auto& r) { return r != nullptr && r->HPKey == key; });
+    const auto listed = std::find_if(m_responses.begin(), m_responses.end(),
+                                     [key](const auto& r) { return r != nullptr && r->HPKey == key; });
     if (listed != m_responses.end()) {
         // The saved order must not keep the record it would bring back after it is freed.
         m_savedOrder.erase(std::remove(m_savedOrder.begin(), m_savedOrder.end(), listed->get()), m_savedOrder.end());
@@ -190,11 +193,11 @@ CVHP* CVHPManager::GetHPFromDB(int key, int monitorCount)
         auto protocol = std::make_unique<CVHP>();
         protocol->ReadXML(element);
         protocol->SetHPKey(key);
-        protocol->SetValue(1001, &record->Name, nullptr);
+        protocol->SetValue(corbant::kHPName, &record->Name, nullptr);
         protocol->SetUpdateDate(record->UpdateTime);
         protocol->SetGroupKey(record->GroupKey);
         protocol->SetUserKey(record->UserKey);
-        protocol->SetValue(1019, &record->StationKey, nullptr);
+        protocol->SetValue(corbant::kHPStationKey, &record->StationKey, nullptr);
         cached = protocol.get();
         m_cache[key] = std::move(protocol);
     }
@@ -211,7 +214,8 @@ int CVHPManager::CreateCopiedHP(IXMLDOMDocumentPtr document, _HPRESPONSEINFO& re
     if (!document)
         return 0;
     IXMLDOMNodePtr protocol = SelectSingleNode(document, L"Hanging_Protocol");
-    IXMLDOMNodePtr environment = protocol ? SelectSingleNode(protocol, L"Environment_Module_Attributes") : IXMLDOMNodePtr();
+    IXMLDOMNodePtr environment =
+        protocol ? SelectSingleNode(protocol, L"Environment_Module_Attributes") : IXMLDOMNodePtr();
     if (!environment)
         return 0;
     GetNodeTextByXPath(environment, L"Screen_Layout", record.ScreenLayout);

@@ -67,8 +67,13 @@ public:
     // movie's name in written; -1 otherwise, nothing of it left behind.
     int WriteCapturedFrames(const CString& base, int rate, int quality, CString& written);
 
-private:
+    // Every frame of the parsed image kept as a temporary frame file of the folder, for the next
+    // write; false when the image is not of 1 or 3 samples or a frame cannot be rendered.
     bool SplitFrames(CxDcmParser& parser, const CString& folder);
+    // The temporary frame files kept for the next write, in frame order.
+    const std::vector<CString>& FrameFiles() const { return m_frameFiles; }
+
+private:
     template <typename Add>
     bool AddFrameFiles(CVAVIFile& writer, Add add) const;
     bool WriteFrames(const CString& movie, int rate);

@@ -1,3 +1,4 @@
+#include "viewer/thumbnail/VAviWriter.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 
 #include "Wendril/EXButton.h"
@@ -159,8 +160,7 @@ CVThumbnailContainer::~CVThumbnailContainer()
         if (m_renderer)
             m_paramSet->Detach(m_renderer.get());
     }
-    if (auto* relations = vmonitorlookups::RelationManager();
-        relations != nullptr && m_relation != 0) {
+    if (auto* relations = vmonitorlookups::RelationManager(); relations != nullptr && m_relation != 0) {
         relations->DeleteRelation(m_relation);
     }
     m_paramSet.reset();
@@ -193,7 +193,8 @@ int CVThumbnailContainer::OnCreate(LPCREATESTRUCT cs)
         m_tab->SetTheme(resources->GetTheme(kTabTheme));
     m_tab->SetTransparentClient(1);
     // The pages and buttons lie over the strip's page frame, so the strip goes below them.
-    m_tab->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_BOTTOM), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    m_tab->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_BOTTOM), 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     CreateSeries();
     if (m_embedded != 0) {
         m_captures->ShowWindow(SW_HIDE);
@@ -215,7 +216,8 @@ void CVThumbnailContainer::CreateButtons(float ratio)
     CEXResMngr* resources = Resources(this);
     ITheme* theme = resources != nullptr ? resources->GetTheme(kButtonTheme) : nullptr;
     for (int i = 0; i < 2; ++i) {
-        m_previousImages[i] = resources != nullptr ? dynamic_cast<CRImage*>(resources->GetImage(kPreviousImage[i])) : nullptr;
+        m_previousImages[i] =
+            resources != nullptr ? dynamic_cast<CRImage*>(resources->GetImage(kPreviousImage[i])) : nullptr;
         m_nextImages[i] = resources != nullptr ? dynamic_cast<CRImage*>(resources->GetImage(kNextImage[i])) : nullptr;
     }
     auto make = [&](UINT id) {
@@ -255,13 +257,12 @@ void CVThumbnailContainer::CreateSeries()
         m_renderer = std::make_unique<CVThumbnailRenderer>();
         m_view = std::make_unique<CVThumbnailView>();
         m_paramSet = std::make_unique<CVThumbnailParamSet>();
-        m_wnd->Create(nullptr, L"Thumnail", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(), this,
-                      kThumbnailWndId);
+        m_wnd->Create(nullptr, L"Thumnail", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(), this, kThumbnailWndId);
         m_wnd->SetOwnerBar(this);
         if (relations == nullptr)
             return;
-        m_relation = relations->CreateRelation(m_wnd.get(), m_view.get(), m_renderer.get(), m_paramSet.get(), nullptr,
-                                               nullptr);
+        m_relation =
+            relations->CreateRelation(m_wnd.get(), m_view.get(), m_renderer.get(), m_paramSet.get(), nullptr, nullptr);
         m_paramSet->Attach(m_view.get());
         m_paramSet->Attach(m_renderer.get());
     } catch (...) {
@@ -309,13 +310,20 @@ void CVThumbnailContainer::OnMouseMove(UINT flags, CPoint point)
 CEXButton* CVThumbnailContainer::GetButton(UINT id) const
 {
     switch (id) {
-    case kPreviousId: return m_previous.get();
-    case kNextId: return m_next.get();
-    case kOneBackId: return m_shift[0].get();
-    case kPageBackId: return m_shift[1].get();
-    case kOneForwardId: return m_shift[2].get();
-    case kPageForwardId: return m_shift[3].get();
-    default: return nullptr;
+    case kPreviousId:
+        return m_previous.get();
+    case kNextId:
+        return m_next.get();
+    case kOneBackId:
+        return m_shift[0].get();
+    case kPageBackId:
+        return m_shift[1].get();
+    case kOneForwardId:
+        return m_shift[2].get();
+    case kPageForwardId:
+        return m_shift[3].get();
+    default:
+        return nullptr;
     }
 }
 
@@ -407,11 +415,24 @@ CRect CVThumbnailContainer::CalcThumbnailRect(CRect* bar, CRect* frame, int posi
         position = GetTNPos();
     const int t = static_cast<int>(thumbnailcontainer::RatioOf(this) * 100.0F);
     switch (position) {
-    case 0: *bar = CRect(frame->left, frame->top, frame->left + t, frame->bottom); frame->left += t; break;
-    case 1: *bar = CRect(frame->left, frame->top, frame->right, frame->top + t); frame->top += t; break;
-    case 2: *bar = CRect(frame->right - t, frame->top, frame->right, frame->bottom); frame->right -= t; break;
-    case 3: *bar = CRect(frame->left, frame->bottom - t, frame->right, frame->bottom); frame->bottom -= t; break;
-    default: return *bar;
+    case 0:
+        *bar = CRect(frame->left, frame->top, frame->left + t, frame->bottom);
+        frame->left += t;
+        break;
+    case 1:
+        *bar = CRect(frame->left, frame->top, frame->right, frame->top + t);
+        frame->top += t;
+        break;
+    case 2:
+        *bar = CRect(frame->right - t, frame->top, frame->right, frame->bottom);
+        frame->right -= t;
+        break;
+    case 3:
+        *bar = CRect(frame->left, frame->bottom - t, frame->right, frame->bottom);
+        frame->bottom -= t;
+        break;
+    default:
+        return *bar;
     }
     SetPosition(position);
     return *bar;
@@ -513,11 +534,20 @@ void CVThumbnailContainer::OnNext()
 void CVThumbnailContainer::OnShiftCommand(UINT id)
 {
     switch (id) {
-    case kPageBackId: ShiftSeries(corbant::kShiftPageBack); break;
-    case kOneBackId: ShiftSeries(corbant::kShiftLineBack); break;
-    case kOneForwardId: ShiftSeries(corbant::kShiftLineForward); break;
-    case kPageForwardId: ShiftSeries(corbant::kShiftPageForward); break;
-    default: break;
+    case kPageBackId:
+        ShiftSeries(corbant::kShiftPageBack);
+        break;
+    case kOneBackId:
+        ShiftSeries(corbant::kShiftLineBack);
+        break;
+    case kOneForwardId:
+        ShiftSeries(corbant::kShiftLineForward);
+        break;
+    case kPageForwardId:
+        ShiftSeries(corbant::kShiftPageForward);
+        break;
+    default:
+        break;
     }
 }
 
@@ -565,11 +595,16 @@ int CVThumbnailContainer::DimensionStep(int frameIndex, const CString& dimension
     if (page <= 0)
         return 0;
     switch (command) {
-    case corbant::kShiftPageBack: return -page;
-    case corbant::kShiftLineBack: return -1;
-    case corbant::kShiftLineForward: return 1;
-    case corbant::kShiftPageForward: return page;
-    default: return 0;
+    case corbant::kShiftPageBack:
+        return -page;
+    case corbant::kShiftLineBack:
+        return -1;
+    case corbant::kShiftLineForward:
+        return 1;
+    case corbant::kShiftPageForward:
+        return page;
+    default:
+        return 0;
     }
 }
 
@@ -773,12 +808,20 @@ int CVThumbnailContainer::OnContextCommand(UINT command)
         SetVisibleAndStore(5);
         SetTNPos(static_cast<int>(command - corbant::kFrameMenuThumbnailLeft));
         break;
-    case corbant::kFrameMenuThumbnailSend: return SendToRemoteHost();
+    case corbant::kFrameMenuThumbnailSend:
+        return SendToRemoteHost();
     case corbant::kFrameMenuExportThumbnail:
-    case corbant::kFrameMenuExportStudy: ExportImages(command); break;
-    case corbant::kFrameMenuOpenSeriesMode: OpenStudy(m_currentStudyUID, 0); break;
-    case corbant::kFrameMenuOpenImageMode: OpenStudy(m_currentStudyUID, 1); break;
-    default: break;
+    case corbant::kFrameMenuExportStudy:
+        ExportImages(command);
+        break;
+    case corbant::kFrameMenuOpenSeriesMode:
+        OpenStudy(m_currentStudyUID, 0);
+        break;
+    case corbant::kFrameMenuOpenImageMode:
+        OpenStudy(m_currentStudyUID, 1);
+        break;
+    default:
+        break;
     }
     return 1;
 }

@@ -27,6 +27,7 @@ class CVThumbnailRenderer;
 class CVThumbnailView;
 class CVThumbnailWnd;
 class CVThumbnaillist4Capture;
+class CVAviWriter;
 class CXTooltipWnd;
 
 class HALVEX_EXPORT CVThumbnailContainer : public CVStripWnd, public IVObserver {
@@ -127,6 +128,14 @@ public:
     // Command 8315: the view's movie file (a CString) converted by the outside encoder into an
     // AVI of the export dialog's codec; "Saved" only when the encoder finished it.
     virtual void ExportSeriesToVideo(void* view, void* movie);
+    // The frames of a multi-frame DICOM file rendered into temporary frame files in its folder
+    // and kept by the bar for its next movie; their names in frameFiles. 0, or -1 when the file
+    // does not open or a frame cannot be rendered (nothing kept then).
+    int SplitFramesToTempFiles(const CString& dicomPath, std::vector<CString>& frameFiles);
+    // The frames the bar keeps as one movie on the first free name of target + ".avi", through
+    // the compressor the first frame's format picks: 2, or -1 with nothing of it left behind.
+    // The kept frames are gone either way.
+    int WriteCapturedFramesToAvi(const CString& target);
     // 0 when the unit's images mix multi-frame and single-frame ones, else 2; the largest frame
     // count and the number of images.
     static int CheckFrameMix(CVDataUnit& unit, int& largest, int& images);
@@ -208,8 +217,8 @@ private:
     std::unique_ptr<CEXTabCtrl> m_tab;
     std::unique_ptr<CEXButton> m_previous;
     std::unique_ptr<CEXButton> m_next;
-    std::unique_ptr<CEXButton> m_shift[4];            // one-back, page-back, one-forward, page-forward
-    std::unique_ptr<CRImage> m_shiftImages[2][4];     // [vertical, horizontal][button]
+    std::unique_ptr<CEXButton> m_shift[4];             // one-back, page-back, one-forward, page-forward
+    std::unique_ptr<CRImage> m_shiftImages[2][4];      // [vertical, horizontal][button]
     CRImage* m_previousImages[2] = {nullptr, nullptr}; // the resource manager's
     CRImage* m_nextImages[2] = {nullptr, nullptr};
     std::unique_ptr<CVThumbnailWnd> m_wnd;
@@ -238,4 +247,8 @@ private:
     int m_hsmTimer = 0;
     int m_selectMode = 0;
     CWnd* m_frame = nullptr;
+    // The movie writer of the bar's exports and the quality of its captured movies (-1: the
+    // compressor's own), kept between a split or capture and the write.
+    std::unique_ptr<CVAviWriter> m_pAviWriter;
+    int m_nAviQuality = -1;
 };

@@ -3,6 +3,8 @@
 // format by the outside encoder.
 #include "viewer/thumbnail/VThumbnailContainer.h"
 
+#include "Ambrel/DcmApp.h"
+#include "Ostrel/xDcmParser.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -10,15 +12,17 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
-#include "api/render2d/VDib.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerTimedMessage.h"
 #include "viewer/thumbnail/VAviWriter.h"
+#include "viewer/thumbnail/VExportFileName.h"
 #include "viewer/thumbnail/VExportPicture.h"
 #include "viewer/thumbnail/VMovieEncoder.h"
 #include "viewer/thumbnail/VThumbnailImageExport.h"
@@ -126,22 +130,18 @@ int ExportEach(const ViewImages& images, const CVDlgDCMConvert& dialog, const CS
     return written;
 }
 
-// The pictures as drawn, without overlays, in one movie; true when it was written.
-bool WritePictureMovie(const ViewImages& images, const CVDlgDCMConvert& dialog)
+// The pictures as drawn, without overlays, kept by the writer as frames; false when one
+// cannot be captured or kept.
+bool CapturePictures(const ViewImages& images, const CString& folder, CVAviWriter& writer)
 {
-    const CString folder = FolderOf(dialog);
-    CVAviWriter writer(dialog.m_nAviCodec, dialog.m_nBitrate);
     for (int i : images.selected) {
         CVDib picture;
         if (images.Image(i)->CaptureImageOnlyDIB(L"2D", &picture, 0, 0) != 1 ||
-            !writer.AddCapturedFrame(picture, folder.IsEmpty() ? CString(L".") : folder.Left(folder.GetLength() - 1), i))
+            !writer.AddCapturedFrame(picture, folder.IsEmpty() ? CString(L".") : folder.Left(folder.GetLength() - 1),
+                                     i))
             return false;
     }
-    CString movie;
-    return !images.selected.empty() &&
-           writer.WriteCapturedFrames(folder + CVDlgDCMConvert::PathComponent(dialog.m_strFilePrefix),
-                                      CVAviWriter::kDefaultRate, dialog.m_bBitrateEnabled ? dialog.m_nBitrate : -1,
-                                      movie) == 2;
+    return !images.selected.empty();
 }
 
 } // namespace thumbnailcontainervideo
@@ -167,8 +167,18 @@ void CVThumbnailContainer::SaveSeriesAsAvi(void* view)
     // view's images go as they are, as the thumbnail bar's do (ending here wrote nothing and said
     // nothing).
     BEGINWAITCURSOR();
-    const bool written = movie ? WritePictureMovie(images, dialog)
-                               : ExportEach(images, dialog, server ? L"SERVER" : L"DICOMDIR") > 0;
+    bool written = false;
+    if (movie) {
+        // The pictures as drawn, without overlays, in one movie.
+        const CString folder = FolderOf(dialog);
+        m_pAviWriter = std::make_unique<CVAviWriter>(dialog.m_nAviCodec, dialog.m_nBitrate);
+        m_nAviQuality = dialog.m_bBitrateEnabled ? dialog.m_nBitrate : -1;
+        written = CapturePictures(images, folder, *m_pAviWriter) &&
+                  WriteCapturedFramesToAvi(folder + CVDlgDCMConvert::PathComponent(dialog.m_strFilePrefix)) == 2;
+        m_pAviWriter.reset();
+    } else {
+        written = ExportEach(images, dialog, server ? L"SERVER" : L"DICOMDIR") > 0;
+    }
     ENDWAITCURSOR();
     // "Saved" only for what was written.
     if (!written)
@@ -216,9 +226,9 @@ void CVThumbnailContainer::ExportSeriesToVideo(void* view, void* movie)
     BEGINWAITCURSOR();
     const CVMovieEncoder encoder;
     // "Saved" only for a movie the encoder finished; a part it left is gone already.
-    const bool saved = !base.IsEmpty() && encoder.Convert(dialog.m_nAviCodec, dialog.m_nBitrate,
-                                                          *static_cast<CString*>(movie), base + L".avi") ==
-                                              CVMovieEncoder::kReencoded;
+    const bool saved =
+        !base.IsEmpty() && encoder.Convert(dialog.m_nAviCodec, dialog.m_nBitrate, *static_cast<CString*>(movie),
+                                           base + L".avi") == CVMovieEncoder::kReencoded;
     ENDWAITCURSOR();
     if (saved) {
         ShowViewerTimedMessage(L"Saved");
@@ -228,4 +238,31 @@ void CVThumbnailContainer::ExportSeriesToVideo(void* view, void* movie)
     }
     if (study->GetOpenType() != 3 && study->GetOpenType() != 4)
         CVExportPicture::ReportExport(study, false, saved ? 1 : 0);
+}
+
+int CVThumbnailContainer::SplitFramesToTempFiles(const CString& dicomPath, std::vector<CString>& frameFiles)
+{
+    frameFiles.clear();
+    auto* app = GetGlobalObject<CDcmApp>(corbant::kGlobalDcmApp);
+    CxDcmParser parser;
+    if (app == nullptr || parser.Initialize(app, dicomPath, 1) != DTM_SUCCESS) {
+        ZeltoTraceEx(L"initialize failed (by ostrel)\n");
+        return -1;
+    }
+    if (!m_pAviWriter)
+        m_pAviWriter = std::make_unique<CVAviWriter>(0, 0);
+    if (!m_pAviWriter->SplitFrames(parser, CVExportFileName::FolderOf(dicomPath))) {
+        m_pAviWriter.reset();
+        return -1;
+    }
+    frameFiles = m_pAviWriter->FrameFiles();
+    return 0;
+}
+
+int CVThumbnailContainer::WriteCapturedFramesToAvi(const CString& target)
+{
+    if (!m_pAviWriter)
+        return -1;
+    CString written;
+    return m_pAviWriter->WriteCapturedFrames(target, CVAviWriter::kDefaultRate, m_nAviQuality, written);
 }

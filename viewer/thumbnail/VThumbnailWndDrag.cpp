@@ -171,7 +171,11 @@ void CVThumbnailWnd::OnMouseLeave()
 
 void CVThumbnailWnd::DragPressedCell()
 {
-    const POINT cursor = [] { POINT p{}; ::GetCursorPos(&p); return p; }();
+    const POINT cursor = [] {
+        POINT p{};
+        ::GetCursorPos(&p);
+        return p;
+    }();
     const CPoint screen(cursor.x - thumbnailwnddrag::kDragOffset, cursor.y);
     if (m_pressedCell < 0 || m_pressedCell + GetFirstIndex() >= m_count)
         return;
@@ -226,7 +230,9 @@ bool CVThumbnailWnd::MakeDragBitmap(CBitmap& bitmap)
     }
     CVDib copy(*picture);
     copy.AlignXYSizeToQuadruple();
-    const int converted = copy.GetBitCount() == 8 ? copy.Convert8To32() : copy.GetBitCount() == 24 ? copy.Convert24To32() : 1;
+    const int converted = copy.GetBitCount() == 8    ? copy.Convert8To32()
+                          : copy.GetBitCount() == 24 ? copy.Convert24To32()
+                                                     : 1;
     const CSize size = copy.GetDimensions();
     if (converted == 0 || copy.GetBitCount() != 32 || size.cx < 1 || size.cy < 1)
         return false;

@@ -21,6 +21,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "base/SystemError.h"
 #include "ui/ListCtrl.h"
+#include "api/host/LayoutQueryIds.h"
 
 namespace thumbnailwndinput {
 
@@ -128,10 +129,9 @@ int CVThumbnailWnd::OpenThumbnailInstance(int number)
 {
     CVDataUnit* unit = CVThumbnailRelation::DataUnitOf(this);
     auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
-    CVDataInstanceInfo* instance =
-        unit != nullptr && GetView() != nullptr
-            ? unit->GetInstanceInfo(static_cast<unsigned int>(number + GetFirstIndex()))
-            : nullptr;
+    CVDataInstanceInfo* instance = unit != nullptr && GetView() != nullptr
+                                       ? unit->GetInstanceInfo(static_cast<unsigned int>(number + GetFirstIndex()))
+                                       : nullptr;
     if (instance == nullptr || layout == nullptr)
         return 0;
     int monitor = OwnMonitor();
@@ -189,7 +189,8 @@ void CVThumbnailWnd::OnLButtonUp(UINT flags, CPoint point)
     CVWnd::OnLButtonUp(flags, point);
     // In a dialog the press is a drag whose drop the dialog places.
     auto* bar = dynamic_cast<CVThumbnailContainer*>(m_bar);
-    CWnd* dialog = bar != nullptr && bar->IsEmbedded() != 0 && bar->GetSafeHwnd() != nullptr ? bar->GetParent() : nullptr;
+    CWnd* dialog =
+        bar != nullptr && bar->IsEmbedded() != 0 && bar->GetSafeHwnd() != nullptr ? bar->GetParent() : nullptr;
     if (dialog != nullptr && m_pressed != 0) {
         EndDragItem();
         m_pressed = 0;
@@ -224,7 +225,7 @@ void CVThumbnailWnd::OpenAtPressedCell()
     if (index >= set->GetThumbnailCount())
         return;
     int frame = -1;
-    layout->GetValue(9000, &frame, m_bar != nullptr ? m_bar->GetParent() : nullptr);
+    layout->GetValue(corbant::kQueryFrameIndex, &frame, m_bar != nullptr ? m_bar->GetParent() : nullptr);
     CString name;
     CString dimension;
     if (CVParamLayout* parameters = layout->GetParamLayout()) {
@@ -246,7 +247,8 @@ void CVThumbnailWnd::OpenAtPressedCell()
     layout->ApplyDataLayout(kApplyLayout, nullptr, nullptr, nullptr);
     // The capture list follows the study shown.
     CVDataSeriesInfo* series = instance->GetParentSeries();
-    if (auto* captures = GetGlobalObject<IXCaptureManager>(corbant::kGlobalCaptureManager); captures != nullptr && series != nullptr)
+    if (auto* captures = GetGlobalObject<IXCaptureManager>(corbant::kGlobalCaptureManager);
+        captures != nullptr && series != nullptr)
         captures->SelectCaptureSet(series->GetStudyUID());
 }
 

@@ -30,6 +30,7 @@
 #include "viewer/toolbox/VToolsInfoDlg.h"
 #include "viewer/toolbox/VToolsInfoWnd.h"
 #include "viewer/workflow/VDlgExamInfoContainer.h"
+#include "gui/Ylvane/YlvaneMonitors.h"
 
 namespace vtoolboxcontainer {
 
@@ -142,7 +143,8 @@ int CVToolboxContainer::OnCreate(LPCREATESTRUCT cs)
     if (m_infoDlg->Create(CVToolsInfoDlg::kTemplate, this))
         m_infoDlg->ShowWindow(SW_HIDE);
     m_infoWnd = std::make_unique<CVToolsInfoWnd>(m_zoomPercent);
-    m_infoWnd->CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(), this, CVToolsInfoWnd::kWindowId);
+    m_infoWnd->CreateEx(0, AfxRegisterWndClass(0), L"", WS_CHILD | WS_VISIBLE, CRect(), this,
+                        CVToolsInfoWnd::kWindowId);
     return 0;
 }
 
@@ -175,7 +177,8 @@ void CVToolboxContainer::CreateNavigation()
     m_hpList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this, kHPList);
     m_hpList->UseMouseWheelAtEdit(FALSE);
     m_configurationList = std::make_unique<CEXComboBox>();
-    m_configurationList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this, kConfigurationList);
+    m_configurationList->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(), this,
+                                kConfigurationList);
     m_configurationList->UseMouseWheelAtEdit(FALSE);
     m_worklist = MakeThemedButton(this, kWorklist, CString(), kIconButton);
     m_report = MakeThemedButton(this, kReport, CString(), kIconButton);
@@ -206,7 +209,7 @@ void CVToolboxContainer::CreateEndButtons()
 void CVToolboxContainer::ThemeButtons()
 {
     CEXResMngr* resources = toolbox::BandResManager(m_zoomPercent);
-    CEXButton* plain[] = {m_worklist.get(), m_report.get(), m_closeExam.get(),
+    CEXButton* plain[] = {m_worklist.get(), m_report.get(),     m_closeExam.get(),
                           m_minimise.get(), m_resizeMode.get(), m_exit.get()};
     for (CEXButton* button : plain) {
         if (resources != nullptr)
@@ -229,14 +232,14 @@ void CVToolboxContainer::MakeIcons()
         UINT ids[3];
         int rows;
     };
-    const Icon icons[] = {{m_worklist.get(), {1033, 6305, 1035}, 1},   {m_report.get(), {6050, 6313, 6051}, 1},
-                          {m_hpSwitch.get(), {6317, 6316, 6097}, 2},   {m_closeExam.get(), {6042, 6311, 6043}, 2},
-                          {m_minimise.get(), {6378, 6379, 6380}, 2},   {m_resizeMode.get(), {6538, 6539, 6540}, 2},
+    const Icon icons[] = {{m_worklist.get(), {1033, 6305, 1035}, 1}, {m_report.get(), {6050, 6313, 6051}, 1},
+                          {m_hpSwitch.get(), {6317, 6316, 6097}, 2}, {m_closeExam.get(), {6042, 6311, 6043}, 2},
+                          {m_minimise.get(), {6378, 6379, 6380}, 2}, {m_resizeMode.get(), {6538, 6539, 6540}, 2},
                           {m_exit.get(), {1034, 6306, 1036}, 2}};
     for (const Icon& icon : icons) {
         auto image = std::make_unique<CRImage>();
-        image->SetResource(file, toolbox::BandImage(m_zoomPercent, icon.ids[0], icon.ids[1], icon.ids[2]), 4,
-                           icon.rows, 0, 0, MASK_MODE_COLOR, toolbox::kToolMask);
+        image->SetResource(file, toolbox::BandImage(m_zoomPercent, icon.ids[0], icon.ids[1], icon.ids[2]), 4, icon.rows,
+                           0, 0, MASK_MODE_COLOR, toolbox::kToolMask);
         icon.button->SetIcon(image.get());
         m_icons.push_back(std::move(image));
     }
@@ -250,7 +253,7 @@ void CVToolboxContainer::MakeLayoutListTheme()
         return;
     m_layoutTheme = std::make_unique<CEXComboBoxTheme>(*source);
     m_layoutFontSet = std::make_unique<CRFontSet>();
-    CRFontSet* fonts = resources->GetFontSet(302010102);
+    CRFontSet* fonts = resources->GetFontSet(ylvane::kTooltipFontSet);
     CRFont* font = fonts != nullptr ? fonts->GetFont(0) : nullptr;
     m_layoutFont = font != nullptr ? std::make_unique<CRFont>(*font) : std::make_unique<CRFont>();
     m_layoutFont->SetSize(m_layoutFont->GetSize() + 4);
@@ -365,17 +368,38 @@ void CVToolboxContainer::StoreVisibility(int state)
 int CVToolboxContainer::OnContextCommand(UINT id)
 {
     switch (id) {
-    case kMenuToolInfo: ShowToolInfoAtCursor(); return 1;
-    case kMenuOptionSheet: ShowOptionSheet(kToolbarsPage); return 1;
-    case kMenuShow: StoreVisibility(5); return 1;
-    case kMenuHide: StoreVisibility(0); return 1;
-    case kMenuType1: SetToolboxType(1); return 1;
-    case kMenuType2: SetToolboxType(2); return 1;
-    case kMenuLeft: SetToolboxPos(0); return 1;
-    case kMenuTop: SetToolboxPos(1); return 1;
-    case kMenuRight: SetToolboxPos(2); return 1;
-    case kMenuBottom: SetToolboxPos(3); return 1;
-    default: return 0;
+    case kMenuToolInfo:
+        ShowToolInfoAtCursor();
+        return 1;
+    case kMenuOptionSheet:
+        ShowOptionSheet(kToolbarsPage);
+        return 1;
+    case kMenuShow:
+        StoreVisibility(5);
+        return 1;
+    case kMenuHide:
+        StoreVisibility(0);
+        return 1;
+    case kMenuType1:
+        SetToolboxType(1);
+        return 1;
+    case kMenuType2:
+        SetToolboxType(2);
+        return 1;
+    case kMenuLeft:
+        SetToolboxPos(0);
+        return 1;
+    case kMenuTop:
+        SetToolboxPos(1);
+        return 1;
+    case kMenuRight:
+        SetToolboxPos(2);
+        return 1;
+    case kMenuBottom:
+        SetToolboxPos(3);
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -420,10 +444,10 @@ std::vector<std::unique_ptr<CVToolbox>>* CVToolboxContainer::GetToolboxList(int 
 
 CWnd* CVToolboxContainer::GetChild(UINT id)
 {
-    CWnd* children[] = {m_prevExam.get(), m_nextExam.get(),  m_patientInfo.get(), m_layoutList.get(),
-                        m_worklist.get(), m_exit.get(),      m_hpSwitch.get(),    m_minimise.get(),
-                        m_mammo.get(),    m_report.get(),    m_closeExam.get(),   m_resizeMode.get(),
-                        m_more.get(),     m_infoWnd.get(),   m_hpList.get(), m_configurationList.get()};
+    CWnd* children[] = {m_prevExam.get(), m_nextExam.get(), m_patientInfo.get(), m_layoutList.get(),
+                        m_worklist.get(), m_exit.get(),     m_hpSwitch.get(),    m_minimise.get(),
+                        m_mammo.get(),    m_report.get(),   m_closeExam.get(),   m_resizeMode.get(),
+                        m_more.get(),     m_infoWnd.get(),  m_hpList.get(),      m_configurationList.get()};
     for (CWnd* child : children)
         if (child != nullptr && child->GetSafeHwnd() != nullptr && static_cast<UINT>(child->GetDlgCtrlID()) == id)
             return child;
@@ -486,7 +510,8 @@ int CVToolboxContainer::SyncToolboxes(CVToolboxDataManager* manager, int redraw)
     if (manager == nullptr)
         return 2;
     const int type = GetToolboxType();
-    if (auto* controllers = static_cast<CVGUIControllerManager*>(GetViewerObject(corbant::kViewerGUIControllerManager))) {
+    if (auto* controllers =
+            static_cast<CVGUIControllerManager*>(GetViewerObject(corbant::kViewerGUIControllerManager))) {
         const CString preset = manager->GetTBPresetName(type);
         m_displayList = controllers->IsShowDisplayListPreset(preset, type);
         m_onlyMatched = controllers->IsShowOnlyMatcheHPlistPreset(preset, type);

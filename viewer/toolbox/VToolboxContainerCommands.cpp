@@ -29,6 +29,9 @@
 #include "viewer/toolbox/VToolsInfoDlg.h"
 #include "viewer/toolbox/VToolsInfoWnd.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "api/host/LayoutDataCommandIds.h"
+#include "api/host/ViewCommandIds.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 #include <algorithm>
 
@@ -64,13 +67,27 @@ BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     CVSysHotKeyActionProcessor& actions = CVViewerObjectSet::Get().HotKeyActions();
     switch (LOWORD(wParam)) {
-    case kPrevExam: PostToolbarAction(corbant::kToolbarPrevExam); break;
-    case kNextExam: PostToolbarAction(corbant::kToolbarNextExam); break;
-    case kReport: PostToolbarAction(corbant::kToolbarReport); break;
-    case kCloseExam: PostToolbarAction(corbant::kToolbarCloseExam); break;
-    case kWorklist: actions.ActionWorklist(); break;
-    case kOptionSheet: ShowOptionSheet(kViewerPage); break;
-    case kResizeMode: actions.ActionResizeModeDialog(); return TRUE;
+    case kPrevExam:
+        PostToolbarAction(corbant::kToolbarPrevExam);
+        break;
+    case kNextExam:
+        PostToolbarAction(corbant::kToolbarNextExam);
+        break;
+    case kReport:
+        PostToolbarAction(corbant::kToolbarReport);
+        break;
+    case kCloseExam:
+        PostToolbarAction(corbant::kToolbarCloseExam);
+        break;
+    case kWorklist:
+        actions.ActionWorklist();
+        break;
+    case kOptionSheet:
+        ShowOptionSheet(kViewerPage);
+        break;
+    case kResizeMode:
+        actions.ActionResizeModeDialog();
+        return TRUE;
     case kMinimise: {
         const BOOL handled = CWnd::OnCommand(wParam, lParam);
         actions.ActionMinimize();
@@ -80,7 +97,8 @@ BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)
         if (HIWORD(wParam) == CBN_SELCHANGE && m_layoutList != nullptr && m_layoutList->GetSafeHwnd() != nullptr)
             OnLayoutChoice();
         break;
-    default: break;
+    default:
+        break;
     }
     if (LOWORD(wParam) == kExit) {
         ZeltoTraceEx(L"SC_CLOSE in CVToolboxContainer::OnCommand\n");
@@ -107,8 +125,8 @@ BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CVToolboxContainer::OnCrossLinkSwitch()
 {
-    auto* layout = dynamic_cast<CVLayoutManager*>(
-        static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    auto* layout =
+        dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
     CVParamLayout* parameters = layout != nullptr ? layout->GetParamLayout() : nullptr;
     if (parameters == nullptr || m_hpSwitch == nullptr)
         return;
@@ -116,7 +134,7 @@ void CVToolboxContainer::OnCrossLinkSwitch()
     int monitor = MonitorIndex(1);
     if (LayoutMode() == 0) {
         int none = 0;
-        layout->DoCommand(8207, &on, &none, nullptr);
+        layout->DoCommand(corbant::kLayoutCrossLink, &on, &none, nullptr);
         for (int i = 0; i < layout->GetViewerFrameCount(); ++i)
             parameters->SetParam(CVParamLayout::kMonitorCrossLink, 0, &i, &on);
         CVToolboxDataManager* data = GlobalToolboxData();
@@ -124,15 +142,15 @@ void CVToolboxContainer::OnCrossLinkSwitch()
             container->Notify(112);
         return;
     }
-    layout->ApplyDataLayout(1034, &on, nullptr, &monitor);
+    layout->ApplyDataLayout(corbant::kDataCrossLinkMonitor, &on, nullptr, &monitor);
     parameters->SetParam(CVParamLayout::kMonitorCrossLink, 0, &monitor, &on);
     layout->NotifyHostHPState(on);
 }
 
 void CVToolboxContainer::SetSwitchFromParameter(std::uint64_t parameter)
 {
-    CVLayoutManager* layout = dynamic_cast<CVLayoutManager*>(
-        static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    CVLayoutManager* layout =
+        dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
     CVParamLayout* parameters = layout != nullptr ? layout->GetParamLayout() : nullptr;
     if (parameters == nullptr)
         return;
@@ -178,15 +196,21 @@ int CVToolboxContainer::UpdateState(int code, int flag, int value)
     if (flag != 0)
         return 2;
     switch (code) {
-    case 103: Update(nullptr, 103, 0); break;
-    case 112: vtoolboxcontainercommands::CheckSwitch(m_hpSwitch.get(), value); break;
-    case 114: FillLayoutList(0, CString()); break;
-    case 180:
+    case halvex::kToolboxLayoutListChanged:
+        Update(nullptr, halvex::kToolboxLayoutListChanged, 0);
+        break;
+    case halvex::kToolboxScoutModeSwitched:
+        vtoolboxcontainercommands::CheckSwitch(m_hpSwitch.get(), value);
+        break;
+    case halvex::kToolboxDefaultLayoutApplied:
+        FillLayoutList(0, CString());
+        break;
+    case halvex::kToolboxStateMonitorProtocol:
         FillHPList();
         SetSwitchFromParameter(CVParamLayout::kMonitorCrossLink);
         FillLayoutList(1, CString());
         break;
-    case 191: {
+    case halvex::kToolboxStateLayoutName: {
         CString name;
         int monitor = MonitorIndex(1);
         auto* layout = dynamic_cast<CVLayoutManager*>(
@@ -197,8 +221,11 @@ int CVToolboxContainer::UpdateState(int code, int flag, int value)
             m_layoutList->SetCurSel(FindLayoutItem(name));
         break;
     }
-    case 181: ApplyProtocolRemoved(value); break;
-    default: break;
+    case halvex::kToolboxStateProtocolRemoved:
+        ApplyProtocolRemoved(value);
+        break;
+    default:
+        break;
     }
     return 2;
 }
@@ -258,17 +285,17 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
                 action(group.get());
     };
     switch (code) {
-    case 100:
+    case halvex::kToolboxExamsChanged:
         if (m_patientInfo != nullptr)
             m_patientInfo->UpdateExamList();
         break;
-    case 104:
-    case 105:
-    case 106:
+    case halvex::kToolboxGroupAdded:
+    case halvex::kToolboxGroupRemoved:
+    case halvex::kToolboxGroupRefreshed:
         if (container != nullptr)
             ChangeGroup(code, container->GetTBType(), container->GetTBIndex());
         break;
-    case 107: {
+    case halvex::kToolboxRadioSelected: {
         HINSTANCE module = nullptr;
         unsigned int id = 0;
         if (container != nullptr)
@@ -278,12 +305,14 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
             m_more->CheckRadioTool(module, id);
         break;
     }
-    case 108:
+    case halvex::kToolboxRecentToolsChanged:
         if (m_more != nullptr)
             m_more->RebuildRecentButtons();
         break;
-    case 109: SyncToolboxes(nullptr, 1); break;
-    case 110: {
+    case halvex::kToolboxSyncRedrawn:
+        SyncToolboxes(nullptr, 1);
+        break;
+    case halvex::kToolboxToolEnabled: {
         HINSTANCE module = nullptr;
         unsigned int id = 0;
         int enable = 0;
@@ -294,65 +323,75 @@ int CVToolboxContainer::Update(CVSubject* subject, int code, int flag)
             m_more->EnableTool(module, id, enable);
         break;
     }
-    case 111:
+    case halvex::kToolboxAllToolsDisabled:
         eachGroup([](CVToolbox* group) { group->EnableAllTools(0); });
         if (m_more != nullptr)
             m_more->EnableAllTools(0);
         break;
-    case 150:
+    case halvex::kToolboxMoreDialogClosed:
         if (m_more != nullptr)
             m_more->CloseMoreDialog();
         break;
-    case 151:
+    case halvex::kToolboxRecentPopupClosed:
         if (m_more != nullptr)
             m_more->CloseRecentPopup();
         break;
-    case 160:
+    case halvex::kToolboxInfoPopupHidden:
         if (container != nullptr && container->GetShowTBInfoIndex() != MonitorIndex(0) && m_infoDlg != nullptr &&
             m_infoDlg->GetSafeHwnd() != nullptr)
             m_infoDlg->ShowWindow(SW_HIDE);
         break;
-    case 170:
+    case halvex::kToolboxEnableChanged:
         if (container != nullptr)
             EnableWindow(container->IsEnable() != 0 ? TRUE : FALSE);
         break;
-    case 171:
+    case halvex::kToolboxDedicatedFunction:
         if (container != nullptr)
             m_dedicatedFunction = container->GetDedicatedFunction();
         break;
-    case 172:
+    case halvex::kToolboxMammoSequences:
         if (m_mammo != nullptr)
             m_mammo->Refresh();
         break;
-    case 182: SyncToolboxes(nullptr, 0); break;
+    case halvex::kToolboxSync:
+        SyncToolboxes(nullptr, 0);
+        break;
     // The active pane changed or shows another unit: the groups of volume tools come or go.
-    case 184:
+    case halvex::kToolboxStudyListRefilled:
         RecalcLayout();
         RedrawAll();
         break;
     // A protocol applied, or the protocols read anew.
-    case 101:
+    case halvex::kToolboxProtocolApplied:
         FillHPList();
         SetSwitchFromParameter(CVParamLayout::kCrossLink);
         break;
-    case 102: FillHPList(); break;
-    case 103:
+    case halvex::kToolboxProtocolsRead:
+        FillHPList();
+        break;
+    case halvex::kToolboxLayoutListChanged:
         if (m_layoutList != nullptr && m_layoutList->GetSafeHwnd() != nullptr)
             FillLayoutList(HasMonitorProtocol() ? 1 : 0, CString());
         break;
-    case 112: SetSwitchFromParameter(CVParamLayout::kCrossLink); break;
-    case 114:
+    case halvex::kToolboxScoutModeSwitched:
+        SetSwitchFromParameter(CVParamLayout::kCrossLink);
+        break;
+    case halvex::kToolboxDefaultLayoutApplied:
         FillLayoutList(1, CString());
         ApplyProtocolRemovedTabs();
         SetSwitchFromParameter(CVParamLayout::kCrossLink);
         break;
-    case 189:
+    case halvex::kToolboxProtocolState:
         if (LayoutMode() != 0)
-            UpdateState(HasMonitorProtocol() ? 180 : 181, 0, 1);
+            UpdateState(HasMonitorProtocol() ? halvex::kToolboxStateMonitorProtocol
+                                             : halvex::kToolboxStateProtocolRemoved,
+                        0, 1);
         else
-            Update(subject, HasMonitorProtocol() ? 101 : 114, 0);
+            Update(subject,
+                   HasMonitorProtocol() ? halvex::kToolboxProtocolApplied : halvex::kToolboxDefaultLayoutApplied, 0);
         break;
-    default: break;
+    default:
+        break;
     }
     return 1;
 }

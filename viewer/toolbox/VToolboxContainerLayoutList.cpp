@@ -36,7 +36,8 @@ constexpr UINT kEnhancedLayoutText = 1330;
 
 CVLayoutManager* Layout()
 {
-    return dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    return dynamic_cast<CVLayoutManager*>(
+        static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
 }
 
 int Digit(const CString& one)
@@ -64,7 +65,8 @@ void NotifyContainer(std::uint64_t code)
 void CVToolboxContainer::AddLayoutItem(const CString& name, int at)
 {
     using namespace vtoolboxcontainerlayoutlist;
-    const CString text = name == kSeparatorData ? CString(kSeparatorText) : (name == kConfigData ? CString(kConfigText) : name);
+    const CString text =
+        name == kSeparatorData ? CString(kSeparatorText) : (name == kConfigData ? CString(kConfigText) : name);
     if (at < 0 || at >= static_cast<int>(m_layoutItems.size())) {
         m_layoutItems.push_back(name);
         if (m_layoutList != nullptr && m_layoutList->GetSafeHwnd() != nullptr)
@@ -140,7 +142,8 @@ void CVToolboxContainer::FillLayoutList(int rebuild, CString name)
         for (int i = 0; parameters != nullptr && !parameters->GetDSPresetListItem(i).IsEmpty(); ++i) {
             const CString entry = parameters->GetDSPresetListItem(i);
             const int index = parameters->FindUserISPreset(entry);
-            if (index >= 0 && CVLayoutManipulator::IsDivisibleLayout(k, parameters->GetUserISPresetXY(index).first) != 0)
+            if (index >= 0 &&
+                CVLayoutManipulator::IsDivisibleLayout(k, parameters->GetUserISPresetXY(index).first) != 0)
                 AddLayoutItem(entry);
         }
     }
@@ -221,8 +224,8 @@ int CVToolboxContainer::VirtualMonitorAtCentre()
         return -1;
     CRect window;
     GetWindowRect(&window);
-    const CVVirtualMonitor* found = CVLayoutManipulator().FindVirtualMonitorAt(window.CenterPoint().x,
-                                                                             window.CenterPoint().y);
+    const CVVirtualMonitor* found =
+        CVLayoutManipulator().FindVirtualMonitorAt(window.CenterPoint().x, window.CenterPoint().y);
     for (int i = 0; found != nullptr && i < layout->GetVirtualMonitorCount(); ++i)
         if (layout->GetVirtualMonitor(i) == found)
             return i;
@@ -290,11 +293,11 @@ void CVToolboxContainer::ApplyUserPreset(const CString& name, int monitor)
     const auto grid = parameters->GetUserISPresetXY(index);
     CString text;
     text.Format(L"%d X %d", grid.first < 1 ? 1 : grid.first, grid.second < 1 ? 1 : grid.second);
-    layout->ApplyDataLayout(1020, &monitor, &text, nullptr);
+    layout->ApplyDataLayout(corbant::kDataApplyImageSetPresetOnly, &monitor, &text, nullptr);
     const auto cells = parameters->GetUserISPresetCellXY(index);
     if (cells.first > 0 && cells.second > 0) {
         int cellGrid[2] = {cells.first, cells.second};
-        layout->ApplyDataLayout(1032, &monitor, cellGrid, nullptr);
+        layout->ApplyDataLayout(corbant::kDataCellLayout, &monitor, cellGrid, nullptr);
     }
 }
 

@@ -64,9 +64,12 @@ void CVScoutManager::DropCurrentDataUnit()
     m_nCurrentMonitorIndex = -1;
 }
 
-void CVScoutManager::ResetCurrentDataUnit() { DropCurrentDataUnit(); }
+void CVScoutManager::ResetCurrentDataUnit()
+{
+    DropCurrentDataUnit();
+}
 
-CVDataUnit* CVScoutManager::GetCurrentDataUnit(int* firstImageIndex)
+CVDataUnit* CVScoutManager::GetSourceImage(int* firstImageIndex)
 {
     if (firstImageIndex != nullptr)
         *firstImageIndex = m_nFirstImageIndex;
@@ -98,7 +101,7 @@ int CVScoutManager::SetNavigatorDialog(CVDlgSimpleView* dialog)
                     layout->DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
             }
         }
-        SetCurrentDataUnit(unit);
+        SetSourceUnit(unit);
     } else {
         m_nNavigatorAttached = 0;
         if (m_nScoutMode == 0)
@@ -153,10 +156,10 @@ _MPR_SYNC_POSITION* CVScoutManager::GetMPRSyncPosition(_MPR_SYNC_POSITION* out)
     return out;
 }
 
-int CVScoutManager::SetCurrentInstance(const _SCOUT_CURRENT_INSTANCE* instance, int notify)
+int CVScoutManager::SetSourceSelection(const _SCOUT_CURRENT_INSTANCE* instance, int notify)
 {
-    if (instance == nullptr ||
-        (instance->sopInstanceUID == m_currentInstance.sopInstanceUID && instance->frameNo == m_currentInstance.frameNo))
+    if (instance == nullptr || (instance->sopInstanceUID == m_currentInstance.sopInstanceUID &&
+                                instance->frameNo == m_currentInstance.frameNo))
         return 0;
     m_currentInstance = *instance;
     if (m_nScoutMode != 0 && notify != 0)
@@ -165,26 +168,27 @@ int CVScoutManager::SetCurrentInstance(const _SCOUT_CURRENT_INSTANCE* instance, 
     return 1;
 }
 
-void CVScoutManager::GetCurrentInstance(_SCOUT_CURRENT_INSTANCE* out)
+void CVScoutManager::GetSourceSelection(_SCOUT_CURRENT_INSTANCE* out)
 {
     if (out != nullptr)
         *out = m_currentInstance;
 }
 
-int CVScoutManager::SetCurrentImage(int firstImageIndex, const CString& sopInstanceUID, int frameNo)
+int CVScoutManager::SetSourceImage(int firstImageIndex, const CString& sopInstanceUID, int frameNo)
 {
     if (firstImageIndex == m_nFirstImageIndex)
         return 2;
     m_nFirstImageIndex = firstImageIndex;
     m_currentInstance = _SCOUT_CURRENT_INSTANCE{sopInstanceUID, frameNo};
-    m_frameSelections[m_nCurrentMonitorIndex] = _VM_SCOUT_FRAME_SEL_INFO{m_nCurrentMonitorIndex, sopInstanceUID, frameNo};
+    m_frameSelections[m_nCurrentMonitorIndex] =
+        _VM_SCOUT_FRAME_SEL_INFO{m_nCurrentMonitorIndex, sopInstanceUID, frameNo};
     if (m_nScoutMode != 0)
         Notify(10136);
     FeedNavigatorCurrent();
     return 2;
 }
 
-void CVScoutManager::UpdateFrameSelection(const _VM_SCOUT_FRAME_SEL_INFO* selection, int notify)
+void CVScoutManager::SetMonitorSelection(const _VM_SCOUT_FRAME_SEL_INFO* selection, int notify)
 {
     if (selection == nullptr)
         return;
@@ -199,7 +203,7 @@ void CVScoutManager::UpdateFrameSelection(const _VM_SCOUT_FRAME_SEL_INFO* select
     }
 }
 
-int CVScoutManager::GetFrameSelection(int monitorIndex, _VM_SCOUT_FRAME_SEL_INFO* out)
+int CVScoutManager::GetMonitorSelection(int monitorIndex, _VM_SCOUT_FRAME_SEL_INFO* out)
 {
     const auto found = m_frameSelections.find(monitorIndex);
     if (found == m_frameSelections.end() || out == nullptr)
@@ -229,7 +233,7 @@ int CVScoutManager::SetSetting(int& member, int value, const wchar_t* key)
         layout->GetValue(corbant::kQueryHoveredDataUnit, &unit, nullptr);
     // The monitor toolbar's boxes are clicked away from every pane, where no monitor is hovered:
     // the lines then follow the unit they followed, drawn again with the new setting.
-    SetCurrentDataUnit(unit != nullptr ? unit : followed);
+    SetSourceUnit(unit != nullptr ? unit : followed);
     WriteScoutSetting(key, value);
     return 2;
 }
@@ -237,7 +241,8 @@ int CVScoutManager::SetSetting(int& member, int value, const wchar_t* key)
 void CVScoutManager::WriteScoutSetting(const wchar_t* key, int value)
 {
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
-    IXMLDOMNodePtr node = settings != nullptr ? settings->GetSettingNode(vscoutmanager::kScoutSettingPath) : IXMLDOMNodePtr();
+    IXMLDOMNodePtr node =
+        settings != nullptr ? settings->GetSettingNode(vscoutmanager::kScoutSettingPath) : IXMLDOMNodePtr();
     if (!node)
         return;
     if (IXMLDOMNodePtr properties = SelectSingleNode(node, L"Properties"))
@@ -249,7 +254,8 @@ void CVScoutManager::LoadSettings()
 {
     using namespace vscoutmanager;
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
-    m_spineLabels.LoadSpineLabelSettings(settings != nullptr ? settings->GetSettingNode(L"//viewer_config") : IXMLDOMNodePtr());
+    m_spineLabels.LoadSpineLabelSettings(settings != nullptr ? settings->GetSettingNode(L"//viewer_config")
+                                                             : IXMLDOMNodePtr());
     if (settings == nullptr)
         return;
     bool changed = false;
@@ -268,7 +274,9 @@ void CVScoutManager::LoadSettings()
     const struct {
         const wchar_t* key;
         int* value;
-    } entries[] = {{L"auto_sync", &m_nAutoSync}, {L"scout_line", &m_nScoutLine}, {L"all_lines", &m_nAllLines},
+    } entries[] = {{L"auto_sync", &m_nAutoSync},
+                   {L"scout_line", &m_nScoutLine},
+                   {L"all_lines", &m_nAllLines},
                    {L"focus_image", &m_nFocusImage}};
     for (const auto& entry : entries) {
         CString text;

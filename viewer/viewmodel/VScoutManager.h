@@ -26,16 +26,16 @@ public:
     CVScoutManager& operator=(const CVScoutManager&) = delete;
 
     void SetScoutMode(int mode) override;
-    int IsScoutActive() override { return m_nScoutActive; }
-    int GetScoutMode() override { return m_nScoutMode; }
-    int SetCurrentDataUnit(CVDataUnit* unit) override;
-    int RefreshCurrentDataUnit(CVDataUnit* unit) override;
-    int SetCurrentImage(int firstImageIndex, const CString& sopInstanceUID, int frameNo) override;
-    CVDataUnit* GetCurrentDataUnit(int* firstImageIndex) override;
+    int GetScoutState() override { return m_nScoutActive; }
+    int GetScoutLineMode() override { return m_nScoutMode; }
+    int SetSourceUnit(CVDataUnit* unit) override;
+    int SetSourceUnitForCrosslink(CVDataUnit* unit) override;
+    int SetSourceImage(int firstImageIndex, const CString& sopInstanceUID, int frameNo) override;
+    CVDataUnit* GetSourceImage(int* firstImageIndex) override;
     void UpdateScoutInfo() override;
     void ClearScoutInfo() override;
-    void SetScoutImageIndex(int monitorIndex, CString seriesUID, int value) override;
-    ScoutInfoArray* GetScoutInfoArray() override { return &m_scoutInfos; }
+    void SetGroupCurrentIndex(int monitorIndex, CString seriesUID, int value) override;
+    ScoutInfoArray* GetScoutGroups() override { return &m_scoutInfos; }
     int GetAutoSync() override { return m_nAutoSync; }
     int GetScoutLine() override { return m_nScoutLine; }
     int GetAllLines() override { return m_nAllLines; }
@@ -57,26 +57,29 @@ public:
     void SetMPRSyncPosition(const _MPR_SYNC_POSITION* position) override;
     _MPR_SYNC_POSITION* GetMPRSyncPosition(_MPR_SYNC_POSITION* out) override;
     void LoadSettings() override;
-    CString GetScoutSeriesUID() override { return m_strScoutSeriesUID; }
+    CString GetReferenceSeriesUID() override { return m_strScoutSeriesUID; }
     void UpdateScoutSeries(CVDataUnit* unit) override;
     void ResetCurrentDataUnit() override;
-    CVDataUnit* GetCurrentDataUnitOnly() override { return m_pCurrentDataUnit; }
-    CVOPTScoutInfoRepository* GetOPTScoutInfo() override { return &m_currentOPT; }
-    CVOPTScoutInfoRepository* GetLayoutOPTScoutInfo() override { return &m_layoutOPT; }
-    FrameSelectionMap* GetFrameSelectionMap() override { return &m_frameSelections; }
-    int SetCurrentInstance(const _SCOUT_CURRENT_INSTANCE* instance, int notify) override;
-    void GetCurrentInstance(_SCOUT_CURRENT_INSTANCE* out) override;
-    void UpdateFrameSelection(const _VM_SCOUT_FRAME_SEL_INFO* selection, int notify) override;
-    int GetFrameSelection(int monitorIndex, _VM_SCOUT_FRAME_SEL_INFO* out) override;
+    CVDataUnit* GetSourceUnit() override { return m_pCurrentDataUnit; }
+    CVOPTScoutInfoRepository* GetSourceOPTRepository() override { return &m_currentOPT; }
+    CVOPTScoutInfoRepository* GetOtherOPTRepository() override { return &m_layoutOPT; }
+    FrameSelectionMap* GetMonitorSelectionMap() override { return &m_frameSelections; }
+    int SetSourceSelection(const _SCOUT_CURRENT_INSTANCE* instance, int notify) override;
+    void GetSourceSelection(_SCOUT_CURRENT_INSTANCE* out) override;
+    void SetMonitorSelection(const _VM_SCOUT_FRAME_SEL_INFO* selection, int notify) override;
+    int GetMonitorSelection(int monitorIndex, _VM_SCOUT_FRAME_SEL_INFO* out) override;
     int GetCurrentMonitorIndex() override { return m_nCurrentMonitorIndex; }
-    int GetChangedMonitorIndex() override { return m_nChangedMonitorIndex; }
+    int GetNotifyingMonitor() override { return m_nChangedMonitorIndex; }
 
     // The spine labels, kept by the store below; the panel the user picks them from, not owned.
     void SetSpineLabelPanel(IVSpineLabelPanel* panel) { m_spineLabels.SetPanel(panel); }
     int ShowSpineLabelDialog(int show) override;
     int ToggleSpineLabelDialog(CWnd* parent) override;
     int IsSpineLabelDialogVisible() override;
-    int CopySpineLabels(std::vector<_SPINE_LABEL_INFO*>* copies) override { return m_spineLabels.CopySpineLabels(copies); }
+    int CopySpineLabels(std::vector<_SPINE_LABEL_INFO*>* copies) override
+    {
+        return m_spineLabels.CopySpineLabels(copies);
+    }
     int SetSpineLabel(const _SPINE_LABEL_INFO* label) override { return m_spineLabels.SetSpineLabel(label); }
     int HasSpineLabels() override { return m_spineLabels.HasSpineLabels(); }
     int HasOtherSeriesSpineLabels(CString studyUID, CString seriesUID, const CVPlane& /*plane*/) override
@@ -88,7 +91,10 @@ public:
         m_spineLabels.UpdateSpineLabelDialog(studyUID, seriesUID);
     }
     int ResetSpineLabelSelection() override { return m_spineLabels.ResetSpineLabelSelection(); }
-    _SPINE_LABEL_INFO* GetSpineLabel(int level, int group) override { return m_spineLabels.GetSpineLabel(level, group); }
+    _SPINE_LABEL_INFO* GetSpineLabel(int level, int group) override
+    {
+        return m_spineLabels.GetSpineLabel(level, group);
+    }
     CString GetNearestSpineLabelText(const CVPlane* plane, CString studyUID, CString seriesUID) override
     {
         return m_spineLabels.GetNearestSpineLabelText(plane, studyUID, seriesUID);
@@ -102,7 +108,10 @@ public:
     void DeleteSelectedStudySpineLabels() override { m_spineLabels.DeleteSelectedStudySpineLabels(); }
     void DeleteStudySpineLabels(CString studyUID) override { m_spineLabels.DeleteStudySpineLabels(studyUID); }
     void SelectSpineLabel(_SPINE_LABEL_SELECTION selection) override { m_spineLabels.SelectSpineLabel(selection); }
-    int HasSpineLabelOnImage(CString sopInstanceUID) override { return m_spineLabels.HasSpineLabelOnImage(sopInstanceUID); }
+    int HasSpineLabelOnImage(CString sopInstanceUID) override
+    {
+        return m_spineLabels.HasSpineLabelOnImage(sopInstanceUID);
+    }
     int DeleteSelectedSpineLabel() override { return m_spineLabels.DeleteSelectedSpineLabel(); }
     int ShowScoutWindow(CWnd* parent) override { return ToggleSpineLabelDialog(parent); }
     void ProcessSelectedScoutEntries() override { DeleteSelectedSpineLabel(); }
@@ -112,7 +121,10 @@ public:
     {
         return m_spineLabels.SetSpineLabelsFromText(text, instance);
     }
-    CString GetSpineLabelsText(CVDataInstanceInfo* instance) override { return m_spineLabels.GetSpineLabelsText(instance); }
+    CString GetSpineLabelsText(CVDataInstanceInfo* instance) override
+    {
+        return m_spineLabels.GetSpineLabelsText(instance);
+    }
     void SetSpineLabelProperties(_ANNOTATE_PROPERTY_FONT* font, _ANNOTATE_PROPERTY_TEXTBOX* box) override;
     void GetSpineLabelProperties(_ANNOTATE_PROPERTY_FONT* font, _ANNOTATE_PROPERTY_TEXTBOX* box) override
     {
@@ -126,7 +138,7 @@ public:
     }
     void RemoveStudyScouts(CString studyUID) override;
     // The layout's name for following a data unit when it closes data.
-    void SetActiveData(CVDataUnit* unit) { SetCurrentDataUnit(unit); }
+    void SetActiveData(CVDataUnit* unit) { SetSourceUnit(unit); }
     // The preview window of the simple-view manager, which shows the scout lines of the
     // current image; not owned.
     void SetPreviewWnd(CWnd* window) { m_pPreviewWnd = window; }

@@ -30,7 +30,10 @@ CVLayoutManager* LayoutManager()
     return dynamic_cast<CVLayoutManager*>(GetViewerObject<IVLayoutManager>(corbant::kViewerLayoutManager));
 }
 
-IVRelationManager* Relations() { return GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager); }
+IVRelationManager* Relations()
+{
+    return GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+}
 
 int ParamValue(IVParameter* parameters, unsigned id, int index)
 {
@@ -102,7 +105,7 @@ void CVScoutManager::SetScoutMode(int mode)
     if (unit != nullptr)
         layout->DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
     UpdateScoutInfo();
-    SetCurrentDataUnit(unit);
+    SetSourceUnit(unit);
 }
 
 void CVScoutManager::ReadCurrentImage(CVDataUnit* unit, bool refresh)
@@ -185,7 +188,7 @@ void CVScoutManager::FollowUnit(CVDataUnit* unit, bool refresh)
         m_nCurrentMonitorIndex = vscoutmanagercurrent::MonitorOf(layout, unit);
 }
 
-int CVScoutManager::SetCurrentDataUnit(CVDataUnit* unit)
+int CVScoutManager::SetSourceUnit(CVDataUnit* unit)
 {
     if (m_nScoutActive == 0 || unit == m_pCurrentDataUnit)
         return 2;
@@ -212,7 +215,7 @@ int CVScoutManager::Announce(CVDataUnit* unit, bool rebuild)
     return 2;
 }
 
-int CVScoutManager::RefreshCurrentDataUnit(CVDataUnit* unit)
+int CVScoutManager::SetSourceUnitForCrosslink(CVDataUnit* unit)
 {
     if (m_nScoutActive == 0)
         return 2;
@@ -233,8 +236,9 @@ int CVScoutManager::RefreshCurrentDataUnit(CVDataUnit* unit)
 
 void CVScoutManager::UpdateScoutSeries(CVDataUnit* unit)
 {
-    if (GetViewerObject<void>(corbant::kViewerStateVariablesManager) == nullptr || vscoutmanagercurrent::Relations() == nullptr ||
-        unit == nullptr || vscoutmanagercurrent::LayoutManager() == nullptr)
+    if (GetViewerObject<void>(corbant::kViewerStateVariablesManager) == nullptr ||
+        vscoutmanagercurrent::Relations() == nullptr || unit == nullptr ||
+        vscoutmanagercurrent::LayoutManager() == nullptr)
         return;
     BuildOPTScoutInfo(unit);
     Notify(10135);

@@ -50,7 +50,10 @@ int SeriesValue(const CString& number)
 }
 
 // A plane only from finite numbers: a frame whose geometry holds NaN or infinity has none.
-bool IsFinite(const CVVect4D& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const CVVect4D& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace vscoutmanagerplanes
 
@@ -74,7 +77,7 @@ void CVScoutManager::ClearScoutInfo()
     m_frameSelections.clear();
 }
 
-void CVScoutManager::SetScoutImageIndex(int monitorIndex, CString seriesUID, int value)
+void CVScoutManager::SetGroupCurrentIndex(int monitorIndex, CString seriesUID, int value)
 {
     for (const auto& set : m_scoutInfos)
         if (set->monitorIndex == monitorIndex)

@@ -47,14 +47,14 @@ void CVSimpleViewUIOPTScoutLine::SetDataUnit(CVDataUnit* unit)
     m_current = OPTCurrentImage();
     m_hasInfos = 0;
     auto* scouts = unit != nullptr ? GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager) : nullptr;
-    CVOPTScoutInfoRepository* infos = scouts != nullptr ? scouts->GetOPTScoutInfo() : nullptr;
+    CVOPTScoutInfoRepository* infos = scouts != nullptr ? scouts->GetSourceOPTRepository() : nullptr;
     if (infos == nullptr)
         return;
     m_infos = *infos;
     m_hasInfos = m_infos.GetCount() > 0 ? 1 : 0;
     if (m_hasInfos != 0) {
         _SCOUT_CURRENT_INSTANCE current;
-        scouts->GetCurrentInstance(&current);
+        scouts->GetSourceSelection(&current);
         m_current.sopInstanceUID = current.sopInstanceUID;
         m_current.frameNumber = current.frameNo;
     }

@@ -1,10 +1,12 @@
 #include "viewer/vmonitor/VMonitorDataAccess.h"
 
+#include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 CVMonitorDataAccess::CVMonitorDataAccess(CVVirtualMonitor* monitor) : m_pMonitor(monitor)
 {
-    if (monitor != nullptr && monitor->GetValue(9103, &m_pUnit, nullptr) == 2)
+    if (monitor != nullptr && monitor->GetValue(corbant::kQueryDataUnitValue, &m_pUnit, nullptr) == 2)
         m_bHeld = true;
     else
         m_pUnit = nullptr;
@@ -20,5 +22,5 @@ void CVMonitorDataAccess::Release()
     if (!m_bHeld)
         return;
     m_bHeld = false;
-    m_pMonitor->SetValue(8204, nullptr, nullptr);
+    m_pMonitor->SetValue(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr);
 }

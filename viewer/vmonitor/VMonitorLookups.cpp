@@ -12,6 +12,7 @@
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/toolbox/VFUManager.h"
 #include "viewer/viewmodel/VRelationManager.h"
+#include "api/framework/FunctionUnitValueIds.h"
 
 namespace vmonitorlookups {
 
@@ -81,7 +82,7 @@ int UsesVolume(CVFunctionUnit* unit)
 {
     int uses = 1;
     if (unit != nullptr)
-        unit->GetValue(5511, &uses, nullptr);
+        unit->GetValue(corbant::kUnitUsesVolume, &uses, nullptr);
     return uses;
 }
 

@@ -17,6 +17,7 @@
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
 #include "viewer/vmonitor/PatientTabJob.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <algorithm>
 
@@ -324,7 +325,7 @@ LRESULT CVPatientTabWnd::OnSubTabClick(WPARAM wParam, LPARAM lParam)
     if (done != 0) {
         UpdateSubTabStates();
         CString command = key;
-        layout->DoCommand(8103, &command, nullptr, nullptr);
+        layout->DoCommand(corbant::kLayoutSelectStudyTab, &command, nullptr, nullptr);
     }
     return 0;
 }
@@ -397,10 +398,10 @@ LRESULT CVPatientTabWnd::OnDropTab(WPARAM wParam, LPARAM lParam)
         group = related->GetStudyGroupID();
     IXMonitorManager* monitors = Monitors();
     const int monitorAtPoint = monitors != nullptr ? monitors->GetMonitorIndexAtPoint(point.x, point.y, 1) : -1;
-    const CVDataStudyInfo* there = monitorAtPoint >= 0 ? FindStudy(layout->GetMonitorStudyKey(monitorAtPoint)) : nullptr;
-    const bool sameGroup =
-        there != nullptr && (there->GetOpenType() == 2 ? there->GetStudyUID() == exam->GetStudyUID()
-                                                        : there->GetStudyGroupID() == group);
+    const CVDataStudyInfo* there =
+        monitorAtPoint >= 0 ? FindStudy(layout->GetMonitorStudyKey(monitorAtPoint)) : nullptr;
+    const bool sameGroup = there != nullptr && (there->GetOpenType() == 2 ? there->GetStudyUID() == exam->GetStudyUID()
+                                                                          : there->GetStudyGroupID() == group);
     if (there != nullptr && (layout->GetMode() == 0 || sameGroup)) {
         CVDataStudyInfo* laid = key == shown->GetStudyUID() ? shown : shown->GetRelatedExam(key);
         if (laid == nullptr)

@@ -175,8 +175,7 @@ public:
                                   int dataParam);
     // Shows the data reusing its layout presentation state; a series key equal to the study
     // UID shows the study's combined series; 1.
-    virtual int SetDataFromLayoutPS(CString study, CString series, CString dimension, CString sequence,
-                                    int dataParam);
+    virtual int SetDataFromLayoutPS(CString study, CString series, CString dimension, CString sequence, int dataParam);
     // Switches the unit from the layout state kept for the current key to the one kept for
     // the new key ("COMBINE" or a modality) and sends it the fitting cell layout; 0.
     virtual int SetCombinedData(CString unitName, CString newKey, int rows, int columns);
@@ -265,8 +264,7 @@ public:
     virtual int SetDataByDimension(CString studyUID, CString dimensionUID, CString key3, CString key4, int number);
     void SetDataWithCellLayout(CString studyUID, CString seriesKey, CString dimensionKey, CVDataInstanceInfo* instance);
     // 1.
-    virtual int SetDataWithCellLayoutEx(CString studyUID, CString seriesKey, CString dimensionKey,
-                                        CString sequenceKey);
+    virtual int SetDataWithCellLayoutEx(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey);
     // 0 when the list is missing or empty, else 2.
     int SetDataByKeyList(CString studyUID, CStringList* keys, int restoreUnitStates);
     // Opens only when an image of the requested laterality (0 left, 1 right) exists.

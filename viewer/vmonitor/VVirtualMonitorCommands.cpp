@@ -15,6 +15,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "api/framework/FunctionUnitValueIds.h"
 
 #include <cwchar>
 #include <memory>
@@ -72,7 +73,7 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
         int value = IntOf(in, 0);
         int flag = IntOf(extra, 1);
         for (const auto& pane : m_arrPane)
-            pane->SetValue(8203, &value, &flag);
+            pane->SetValue(corbant::kLayoutActivateVirtualMonitor, &value, &flag);
         return 2;
     }
     case corbant::kLayoutVirtualMonitorValue:
@@ -83,7 +84,7 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
         if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
             layout->SetParam(CVParamLayout::kVirtualMonitorValue, &m_nMonitorIndex, &on);
         for (const auto& pane : m_arrPane)
-            pane->SetValue(8207, &on, extra);
+            pane->SetValue(corbant::kLayoutCrossLink, &on, extra);
         return 2;
     }
     case corbant::kLayoutActivateMonitor:
@@ -93,13 +94,14 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
         int one = 1;
         int value = IntOf(in, 0);
         for (const auto& pane : m_arrPane)
-            pane->SetValue(8209, &one, &value);
+            pane->SetValue(corbant::kLayoutActiveDataChanged, &one, &value);
         FollowActiveDataForScouts();
         return 2;
     }
     case corbant::kLayoutShowSequence:
     case corbant::kLayoutShowSequenceOnly:
-        ReopenForKey(in != nullptr ? *static_cast<const CString*>(in) : CString(), extra, id == corbant::kLayoutShowSequenceOnly);
+        ReopenForKey(in != nullptr ? *static_cast<const CString*>(in) : CString(), extra,
+                     id == corbant::kLayoutShowSequenceOnly);
         return 2;
     case corbant::kLayoutRestoreDisplaySet:
         AdaptPanesToLayout();
@@ -120,8 +122,8 @@ int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
             return 2;
         paneOfA->DetachFU();
         paneOfB->DetachFU();
-        paneOfA->SetValue(8302, b, nullptr);
-        paneOfB->SetValue(8302, a, nullptr);
+        paneOfA->SetValue(corbant::kLayoutPaneRecords, b, nullptr);
+        paneOfB->SetValue(corbant::kLayoutPaneRecords, a, nullptr);
         return 2;
     }
     case corbant::kLayoutPaneValue:
@@ -145,10 +147,10 @@ void CVVirtualMonitor::ReopenForKey(const CString& key, const void* imageIndex, 
     if (unit->IsShowFU() != 0 && imageIndex != nullptr && !key.IsEmpty())
         index = *static_cast<const int*>(imageIndex);
     int previous = 0;
-    unit->SetValue(5526, &index, &previous);
+    unit->SetValue(corbant::kUnitFirstImage, &index, &previous);
     if (!sequenceOnly) {
         m_bKeepSyncInfo = 1;
-        unit->SetValue(5532, &m_bKeepSyncInfo, nullptr);
+        unit->SetValue(corbant::kUnitSequenceMode, &m_bKeepSyncInfo, nullptr);
     }
     SetPanesBusy(1);
     SetCurrentTool(0, 1, 0);
@@ -160,9 +162,9 @@ void CVVirtualMonitor::ReopenForKey(const CString& key, const void* imageIndex, 
         SetPanesBusy(0);
         unit->RefreshFU();
         m_bKeepSyncInfo = 0;
-        unit->SetValue(5532, &m_bKeepSyncInfo, nullptr);
+        unit->SetValue(corbant::kUnitSequenceMode, &m_bKeepSyncInfo, nullptr);
     }
-    unit->SetValue(5526, &previous, nullptr);
+    unit->SetValue(corbant::kUnitFirstImage, &previous, nullptr);
 }
 
 void CVVirtualMonitor::LoadingProgress(UINT id, int loadID, bool hasLoadID, int progress)

@@ -26,6 +26,8 @@
 #include "viewer/module/VWndVMToolBar.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <cwchar>
 
@@ -108,7 +110,7 @@ void CVVirtualMonitor::KeepDataUnit(const CString& dimension, CVDataInstanceInfo
         m_pDataUnit->ChangeDimension(dimension);
         for (const auto& pane : m_arrPane) {
             if (pane != nullptr)
-                pane->SetValue(8304, nullptr, nullptr);
+                pane->SetValue(corbant::kLayoutPaneNothing, nullptr, nullptr);
         }
         return;
     }
@@ -133,7 +135,7 @@ void CVVirtualMonitor::KeepDataUnit(const CString& dimension, CVDataInstanceInfo
     // Without a shown unit nothing shows the volume: it is not asked for.
     int uses = 1;
     if (firstShown != nullptr)
-        firstShown->GetValue(5511, &uses, nullptr);
+        firstShown->GetValue(corbant::kUnitUsesVolume, &uses, nullptr);
     if (firstShown != nullptr && uses != 0 && m_pDataUnit->GetVolumeData() != nullptr)
         m_pDataUnit->GetVolumeData()->SendVolumeORD(0, 0, GetFUViewID(firstShown), L"SendVolumeORD");
 }
@@ -146,7 +148,7 @@ int CVVirtualMonitor::AskDataUnitMode(CVDataStudyInfo* study)
         if (unit == nullptr || unit->IsShowFU() == 0)
             continue;
         int answer = -1;
-        unit->GetValue(5525, &answer, nullptr);
+        unit->GetValue(corbant::kUnitSortOption, &answer, nullptr);
         if (answer >= 1) {
             mode = answer;
             break;
@@ -178,7 +180,8 @@ void CVVirtualMonitor::ApplyMultiFrameFolding(CVDataStudyInfo* study)
     CString unfold;
     if (CVLayoutManager* manager = vmonitorlookups::LayoutManager())
         manager->GetDefaultLayoutOption(unfold, series->GetModality(), 5);
-    series->SetSeriesFoldMode(unfold.IsEmpty() || static_cast<int>(std::wcstol(unfold.GetString(), nullptr, 10)) == 0 ? 1 : 0);
+    series->SetSeriesFoldMode(
+        unfold.IsEmpty() || static_cast<int>(std::wcstol(unfold.GetString(), nullptr, 10)) == 0 ? 1 : 0);
 }
 
 // A unit built without folding takes its series' records in their order, and the series' own
@@ -254,8 +257,8 @@ void CVVirtualMonitor::CreateData(CString studyUID, CString seriesKey, CString d
         m_arrKeptKey.RemoveAll();
 
     // The unit stays only while one is held: keys kept after a release name nothing shown.
-    if (m_pDataUnit != nullptr && seriesKey == m_strSeriesKey && sequenceKey == m_strSequenceKey &&
-        m_nKeptState != 2 && oldKeptState != 2) {
+    if (m_pDataUnit != nullptr && seriesKey == m_strSeriesKey && sequenceKey == m_strSequenceKey && m_nKeptState != 2 &&
+        oldKeptState != 2) {
         KeepDataUnit(dimensionKey, firstInstance);
     } else {
         ReplaceData(study, studyUID, seriesKey, dimensionKey, sequenceKey, skipUnitStates, refreshTool, firstInstance,
@@ -325,7 +328,8 @@ void CVVirtualMonitor::ReplaceData(CVDataStudyInfo* study, const CString& studyU
     if (oldUnit != nullptr && oldUnit != m_pDataUnit) {
         if (data != nullptr)
             data->RemoveDataUnit(oldUnit);
-        if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager); scouts != nullptr && scouts->GetScoutMode() != 0)
+        if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager);
+            scouts != nullptr && scouts->GetScoutLineMode() != 0)
             scouts->UpdateScoutInfo();
     }
     ZeltoTraceEx(L"After Set FU\n");

@@ -21,6 +21,8 @@
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/render2d/VWnd.h"
 
 #include <cwchar>
 
@@ -65,7 +67,8 @@ CString ChosenSequence(CVDataStudyInfo* study, const CString& seriesKey)
     CString selectAll;
     manager->GetDefaultLayoutOption(useSequence, series->GetModality(), 2);
     manager->GetDefaultLayoutOption(selectAll, series->GetModality(), 4);
-    if (!useSequence.IsEmpty() && !selectAll.IsEmpty() && static_cast<int>(std::wcstol(useSequence.GetString(), nullptr, 10)) == 1 &&
+    if (!useSequence.IsEmpty() && !selectAll.IsEmpty() &&
+        static_cast<int>(std::wcstol(useSequence.GetString(), nullptr, 10)) == 1 &&
         static_cast<int>(std::wcstol(selectAll.GetString(), nullptr, 10)) == 0 && series->GetSequenceCount() >= 2)
         return series->GetSequenceUID(0);
     return CString();
@@ -75,7 +78,8 @@ CString ChosenSequence(CVDataStudyInfo* study, const CString& seriesKey)
 // holds; 1 when the name is empty, reads as 1, or has no digit there.
 int FrameColumns(const CString& layoutName, int frame)
 {
-    if (layoutName.IsEmpty() || static_cast<int>(std::wcstol(layoutName.GetString(), nullptr, 10)) == 1 || frame < 0 || frame >= layoutName.GetLength())
+    if (layoutName.IsEmpty() || static_cast<int>(std::wcstol(layoutName.GetString(), nullptr, 10)) == 1 || frame < 0 ||
+        frame >= layoutName.GetLength())
         return 1;
     const wchar_t digit = layoutName[frame];
     return digit >= L'0' && digit <= L'9' ? digit - L'0' : 0;
@@ -120,8 +124,8 @@ int CVVirtualMonitor::DeleteImageSetPS(int deleteMap)
     return 1;
 }
 
-int CVVirtualMonitor::SetDataByStudyKey(CString studyUID, CString seriesKey, CString dimensionKey,
-                                        CString sequenceKey, int skip, int dataParam)
+int CVVirtualMonitor::SetDataByStudyKey(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey,
+                                        int skip, int dataParam)
 {
     CVDataStudyInfo* study = vvirtualmonitorentry::FindStudy(studyUID);
     if (IVDataManager* data = vvirtualmonitorentry::Data())
@@ -188,8 +192,7 @@ void CVVirtualMonitor::SetDataByKeys(CString studyUID, CString seriesKey)
     SetPanesBusy(0);
 }
 
-int CVVirtualMonitor::SetDataByDimension(CString studyUID, CString dimensionUID, CString key3, CString key4,
-                                         int number)
+int CVVirtualMonitor::SetDataByDimension(CString studyUID, CString dimensionUID, CString key3, CString key4, int number)
 {
     CheckLayoutMap(0);
     SetPanesBusy(1);
@@ -197,7 +200,7 @@ int CVVirtualMonitor::SetDataByDimension(CString studyUID, CString dimensionUID,
     if (dimensionUID.IsEmpty() && study != nullptr)
         dimensionUID = study->GetDimensionUID(0);
     if (dimensionUID.IsEmpty()) {
-        SetLoadingStatus(2002);
+        SetLoadingStatus(CVWnd::kNoImage);
         SetPanesBusy(0);
         return 0;
     }
@@ -225,13 +228,13 @@ void CVVirtualMonitor::SendDefaultCellLayout(const CString& studyUID, const CStr
     if (manager == nullptr)
         return;
     const int rows = 1;
-    const int columns = FitCellColumns(
-        rows, vvirtualmonitorentry::FrameColumns(manager->GetCurrentHPName(), GetInfo().GetPaneID(0)));
+    const int columns =
+        FitCellColumns(rows, vvirtualmonitorentry::FrameColumns(manager->GetCurrentHPName(), GetInfo().GetPaneID(0)));
     CString layout;
     manager->GetDefaultLayoutOption(layout, series->GetModality(), 1);
     CString text;
     text.Format(L"%d|%d,%d", 0, rows, columns);
-    unit->SetValue(5540, &layout, &text);
+    unit->SetValue(corbant::kUnitLayoutInfo, &layout, &text);
 }
 
 void CVVirtualMonitor::SetDataWithCellLayout(CString studyUID, CString seriesKey, CString dimensionKey,
@@ -328,5 +331,5 @@ void CVVirtualMonitor::SetMammoData(CString studyUID, CString seriesKey, CString
         return;
     }
     SetImageSetKeys(studyUID, seriesKey, CString(), CString());
-    SetLoadingStatus(2002);
+    SetLoadingStatus(CVWnd::kNoImage);
 }

@@ -19,6 +19,8 @@
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/LayoutQueryIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -34,7 +36,7 @@ bool EndsWith(const CString& name, LPCWSTR suffix)
 CString UnitNameOfPane(CVWindowPane* pane)
 {
     CString name;
-    pane->GetValue(9200, &name, nullptr);
+    pane->GetValue(corbant::kQueryUnitNameOfWindow, &name, nullptr);
     return name;
 }
 
@@ -133,7 +135,7 @@ void CVVirtualMonitor::SetLoadingStatus(int status)
     m_nLoadingStatus = status;
     for (const auto& toolbar : m_arrToolBar) {
         toolbar->UpdateStudyItem(7, CString(), CString());
-        if (status == 2012 && toolbar->GetSafeHwnd() != nullptr)
+        if (status == CVWnd::kAutoLayoutPicker && toolbar->GetSafeHwnd() != nullptr)
             toolbar->EnableWindow(FALSE);
     }
     for (const auto& pane : m_arrPane)
@@ -270,8 +272,8 @@ int CVVirtualMonitor::StopFU(CString name)
     if (stopped == nullptr)
         return 0;
     stopped->Stop();
-    static const LPCWSTR kOwnReference[] = {L"Fusion Axial",       L"Fusion Coronal",    L"Fusion Sagittal",
-                                            L"Fusion 3DMPR",       L"Reference Axial",   L"Reference Coronal",
+    static const LPCWSTR kOwnReference[] = {L"Fusion Axial",       L"Fusion Coronal",  L"Fusion Sagittal",
+                                            L"Fusion 3DMPR",       L"Reference Axial", L"Reference Coronal",
                                             L"Reference Sagittal", L"Reference 3DMPR"};
     bool keepsKindOne = false;
     for (LPCWSTR own : kOwnReference)
@@ -326,7 +328,7 @@ void CVVirtualMonitor::SetFirstImageIndex(int index)
 {
     ZeltoTraceEx(L"CVVirtualMonitor::SetFirstImageIndex Start : Index(%d)\n", index);
     for (const auto& unit : m_arrFU)
-        unit->SetValue(5526, &index, nullptr);
+        unit->SetValue(corbant::kUnitFirstImage, &index, nullptr);
     ZeltoTraceEx(L"CVVirtualMonitor::SetFirstImageIndex End : Index(%d)\n", index);
 }
 
@@ -334,14 +336,14 @@ void CVVirtualMonitor::SetImageDataToFU(int index)
 {
     ZeltoTraceEx(L"CVVirtualMonitor::SetImageDataToFU Start : Index(%d)\n", index);
     for (const auto& unit : m_arrFU)
-        unit->SetValue(5528, &index, nullptr);
+        unit->SetValue(corbant::kUnitMoveToImage, &index, nullptr);
     ZeltoTraceEx(L"CVVirtualMonitor::SetImageDataToFU End : Index(%d)\n", index);
 }
 
 void CVVirtualMonitor::GetFirstImageIndex(int& first, int& second)
 {
     for (const auto& unit : m_arrFU)
-        if (unit->GetValue(5526, &first, &second) == 2)
+        if (unit->GetValue(corbant::kUnitFirstImage, &first, &second) == 2)
             return;
 }
 
@@ -354,7 +356,7 @@ void CVVirtualMonitor::ResetFULayoutInfo()
             continue;
         CString empty;
         int grid[2] = {1, 1};
-        unit->SetValue(5520, &empty, grid);
+        unit->SetValue(corbant::kUnitDisplayProperty, &empty, grid);
     }
 }
 
@@ -370,7 +372,7 @@ void CVVirtualMonitor::ApplyFULayoutString(const CString& text)
         return;
     CString empty;
     int grid[2] = {1, FitCellColumns(1, count)};
-    unit->SetValue(5520, &empty, grid);
+    unit->SetValue(corbant::kUnitDisplayProperty, &empty, grid);
 }
 
 int CVVirtualMonitor::FitCellColumns(int rows, int columns)

@@ -135,7 +135,7 @@ void CVVirtualMonitor::UpdateScoutData()
     if (layout != nullptr)
         layout->GetParam(CVParamLayout::kVirtualMonitorValue, &number, &crossLink);
     if (crossLink != 0 && scouts != nullptr)
-        scouts->SetCurrentDataUnit(m_pDataUnit);
+        scouts->SetSourceUnit(m_pDataUnit);
     auto* previews = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager);
     if (scouts != nullptr && previews != nullptr && previews->IsShown() != 0)
         scouts->SetPreviewWnd(previews->GetPreviewWnd());

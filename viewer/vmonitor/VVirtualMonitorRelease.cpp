@@ -6,6 +6,8 @@
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManager.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "viewer/layout/ArrayWindowPane.h"
@@ -108,7 +110,7 @@ int CVVirtualMonitor::ReleaseData()
         // The units go below; a pane without windows keeps no pointer to them.
         pane->ForgetFU();
         int off = 0;
-        pane->SetValue(8300, nullptr, &off);
+        pane->SetValue(corbant::kLayoutResetPane, nullptr, &off);
     }
     if (CVRelationManager* relations = vmonitorlookups::RelationManager())
         for (const auto& unit : m_arrFU)
@@ -145,7 +147,7 @@ void CVVirtualMonitor::AdaptPanesToLayout()
     for (const auto& pane : m_arrPane) {
         pane->Move(RECT{0, 0, 0, 0}, 0);
         CString name;
-        pane->GetValue(9200, &name, nullptr);
+        pane->GetValue(corbant::kQueryUnitNameOfWindow, &name, nullptr);
         previousNames.push_back(name);
     }
     for (int k = previousCount; k < wanted; ++k)

@@ -318,7 +318,7 @@ int CVVirtualMonitor::LoadISWithException(CVPresentationStateAgent* agent)
     m_strSeriesKey.Empty();
     m_strDimensionKey.Empty();
     m_strSequenceKey.Empty();
-    SetLoadingStatus(2002);
+    SetLoadingStatus(CVWnd::kNoImage);
     return 0;
 }
 

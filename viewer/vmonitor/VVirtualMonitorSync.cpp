@@ -4,6 +4,7 @@
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/WindowHelpers.h"
@@ -17,6 +18,7 @@
 #include "base/Library.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/PresentationMap.h"
 #include "viewer/viewmodel/VParamLayout.h"
@@ -147,13 +149,13 @@ CString CVVirtualMonitor::CellLayoutNameOf(const CString& unitName, const CStrin
     if (pane == nullptr || protocols == nullptr)
         return CString();
     CString key;
-    protocols->GetHP(m_nMonitorIndex, 1010, &key, nullptr);
+    protocols->GetHP(m_nMonitorIndex, corbant::kHPSelector0, &key, nullptr);
     if (key.IsEmpty())
-        protocols->GetHP(m_nMonitorIndex, 1002, &key, nullptr);
+        protocols->GetHP(m_nMonitorIndex, corbant::kHPItemModality, &key, nullptr);
     CString name;
     if (key == newKey) {
         int paneKey = pane->GetPaneID();
-        protocols->GetHP(m_nMonitorIndex, 1218, &paneKey, &name);
+        protocols->GetHP(m_nMonitorIndex, corbant::kHPDisplaySetFUProperty, &paneKey, &name);
     }
     return name;
 }
@@ -163,7 +165,7 @@ void CVVirtualMonitor::SendCellLayout(CVFunctionUnit* unit, const CString& name,
     CString text;
     text.Format(L"%d|%d,%d", restored, rows, FitCellColumns(rows, columns));
     CString layoutName = name;
-    unit->SetValue(5540, &layoutName, &text);
+    unit->SetValue(corbant::kUnitLayoutInfo, &layoutName, &text);
 }
 
 int CVVirtualMonitor::SetCombinedData(CString unitName, CString newKey, int rows, int columns)
@@ -185,8 +187,10 @@ int CVVirtualMonitor::SetCombinedData(CString unitName, CString newKey, int rows
     CVLayoutManager* manager = vmonitorlookups::LayoutManager();
     if (study == nullptr)
         SetPanesBusy(0);
-    const bool known = study == nullptr || study->GetSeriesInfo(m_strSeriesKey, 0) != nullptr || currentKey == L"COMBINE";
-    if (known && name.IsEmpty() && currentKey != newKey && (study != nullptr || !newKey.IsEmpty()) && manager != nullptr)
+    const bool known =
+        study == nullptr || study->GetSeriesInfo(m_strSeriesKey, 0) != nullptr || currentKey == L"COMBINE";
+    if (known && name.IsEmpty() && currentKey != newKey && (study != nullptr || !newKey.IsEmpty()) &&
+        manager != nullptr)
         name = manager->GetDefaultCellLayout(newKey, rows, columns, 0);
     if (known && !name.IsEmpty())
         SendCellLayout(unit, name, restored, rows, columns);

@@ -1,6 +1,7 @@
 #include "viewer/vmonitor/VWindowPane.h"
 
 #include "api/framework/FUBarCommands.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/LayoutQueryIds.h"
@@ -94,7 +95,10 @@ int CVWindowPane::Destroy()
     return 1;
 }
 
-void CVWindowPane::DestroyWindows() { FreeWindows(false); }
+void CVWindowPane::DestroyWindows()
+{
+    FreeWindows(false);
+}
 
 void CVWindowPane::FreeWindows(bool releaseID)
 {
@@ -247,8 +251,8 @@ void CVWindowPane::UpdatePositionInfo(int flag)
     if (m_pFU == nullptr)
         return;
     int grid[2] = {static_cast<int>(size.cx), static_cast<int>(size.cy)};
-    m_pFU->SetValue(5512, grid, nullptr);
-    m_pFU->SetValue(5502, &area, &flag);
+    m_pFU->SetValue(corbant::kUnitCellPair, grid, nullptr);
+    m_pFU->SetValue(corbant::kUnitPosition, &area, &flag);
     if (!vwindowpane::IsWindowOf(m_pWnd.get()))
         return;
     const int state = m_pWnd->GetSeriesMatchingStatus();
@@ -285,8 +289,8 @@ void CVWindowPane::ShowPane(int show)
         m_pWnd->SetPositionInfo(CRect(place), CRect(area));
     int grid[2] = {static_cast<int>(size.cx), static_cast<int>(size.cy)};
     int redraw = 1;
-    m_pFU->SetValue(5512, grid, nullptr);
-    m_pFU->SetValue(5502, &area, &redraw);
+    m_pFU->SetValue(corbant::kUnitCellPair, grid, nullptr);
+    m_pFU->SetValue(corbant::kUnitPosition, &area, &redraw);
 }
 
 void CVWindowPane::EnablePane(int enable)
@@ -307,7 +311,7 @@ void CVWindowPane::LoadingProgress(int value, int secondKind)
         return;
     }
     int usesVolume = 1;
-    m_pFU->GetValue(5511, &usesVolume, nullptr);
+    m_pFU->GetValue(corbant::kUnitUsesVolume, &usesVolume, nullptr);
     const int statusFlag =
         secondKind != 0 && value != corbant::kLayoutProgressStarted && value != corbant::kLayoutProgressFinished ? 1
                                                                                                                  : 0;
@@ -367,12 +371,12 @@ int CVWindowPane::SetValue(UINT id, void* first, void* second)
         int value = first != nullptr ? *static_cast<int*>(first) : 0;
         int flag = second != nullptr ? *static_cast<int*>(second) : 1;
         if (m_pFU != nullptr)
-            m_pFU->SetValue(5521, &value, &flag);
+            m_pFU->SetValue(corbant::kUnitRendererValue, &value, &flag);
         return 2;
     }
     case corbant::kLayoutCrossLink:
         if (m_pFU != nullptr)
-            m_pFU->SetValue(5524, first, second);
+            m_pFU->SetValue(corbant::kUnitSingleCell, first, second);
         return 2;
     case corbant::kLayoutResetPane: {
         int enable = second != nullptr ? *static_cast<int*>(second) : 0;
@@ -410,12 +414,13 @@ int CVWindowPane::ShowNamedFU(UINT id, void* name, void* property)
     // The record of a unit this pane showed before is parked, with no pane of its own: a swap
     // with it would rename this pane's record and leave its unit on screen. The unit comes
     // back here with the settings it kept instead.
-    const bool parked = known && (found.Index < 0 || m_pOwner == nullptr || m_pOwner->FindPaneOf(found.Index) == nullptr);
+    const bool parked =
+        known && (found.Index < 0 || m_pOwner == nullptr || m_pOwner->FindPaneOf(found.Index) == nullptr);
     if (known && !parked) {
         if (id == corbant::kLayoutShowNamedUnitWithProperty)
             return 2;
         if (CVLayoutManager* manager = vmonitorlookups::LayoutManager())
-            manager->DoCommand(8302, &record, &found, nullptr);
+            manager->DoCommand(corbant::kLayoutPaneRecords, &record, &found, nullptr);
         std::swap(record.FUName, found.FUName);
         std::swap(record.FUProperty, found.FUProperty);
         int recordKey = record.Index;
@@ -427,7 +432,9 @@ int CVWindowPane::ShowNamedFU(UINT id, void* name, void* property)
     _WINDOWPANE_INFO changed = record;
     changed.ImageSetIndex = m_pOwner != nullptr ? m_pOwner->GetMonitorWnd() : record.ImageSetIndex;
     changed.FUName = unitName;
-    const CString text = id == corbant::kLayoutShowNamedUnitWithProperty && property != nullptr ? *static_cast<CString*>(property) : CString();
+    const CString text = id == corbant::kLayoutShowNamedUnitWithProperty && property != nullptr
+                             ? *static_cast<CString*>(property)
+                             : CString();
     if (!text.IsEmpty())
         changed.FUProperty = text;
     else if (parked && !found.FUProperty.IsEmpty())
@@ -443,7 +450,7 @@ int CVWindowPane::ShowNamedFU(UINT id, void* name, void* property)
         ChangeFUKeepData(changed, 1);
     if (m_pFU != nullptr) {
         int one = 1;
-        m_pFU->SetValue(5521, &one, nullptr);
+        m_pFU->SetValue(corbant::kUnitRendererValue, &one, nullptr);
     }
     return 2;
 }
@@ -458,11 +465,11 @@ int CVWindowPane::GetValue(UINT id, void* out, void* arg)
         return 2;
     case corbant::kQueryUnitNameOfWindow:
         if (m_pFU != nullptr && out != nullptr)
-            m_pFU->GetValue(5503, out, nullptr);
+            m_pFU->GetValue(corbant::kUnitName, out, nullptr);
         return 2;
     case corbant::kQueryPaneUnitLayout:
         if (m_pFU != nullptr && out != nullptr)
-            m_pFU->GetValue(5520, out, nullptr);
+            m_pFU->GetValue(corbant::kUnitDisplayProperty, out, nullptr);
         return 0;
     default:
         return 0;
@@ -501,7 +508,7 @@ int CVWindowPane::SetPaneState(int state)
         if (m_pFU == nullptr)
             RedrawAll();
         flag = 1;
-        SetValue(8300, nullptr, &flag);
+        SetValue(corbant::kLayoutResetPane, nullptr, &flag);
         return state;
     case CVWnd::kNoImage:
     case CVWnd::kNoMatchingSeries:
@@ -511,11 +518,12 @@ int CVWindowPane::SetPaneState(int state)
             m_pWnd->SetBusy(0);
         }
         RedrawAll();
-        if (CVRelationManager* relations = vmonitorlookups::RelationManager(); relations != nullptr && m_pWnd != nullptr)
+        if (CVRelationManager* relations = vmonitorlookups::RelationManager();
+            relations != nullptr && m_pWnd != nullptr)
             if (auto* held = dynamic_cast<CVWnd*>(relations->GetWnd(m_pWnd->GetRelationID(), 0));
                 held != nullptr && vwindowpane::IsWindowOf(held))
                 held->DrawWindow(0, CRect());
-        SetValue(8300, nullptr, &flag);
+        SetValue(corbant::kLayoutResetPane, nullptr, &flag);
         return state;
     case CVWnd::kUnitBound:
         if (m_pWnd != nullptr) {
@@ -553,7 +561,7 @@ void CVWindowPane::SetExpanded(int flag)
     ReadRecord(record);
     m_bExpanded = flag;
     if (CVLayoutManager* manager = vmonitorlookups::LayoutManager())
-        manager->DoCommand(8312, &record, &flag, nullptr);
+        manager->DoCommand(corbant::kLayoutPaneExpanded, &record, &flag, nullptr);
 }
 
 void CVWindowPane::ToggleExpanded()
@@ -576,7 +584,7 @@ void CVWindowPane::ToggleExpanded()
     int flag = m_bExpanded != 0 ? 0 : 1;
     m_bExpanded = flag;
     if (CVLayoutManager* manager = vmonitorlookups::LayoutManager())
-        manager->DoCommand(8303, &record, &flag, nullptr);
+        manager->DoCommand(corbant::kLayoutPaneValue, &record, &flag, nullptr);
 }
 
 int CVWindowPane::HitTest(POINT point)
@@ -600,7 +608,7 @@ void CVWindowPane::MoveTo(const RECT* rect, int flag)
 CString CVWindowPane::GetFUName()
 {
     CString name;
-    GetValue(9200, &name, nullptr);
+    GetValue(corbant::kQueryUnitNameOfWindow, &name, nullptr);
     return name;
 }
 
@@ -686,7 +694,7 @@ void CVWindowPane::SetFU(CVFunctionUnit* unit)
     int pair[2] = {1, 1};
     GetCellLayoutPair(record, pair);
     CString property = record.FUProperty;
-    unit->SetValue(5520, &property, pair);
+    unit->SetValue(corbant::kUnitDisplayProperty, &property, pair);
     int key = m_nPaneID;
-    unit->SetValue(5727, &key, nullptr);
+    unit->SetValue(corbant::kUnitHeldValue, &key, nullptr);
 }

@@ -5,6 +5,7 @@
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParameter.h"
@@ -134,15 +135,16 @@ void CVWindowPane::BindUnitToPane(const _WINDOWPANE_INFO& record, int applyLayou
     }
     m_pFU->Stop();
     CVRelationManager* relations = vmonitorlookups::RelationManager();
-    data = relations != nullptr && m_pWnd != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_pWnd.get(), 0)) : nullptr;
+    data = relations != nullptr && m_pWnd != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(m_pWnd.get(), 0))
+                                                     : nullptr;
     AttachToolWindow(true);
     if (applyLayout != 0) {
         int pair[2] = {1, 1};
         GetCellLayoutPair(record, pair);
         if (vwindowpanefu::HasLayoutName())
-            m_pFU->SetValue(5527, pair, nullptr);
+            m_pFU->SetValue(corbant::kUnitMonitors, pair, nullptr);
         CString property = record.FUProperty;
-        m_pFU->SetValue(5520, &property, pair);
+        m_pFU->SetValue(corbant::kUnitDisplayProperty, &property, pair);
     }
     SetToolInfo(1, nullptr);
     UpdatePositionInfo(0);
@@ -294,5 +296,5 @@ void CVWindowPane::ApplyLayoutInfo()
     int pair[2] = {1, 1};
     GetCellLayoutPair(record, pair);
     CString property = record.FUProperty;
-    m_pFU->SetValue(5520, &property, pair);
+    m_pFU->SetValue(corbant::kUnitDisplayProperty, &property, pair);
 }

@@ -13,6 +13,7 @@
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"
 #include "viewer/workflow/VDialogRatio.h"
+#include "api/wlreport/ReportStatusCodes.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -28,10 +29,10 @@ struct ColumnField {
     const wchar_t* text;
     const wchar_t* key;
 };
-constexpr ColumnField kColumns[] = {{L"Study Date", L"study_dttm"}, {L"Status", L"study_stat"},
-                                    {L"Modality", L"modality"},     {L"Body Part", L"bodyparts"},
+constexpr ColumnField kColumns[] = {{L"Study Date", L"study_dttm"},     {L"Status", L"study_stat"},
+                                    {L"Modality", L"modality"},         {L"Body Part", L"bodyparts"},
                                     {L"Request name", L"request_name"}, {L"Study desc", L"study_desc"},
-                                    {L"Speciality", L"specialty"},  {L"Department", L"department"}};
+                                    {L"Speciality", L"specialty"},      {L"Department", L"department"}};
 
 // The exam a row shows: its key and status for the caller, and its stored time for sorting.
 struct SMergeExam : CStringPair {
@@ -109,20 +110,34 @@ CVDlgSimpleDictatedMerge::~CVDlgSimpleDictatedMerge() = default;
 CString CVDlgSimpleDictatedMerge::StatusText(int code)
 {
     switch (code) {
-    case 200: return L"Examined";
-    case 210: return L"Verified";
-    case 215: return L"Dictating";
-    case 220: return L"Dictated";
-    case 225: return L"Transcribing";
-    case 230: return L"Transcribed";
-    case 240: return L"Approved";
-    case 250: return L"Approved(2)";
-    case 315: return L"Addendum_dictating";
-    case 320: return L"Addendum_dictated";
-    case 325: return L"Addendum_Transcribing";
-    case 330: return L"Addendum_Transcribed";
-    case 340: return L"Addendum_Approved";
-    default: return CString();
+    case corbant::kReportExamined:
+        return L"Examined";
+    case corbant::kReportVerified:
+        return L"Verified";
+    case corbant::kReportDictating:
+        return L"Dictating";
+    case corbant::kReportDictated:
+        return L"Dictated";
+    case corbant::kReportTranscribing:
+        return L"Transcribing";
+    case corbant::kReportTranscribed:
+        return L"Transcribed";
+    case corbant::kReportApproved:
+        return L"Approved";
+    case corbant::kReportApprovedAgain:
+        return L"Approved(2)";
+    case corbant::kAddendumDictating:
+        return L"Addendum_dictating";
+    case corbant::kAddendumDictated:
+        return L"Addendum_dictated";
+    case corbant::kAddendumTranscribing:
+        return L"Addendum_Transcribing";
+    case corbant::kAddendumTranscribed:
+        return L"Addendum_Transcribed";
+    case corbant::kAddendumApproved:
+        return L"Addendum_Approved";
+    default:
+        return CString();
     }
 }
 
@@ -338,7 +353,8 @@ void CVDlgSimpleDictatedMerge::SortRows()
         rows.push_back(std::move(entry));
     }
     const std::vector<CString> keys = GetColumnKeys();
-    const bool byTime = m_sortColumn < static_cast<int>(keys.size()) && keys[static_cast<size_t>(m_sortColumn)] == L"study_dttm";
+    const bool byTime =
+        m_sortColumn < static_cast<int>(keys.size()) && keys[static_cast<size_t>(m_sortColumn)] == L"study_dttm";
     const int column = m_sortColumn;
     const bool ascending = m_ascending;
     std::stable_sort(rows.begin(), rows.end(), [&](const Entry& a, const Entry& b) {

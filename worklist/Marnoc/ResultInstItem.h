@@ -9,8 +9,8 @@ class CResultInstItem {
 public:
     std::string strSOPInstanceUID;
     std::string strSOPClassUID;
-    std::string strFileLocation;  // the image file's path on the medium
-    std::string strFileProblem;   // why the medium's record names no file (its path leads outside)
+    std::string strFileLocation; // the image file's path on the medium
+    std::string strFileProblem;  // why the medium's record names no file (its path leads outside)
     std::string strSourceType;
     std::string strImageNo;
     int nInstanceKey = 0;

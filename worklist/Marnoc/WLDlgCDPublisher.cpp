@@ -24,16 +24,16 @@
 #include <mutex>
 
 BEGIN_MESSAGE_MAP(CWLDlgCDPublisher, CWLResizeDialog)
-ON_BN_CLICKED(CWLDlgCDPublisher::kIdViewStudy, OnViewStudy)
-ON_NOTIFY(NM_DBLCLK, CWLDlgCDPublisher::kIdStudyList, OnStudyDblClk)
-ON_BN_CLICKED(CWLDlgCDPublisher::kIdViewSeries, OnViewSeries)
-ON_NOTIFY(NM_DBLCLK, CWLDlgCDPublisher::kIdSeriesList, OnSeriesDblClk)
-ON_NOTIFY(LVN_ITEMCHANGED, CWLDlgCDPublisher::kIdStudyList, OnStudyItemChanged)
-ON_BN_CLICKED(CWLDlgCDPublisher::kIdSendStudy, OnSendStudy)
-ON_BN_CLICKED(CWLDlgCDPublisher::kIdSendSeries, OnSendSeries)
-ON_BN_CLICKED(CWLDlgCDPublisher::kIdClose, OnCloseList)
-ON_BN_CLICKED(CWLDlgCDPublisher::kIdExit, OnExit)
-ON_WM_SIZE()
+    ON_BN_CLICKED(CWLDlgCDPublisher::kIdViewStudy, OnViewStudy)
+    ON_NOTIFY(NM_DBLCLK, CWLDlgCDPublisher::kIdStudyList, OnStudyDblClk)
+    ON_BN_CLICKED(CWLDlgCDPublisher::kIdViewSeries, OnViewSeries)
+    ON_NOTIFY(NM_DBLCLK, CWLDlgCDPublisher::kIdSeriesList, OnSeriesDblClk)
+    ON_NOTIFY(LVN_ITEMCHANGED, CWLDlgCDPublisher::kIdStudyList, OnStudyItemChanged)
+    ON_BN_CLICKED(CWLDlgCDPublisher::kIdSendStudy, OnSendStudy)
+    ON_BN_CLICKED(CWLDlgCDPublisher::kIdSendSeries, OnSendSeries)
+    ON_BN_CLICKED(CWLDlgCDPublisher::kIdClose, OnCloseList)
+    ON_BN_CLICKED(CWLDlgCDPublisher::kIdExit, OnExit)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 namespace cd_publisher {
@@ -121,7 +121,7 @@ void CWLDlgCDPublisher::ReadDateSettings()
         return;
     int order = -1;
     CString separator = m_strDateSep;
-    info->GetInfo(10012, &order, &separator);
+    info->GetInfo(corbant::kSystemInfoDateOrder, &order, &separator);
     m_strDateSep = separator;
     if (order == 0)
         CXTime::g_timeFormat = ZELTO_TIME_YMD;
@@ -135,10 +135,11 @@ void CWLDlgCDPublisher::ReadDateSettings()
 void CWLDlgCDPublisher::BindControls()
 {
     const std::pair<CWnd*, UINT> controls[] = {
-        {&m_grpStudy, kIdStudyGroup},     {&m_btnSendStudy, kIdSendStudy}, {&m_btnViewStudy, kIdViewStudy},
-        {&m_grpSeries, kIdSeriesGroup},   {&m_btnSendSeries, kIdSendSeries}, {&m_btnViewSeries, kIdViewSeries},
-        {&m_btnClose, kIdClose},          {&m_btnExit, kIdExit},           {&m_listStudy, kIdStudyList},
-        {&m_listSeries, kIdSeriesList},
+        {&m_grpStudy, kIdStudyGroup},      {&m_btnSendStudy, kIdSendStudy},
+        {&m_btnViewStudy, kIdViewStudy},   {&m_grpSeries, kIdSeriesGroup},
+        {&m_btnSendSeries, kIdSendSeries}, {&m_btnViewSeries, kIdViewSeries},
+        {&m_btnClose, kIdClose},           {&m_btnExit, kIdExit},
+        {&m_listStudy, kIdStudyList},      {&m_listSeries, kIdSeriesList},
     };
     for (const auto& [control, id] : controls)
         if (control->GetSafeHwnd() == nullptr)
@@ -147,7 +148,8 @@ void CWLDlgCDPublisher::BindControls()
     // The group boxes paint their whole rectangle: they stay beneath the lists and buttons
     // they frame.
     for (CWnd* box : {&m_grpStudy, &m_grpSeries})
-        box->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_BOTTOM), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        box->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_BOTTOM), 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 BOOL CWLDlgCDPublisher::OnInitDialog()
@@ -217,13 +219,13 @@ void CWLDlgCDPublisher::InitColumns()
         int width;
     };
     const Column studyColumns[] = {
-        {0, L"", 0},       {1019, nullptr, 120}, {1018, nullptr, 120}, {1021, nullptr, 50}, {1022, nullptr, 120},
-        {1020, nullptr, 120}, {1023, nullptr, 100}, {0, L"Access No.", 120}, {0, L"Srs", 50}, {0, L"Img", 50},
+        {0, L"", 0},          {1019, nullptr, 120}, {1018, nullptr, 120},    {1021, nullptr, 50}, {1022, nullptr, 120},
+        {1020, nullptr, 120}, {1023, nullptr, 100}, {0, L"Access No.", 120}, {0, L"Srs", 50},     {0, L"Img", 50},
         {1025, nullptr, 120}, {1026, nullptr, 120}, {1030, nullptr, 120},
     };
     const Column seriesColumns[] = {
-        {0, L"", 0}, {0, L"Series No.", 120}, {1023, nullptr, 120}, {1024, nullptr, 120},
-        {0, L"Series Instance UID", 350},
+        {0, L"", 0},          {0, L"Series No.", 120},          {1023, nullptr, 120},
+        {1024, nullptr, 120}, {0, L"Series Instance UID", 350},
     };
     auto insert = [](CEXListCtrl& list, const Column* columns, int count, int leftColumn) {
         for (int i = 0; i < count; ++i) {
@@ -281,7 +283,8 @@ void CWLDlgCDPublisher::LayoutControls()
     m_btnViewSeries.MoveWindow(w - viewSeries.Width() - listGap, seriesY, viewSeries.Width(), viewSeries.Height());
     m_btnSendSeries.MoveWindow(w - sendSeries.Width() - viewSeries.Width() - listGap - 5, seriesY, sendSeries.Width(),
                                sendSeries.Height());
-    m_btnClose.MoveWindow(w - close.Width() - boxGap, h - close.Height() / 2 - bottomGap, close.Width(), close.Height());
+    m_btnClose.MoveWindow(w - close.Width() - boxGap, h - close.Height() / 2 - bottomGap, close.Width(),
+                          close.Height());
 }
 
 void CWLDlgCDPublisher::FillStudyList(IXMLDOMDocumentPtr response)
@@ -358,11 +361,19 @@ void CWLDlgCDPublisher::FillStudyList(IXMLDOMDocumentPtr response)
             m_listStudy.SetItemData(row, reinterpret_cast<DWORD_PTR>(record.get()));
             CString shownName = record->strPatientName;
             shownName.Replace(L"^", L" ");
-            const CString cells[] = {L"", shownName, record->strPatientID, record->strPatientSex,
-                                     record->strPatientBirthDttm, record->strStudyDttm, record->strModalities,
-                                     record->strAccessNo, cd_publisher::Decimal(record->nSeriesCount),
-                                     cd_publisher::Decimal(record->nImageCount), record->strStudyDesc,
-                                     record->strRequestName, record->strBodyPart};
+            const CString cells[] = {L"",
+                                     shownName,
+                                     record->strPatientID,
+                                     record->strPatientSex,
+                                     record->strPatientBirthDttm,
+                                     record->strStudyDttm,
+                                     record->strModalities,
+                                     record->strAccessNo,
+                                     cd_publisher::Decimal(record->nSeriesCount),
+                                     cd_publisher::Decimal(record->nImageCount),
+                                     record->strStudyDesc,
+                                     record->strRequestName,
+                                     record->strBodyPart};
             for (int column = 0; column < static_cast<int>(std::size(cells)); ++column)
                 m_listStudy.SetItemText(row, column, cells[column]);
             m_studies.push_back(std::move(record));
@@ -413,7 +424,8 @@ CResultStudyItem* CWLDlgCDPublisher::FindStudyByUid(const CString& uid) const
 {
     const int rows = m_listStudy.GetSafeHwnd() != nullptr ? m_listStudy.GetItemCount() : 0;
     for (int row = 0; row < rows; ++row)
-        if (CResultStudyItem* record = RowRecord(m_listStudy, row); record != nullptr && record->strStudyInstanceUID == uid)
+        if (CResultStudyItem* record = RowRecord(m_listStudy, row);
+            record != nullptr && record->strStudyInstanceUID == uid)
             return record;
     return nullptr;
 }
@@ -473,7 +485,10 @@ void CWLDlgCDPublisher::RunSendDialog(const std::vector<CString>& files)
     dialog.DoModal();
 }
 
-void CWLDlgCDPublisher::OnSendStudy() { RunSendDialog(CollectStudyFiles()); }
+void CWLDlgCDPublisher::OnSendStudy()
+{
+    RunSendDialog(CollectStudyFiles());
+}
 
 void CWLDlgCDPublisher::OnSendSeries()
 {
@@ -483,8 +498,14 @@ void CWLDlgCDPublisher::OnSendSeries()
         RunSendDialog(files);
 }
 
-void CWLDlgCDPublisher::OnViewStudy() { ViewStudies(); }
-void CWLDlgCDPublisher::OnViewSeries() { ViewSeries(); }
+void CWLDlgCDPublisher::OnViewStudy()
+{
+    ViewStudies();
+}
+void CWLDlgCDPublisher::OnViewSeries()
+{
+    ViewSeries();
+}
 
 void CWLDlgCDPublisher::OnStudyDblClk(NMHDR*, LRESULT* result)
 {
@@ -512,7 +533,10 @@ void CWLDlgCDPublisher::OnCloseList()
 
 void CWLDlgCDPublisher::OnExit() {}
 
-void CWLDlgCDPublisher::OnSize(UINT, int, int) { LayoutControls(); }
+void CWLDlgCDPublisher::OnSize(UINT, int, int)
+{
+    LayoutControls();
+}
 
 void CWLDlgCDPublisher::ReleaseCatalogue()
 {

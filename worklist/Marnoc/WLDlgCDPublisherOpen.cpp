@@ -16,7 +16,10 @@
 
 namespace cd_publisher_open {
 
-IXCommonModule* Viewer() { return static_cast<IXCommonModule*>(GetWLGlobalObject(corbant::kGlobalViewerModule)); }
+IXCommonModule* Viewer()
+{
+    return static_cast<IXCommonModule*>(GetWLGlobalObject(corbant::kGlobalViewerModule));
+}
 
 // In multi-patient mode the viewer's monitor rule keeps the list on its screen or hides it; a list
 // hidden here first would leave that rule nothing to keep. A viewer that does not answer counts as
@@ -121,14 +124,16 @@ int CWLDlgCDPublisher::AppendRelatedStudies(IXMLDOMDocumentPtr document, CResult
 {
     if (record == nullptr)
         return 0;
-    const std::vector<CResultStudyItem*> related = FindRelatedStudies(record->strPatientID, record->strStudyInstanceUID);
+    const std::vector<CResultStudyItem*> related =
+        FindRelatedStudies(record->strPatientID, record->strStudyInstanceUID);
     if (related.empty())
         return 0;
     IXMLDOMNodePtr response = cd_publisher_open::NewResponse(SelectSingleNode(document, L"//worklist"), false);
     for (const CResultStudyItem* study : related) {
         IXMLDOMNodePtr element = AppendStudyElement(response, *study, false);
         for (const auto& series : study->series)
-            cd_publisher_open::AppendSeriesChildren(AppendChildElement(element, L"series", CString(), 0), *series, true);
+            cd_publisher_open::AppendSeriesChildren(AppendChildElement(element, L"series", CString(), 0), *series,
+                                                    true);
     }
     return 1;
 }
@@ -198,8 +203,8 @@ void CWLDlgCDPublisher::ViewSeries()
         const int rows = std::min(m_listSeries.GetItemCount(), static_cast<int>(record->series.size()));
         for (int row = 0; row < rows; ++row) {
             const CResultSeriesItem& series = *record->series[static_cast<size_t>(row)];
-            IXMLDOMNodePtr element =
-                AppendChildElement(study, L"series", CString(), 2, L"open", marked[static_cast<size_t>(row)] ? L"Y" : L"N");
+            IXMLDOMNodePtr element = AppendChildElement(study, L"series", CString(), 2, L"open",
+                                                        marked[static_cast<size_t>(row)] ? L"Y" : L"N");
             cd_publisher_open::AppendSeriesChildren(element, series, true);
             cd_publisher_open::AppendInstances(element, series, true);
         }

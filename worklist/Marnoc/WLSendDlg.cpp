@@ -68,7 +68,10 @@ CWLSendDlg::ModalHook& Hook()
     return hook;
 }
 
-CEXResMngr* Resources() { return static_cast<CEXResMngr*>(GetWLGlobalObject(corbant::kGlobalResMngrOrdinary)); }
+CEXResMngr* Resources()
+{
+    return static_cast<CEXResMngr*>(GetWLGlobalObject(corbant::kGlobalResMngrOrdinary));
+}
 
 } // namespace wl_send_dlg
 
@@ -92,7 +95,10 @@ CWLSendDlg::~CWLSendDlg()
     m_pSender.reset();
 }
 
-void CWLSendDlg::SetModalHook(ModalHook hook) { wl_send_dlg::Hook() = std::move(hook); }
+void CWLSendDlg::SetModalHook(ModalHook hook)
+{
+    wl_send_dlg::Hook() = std::move(hook);
+}
 
 INT_PTR CWLSendDlg::DoModal()
 {
@@ -101,7 +107,10 @@ INT_PTR CWLSendDlg::DoModal()
     return CEXDialog::DoModal();
 }
 
-int CWLSendDlg::GetFileCount() const { return m_pFiles != nullptr ? static_cast<int>(m_pFiles->GetCount()) : 0; }
+int CWLSendDlg::GetFileCount() const
+{
+    return m_pFiles != nullptr ? static_cast<int>(m_pFiles->GetCount()) : 0;
+}
 
 void CWLSendDlg::DoDataExchange(CDataExchange* dx)
 {
@@ -118,19 +127,31 @@ void CWLSendDlg::DoDataExchange(CDataExchange* dx)
 void CWLSendDlg::BindControls()
 {
     const std::pair<CWnd*, UINT> controls[] = {
-        {&m_grpServer, kIdServerGroup}, {&m_grpOptions, kIdOptionsGroup}, {&m_lblAeTitle, kIdAeLabel},
-        {&m_lblHost, kIdHostLabel},     {&m_lblPort, kIdPortLabel},       {&m_lblCompression, kIdCompressionLabel},
-        {&m_lblStatus, kIdStatus},      {&m_edtAeTitle, kIdAeTitle},      {&m_edtHost, kIdHost},
-        {&m_edtPort, kIdPort},          {&m_edtNewId, kIdNewId},          {&m_chkChangeId, kIdChangeId},
-        {&m_btnNetworkTest, kIdNetworkTest}, {&m_btnSend, IDOK},          {&m_btnClose, IDCANCEL},
-        {&m_cmbCompression, kIdCompression}, {&m_progress, kIdProgress},
+        {&m_grpServer, kIdServerGroup},
+        {&m_grpOptions, kIdOptionsGroup},
+        {&m_lblAeTitle, kIdAeLabel},
+        {&m_lblHost, kIdHostLabel},
+        {&m_lblPort, kIdPortLabel},
+        {&m_lblCompression, kIdCompressionLabel},
+        {&m_lblStatus, kIdStatus},
+        {&m_edtAeTitle, kIdAeTitle},
+        {&m_edtHost, kIdHost},
+        {&m_edtPort, kIdPort},
+        {&m_edtNewId, kIdNewId},
+        {&m_chkChangeId, kIdChangeId},
+        {&m_btnNetworkTest, kIdNetworkTest},
+        {&m_btnSend, IDOK},
+        {&m_btnClose, IDCANCEL},
+        {&m_cmbCompression, kIdCompression},
+        {&m_progress, kIdProgress},
     };
     for (const auto& [control, id] : controls)
         if (control->GetSafeHwnd() == nullptr)
             control->SubclassDlgItem(id, this);
     // The group boxes paint their whole rectangle: they stay beneath the fields they frame.
     for (CWnd* box : {&m_grpServer, &m_grpOptions})
-        box->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_BOTTOM), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        box->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_BOTTOM), 0, 0, 0, 0,
+                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CWLSendDlg::ApplyThemes()
@@ -141,7 +162,8 @@ void CWLSendDlg::ApplyThemes()
     if (ITheme* theme = resources->GetTheme(wl_send_dlg::kDialogTheme))
         SetTheme(theme);
     if (ITheme* theme = resources->GetTheme(wl_send_dlg::kButtonTheme))
-        for (CEXButton* button : {&m_btnSend, &m_btnClose, &m_btnNetworkTest, &m_chkChangeId, &m_grpServer, &m_grpOptions})
+        for (CEXButton* button :
+             {&m_btnSend, &m_btnClose, &m_btnNetworkTest, &m_chkChangeId, &m_grpServer, &m_grpOptions})
             button->SetTheme(theme);
     if (ITheme* theme = resources->GetTheme(wl_send_dlg::kLabelTheme))
         for (CEXStatic* label : {&m_lblAeTitle, &m_lblHost, &m_lblPort, &m_lblCompression, &m_lblStatus})
@@ -189,8 +211,12 @@ LRESULT CWLSendDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (lParam != 0)
             OnStatus(*reinterpret_cast<const WLSendStatus*>(lParam));
         return 0;
-    case kMsgProgress: m_progress.SetPos(static_cast<int>(wParam)); return 0;
-    case kMsgRunState: OnRunState(wParam != 0); return 0;
+    case kMsgProgress:
+        m_progress.SetPos(static_cast<int>(wParam));
+        return 0;
+    case kMsgRunState:
+        OnRunState(wParam != 0);
+        return 0;
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kIdChangeId) {
             OnChangeId();
@@ -201,12 +227,16 @@ LRESULT CWLSendDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return CEXDialog::WindowProc(message, wParam, lParam);
 }
 
-void CWLSendDlg::OnChangeId() { m_edtNewId.EnableWindow(IsDlgButtonChecked(kIdChangeId) != 0); }
+void CWLSendDlg::OnChangeId()
+{
+    m_edtNewId.EnableWindow(IsDlgButtonChecked(kIdChangeId) != 0);
+}
 
 void CWLSendDlg::ShowMessage(const CString& text)
 {

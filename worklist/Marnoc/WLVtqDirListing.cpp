@@ -14,7 +14,7 @@ namespace wlvtqdirlisting {
 // The result of matching a record's key against the request entries of one level.
 struct EntryMatch {
     bool answered = false;
-    IXMLDOMNodePtr entry;  // the matched entry; null when the level had no entries
+    IXMLDOMNodePtr entry; // the matched entry; null when the level had no entries
 };
 
 // The first entry whose key element's text equals the key ignoring case. Without entries
@@ -76,9 +76,9 @@ int CWLVtqDirManager::ListStudiesForViewer(const IXMLDOMNodePtr& request, const 
     int last = 0;
     if (m_pDir->GetRootRecord(&patient, &type, &last) == DCM_SUCCESS) {
         wldir::ForEachRecord(*m_pDir, patient, [&](CDcmDirRecord& record) {
-            const wlvtqdirlisting::EntryMatch match = MatchEntry(
-                wlvtqdirlisting::Entries(request, L"patient"), L"patient_id",
-                wlanswer::RecordValue(record, wldir::kPatientId), false);
+            const wlvtqdirlisting::EntryMatch match =
+                MatchEntry(wlvtqdirlisting::Entries(request, L"patient"), L"patient_id",
+                           wlanswer::RecordValue(record, wldir::kPatientId), false);
             if (!match.answered)
                 return;
             m_studyUids.clear();
@@ -131,13 +131,15 @@ void CWLVtqDirManager::ListViewerStudy(CDcmDirRecord& patient, CDcmDirRecord& st
         if (!seriesMatch.answered)
             return;
         IXMLDOMNodePtr seriesElement = wlanswer::AppendElement(element, L"series", CString());
-        wlanswer::AppendElement(seriesElement, L"series_instance_uid", wlanswer::RecordValue(series, wldir::kSeriesUid));
+        wlanswer::AppendElement(seriesElement, L"series_instance_uid",
+                                wlanswer::RecordValue(series, wldir::kSeriesUid));
         wlanswer::AppendElement(seriesElement, L"series_no", wlanswer::RecordValue(series, wldir::kSeriesNo));
         wlanswer::AppendElement(seriesElement, L"series_dttm", wlvtqdirlisting::SeriesDateTime(series));
         wlanswer::AppendElement(seriesElement, L"modality", wlanswer::RecordValue(series, wldir::kModality));
         const IXMLDOMNodeListPtr instanceEntries = wlvtqdirlisting::Entries(seriesMatch.entry, L"instance");
         wldir::ForEachSubRecord(*m_pDir, series, [&](CDcmDirRecord& file) {
-            if (!MatchEntry(instanceEntries, L"sop_instance_uid", wlanswer::RecordValue(file, wldir::kSopInstance), true)
+            if (!MatchEntry(instanceEntries, L"sop_instance_uid", wlanswer::RecordValue(file, wldir::kSopInstance),
+                            true)
                      .answered)
                 return;
             AppendFileFields(file, wlanswer::AppendElement(seriesElement, L"instance", CString()));

@@ -28,9 +28,10 @@ constexpr int kFileIdValues = 9;
 constexpr int kDefaultFetchCount = 65000;
 
 const wchar_t* const kFieldNames[CWLVtqDirManager::kFieldCount] = {
-    L"patient_name", L"patient_id", L"patient_sex", L"patient_birth_dttm", L"study_dttm", L"access_no",
-    L"study_desc", L"study_instance_uid", L"study_id", L"modality", L"series_no", L"series_instance_uid",
-    L"series_desc", L"file_id", L"sop_instance_uid", L"image_no"};
+    L"patient_name", L"patient_id", L"patient_sex",      L"patient_birth_dttm",
+    L"study_dttm",   L"access_no",  L"study_desc",       L"study_instance_uid",
+    L"study_id",     L"modality",   L"series_no",        L"series_instance_uid",
+    L"series_desc",  L"file_id",    L"sop_instance_uid", L"image_no"};
 
 // The run time's _wtoi: blanks, an optional sign and digits; anything else reads as 0.
 int ToInt(const CString& text)
@@ -103,8 +104,8 @@ void Forget(std::string& bytes)
 } // namespace wlvtqdirmanager
 
 CWLVtqDirManager::CWLVtqDirManager(CWLVtqDcmDir* owner)
-    : m_pApp(static_cast<CDcmApp*>(GetWLGlobalObject(corbant::kGlobalDcmApp))),
-      m_pDir(std::make_unique<CDcmDir>()), m_pOwner(owner), m_strComponentId(L"4")
+    : m_pApp(static_cast<CDcmApp*>(GetWLGlobalObject(corbant::kGlobalDcmApp))), m_pDir(std::make_unique<CDcmDir>()),
+      m_pOwner(owner), m_strComponentId(L"4")
 {
 }
 
@@ -333,7 +334,7 @@ int CWLVtqDirManager::ReadFetchOptions(const IXMLDOMNodePtr& request)
     m_strObject.Empty();
     CString text;
     m_nFetchCount = wlvtqdirmanager::OptionText(request, L"fetch_count", text) ? wlvtqdirmanager::ToInt(text)
-                                                                              : wlvtqdirmanager::kDefaultFetchCount;
+                                                                               : wlvtqdirmanager::kDefaultFetchCount;
     m_bEventCount = wlvtqdirmanager::OptionText(request, L"event_count", text);
     if (m_bEventCount)
         m_nEventCount = wlvtqdirmanager::ToInt(text);

@@ -26,10 +26,22 @@ public:
     // The number of fields a search can select, in the order of the field names.
     static constexpr int kFieldCount = 16;
     enum Field {
-        FieldPatientName, FieldPatientId, FieldPatientSex, FieldPatientBirth,
-        FieldStudyDate, FieldAccessNo, FieldStudyDesc, FieldStudyUid, FieldStudyId,
-        FieldModality, FieldSeriesNo, FieldSeriesUid, FieldSeriesDesc,
-        FieldFileId, FieldSopInstanceUid, FieldImageNo
+        FieldPatientName,
+        FieldPatientId,
+        FieldPatientSex,
+        FieldPatientBirth,
+        FieldStudyDate,
+        FieldAccessNo,
+        FieldStudyDesc,
+        FieldStudyUid,
+        FieldStudyId,
+        FieldModality,
+        FieldSeriesNo,
+        FieldSeriesUid,
+        FieldSeriesDesc,
+        FieldFileId,
+        FieldSopInstanceUid,
+        FieldImageNo
     };
 
     explicit CWLVtqDirManager(CWLVtqDcmDir* owner);
@@ -107,8 +119,7 @@ private:
     void AppendFileFields(CDcmDirRecord& record, const IXMLDOMNodePtr& element);
     void ListViewerStudy(CDcmDirRecord& patient, CDcmDirRecord& study, const IXMLDOMNodePtr& studyEntry,
                          const IXMLDOMNodePtr& response);
-    void ListViewerFiles(CDcmDirRecord& patient, const IXMLDOMNodePtr& patientEntry,
-                         const IXMLDOMNodePtr& response);
+    void ListViewerFiles(CDcmDirRecord& patient, const IXMLDOMNodePtr& patientEntry, const IXMLDOMNodePtr& response);
 
     CDcmApp* m_pApp = nullptr;
     std::unique_ptr<CDcmDir> m_pDir;

@@ -25,9 +25,12 @@ bool IsListedInstanceType(const CString& type)
 CString DamagedDirectoryReason(MC_STATUS status)
 {
     switch (status) {
-    case MC_DIRECTORY_CYCLE: return L"its records form a cycle";
-    case MC_INVALID_DIRECTORY: return L"a record's offset leads to no record";
-    default: return CString();
+    case MC_DIRECTORY_CYCLE:
+        return L"its records form a cycle";
+    case MC_INVALID_DIRECTORY:
+        return L"a record's offset leads to no record";
+    default:
+        return CString();
     }
 }
 

@@ -127,7 +127,7 @@ TEST_F(Overlay, ThePercentagePickerSetsTheFramesProgressiveLoadingValue)
     corbant::IWindowSystem* previous = corbant::SetWindowSystem(&corbant::UiWindowSystem::Instance());
     ASSERT_TRUE(MakeUiThread());
     const struct {
-        int end;  // 1 the bar's right end, 0 its left end, -1 a cancel
+        int end; // 1 the bar's right end, 0 its left end, -1 a cancel
         int result;
         int value;
     } cases[] = {{1, 2, 100}, {-1, 0, 100}, {0, 2, 40}};
@@ -143,7 +143,8 @@ TEST_F(Overlay, ThePercentagePickerSetsTheFramesProgressiveLoadingValue)
                 ::SendMessageW(picker->m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
                 return;
             }
-            const LPARAM at = MAKELPARAM(static_cast<WORD>(c.end == 1 ? bar.right : bar.left), static_cast<WORD>(bar.top));
+            const LPARAM at =
+                MAKELPARAM(static_cast<WORD>(c.end == 1 ? bar.right : bar.left), static_cast<WORD>(bar.top));
             ::SendMessageW(picker->m_hWnd, WM_MOUSEMOVE, 0, at);
             ::SendMessageW(picker->m_hWnd, WM_LBUTTONUP, 0, at);
         });
@@ -231,7 +232,8 @@ TEST_F(Overlay, TheTextRectanglesHoldWhatWasDrawnAndKeepALabelClear)
             if (memory.GetPixel(x, y) == RGB(0, 0, 0))
                 continue;
             ++painted;
-            const bool held = std::any_of(rects.begin(), rects.end(), [&](const CRect& r) { return r.PtInRect(CPoint(x, y)); });
+            const bool held =
+                std::any_of(rects.begin(), rects.end(), [&](const CRect& r) { return r.PtInRect(CPoint(x, y)); });
             EXPECT_TRUE(held) << "a text pixel at " << x << "," << y << " outside every rectangle";
         }
     EXPECT_GT(painted, 200);
@@ -250,8 +252,8 @@ TEST_F(Overlay, TheTextRectanglesHoldWhatWasDrawnAndKeepALabelClear)
     EXPECT_EQ(zoomRect.left, zoom->rect.left - 1);
     EXPECT_LT(zoomRect.right, zoom->rect.right - 4);
 
-    const CRect placed = CVTextBox::Apart(CRect(6, 6, 96, 46), CRect(5, 5, width - 5, height - 5), rects,
-                                          CVTextBox::kLabelGap);
+    const CRect placed =
+        CVTextBox::Apart(CRect(6, 6, 96, 46), CRect(5, 5, width - 5, height - 5), rects, CVTextBox::kLabelGap);
     for (const CRect& r : rects) {
         CRect grown = placed;
         grown.InflateRect(CVTextBox::kLabelGap, CVTextBox::kLabelGap);
@@ -284,8 +286,8 @@ TEST_F(Overlay, OrientationLettersMatchTheClosedFormOverPydicomsOrientation)
     const Turn turns[] = {{0, 0}, {90, 0}, {180, 0}, {270, 0}, {0, 1}, {90, 1}};
     for (const auto& file : files)
         for (const Turn& t : turns)
-            arguments += " " + testkit::Quote(file.string() + ":" + std::to_string(t.rotation) + ":" +
-                                              std::to_string(t.flip));
+            arguments +=
+                " " + testkit::Quote(file.string() + ":" + std::to_string(t.rotation) + ":" + std::to_string(t.flip));
     std::string output;
     ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " +
                                    testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/orientation_letters.py") +
@@ -331,7 +333,8 @@ TEST_F(Overlay, AnAllZeroOrientationGivesNoLetters)
     EXPECT_EQ(bottom, L"kept");
     ASSERT_EQ(DrawCell(), 2);
     for (const DrawnText& d : overlay->drawn)
-        EXPECT_TRUE(d.text.front() != L'[' || d.text.rfind(L"[*]", 0) == 0) << std::string(d.text.begin(), d.text.end());
+        EXPECT_TRUE(d.text.front() != L'[' || d.text.rfind(L"[*]", 0) == 0)
+            << std::string(d.text.begin(), d.text.end());
 }
 
 // The data manager of the related-exam mark: the opened main study by its UID.
@@ -368,7 +371,7 @@ TEST_F(Overlay, ARelatedExamIsMarkedBesideTheMainStudy)
     session.Lookups().SetViewer(corbant::kViewerDataManager, &opened);
     const std::wstring shown = study.GetStudyUID().str();
     const struct {
-        std::vector<std::pair<std::wstring, std::wstring>> related;  // UID and date, newest first
+        std::vector<std::pair<std::wstring, std::wstring>> related; // UID and date, newest first
         bool otherPatient;
         const wchar_t* mark;
     } cases[] = {

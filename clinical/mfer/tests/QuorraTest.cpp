@@ -27,7 +27,10 @@ fs::path Scratch(const std::string& name)
     return dir / name;
 }
 
-CString Wide(const std::string& text) { return CString(std::wstring(text.begin(), text.end()).c_str()); }
+CString Wide(const std::string& text)
+{
+    return CString(std::wstring(text.begin(), text.end()).c_str());
+}
 
 std::string Narrow(const CString& text)
 {
@@ -45,8 +48,8 @@ std::vector<unsigned char> Bytes(const fs::path& path)
 
 void WriteBytes(const fs::path& path, const std::vector<unsigned char>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<short> Samples(const std::string& rawPath)
@@ -195,11 +198,13 @@ TEST(Quorra, BuiltFilesSaveTheBytesTheOracleWritesAndReadBack)
         hex201 += "62", (void)c;
     for (short s : samples) {
         char two[5];
-        std::snprintf(two, sizeof two, "%02x%02x", static_cast<unsigned>(s) & 0xFF, (static_cast<unsigned>(s) >> 8) & 0xFF);
+        std::snprintf(two, sizeof two, "%02x%02x", static_cast<unsigned>(s) & 0xFF,
+                      (static_cast<unsigned>(s) >> 8) & 0xFF);
         wav += two;
     }
     const std::string items = "1 -1 01\n4 -1 f4010000\n5 -1 01000000\n6 -1 01000000\n63 0 090401000000\n"
-                              "200 -1 " + hex200 + "\n201 -1 " + hex201 + "\n30 -1 " + wav + "\n";
+                              "200 -1 " +
+                              hex200 + "\n201 -1 " + hex201 + "\n30 -1 " + wav + "\n";
     EXPECT_EQ(Python("items " + Quote(file)), items);
     const fs::path list = Scratch("built.items");
     std::ofstream(list) << items;
@@ -400,11 +405,13 @@ TEST(Quorra, DamagedFilesAreRefusedOrReadWithoutLeads)
         {"attributes unlike the channels", head + "5 -1 03000000\n" + att + "30 -1 010002000300040005000600\n", 3,
          false, 0, 0},
         // The slots are made before the channel is found outside them: unread, code -1.
-        {"channel beyond the slots", head + "5 -1 01000000\n63 9 090401000000\n30 -1 0100020003000400\n", 1, true,
-         0, 0},
+        {"channel beyond the slots", head + "5 -1 01000000\n63 9 090401000000\n30 -1 0100020003000400\n", 1, true, 0,
+         0},
         {"no attributes", head + "5 -1 01000000\n30 -1 0100020003000400\n", 0, false, 0, 0},
-        {"counts beyond any recording", "1 -1 01\n4 -1 ffffff7f\n6 -1 ffffff7f\n5 -1 01000000\n63 0 090401000000\n"
-                                        "30 -1 0100\n", 1, false, 0, 0},
+        {"counts beyond any recording",
+         "1 -1 01\n4 -1 ffffff7f\n6 -1 ffffff7f\n5 -1 01000000\n63 0 090401000000\n"
+         "30 -1 0100\n",
+         1, false, 0, 0},
     };
     for (const Built& b : built) {
         SCOPED_TRACE(b.name);

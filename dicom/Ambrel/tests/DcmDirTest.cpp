@@ -254,8 +254,8 @@ TEST_F(DirTest, OffsetsLeadingNowhereFailWithAStatus)
     const std::vector<unsigned char> bytes = ReadBytes(m_dicomdir);
     auto patched = [&bytes](uint16_t element, uint32_t value, int which) {
         std::vector<unsigned char> copy = bytes;
-        const unsigned char header[] = {0x04, 0x00, static_cast<unsigned char>(element),
-                                        static_cast<unsigned char>(element >> 8), 'U', 'L', 4, 0};
+        const unsigned char header[] = {
+            0x04, 0x00, static_cast<unsigned char>(element), static_cast<unsigned char>(element >> 8), 'U', 'L', 4, 0};
         auto at = copy.begin();
         for (int i = 0; i <= which; ++i) {
             at = std::search(i == 0 ? copy.begin() : at + 1, copy.end(), header, header + 8);
@@ -307,7 +307,8 @@ TEST_F(DirTest, RecordsNotInUseArePassedOverWithTheirLowerLevels)
     const unsigned char typeHeader[] = {0x04, 0x00, 0x30, 0x14, 'C', 'S'};
     // The offset of every record's flag value, by record type, in file order.
     std::map<std::string, std::vector<size_t>> flags;
-    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), flagHeader, flagHeader + 8)) != bytes.end(); ++at) {
+    for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), flagHeader, flagHeader + 8)) != bytes.end();
+         ++at) {
         const auto type = std::search(at, bytes.end(), typeHeader, typeHeader + 6);
         ASSERT_NE(type, bytes.end());
         const size_t length = type[6] | (type[7] << 8);
@@ -341,7 +342,7 @@ TEST_F(DirTest, RecordsNotInUseArePassedOverWithTheirLowerLevels)
         size_t which;
         uint16_t flag;
     };
-    const Case cases[] = {{"IMAGE", 0, 0x0000}, {"IMAGE", 1, 0x0000}, {"IMAGE", 5, 0x0000}, {"IMAGE", 1, 0x0001},
+    const Case cases[] = {{"IMAGE", 0, 0x0000}, {"IMAGE", 1, 0x0000},  {"IMAGE", 5, 0x0000},  {"IMAGE", 1, 0x0001},
                           {"IMAGE", 1, 0xFFFF}, {"SERIES", 1, 0x0000}, {"SERIES", 3, 0x0000}, {"STUDY", 0, 0x0000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.which) + " flag " + std::to_string(c.flag));

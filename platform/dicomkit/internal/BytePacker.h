@@ -28,7 +28,7 @@ public:
 private:
     friend class BytePacker;
     std::shared_ptr<const Bytes> m_reference;
-    Bytes m_deflated;   // empty: the bytes are the reference's own
+    Bytes m_deflated; // empty: the bytes are the reference's own
     size_t m_size = 0;
 };
 
@@ -46,8 +46,8 @@ private:
     bool deflateAgainst(const Bytes& bytes, const Bytes& reference, Bytes& out);
 
     struct Stream;
-    std::unique_ptr<Stream> m_stream;                      // made on first use, kept: it is large
-    std::vector<std::weak_ptr<const Bytes>> m_references;  // used last first
+    std::unique_ptr<Stream> m_stream;                     // made on first use, kept: it is large
+    std::vector<std::weak_ptr<const Bytes>> m_references; // used last first
 };
 
 } // namespace dicomkit

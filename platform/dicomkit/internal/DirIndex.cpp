@@ -48,7 +48,7 @@ struct Links {
     Uint32 next = 0;
     Uint32 lower = 0;
     Uint32 mrdr = 0;
-    bool inUse = true;  // a record without a readable flag counts as in use
+    bool inUse = true; // a record without a readable flag counts as in use
 };
 
 Uint32 uint32Of(DcmElement& element)
@@ -113,7 +113,8 @@ MC_STATUS DirIndex::build(DcmDataset& data, std::unique_ptr<DirIndex>& index)
         Uint32 offset;
         DcmItem* parent;
     };
-    std::vector<Pending> pending{{offsetValue(data, DCM_OffsetOfTheFirstDirectoryRecordOfTheRootDirectoryEntity), nullptr}};
+    std::vector<Pending> pending{
+        {offsetValue(data, DCM_OffsetOfTheFirstDirectoryRecordOfTheRootDirectoryEntity), nullptr}};
     std::unordered_set<const DcmItem*> seen;
     while (!pending.empty()) {
         const Pending level = pending.back();
@@ -365,7 +366,8 @@ MC_STATUS DirIndex::writeOffsets(DcmFileFormat& file, E_TransferSyntax xfer, E_E
         return MC_INVALID_FILE;
     Uint32 metaLength = 0;
     DcmMetaInfo* meta = file.getMetaInfo();
-    meta->computeGroupLengthAndPadding(EGL_withGL, EPD_noChange, META_HEADER_DEFAULT_TRANSFERSYNTAX, EET_ExplicitLength);
+    meta->computeGroupLengthAndPadding(EGL_withGL, EPD_noChange, META_HEADER_DEFAULT_TRANSFERSYNTAX,
+                                       EET_ExplicitLength);
     for (unsigned long i = 0; i < meta->card(); ++i)
         metaLength += meta->getElement(i)->calcElementLength(META_HEADER_DEFAULT_TRANSFERSYNTAX, EET_ExplicitLength);
     Uint32 position = 132 + metaLength;

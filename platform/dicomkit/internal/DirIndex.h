@@ -67,7 +67,7 @@ private:
     void removeSubtree(DcmItem* record, const std::function<void(DcmItem*)>& removed);
 
     DcmSequenceOfItems* m_sequence;
-    std::vector<Entity> m_entities;               // entity id = index + 1
+    std::vector<Entity> m_entities; // entity id = index + 1
     std::unordered_map<const DcmItem*, int> m_entityOf;
     std::unordered_map<const DcmItem*, int> m_lowerOf;
     std::unordered_map<const DcmItem*, DcmItem*> m_mrdrOf;

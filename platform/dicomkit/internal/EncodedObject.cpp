@@ -53,7 +53,7 @@ bool readElements(const unsigned char* bytes, size_t length, E_TransferSyntax xf
     DcmInputBufferStream in;
     in.setBuffer(bytes, static_cast<offile_off_t>(length));
     in.setEos();
-    into.transferInit();   // a deflated data set installs its own decompression
+    into.transferInit(); // a deflated data set installs its own decompression
 
     const OFCondition cond = into.read(in, xfer, EGL_noChange, DCM_MaxReadLength);
     into.transferEnd();
@@ -80,7 +80,8 @@ bool readElementsInto(const unsigned char* bytes, size_t length, E_TransferSynta
 bool readData(const unsigned char* bytes, size_t length, E_TransferSyntax xfer, E_TransferSyntax original,
               DcmDataset& into)
 {
-    return original == EXS_Unknown ? readElementsInto(bytes, length, xfer, into) : readElements(bytes, length, xfer, into);
+    return original == EXS_Unknown ? readElementsInto(bytes, length, xfer, into)
+                                   : readElements(bytes, length, xfer, into);
 }
 
 // Values that a bypassing read left in the file would be read from it to be encoded.
@@ -100,8 +101,8 @@ std::vector<uint64_t> shapeOf(DcmItem& data, DcmMetaInfo* meta)
     std::vector<uint64_t> shape;
     EncodedObject::visit(data, meta, [&shape](DcmObject& object, const TreePath& path) {
         const DcmTagKey& key = object.getTag();
-        shape.push_back((static_cast<uint64_t>(path.size()) << 40) | (static_cast<uint64_t>(object.ident()) << 32)
-                        | (static_cast<uint32_t>(key.getGroup()) << 16) | key.getElement());
+        shape.push_back((static_cast<uint64_t>(path.size()) << 40) | (static_cast<uint64_t>(object.ident()) << 32) |
+                        (static_cast<uint32_t>(key.getGroup()) << 16) | key.getElement());
         shape.push_back(object.isLeaf() ? object.getLengthField() : 0);
     });
     return shape;
@@ -178,8 +179,8 @@ bool EncodedObject::decode(std::unique_ptr<DcmObject>& owner, DcmItem*& data, Dc
         return true;
     }
     auto file = std::make_unique<DcmFileFormat>();
-    if (!readElementsInto(metaBytes, m_metaLength, EXS_LittleEndianExplicit, *file->getMetaInfo())
-        || !readData(dataBytes, dataLength, m_xfer, m_original, *file->getDataset()))
+    if (!readElementsInto(metaBytes, m_metaLength, EXS_LittleEndianExplicit, *file->getMetaInfo()) ||
+        !readData(dataBytes, dataLength, m_xfer, m_original, *file->getDataset()))
         return false;
     data = file->getDataset();
     meta = file->getMetaInfo();
@@ -187,7 +188,8 @@ bool EncodedObject::decode(std::unique_ptr<DcmObject>& owner, DcmItem*& data, Dc
     return true;
 }
 
-void EncodedObject::visit(DcmItem& data, DcmMetaInfo* meta, const std::function<void(DcmObject&, const TreePath&)>& each)
+void EncodedObject::visit(DcmItem& data, DcmMetaInfo* meta,
+                          const std::function<void(DcmObject&, const TreePath&)>& each)
 {
     TreePath path{0};
     visitItem(data, path, each);
@@ -203,7 +205,7 @@ DcmObject* EncodedObject::at(DcmItem* data, DcmMetaInfo* meta, const TreePath& p
         return nullptr;
     DcmObject* object = path[0] == 0 ? static_cast<DcmObject*>(data) : static_cast<DcmObject*>(meta);
     for (size_t i = 1; i < path.size() && object; ++i) {
-        const bool inItem = i % 2 == 1;   // odd steps are tags in an item, even ones item indexes
+        const bool inItem = i % 2 == 1; // odd steps are tags in an item, even ones item indexes
         if (inItem) {
             if (object->isLeaf() || object->ident() == EVR_SQ)
                 return nullptr;

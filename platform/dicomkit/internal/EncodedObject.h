@@ -42,17 +42,17 @@ public:
     // The object at a path, or null.
     static DcmObject* at(DcmItem* data, DcmMetaInfo* meta, const TreePath& path);
 
-    std::vector<TreeRef> items;   // item ids inside the tree
-    std::vector<TreeRef> marks;   // elements without a value
+    std::vector<TreeRef> items; // item ids inside the tree
+    std::vector<TreeRef> marks; // elements without a value
 
     // What the object holds in memory beyond a reference it shares (for the layer's tests).
     size_t heldBytes() const { return m_packed.heldBytes(); }
 
 private:
-    PackedBytes m_packed;   // the meta header's elements, then the data set's
+    PackedBytes m_packed; // the meta header's elements, then the data set's
     size_t m_metaLength = 0;
-    E_TransferSyntax m_xfer = EXS_LittleEndianExplicit;     // the bytes' syntax
-    E_TransferSyntax m_original = EXS_Unknown;             // the one the data set was read in
+    E_TransferSyntax m_xfer = EXS_LittleEndianExplicit; // the bytes' syntax
+    E_TransferSyntax m_original = EXS_Unknown;          // the one the data set was read in
     bool m_file = false;
 };
 

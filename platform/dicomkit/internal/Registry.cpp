@@ -238,7 +238,7 @@ bool Registry::restore(ObjectEntry& entry) noexcept
     std::vector<const DcmElement*> marked;
     try {
         if (!entry.encoded->decode(owner, data, meta))
-            return false;   // the bytes are kept: nothing is lost
+            return false; // the bytes are kept: nothing is lost
         marked.reserve(entry.encoded->marks.size());
         for (const TreeRef& ref : entry.encoded->marks)
             if (DcmObject* element = EncodedObject::at(data, meta, ref.path)) {
@@ -248,10 +248,10 @@ bool Registry::restore(ObjectEntry& entry) noexcept
         for (const TreeRef& ref : entry.encoded->items) {
             ObjectEntry* item = peek(ref.id);
             if (!item)
-                continue;   // freed meanwhile
+                continue; // freed meanwhile
             auto* found = static_cast<DcmItem*>(EncodedObject::at(data, meta, ref.path));
             if (!found) {
-                m_entries.erase(ref.id);   // cannot happen: the tree is the one encoded
+                m_entries.erase(ref.id); // cannot happen: the tree is the one encoded
                 continue;
             }
             m_itemIds[found] = ref.id;
@@ -356,12 +356,15 @@ void Registry::forget(DcmObject* subtree)
 
 MC_STATUS Registry::free(int id, ObjectKind kind)
 {
-    ObjectEntry* entry = peek(id);   // an encoded object is dropped as it is
+    ObjectEntry* entry = peek(id); // an encoded object is dropped as it is
     if (!entry || entry->kind != kind) {
         switch (kind) {
-        case ObjectKind::Message: return MC_INVALID_MESSAGE_ID;
-        case ObjectKind::File: return MC_INVALID_FILE_ID;
-        case ObjectKind::Item: return MC_INVALID_ITEM_ID;
+        case ObjectKind::Message:
+            return MC_INVALID_MESSAGE_ID;
+        case ObjectKind::File:
+            return MC_INVALID_FILE_ID;
+        case ObjectKind::Item:
+            return MC_INVALID_ITEM_ID;
         }
     }
     if (kind == ObjectKind::Item) {

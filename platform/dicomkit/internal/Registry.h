@@ -41,8 +41,8 @@ enum class ObjectKind { Message, File, Item };
 // One attribute callback an application registered and a message took over.
 struct AttributeCallback {
     bool isPrivate = false;
-    uint32_t tag = 0;                // standard form
-    std::string creator;             // private form
+    uint32_t tag = 0;    // standard form
+    std::string creator; // private form
     uint16_t group = 0;
     uint8_t elementByte = 0;
     void* userInfo = nullptr;
@@ -60,17 +60,17 @@ struct ObjectEntry {
     // Holds the memory while the object stands alone; null for an item that belongs
     // to a sequence (the sequence owns it) and for views on another object's data set.
     std::unique_ptr<DcmObject> owner;
-    DcmItem* data = nullptr;        // the data set of a message or file, or the item
-    DcmMetaInfo* meta = nullptr;    // group 0002 of a file
+    DcmItem* data = nullptr;     // the data set of a message or file, or the item
+    DcmMetaInfo* meta = nullptr; // group 0002 of a file
 
-    std::string itemName;                              // item type name of MC_Open_Item
-    ValueCursors cursors;                              // per tag: number of the value read last
-    bool walkStarted = false;                          // attribute walk position
+    std::string itemName;     // item type name of MC_Open_Item
+    ValueCursors cursors;     // per tag: number of the value read last
+    bool walkStarted = false; // attribute walk position
     bool walkInData = false;
     uint32_t walkTag = 0;
-    unsigned long childCursor = 0;                     // structured-report child walk
-    bool srRoot = false;                               // MC_SR_Add_Root was called
-    bool srOpen = false;                               // MC_Message_To_SR was called
+    unsigned long childCursor = 0; // structured-report child walk
+    bool srRoot = false;           // MC_SR_Add_Root was called
+    bool srOpen = false;           // MC_Message_To_SR was called
 
     // State of messages and files used by the file, stream and network calls.
     std::string fileName;
@@ -78,7 +78,7 @@ struct ObjectEntry {
     unsigned short command = 0;
     int transferSyntax = 0;
     std::vector<AttributeCallback> callbacks;
-    uint64_t nextReadSize = 0;  // bytes the next read through a caller's function supplies
+    uint64_t nextReadSize = 0; // bytes the next read through a caller's function supplies
 
     // Compaction: the encoded form while the DCMTK objects are freed (owner, data and meta
     // are null meanwhile); for an item inside such an object, that object's id.
@@ -86,13 +86,10 @@ struct ObjectEntry {
     std::unique_ptr<EncodedObject> encoded;
     int encodedIn = 0;
     bool inRecent = false;
-    std::list<int>::iterator recent;                   // place among the marked objects used last
+    std::list<int>::iterator recent; // place among the marked objects used last
 
     // The container that holds a tag: group 0002 of a file lives in its meta header.
-    DcmItem* containerFor(uint32_t tag) const
-    {
-        return (meta && (tag >> 16) == 0x0002) ? meta : data;
-    }
+    DcmItem* containerFor(uint32_t tag) const { return (meta && (tag >> 16) == 0x0002) ? meta : data; }
 };
 
 // Exported for the layer's tests, which reach the objects behind the ids.
@@ -116,7 +113,7 @@ public:
     // The entry of a message, file or item id for the value calls.
     MC_STATUS lookup(int id, ObjectEntry*& entry);
     MC_STATUS lookupItem(int id, ObjectEntry*& entry);
-    MC_STATUS lookupMessage(int id, ObjectEntry*& entry);   // message or file
+    MC_STATUS lookupMessage(int id, ObjectEntry*& entry); // message or file
     MC_STATUS lookupFile(int id, ObjectEntry*& entry);
 
     // The id of an item inside a data set: its existing id, or a new one that does not own it.
@@ -168,14 +165,14 @@ private:
     void compact(ObjectEntry& entry);
 
     std::mutex m_mutex;
-    std::list<int> m_recent;        // marked objects that are parsed, used last first
+    std::list<int> m_recent; // marked objects that are parsed, used last first
     size_t m_recentLimit = 48;
-    int m_holding = 0;              // calls that let the lock go and still use their trees
+    int m_holding = 0; // calls that let the lock go and still use their trees
     int m_nextId = 1;
     std::unordered_map<int, std::unique_ptr<ObjectEntry>> m_entries;
     std::unordered_map<const DcmItem*, int> m_itemIds;
     std::unordered_set<const DcmElement*> m_noValue;
-    BytePacker m_packer;            // packs the encoded objects against like ones
+    BytePacker m_packer; // packs the encoded objects against like ones
 };
 
 } // namespace dicomkit

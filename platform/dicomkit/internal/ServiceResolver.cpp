@@ -17,11 +17,17 @@ std::string upperName(std::string text)
 }
 
 // The chain is kept as "|A|B|" of upper-case names.
-bool inChain(const std::string& chain, const std::string& name) { return chain.find("|" + upperName(name) + "|") != std::string::npos; }
+bool inChain(const std::string& chain, const std::string& name)
+{
+    return chain.find("|" + upperName(name) + "|") != std::string::npos;
+}
 
 } // namespace
 
-bool sameServiceName(const std::string& a, const std::string& b) { return upperName(a) == upperName(b); }
+bool sameServiceName(const std::string& a, const std::string& b)
+{
+    return upperName(a) == upperName(b);
+}
 
 bool ServiceResolver::isConfigured(const std::string& name) const
 {

@@ -27,44 +27,46 @@ namespace {
 
 // Character set, multi-valued texts, private elements with and without their creator, an
 // element of unknown representation and a sequence nested two deep.
-const char* const kDump =
-    "(0008,0005) CS [ISO_IR 100]\n"
-    "(0008,0008) CS [ORIGINAL\\PRIMARY\\AXIAL]\n"
-    "(0008,0016) UI [1.2.840.10008.5.1.4.1.1.2]\n"
-    "(0008,0018) UI [1.2.3.4.5]\n"
-    "(0008,1030) LO [head]\n"
-    "(0008,1140) SQ (Sequence with undefined length #=2)\n"
-    "  (fffe,e000) na (Item with undefined length #=1)\n"
-    "    (0008,1155) UI [1.2.3.1]\n"
-    "  (fffe,e00d) na (ItemDelimitationItem)\n"
-    "  (fffe,e000) na (Item with undefined length #=2)\n"
-    "    (0008,1155) UI [1.2.3.2]\n"
-    "    (0040,a170) SQ (Sequence with undefined length #=1)\n"
-    "      (fffe,e000) na (Item with undefined length #=3)\n"
-    "        (0008,0100) SH [121311]\n"
-    "        (0008,0102) SH [DCM]\n"
-    "        (0008,0104) LO [Localizer]\n"
-    "      (fffe,e00d) na (ItemDelimitationItem)\n"
-    "    (fffe,e0dd) na (SequenceDelimitationItem)\n"
-    "  (fffe,e00d) na (ItemDelimitationItem)\n"
-    "(fffe,e0dd) na (SequenceDelimitationItem)\n"
-    "(0010,0010) PN [M\xFCller^J\xFCrgen]\n"
-    "(0019,1001) UN 01\\02\\03\\04\n"
-    "(0020,0037) DS [1\\0\\0\\0\\1\\0]\n"
-    "(0028,0010) US 512\n"
-    "(0028,1050) DS [40\\400]\n"
-    "(0029,0010) LO [ACME 1.0]\n"
-    "(0029,1001) LO [private text]\n"
-    "(0029,1002) US 7\\8\n"
-    "(0031,1001) LO [no creator]\n";
+const char* const kDump = "(0008,0005) CS [ISO_IR 100]\n"
+                          "(0008,0008) CS [ORIGINAL\\PRIMARY\\AXIAL]\n"
+                          "(0008,0016) UI [1.2.840.10008.5.1.4.1.1.2]\n"
+                          "(0008,0018) UI [1.2.3.4.5]\n"
+                          "(0008,1030) LO [head]\n"
+                          "(0008,1140) SQ (Sequence with undefined length #=2)\n"
+                          "  (fffe,e000) na (Item with undefined length #=1)\n"
+                          "    (0008,1155) UI [1.2.3.1]\n"
+                          "  (fffe,e00d) na (ItemDelimitationItem)\n"
+                          "  (fffe,e000) na (Item with undefined length #=2)\n"
+                          "    (0008,1155) UI [1.2.3.2]\n"
+                          "    (0040,a170) SQ (Sequence with undefined length #=1)\n"
+                          "      (fffe,e000) na (Item with undefined length #=3)\n"
+                          "        (0008,0100) SH [121311]\n"
+                          "        (0008,0102) SH [DCM]\n"
+                          "        (0008,0104) LO [Localizer]\n"
+                          "      (fffe,e00d) na (ItemDelimitationItem)\n"
+                          "    (fffe,e0dd) na (SequenceDelimitationItem)\n"
+                          "  (fffe,e00d) na (ItemDelimitationItem)\n"
+                          "(fffe,e0dd) na (SequenceDelimitationItem)\n"
+                          "(0010,0010) PN [M\xFCller^J\xFCrgen]\n"
+                          "(0019,1001) UN 01\\02\\03\\04\n"
+                          "(0020,0037) DS [1\\0\\0\\0\\1\\0]\n"
+                          "(0028,0010) US 512\n"
+                          "(0028,1050) DS [40\\400]\n"
+                          "(0029,0010) LO [ACME 1.0]\n"
+                          "(0029,1001) LO [private text]\n"
+                          "(0029,1002) US 7\\8\n"
+                          "(0031,1001) LO [no creator]\n";
 
 struct Syntax {
     const char* name;
-    const char* option;   // dump2dcm's
+    const char* option; // dump2dcm's
 };
 
 const Syntax kSyntaxes[] = {
-    {"implicit", "+ti"}, {"explicit", "+te"}, {"big", "+tb"}, {"deflated", "+td"},
+    {"implicit", "+ti"},
+    {"explicit", "+te"},
+    {"big", "+tb"},
+    {"deflated", "+td"},
 };
 
 std::string tmp(const std::string& name)
@@ -213,7 +215,9 @@ TEST_F(Compact, EncodedHeadersComeBackAsNeverEncodedCopiesHaveThem)
     for (const Syntax& syntax : kSyntaxes) {
         SCOPED_TRACE(syntax.name);
         const std::string file = tmp(std::string("compact-") + syntax.name + ".dcm");
-        ASSERT_EQ(std::system(("dump2dcm -q " + std::string(syntax.option) + " " + tmp("compact.dump") + " " + file).c_str()), 0);
+        ASSERT_EQ(
+            std::system(("dump2dcm -q " + std::string(syntax.option) + " " + tmp("compact.dump") + " " + file).c_str()),
+            0);
         renewFillers();
         int plain = read(file);
         int kept = read(file);
@@ -224,7 +228,7 @@ TEST_F(Compact, EncodedHeadersComeBackAsNeverEncodedCopiesHaveThem)
         const size_t before = trees();
         pushOut();
         ASSERT_TRUE(encoded(kept));
-        EXPECT_EQ(trees(), before - 1);   // the tree is gone, not merely set aside
+        EXPECT_EQ(trees(), before - 1); // the tree is gone, not merely set aside
 
         // Ids, cursors and marks taken before the encoding.
         MC_STATUS status = MC_NORMAL_COMPLETION;
@@ -284,7 +288,8 @@ TEST_F(Compact, ObjectReadInPiecesIsNotEncodedMeanwhile)
         c->value.append(static_cast<const char*>(data), static_cast<size_t>(length));
         return MC_NORMAL_COMPLETION;
     };
-    ASSERT_EQ(MC_Get_pValue_To_Function(context.kept, "ACME 1.0", 0x0029, 0x01, &context, receive), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Get_pValue_To_Function(context.kept, "ACME 1.0", 0x0029, 0x01, &context, receive),
+              MC_NORMAL_COMPLETION);
     EXPECT_TRUE(context.parsedMeanwhile);
     EXPECT_EQ(context.value, "private text");
     EXPECT_TRUE(encoded(context.kept));
@@ -308,7 +313,8 @@ TEST_F(Compact, ObjectThatWouldNotComeBackTheSameStaysParsed)
     } cases[] = {
         {"long private text", "+te",
          [&](int id) { return MC_Set_pValue_From_String(id, "ACME 1.0", 0x0029, 0x01, longText.c_str()); },
-         [](int id) { return MC_Set_pValue_From_String(id, "ACME 1.0", 0x0029, 0x01, "private text"); }, 0x00291001, LO},
+         [](int id) { return MC_Set_pValue_From_String(id, "ACME 1.0", 0x0029, 0x01, "private text"); }, 0x00291001,
+         LO},
         {"implicit, not in the dictionary", "+ti",
          [](int id) {
              const MC_STATUS status = MC_Add_Nonstandard_Attribute(id, 0x00081235, LO);
@@ -321,7 +327,8 @@ TEST_F(Compact, ObjectThatWouldNotComeBackTheSameStaysParsed)
         SCOPED_TRACE(c.name);
         renewFillers();
         const std::string file = tmp("compact-spoilt.dcm");
-        ASSERT_EQ(std::system(("dump2dcm -q " + std::string(c.option) + " " + tmp("compact.dump") + " " + file).c_str()), 0);
+        ASSERT_EQ(
+            std::system(("dump2dcm -q " + std::string(c.option) + " " + tmp("compact.dump") + " " + file).c_str()), 0);
         int kept = read(file);
         ASSERT_EQ(c.spoil(kept), MC_NORMAL_COMPLETION);
         ASSERT_EQ(MC_Compact_When_Idle(kept), MC_NORMAL_COMPLETION);
@@ -363,8 +370,8 @@ TEST_F(Compact, ThreadsReadMarkedObjectsAtOnce)
             int series = -1, number = -1;
             if (MC_Get_Value_To_Int(messages[i], 0x00200011, &series) != MC_NORMAL_COMPLETION || series != i)
                 ++*failures;
-            if (MC_Get_Value_To_Int(items[(i + 1) % kObjects], 0x00200013, &number) != MC_NORMAL_COMPLETION
-                || number != 100 + (i + 1) % kObjects)
+            if (MC_Get_Value_To_Int(items[(i + 1) % kObjects], 0x00200013, &number) != MC_NORMAL_COMPLETION ||
+                number != 100 + (i + 1) % kObjects)
                 ++*failures;
         }
     };
@@ -376,7 +383,7 @@ TEST_F(Compact, ThreadsReadMarkedObjectsAtOnce)
         thread.join();
     for (int f : failures)
         EXPECT_EQ(f, 0);
-    EXPECT_EQ(trees(), 2u + 2u);   // the two recent ones and the two unmarked fillers
+    EXPECT_EQ(trees(), 2u + 2u); // the two recent ones and the two unmarked fillers
     for (int& message : messages)
         EXPECT_EQ(MC_Free_Message(&message), MC_NORMAL_COMPLETION);
 }
@@ -462,7 +469,8 @@ TEST_F(Compact, HeadersOfASeriesArePackedAgainstEachOtherAndComeBackWithTheirOwn
         like.push_back(header(i, "1.2.826.0.1.3680043.9.7002.55"));
         if (i == kLike / 2) {
             ASSERT_EQ(MC_Open_Empty_Message(&unlike), MC_NORMAL_COMPLETION);
-            ASSERT_EQ(MC_Set_Value_From_String(unlike, 0x00081030, std::string(3000, 'u').c_str()), MC_NORMAL_COMPLETION);
+            ASSERT_EQ(MC_Set_Value_From_String(unlike, 0x00081030, std::string(3000, 'u').c_str()),
+                      MC_NORMAL_COMPLETION);
             ASSERT_EQ(MC_Compact_When_Idle(unlike), MC_NORMAL_COMPLETION);
         }
     }

@@ -58,7 +58,7 @@ public:
     CString m_name = L"Ann";
     int m_age = 30;
     int m_active = 1;
-    std::vector<std::function<void(PersonDlg&)>> steps;  // run one by one from the loop
+    std::vector<std::function<void(PersonDlg&)>> steps; // run one by one from the loop
     std::vector<std::string> log;
     BOOL ownerEnabledInside = TRUE;
     HWND owner = nullptr;
@@ -74,18 +74,21 @@ protected:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
-        if (owner) ownerEnabledInside = ::IsWindowEnabled(owner);
+        if (owner)
+            ownerEnabledInside = ::IsWindowEnabled(owner);
         log.push_back("init");
         PostMessage(WM_STEP);
         return TRUE;
     }
     afx_msg LRESULT OnStep(WPARAM, LPARAM)
     {
-        if (steps.empty()) return 0;
+        if (steps.empty())
+            return 0;
         auto step = steps.front();
         steps.erase(steps.begin());
         step(*this);
-        if (::IsWindow(m_hWnd)) PostMessage(WM_STEP);
+        if (::IsWindow(m_hWnd))
+            PostMessage(WM_STEP);
         return 0;
     }
     afx_msg void OnListChange() { log.push_back("list"); }
@@ -110,13 +113,14 @@ void Type(UINT vk)
 TEST(Dialog, ModalDialogExchangesDataAndEndsWithOk)
 {
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr));
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, L"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr));
     PersonDlg dlg(&owner);
     dlg.owner = owner.m_hWnd;
     dlg.steps.push_back([](PersonDlg& d) {
         CString text;
         d.GetDlgItemText(IDC_NAME, text);
-        EXPECT_STREQ(text.GetString(), L"Ann");  // the members went into the controls first
+        EXPECT_STREQ(text.GetString(), L"Ann"); // the members went into the controls first
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_CHECK), 1u);
         d.SetDlgItemText(IDC_NAME, L"Bob");
         d.SetDlgItemText(IDC_AGE, L"41");
@@ -143,7 +147,8 @@ TEST(Dialog, ModalDialogExchangesDataAndEndsWithOk)
 TEST(Dialog, AModalDialogWithoutParentHoldsTheOwnerOfTheEndedActivePalette)
 {
     CWnd frame;
-    ASSERT_TRUE(frame.CreateEx(0, nullptr, L"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr));
+    ASSERT_TRUE(
+        frame.CreateEx(0, nullptr, L"Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr));
     PersonDlg palette(&frame);
     ASSERT_TRUE(palette.Create(IDD_PERSON, &frame));
     palette.ShowWindow(SW_SHOW);
@@ -213,7 +218,7 @@ TEST(Dialog, AnExceptionInAHandlerNeverLeavesTheModalLoop)
         EXPECT_EQ(dlg.DoModal(), IDOK) << c.name;
         EXPECT_EQ(dlg.log.back(), "after") << c.name;
         EXPECT_EQ(dlg.m_hWnd, nullptr) << c.name;
-        dlg.EndModalLoop(IDABORT);  // no loop left behind to end
+        dlg.EndModalLoop(IDABORT); // no loop left behind to end
     }
 }
 
@@ -224,23 +229,23 @@ TEST(Dialog, FailedValidationKeepsTheDialogOpenAndEscapeCancels)
     dlg.steps.push_back([](PersonDlg& d) {
         d.SetDlgItemText(IDC_AGE, L"900");
         d.SendMessage(WM_COMMAND, IDOK, 0);
-        EXPECT_TRUE(::IsWindow(d.m_hWnd));  // still open: the age is out of range
+        EXPECT_TRUE(::IsWindow(d.m_hWnd)); // still open: the age is out of range
         EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_AGE));
         d.SetDlgItemText(IDC_AGE, L"x");
     });
     dlg.steps.push_back([](PersonDlg& d) {
         d.GetDlgItem(IDC_NAME)->SetFocus();
-        Type(VK_ESCAPE);  // the dialog's keys: Escape is Cancel
+        Type(VK_ESCAPE); // the dialog's keys: Escape is Cancel
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
-    EXPECT_EQ(dlg.m_age, 900);  // the first exchange stored the value before the check failed
+    EXPECT_EQ(dlg.m_age, 900); // the first exchange stored the value before the check failed
 }
 
 TEST(Dialog, EnterPressesTheDefaultButtonAndTabMovesFocus)
 {
     PersonDlg dlg;
     dlg.steps.push_back([](PersonDlg& d) {
-        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_NAME));  // the first tab stop has the focus
+        EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_NAME)); // the first tab stop has the focus
         Type(VK_TAB);
         EXPECT_EQ(CWnd::GetFocus(), d.GetDlgItem(IDC_AGE));
         keybd_event(VK_SHIFT, 0, 0, 0);
@@ -251,7 +256,7 @@ TEST(Dialog, EnterPressesTheDefaultButtonAndTabMovesFocus)
         Type(VK_RETURN);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_STREQ(dlg.m_name.GetString(), L"z");  // tabbing into an edit selects its text
+    EXPECT_STREQ(dlg.m_name.GetString(), L"z"); // tabbing into an edit selects its text
 }
 
 constexpr int IDC_CHOICE = 1006;
@@ -277,7 +282,8 @@ protected:
     {
         CDialog::OnInitDialog();
         auto* box = static_cast<CComboBox*>(GetDlgItem(IDC_CHOICE));
-        for (const wchar_t* item : {L"one", L"two", L"three"}) box->AddString(item);
+        for (const wchar_t* item : {L"one", L"two", L"three"})
+            box->AddString(item);
         box->SetCurSel(0);
         box->SetFocus();
         PostMessage(WM_STEP);
@@ -290,11 +296,13 @@ protected:
     }
     afx_msg LRESULT OnStep(WPARAM, LPARAM)
     {
-        if (steps.empty()) return 0;
+        if (steps.empty())
+            return 0;
         auto step = steps.front();
         steps.erase(steps.begin());
         step(*this);
-        if (::IsWindow(m_hWnd)) PostMessage(WM_STEP);
+        if (::IsWindow(m_hWnd))
+            PostMessage(WM_STEP);
         return 0;
     }
     DECLARE_MESSAGE_MAP()
@@ -349,7 +357,7 @@ protected:
     afx_msg BOOL OnClicked()
     {
         ++clicks;
-        return FALSE;  // the parent gets the notification too
+        return FALSE; // the parent gets the notification too
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -368,7 +376,11 @@ public:
 
 protected:
     afx_msg void OnOkClicked() { ++okClicks; }
-    afx_msg void OnVScroll(UINT code, UINT, CScrollBar*) { ++scrolls; lastCode = static_cast<int>(code); }
+    afx_msg void OnVScroll(UINT code, UINT, CScrollBar*)
+    {
+        ++scrolls;
+        lastCode = static_cast<int>(code);
+    }
     void OnOK() override {}
     DECLARE_MESSAGE_MAP()
 };
@@ -404,7 +416,7 @@ TEST(Dialog, ModelessDialogSubclassesItemsAndRoutesNotifications)
     bar.SetScrollInfo(&si);
     EXPECT_EQ(bar.GetScrollPos(), 20);
     EXPECT_EQ(bar.SetScrollPos(200), 20);
-    EXPECT_EQ(bar.GetScrollPos(), 90);  // clamped to max - page + 1
+    EXPECT_EQ(bar.GetScrollPos(), 90); // clamped to max - page + 1
     bar.SendMessage(WM_KEYDOWN, VK_DOWN, 0);
     dlg.DestroyWindow();
     EXPECT_EQ(dlg.ok.m_hWnd, nullptr);
@@ -433,7 +445,7 @@ TEST(Dialog, StandardControlsAnswerTheirMessages)
     EXPECT_EQ(progress.SetPos(20), 0);
     progress.SetStep(40);
     progress.StepIt();
-    EXPECT_EQ(progress.GetPos(), 10);  // wraps past the end as Windows does
+    EXPECT_EQ(progress.GetPos(), 10); // wraps past the end as Windows does
 
     CTabCtrl tabs;
     ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(5, 60, 300, 90), &host, 3));
@@ -453,10 +465,10 @@ TEST(Dialog, StandardControlsAnswerTheirMessages)
     EXPECT_STREQ(tree.GetItemText(series).GetString(), L"Series 1");
     EXPECT_TRUE(tree.DeleteItem(root));
     EXPECT_EQ(tree.GetCount(), 0u);
-    EXPECT_EQ(tree.GetItemData(series), 0u);  // a deleted item is unknown, not a crash
+    EXPECT_EQ(tree.GetItemData(series), 0u); // a deleted item is unknown, not a crash
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -482,7 +494,7 @@ protected:
     afx_msg void OnDrawItem(int id, LPDRAWITEMSTRUCT dis)
     {
         if (id != 11) {
-            CWnd::OnDrawItem(id, dis);  // the base hands it back to the control
+            CWnd::OnDrawItem(id, dis); // the base hands it back to the control
             return;
         }
         ++parentDraws;
@@ -505,14 +517,14 @@ TEST(Dialog, OwnerDrawnButtonsArePaintedThroughDrawItem)
     ASSERT_TRUE(swatch.Create(L"", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(80, 10, 130, 40), &host, 12));
     plain.UpdateWindow();
     swatch.UpdateWindow();
-    EXPECT_GE(host.parentDraws, 1);  // the plain button asks its parent
-    EXPECT_GE(swatch.draws, 1);      // the swatch handles the reflected message itself
+    EXPECT_GE(host.parentDraws, 1); // the plain button asks its parent
+    EXPECT_GE(swatch.draws, 1);     // the swatch handles the reflected message itself
     CDC* a = plain.GetDC();
     EXPECT_EQ(a->GetPixel(5, 5), RGB(0, 160, 0));
     plain.ReleaseDC(a);
     CDC* b = swatch.GetDC();
     EXPECT_EQ(b->GetPixel(5, 5), RGB(200, 0, 0));
-    swatch.SetState(TRUE);  // pressed: drawn again in the pressed look
+    swatch.SetState(TRUE); // pressed: drawn again in the pressed look
     swatch.UpdateWindow();
     EXPECT_TRUE(swatch.lastState & ODS_SELECTED);
     EXPECT_EQ(b->GetPixel(5, 5), RGB(0, 0, 200));
@@ -545,7 +557,7 @@ TEST(Dialog, InitialisationMaySubclassTheFirstTabStop)
     dialog.DestroyWindow();
 }
 
-}  // namespace
+} // namespace
 
 // Radio buttons exclude each other within a WS_GROUP group only, in state and on screen.
 bool ShownChecked(const wchar_t* text)
@@ -582,7 +594,7 @@ TEST(Dialog, AutomaticRadioButtonsExcludeEachOtherWithinTheirGroupOnly)
     EXPECT_FALSE(ShownChecked(L"List"));
 
     static_cast<CButton*>(dlg.GetDlgItem(2003))->Click();
-    static_cast<CButton*>(dlg.GetDlgItem(2003))->Click();  // a second click keeps it checked
+    static_cast<CButton*>(dlg.GetDlgItem(2003))->Click(); // a second click keeps it checked
     EXPECT_EQ(dlg.GetCheckedRadioButton(2001, 2003), 2003);
     EXPECT_EQ(dlg.IsDlgButtonChecked(2001), 0u);
     EXPECT_FALSE(ShownChecked(L"Exam"));
@@ -605,8 +617,7 @@ TEST(Dialog, AGroupBoxNamedFirstNeverCoversTheControlsInsideIt)
     for (const bool groupRaised : {false, true}) {
         SCOPED_TRACE(groupRaised);
         if (groupRaised)
-            ::SetWindowPos(dialog.GetDlgItem(kGroup)->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0,
-                           SWP_NOMOVE | SWP_NOSIZE);
+            ::SetWindowPos(dialog.GetDlgItem(kGroup)->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         AfxPumpPendingMessages();
         CRect edit;
         dialog.GetDlgItem(kEdit)->GetWindowRect(&edit);
@@ -702,7 +713,8 @@ TEST(Dialog, ClicksIntoAListViewReachItsWindowAndSelect)
     CWnd host;
     ASSERT_TRUE(host.CreateEx(0, nullptr, L"Host", WS_POPUP | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr));
     ClickedList list;
-    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, CRect(10, 10, 210, 210), &host, 3002));
+    ASSERT_TRUE(
+        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_NOCOLUMNHEADER, CRect(10, 10, 210, 210), &host, 3002));
     list.InsertColumn(0, L"Name", LVCFMT_LEFT, 180);
     for (int i = 0; i < 5; ++i)
         list.InsertItem(i, L"row");
@@ -737,15 +749,19 @@ TEST(Dialog, ADialogLeftGivesTheFocusBackToItsControlWhenActivatedAgain)
     };
     struct Case {
         const char* name;
-        std::function<void(CDialog&, CWnd&)> leave;  // the dialog left, another window active
-        std::function<void(CDialog&)> spoil;  // what may happen to the control meanwhile
-        std::function<void(CDialog&)> back;  // the dialog taken up again
-        bool restored;  // the control has the focus again
+        std::function<void(CDialog&, CWnd&)> leave; // the dialog left, another window active
+        std::function<void(CDialog&)> spoil;        // what may happen to the control meanwhile
+        std::function<void(CDialog&)> back;         // the dialog taken up again
+        bool restored;                              // the control has the focus again
     };
     const std::vector<Case> cases = {
         {"another window activated", [](CDialog&, CWnd& other) { ::SetActiveWindow(other); }, none, activate, true},
-        {"the dialog hidden", [](CDialog& d, CWnd& other) { d.ShowWindow(SW_HIDE); ::SetFocus(other); }, none,
-         activate, true},
+        {"the dialog hidden",
+         [](CDialog& d, CWnd& other) {
+             d.ShowWindow(SW_HIDE);
+             ::SetFocus(other);
+         },
+         none, activate, true},
         {"shown and given the focus itself", [](CDialog& d, CWnd&) { d.ShowWindow(SW_HIDE); }, none,
          [&](CDialog& d) {
              activate(d);

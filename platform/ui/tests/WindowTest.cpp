@@ -97,7 +97,8 @@ protected:
     afx_msg void OnLButtonUp(UINT, CPoint)
     {
         log.push_back("up");
-        if (GetCapture() == this) ReleaseCapture();
+        if (GetCapture() == this)
+            ReleaseCapture();
     }
     afx_msg void OnCaptureChanged(CWnd*) { ++captureChanges; }
     afx_msg void OnMouseLeave() { ++leaves; }
@@ -161,7 +162,7 @@ TEST(Window, SendFromAWorkerBlocksUntilHandledOnTheUiThread)
     std::thread worker([&] {
         PostMessageW(h, WM_USER + 1, 7, 0);
         posted = true;
-        result = SendMessageW(h, WM_USER + 1, 21, 0);  // waits for the UI thread
+        result = SendMessageW(h, WM_USER + 1, 21, 0); // waits for the UI thread
     });
     ASSERT_TRUE(PumpUntil([&] { return result.load() != -1; }));
     worker.join();
@@ -245,7 +246,8 @@ protected:
     afx_msg void OnTimer(UINT_PTR id)
     {
         timers.push_back(id);
-        if (timers.size() == 10) PostQuitMessage(0);
+        if (timers.size() == 10)
+            PostQuitMessage(0);
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -276,7 +278,8 @@ TEST(Window, TimersFireWhileAWorkerKeepsTheQueueBusy)
     bool loopEnded = false;
     std::thread bound([&] {
         std::unique_lock lock(mutex);
-        if (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return loopEnded; })) PostQuitMessage(1);
+        if (!ended.wait_for(lock, std::chrono::seconds(60), [&] { return loopEnded; }))
+            PostQuitMessage(1);
     });
     EXPECT_EQ(w.SetTimer(9, 30), 9u);
     const int code = AfxRunMessageLoop();
@@ -316,7 +319,7 @@ TEST(Window, CaptureKeepsTheMouseUntilReleased)
     SetCursorPos(460, 130);
     EXPECT_EQ(b.lastMove, CPoint(60, 30));
     PumpPending();
-    EXPECT_GE(a.leaves, 1);  // the mouse left a while a leave was asked for
+    EXPECT_GE(a.leaves, 1); // the mouse left a while a leave was asked for
     EXPECT_EQ(b.leaves, 0);
 }
 
@@ -366,7 +369,7 @@ TEST(Window, DisablingAWindowReleasesTheCaptureOfItAndItsChildren)
     PumpPending();
     child.SetCapture();
     ASSERT_EQ(GetCapture(), child.m_hWnd);
-    other.EnableWindow(FALSE);  // another window's state leaves the capture alone
+    other.EnableWindow(FALSE); // another window's state leaves the capture alone
     EXPECT_EQ(GetCapture(), child.m_hWnd);
     top.EnableWindow(FALSE);
     EXPECT_EQ(GetCapture(), nullptr);
@@ -448,7 +451,8 @@ public:
     std::vector<UINT> clicks;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
-        if (HIWORD(wParam) == BN_CLICKED) clicks.push_back(LOWORD(wParam));
+        if (HIWORD(wParam) == BN_CLICKED)
+            clicks.push_back(LOWORD(wParam));
         return Recorder::OnCommand(wParam, lParam);
     }
 };
@@ -510,13 +514,18 @@ TEST(Window, TheActiveWindowThatHidesOrGoesActivatesItsOwner)
         popup.ShowWindow(SW_SHOW);
         ASSERT_EQ(GetActiveWindow(), popup.m_hWnd);
         popup.SetFocus();
-        if (c.ownerHidden) owner.ShowWindow(SW_HIDE);
-        if (c.ownerDisabled) owner.EnableWindow(FALSE);
-        if (c.destroy) popup.DestroyWindow();
-        else popup.ShowWindow(SW_HIDE);
+        if (c.ownerHidden)
+            owner.ShowWindow(SW_HIDE);
+        if (c.ownerDisabled)
+            owner.EnableWindow(FALSE);
+        if (c.destroy)
+            popup.DestroyWindow();
+        else
+            popup.ShowWindow(SW_HIDE);
         EXPECT_EQ(GetActiveWindow(), c.ownerTakesOver ? owner.m_hWnd : nullptr);
         EXPECT_EQ(GetFocus(), c.ownerTakesOver ? owner.m_hWnd : nullptr);
-        if (popup.m_hWnd) popup.DestroyWindow();
+        if (popup.m_hWnd)
+            popup.DestroyWindow();
         owner.DestroyWindow();
     }
 }
@@ -620,7 +629,8 @@ protected:
     {
         CRect r;
         GetWindowRect(&r);
-        if (p.y < r.top + 18 && r.PtInRect(p)) return HTCAPTION;
+        if (p.y < r.top + 18 && r.PtInRect(p))
+            return HTCAPTION;
         return CWnd::OnNcHitTest(p);
     }
     afx_msg void OnNcPaint()
@@ -705,7 +715,7 @@ TEST(Window, PaintRunsOnInvalidationAndXorShowsOnce)
     EXPECT_EQ(paints(), before + 1);
     EXPECT_FALSE(w.GetUpdateRect(&upd));
     EXPECT_EQ(dc.GetPixel(5, 5), RGB(10, 20, 30) ^ 0xFFFFFF);
-    EXPECT_EQ(dc.GetPixel(50, 50), RGB(1, 1, 1));  // outside the painted part
+    EXPECT_EQ(dc.GetPixel(50, 50), RGB(1, 1, 1)); // outside the painted part
 }
 
 // A window never shown is drawn on as one shown: white where nothing was drawn, its drawing kept
@@ -741,7 +751,8 @@ COLORREF ScreenPixel(int x, int y)
 {
     std::vector<unsigned char> bgra;
     int width = 0, height = 0;
-    if (!GrabScreenArea(RECT{x, y, x + 1, y + 1}, bgra, width, height)) return CLR_INVALID;
+    if (!GrabScreenArea(RECT{x, y, x + 1, y + 1}, bgra, width, height))
+        return CLR_INVALID;
     return RGB(bgra[2], bgra[1], bgra[0]);
 }
 
@@ -788,7 +799,8 @@ WNDPROC g_old = nullptr;
 int g_seen = 0;
 LRESULT CALLBACK_Counting(HWND h, UINT m, WPARAM w, LPARAM l)
 {
-    if (m == WM_USER + 1) ++g_seen;
+    if (m == WM_USER + 1)
+        ++g_seen;
     return CallWindowProcW(g_old, h, m, w, l);
 }
 
@@ -796,7 +808,8 @@ TEST(Window, SubclassedProcedureSeesMessagesFirst)
 {
     Recorder w;
     ASSERT_TRUE(w.CreateTop(0, 0, 40, 40));
-    g_old = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(w.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CALLBACK_Counting)));
+    g_old = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(w.m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CALLBACK_Counting)));
     EXPECT_EQ(g_old, &AfxWndProc);
     EXPECT_EQ(w.SendMessage(WM_USER + 1, 3), 6);
     EXPECT_EQ(g_seen, 1);
@@ -807,7 +820,8 @@ TEST(Window, SubclassedProcedureSeesMessagesFirst)
 // to be painted.
 std::string Text(const CRect& r)
 {
-    if (r.IsRectEmpty()) return "";
+    if (r.IsRectEmpty())
+        return "";
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ")-(" + std::to_string(r.right) + ", " +
            std::to_string(r.bottom) + ")";
 }
@@ -824,9 +838,9 @@ TEST(Window, WhatAHiddenOrDestroyedWindowUncoveredIsPaintedAgainBeneath)
     struct Case {
         const char* name;
         bool destroy;
-        CRect over;            // the window on top, on the screen
-        CRect beneathPart;     // what waits in the window beneath, its client coordinates
-        CRect childPart;       // what waits in its child
+        CRect over;        // the window on top, on the screen
+        CRect beneathPart; // what waits in the window beneath, its client coordinates
+        CRect childPart;   // what waits in its child
     };
     const Case cases[] = {
         {"over the window only, hidden", false, CRect(150, 150, 250, 250), CRect(50, 50, 150, 150), CRect()},
@@ -886,7 +900,7 @@ class SelfUpdating : public CWnd {
 public:
     int paints = 0;
     bool again = false;
-    CWnd* asked = nullptr;  // the window asked for, itself when none
+    CWnd* asked = nullptr; // the window asked for, itself when none
     static std::vector<std::string> complaints;
 
 protected:
@@ -922,9 +936,10 @@ TEST(Window, AWindowAskingForAPaintWithinItsPaintIsShownPainted)
     // paints over the parent's pixels).
     for (const int asked : {0, 1, 2}) {
         SCOPED_TRACE(asked);
-        const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-            SelfUpdating::complaints.push_back(m.toStdString());
-        });
+        const QtMessageHandler before =
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+                SelfUpdating::complaints.push_back(m.toStdString());
+            });
         SelfUpdating w;
         Filled inner;
         CButton button;
@@ -932,7 +947,9 @@ TEST(Window, AWindowAskingForAPaintWithinItsPaintIsShownPainted)
         ASSERT_TRUE(inner.Create(nullptr, L"Filled", WS_CHILD | WS_VISIBLE, CRect(10, 10, 50, 40), &w, 1));
         ASSERT_TRUE(button.Create(L"B", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(60, 10, 110, 40), &w, 2));
         w.asked = asked == 1 ? static_cast<CWnd*>(&inner) : asked == 2 ? static_cast<CWnd*>(&button) : nullptr;
-        EXPECT_TRUE(PumpUntil([&] { return UpdateRectOf(w).empty() && UpdateRectOf(inner).empty() && w.paints >= 1 && inner.paints >= 1; }));
+        EXPECT_TRUE(PumpUntil([&] {
+            return UpdateRectOf(w).empty() && UpdateRectOf(inner).empty() && w.paints >= 1 && inner.paints >= 1;
+        }));
         // A paint of the loop's own, in which the window asks.
         SelfUpdating::complaints.clear();
         const int innerPaints = inner.paints;
@@ -942,7 +959,8 @@ TEST(Window, AWindowAskingForAPaintWithinItsPaintIsShownPainted)
         PumpPending();
         qInstallMessageHandler(before);
         EXPECT_EQ(SelfUpdating::complaints, std::vector<std::string>());
-        if (asked == 1) EXPECT_GT(inner.paints, innerPaints);
+        if (asked == 1)
+            EXPECT_GT(inner.paints, innerPaints);
         // What the screen shows of the window and its plain child: the backing store's pixels.
         const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, 40, 40, 120, 80).toImage();
         EXPECT_EQ(shown.pixelColor(60, 65), QColor(200, 40, 40));
@@ -982,18 +1000,20 @@ TEST(Window, AGroupRedrawnWithItsChildrenPaintsEachOnce)
     ASSERT_TRUE(top.CreateEx(0, nullptr, L"Top", WS_POPUP | WS_VISIBLE, 40, 40, 200, 100, nullptr, nullptr));
     ASSERT_TRUE(group.Create(nullptr, L"Group", WS_CHILD | WS_VISIBLE, CRect(10, 10, 190, 90), &top, 1));
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(buttons[i].Create(L"B", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10 + 50 * i, 10, 50 + 50 * i, 50),
-                                      &group, 10 + i));
+        ASSERT_TRUE(buttons[i].Create(L"B", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
+                                      CRect(10 + 50 * i, 10, 50 + 50 * i, 50), &group, 10 + i));
     EXPECT_TRUE(PumpUntil([&] { return UpdateRectOf(top).empty() && group.paints >= 1 && buttons[2].paints >= 1; }));
     PumpPending();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const int groupPaints = group.paints;
         int before[3];
-        for (int i = 0; i < 3; ++i) before[i] = buttons[i].paints;
+        for (int i = 0; i < 3; ++i)
+            before[i] = buttons[i].paints;
         group.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         EXPECT_EQ(group.paints, groupPaints + 1);
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(buttons[i].paints, before[i] + 1) << "button " << i;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(buttons[i].paints, before[i] + 1) << "button " << i;
         const QImage shown = QGuiApplication::primaryScreen()->grabWindow(0, 40, 40, 200, 100).toImage();
         EXPECT_EQ(shown.pixelColor(40, 35), QColor(30, 160, 60));
         EXPECT_EQ(shown.pixelColor(100, 80), QColor(40, 40, 200));
@@ -1011,7 +1031,7 @@ TEST(Window, ChildrenStackInCreationOrderAndMove)
     EXPECT_EQ(a.GetWindow(GW_HWNDNEXT), &b);
     EXPECT_EQ(parent.GetDlgItem(102), &b);
     EXPECT_EQ(b.GetDlgCtrlID(), 102);
-    EXPECT_EQ(ChildWindowFromPoint(parent, POINT{35, 25}), a.m_hWnd);  // the first child is on top
+    EXPECT_EQ(ChildWindowFromPoint(parent, POINT{35, 25}), a.m_hWnd); // the first child is on top
     ::SetWindowPos(b, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     EXPECT_EQ(parent.GetWindow(GW_CHILD), &b);
     b.MoveWindow(100, 110, 20, 20);
@@ -1020,11 +1040,11 @@ TEST(Window, ChildrenStackInCreationOrderAndMove)
     EXPECT_EQ(r.TopLeft(), CPoint(100, 110));
     EXPECT_TRUE(parent.IsChild(&b));
     parent.DestroyWindow();
-    EXPECT_EQ(b.m_hWnd, nullptr);  // children go with their parent
+    EXPECT_EQ(b.m_hWnd, nullptr); // children go with their parent
     EXPECT_EQ(parent.log.back(), "destroy");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -1037,7 +1057,8 @@ struct OwnedWindows {
     CWnd& operator[](const std::string& name)
     {
         for (int i = 0; i < 5; ++i)
-            if (CStringW(name.c_str()) == kNames[i]) return w[i];
+            if (CStringW(name.c_str()) == kNames[i])
+                return w[i];
         throw std::invalid_argument(name);
     }
 
@@ -1055,14 +1076,18 @@ struct OwnedWindows {
         std::vector<std::string> out;
         for (HWND h = ::GetWindow(w[0].m_hWnd, GW_HWNDFIRST); h; h = ::GetWindow(h, GW_HWNDNEXT))
             for (int i = 0; i < 5; ++i)
-                if (h == w[i].m_hWnd) out.push_back(CStringA(kNames[i]).GetString());
+                if (h == w[i].m_hWnd)
+                    out.push_back(CStringA(kNames[i]).GetString());
         return out;
     }
 };
 
-void Raise(CWnd& w) { ::SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
+void Raise(CWnd& w)
+{
+    ::SetWindowPos(w, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
 
-}  // namespace
+} // namespace
 
 TEST(Window, OwnedTopLevelWindowsStayAboveTheirOwnerInTheirOrder)
 {
@@ -1093,7 +1118,8 @@ TEST(Window, OwnedTopLevelWindowsStayAboveTheirOwnerInTheirOrder)
          },
          {"list", "monitor", "preview", "main", "other"}},
         {"the list raised by itself stays alone on top",
-         [](OwnedWindows& o) { Raise(o["list"]); }, {"list", "other", "preview", "monitor", "main"}},
+         [](OwnedWindows& o) { Raise(o["list"]); },
+         {"list", "other", "preview", "monitor", "main"}},
         {"a hidden owned window keeps its place",
          [](OwnedWindows& o) {
              o["preview"].ShowWindow(SW_HIDE);
@@ -1101,8 +1127,7 @@ TEST(Window, OwnedTopLevelWindowsStayAboveTheirOwnerInTheirOrder)
          },
          mainUp},
         {"a window lowered to the bottom",
-         [](OwnedWindows& o) { ::SetWindowPos(o["other"], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); },
-         mainUp},
+         [](OwnedWindows& o) { ::SetWindowPos(o["other"], HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }, mainUp},
         {"a destroyed owned window leaves the order",
          [](OwnedWindows& o) {
              o["list"].DestroyWindow();
@@ -1138,21 +1163,23 @@ struct Overlap {
         ASSERT_TRUE(low.CreateEx(0, nullptr, L"low", WS_POPUP | WS_VISIBLE, 3000, 3000, 200, 150, nullptr, nullptr));
         ASSERT_TRUE(high.CreateEx(0, nullptr, L"high", WS_POPUP | WS_VISIBLE, 3100, 3080, 200, 150, nullptr, nullptr));
         ASSERT_TRUE(button.Create(nullptr, L"button", WS_CHILD | WS_VISIBLE, CRect(150, 100, 190, 140), &low, 101));
-        ASSERT_TRUE(list.CreateEx(0, nullptr, L"list", WS_POPUP | WS_VISIBLE, 3010, 3010, 30, 30, button.m_hWnd, nullptr));
+        ASSERT_TRUE(
+            list.CreateEx(0, nullptr, L"list", WS_POPUP | WS_VISIBLE, 3010, 3010, 30, 30, button.m_hWnd, nullptr));
         ASSERT_TRUE(cover.CreateEx(0, nullptr, L"cover", WS_POPUP, 3000, 3000, 400, 300, nullptr, nullptr));
     }
 
     // The window's title, "none" for no window.
     static std::string NameOf(HWND h)
     {
-        if (!h) return "none";
+        if (!h)
+            return "none";
         wchar_t text[16] = {};
         ::GetWindowTextW(h, text, 16);
         return CStringA(text).GetString();
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST(Window, WindowFromPointNamesTheTopmostVisibleWindowUnderThePoint)
 {
@@ -1166,7 +1193,12 @@ TEST(Window, WindowFromPointNamesTheTopmostVisibleWindowUnderThePoint)
     const Case cases[] = {
         {"the later window is on top", [](Overlap&) {}, overlap, "high"},
         {"the lower window raised", [](Overlap& o) { Raise(o.low); }, overlap, "low"},
-        {"raised in turn", [](Overlap& o) { Raise(o.low); Raise(o.high); }, overlap, "high"},
+        {"raised in turn",
+         [](Overlap& o) {
+             Raise(o.low);
+             Raise(o.high);
+         },
+         overlap, "high"},
         {"the lower window activated", [](Overlap& o) { ::SetActiveWindow(o.low); }, overlap, "low"},
         {"the upper window lowered to the bottom",
          [](Overlap& o) { ::SetWindowPos(o.high, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }, overlap, "low"},
@@ -1175,7 +1207,12 @@ TEST(Window, WindowFromPointNamesTheTopmostVisibleWindowUnderThePoint)
         {"the cover shown", [](Overlap& o) { o.cover.ShowWindow(SW_SHOWNA); }, overlap, "cover"},
         {"a child under the upper window", [](Overlap&) {}, inButton, "high"},
         {"the child of the raised window", [](Overlap& o) { Raise(o.low); }, inButton, "button"},
-        {"a hidden child", [](Overlap& o) { Raise(o.low); o.button.ShowWindow(SW_HIDE); }, inButton, "low"},
+        {"a hidden child",
+         [](Overlap& o) {
+             Raise(o.low);
+             o.button.ShowWindow(SW_HIDE);
+         },
+         inButton, "low"},
         {"a list owned by a control stays above the raised window", [](Overlap& o) { Raise(o.low); }, inList, "list"},
         {"a point outside all", [](Overlap&) {}, POINT{2900, 2900}, "none"},
     };
@@ -1307,7 +1344,7 @@ BEGIN_MESSAGE_MAP(Tinted, CWnd)
     ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-}  // namespace
+} // namespace
 
 // A window asked to paint now paints at once, and the toolkit's repaint paints with it every
 // other part of the top-level window that waits, at each ask. Within a batch the window asked
@@ -1321,7 +1358,8 @@ TEST(Window, WithinABatchAWindowAskedToPaintNowPaintsOnceWhenTheBatchEnds)
         ASSERT_TRUE(top.CreateEx(0, nullptr, L"Top", WS_POPUP | WS_VISIBLE, 40, 40, 200, 80, nullptr, nullptr));
         ASSERT_TRUE(asked.Create(nullptr, L"Asked", WS_CHILD | WS_VISIBLE, CRect(10, 10, 90, 70), &top, 1));
         ASSERT_TRUE(waiting.Create(nullptr, L"Waiting", WS_CHILD | WS_VISIBLE, CRect(110, 10, 190, 70), &top, 2));
-        ASSERT_TRUE(PumpUntil([&] { return ScreenPixel(90, 70) == RGB(90, 90, 90) && ScreenPixel(190, 70) == RGB(90, 90, 90); }));
+        ASSERT_TRUE(PumpUntil(
+            [&] { return ScreenPixel(90, 70) == RGB(90, 90, 90) && ScreenPixel(190, 70) == RGB(90, 90, 90); }));
         PumpPending();
         const int askedPaints = asked.paints, waitingPaints = waiting.paints;
         asked.colour = RGB(200, 30, 30);
@@ -1329,7 +1367,8 @@ TEST(Window, WithinABatchAWindowAskedToPaintNowPaintsOnceWhenTheBatchEnds)
         waiting.Invalidate(FALSE);
         {
             std::optional<CPaintBatch> batch;
-            if (batched) batch.emplace();
+            if (batched)
+                batch.emplace();
             EXPECT_TRUE(CPaintBatch::IsOpen() == batched);
             asked.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
             asked.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -1341,7 +1380,8 @@ TEST(Window, WithinABatchAWindowAskedToPaintNowPaintsOnceWhenTheBatchEnds)
         EXPECT_EQ(waiting.paints, waitingPaints + 1);
         EXPECT_EQ(ScreenPixel(90, 70), RGB(200, 30, 30));
         EXPECT_EQ(ScreenPixel(190, 70), RGB(30, 200, 30));
-        EXPECT_TRUE(PumpUntil([] { return ScreenPixel(90, 70) == RGB(200, 30, 30) && ScreenPixel(190, 70) == RGB(30, 200, 30); }));
+        EXPECT_TRUE(PumpUntil(
+            [] { return ScreenPixel(90, 70) == RGB(200, 30, 30) && ScreenPixel(190, 70) == RGB(30, 200, 30); }));
         PumpPending();
         EXPECT_EQ(asked.paints, askedPaints + (batched ? 1 : 2));
         EXPECT_EQ(waiting.paints, waitingPaints + 1);

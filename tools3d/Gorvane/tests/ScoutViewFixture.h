@@ -93,13 +93,13 @@ public:
 class Scouts : public IVScoutManager {
 public:
     int GetScoutLine() override { return 1; }
-    CVDataUnit* GetCurrentDataUnit(int* index) override
+    CVDataUnit* GetSourceImage(int* index) override
     {
         if (index != nullptr)
             *index = frame;
         return source;
     }
-    int SetCurrentImage(int index, const CString& uid, int frameNo) override
+    int SetSourceImage(int index, const CString& uid, int frameNo) override
     {
         chosen.push_back(index);
         chosenUID = uid;
@@ -218,8 +218,7 @@ for name in sorted(os.listdir(folder)):
               *[float(x) for x in d.ImageOrientationPatient])
 )";
     std::string text;
-    EXPECT_EQ(testkit::RunPython(testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder), &text), 0)
-        << text;
+    EXPECT_EQ(testkit::RunPython(testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder), &text), 0) << text;
     std::vector<Frame> frames;
     std::istringstream in(text);
     for (Frame f; in >> f.series >> f.sop >> f.ipp[0] >> f.ipp[1] >> f.ipp[2] >> f.iop[0] >> f.iop[1] >> f.iop[2] >>
@@ -228,9 +227,15 @@ for name in sorted(os.listdir(folder)):
     return frames;
 }
 
-inline std::vector<Frame> MakeSeries(const fs::path& folder) { return CopyOfMadeSeries(folder, "scout", WriteScoutSeries); }
+inline std::vector<Frame> MakeSeries(const fs::path& folder)
+{
+    return CopyOfMadeSeries(folder, "scout", WriteScoutSeries);
+}
 
-inline std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+inline std::wstring Wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
 
 // The series element of frames of one series, their geometry in the frame texts.
 inline std::wstring SeriesXml(const std::vector<Frame>& frames, const std::string& series, const wchar_t* modality)

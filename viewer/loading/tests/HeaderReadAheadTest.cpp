@@ -243,17 +243,29 @@ protected:
         std::ostringstream z;
         z << image.z;
         std::ofstream(File(image.name + ".pixels"), std::ios::binary) << std::string(8 * 8 * 2, '\x11');
-        return testkit::MakeDicom(
-            File(image.name),
-            {"(0002,0010) UI =LittleEndianExplicit", "(0008,0016) UI =CTImageStorage", "(0008,0018) UI [" + uid + "]",
-             "(0008,0060) CS [CT]", "(0008,103e) LO [AHEAD]", "(0010,0010) PN [Ahead^Test]",
-             std::string("(0020,000d) UI [") + kStudyUID + "]", std::string("(0020,000e) UI [") + kSeriesUID + "]",
-             "(0020,0011) IS [3]", "(0020,0013) IS [" + std::to_string(image.number) + "]",
-             "(0020,0032) DS [0\\0\\" + z.str() + "]", "(0020,0037) DS [1\\0\\0\\0\\1\\0]",
-             "(0020,0052) UI [1.2.826.0.1.3680043.2.1125.9.2]", "(0028,0002) US 1", "(0028,0004) CS [MONOCHROME2]",
-             "(0028,0010) US 8", "(0028,0011) US 8", "(0028,0030) DS [0.5\\0.5]", "(0028,0100) US 16",
-             "(0028,0101) US 12", "(0028,0102) US 11", "(0028,0103) US 0",
-             "(7fe0,0010) OW =" + File(image.name + ".pixels").string()});
+        return testkit::MakeDicom(File(image.name), {"(0002,0010) UI =LittleEndianExplicit",
+                                                     "(0008,0016) UI =CTImageStorage",
+                                                     "(0008,0018) UI [" + uid + "]",
+                                                     "(0008,0060) CS [CT]",
+                                                     "(0008,103e) LO [AHEAD]",
+                                                     "(0010,0010) PN [Ahead^Test]",
+                                                     std::string("(0020,000d) UI [") + kStudyUID + "]",
+                                                     std::string("(0020,000e) UI [") + kSeriesUID + "]",
+                                                     "(0020,0011) IS [3]",
+                                                     "(0020,0013) IS [" + std::to_string(image.number) + "]",
+                                                     "(0020,0032) DS [0\\0\\" + z.str() + "]",
+                                                     "(0020,0037) DS [1\\0\\0\\0\\1\\0]",
+                                                     "(0020,0052) UI [1.2.826.0.1.3680043.2.1125.9.2]",
+                                                     "(0028,0002) US 1",
+                                                     "(0028,0004) CS [MONOCHROME2]",
+                                                     "(0028,0010) US 8",
+                                                     "(0028,0011) US 8",
+                                                     "(0028,0030) DS [0.5\\0.5]",
+                                                     "(0028,0100) US 16",
+                                                     "(0028,0101) US 12",
+                                                     "(0028,0102) US 11",
+                                                     "(0028,0103) US 0",
+                                                     "(7fe0,0010) OW =" + File(image.name + ".pixels").string()});
     }
 
     // The medium's answer: the series lists the files in the order given.
@@ -317,8 +329,9 @@ protected:
         std::ostringstream out;
         const SIZE size = instance.GetImageSize();
         out << Narrow(instance.GetSOPInstanceUID()) << " no " << instance.GetInstanceNo() << " size " << size.cx << "x"
-            << size.cy << " from header " << instance.IsInfoUpdatedFromHeader() << " location " << instance.GetLocationID()
-            << " slice " << instance.GetSliceLocation() << " frames " << instance.GetFrameCount();
+            << size.cy << " from header " << instance.IsInfoUpdatedFromHeader() << " location "
+            << instance.GetLocationID() << " slice " << instance.GetSliceLocation() << " frames "
+            << instance.GetFrameCount();
         for (int f = 0; f < instance.GetFrameCount(); ++f)
             if (CVDataFrameInfo* frame = instance.GetFrameInfo(f))
                 out << " [" << frame->GetFrameOffset(0) << "+" << frame->GetFrameSize(0) << "]";

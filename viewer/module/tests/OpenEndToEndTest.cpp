@@ -248,9 +248,14 @@ protected:
     std::vector<std::string> Common(const std::string& series, const std::string& number,
                                     const std::string& study = kStudyUID) const
     {
-        return {"(0010,0010) PN [Open^Test]", "(0010,0020) LO [P29]", "(0008,0020) DA [20240105]",
-                "(0008,0030) TM [101500]", "(0020,000d) UI [" + study + "]",
-                "(0020,000e) UI [" + series + "]", "(0020,0011) IS [" + number + "]", "(0020,0010) SH [29]",
+        return {"(0010,0010) PN [Open^Test]",
+                "(0010,0020) LO [P29]",
+                "(0008,0020) DA [20240105]",
+                "(0008,0030) TM [101500]",
+                "(0020,000d) UI [" + study + "]",
+                "(0020,000e) UI [" + series + "]",
+                "(0020,0011) IS [" + number + "]",
+                "(0020,0010) SH [29]",
                 "(0008,0050) SH [A29]"};
     }
     // A file of 16-bit samples through dump2dcm.
@@ -263,13 +268,14 @@ protected:
         const fs::path raw = file.string() + ".pixels";
         std::ofstream(raw, std::ios::binary) << Pixels16(rows * columns * frames, seed, isSigned);
         std::vector<std::string> lines = series;
-        lines.insert(lines.end(), {
-            "(0002,0010) UI =LittleEndianExplicit", "(0008,0016) UI =" + sopClass, "(0008,0018) UI [" + sop + "]",
-            "(0008,0060) CS [" + modality + "]", "(0020,0013) IS [1]", "(0028,0002) US 1",
-            "(0028,0004) CS [MONOCHROME2]", "(0028,0010) US " + std::to_string(rows),
-            "(0028,0011) US " + std::to_string(columns), "(0028,0100) US 16",
-            "(0028,0101) US " + std::string(isSigned ? "16" : "12"), "(0028,0102) US " + std::string(isSigned ? "15" : "11"),
-            "(0028,0103) US " + std::string(isSigned ? "1" : "0"), "(7fe0,0010) OW =" + raw.string()});
+        lines.insert(lines.end(),
+                     {"(0002,0010) UI =LittleEndianExplicit", "(0008,0016) UI =" + sopClass,
+                      "(0008,0018) UI [" + sop + "]", "(0008,0060) CS [" + modality + "]", "(0020,0013) IS [1]",
+                      "(0028,0002) US 1", "(0028,0004) CS [MONOCHROME2]", "(0028,0010) US " + std::to_string(rows),
+                      "(0028,0011) US " + std::to_string(columns), "(0028,0100) US 16",
+                      "(0028,0101) US " + std::string(isSigned ? "16" : "12"),
+                      "(0028,0102) US " + std::string(isSigned ? "15" : "11"),
+                      "(0028,0103) US " + std::string(isSigned ? "1" : "0"), "(7fe0,0010) OW =" + raw.string()});
         if (frames > 1)
             lines.push_back("(0028,0008) IS [" + std::to_string(frames) + "]");
         return testkit::MakeDicom(file, lines);
@@ -282,7 +288,8 @@ protected:
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 for (int c = 0; c < 3; ++c)
-                    pixels[static_cast<size_t>(y * stride + x * 3 + c)] = static_cast<char>((x * 37 + y * 11 + c * 71) & 0xFF);
+                    pixels[static_cast<size_t>(y * stride + x * 3 + c)] =
+                        static_cast<char>((x * 37 + y * 11 + c * 71) & 0xFF);
         auto le = [](std::string& out, unsigned value, int bytes) {
             for (int i = 0; i < bytes; ++i)
                 out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -320,28 +327,30 @@ protected:
         ASSERT_EQ(testkit::RunTool("dcmcjpeg +e1 " + testkit::Quote(Path("sources/" + uid + ".1.2.dcm")) + " " +
                                    testkit::Quote(Path("disc/IMAGES/CTJ2"))),
                   0);
-        ASSERT_TRUE(MakeImage(Path("disc/IMAGES/MR1"), uid + ".2.1", "MRImageStorage", "MR", Common(uid + ".2", "12"), 2,
-                              false, 3));
+        ASSERT_TRUE(MakeImage(Path("disc/IMAGES/MR1"), uid + ".2.1", "MRImageStorage", "MR", Common(uid + ".2", "12"),
+                              2, false, 3));
         const std::string second = kSecondUID;
         ASSERT_TRUE(MakeImage(Path("disc/IMAGES/CT9"), second + ".1.1", "CTImageStorage", "CT",
                               Common(second + ".1", "1", second), 1, true, 9));
         MakeBitmap(Path("colour.bmp"), 8, 6);
         std::string keys;
-        for (const std::string& key : std::vector<std::string>{"PatientName=Open^Test", "PatientID=P29", "StudyDate=20240105",
-                                       "StudyTime=101500", "StudyID=29", "AccessionNumber=A29",
-                                       "Modality=OT", "StudyInstanceUID=" + uid, "SeriesInstanceUID=" + uid + ".3",
-                                       "SOPInstanceUID=" + uid + ".3.1", "SeriesNumber=5", "InstanceNumber=1"})
+        for (const std::string& key : std::vector<std::string>{
+                 "PatientName=Open^Test", "PatientID=P29", "StudyDate=20240105", "StudyTime=101500", "StudyID=29",
+                 "AccessionNumber=A29", "Modality=OT", "StudyInstanceUID=" + uid, "SeriesInstanceUID=" + uid + ".3",
+                 "SOPInstanceUID=" + uid + ".3.1", "SeriesNumber=5", "InstanceNumber=1"})
             keys += " -k " + testkit::Quote(key);
         ASSERT_EQ(testkit::RunTool("img2dcm -i BMP" + keys + " " + testkit::Quote(Path("colour.bmp")) + " " +
                                    testkit::Quote(Path("disc/IMAGES/RGB1"))),
                   0);
         std::string out;
-        ASSERT_EQ(testkit::RunTool("cd " + testkit::Quote(Path("disc")) + " && dcmmkdir -Pdv +I +r IMAGES 2>&1", &out), 0)
+        ASSERT_EQ(testkit::RunTool("cd " + testkit::Quote(Path("disc")) + " && dcmmkdir -Pdv +I +r IMAGES 2>&1", &out),
+                  0)
             << out;
-        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "open_answer.py") +
-                                   " " + testkit::Quote(Path("disc/DICOMDIR")) + " " + testkit::Quote(Path("answer-")) +
-                                   " " + testkit::Quote(Path("frames")) + " " + testkit::Quote(Path("sources")) + " " +
-                                   kStudyUID + " 2>&1",
+        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " +
+                                       testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "open_answer.py") + " " +
+                                       testkit::Quote(Path("disc/DICOMDIR")) + " " + testkit::Quote(Path("answer-")) +
+                                       " " + testkit::Quote(Path("frames")) + " " + testkit::Quote(Path("sources")) +
+                                       " " + kStudyUID + " 2>&1",
                                    &out),
                   0)
             << out;
@@ -484,17 +493,18 @@ TEST_F(OpenEndToEndTest, BadAnswersAndBadFilesEndInErrorsNotInCrashes)
     // record whose file the study list refused (its file ID leads outside the medium) says so.
     std::ofstream(Path("notdicom.dcm")) << "plain text, not an image";
     CString text;
-    text.Format(L"<worklist><response status=\"SUCCESS\" component=\"DICOMDIR\" open=\"T\"><study component=\"DICOMDIR\">"
-                L"<study_key>8</study_key><study_instance_uid>8.1</study_instance_uid><modality>CT</modality>"
-                L"<series><series_instance_uid>8.1.1</series_instance_uid><modality>CT</modality>"
-                L"<instance><sop_instance_uid>8.1.1.1</sop_instance_uid><file_location>%s</file_location></instance>"
-                L"<instance><sop_instance_uid>8.1.1.2</sop_instance_uid><file_location>%s</file_location></instance>"
-                L"<instance><sop_instance_uid>8.1.1.3</sop_instance_uid><file_location></file_location>"
-                L"<file_problem>IMAGE01: its file ID ..\\OUT\\IMAGE01 leads outside the medium (/media/disc/DICOMDIR)"
-                L"</file_problem></instance>"
-                L"</series></study></response></worklist>",
-                static_cast<LPCWSTR>(Wide(Path("missing.dcm").string())),
-                static_cast<LPCWSTR>(Wide(Path("notdicom.dcm").string())));
+    text.Format(
+        L"<worklist><response status=\"SUCCESS\" component=\"DICOMDIR\" open=\"T\"><study component=\"DICOMDIR\">"
+        L"<study_key>8</study_key><study_instance_uid>8.1</study_instance_uid><modality>CT</modality>"
+        L"<series><series_instance_uid>8.1.1</series_instance_uid><modality>CT</modality>"
+        L"<instance><sop_instance_uid>8.1.1.1</sop_instance_uid><file_location>%s</file_location></instance>"
+        L"<instance><sop_instance_uid>8.1.1.2</sop_instance_uid><file_location>%s</file_location></instance>"
+        L"<instance><sop_instance_uid>8.1.1.3</sop_instance_uid><file_location></file_location>"
+        L"<file_problem>IMAGE01: its file ID ..\\OUT\\IMAGE01 leads outside the medium (/media/disc/DICOMDIR)"
+        L"</file_problem></instance>"
+        L"</series></study></response></worklist>",
+        static_cast<LPCWSTR>(Wide(Path("missing.dcm").string())),
+        static_cast<LPCWSTR>(Wide(Path("notdicom.dcm").string())));
     IXMLDOMDocumentPtr answer = CreateEmptyXMLDocument(FALSE);
     ASSERT_EQ(answer->loadXML(text), VARIANT_TRUE);
     EXPECT_EQ(Send1000(answer), 1);
@@ -510,9 +520,10 @@ TEST_F(OpenEndToEndTest, BadAnswersAndBadFilesEndInErrorsNotInCrashes)
     // Neither file gives a header, so the loader knows no frame size for either: each frame
     // names its file, why and where.
     const std::string folder = Path("missing.dcm").parent_path().string();
-    const CString expected[] = {Wide("missing.dcm: the file cannot be found (" + folder + ")"),
-                                Wide("notdicom.dcm: no DICOM file, or its header is damaged (" + folder + ")"),
-                                L"IMAGE01: its file ID ..\\OUT\\IMAGE01 leads outside the medium (/media/disc/DICOMDIR)"};
+    const CString expected[] = {
+        Wide("missing.dcm: the file cannot be found (" + folder + ")"),
+        Wide("notdicom.dcm: no DICOM file, or its header is damaged (" + folder + ")"),
+        L"IMAGE01: its file ID ..\\OUT\\IMAGE01 leads outside the medium (/media/disc/DICOMDIR)"};
     for (size_t i = 0; i < instances.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(FrameState(instances[i], 0), FDS_ERROR);
@@ -545,19 +556,20 @@ protected:
                 ASSERT_TRUE(MakeImage(Path("disc/IMAGES/S" + std::to_string(s) + "I" + std::to_string(i)), sop,
                                       "CTImageStorage", "CT", lines, 1, true, static_cast<unsigned>(s * 10 + i)));
                 // The instance number dump2dcm wrote as 1 is set to its own number.
-                ASSERT_EQ(testkit::RunTool("dcmodify -nb -m " +
-                                           testkit::Quote("(0020,0013)=" + std::to_string(numbers[i])) + " " +
-                                           testkit::Quote(Path("disc/IMAGES/S" + std::to_string(s) + "I" +
-                                                               std::to_string(i)))),
+                ASSERT_EQ(testkit::RunTool(
+                              "dcmodify -nb -m " + testkit::Quote("(0020,0013)=" + std::to_string(numbers[i])) + " " +
+                              testkit::Quote(Path("disc/IMAGES/S" + std::to_string(s) + "I" + std::to_string(i)))),
                           0);
             }
         std::string out;
-        ASSERT_EQ(testkit::RunTool("cd " + testkit::Quote(Path("disc")) + " && dcmmkdir -Pdv +I +r IMAGES 2>&1", &out), 0)
+        ASSERT_EQ(testkit::RunTool("cd " + testkit::Quote(Path("disc")) + " && dcmmkdir -Pdv +I +r IMAGES 2>&1", &out),
+                  0)
             << out;
-        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "open_answer.py") +
-                                   " " + testkit::Quote(Path("disc/DICOMDIR")) + " " + testkit::Quote(Path("answer-")) +
-                                   " " + testkit::Quote(Path("frames")) + " " + testkit::Quote(Path("sources")) + " " +
-                                   kCTStudy + " 2>&1",
+        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " +
+                                       testkit::Quote(fs::path(PELIDOR_TEST_DATA) / "open_answer.py") + " " +
+                                       testkit::Quote(Path("disc/DICOMDIR")) + " " + testkit::Quote(Path("answer-")) +
+                                       " " + testkit::Quote(Path("frames")) + " " + testkit::Quote(Path("sources")) +
+                                       " " + kCTStudy + " 2>&1",
                                    &out),
                   0)
             << out;

@@ -172,7 +172,7 @@ TEST_F(OpenStudyTest, PriorExamsAreAskedAboutBeforeAnythingIsBuilt)
         const char* name;
         int limit;
         CString date;
-        int answer;  // the box's answer; 0 when it must not be asked
+        int answer; // the box's answer; 0 when it must not be asked
         int result;
         bool built;
     };
@@ -336,20 +336,22 @@ TEST_F(OpenStudyTest, OddAnswersAddedToTheOpenExamsKeepTheCurrentStudy)
     struct Case {
         const char* name;
         CString answer;
-        const wchar_t* added;   // a study the every-response form must have loaded
-        const wchar_t* passed;  // and one it must have passed over
+        const wchar_t* added;  // a study the every-response form must have loaded
+        const wchar_t* passed; // and one it must have passed over
     };
     const Case cases[] = {
         {"no response", L"<worklist/>", nullptr},
         {"no successful response", L"<worklist><response status=\"FAIL\"><study/></response></worklist>", nullptr},
         {"cut short", L"<worklist><response status=\"SUCCESS\"><study><study_key>", nullptr},
-        {"study without UID or key", L"<worklist><response status=\"SUCCESS\"><study>" + series + L"</study></response></worklist>",
-         nullptr},
-        {"series without UID", L"<worklist>" + study(L"2.1", L"<series><modality>CT</modality></series>") + L"</worklist>",
-         nullptr},
-        {"unknown elements", L"<worklist><odd/>" + study(L"2.2", L"<odd>1</odd>" + series) + L"<response/></worklist>", L"2.2"},
+        {"study without UID or key",
+         L"<worklist><response status=\"SUCCESS\"><study>" + series + L"</study></response></worklist>", nullptr},
+        {"series without UID",
+         L"<worklist>" + study(L"2.1", L"<series><modality>CT</modality></series>") + L"</worklist>", nullptr},
+        {"unknown elements", L"<worklist><odd/>" + study(L"2.2", L"<odd>1</odd>" + series) + L"<response/></worklist>",
+         L"2.2"},
         {"the same study twice",
-         L"<worklist>" + study(L"2.3", series) + L"<response status=\"SUCCESS\"/>" + study(L"2.3", series) + L"</worklist>",
+         L"<worklist>" + study(L"2.3", series) + L"<response status=\"SUCCESS\"/>" + study(L"2.3", series) +
+             L"</worklist>",
          L"2.3"},
         {"presentation states only, then a study",
          L"<worklist>" + study(L"2.4", pr) + study(L"2.5", series) + L"</worklist>", L"2.5", L"2.4"},
@@ -461,7 +463,7 @@ TEST_F(OpenStudyTest, EachOpenMessageReachesItsOperation)
     struct Case {
         UINT id;
         int result;
-        const char* entry;  // null where the study is laid out on screen
+        const char* entry; // null where the study is laid out on screen
     };
     const Case cases[] = {
         {1007, 1, nullptr},

@@ -242,8 +242,9 @@ std::string PresetItems(const CString& file, const std::string& preset, const st
 {
     std::string items;
     for (int i = 1; i <= 12; ++i) {
-        const std::string id = ConfigXPath(file, "string(//Toolbox_Sequence[@Name='" + preset + "']/Toolbox[@Caption='" +
-                                                     caption + "']/Item[" + std::to_string(i) + "]/@ID)");
+        const std::string id =
+            ConfigXPath(file, "string(//Toolbox_Sequence[@Name='" + preset + "']/Toolbox[@Caption='" + caption +
+                                  "']/Item[" + std::to_string(i) + "]/@ID)");
         if (id.empty())
             break;
         items += (items.empty() ? "" : " ") + id;
@@ -413,7 +414,7 @@ struct SendCase {
     UINT id;
     void* data;
     int result;
-    const char* reaches;  // the first journal entry, or null for none
+    const char* reaches; // the first journal entry, or null for none
 };
 
 TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
@@ -477,8 +478,8 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
         if (c.reaches == nullptr)
             EXPECT_TRUE(calls.empty()) << c.id << " reached " << (calls.empty() ? "" : calls[0]);
         else
-            EXPECT_TRUE(!calls.empty() && calls[0] == c.reaches) << c.id << " reached "
-                                                                 << (calls.empty() ? "nothing" : calls[0]);
+            EXPECT_TRUE(!calls.empty() && calls[0] == c.reaches)
+                << c.id << " reached " << (calls.empty() ? "nothing" : calls[0]);
     }
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetModuleFlag(), 9);
     EXPECT_EQ(CVViewerObjectSet::Get().DataManager().GetOwner(), &window);
@@ -519,11 +520,11 @@ TEST_F(ModuleTest, EachHandledMessageReachesItsObject)
     module->Send(1907, nullptr, nullptr);
     EXPECT_TRUE(TakeStandInCalls().empty());
     // 1522 switches the scout lines.
-    const int scout = CVViewerObjectSet::Get().ScoutManager().GetScoutMode();
+    const int scout = CVViewerObjectSet::Get().ScoutManager().GetScoutLineMode();
     module->Send(1522, nullptr, nullptr);
-    EXPECT_NE(CVViewerObjectSet::Get().ScoutManager().GetScoutMode(), scout);
+    EXPECT_NE(CVViewerObjectSet::Get().ScoutManager().GetScoutLineMode(), scout);
     module->Send(1522, nullptr, nullptr);
-    EXPECT_EQ(CVViewerObjectSet::Get().ScoutManager().GetScoutMode(), scout);
+    EXPECT_EQ(CVViewerObjectSet::Get().ScoutManager().GetScoutLineMode(), scout);
 }
 
 struct CloseCase {
@@ -834,11 +835,11 @@ TEST(ModuleLibrary, SingletonsAreBuiltInOrderAndDestroyedInReverse)
     Dl_info info{};
     ASSERT_NE(dladdr(reinterpret_cast<void*>(&CXQuenrrAdarov::GetGlobalObject), &info), 0);
     const std::string library = info.dli_fname;
-    const std::string script = "import ctypes, _ctypes; h = ctypes.CDLL('" + library +
-                               "'); _ctypes.dlclose(h._handle)";
+    const std::string script = "import ctypes, _ctypes; h = ctypes.CDLL('" + library + "'); _ctypes.dlclose(h._handle)";
     std::string out;
-    ASSERT_EQ(testkit::RunTool(SanitizerPreload() + "PELIDOR_DEBUG_OUTPUT=1 QT_QPA_PLATFORM=offscreen /usr/bin/python3 -c \"" +
-                                   script + "\"",
+    ASSERT_EQ(testkit::RunTool(SanitizerPreload() +
+                                   "PELIDOR_DEBUG_OUTPUT=1 QT_QPA_PLATFORM=offscreen /usr/bin/python3 -c \"" + script +
+                                   "\"",
                                &out),
               0)
         << out;
@@ -852,13 +853,33 @@ TEST(ModuleLibrary, SingletonsAreBuiltInOrderAndDestroyedInReverse)
         (line.substr(space + 1) == "built" ? built : destroyed).push_back(line.substr(0, space));
         at = end;
     }
-    const std::vector<std::string> order = {
-        "CVSysHotKeyActionProcessor", "CVMammoHPSeqManager", "CVDataManipulator", "CVRelationManager",
-        "CVLayoutManager", "CVGUIControllerManager", "CVGUIDataManager", "CVToolboxDataManager", "CVFUManager",
-        "CVHPManager", "CVDataManager", "CVStateVariablesManager", "CVPropertyManager", "CVMeasureCalculator",
-        "CVSculptManager", "CVUlvant", "CVActionHistoryManager", "CVUIMapManager", "CVSimpleViewManager",
-        "CVPresentationStateManager", "CVScoutManager", "CVLoader", "CVBasicSegmentExManager",
-        "CVAnnotateClipboard", "CVGPUManager", "CVVolumeMeasureManager", "CVTICManager"};
+    const std::vector<std::string> order = {"CVSysHotKeyActionProcessor",
+                                            "CVMammoHPSeqManager",
+                                            "CVDataManipulator",
+                                            "CVRelationManager",
+                                            "CVLayoutManager",
+                                            "CVGUIControllerManager",
+                                            "CVGUIDataManager",
+                                            "CVToolboxDataManager",
+                                            "CVFUManager",
+                                            "CVHPManager",
+                                            "CVDataManager",
+                                            "CVStateVariablesManager",
+                                            "CVPropertyManager",
+                                            "CVMeasureCalculator",
+                                            "CVSculptManager",
+                                            "CVUlvant",
+                                            "CVActionHistoryManager",
+                                            "CVUIMapManager",
+                                            "CVSimpleViewManager",
+                                            "CVPresentationStateManager",
+                                            "CVScoutManager",
+                                            "CVLoader",
+                                            "CVBasicSegmentExManager",
+                                            "CVAnnotateClipboard",
+                                            "CVGPUManager",
+                                            "CVVolumeMeasureManager",
+                                            "CVTICManager"};
     EXPECT_EQ(built, order);
     EXPECT_EQ(destroyed, std::vector<std::string>(order.rbegin(), order.rend()));
 }

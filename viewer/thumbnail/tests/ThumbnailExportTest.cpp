@@ -43,7 +43,8 @@ public:
     int GetParam(std::uint64_t id, void* value, void*) override
     {
         const unsigned int which = CVParamIDGen::FetchID(id);
-        if (value == nullptr || (which != CVThumbnailParamWindowing::kCentre && which != CVThumbnailParamWindowing::kWidth))
+        if (value == nullptr ||
+            (which != CVThumbnailParamWindowing::kCentre && which != CVThumbnailParamWindowing::kWidth))
             return -1;
         *static_cast<int*>(value) = which == CVThumbnailParamWindowing::kCentre ? 1100 : 1500;
         return 2;
@@ -132,7 +133,8 @@ public:
     {
         headers.push_back(std::make_unique<CDcmObject>());
         CDcmObject* header = headers.back().get();
-        if (header->Open(thumbnailhost::Wide(file.string())) != DCM_SUCCESS || header->ReadFile(*host.App()) != DCM_SUCCESS)
+        if (header->Open(thumbnailhost::Wide(file.string())) != DCM_SUCCESS ||
+            header->ReadFile(*host.App()) != DCM_SUCCESS)
             return nullptr;
         auto* instance = new CVDataInstanceInfo(host.series->GetInstanceCount(), header, nullptr, 0, 0, host.series, 0);
         instance->SetParentStudy(&host.study);
@@ -307,7 +309,7 @@ TEST(ThumbnailExport, PicturesMatchDcmj2pnmAndBadInputLeavesNothing)
                                    testkit::Quote(fixture.files[c.image]) + " " + testkit::Quote(reference)),
                   0);
         std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " compare " +
-                                    testkit::Quote(Out() / c.file) + " " + testkit::Quote(reference)));
+                                       testkit::Quote(Out() / c.file) + " " + testkit::Quote(reference)));
         std::string kind;
         int width = 0, height = 0, largest = 999;
         read >> kind >> width >> height >> largest;
@@ -319,7 +321,7 @@ TEST(ThumbnailExport, PicturesMatchDcmj2pnmAndBadInputLeavesNothing)
     EXPECT_EQ(Output("identify -format '%x %y %U' " + testkit::Quote(Out() / "p.jpg")), "150 150 PixelsPerInch");
     if (!Output("command -v exiftool").empty()) {
         const std::string jfif = Output("exiftool -s -s -s -JFIF:XResolution -JFIF:YResolution -JFIF:ResolutionUnit " +
-                                     testkit::Quote(Out() / "p.jpg"));
+                                        testkit::Quote(Out() / "p.jpg"));
         EXPECT_EQ(jfif, "150\n150\ninches\n");
     }
 
@@ -706,8 +708,8 @@ TEST(ThumbnailExport, CapturedPicturesBecomeOneMovieUnderAFreeName)
         CString written;
         ASSERT_EQ(writer.WriteCapturedFrames(base, c.rate, -1, written), 2);
         EXPECT_EQ(written, thumbnailhost::Wide((folder / c.name).string()));
-        std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " +
-                                       testkit::Quote(folder / c.name)));
+        std::istringstream read(
+            Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " + testkit::Quote(folder / c.name)));
         int width = 0, height = 0, frames = 0, rate = 0, dark = 255, light = 0;
         std::string name;
         read >> width >> height >> frames >> rate >> name >> dark >> light;
@@ -750,10 +752,61 @@ TEST(ThumbnailExport, SixteenBitMovieFramesTakeAllBitsAsStored)
     ASSERT_NE(cine, nullptr);
     fixture.encoder = thumbnailhost::Wide((thumbnailhost::Folder() / "no-encoder").string());
     ASSERT_EQ(fixture.Export(cine, CVThumbnailImageExport::kAvi, "high"), 1);
-    std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " halves " +
-                                   testkit::Quote(Out() / "high.avi")));
+    std::istringstream read(
+        Output("/usr/bin/python3 " + testkit::Quote(Script()) + " halves " + testkit::Quote(Out() / "high.avi")));
     int left = -1, right = -1;
     read >> left >> right;
     EXPECT_GT(left, 20);
     EXPECT_GT(right, left + 100);
+}
+
+// The bar's own two steps of a movie: a multi-frame file split into frame files beside it, then
+// those frames written as one movie under a free name, the frame files gone after it; a file
+// that is no DICOM image keeps nothing.
+TEST(ThumbnailExport, BarSplitsAMultiFrameFileAndWritesItsFramesAsOneMovie)
+{
+    CVViewerMLSupport::LoadStringTable();
+    Fixture fixture;
+    ASSERT_TRUE(fixture.host.Started());
+    if (Output("command -v ffmpeg").empty() || Output("command -v ffprobe").empty())
+        GTEST_SKIP() << "ffmpeg missing";
+    CodecFolderInfo info;
+    fixture.host.Lookups().SetGlobal(corbant::kGlobalSystemInfo, static_cast<IXSystemInfo*>(&info));
+    const fs::path folder = thumbnailhost::Folder() / "split 'q' $(touch pwned)";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    info.folder = thumbnailhost::Wide(folder.string());
+    WriteCodecXml(folder, "none");
+    ASSERT_NE(fixture.Make("split-cine", 300, 600, "-", "1000\\1600", 10, "33.3"), nullptr);
+    fs::rename(thumbnailhost::Folder() / "split-cine.dcm", folder / "cine.dcm");
+    std::ofstream(folder / "cine.avi") << "mine";
+
+    CVThumbnailContainer bar;
+    std::vector<CString> frames;
+    ASSERT_EQ(bar.SplitFramesToTempFiles(thumbnailhost::Wide((folder / "cine.dcm").string()), frames), 0);
+    ASSERT_EQ(frames.size(), 10u);
+    for (const CString& frame : frames)
+        EXPECT_TRUE(fs::exists(thumbnailhost::Narrow(frame))) << thumbnailhost::Narrow(frame);
+    EXPECT_EQ(bar.WriteCapturedFramesToAvi(thumbnailhost::Wide((folder / "cine").string())), 2);
+    for (const CString& frame : frames)
+        EXPECT_FALSE(fs::exists(thumbnailhost::Narrow(frame))) << thumbnailhost::Narrow(frame);
+    EXPECT_EQ(thumbnailhost::ReadBytes(folder / "cine.avi").size(), 4u) << "the movie that was there stays";
+    std::istringstream read(
+        Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " + testkit::Quote(folder / "cine_0.avi")));
+    int width = 0, height = 0, count = 0, rate = 0;
+    read >> width >> height >> count >> rate;
+    EXPECT_EQ(width, 512);
+    EXPECT_EQ(height, 512);
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(rate, CVAviWriter::kDefaultRate);
+    EXPECT_EQ(bar.WriteCapturedFramesToAvi(thumbnailhost::Wide((folder / "again").string())), -1)
+        << "the frames went with the movie";
+
+    std::ofstream(folder / "plain.dcm") << "not an image";
+    EXPECT_EQ(bar.SplitFramesToTempFiles(thumbnailhost::Wide((folder / "plain.dcm").string()), frames), -1);
+    EXPECT_TRUE(frames.empty());
+    EXPECT_EQ(bar.WriteCapturedFramesToAvi(thumbnailhost::Wide((folder / "plain").string())), -1);
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find('~'), std::string::npos) << entry.path();
+    EXPECT_FALSE(fs::exists(thumbnailhost::Folder() / "pwned"));
 }

@@ -118,6 +118,13 @@ inline CString Wide(const std::string& text)
     return CString(std::wstring(text.begin(), text.end()).c_str());
 }
 
+// The inverse of Wide, for the plain paths of the tests.
+inline std::string Narrow(const CString& text)
+{
+    const std::wstring wide = text.GetString();
+    return std::string(wide.begin(), wide.end());
+}
+
 // The option sets the marks read their fonts from: every font keeps the marks' defaults.
 class OptionProperties : public CVProperties {
 public:
@@ -177,11 +184,13 @@ public:
         if (image->file.empty())
             return nullptr;
         image->header = std::make_unique<CDcmObject>();
-        if (image->header->Open(Wide(image->file.string())) != DCM_SUCCESS || image->header->ReadFile(*App()) != DCM_SUCCESS)
+        if (image->header->Open(Wide(image->file.string())) != DCM_SUCCESS ||
+            image->header->ReadFile(*App()) != DCM_SUCCESS)
             return nullptr;
         image->pixels = ReadBytes(Folder() / (name + ".raw"));
         image->frames = frames;
-        auto* instance = new CVDataInstanceInfo(series->GetInstanceCount(), image->header.get(), nullptr, 0, 0, series, 0);
+        auto* instance =
+            new CVDataInstanceInfo(series->GetInstanceCount(), image->header.get(), nullptr, 0, 0, series, 0);
         instance->SetParentStudy(&study);
         instance->GetFilePathList().push_back(Wide(image->file.string()));
         instance->GetShareNames().push_back(CString());

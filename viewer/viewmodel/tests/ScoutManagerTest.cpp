@@ -135,10 +135,11 @@ TEST(ScoutNormalTest, ClassesOfNormals)
         double x, y, z;
         int orientation;
     };
-    const Case cases[] = {{0, 0, 1, 2},   {1, 0, 0, 0},      {0, 1, 0, 1},   {0, 0, -1, 2}, {-1, 0, 0, 0},
+    const Case cases[] = {{0, 0, 1, 2},     {1, 0, 0, 0},      {0, 1, 0, 1},       {0, 0, -1, 2}, {-1, 0, 0, 0},
                           {0.6, 0.8, 0, 0}, {0.6, -0.8, 0, 1}, {0.5, 0.5, 0.7, 0}, {0, 0, 0, 2}};
     for (const Case& c : cases)
-        EXPECT_EQ(CVScoutManager::ClassifyNormal(CVVect4D(c.x, c.y, c.z, 0)), c.orientation) << c.x << " " << c.y << " " << c.z;
+        EXPECT_EQ(CVScoutManager::ClassifyNormal(CVVect4D(c.x, c.y, c.z, 0)), c.orientation)
+            << c.x << " " << c.y << " " << c.z;
 }
 
 // pydicom writes series of two images each; numpy gives each image's normal.
@@ -197,7 +198,8 @@ TEST_F(ScoutManagerTest, PlanesAreThePositionsAndCrossProductsOfTheImages)
         << output;
     std::vector<Expected> expected;
     std::istringstream lines(output);
-    for (Expected e; lines >> e.path >> e.values[0] >> e.values[1] >> e.values[2] >> e.values[3] >> e.values[4] >> e.values[5];)
+    for (Expected e;
+         lines >> e.path >> e.values[0] >> e.values[1] >> e.values[2] >> e.values[3] >> e.values[4] >> e.values[5];)
         expected.push_back(e);
     ASSERT_EQ(expected.size(), 10u);
 
@@ -216,21 +218,22 @@ TEST_F(ScoutManagerTest, PlanesAreThePositionsAndCrossProductsOfTheImages)
     unknownInList.AddTail(L"2.25.9.1");
     unknownInList.AddTail(L"2.25.9.77");
     oneListed.AddTail(L"2.25.9.4");
-    layout.records = {Record(L"2.25.9", L"2.25.9.0"), Record(L"2.25.9", L"2.25.9.2"), Record(L"2.25.9", L"2.25.9.77"),
-                      Record(L"9.9", L"9.9"), Record(L"2.25.9", L"2.25.9.3"), Record(L"2.25.9", L"2.25.9"),
-                      Record(L"2.25.9", L"2.25.9.3+1"), Record(L"2.25.9", L"2.25.9.1+77"),
-                      Record(L"2.25.9", L"2.25.9.0")};
+    layout.records = {
+        Record(L"2.25.9", L"2.25.9.0"),   Record(L"2.25.9", L"2.25.9.2"),    Record(L"2.25.9", L"2.25.9.77"),
+        Record(L"9.9", L"9.9"),           Record(L"2.25.9", L"2.25.9.3"),    Record(L"2.25.9", L"2.25.9"),
+        Record(L"2.25.9", L"2.25.9.3+1"), Record(L"2.25.9", L"2.25.9.1+77"), Record(L"2.25.9", L"2.25.9.0")};
     layout.records[6].SeriesUIDs = &combinedList;
     layout.records[7].SeriesUIDs = &unknownInList;
     layout.records[8].SeriesUIDs = &oneListed;
     scouts.UpdateScoutInfo();
-    const IVScoutManager::ScoutInfoArray& sets = *scouts.GetScoutInfoArray();
+    const IVScoutManager::ScoutInfoArray& sets = *scouts.GetScoutGroups();
     ASSERT_EQ(sets.size(), 6u) << "an unknown series or study leaves out its set only";
     EXPECT_EQ(sets[0]->monitorIndex, 0);
     EXPECT_EQ(sets[2]->monitorIndex, 4) << "the sets after the unknown series are still built";
     const auto check = [&](const _SCOUT_INFO& info, const Expected& e) {
         SCOPED_TRACE(e.path);
-        const double got[6] = {info.position.x, info.position.y, info.position.z, info.normal.x, info.normal.y, info.normal.z};
+        const double got[6] = {info.position.x, info.position.y, info.position.z,
+                               info.normal.x,   info.normal.y,   info.normal.z};
         for (int k = 0; k < 6; ++k)
             EXPECT_NEAR(got[k], e.values[k], 1e-6);
         for (double v : got)
@@ -275,12 +278,12 @@ TEST_F(ScoutManagerTest, PlanesAreThePositionsAndCrossProductsOfTheImages)
     EXPECT_EQ(sets[5]->seriesUID, L"2.25.9.0");
     EXPECT_EQ(sets[5]->monitorIndex, 8);
 
-    scouts.SetScoutImageIndex(0, L"2.25.9.0", 4);
-    scouts.SetScoutImageIndex(1, L"other", 4);
+    scouts.SetGroupCurrentIndex(0, L"2.25.9.0", 4);
+    scouts.SetGroupCurrentIndex(1, L"other", 4);
     EXPECT_EQ(sets[0]->imageValue, 4);
     EXPECT_EQ(sets[1]->imageValue, -1);
     scouts.RemoveStudyScouts(L"2.25.9");
-    EXPECT_TRUE(scouts.GetScoutInfoArray()->empty());
+    EXPECT_TRUE(scouts.GetScoutGroups()->empty());
     data.study = nullptr;
     delete study;
     CDcmApp::DcmExit();
@@ -288,45 +291,45 @@ TEST_F(ScoutManagerTest, PlanesAreThePositionsAndCrossProductsOfTheImages)
 
 TEST_F(ScoutManagerTest, TheScoutModeTurnsOnAndOffWithItsNotifications)
 {
-    EXPECT_EQ(scouts.IsScoutActive(), 0);
-    EXPECT_EQ(scouts.SetCurrentDataUnit(nullptr), 2);
+    EXPECT_EQ(scouts.GetScoutState(), 0);
+    EXPECT_EQ(scouts.SetSourceUnit(nullptr), 2);
     scouts.SetScoutMode(1);
-    EXPECT_EQ(scouts.GetScoutMode(), 1);
-    EXPECT_EQ(scouts.IsScoutActive(), 1);
+    EXPECT_EQ(scouts.GetScoutLineMode(), 1);
+    EXPECT_EQ(scouts.GetScoutState(), 1);
     EXPECT_TRUE(layout.commands.empty()) << "no active unit: no 8204";
     scouts.SetScoutMode(0);
-    EXPECT_EQ(scouts.IsScoutActive(), 0);
+    EXPECT_EQ(scouts.GetScoutState(), 0);
     EXPECT_EQ(states.Count(10135), 1) << "turning off tells the views";
     EXPECT_EQ(scouts.GetState(), 0);
 
     scouts.SetCrossLink(1);
-    EXPECT_EQ(scouts.GetScoutMode(), 1) << "the layout's crosslink switch";
-    EXPECT_EQ(scouts.SetCurrentImage(3, L"1.2", 1), 2);
+    EXPECT_EQ(scouts.GetScoutLineMode(), 1) << "the layout's crosslink switch";
+    EXPECT_EQ(scouts.SetSourceImage(3, L"1.2", 1), 2);
     EXPECT_EQ(states.Count(10136), 1);
-    EXPECT_EQ(scouts.SetCurrentImage(3, L"other", 9), 2);
+    EXPECT_EQ(scouts.SetSourceImage(3, L"other", 9), 2);
     EXPECT_EQ(states.Count(10136), 1) << "the same index does nothing";
     _SCOUT_CURRENT_INSTANCE instance{L"1.3", 2};
-    EXPECT_EQ(scouts.SetCurrentInstance(&instance, 1), 1);
-    EXPECT_EQ(scouts.SetCurrentInstance(&instance, 1), 0);
+    EXPECT_EQ(scouts.SetSourceSelection(&instance, 1), 1);
+    EXPECT_EQ(scouts.SetSourceSelection(&instance, 1), 0);
     EXPECT_EQ(states.Count(10153), 1);
 
     _VM_SCOUT_FRAME_SEL_INFO selection{7, L"1.4", 1};
-    scouts.UpdateFrameSelection(&selection, 1);
+    scouts.SetMonitorSelection(&selection, 1);
     EXPECT_EQ(states.Count(10154), 0) << "a monitor without an entry gets none";
     _VM_SCOUT_FRAME_SEL_INFO out;
-    EXPECT_EQ(scouts.GetFrameSelection(7, &out), 0);
+    EXPECT_EQ(scouts.GetMonitorSelection(7, &out), 0);
     selection.monitorIndex = -1;
-    scouts.UpdateFrameSelection(&selection, 1);
-    EXPECT_EQ(states.Count(10154), 1) << "the current monitor (-1) got its entry from SetCurrentImage";
-    EXPECT_EQ(scouts.GetChangedMonitorIndex(), -1);
+    scouts.SetMonitorSelection(&selection, 1);
+    EXPECT_EQ(states.Count(10154), 1) << "the current monitor (-1) got its entry from SetSourceImage";
+    EXPECT_EQ(scouts.GetNotifyingMonitor(), -1);
 
     // The navigator keeps the manager active once the mode is off.
     CVDlgSimpleView navigator(0);
     scouts.SetNavigatorDialog(&navigator);
     scouts.SetScoutMode(0);
-    EXPECT_NE(scouts.IsScoutActive(), 0);
+    EXPECT_NE(scouts.GetScoutState(), 0);
     scouts.SetNavigatorDialog(nullptr);
-    EXPECT_EQ(scouts.IsScoutActive(), 0);
+    EXPECT_EQ(scouts.GetScoutState(), 0);
 }
 
 TEST_F(ScoutManagerTest, TheLocalizerPointNeedsItsKeys)
@@ -348,18 +351,18 @@ TEST_F(ScoutManagerTest, ASettingChangedAwayFromThePanesKeepsTheFollowedUnit)
     CVDataUnit followed;
     CVDataUnit hovered;
     scouts.SetScoutMode(1);
-    ASSERT_EQ(scouts.SetCurrentDataUnit(&followed), 2);
-    ASSERT_EQ(scouts.GetCurrentDataUnitOnly(), &followed);
+    ASSERT_EQ(scouts.SetSourceUnit(&followed), 2);
+    ASSERT_EQ(scouts.GetSourceUnit(), &followed);
     const int told = states.Count(10135);
     for (int value : {1, 0}) {
         EXPECT_EQ(scouts.SetAllLines(value), 2);
         EXPECT_EQ(scouts.GetAllLines(), value);
-        EXPECT_EQ(scouts.GetCurrentDataUnitOnly(), &followed) << value;
+        EXPECT_EQ(scouts.GetSourceUnit(), &followed) << value;
     }
     EXPECT_EQ(states.Count(10135), told + 2) << "the views hear of every change";
     layout.active = &hovered;
     EXPECT_EQ(scouts.SetFocusImage(0), 2);
-    EXPECT_EQ(scouts.GetCurrentDataUnitOnly(), &hovered);
+    EXPECT_EQ(scouts.GetSourceUnit(), &hovered);
     scouts.ResetCurrentDataUnit();
     scouts.SetScoutMode(0);
 }
@@ -387,23 +390,23 @@ TEST_F(ScoutManagerTest, TheAttachedNavigatorIsFedTheFollowedUnit)
     CVDataUnit first;
     CVDataUnit second;
     scouts.SetNavigatorDialog(&navigator);
-    ASSERT_EQ(scouts.SetCurrentDataUnit(&first), 2);
-    ASSERT_EQ(scouts.SetCurrentDataUnit(&second), 2);
+    ASSERT_EQ(scouts.SetSourceUnit(&first), 2);
+    ASSERT_EQ(scouts.SetSourceUnit(&second), 2);
     EXPECT_EQ(navigator.fed, (std::vector<CVDataUnit*>{&first, &second}));
     ASSERT_EQ(navigator.current.size(), 2u);
     // No 2D view shows the units here: no first image.
     EXPECT_EQ(navigator.current.back().first, -1);
-    ASSERT_EQ(scouts.SetCurrentImage(4, L"1.2.3.4", 1), 2);
+    ASSERT_EQ(scouts.SetSourceImage(4, L"1.2.3.4", 1), 2);
     // The same index again changes nothing.
-    ASSERT_EQ(scouts.SetCurrentImage(4, L"1.2.3.4", 1), 2);
+    ASSERT_EQ(scouts.SetSourceImage(4, L"1.2.3.4", 1), 2);
     const _SCOUT_CURRENT_INSTANCE instance{L"1.2.3.5", 2};
-    ASSERT_EQ(scouts.SetCurrentInstance(&instance, 0), 1);
+    ASSERT_EQ(scouts.SetSourceSelection(&instance, 0), 1);
     ASSERT_EQ(navigator.current.size(), 4u);
     EXPECT_EQ(navigator.current[2], (std::pair<int, CString>{4, L"1.2.3.4"}));
     EXPECT_EQ(navigator.current[3], (std::pair<int, CString>{4, L"1.2.3.5"}));
     scouts.SetNavigatorDialog(nullptr);
-    scouts.SetCurrentDataUnit(&first);
-    scouts.SetCurrentImage(6, L"1.2.3.6", 1);
+    scouts.SetSourceUnit(&first);
+    scouts.SetSourceImage(6, L"1.2.3.6", 1);
     EXPECT_EQ(navigator.fed.size(), 2u);
     EXPECT_EQ(navigator.current.size(), 4u);
     scouts.ResetCurrentDataUnit();

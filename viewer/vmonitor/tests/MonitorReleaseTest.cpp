@@ -228,7 +228,7 @@ TEST_F(MonitorDataTest, UnitsAreFreedInTheirOrderOnceOutOfTheList)
 {
     const struct {
         const char* what;
-        bool monitorEnds;  // else DeleteFUs
+        bool monitorEnds; // else DeleteFUs
     } cases[] = {{"deleting the units", false}, {"the monitor's end", true}};
     for (const auto& c : cases) {
         log.clear();
@@ -290,7 +290,7 @@ TEST_F(MonitorDataTest, DeletingEveryExamReleasesEachMonitorsUnitOnceBeforeTheRe
     EXPECT_EQ(module.requests, ends);
     EXPECT_NE(std::find(toolbox.subject.codes.begin(), toolbox.subject.codes.end(), 112u), toolbox.subject.codes.end());
     EXPECT_NE(std::find(toolbox.subject.codes.begin(), toolbox.subject.codes.end(), 188u), toolbox.subject.codes.end());
-    EXPECT_EQ(scouts.GetCurrentDataUnitOnly(), nullptr);
+    EXPECT_EQ(scouts.GetSourceUnit(), nullptr);
     // The records go now, with no unit left pointing into them.
     data.ReleaseAll();
     for (int m = 0; m < 2; ++m)

@@ -109,8 +109,8 @@ TEST_F(VirtualMonitorLayoutTest, RecalcLayoutPlacesToolbarsBarsAndViewsAsNumpyCo
                                 strip->GetParent()->ScreenToClient(&placed);
                                 ours += std::to_string(width) + " " + std::to_string(zoom) + " " +
                                         std::to_string(rows) + " " + std::to_string(columns) + " " +
-                                        std::to_string(toolbar) + " " + std::to_string(mode) + " " +
-                                        std::to_string(m) + " " + std::to_string(k) + " " +
+                                        std::to_string(toolbar) + " " + std::to_string(mode) + " " + std::to_string(m) +
+                                        " " + std::to_string(k) + " " +
                                         (HasArea(placed) ? Text(placed) : std::string("0,0,0,0")) + " " +
                                         Text(pane->GetBarRect()) + " " + Text(pane->GetViewRect()) + "\n";
                                 if (HasArea(pane->GetViewRect())) {

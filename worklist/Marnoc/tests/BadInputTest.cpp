@@ -67,8 +67,7 @@ TEST_F(BadInputTest, DamagedRecordLinksFailTheSearchWithTheFileAndTheReason)
         IXMLDOMDocumentPtr response = IXMLDOMDocumentPtr::Create();
         EXPECT_EQ(component.ProcessRequest(Parse(kPatientSearch), response), E_FAIL);
         EXPECT_EQ(AnswerStatusOf(response), "FAIL");
-        EXPECT_EQ(XPathValue(response, "string(/worklist/response/reason)"),
-                  Folder(name) + "/DICOMDIR: " + reason);
+        EXPECT_EQ(XPathValue(response, "string(/worklist/response/reason)"), Folder(name) + "/DICOMDIR: " + reason);
         EXPECT_EQ(XPathValue(response, "count(//patient)"), "0");
     }
 }

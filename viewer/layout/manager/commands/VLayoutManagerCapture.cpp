@@ -27,6 +27,7 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/workflow/VDlgCapturePresentation.h"
+#include "api/host/LayoutQueryIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,10 +42,10 @@ constexpr unsigned long kImagePosition = 0x00200032;
 constexpr unsigned long kModality = 0x00080060;
 
 struct Grab {
-    std::vector<unsigned char> bgra;  // top row first
+    std::vector<unsigned char> bgra; // top row first
     int width = 0;
     int height = 0;
-    bool empty = false;  // a cell without data: not drawn, but it keeps its place
+    bool empty = false; // a cell without data: not drawn, but it keeps its place
 };
 
 IXMonitorManager* Monitors()
@@ -76,10 +77,14 @@ bool IsCaptureKind(int kind)
 CString KindText(int kind)
 {
     switch (kind) {
-    case corbant::kCaptureImageSet: return L"ImageSet";
-    case corbant::kCaptureMonitor: return L"Monitor";
-    case corbant::kCaptureAllMonitors: return L"All";
-    default: return CString();
+    case corbant::kCaptureImageSet:
+        return L"ImageSet";
+    case corbant::kCaptureMonitor:
+        return L"Monitor";
+    case corbant::kCaptureAllMonitors:
+        return L"All";
+    default:
+        return CString();
     }
 }
 
@@ -147,7 +152,8 @@ bool Compose(const std::vector<Grab>& cells, int rows, int columns, std::vector<
             const int span = std::min(cell.width, width - x);
             if (span > 0)
                 std::memcpy(bgra.data() + (static_cast<size_t>(y + row) * width + x) * 4,
-                            cell.bgra.data() + static_cast<size_t>(row) * cell.width * 4, static_cast<size_t>(span) * 4);
+                            cell.bgra.data() + static_cast<size_t>(row) * cell.width * 4,
+                            static_cast<size_t>(span) * 4);
         }
         x += cell.width;
         if (x >= width) {
@@ -177,7 +183,7 @@ int CVLayoutCommands::Capture(void* p1, void* p2, void* p3)
     *kind = 1;
     if (filter == nullptr || bitmap == nullptr) {
         int tab = 1;
-        DoCommand(8103, &tab, filter, nullptr);
+        DoCommand(corbant::kLayoutSelectStudyTab, &tab, filter, nullptr);
     }
     return 1;
 }
@@ -198,14 +204,15 @@ RECT CVLayoutCommands::CaptureArea(int kind) const
             const RECT pane = active->GetInfo().GetPaneRect(e);
             area = Union(area, RECT{toolbar.left, toolbar.top, toolbar.right, pane.bottom});
         }
-        if (CVViewerFrm* frame = m_manager.FindViewerFrame(active->GetFirstMonitor()); frame != nullptr && frame->GetSafeHwnd())
+        if (CVViewerFrm* frame = m_manager.FindViewerFrame(active->GetFirstMonitor());
+            frame != nullptr && frame->GetSafeHwnd())
             frame->ClientToScreen(&area);
         break;
     }
     case corbant::kCaptureMonitor:
     case corbant::kCaptureMonitorDelayed:
-        if (IXMonitor* monitor = active != nullptr && monitors != nullptr ? monitors->GetMonitor(active->GetFirstMonitor())
-                                                                          : nullptr)
+        if (IXMonitor* monitor =
+                active != nullptr && monitors != nullptr ? monitors->GetMonitor(active->GetFirstMonitor()) : nullptr)
             monitor->GetMonitorRect(&area);
         break;
     case corbant::kCaptureAllMonitors:
@@ -226,7 +233,7 @@ std::unique_ptr<CDcmObject> CVLayoutCommands::ActiveImageAttributes()
 {
     using namespace vlayoutmanagercapture;
     CVDataUnit* unit = nullptr;
-    m_manager.GetValue(9101, &unit, nullptr);
+    m_manager.GetValue(corbant::kQueryActiveDataUnitValue, &unit, nullptr);
     CVDataInstanceInfo* instance = unit != nullptr ? unit->GetInstanceInfo(0u) : nullptr;
     CLImage* image = instance != nullptr ? instance->GetImageData() : nullptr;
     CDcmObject* source = image != nullptr ? image->GetDcmObject() : nullptr;
@@ -256,13 +263,13 @@ int CVLayoutCommands::CaptureScreenRect(int kind, RECT area, CBitmap* bitmap)
     int height = 0;
     // The active virtual monitor is told (8204) after every screen copy, made or not.
     if (!IsCaptureKind(kind) || !GrabScreenArea(area, bgra, width, height)) {
-        DoCommand(8204, nullptr, nullptr, nullptr);
+        DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
         return 0;
     }
     // A bitmap the caller gives takes the copy instead of the capture set.
     if (bitmap != nullptr) {
         CopyIntoBitmap(bitmap, bgra, width, height);
-        DoCommand(8204, nullptr, nullptr, nullptr);
+        DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
         return 1;
     }
     IXCaptureManager* captures = Captures();
@@ -271,7 +278,7 @@ int CVLayoutCommands::CaptureScreenRect(int kind, RECT area, CBitmap* bitmap)
     const std::vector<unsigned char> rgb = ToRGB(bgra, width, height);
     const int added =
         set != nullptr ? set->AddImage(KindText(kind), attributes.get(), HeaderOf(width, height), rgb.data()) : 0;
-    DoCommand(8204, nullptr, nullptr, nullptr);
+    DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
     return added != 0 ? 2 : 0;
 }
 
@@ -288,7 +295,8 @@ int CVLayoutCommands::CapturePresentation(int kind)
     if (name.CompareNoCase(L"Worklist") == 0)
         name = L"1 X 1";
     const int preset = m_core.m_pParamLayout->FindISPreset(name);
-    const std::pair<int, int> size = preset >= 0 ? m_core.m_pParamLayout->GetISPresetXY(preset) : std::pair<int, int>{1, 1};
+    const std::pair<int, int> size =
+        preset >= 0 ? m_core.m_pParamLayout->GetISPresetXY(preset) : std::pair<int, int>{1, 1};
     int titles = 0;
     m_core.m_pParamLayout->GetParam(CVParamLayout::kViewTitlebars, 0, &titles, nullptr);
     CVViewerFrm* frame = m_manager.FindViewerFrame(monitor);
@@ -327,7 +335,7 @@ int CVLayoutCommands::CapturePresentation(int kind)
         return 0;
     const std::vector<unsigned char> rgb = ToRGB(composite, width, height);
     const int added = set->AddImage(L"Only images", attributes.get(), HeaderOf(width, height), rgb.data());
-    DoCommand(8204, nullptr, nullptr, nullptr);
+    DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
     if (kind == 10170 && !previous.IsEmpty())
         captures->SetCurrentSet(previous);
     return added != 0 ? 1 : 0;

@@ -21,6 +21,10 @@
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
+#include "api/render2d/VWnd.h"
 
 namespace vlayoutmanagerdata {
 
@@ -42,36 +46,88 @@ int CVLayoutCommands::ApplyDataLayout(UINT command, void* p1, void* p2, void* p3
     if (m_core.m_pParamLayout == nullptr)
         return 0;
     switch (command) {
-    case corbant::kDataRefreshThumbnailMarks: m_manager.Studies().RefreshThumbnailMarks(nullptr); break;
-    case corbant::kDataThumbnailKeyValue: m_manager.Studies().ApplyStudyThumbnails(p1, p2); break;
-    case corbant::kDataToggleToolPanel: DataTogglePanel(0); break;
-    case corbant::kDataToggleThumbnailPanel: DataTogglePanel(1); break;
-    case corbant::kDataCrossLinkAll: DataCrossLinkAll(p1, p2); break;
+    case corbant::kDataRefreshThumbnailMarks:
+        m_manager.Studies().RefreshThumbnailMarks(nullptr);
+        break;
+    case corbant::kDataThumbnailKeyValue:
+        m_manager.Studies().ApplyStudyThumbnails(p1, p2);
+        break;
+    case corbant::kDataToggleToolPanel:
+        DataTogglePanel(0);
+        break;
+    case corbant::kDataToggleThumbnailPanel:
+        DataTogglePanel(1);
+        break;
+    case corbant::kDataCrossLinkAll:
+        DataCrossLinkAll(p1, p2);
+        break;
     case corbant::kDataStepSeries:
-    case corbant::kDataStepStudy: ForwardToActive(command, p1, nullptr); break;
-    case corbant::kDataToggleThumbnailBars: DataToggleThumbnailBars(); break;
-    case corbant::kDataRemoveRelatedExam: DataRemoveRelatedExam(p1, p2, p3); break;
-    case corbant::kDataToggleFullScreen: DataToggleFullScreen(); break;
-    case corbant::kDataSelectProtocol: DataSelectProtocol(p1, p2); break;
-    case corbant::kDataStepSeriesAtCursor: DataStepAtCursor(p1); break;
-    case corbant::kDataShiftSeries: DataShiftSeries(p1, p2); break;
-    case corbant::kDataDropSeries: DataDropSeries(p1, p2); break;
-    case corbant::kDataResetMonitor: DataResetMonitor(p1); break;
-    case corbant::kDataReopenChanged: DataReopenChanged(p1); break;
-    case corbant::kDataCrossLinkMonitor: DataCrossLinkMonitor(p1, p2, p3); break;
-    case corbant::kDataValueToShownUnits: DataValueToShownUnits(p1); break;
-    case corbant::kDataToggleThumbnailMode: DataToggleThumbnailMode(); break;
-    case corbant::kDataDragSeriesToMonitor: DataDragSeriesToMonitor(p1, p2, p3); break;
-    case corbant::kDataShowNthSeries: DataShowNthSeries(p1, p2); break;
+    case corbant::kDataStepStudy:
+        ForwardToActive(command, p1, nullptr);
+        break;
+    case corbant::kDataToggleThumbnailBars:
+        DataToggleThumbnailBars();
+        break;
+    case corbant::kDataRemoveRelatedExam:
+        DataRemoveRelatedExam(p1, p2, p3);
+        break;
+    case corbant::kDataToggleFullScreen:
+        DataToggleFullScreen();
+        break;
+    case corbant::kDataSelectProtocol:
+        DataSelectProtocol(p1, p2);
+        break;
+    case corbant::kDataStepSeriesAtCursor:
+        DataStepAtCursor(p1);
+        break;
+    case corbant::kDataShiftSeries:
+        DataShiftSeries(p1, p2);
+        break;
+    case corbant::kDataDropSeries:
+        DataDropSeries(p1, p2);
+        break;
+    case corbant::kDataResetMonitor:
+        DataResetMonitor(p1);
+        break;
+    case corbant::kDataReopenChanged:
+        DataReopenChanged(p1);
+        break;
+    case corbant::kDataCrossLinkMonitor:
+        DataCrossLinkMonitor(p1, p2, p3);
+        break;
+    case corbant::kDataValueToShownUnits:
+        DataValueToShownUnits(p1);
+        break;
+    case corbant::kDataToggleThumbnailMode:
+        DataToggleThumbnailMode();
+        break;
+    case corbant::kDataDragSeriesToMonitor:
+        DataDragSeriesToMonitor(p1, p2, p3);
+        break;
+    case corbant::kDataShowNthSeries:
+        DataShowNthSeries(p1, p2);
+        break;
     case corbant::kDataDropImage:
-    case corbant::kDataDragImageToMonitor: DataPlaceImage(command, p1, p2, p3); break;
+    case corbant::kDataDragImageToMonitor:
+        DataPlaceImage(command, p1, p2, p3);
+        break;
     case corbant::kDataShowSeriesOfImage:
-    case corbant::kDataShowSeriesFromImage: DataShowImageRecord(command, p1, p2, p3); break;
+    case corbant::kDataShowSeriesFromImage:
+        DataShowImageRecord(command, p1, p2, p3);
+        break;
     case corbant::kDataApplyImageSetPreset:
-    case corbant::kDataApplyImageSetPresetOnly: DataApplyISPreset(command, p1, p2); break;
-    case corbant::kDataCellLayout: DataCellLayout(p1, p2); break;
-    case corbant::kDataMoveBetweenMonitors: DataMoveBetweenMonitors(p1, p2, p3); break;
-    default: ForwardToAll(command, p1, p2); break;
+    case corbant::kDataApplyImageSetPresetOnly:
+        DataApplyISPreset(command, p1, p2);
+        break;
+    case corbant::kDataCellLayout:
+        DataCellLayout(p1, p2);
+        break;
+    case corbant::kDataMoveBetweenMonitors:
+        DataMoveBetweenMonitors(p1, p2, p3);
+        break;
+    default:
+        ForwardToAll(command, p1, p2);
+        break;
     }
     return 0;
 }
@@ -96,7 +152,7 @@ void CVLayoutCommands::DataCrossLinkAll(void* p1, void* p2)
         int monitorValue = 0;
         m_core.m_pParamLayout->GetParam(CVParamLayout::kVirtualMonitorValue, 0, &i, &monitorValue);
         int sent = value != 0 ? monitorValue : 0;
-        m_manager.GetVirtualMonitor(i)->SetValue(8207, &sent, p2);
+        m_manager.GetVirtualMonitor(i)->SetValue(corbant::kLayoutCrossLink, &sent, p2);
     }
     m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
     if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
@@ -112,7 +168,7 @@ void CVLayoutCommands::DataCrossLinkMonitor(void* p1, void* p2, void* p3)
     const int monitor = *static_cast<int*>(p3);
     for (const auto& candidate : m_core.m_virtualMonitors)
         if (candidate->GetFirstMonitor() == monitor)
-            candidate->SetValue(8207, &value, p2);
+            candidate->SetValue(corbant::kLayoutCrossLink, &value, p2);
     if (value != 0) {
         m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &value, nullptr);
         if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
@@ -166,10 +222,10 @@ void CVLayoutCommands::DataRemoveRelatedExam(void* p1, void* p2, void* p3)
             scouts->RemoveStudyScouts(uid);
         monitor->SetCurrentTool(0, 1, 0);
         monitor->SetDataByStudyKey(L"", L"", L"", L"", 0, -1);
-        monitor->SetLoadingStatus(2002);
+        monitor->SetLoadingStatus(CVWnd::kNoImage);
         exam->SetBookmark(0);
     }
-    DoCommand(8209, nullptr, nullptr, nullptr);
+    DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
 }
 
 void CVLayoutCommands::DataToggleFullScreen()
@@ -216,7 +272,7 @@ void CVLayoutCommands::DataStepAtCursor(void* p1)
     frame->ScreenToClient(&point);
     for (const auto& candidate : m_core.m_virtualMonitors)
         if (candidate->HitTest(point.x, point.y, monitor) != 0) {
-            candidate->SetValue(1012, p1, nullptr);
+            candidate->SetValue(corbant::kDataStepSeries, p1, nullptr);
             return;
         }
 }
@@ -237,7 +293,7 @@ void CVLayoutCommands::DataResetMonitor(void* p1)
         candidate->SetPanesBusy(1);
         candidate->RedrawToolbars();
         candidate->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
-        candidate->SetLoadingStatus(2012);
+        candidate->SetLoadingStatus(CVWnd::kAutoLayoutPicker);
     }
 }
 
@@ -265,7 +321,7 @@ void CVLayoutCommands::DataValueToShownUnits(void* p1)
     int value = *static_cast<int*>(p1);
     POINT cursor = m_core.CursorPoint();
     int index = -1;
-    m_manager.GetValue(9100, &cursor, &index);
+    m_manager.GetValue(corbant::kQueryVirtualMonitorAtPoint, &cursor, &index);
     if (index < 0)
         index = m_manager.GetActiveIndex();
     CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(index);
@@ -273,7 +329,7 @@ void CVLayoutCommands::DataValueToShownUnits(void* p1)
         return;
     for (const wchar_t* name : {L"2D", L"FMX", L"Mammo", L"Axial", L"Sagittal", L"Coronal", L"MIP"})
         if (CVFunctionUnit* unit = monitor->FindFUByName(name); unit != nullptr && unit->IsShowFU() != 0)
-            unit->SetValue(5725, &value, nullptr);
+            unit->SetValue(corbant::kUnitDataLayout, &value, nullptr);
 }
 
 void CVLayoutCommands::DataToggleThumbnailMode()

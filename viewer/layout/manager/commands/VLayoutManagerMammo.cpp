@@ -71,7 +71,7 @@ void CVLayoutCommands::SwitchMonitorUnit(const CString& name, const POINT& point
 // The exam the virtual monitor steps to: from nothing shown, the first prior (the last later
 // exam going back); from a shown exam, the next (the previous) one of the modality.
 int CVLayoutCommands::NextMammoExam(CVDataStudyInfo* current, const CString& shown, int direction,
-                                   const CString& modality) const
+                                    const CString& modality) const
 {
     using vlayoutmanagermammo::Contains;
     const int count = current->GetRelatedExamCount();
@@ -151,7 +151,7 @@ void CVLayoutCommands::StepMammoPriors(int direction, CString modality)
         data->SendOpenedStudyList();
     if (!changed)
         return;
-    DoCommand(8209, nullptr, nullptr, nullptr);
+    DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
     m_manager.Studies().ResetOtherThumbnails();
     RefreshToolboxButtons({173});
 }

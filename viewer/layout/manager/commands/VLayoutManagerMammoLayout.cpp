@@ -16,11 +16,13 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVMammoController.h"
+#include "api/host/ViewCommandIds.h"
 #include "viewer/layout/HPValueReaders.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/MammoLayoutRecord.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
@@ -59,7 +61,7 @@ CString DedicatedFunctionOf(int monitor)
     CString name;
     CVHPManager* protocols = Protocols();
     if (CVHP* protocol = protocols != nullptr ? protocols->GetCurrentHPinMonitor(monitor) : nullptr)
-        protocol->GetValue(1027, &name, nullptr);
+        protocol->GetValue(corbant::kHPDedicatedFunctionName, &name, nullptr);
     return name;
 }
 
@@ -95,7 +97,7 @@ int CVLayoutCommands::FindScreenBeforeMammoBoxes()
 // monitor under the cursor in display mode 1, or the Use_Mammo screens when they lie close
 // enough together (maxGap screens at most between the first and the last).
 CVLayoutCommands::MammoRange CVLayoutCommands::FindMammoRange(int cursorMonitor, int used, int reserved, int span,
-                                                            int maxGap) const
+                                                              int maxGap) const
 {
     MammoRange range;
     range.span = span;
@@ -156,7 +158,7 @@ void CVLayoutCommands::PlaceFramesForMammo(const CString& screens, int used, boo
 // Steps shared by the grids: the chosen monitors' image sets replaced by one "Mammo" image set
 // per cell from the range's first list position on. The caller holds the layout lock.
 void CVLayoutCommands::BuildMammoGrid(const MammoRange& range, const _MAMMO_LAYOUT_RECORD& record,
-                                     IVMammoController& mammo, const std::vector<CString>& properties)
+                                      IVMammoController& mammo, const std::vector<CString>& properties)
 {
     const int rows = std::max(record.Rows, 0);
     const int columns = std::max(record.Columns, 0);
@@ -254,7 +256,7 @@ void CVLayoutCommands::ReleaseMammoRange(const MammoRange& range)
 }
 
 int CVLayoutCommands::ApplyMammoLayout(const std::vector<_MAMMO_PLACEMENT>* placements,
-                                      const _MAMMO_LAYOUT_RECORD* record)
+                                       const _MAMMO_LAYOUT_RECORD* record)
 {
     using namespace vlayoutmanagermammolayout;
     IXMonitorManager* monitors = Monitors();
@@ -264,7 +266,8 @@ int CVLayoutCommands::ApplyMammoLayout(const std::vector<_MAMMO_PLACEMENT>* plac
         return 0;
     const POINT cursor = m_core.CursorPoint();
     const int under = monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 1);
-    if (DedicatedFunctionOf(under).IsEmpty() || m_manager.Studies().IsAnyStudyGrouped(CString()) == 0 || mammo == nullptr)
+    if (DedicatedFunctionOf(under).IsEmpty() || m_manager.Studies().IsAnyStudyGrouped(CString()) == 0 ||
+        mammo == nullptr)
         return 0;
     if (data == nullptr || data->GetCurrentStudy() == nullptr) {
         ZeltoTraceEx(L"Error occured in ApplyMammoLayout 0\n");
@@ -308,7 +311,7 @@ int CVLayoutCommands::ApplyMammoLayout(const std::vector<_MAMMO_PLACEMENT>* plac
     if (m_core.m_nDisplayMode == 0) {
         int off = 0;
         int flag = 1;
-        DoCommand(8207, &off, &flag, nullptr);
+        DoCommand(corbant::kLayoutCrossLink, &off, &flag, nullptr);
     }
     m_manager.DisableToolButton32833();
     return 2;

@@ -15,16 +15,19 @@
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVMammoController.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/HPValueReaders.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/MammoLayoutRecord.h"
 #include "viewer/loading/VDataManager.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/render2d/VWnd.h"
 
 #include <functional>
 
@@ -107,7 +110,8 @@ int ChosenPrior(const CVDataStudyInfo& exam, int selector, const CellTest& test)
     if (selector == -200) {
         int last = -1;
         for (int i = 0; i < exam.GetRelatedExamCount(); ++i)
-            if (const CVDataStudyInfo* r = exam.GetRelatedExam(i); r != nullptr && IsOlder(*r, exam) && test.SetPattern(*r))
+            if (const CVDataStudyInfo* r = exam.GetRelatedExam(i);
+                r != nullptr && IsOlder(*r, exam) && test.SetPattern(*r))
                 last = i;
         return last;
     }
@@ -155,7 +159,7 @@ int CVLayoutCommands::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
     const int under = monitors->GetMonitorIndexAtPoint(cursor.x, cursor.y, 1);
     CString function;
     if (CVHP* protocol = protocols->GetCurrentHPinMonitor(under))
-        protocol->GetValue(1027, &function, nullptr);
+        protocol->GetValue(corbant::kHPDedicatedFunctionName, &function, nullptr);
     if (function.IsEmpty() || m_manager.Studies().IsAnyStudyGrouped(CString()) == 0 || mammo == nullptr)
         return 0;
     CVDataStudyInfo* shown = data != nullptr ? data->GetStudyInfoByKey(m_manager.GetMonitorStudyKey(under)) : nullptr;
@@ -166,7 +170,8 @@ int CVLayoutCommands::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
     mammo->BeginLayoutChange();
     CVDataStudyInfo* exam = ChooseMammoExam(*shown);
     CVHP* current = protocols->GetCurrentHP();
-    const CString screens = m_core.m_nDisplayMode == 1 || current == nullptr ? CString() : vlayoutmanagerhp::Text(current, 1106);
+    const CString screens =
+        m_core.m_nDisplayMode == 1 || current == nullptr ? CString() : vlayoutmanagerhp::Text(current, 1106);
     int used = m_core.m_nDisplayMode == 1 ? 1 : m_core.GetMonitorsInUse();
     if (m_core.m_nDisplayMode != 1 && current != nullptr)
         used = screens.IsEmpty() ? vlayoutmanagerhp::Count(current, 1101) : screens.GetLength();
@@ -191,8 +196,8 @@ int CVLayoutCommands::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
         BuildMammoGrid(range, *record, *mammo, {});
         guard.StartLoading();
         auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
-        CVSubject* subject = toolbox != nullptr && toolbox->GetTBContainerData() != nullptr ? toolbox->GetChangeSubject()
-                                                                                              : nullptr;
+        CVSubject* subject =
+            toolbox != nullptr && toolbox->GetTBContainerData() != nullptr ? toolbox->GetChangeSubject() : nullptr;
         if (subject != nullptr)
             subject->Notify(103);
         ClearMammoThumbnails(range.first, range.last);
@@ -208,13 +213,13 @@ int CVLayoutCommands::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
     if (m_core.m_nDisplayMode == 0) {
         int off = 0;
         int flag = 1;
-        DoCommand(8207, &off, &flag, nullptr);
+        DoCommand(corbant::kLayoutCrossLink, &off, &flag, nullptr);
     }
     return 2;
 }
 
 void CVLayoutCommands::ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _MAMMO_LAYOUT_RECORD* record,
-                                                 const CString& modality, int firstVM, int lastMonitor)
+                                                  const CString& modality, int firstVM, int lastMonitor)
 {
     using namespace vlayoutmanagermammopresetgrid;
     if (record == nullptr)
@@ -236,15 +241,14 @@ void CVLayoutCommands::ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _
                 uid = exam->GetStudyUID();
             } else if (CVDataStudyInfo* prior = chosen >= 0 ? exam->GetRelatedExam(chosen) : nullptr) {
                 uid = prior->GetStudyUID();
-                if (prior->GetNumOfSeries() > 0 && data != nullptr &&
-                    data->GetStudyInfoByKey(uid) == nullptr &&
+                if (prior->GetNumOfSeries() > 0 && data != nullptr && data->GetStudyInfoByKey(uid) == nullptr &&
                     data->RequestOpenRelatedExam(chosen, 0, CString(), 0, exam) == -1)
                     uid.Empty();
             }
         }
         if (uid.IsEmpty()) {
             cell->SetImageSetKeys(CString(), CString(), CString(), CString());
-            cell->SetLoadingStatus(2002);
+            cell->SetLoadingStatus(CVWnd::kNoImage);
             continue;
         }
         cell->SetDataByKeys(uid, uid);
@@ -258,9 +262,9 @@ void CVLayoutCommands::ApplyDataMammoLayoutPreset(CVDataStudyInfo* exam, const _
             cell->SetActive(1);
             cell->RedrawToolbars();
         }
-        DoCommand(8209, nullptr, nullptr, nullptr);
+        DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
     } else {
-        DoCommand(8203, &filled, nullptr, nullptr);
+        DoCommand(corbant::kLayoutActivateVirtualMonitor, &filled, nullptr, nullptr);
     }
     m_manager.Studies().ResetOtherThumbnails();
     m_manager.DisableToolButton32833();

@@ -28,6 +28,11 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/LayoutDataCommandIds.h"
+#include "api/host/LayoutQueryIds.h"
+#include "api/host/ViewCommandIds.h"
+#include "api/render2d/VWnd.h"
 
 #include <cmath>
 
@@ -91,7 +96,7 @@ void CVLayoutCommands::GivePaneIDs(CVVirtualMonitor* monitor, int index)
 // The exam the selector names among the related exams of the current study, opened through the
 // data manager; the study and series stay empty when there is none or it cannot be opened.
 void CVLayoutCommands::ChooseSplitExam(CVDataStudyInfo* current, int selector, const CString& filter, CString& study,
-                                      CString& series, int& openResult)
+                                       CString& series, int& openResult)
 {
     using vlayoutmanagersplit::ModalityMatches;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
@@ -199,18 +204,18 @@ int CVLayoutCommands::SplitMonitor(const POINT* point, const _SPLITPRESETINFO* p
             last = s;
         } else {
             monitor->SetImageSetKeys(study, L"", L"", L"");
-            monitor->SetLoadingStatus(2002);
+            monitor->SetLoadingStatus(CVWnd::kNoImage);
         }
         m_core.InsertVirtualMonitor(s, std::move(created));
         monitor->EnableToolbars(1);
     }
     if (openResult == 2)
         data->SendOpenedStudyList();
-    DoCommand(8102, nullptr, nullptr, nullptr);
+    DoCommand(corbant::kLayoutStudyDataChanged, nullptr, nullptr, nullptr);
     if (last >= 0)
-        DoCommand(8203, &last, nullptr, nullptr);
+        DoCommand(corbant::kLayoutActivateVirtualMonitor, &last, nullptr, nullptr);
     else
-        ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+        ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
     if (!IsAnyUnitLoading())
         for (const auto& monitor : m_core.m_virtualMonitors)
             monitor->EnableToolbars(1);
@@ -250,10 +255,10 @@ void CVLayoutCommands::ReapplyCellLayout(CVVirtualMonitor* monitor)
     if (monitors == nullptr || monitors->GetMergePattern().IsEmpty())
         return;
     int counts[2] = {1, 1};
-    monitor->GetValue(9106, counts, nullptr);
+    monitor->GetValue(corbant::kQuerySingleOrExpanded, counts, nullptr);
     if (CVFunctionUnit* unit = monitor->FindFUByName(L"2D")) {
         CString empty;
-        unit->SetValue(5520, &empty, counts);
+        unit->SetValue(corbant::kUnitDisplayProperty, &empty, counts);
     }
 }
 
@@ -425,7 +430,7 @@ void CVLayoutCommands::RestoreDisplaySet(int n)
     if (monitor == nullptr)
         return;
     m_core.m_pParamLayout->SetParam(CVParamLayout::kApplyDSPreset, 0, &n, &name);
-    monitor->SetValue(8306, nullptr, nullptr);
+    monitor->SetValue(corbant::kLayoutRestoreDisplaySet, nullptr, nullptr);
     for (int i = n + 1; i < m_manager.GetVirtualMonitorCount(); ++i)
         GivePaneIDs(m_manager.GetVirtualMonitor(i), i);
 }

@@ -148,7 +148,8 @@ CVViewerFrm* CVLayoutManager::FindViewerFrame(int monitor) const
         const HWND viewer = candidate->GetViewerWindow();
         for (const auto& frame : m_pCore->m_frames) {
             const HWND own = frame->GetSafeHwnd();
-            if (window != nullptr && (frame.get() == window || (window->GetSafeHwnd() != nullptr && own == window->GetSafeHwnd())))
+            if (window != nullptr &&
+                (frame.get() == window || (window->GetSafeHwnd() != nullptr && own == window->GetSafeHwnd())))
                 return frame.get();
             if (viewer != nullptr && own == viewer)
                 return frame.get();
@@ -205,8 +206,8 @@ CVWindowPane* CVLayoutManager::GetWindowPane(void* entity)
     auto* related = static_cast<IVRelationEntity*>(entity);
     for (const auto& monitor : m_pCore->m_virtualMonitors)
         for (int i = 0; i < monitor->GetPaneCount(); ++i)
-            if (CVWindowPane* pane = monitor->GetPane(i); pane != nullptr && pane->GetFU() != nullptr &&
-                                                         pane->GetFU()->IsExist(related) != 0)
+            if (CVWindowPane* pane = monitor->GetPane(i);
+                pane != nullptr && pane->GetFU() != nullptr && pane->GetFU()->IsExist(related) != 0)
                 return pane;
     return nullptr;
 }
@@ -220,8 +221,8 @@ CVVirtualMonitor* CVLayoutCore::VirtualMonitorShowingView(CVView* view) const
         return monitor;
     for (const auto& monitor : m_virtualMonitors)
         for (int i = 0; i < monitor->GetPaneCount(); ++i)
-            if (CVWindowPane* pane = monitor->GetPane(i); pane != nullptr && pane->GetFU() != nullptr &&
-                                                         pane->GetFU()->IsExist(related) != 0)
+            if (CVWindowPane* pane = monitor->GetPane(i);
+                pane != nullptr && pane->GetFU() != nullptr && pane->GetFU()->IsExist(related) != 0)
                 return monitor.get();
     return nullptr;
 }
@@ -403,7 +404,8 @@ int CVLayoutManager::GetLayoutParam(int id, int index, void* value, void* extra)
         static_cast<CString*>(value)->Empty();
         m_pCore->m_pParamLayout->GetParam(static_cast<std::uint64_t>(id), 0, &index, static_cast<CString*>(value));
         return 2;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -616,5 +618,6 @@ CString CVLayoutManager::GetOriginalStudyKey(CString studyKey, CString patientID
 {
     if (m_pCore->m_frames.empty())
         throw CInvalidArgException();
-    return m_pCore->m_frames.front() != nullptr ? m_pCore->m_frames.front()->GetOriginalStudyKey(patientID, studyKey) : CString();
+    return m_pCore->m_frames.front() != nullptr ? m_pCore->m_frames.front()->GetOriginalStudyKey(patientID, studyKey)
+                                                : CString();
 }

@@ -26,6 +26,7 @@
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/vmonitor/VWindowPane.h"
 #include "xml/XMLDOMNodeList.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -284,7 +285,8 @@ void CVLayoutCore::ReadDSPresets(IXMLDOMNodePtr layoutSetting, bool& dirty)
             IXMLDOMNodePtr cell = cells->Getitem(c);
             CString ratio;
             RECT box{};
-            if (!vlayoutmanagerinit::ChildText(cell, L"Preset_Ratio", ratio) || !vlayoutmanagerinit::ParsePresetRatio(ratio, box))
+            if (!vlayoutmanagerinit::ChildText(cell, L"Preset_Ratio", ratio) ||
+                !vlayoutmanagerinit::ParsePresetRatio(ratio, box))
                 continue;
             // A cell of no area adds neither a rectangle nor a name, so names stay with their cells.
             if (box.right <= box.left || box.bottom <= box.top)
@@ -304,7 +306,8 @@ void CVLayoutCore::ReadDefaultLayout(IXMLDOMNodePtr layoutSetting, bool& dirty)
     IXSettingManager* settings = vlayoutmanagerinit::Settings();
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     int count = monitors != nullptr ? monitors->GetMonitorCount() : 0;
-    IXMLDOMNodePtr rules = vlayoutmanagerinit::ChildOrStored(layoutSetting, L"Layout_Setting", L"Default_Layout", dirty);
+    IXMLDOMNodePtr rules =
+        vlayoutmanagerinit::ChildOrStored(layoutSetting, L"Layout_Setting", L"Default_Layout", dirty);
     m_pParamLayout->SetParam(CVParamLayout::kFlagCount, 0, &count, nullptr);
     if (rules && CVLayoutProtocols::NormalizeDefaultLayout(rules, count) != 0) {
         settings->SetSettingNode(L"Layout_Setting", L"Default_Layout", rules);
@@ -343,8 +346,7 @@ void CVLayoutCore::CreateMonitorFrames()
         frame->SetFrameTheme(monitor->GetThemeIndex());
         if (protocols != nullptr)
             protocols->CreateHPKey();
-        const bool hidden =
-            hideListMonitor != 0 && (k == monitors->GetWorklistMonitor() || monitor->IsEnabled() == 0);
+        const bool hidden = hideListMonitor != 0 && (k == monitors->GetWorklistMonitor() || monitor->IsEnabled() == 0);
         RECT area{0, 0, 0, 0};
         DWORD style = hidden ? 0 : WS_VISIBLE;
         if (parent != nullptr && parent->GetSafeHwnd() != nullptr) {
@@ -390,7 +392,7 @@ void CVLayoutCore::CreateMonitorFrames()
             for (int p = 0; p < created->GetPaneCount(); ++p)
                 if (CVWindowPane* shown = created->GetPane(p)) {
                     int id = shown->GetPaneID();
-                    shown->SetValue(8300, &id, &zero);
+                    shown->SetValue(corbant::kLayoutResetPane, &id, &zero);
                 }
             created->SetPanesBusy(0);
             created->EnableToolbars(0);
@@ -422,7 +424,8 @@ void CVLayoutCore::ReadResizeSetting()
     IXMLDOMNodePtr group = settings->GetSettingNode(L"//viewer_config/General/Resize_Setting");
     // The resize window writes attributes; older configurations hold child elements.
     const bool attributes = group && !GetAttributeText(group, L"resize_size_cx").IsEmpty();
-    if (!attributes && (!group || !settings->GetSettingNode(L"//viewer_config/General/Resize_Setting/resize_size_cx"))) {
+    if (!attributes &&
+        (!group || !settings->GetSettingNode(L"//viewer_config/General/Resize_Setting/resize_size_cx"))) {
         if (!group)
             settings->SetSettingNode(L"General", L"Resize_Setting", NewElement(L"Resize_Setting"));
         return;
@@ -493,7 +496,8 @@ void CVLayoutManager::SetDisplayMode(int mode, int save)
         return;
     if (m_pCore->m_nDisplayMode == 1) {
         auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
-        m_pMonitors->SwitchToMultiPatientLayout(monitors != nullptr && monitors->GetMonitorCount() > m_pCore->GetMonitorsInUse() ? 1 : 0);
+        m_pMonitors->SwitchToMultiPatientLayout(
+            monitors != nullptr && monitors->GetMonitorCount() > m_pCore->GetMonitorsInUse() ? 1 : 0);
     } else {
         ApplyLayoutForOpenedStudy(&current, 1, CString(), 0, nullptr, 1);
     }

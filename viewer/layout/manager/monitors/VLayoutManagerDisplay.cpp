@@ -21,6 +21,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <cwchar>
 
@@ -242,10 +243,10 @@ int CVLayoutMonitors::DisplayStudySeries(int x, int y, int openCheck, CVDataStud
         target->SetDataByStudyKey(study->GetStudyUID(), series->GetSeriesUID(0, 0), L"", L"", 0, -1);
     }
     if (target->GetMonitorWnd() == m_manager.GetActiveIndex()) {
-        m_manager.DoCommand(8209, nullptr, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
     } else {
         int number = target->GetMonitorWnd();
-        m_manager.DoCommand(8203, &number, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &number, nullptr, nullptr);
     }
     auto* captures = GetGlobalObject<IXCaptureManager>(corbant::kGlobalCaptureManager);
     if (captures == nullptr)
@@ -303,8 +304,8 @@ bool CVLayoutMonitors::OpenDroppedStudy(const CVDataStudyInfo& study, int monito
     if (data == nullptr || manipulator == nullptr)
         return true;
     const CString uid = study.GetStudyUID();
-    const int result = manipulator->OpenRelatedExam(monitor, -1, nullptr, data->IsKeyInList(uid) == 0 ? uid : CString(),
-                                                    nullptr);
+    const int result =
+        manipulator->OpenRelatedExam(monitor, -1, nullptr, data->IsKeyInList(uid) == 0 ? uid : CString(), nullptr);
     if (result == -1)
         return false;
     if (result == 2)

@@ -22,6 +22,7 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/protocol/HPValueIds.h"
 
 #include <cwchar>
 
@@ -64,7 +65,7 @@ FramePlacement StartingPlacement(CVToolboxDataManager* toolbox, int monitor)
 FramePlacement ProtocolPlacement(CVHPManager& protocols, CVHP& protocol, bool& enhanced)
 {
     int flag = 0;
-    protocol.GetValue(1018, &flag, nullptr);
+    protocol.GetValue(corbant::kHPCrosslink, &flag, nullptr);
     enhanced = flag != 0;
     CVToolboxDataManager copied;
     protocols.CopyTBInfo(&protocol, &copied);

@@ -13,6 +13,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/ViewCommandIds.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/module/VViewerFrm.h"
@@ -45,7 +46,7 @@ int CVLayoutMonitors::ResetThumbnailForRelatedExam(int monitor, CString studyUID
 }
 
 int CVLayoutMonitors::ResetThumbnailNonActive(int monitor, CString studyUID, CString seriesUID, CString seriesKey,
-                                             int notify)
+                                              int notify)
 {
     MonitorRelayout form;
     form.byThumbnail = true;
@@ -130,7 +131,7 @@ int CVLayoutMonitors::RelayMonitor(int monitor, const CString& studyUID, const M
         if (m_manager.GetVirtualMonitor(i)->GetFirstMonitor() != monitor)
             continue;
         int target = otherThanActive ? m_manager.GetVirtualMonitor(i)->GetMonitorWnd() : active;
-        m_manager.DoCommand(8203, &target, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &target, nullptr, nullptr);
         break;
     }
     ZeltoTraceEx(L"End ResetThumbnailNonActive\n");

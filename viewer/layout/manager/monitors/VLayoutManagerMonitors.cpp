@@ -6,9 +6,11 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/ViewCommandIds.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/WindowPaneInfo.h"
 #include "viewer/loading/VDataManager.h"
@@ -16,6 +18,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "api/render2d/VWnd.h"
 
 #include <vector>
 
@@ -72,7 +75,8 @@ void CVLayoutMonitors::CreateLayoutInMonitor(int monitor)
             cell->RedrawToolbars();
             cell->RedrawPanes();
         }
-        const int insertAt = position < m_manager.GetVirtualMonitorCount() ? position : m_manager.GetVirtualMonitorCount();
+        const int insertAt =
+            position < m_manager.GetVirtualMonitorCount() ? position : m_manager.GetVirtualMonitorCount();
         m_core.InsertVirtualMonitor(insertAt, std::move(cell));
         ++position;
     }
@@ -124,7 +128,8 @@ int CVLayoutMonitors::AddDefaultMonitorLayouts(int count, int first)
         pane.FUProperty = L"<FU_Property/>";
         m_core.m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
         if (m_manager.GetVirtualMonitorCount() < after) {
-            CVVirtualMonitor* cell = m_manager.AddVirtualMonitor(m_core.NewVirtualMonitor(m_manager.GetVirtualMonitorCount()));
+            CVVirtualMonitor* cell =
+                m_manager.AddVirtualMonitor(m_core.NewVirtualMonitor(m_manager.GetVirtualMonitorCount()));
             cell->GetInfo().SetMonitors({monitor});
             cell->Create(m_manager.GetViewerFrame(monitor));
             cell->SetPanesBusy(1);
@@ -134,7 +139,7 @@ int CVLayoutMonitors::AddDefaultMonitorLayouts(int count, int first)
                 firstPane->Redraw();
             cell->SetDataByStudyKey(studyUID, L"", L"", L"", 0, -1);
             cell->SetImageSetKeys(studyUID, L"", L"", L"");
-            cell->SetLoadingStatus(2002);
+            cell->SetLoadingStatus(CVWnd::kNoImage);
         } else if (CVVirtualMonitor* cell = m_manager.GetVirtualMonitor(position)) {
             cell->RebuildPanes();
             cell->SetPanesBusy(1);
@@ -154,9 +159,9 @@ void CVLayoutMonitors::ResetVMDisplaySet(int position)
     if (CVFunctionUnit* unit = monitor->FindFUByName(L"2D")) {
         int pair[2] = {1, 1};
         int flag = 1;
-        unit->SetValue(5501, pair, &flag);
+        unit->SetValue(corbant::kUnitLayout, pair, &flag);
     }
-    monitor->SetValue(8306, nullptr, nullptr);
+    monitor->SetValue(corbant::kLayoutRestoreDisplaySet, nullptr, nullptr);
     for (int v = position + 1; v < m_manager.GetVirtualMonitorCount(); ++v) {
         CArrayWindowPane panes;
         m_core.m_pParamLayout->GetParam(CVParamLayout::kPanes, 0, &panes, &v);

@@ -21,6 +21,7 @@
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -60,7 +61,8 @@ bool CVLayoutMonitors::ReadMultiPatientRule(bool& hideWorklist) const
         return false;
     IXMLDOMNodePtr monitors = defaultlayout::FindArrangement(sequence, defaultlayout::kMultiPatient);
     if (!monitors) {
-        monitors = defaultlayout::FindArrangement(sequence, defaultlayout::ArrangementKey(m_manager.GetViewerFrameCount()));
+        monitors =
+            defaultlayout::FindArrangement(sequence, defaultlayout::ArrangementKey(m_manager.GetViewerFrameCount()));
     }
     CString hide;
     if (monitors)
@@ -189,7 +191,8 @@ int CVLayoutMonitors::LayOutStudiesPerMonitor(MultiPatientRun& run)
     run.used = m_core.GetMonitorsInUse();
     std::vector<int> free;
     for (int m = 0; m < run.used; ++m)
-        if (m != run.worklist && (run.onModeChange || monitors == nullptr || monitors->GetEnabledMonitor(m) != nullptr) &&
+        if (m != run.worklist &&
+            (run.onModeChange || monitors == nullptr || monitors->GetEnabledMonitor(m) != nullptr) &&
             IsMonitorFreeForStudy(m))
             free.push_back(m);
     std::vector<int> assigned = AssignStudiesToMonitors(run, free);
@@ -222,7 +225,7 @@ int CVLayoutMonitors::LayOutStudiesPerMonitor(MultiPatientRun& run)
 }
 
 void CVLayoutMonitors::RebuildMultiPatientMonitors(const MultiPatientRun& run, const std::vector<int>& assigned,
-                                                  const std::vector<int>& rest, int active)
+                                                   const std::vector<int>& rest, int active)
 {
     using namespace vlayoutmanagermultipatient;
     m_manager.StopAllFU(-1);
@@ -283,7 +286,7 @@ int CVLayoutMonitors::ProtocolFlagOf(const std::vector<int>& assigned) const
 }
 
 void CVLayoutMonitors::ActivateMultiPatientMonitor(const MultiPatientRun& run, const std::vector<int>& assigned,
-                                                  int active)
+                                                   int active)
 {
     using namespace vlayoutmanagermultipatient;
     if (assigned.empty())
@@ -295,12 +298,12 @@ void CVLayoutMonitors::ActivateMultiPatientMonitor(const MultiPatientRun& run, c
     if (!Contains(assigned, shownOn)) {
         for (int i = 0; i < m_manager.GetVirtualMonitorCount(); ++i)
             if (m_manager.GetVirtualMonitor(i)->GetFirstMonitor() == target) {
-                m_manager.DoCommand(8203, &i, nullptr, nullptr);
+                m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &i, nullptr, nullptr);
                 return;
             }
     }
     if (active != wanted) {
-        m_manager.DoCommand(8203, &wanted, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &wanted, nullptr, nullptr);
         return;
     }
     int now = -1;
@@ -309,7 +312,7 @@ void CVLayoutMonitors::ActivateMultiPatientMonitor(const MultiPatientRun& run, c
         monitor->SetActive(1);
         monitor->RedrawToolbars();
         int on = 1;
-        monitor->SetValue(8203, &on, nullptr);
+        monitor->SetValue(corbant::kLayoutActivateVirtualMonitor, &on, nullptr);
     }
-    m_manager.DoCommand(8209, nullptr, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
 }

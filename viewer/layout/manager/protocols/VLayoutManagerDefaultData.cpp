@@ -19,6 +19,9 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/ViewCommandIds.h"
+#include "api/render2d/VWnd.h"
 
 #include <cwchar>
 #include <vector>
@@ -144,18 +147,19 @@ CString CVLayoutProtocols::ModalityListOf(CVDataStudyInfo* study)
 }
 
 void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int matching, int worklistMonitor, int,
-                                             int spread, int sameStudy)
+                                               int spread, int sameStudy)
 {
     using namespace vlayoutmanagerdefaultdata;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     auto empty = [](CVVirtualMonitor* monitor, const Choice& choice) {
         monitor->SetImageSetKeys(choice.StudyUID(), choice.SeriesUID(), L"", L"");
-        monitor->SetLoadingStatus(2002);
+        monitor->SetLoadingStatus(CVWnd::kNoImage);
     };
     auto isEmpty = [](const Choice& choice) { return choice.StudyUID().IsEmpty() || choice.SeriesUID().IsEmpty(); };
     const CString layoutChoice = CVViewerMLSupport::GetString(1329);
     auto offersChoice = [&](CVVirtualMonitor* monitor) {
-        return m_core.m_pParamLayout != nullptr && m_core.m_pParamLayout->GetISLayoutName(monitor->GetFirstMonitor()) == layoutChoice;
+        return m_core.m_pParamLayout != nullptr &&
+               m_core.m_pParamLayout->GetISLayoutName(monitor->GetFirstMonitor()) == layoutChoice;
     };
     const int count = m_manager.GetVirtualMonitorCount();
     if (study != nullptr && spread != 0) {
@@ -195,7 +199,7 @@ void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int match
             CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(i);
             if (offersChoice(monitor)) {
                 monitor->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
-                monitor->SetLoadingStatus(2012);
+                monitor->SetLoadingStatus(CVWnd::kAutoLayoutPicker);
                 continue;
             }
             const bool onWorklist = worklistMonitor != -1 && i == worklistMonitor;
@@ -207,7 +211,7 @@ void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int match
                 if (!IsEnhancedMonitor(monitor->GetFirstMonitor()))
                     ++s;
                 if (!show) {
-                    monitor->SetLoadingStatus(2002);
+                    monitor->SetLoadingStatus(CVWnd::kNoImage);
                     continue;
                 }
                 if (isEmpty(choice)) {
@@ -242,7 +246,7 @@ void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int match
             CVVirtualMonitor* monitor = m_manager.GetVirtualMonitor(m);
             if (offersChoice(monitor)) {
                 monitor->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
-                monitor->SetLoadingStatus(2012);
+                monitor->SetLoadingStatus(CVWnd::kAutoLayoutPicker);
                 continue;
             }
             Choice choice;
@@ -270,7 +274,7 @@ void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int match
     }
     ZeltoTraceEx(L"ApplyDataDefaultLayout End\r\n");
     int active = worklistMonitor == 0 && count > 1 ? 1 : 0;
-    m_manager.DoCommand(8203, &active, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &active, nullptr, nullptr);
     m_manager.Studies().ResetOtherThumbnails();
     DisableToolButton32833();
 }
@@ -318,7 +322,7 @@ void CVLayoutProtocols::ShowFirstImageOfCombined(CVVirtualMonitor* monitor, CVDa
         return;
     if (CVFunctionUnit* cells = monitor->FindFUByName(L"2D")) {
         int zero = 0;
-        cells->SetValue(5526, &zero, nullptr);
+        cells->SetValue(corbant::kUnitFirstImage, &zero, nullptr);
     }
     for (int j = 0; j < unit->GetNumOfInstance(); ++j)
         if (unit->GetInstanceInfo(static_cast<unsigned int>(j)) != nullptr) {

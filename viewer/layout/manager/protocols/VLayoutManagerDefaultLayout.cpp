@@ -34,6 +34,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "xml/XMLDOMNodeList.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <cwchar>
 #include <vector>
@@ -191,7 +192,8 @@ int CVLayoutProtocols::ApplyDefaultLayout(CString modalityName, int spread, int 
             frame->RecalcLayout(0xFFFF, 1, 0);
             if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
                 bar->SelectStudyTab(0);
-                const int imageMode = m_core.m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
+                const int imageMode =
+                    m_core.m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
                 bar->UpdateStudyTab(study->GetStudyUID(), imageMode ? 1 : 0);
             }
         }
@@ -201,14 +203,14 @@ int CVLayoutProtocols::ApplyDefaultLayout(CString modalityName, int spread, int 
     }
     int off = 0;
     int flag = 1;
-    m_manager.DoCommand(8207, &off, &flag, nullptr);
+    m_manager.DoCommand(corbant::kLayoutCrossLink, &off, &flag, nullptr);
     AddRecentTool();
     DisableToolButton32833();
     return 2;
 }
 
 _WINDOWPANE_INFO CVLayoutProtocols::MakeDefaultCellPane(int id, int monitor, int imageSet, const RECT& cell,
-                                                      const CString& cellLayout)
+                                                        const CString& cellLayout)
 {
     _WINDOWPANE_INFO pane;
     pane.Index = id;

@@ -34,6 +34,8 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/host/ViewCommandIds.h"
+#include "viewer/protocol/HPValueIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -109,7 +111,7 @@ constexpr LONG kFarBeyond = 1000000;
 RECT BoxInScreen(const CVHP* protocol, int box)
 {
     RECT area{0, 0, 0, 0};
-    protocol->GetValue(1209, &box, &area);
+    protocol->GetValue(corbant::kHPBoxPositionInScreen, &box, &area);
     const auto held = [](LONG value) { return std::clamp(value, -kFarBeyond, kFarBeyond); };
     return RECT{held(area.left), held(area.top), held(area.right), held(area.bottom)};
 }
@@ -296,7 +298,7 @@ int CVLayoutProtocols::ApplyHP(int a, void* p)
     }
     int link = crosslink;
     int flag = 1;
-    m_manager.DoCommand(8207, &link, &flag, nullptr);
+    m_manager.DoCommand(corbant::kLayoutCrossLink, &link, &flag, nullptr);
     if (seriesAdded)
         ReopenAddedThumbnails();
     AddRecentTool();
@@ -381,7 +383,7 @@ void CVLayoutProtocols::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& group
 }
 
 _IMAGESETINFO CVLayoutProtocols::BuildImageSetOfHP(CVHP* protocol, int v, int crosslink, HPBoxCursor& cursor,
-                                                 HPPaneSpot* spot)
+                                                   HPPaneSpot* spot)
 {
     using namespace vlayoutmanagerhp;
     const CString presetName = Text(protocol, 1215, cursor.displaySet);
@@ -475,7 +477,8 @@ void CVLayoutProtocols::RefreshThumbnailsAfterHP(CVDataStudyInfo* study)
         frame->RecalcLayout(0xFFFF, 1, 0);
         if (CVThumbnailContainer* bar = frame->GetThumbnailContainer()) {
             bar->SelectStudyTab(0);
-            const int imageMode = m_core.m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
+            const int imageMode =
+                m_core.m_nImageThumbnail != 0 || (toolbox != nullptr && toolbox->IsTNModeImage(i) != 0);
             bar->UpdateStudyTab(study->GetStudyUID(), imageMode ? 1 : 0);
         }
     }
@@ -491,7 +494,8 @@ void CVLayoutProtocols::ReopenAddedThumbnails()
     for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i) {
         CVViewerFrm* frame = m_manager.FindViewerFrame(i);
         CVThumbnailContainer* bar = frame != nullptr ? frame->GetThumbnailContainer() : nullptr;
-        if (bar == nullptr || bar->GetCurrentStudyUID().CompareNoCase(key) != 0 || data->GetStudyInfoByKey(key) == nullptr)
+        if (bar == nullptr || bar->GetCurrentStudyUID().CompareNoCase(key) != 0 ||
+            data->GetStudyInfoByKey(key) == nullptr)
             continue;
         bar->OpenThumbnail(key, bar->GetThumbnailMode(), 0, nullptr);
     }
@@ -555,8 +559,8 @@ int CVLayoutProtocols::FindHangingProtocolForStudy(CVDataStudyInfo* study, int m
     if (bodyParts.GetSize() == 0)
         return protocols->FindBestMatchingHP(monitorCount, monitor, modality, aeTitle, CString(), description, request);
     for (INT_PTR i = 0; i < bodyParts.GetSize(); ++i)
-        if (protocols->FindBestMatchingHP(monitorCount, monitor, modality, aeTitle, Upper(bodyParts.GetAt(i)), description,
-                                          request) != 0)
+        if (protocols->FindBestMatchingHP(monitorCount, monitor, modality, aeTitle, Upper(bodyParts.GetAt(i)),
+                                          description, request) != 0)
             return 1;
     return 0;
 }
@@ -566,7 +570,7 @@ CString CVLayoutProtocols::GetCurrentHPName()
     CVHPManager* protocols = vlayoutmanagerhp::Protocols();
     CString name;
     if (protocols != nullptr)
-        protocols->GetHP(1106, &name, nullptr);
+        protocols->GetHP(corbant::kHPScreenLayout, &name, nullptr);
     if (!name.IsEmpty())
         return name;
     if (auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager))
@@ -592,7 +596,7 @@ int CVLayoutProtocols::GetSingleMonitorHPValue()
     int imageSet = 0;
     if (single)
         if (CVHPManager* protocols = vlayoutmanagerhp::Protocols())
-            protocols->GetHP(1023, &imageSet, &value);
+            protocols->GetHP(corbant::kHPImageSetCombineSeries, &imageSet, &value);
     return value;
 }
 

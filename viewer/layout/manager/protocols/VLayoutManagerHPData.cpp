@@ -8,6 +8,7 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
@@ -18,6 +19,7 @@
 #include "viewer/protocol/VHP.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/render2d/VWnd.h"
 
 #include <algorithm>
 
@@ -62,7 +64,7 @@ void CVLayoutProtocols::ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, int 
             const bool worklistScreen = CVHPImageSetChooser::IsWorklistScreen(*protocol, monitor);
             if (relatedMode == 0 && orderMode == 0 && m_core.m_pParamLayout->GetISLayoutName(monitor) == layoutChoice) {
                 target->SetImageSetKeys(study->GetStudyUID(), L"", L"", L"");
-                target->SetLoadingStatus(2012);
+                target->SetLoadingStatus(CVWnd::kAutoLayoutPicker);
             } else {
                 chooser.ReadSelectors(p, p);
                 if (orderMode != 0) {
@@ -82,7 +84,7 @@ void CVLayoutProtocols::ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, int 
                 active = 1;
         }
     }
-    m_manager.DoCommand(8203, &active, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &active, nullptr, nullptr);
     m_manager.Studies().ResetOtherThumbnails();
     DisableToolButton32833();
 }
@@ -100,12 +102,13 @@ int CVLayoutProtocols::ApplyDataMammoLayout(const std::vector<_MAMMO_PLACEMENT>&
         const _MAMMO_PLACEMENT& placement = placements[i];
         target->SetDataByKeys(placement.StudyUID, placement.StudyUID);
         if (placement.Key.IsEmpty())
-            target->SetImageDataToFU(vlayoutmanagerhpdata::ImageIndexInStudy(placement.StudyUID, placement.SOPInstanceUID));
+            target->SetImageDataToFU(
+                vlayoutmanagerhpdata::ImageIndexInStudy(placement.StudyUID, placement.SOPInstanceUID));
     }
     int none = -1;
     if (m_core.m_pParamLayout != nullptr)
         m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
-    m_manager.DoCommand(8203, &active, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &active, nullptr, nullptr);
     m_manager.Studies().ResetOtherThumbnails();
     return 2;
 }

@@ -22,6 +22,7 @@
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/protocol/HPValueIds.h"
 
 int CVLayoutProtocols::ApplyHPInMonitor(int useHP, int monitor)
 {
@@ -84,7 +85,7 @@ void CVLayoutProtocols::PrepareMammoSequencesOf(int monitor)
     if (study == nullptr || protocols == nullptr)
         return;
     CString function;
-    protocols->GetHP(monitor, 1027, &function, nullptr);
+    protocols->GetHP(monitor, corbant::kHPDedicatedFunctionName, &function, nullptr);
     if (ApplyHPInMonitorData(study->GetStudyUID(), function) == 1 && m_core.m_pMammoSequences != nullptr) {
         m_core.m_pMammoSequences->ResetSequenceStep();
         m_core.m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());

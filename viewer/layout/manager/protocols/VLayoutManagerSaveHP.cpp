@@ -25,6 +25,7 @@
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/framework/FunctionUnitValueIds.h"
 
 #include <cmath>
 
@@ -128,7 +129,7 @@ int CVLayoutProtocols::SaveLayoutToHP(CVHP* protocol, const HPSaveChoices* choic
             if (unit == nullptr)
                 continue;
             CString property;
-            unit->GetValue(5520, &property, nullptr);
+            unit->GetValue(corbant::kUnitDisplayProperty, &property, nullptr);
             record.FUProperty = property;
             int key = record.Index;
             m_core.m_pParamLayout->SetParam(CVParamLayout::kPaneRecord, 0, &record, &key);
@@ -175,10 +176,9 @@ int CVLayoutProtocols::SaveHPScreenDefinition(CVHPEnvironmentModule* environment
         // The height counts the pixels along the vertical, the width those along the horizontal.
         screen.VerticalPixels = static_cast<int>(settings.dmPelsHeight);
         screen.HorizontalPixels = static_cast<int>(settings.dmPelsWidth);
-        screen.SpatialPosition = RECT{PerCentOfDesktop(area.left - desktop.left, width),
-                                      PerCentOfDesktop(area.top - desktop.top, height),
-                                      PerCentOfDesktop(area.right - desktop.left, width),
-                                      PerCentOfDesktop(area.bottom - desktop.top, height)};
+        screen.SpatialPosition = RECT{
+            PerCentOfDesktop(area.left - desktop.left, width), PerCentOfDesktop(area.top - desktop.top, height),
+            PerCentOfDesktop(area.right - desktop.left, width), PerCentOfDesktop(area.bottom - desktop.top, height)};
         const int bits = static_cast<int>(settings.dmBitsPerPel);
         screen.MinGrayscaleBitDepth = bits > 8 ? bits : 0;
         screen.MinColorBitDepth = bits <= 8 ? bits : 0;

@@ -14,6 +14,7 @@
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VKeptPresentationStates.h"
 #include "base/FileSystem.h"
@@ -132,7 +133,7 @@ void CVLayoutStudies::DeleteData()
         states->RemoveAllPresentations();
     int off = 0;
     int flag = 1;
-    m_manager.DoCommand(8207, &off, &flag, nullptr);
+    m_manager.DoCommand(corbant::kLayoutCrossLink, &off, &flag, nullptr);
     NotifyExamToolbarButtons();
     EndDedicatedFunctions();
 }
@@ -151,7 +152,7 @@ void CVLayoutStudies::DeleteExamData(CString studyUID)
     DropStudyPresentations(studyUID);
     int off = 0;
     int flag = 1;
-    m_manager.DoCommand(8207, &off, &flag, nullptr);
+    m_manager.DoCommand(corbant::kLayoutCrossLink, &off, &flag, nullptr);
     NotifyExamToolbarButtons();
     ForgetDedicatedFunctionOf(studyUID);
     ZeltoTraceEx(L"----------------DeleteData End ---------------\n");

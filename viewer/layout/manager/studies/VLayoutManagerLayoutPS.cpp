@@ -24,6 +24,9 @@
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/host/LayoutDataCommandIds.h"
+#include "api/host/ViewCommandIds.h"
+#include "viewer/protocol/HPValueIds.h"
 
 namespace vlayoutmanagerlayoutps {
 
@@ -94,7 +97,8 @@ int CVLayoutStudies::FindWorklistScreen(const CString& screens) const
                 return i;
         return -1;
     }
-    const int groups = screens.IsEmpty() ? vlayoutmanagerlayoutps::ProtocolNumber(protocol, 1101) : screens.GetLength();
+    const int groups = screens.IsEmpty() ? vlayoutmanagerlayoutps::ProtocolNumber(protocol, corbant::kHPScreenCount)
+                                         : screens.GetLength();
     for (int i = 0, screen = 0; i < groups && i < m_manager.GetViewerFrameCount(); ++i) {
         if (isWorklist(i))
             return screen;
@@ -331,11 +335,12 @@ void CVLayoutStudies::RestoreToolbars(CVPresentationStateAgent* agent, int proto
     }
     CString function;
     if (protocols != nullptr && protocols->GetCurrentHP() != nullptr)
-        protocols->GetCurrentHP()->GetValue(1027, &function, nullptr);
+        protocols->GetCurrentHP()->GetValue(corbant::kHPDedicatedFunctionName, &function, nullptr);
     if (!function.IsEmpty())
         m_manager.ApplyDataLayout(1010, &function, nullptr, nullptr);
     if (container != nullptr) {
-        container->ChangeToolbarToDedicatedFunction(m_manager.Protocols().BookHasValue(function) ? function : CString());
+        container->ChangeToolbarToDedicatedFunction(m_manager.Protocols().BookHasValue(function) ? function
+                                                                                                 : CString());
         container->RefreshButton(103, 0);
         container->RefreshButton(182, 0);
     }
@@ -358,13 +363,13 @@ void CVLayoutStudies::FinishLayoutRestore(const CString& studyUID, int worklist)
     int crosslink = 0;
     m_core.m_pParamLayout->GetParam(CVParamLayout::kCrossLink, 0, &crosslink, nullptr);
     int one = 1;
-    m_manager.ApplyDataLayout(1011, &crosslink, &one, nullptr);
+    m_manager.ApplyDataLayout(corbant::kDataCrossLinkAll, &crosslink, &one, nullptr);
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     if (CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByKey(studyUID) : nullptr)
         m_manager.Protocols().RefreshThumbnailsAfterHP(study);
     int none = -1;
     m_core.m_pParamLayout->SetParam(CVParamLayout::kActiveVirtualMonitor, 0, &none, nullptr);
-    m_manager.DoCommand(8203, &active, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &active, nullptr, nullptr);
     ResetOtherThumbnails();
     RefreshAdvancedThumbnails();
 }

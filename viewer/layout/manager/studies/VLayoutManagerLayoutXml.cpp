@@ -16,11 +16,13 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerFrm.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
@@ -48,7 +50,8 @@ void CVLayoutStudies::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
     if (!saved)
         return;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
-    if (CVDataStudyInfo* current = m_manager.GetCurrentStudy(); current != nullptr && (m_core.m_nDisplayMode == 0 || m_core.m_nDisplayMode == 1))
+    if (CVDataStudyInfo* current = m_manager.GetCurrentStudy();
+        current != nullptr && (m_core.m_nDisplayMode == 0 || m_core.m_nDisplayMode == 1))
         for (int i = 0; i < m_manager.GetViewerFrameCount(); ++i)
             m_manager.DisplayStudyInMonitor(i, current->GetStudyUID());
     const IXMLDOMNodePtr info = SelectSingleNode(saved, L"LayoutInfo");
@@ -81,10 +84,11 @@ void CVLayoutStudies::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
             else
                 m_core.m_bRestoredHP = protocols->SetCurrentHP(protocolKey, 1) != 0;
             if (CVHP* protocol = protocols->GetCurrentHP())
-                protocol->GetValue(1027, &function, nullptr);
+                protocol->GetValue(corbant::kHPDedicatedFunctionName, &function, nullptr);
         }
         CloseExamsBeyondLimit();
-        if (!function.IsEmpty() && data != nullptr && m_manager.Protocols().BookStudyFunction(data->GetCurrentStudyUID(), function) == 0)
+        if (!function.IsEmpty() && data != nullptr &&
+            m_manager.Protocols().BookStudyFunction(data->GetCurrentStudyUID(), function) == 0)
             if (auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager))
                 protocols->SetDefaultLayout();
         OpenSavedImageSets(SelectSingleNode(saved, L"ImageSetInfo"), used, listOnOnlyScreen);
@@ -112,7 +116,7 @@ void CVLayoutStudies::LoadPS(CString studyUID, IXMLDOMNodePtr node, int refresh,
             container->RefreshButton(100, 0);
             container->RefreshButton(173, 0);
         }
-        m_manager.DoCommand(8102, nullptr, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutStudyDataChanged, nullptr, nullptr, nullptr);
     }
 }
 
@@ -150,7 +154,8 @@ void CVLayoutStudies::OpenSavedImageSets(IXMLDOMNodePtr imageSets, int used, boo
         const int frame = vlayoutmanagerlayoutxml::Number(set, L"ViewerFrmIndex");
         if (frame < 0 || frame >= used || (listOnOnlyScreen && frame == 0))
             continue;
-        CVVirtualMonitor* monitor = m_manager.AddVirtualMonitor(m_core.NewVirtualMonitor(m_manager.GetVirtualMonitorCount()));
+        CVVirtualMonitor* monitor =
+            m_manager.AddVirtualMonitor(m_core.NewVirtualMonitor(m_manager.GetVirtualMonitorCount()));
         monitor->GetInfo().SetMonitors({frame});
         monitor->Create(m_manager.GetViewerFrame(frame));
         monitor->OpenData(set);

@@ -21,6 +21,8 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/host/LayoutDataCommandIds.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <cwchar>
 
@@ -106,7 +108,8 @@ void CVLayoutStudies::OpenWorklistStudies(CVDataStudyInfo* study)
     m_manager.GetDefaultLayoutOption(option, modalities, 5);
     const int unfold = Number(option);
     for (int s = 0; s < study->GetNumOfSeries(); ++s)
-        if (CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s); series != nullptr && series->IsMultiFrameSeries() != 0)
+        if (CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s);
+            series != nullptr && series->IsMultiFrameSeries() != 0)
             series->SetSeriesFoldMode(unfold == 0 ? 1 : 0);
     m_manager.GetDefaultLayoutOption(option, modalities, 0);
     const int combine = Number(option);
@@ -126,7 +129,7 @@ void CVLayoutStudies::OpenWorklistStudies(CVDataStudyInfo* study)
         m_manager.Protocols().SetCellOfChoice(receiver, study, first);
         receiver->SetDataWithCellLayoutEx(studyUID, seriesKey, CString(), CString());
         int index = receiver->GetMonitorWnd();
-        m_manager.DoCommand(8203, &index, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &index, nullptr, nullptr);
     } else {
         receiver = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
         if (receiver == nullptr)
@@ -134,7 +137,7 @@ void CVLayoutStudies::OpenWorklistStudies(CVDataStudyInfo* study)
         m_manager.Protocols().SetCellOfChoice(receiver, study, first);
         receiver->SetCurrentTool(0, 1, 0);
         receiver->SetDataByStudyKey(studyUID, seriesKey, CString(), CString(), 0, -1);
-        m_manager.DoCommand(8209, nullptr, nullptr, nullptr);
+        m_manager.DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
     }
     PlaceWorklistFor(receiver->GetFirstMonitor());
     NotifyToolbarContainer();
@@ -161,7 +164,7 @@ void CVLayoutStudies::OpenWorklistSeries(CVDataSeriesInfo* series)
         if (receiver != nullptr) {
             receiver->SetDataWithCellLayoutEx(studyUID, seriesUID, CString(), CString());
             int index = receiver->GetMonitorWnd();
-            m_manager.DoCommand(8203, &index, nullptr, nullptr);
+            m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &index, nullptr, nullptr);
         } else {
             receiver = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
             if (receiver == nullptr)
@@ -184,14 +187,15 @@ void CVLayoutStudies::OpenWorklistSeries(CVDataSeriesInfo* series)
                 patientMonitor = m;
         }
         if (patientMonitor < 0) {
-            m_manager.ResetThumbnail(listMonitor == 0 && inUse > 2 ? 1 : 0, current != nullptr ? current->GetStudyUID() : CString(), 0);
+            m_manager.ResetThumbnail(listMonitor == 0 && inUse > 2 ? 1 : 0,
+                                     current != nullptr ? current->GetStudyUID() : CString(), 0);
             return;
         }
         receiver = FindFreeVirtualMonitor(patientMonitor);
         if (receiver != nullptr) {
             receiver->SetDataWithLayoutPS(studyUID, seriesUID, CString(), CString());
             int index = receiver->GetMonitorWnd();
-            m_manager.DoCommand(8203, &index, nullptr, nullptr);
+            m_manager.DoCommand(corbant::kLayoutActivateVirtualMonitor, &index, nullptr, nullptr);
         } else {
             receiver = m_manager.GetVirtualMonitor(m_manager.GetActiveIndex());
             if (receiver == nullptr || receiver->GetFirstMonitor() != patientMonitor) {
@@ -212,7 +216,7 @@ void CVLayoutStudies::OpenWorklistSeries(CVDataSeriesInfo* series)
     }
     const int monitor = receiver->GetFirstMonitor();
     OpenSeriesThumbnails(monitor, studyUID, receiver);
-    m_manager.ApplyDataLayout(1000, nullptr, nullptr, nullptr);
+    m_manager.ApplyDataLayout(corbant::kDataRefreshThumbnailMarks, nullptr, nullptr, nullptr);
     PlaceWorklistFor(monitor);
 }
 
@@ -245,9 +249,10 @@ void CVLayoutStudies::OpenSeriesThumbnails(int monitor, CString studyUID, CVVirt
         if (bar == nullptr)
             continue;
         const CString shown = bar->GetCurrentStudyUID();
-        const CVDataStudyInfo* shownStudy = data != nullptr && !shown.IsEmpty() ? data->GetStudyInfoByKey(shown) : nullptr;
-        const bool sameGroup = given != nullptr && shownStudy != nullptr &&
-                               shownStudy->GetStudyGroupID() == given->GetStudyGroupID();
+        const CVDataStudyInfo* shownStudy =
+            data != nullptr && !shown.IsEmpty() ? data->GetStudyInfoByKey(shown) : nullptr;
+        const bool sameGroup =
+            given != nullptr && shownStudy != nullptr && shownStudy->GetStudyGroupID() == given->GetStudyGroupID();
         if (shown.IsEmpty() || shown == studyUID || sameGroup)
             open(i, studyUID);
     }

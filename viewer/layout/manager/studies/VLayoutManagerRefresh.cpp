@@ -25,6 +25,8 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "xml/XMLDOMNodeList.h"
+#include "api/host/ViewCommandIds.h"
+#include "viewer/protocol/HPValueIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -125,7 +127,8 @@ std::vector<CString> CVLayoutStudies::MergeRefreshedData(const std::vector<IXMLD
         const CString studyUID = Attribute(element, L"study_instance_uid");
         const CString seriesUID = Attribute(element, L"series_instance_uid");
         CVDataStudyInfo* study = data != nullptr && !studyUID.IsEmpty() ? data->GetStudyInfoByKey(studyUID) : nullptr;
-        CVDataSeriesInfo* owner = study != nullptr && !seriesUID.IsEmpty() ? study->GetSeriesInfo(seriesUID, 0) : nullptr;
+        CVDataSeriesInfo* owner =
+            study != nullptr && !seriesUID.IsEmpty() ? study->GetSeriesInfo(seriesUID, 0) : nullptr;
         if (owner == nullptr)
             continue;
         // The series reads the instance elements of the node it is given.
@@ -171,7 +174,7 @@ void CVLayoutStudies::ReopenThumbnailsOf(const std::vector<CString>& studies)
 void CVLayoutStudies::SendRefreshedToMonitors()
 {
     for (const auto& monitor : m_core.m_virtualMonitors)
-        monitor->SetValue(8102, nullptr, nullptr);
+        monitor->SetValue(corbant::kLayoutStudyDataChanged, nullptr, nullptr);
 }
 
 int CVLayoutStudies::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
@@ -190,7 +193,7 @@ int CVLayoutStudies::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
             continue;
         int automatic = 0;
         if (protocols != nullptr)
-            protocols->GetHP(monitor->GetFirstMonitor(), 1041, &automatic, nullptr);
+            protocols->GetHP(monitor->GetFirstMonitor(), corbant::kHPAutomaticLoading, &automatic, nullptr);
         if ((automatic != 0 || m_core.m_nAddImageCheck != 0) && ShowsNamedData(*monitor, series, instances))
             affected.push_back(monitor.get());
     }
@@ -199,9 +202,11 @@ int CVLayoutStudies::ResetImageSetDataAfterAutoLoading(IXMLDOMNodePtr answer)
         return 0;
     }
     const std::vector<CString> touched = MergeRefreshedData(series, instances);
-    ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: %d virtual monitors affected\n", static_cast<int>(affected.size()));
+    ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: %d virtual monitors affected\n",
+                 static_cast<int>(affected.size()));
     const int result = ReloadMonitors(affected);
-    ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: %d virtual monitors affected\n", static_cast<int>(affected.size()));
+    ZeltoTraceEx(L"ResetImageSetDataAfterAutoLoading: %d virtual monitors affected\n",
+                 static_cast<int>(affected.size()));
     if (m_manager.Protocols().IsAnyMonitorStillLoading() != 0 && m_manager.Protocols().GetSingleMonitorHPValue() == 0) {
         m_manager.Protocols().RecountLoadingMonitors();
         PackImageSetsAfterAutoLoading(answer);
@@ -255,7 +260,8 @@ int CVLayoutStudies::RemoveSeriesFromDisplay(CString studyUID, CString seriesUID
         if (monitor->IsLoadingFinished() == 0 || study == nullptr)
             continue;
         CVDataSeriesInfo* shown = keys[0] != keys[1] ? study->GetSeriesInfo(keys[1], 0) : nullptr;
-        if ((shown != nullptr && shown->GetSeriesUID(1, -1) == seriesUID) || (keys[0] == keys[1] && keys[0] == studyUID))
+        if ((shown != nullptr && shown->GetSeriesUID(1, -1) == seriesUID) ||
+            (keys[0] == keys[1] && keys[0] == studyUID))
             showing.push_back(monitor.get());
     }
     data->StopLoading(0);
@@ -278,7 +284,7 @@ int CVLayoutStudies::RemoveSeriesFromDisplay(CString studyUID, CString seriesUID
         }
     for (int i = 0; i < data->GetLoadedStudyCount(); ++i) {
         CVDataStudyInfo* study = data->GetLoadedStudy(i);
-        CVDataStudyInfo* holder = study == nullptr ? nullptr
+        CVDataStudyInfo* holder = study == nullptr                   ? nullptr
                                   : study->GetStudyUID() == studyUID ? study
                                                                      : study->GetRelatedExam(studyUID);
         if (holder != nullptr)

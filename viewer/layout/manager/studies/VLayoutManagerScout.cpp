@@ -24,6 +24,8 @@
 #include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/framework/FunctionUnitValueIds.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <vector>
 
@@ -41,7 +43,7 @@ CVFunctionUnit* Shown2D(CVVirtualMonitor* monitor)
 int FirstImageOf(CVFunctionUnit* unit)
 {
     int first = 0;
-    unit->GetValue(5526, &first, nullptr);
+    unit->GetValue(corbant::kUnitFirstImage, &first, nullptr);
     return first;
 }
 
@@ -93,7 +95,7 @@ CVDataStudyInfo* CVLayoutStudies::GetActiveBaseStudy()
     if (unit == nullptr)
         return nullptr;
     CVDataStudyInfo* study = unit->GetBaseStudy();
-    m_manager.DoCommand(8204, nullptr, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
     return study;
 }
 
@@ -105,7 +107,7 @@ CVDataStudyInfo* CVLayoutStudies::GetCurrentViewObject()
     if (unit == nullptr)
         return nullptr;
     CVDataStudyInfo* study = unit->GetBaseStudy();
-    m_manager.DoCommand(8204, nullptr, nullptr, nullptr);
+    m_manager.DoCommand(corbant::kLayoutVirtualMonitorValue, nullptr, nullptr, nullptr);
     return study;
 }
 
@@ -162,5 +164,5 @@ void CVLayoutStudies::NotifyHostHPState(int flag)
             protocols->GetHP(corbant::kHPAutomaticLoading, &automatic, &text);
             state = automatic != 0 ? 1 : 0;
         }
-    system->SetInfo(10079, &state, nullptr);
+    system->SetInfo(corbant::kSystemInfoAutoLoading, &state, nullptr);
 }

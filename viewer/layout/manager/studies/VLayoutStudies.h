@@ -131,8 +131,7 @@ private:
     int FindWorklistScreen(const CString& screens) const;
     int CheckedWorklistScreen(int worklist) const;
     void PlaceWorklistScreen(int worklist);
-    void RestoreLayoutParam(CVPresentationStateAgent& agent, int protocolKey,
-                            const StudyPresentationMap& presentation);
+    void RestoreLayoutParam(CVPresentationStateAgent& agent, int protocolKey, const StudyPresentationMap& presentation);
     IXMLDOMNodePtr RuleOfCurrentStudy() const;
     void RestoreToolbars(CVPresentationStateAgent* agent, int protocolKey, const CString& modality);
     void FinishLayoutRestore(const CString& studyUID, int worklist);

@@ -128,9 +128,9 @@ TEST_F(ThumbnailMarksTest, AnEmptyPaneKeepsTheBarOnlyWhileItsMonitorShowsTheBars
         int cleared;
         const char* why;
     };
-    for (const Row& row : {Row{L"1.2", 0, "another pane of the monitor shows the bar's study"},
-                           Row{L"1.4", 1, "only another monitor shows the bar's study"},
-                           Row{L"", 1, "the bar shows no study"}}) {
+    for (const Row& row :
+         {Row{L"1.2", 0, "another pane of the monitor shows the bar's study"},
+          Row{L"1.4", 1, "only another monitor shows the bar's study"}, Row{L"", 1, "the bar shows no study"}}) {
         frames[1]->bar.currentUID = row.barStudy;
         frames[1]->bar.cleared = 0;
         layout->ResetThumbnail(empty);

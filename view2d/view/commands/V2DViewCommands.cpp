@@ -1,0 +1,1037 @@
+// The command dispatcher of the 2D view: the host's menus, toolbars, the popup menu and the
+// hot-key actions reach a root view through CmdExcute.
+#include "view2d/V2DView.h"
+
+#include "Fendrix/VUIShutterEllipse.h"
+#include "Fendrix/VUIShutterPolyline.h"
+#include "Fendrix/VUIShutterRectangle.h"
+#include "Fendrix/VUISpineLabel.h"
+#include "Fendrix/VUIVolumeMeasure.h"
+#include "Fendrix/VUIWholeAnnotateManager.h"
+#include "api/video/VClipBoard.h"
+#include "api/annotation/AnnotationParamIds.h"
+#include "api/framework/Param2DIds.h"
+#include "api/framework/VAnnotateClipboard.h"
+#include "api/config/VDlgZoomConfig.h"
+#include "api/config/VProperties.h"
+#include "api/framework/ApiHelpers.h"
+#include "api/framework/ObjectIds.h"
+#include "api/framework/VParamIDGen.h"
+#include "api/framework/WindowHelpers.h"
+#include "api/framework/ZeltoTrace.h"
+#include "api/host/FrameMessageIds.h"
+#include "api/host/IVLayoutManager.h"
+#include "api/host/IVPropertyManager.h"
+#include "api/host/IVScoutManager.h"
+#include "api/host/IVUlvant.h"
+#include "api/host/IVVolumeMeasureManager.h"
+#include "api/host/IXCaptureManager.h"
+#include "api/host/IXCommonModule.h"
+#include "api/render2d/VWnd.h"
+#include "api/render2d/WindowingParamIds.h"
+#include "api/study/VDataStudyInfo.h"
+#include "ui/Clipboard.h"
+#include "ui/UiThread.h"
+#include "ui/WinApp.h"
+#include "ui/User.h"
+#include "view2d/MLSupport/V2DMLSupport.h"
+#include "view2d/PlimsorEntry.h"
+#include "view2d/Property2DIds.h"
+#include "view2d/V2DParam.h"
+#include "view2d/V2DParamSet.h"
+#include "view2d/V2DProperties.h"
+#include "view2d/V2DUICapture.h"
+#include "view2d/ViewMenu2DIds.h"
+
+#include "Ylvane/XTimeMsg.h"
+#include "api/config/OptionIds.h"
+#include "api/framework/ActionGroupIds.h"
+#include "api/host/ViewCommandIds.h"
+
+#include <memory>
+
+namespace v2dviewcommands {
+
+constexpr UINT kTextUploaded = 1100;
+constexpr UINT kTextUploadFailed = 1101;
+constexpr UINT kTextHiddenByMail = 1139;
+constexpr UINT kTextArchiveOnly = 1302;
+// The wait before a capture or a copy, so that the closed menu is painted over first.
+constexpr unsigned int kCaptureDelay = 1000;
+
+std::uint64_t Id2D(UINT param, int index)
+{
+    return CVParamIDGen::GenID(L"2D", 0, param, index);
+}
+
+std::uint64_t Own(UINT param)
+{
+    return CVParamIDGen::GenID(CString(), 0, param, -1);
+}
+
+int ReadInt(CV2DParamSet* set, std::uint64_t id, int fallback)
+{
+    int value = fallback;
+    return set->GetParam(id, &value, nullptr) == 2 ? value : fallback;
+}
+
+IXCommonModule* StudyList()
+{
+    return static_cast<IXCommonModule*>(GetHostObject(corbant::kGlobalStudyListModule));
+}
+
+IVLayoutManager* LayoutManager()
+{
+    return static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
+}
+
+UINT MessageTime(float fallback)
+{
+    auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
+    CVProperties* option = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
+    float seconds = fallback;
+    if (option != nullptr)
+        option->GetProperty(corbant::kOptionMessageDuration, &seconds, nullptr);
+    return seconds > 0.0F ? static_cast<UINT>(seconds * 1000.0F) : 0;
+}
+
+void ShowText(UINT text, UINT time)
+{
+    if (time != 0)
+        CXTimeMsg::ShowMessage(CV2DMLSupport::GetString(text), time, CXTimeMsg::TMSG_DEFAULT, nullptr);
+}
+
+// The ids whose operations change 2D settings, which are written back afterwards.
+bool ChangesSettings(int id)
+{
+    return id == 127 || id == 128 || id == 132 || id == 133 || id == 145 || id == 146 ||
+           (id >= plimsor::kMenu2DWindowingPresetFirst && id <= plimsor::kMenu2DWindowingPresetLast) ||
+           id == plimsor::kMenu2DWindowingDefault || (id >= 180 && id <= 182);
+}
+
+// The wait cursor over the program while a long operation blocks the message loop.
+struct WaitCursor {
+    WaitCursor() { AfxPushOverrideCursor(::LoadCursorW(nullptr, IDC_WAIT)); }
+    ~WaitCursor() { AfxPopOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace v2dviewcommands
+
+int CV2DViewCommands::CurrentImageIndex()
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return GetPopupComponentID() + (set != nullptr ? PageStart(set) : 0);
+}
+
+int CV2DViewCommands::SendStudyMessage(UINT message, void* data)
+{
+    IXCommonModule* studyList = v2dviewcommands::StudyList();
+    if (studyList == nullptr)
+        return 0;
+    studyList->Send(message, nullptr, data);
+    return 2;
+}
+
+int CV2DViewCommands::SendStudyKeyMessage(UINT message)
+{
+    CVDataStudyInfo* study = GetViewStudy();
+    if (study == nullptr)
+        return 0;
+    CString key = study->GetStudyKey();
+    return SendStudyMessage(message, &key);
+}
+
+int CV2DViewCommands::SetCurrentImageParam(UINT param, void* value)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? set->SetParam(v2dviewcommands::Id2D(param, CurrentImageIndex()), value, nullptr) : 0;
+}
+
+int CV2DViewCommands::ShowDisplayPart(UINT param, int on)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    set->SetParam(v2dviewcommands::Own(param), &on, nullptr);
+    ReDrawView(-1);
+    return 2;
+}
+
+int CV2DView::SetOverlayDisplay(int on)
+{
+    return ShowDisplayPart(31080, on);
+}
+
+int CV2DView::SetAnnotationDisplay(int on)
+{
+    return ShowDisplayPart(31082, on);
+}
+
+int CV2DView::ResetViewParameter(UINT param)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    return set != nullptr ? set->SetParam(v2dviewcommands::Own(param), nullptr, nullptr) : 0;
+}
+
+int CV2DViewCommands::RunOperation(V2DOperation operation, int first, int second)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    switch (operation) {
+    case V2DOperation::ApplyPresentationState:
+        return Self().ApplyPresentationState(first);
+    case V2DOperation::SetDemographicDisplay:
+        return Self().SetDemographicDisplay(first);
+    case V2DOperation::SetOverlayDisplay:
+        return Self().SetOverlayDisplay(first);
+    case V2DOperation::SetAnnotationDisplay:
+        return Self().SetAnnotationDisplay(first);
+    case V2DOperation::ResetViewParameter:
+        return Self().ResetViewParameter(static_cast<UINT>(first));
+    case V2DOperation::Capture:
+        return m_pCapture->Capture(first);
+    case V2DOperation::SendEmail:
+        return RunEmailDialog(first);
+    case V2DOperation::ShowHideImagesDialog:
+        return ShowHideImagesDialog();
+    case V2DOperation::ZoomOrTool:
+        return Self().ZoomOrTool(first);
+    case V2DOperation::ApplyCustomZoom:
+        return Self().ApplyCustomZoom(first);
+    case V2DOperation::UploadCaptures:
+        return UploadNewCaptures(first);
+    case V2DOperation::StartQMassIntegration:
+        return Self().StartQMassIntegration(first, second);
+    case V2DOperation::CaptureImageOnly: {
+        CV2DParam* image = set != nullptr ? set->GetImage(first) : nullptr;
+        return image != nullptr && image->CaptureImageOnly(CString(), 0) == 1 ? 2 : 0;
+    }
+    default:
+        return RunListedOperation(operation, first);
+    }
+}
+
+int CV2DViewCommands::RunListedOperation(V2DOperation operation, int first)
+{
+    using Op = V2DOperation;
+    switch (operation) {
+    case Op::SelectImages:
+        return Self().SelectImages(first);
+    case Op::ChangeSorting:
+        return Self().ChangeSorting(first);
+    case Op::ApplyWindowingPreset:
+        return Self().ApplyWindowingPreset(first);
+    case Op::ShowWindowingPresetSheet:
+        return ShowWindowingPresetSheet();
+    case Op::ShowSettingsSheet:
+        return Self().ShowSettingsSheet();
+    case Op::ConfigureModalities:
+        return ConfigureModalities();
+    case Op::CopySelectedImagesToClipboard:
+        return Self().CopySelectedImagesToClipboard();
+    case Op::CopyToClipboard:
+        return Copy2ClipBoard(first);
+    case Op::SendStudyUIDToViewer:
+        return Self().SendStudyUIDToViewer();
+    case Op::SendStudyStatus:
+        return Self().SendStudyStatus(first);
+    case Op::SendStudyKey1969:
+        return Self().SendStudyKey1969();
+    case Op::MoveSelectedImagesFirst:
+        return Self().MoveSelectedImagesFirst();
+    case Op::MoveSelectedImagesLast:
+        return Self().MoveSelectedImagesLast();
+    case Op::KeepSelectedImages:
+        return Self().KeepSelectedImages();
+    case Op::MoveKeptImagesHere:
+        return Self().MoveKeptImagesHere();
+    case Op::ShareImage:
+        return Self().ShareImage();
+    case Op::PasteAnnotations:
+        return PasteAnnotations();
+    case Op::ToggleScoutSync:
+        return Self().ToggleScoutSync();
+    case Op::ShowStudyPreview:
+        return Self().ShowStudyPreview();
+    case Op::ProcessKeyObjectCommand:
+        return Self().ProcessKeyObjectCommand(first);
+    case Op::SearchStudyReports:
+        return Self().SearchStudyReports();
+    case Op::SendSelectedInstanceKeys:
+        return Self().SendSelectedInstanceKeys();
+    case Op::SendStudyKeyNotice:
+        return Self().SendStudyKeyNotice(first);
+    case Op::SendCriticalResult:
+        return Self().SendCriticalResult();
+    case Op::ShowSeriesPreview:
+        return Self().ShowSeriesPreview();
+    case Op::ExportToSite: {
+        v2dviewcommands::WaitCursor wait;
+        return Self().ExportToSite(0);
+    }
+    case Op::SelectExportFolder:
+        return Self().SelectExportFolder().IsEmpty() ? 0 : 2;
+    case Op::VolumeMeasureManager:
+        return RunVolumeMeasureCommand(static_cast<UINT>(first));
+    case Op::ScoutManager:
+        return RunScoutManagerCommand(first);
+    case Op::DSA_Multiframe:
+        return Self().DSA_Multiframe();
+    case Op::OnMenuSRView:
+        return Self().OnMenuSRView(first);
+    case Op::OpenECGDocument:
+        return Self().OpenECGDocument(first);
+    case Op::OpenMferECG:
+        return Self().OpenMferECG(0, 0);
+    case Op::SendToQze:
+        return Self().SendToQze();
+    case Op::StartMediCADIntegration:
+        return Self().StartMediCADIntegration();
+    case Op::StartOrthoViewIntegration:
+        return Self().StartOrthoViewIntegration();
+    case Op::StartMosaren:
+        return Self().StartMosaren();
+    case Op::StartVCeph:
+        return Self().StartVCeph();
+    case Op::StartDrCeph:
+        return Self().StartDrCeph(first);
+    case Op::OnMenuTallKid:
+        return Self().OnMenuTallKid();
+    default:
+        // The operations of the later handler parts answer 0 until they are built.
+        return 0;
+    }
+}
+
+// The volume measurements' menu: show the panel, remove the selected one or the study's.
+int CV2DViewCommands::RunVolumeMeasureCommand(UINT id)
+{
+    auto* volumes = static_cast<IVVolumeMeasureManager*>(GetHostViewerObject(corbant::kViewerVolumeMeasureManager));
+    if (volumes == nullptr)
+        return 0;
+    if (id == 32783) {
+        volumes->TriggerShowVolumeMeasureDialog(PaneWindow());
+    } else if (id == 32784) {
+        volumes->RemoveVolumeMeasure();
+    } else if (id == 32785) {
+        if (CVDataStudyInfo* study = GetViewStudy())
+            volumes->DeleteVolumeMeasureArr(study->GetStudyKey());
+    }
+    return 2;
+}
+
+// The spine-label menu: the label dialog, or the deletion of the menu's target label, of its
+// study's labels or of every label.
+int CV2DViewCommands::RunScoutManagerCommand(int id)
+{
+    auto* scouts = static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager));
+    if (scouts == nullptr)
+        return 0;
+    switch (id) {
+    case plimsor::kMenu2DScoutWindow:
+        scouts->ShowScoutWindow(AfxGetMainWnd());
+        break;
+    case plimsor::kMenu2DScoutProcess:
+        scouts->ProcessSelectedScoutEntries();
+        break;
+    case plimsor::kMenu2DScoutRemove:
+        scouts->RemoveSelectedScoutEntries();
+        break;
+    case plimsor::kMenu2DScoutRefresh:
+        scouts->RefreshScoutDisplay();
+        break;
+    default:
+        return 0;
+    }
+    return 2;
+}
+
+int CV2DViewCommands::SaveImageForSite(int flag)
+{
+    if (CheckViewPrivilege(402) == 0)
+        return 0;
+    v2dviewcommands::WaitCursor wait;
+    Self().ExportToSite(flag);
+    return 0;
+}
+
+int CV2DViewCommands::SendZoomNotice(double zoom)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    const UINT notice = IsShowCineControl() != 0 ? 10008 : 10004;
+    UINT target = 10106;
+    return set->SetParam(v2dviewcommands::Id2D(notice, CurrentImageIndex()), &zoom, &target);
+}
+
+int CV2DView::ApplyPresetCommand(int k)
+{
+    return CmdExcute(plimsor::kMenu2DWindowingPresetFirst + k);
+}
+
+int CV2DView::ZoomOrTool(int id)
+{
+    static constexpr double kZooms[] = {0.5, 1.0, 2.0, 3.0};
+    static constexpr UINT kTools[] = {10103, 10102, 10104, 10101};
+    if (id >= plimsor::kMenu2DZoomFirst && id <= plimsor::kMenu2DZoomLast)
+        return SendZoomNotice(kZooms[id - plimsor::kMenu2DZoomFirst]);
+    if (id >= plimsor::kMenu2DToolFirst && id <= plimsor::kMenu2DToolLast)
+        return SelectTool(corbant::kActionGroupView, kTools[id - plimsor::kMenu2DToolFirst], 0);
+    if (id == plimsor::kMenu2DZoomSettings) {
+        CVDlgZoomConfig dialog(this, nullptr);
+        DOMODAL(&dialog);
+        return 2;
+    }
+    return 0;
+}
+
+int CV2DView::ApplyCustomZoom(int n)
+{
+    auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
+    CVProperties* settings = manager != nullptr ? manager->GetProperties(L"2D") : nullptr;
+    int count = 0;
+    if (settings == nullptr || settings->GetProperty(plimsor::kProp2DZoomStepCount, &count, nullptr) != 2 || n < 0 ||
+        n >= count)
+        return 0;
+    _ZOOM_TO step;
+    settings->GetProperty(plimsor::kProp2DZoomStepAt, &step, &n);
+    // A step keeps the factor it is stored with: "Half" of 0.5 shows at half size.
+    return step.zoom > 0.0F ? SendZoomNotice(step.zoom) : 0;
+}
+
+// Runs the work after the capture delay on the user-interface thread, unless the view is gone.
+void CV2DViewCommands::AfterCaptureDelay(std::function<void(CV2DView&)> work)
+{
+    std::weak_ptr<int> alive = m_alive;
+    RunOnUiThreadAfter(v2dviewcommands::kCaptureDelay, [this, alive, work = std::move(work)]() {
+        if (!alive.expired())
+            work(Self());
+    });
+}
+
+void CV2DViewCommands::DelayedCapture(int mode)
+{
+    AfterCaptureDelay([mode](CV2DView& view) { view.RunOperation(V2DOperation::Capture, mode, 0); });
+}
+
+// Capture mode on the cell of every selected image of the page (hidden ones only with the
+// privilege), or on the view's own component when it has one cell.
+int CV2DViewCommands::CaptureSelectedCells(int mode)
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    if (GetChildViewCount() <= 1)
+        return RunOperation(V2DOperation::Capture, mode, 0);
+    const int start = PageStart(set);
+    int made = 0;
+    for (int cell = 0; cell < GetChildViewCount(); ++cell) {
+        auto* child = dynamic_cast<CV2DView*>(GetSubView(cell));
+        const int index = start + cell;
+        if (child == nullptr || index >= set->GetImageCount())
+            continue;
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, index), 0) == 0)
+            continue;
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, index), 0) != 0 &&
+            CheckViewPrivilege(302) == 0)
+            continue;
+        child->RunOperation(V2DOperation::Capture, mode, 0);
+        ++made;
+    }
+    return made;
+}
+
+int CV2DViewCommands::SendPeerReviewScore(int number)
+{
+    // Only the scores the popup menu offered exist; a number beyond the list does nothing.
+    if (number < 0 || number >= static_cast<int>(m_listPeerReviewScore.size()))
+        return 0;
+    CVDataStudyInfo* study = GetViewStudy();
+    if (study == nullptr)
+        return 0;
+    CString record[4] = {study->GetStudyKey(), CString(), study->GetAccessionNo(), m_listPeerReviewScore[number].code};
+    return SendStudyMessage(plimsor::kMsgStudyPeerReviewScore, record);
+}
+
+int CV2DViewCommands::SendEmailOfSelection()
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    int count = 0;
+    bool hidden = false;
+    for (int i = 0; i < set->GetImageCount(); ++i) {
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, i), 0) == 0)
+            continue;
+        ++count;
+        hidden = hidden || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, i), 0) != 0;
+    }
+    if (hidden && CheckViewPrivilege(302) == 0) {
+        ::MessageBoxW(nullptr, CV2DMLSupport::GetString(v2dviewcommands::kTextHiddenByMail), L"", MB_OK);
+        return 0;
+    }
+    return RunOperation(V2DOperation::SendEmail, count, 0);
+}
+
+void CV2DViewCommands::OpenContextToolbar()
+{
+    IVLayoutManager* layout = v2dviewcommands::LayoutManager();
+    if (layout == nullptr)
+        return;
+    CString name;
+    GetFUName(name);
+    // The layout manager takes the point as its third argument.
+    CPoint cursor;
+    ::GetCursorPos(&cursor);
+    POINT point = cursor;
+    layout->DoCommand(corbant::kLayoutSwitchMonitorUnit, &name, nullptr, &point);
+}
+
+int CV2DViewCommands::RunArchiveOnly(int id)
+{
+    CVDataStudyInfo* study = GetViewStudy();
+    if (study == nullptr)
+        return 0;
+    if (study->IsFromMainDB() == 0) {
+        v2dviewcommands::ShowText(v2dviewcommands::kTextArchiveOnly, v2dviewcommands::MessageTime(1.0F));
+        return 0;
+    }
+    CString record[2];
+    record[0].Format(L"%d", id - plimsor::kMenu2DArchiveFirst);
+    record[1] = study->GetStudyKey();
+    return SendStudyMessage(plimsor::kMsgStudyArchiveCommand, record);
+}
+
+// Uploads the captures of 350, 351 and 352 and tells how it went.
+int CV2DViewCommands::UploadCaptures(int before)
+{
+    if (StudyCaptureCount() <= before)
+        return 0;
+    const int answer = RunOperation(V2DOperation::UploadCaptures, before, 0);
+    if (answer == 2)
+        v2dviewcommands::ShowText(v2dviewcommands::kTextUploaded, v2dviewcommands::MessageTime(1.0F));
+    else
+        v2dviewcommands::ShowText(v2dviewcommands::kTextUploadFailed, 1000);
+    return answer;
+}
+
+int CV2DViewCommands::StudyCaptureCount()
+{
+    CVDataStudyInfo* study = GetViewStudy();
+    auto* captures = static_cast<IXCaptureManager*>(GetHostObject(corbant::kGlobalCaptureManager));
+    // The look-up by name makes no set; the study's set is made by its first capture.
+    IXCaptureSet* set = study != nullptr && captures != nullptr && !study->GetStudyUID().IsEmpty()
+                            ? captures->GetSet(study->GetStudyUID())
+                            : nullptr;
+    return set != nullptr ? set->GetCount() : 0;
+}
+
+// The captures kept since `before` go to the site's web server; the list keeps them either way.
+int CV2DViewCommands::UploadNewCaptures(int before)
+{
+    CVDataStudyInfo* study = GetViewStudy();
+    auto* captures = static_cast<IXCaptureManager*>(GetHostObject(corbant::kGlobalCaptureManager));
+    auto* agent = static_cast<IVUlvant*>(GetHostViewerObject(corbant::kViewerUploadAgent));
+    const int after = StudyCaptureCount();
+    if (study == nullptr || captures == nullptr || agent == nullptr || after <= before)
+        return 0;
+    const std::vector<CString> files = captures->GetCaptureFiles(study->GetStudyUID(), before, after - 1);
+    // Every new capture must have its file, or the upload would be reported for fewer.
+    if (static_cast<int>(files.size()) != after - before)
+        return 0;
+    return agent->UploadFiles(files) != 0 ? 2 : 0;
+}
+
+int CV2DViewCommands::CaptureImagesOnlyOfPage()
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    if (GetChildViewCount() <= 1)
+        return IsImageShowable() != 0 ? RunOperation(V2DOperation::CaptureImageOnly, CurrentImageIndex(), 0) == 2 : 0;
+    int made = 0;
+    const int start = PageStart(set);
+    for (int cell = 0; cell < GetChildViewCount(); ++cell) {
+        const int index = start + cell;
+        if (index >= set->GetImageCount() ||
+            v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, index), 0) == 0)
+            continue;
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, index), 0) != 0 &&
+            CheckViewPrivilege(302) == 0)
+            continue;
+        made += RunOperation(V2DOperation::CaptureImageOnly, index, 0) == 2 ? 1 : 0;
+    }
+    return made;
+}
+
+int CV2DViewCommands::CaptureSelectedImagesOnly()
+{
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (set == nullptr)
+        return 0;
+    int made = 0;
+    for (int i = 0; i < set->GetImageCount(); ++i) {
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, i), 0) == 0)
+            continue;
+        if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, i), 0) != 0 &&
+            CheckViewPrivilege(302) == 0)
+            continue;
+        made += RunOperation(V2DOperation::CaptureImageOnly, i, 0) == 2 ? 1 : 0;
+    }
+    return made;
+}
+
+bool CV2DViewCommands::DispatchRanges(int id)
+{
+    using Op = V2DOperation;
+    if ((id >= 100 && id <= 300) || id == 360 || id == 361)
+        if (DispatchMenuIds(id))
+            return true;
+    if (id >= plimsor::kMenu2DStudyComment && id <= plimsor::kMenu2DDrCephPhoto) {
+        switch (id) {
+        case plimsor::kMenu2DStudyComment:
+            SendStudyKeyMessage(plimsor::kMsgStudyComment);
+            break;
+        case plimsor::kMenu2DStudyComment2:
+            SendStudyKeyMessage(plimsor::kMsgStudyComment2);
+            break;
+        case plimsor::kMenu2DScoutSync:
+            RunOperation(Op::ToggleScoutSync, 0, 0);
+            break;
+        case plimsor::kMenu2DSeriesPreview:
+            RunOperation(Op::ShowSeriesPreview, 0, 0);
+            break;
+        case plimsor::kMenu2DVCeph:
+            RunOperation(Op::StartVCeph, 0, 0);
+            break;
+        case plimsor::kMenu2DStudyStatus192:
+            RunOperation(Op::SendStudyStatus, 192, 0);
+            break;
+        case plimsor::kMenu2DStudyStatus200:
+            RunOperation(Op::SendStudyStatus, 200, 0);
+            break;
+        case plimsor::kMenu2DStudyNotice:
+            SendStudyKeyMessage(plimsor::kMsgStudyNotice);
+            break;
+        case plimsor::kMenu2DStudyKey1969:
+            RunOperation(Op::SendStudyKey1969, 0, 0);
+            break;
+        case plimsor::kMenu2DDrCephXRay:
+        case plimsor::kMenu2DDrCephPhoto:
+            RunOperation(Op::StartDrCeph, id, 0);
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+    if (id >= 32783 && id <= 32788) {
+        if (id >= 32783 && id <= 32785) {
+            RunOperation(Op::VolumeMeasureManager, id, 0);
+            ReDrawView(-1);
+        } else if (id == 32786) {
+            m_pVolumeMeasure->Property();
+        } else if (id == 32788) {
+            m_pShutterEllipse->ApplyToWholeSeries();
+            m_pShutterRectangle->ApplyToWholeSeries();
+            m_pShutterPolyline->ApplyToWholeSeries();
+        }
+        return true;
+    }
+    if (id >= 40000 && id <= 40110) {
+        DispatchImageIds(id);
+        return true;
+    }
+    if ((id >= 50300 && id <= 50303) || (id >= 51001 && id <= 51006)) {
+        if (id == 50303) {
+            CVDataStudyInfo* study = GetViewStudy();
+            if (study != nullptr) {
+                CString patient = study->GetPatientID();
+                patient.Remove(L'^');
+                CVClipBoard::AddText(patient);
+            }
+            return true;
+        }
+        // 50300-50302, then 51001-51006 (51002 does nothing).
+        static constexpr UINT kParams[] = {11146, 11140, 11141, 11116, 0, 11143, 11144, 11145, 11142};
+        const UINT param = kParams[id >= 51001 ? id - 51001 + 3 : id - 50300];
+        if (param != 0) {
+            int value = id;
+            SetCurrentImageParam(param, &value);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool CV2DViewCommands::DispatchMenuIds(int id)
+{
+    using Op = V2DOperation;
+    if (id == plimsor::kMenu2DSortingByNumber || id == plimsor::kMenu2DSortingByNumberToo ||
+        (id >= plimsor::kMenu2DSortingFirst && id <= plimsor::kMenu2DSortingLast) ||
+        id == plimsor::kMenu2DSortingMore) {
+        RunOperation(Op::ChangeSorting, id, 0);
+        return true;
+    }
+    if (id >= plimsor::kMenu2DZoomFirst && id <= plimsor::kMenu2DToolLast) {
+        RunOperation(Op::ZoomOrTool, id, 0);
+        return true;
+    }
+    if (id >= plimsor::kMenu2DQMassFirst && id <= plimsor::kMenu2DQMassLast) {
+        static constexpr int kPairs[4][2] = {{1, 1}, {1, 2}, {0, 1}, {0, 2}};
+        RunOperation(Op::StartQMassIntegration, kPairs[id - plimsor::kMenu2DQMassFirst][0],
+                     kPairs[id - plimsor::kMenu2DQMassFirst][1]);
+        return true;
+    }
+    switch (id) {
+    case plimsor::kMenu2DNoPresentationState:
+        RunOperation(Op::ApplyPresentationState, 0, 0);
+        break;
+    case plimsor::kMenu2DSettingsSheet:
+        RunOperation(Op::ShowSettingsSheet, 0, 0);
+        break;
+    case plimsor::kMenu2DKeyImageNote:
+    case plimsor::kMenu2DKeyObjectSave:
+        RunOperation(Op::ProcessKeyObjectCommand, id, 0);
+        break;
+    case plimsor::kMenu2DOverlayOn:
+    case plimsor::kMenu2DOverlayOff:
+        RunOperation(Op::SetOverlayDisplay, id == plimsor::kMenu2DOverlayOn ? 1 : 0, 0);
+        break;
+    case plimsor::kMenu2DStudyPreview:
+        RunOperation(Op::ShowStudyPreview, 0, 0);
+        break;
+    case plimsor::kMenu2DDemographicOn:
+    case plimsor::kMenu2DDemographicOff:
+        RunOperation(Op::SetDemographicDisplay, id == plimsor::kMenu2DDemographicOn ? 1 : 0, 0);
+        break;
+    case plimsor::kMenu2DMoveSelectedFirst:
+        RunOperation(Op::MoveSelectedImagesFirst, 0, 0);
+        break;
+    case plimsor::kMenu2DMoveSelectedLast:
+        RunOperation(Op::MoveSelectedImagesLast, 0, 0);
+        break;
+    case plimsor::kMenu2DAnnotationOn:
+    case plimsor::kMenu2DAnnotationOff:
+        RunOperation(Op::SetAnnotationDisplay, id == plimsor::kMenu2DAnnotationOn ? 1 : 0, 0);
+        break;
+    case plimsor::kMenu2DKeepSelected:
+        RunOperation(Op::KeepSelectedImages, 0, 0);
+        break;
+    case plimsor::kMenu2DMoveKeptHere:
+        RunOperation(Op::MoveKeptImagesHere, 0, 0);
+        break;
+    case plimsor::kMenu2DWindowingPresetSheet:
+        RunOperation(Op::ShowWindowingPresetSheet, 0, 0);
+        break;
+    case plimsor::kMenu2DConfigureModalities:
+        RunOperation(Op::ConfigureModalities, 0, 0);
+        break;
+    case plimsor::kMenu2DZoomSettings:
+        RunOperation(Op::ZoomOrTool, id, 0);
+        break;
+    case plimsor::kMenu2DResetFirst:
+    case plimsor::kMenu2DResetFirst + 1:
+    case plimsor::kMenu2DResetLast:
+        RunOperation(Op::ResetViewParameter, 31100 + (id - plimsor::kMenu2DResetFirst), 0);
+        break;
+    case plimsor::kMenu2DRestoreDeleted: {
+        int off = 0;
+        if (SetCurrentImageParam(corbant::kImage2DDeleted, &off) == 2)
+            SendStudyKeyMessage(plimsor::kMsgStudyRestoredImage);
+        break;
+    }
+    case plimsor::kMenu2DOrthoView:
+        RunOperation(Op::StartOrthoViewIntegration, 0, 0);
+        break;
+    case plimsor::kMenu2DSendInstanceKeys:
+        RunOperation(Op::SendSelectedInstanceKeys, 0, 0);
+        break;
+    case plimsor::kMenu2DStudyReports:
+        RunOperation(Op::SearchStudyReports, 0, 0);
+        break;
+    case plimsor::kMenu2DHideShowImages:
+        RunOperation(Op::ShowHideImagesDialog, 0, 0);
+        break;
+    case plimsor::kMenu2DMediCAD:
+        RunOperation(Op::StartMediCADIntegration, 0, 0);
+        break;
+    case plimsor::kMenu2DExportToSite:
+        RunOperation(Op::ExportToSite, 0, 0);
+        break;
+    case plimsor::kMenu2DExportFolder:
+        RunOperation(Op::SelectExportFolder, 0, 0);
+        break;
+    case plimsor::kMenu2DOpenMferECG:
+        RunOperation(Op::OpenMferECG, 0, 0);
+        break;
+    case plimsor::kMenu2DEmail:
+        SendEmailOfSelection();
+        break;
+    case plimsor::kMenu2DTallKid:
+        RunOperation(Op::OnMenuTallKid, 0, 0);
+        break;
+    case plimsor::kMenu2DSubtraction: {
+        CV2DView* target =
+            GetChildViewCount() < 2 ? &Self() : dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID()));
+        if (target != nullptr)
+            target->RunOperation(Op::DSA_Multiframe, 0, 0);
+        break;
+    }
+    case plimsor::kMenu2DContextToolbar:
+        OpenContextToolbar();
+        break;
+    case plimsor::kMenu2DToggleVOI: {
+        CV2DParamSet* set = GetRelatedParamSet();
+        if (set != nullptr) {
+            int value = v2dviewcommands::ReadInt(
+                            set, v2dviewcommands::Id2D(corbant::kWindowUseVOI, CurrentImageIndex()), 0) != 0
+                            ? 0
+                            : 1;
+            SetCurrentImageParam(corbant::kWindowUseVOI, &value);
+        }
+        break;
+    }
+    case plimsor::kMenu2DTeleConsultation:
+        RunOperation(Op::SendToQze, 0, 0);
+        break;
+    case plimsor::kMenu2DMosaren:
+        RunOperation(Op::StartMosaren, 0, 0);
+        break;
+    case plimsor::kMenu2DCriticalResult:
+        RunOperation(Op::SendCriticalResult, 0, 0);
+        break;
+    case plimsor::kMenu2DReviewerNotice:
+    case plimsor::kMenu2DReviewerNoticeToo:
+        RunOperation(Op::SendStudyKeyNotice, id - plimsor::kMenu2DReviewerNotice, 0);
+        break;
+    case plimsor::kMenu2DStudyUIDToViewer:
+        RunOperation(Op::SendStudyUIDToViewer, 0, 0);
+        break;
+    case plimsor::kMenu2DPaneLayout:
+        PostToPaneParent();
+        break;
+    default:
+        return false; // 104-126, 150-161, 164 go on to the second pass; the others do nothing
+    }
+    return true;
+}
+
+void CV2DViewCommands::PostToPaneParent()
+{
+    CVWnd* window = PaneWindow();
+    CWnd* parent = window != nullptr ? window->GetParent() : nullptr;
+    IVLayoutManager* layout = v2dviewcommands::LayoutManager();
+    if (parent == nullptr || parent->GetSafeHwnd() == nullptr || layout == nullptr ||
+        layout->GetWindowPane(static_cast<IVRelationEntity*>(dynamic_cast<CVView*>(GetRoot()))) == nullptr)
+        return;
+    ::PostMessageW(parent->GetSafeHwnd(), corbant::kFrameLayoutMessage, reinterpret_cast<WPARAM>(window), 0);
+}
+
+void CV2DViewCommands::DispatchImageIds(int id)
+{
+    using Op = V2DOperation;
+    static constexpr UINT kNoValue[] = {corbant::kAnnotateDeleteSelected, corbant::kAnnotateDeleteAllInImage,
+                                        corbant::kAnnotateDeleteAllInSeries, corbant::kAnnotateCopy};
+    if (id >= plimsor::kMenu2DAnnotationFirst && id <= plimsor::kMenu2DAnnotationLast) {
+        SetCurrentImageParam(kNoValue[id - plimsor::kMenu2DAnnotationFirst], nullptr);
+        return;
+    }
+    if (id >= plimsor::kMenu2DAnnotationProperties && id <= plimsor::kMenu2DAnnotationToolLast) {
+        int value = id;
+        SetCurrentImageParam(id == plimsor::kMenu2DAnnotationProperties ? corbant::kAnnotateProperties
+                                                                        : corbant::kAnnotate2DToolValue,
+                             &value);
+        return;
+    }
+    CV2DView* popup = GetChildViewCount() > 1 ? dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID())) : &Self();
+    switch (id) {
+    case plimsor::kMenu2DPasteAnnotations:
+        RunOperation(Op::PasteAnnotations, 0, 0);
+        break;
+    case plimsor::kMenu2DCopyRegion:
+        if (popup != nullptr)
+            popup->RunOperation(Op::CopyRegionToClipboard, 0, 0);
+        break;
+    case plimsor::kMenu2DScoutWindow:
+    case plimsor::kMenu2DScoutProcess:
+    case plimsor::kMenu2DScoutRemove:
+    case plimsor::kMenu2DScoutRefresh:
+        RunOperation(Op::ScoutManager, id, 0);
+        ReDrawView(-1);
+        break;
+    case plimsor::kMenu2DSpineLabelProperties:
+        m_pSpineLabel->Property();
+        break;
+    case plimsor::kMenu2DCopySelectedImages:
+        if (popup != nullptr)
+            popup->RunOperation(Op::CopySelectedImagesToClipboard, 0, 0);
+        break;
+    case plimsor::kMenu2DCopyView:
+        RunOperation(Op::CopyToClipboard, 2, 0);
+        break;
+    case plimsor::kMenu2DCopyCell:
+        if (popup != nullptr)
+            popup->RunOperation(Op::CopyToClipboard, 3, 0);
+        break;
+    case plimsor::kMenu2DCopyDelayed:
+    case plimsor::kMenu2DCopyDelayedToo: {
+        const int mode = id == plimsor::kMenu2DCopyDelayed ? 4 : 5;
+        AfterCaptureDelay([mode](CV2DView& view) { view.RunOperation(Op::CopyToClipboard, mode, 0); });
+        break;
+    }
+    default:
+        break; // 40010-40100 do nothing
+    }
+}
+
+bool CV2DViewCommands::DispatchSecondPass(int id)
+{
+    using Op = V2DOperation;
+    if (id >= 1200 && id <= 1300)
+        RunOperation(Op::ApplyCustomZoom, id - 1201, 0);
+    else if (id >= 1000 && id <= 1100)
+        RunOperation(Op::ApplyPresentationState, id - 999, 0);
+    else if (id >= 1400 && id <= 1500)
+        RunOperation(Op::OnMenuSRView, id - 1400, 0);
+    else if (id >= 1600 && id <= 1700)
+        RunOperation(Op::OpenECGDocument, id - 1600, 0);
+    else if (id == plimsor::kMenu2DSaveAnnotations || id == plimsor::kMenu2DSaveSelectedAnnotations)
+        Self().SaveAnnotations(id - plimsor::kMenu2DSaveAnnotations);
+    else if (id >= 105 && id <= 107)
+        RunOperation(Op::SelectImages, id, 0);
+    else if (id == 120 || id == 409) {
+        v2dviewcommands::WaitCursor wait;
+        CaptureSelectedImagesOnly();
+    } else if (id == 121 || id == 123 || id == 126 || id == 410 || id == 412 || id == 415)
+        DelayedCapture(id == 121   ? 10141
+                       : id == 123 ? 10142
+                       : id == 126 ? 10156
+                       : id == 410 ? 10166
+                       : id == 412 ? 10168
+                                   : 10170);
+    else if (id == 122 || id == 411) {
+        const int mode = id == 122 ? 10117 : 10167;
+        AfterCaptureDelay([mode](CV2DView& view) { view.CaptureSelectedCells(mode); });
+    } else if (id == 124 || id == 413) {
+        ZeltoTraceEx(L"[CV2DView::CmdExcute] capture %d\n", id);
+        DelayedCapture(id == 124 ? 10143 : 10169);
+    } else if (id == 125) {
+        if (IVLayoutManager* layout = v2dviewcommands::LayoutManager()) {
+            // The layout manager finds the bar by the point, which goes last.
+            CPoint cursor;
+            ::GetCursorPos(&cursor);
+            layout->DoCommand(corbant::kLayoutSaveSeriesAsAvi, static_cast<void*>(dynamic_cast<CVView*>(GetRoot())),
+                              nullptr, static_cast<POINT*>(&cursor));
+        }
+    } else if (id >= 1800 && id <= 1900) {
+        CV2DParamSet* set = GetRelatedParamSet();
+        if (set != nullptr) {
+            const int index = CurrentImageIndex();
+            CString name;
+            int number = id - 1800;
+            set->GetParam(CVParamIDGen::GenID(L" ", 0, corbant::kImage2DVOIExplanation, index), &name, &number);
+            set->SetParam(CVParamIDGen::GenID(L" ", 0, corbant::kWindowDescription, index), &name, nullptr);
+        }
+    } else if ((id >= plimsor::kMenu2DWindowingPresetFirst && id <= plimsor::kMenu2DWindowingPresetLast) ||
+               id == plimsor::kMenu2DWindowingDefault)
+        RunOperation(Op::ApplyWindowingPreset,
+                     id == plimsor::kMenu2DWindowingDefault ? -1 : id - plimsor::kMenu2DWindowingPresetFirst, 0);
+    else if (id >= plimsor::kMenu2DArchiveFirst && id <= plimsor::kMenu2DArchiveLast)
+        RunArchiveOnly(id);
+    else if (id == plimsor::kMenu2DArchiveEnd)
+        SendStudyMessage(plimsor::kMsgStudyArchiveEnd, nullptr);
+    else if (id == 40111)
+        RunOperation(Op::ShareImage, 0, 0);
+    else if (id == 350) {
+        // The captures are listed by the study's UID.
+        if (GetViewStudy() != nullptr) {
+            v2dviewcommands::WaitCursor wait;
+            const int before = StudyCaptureCount();
+            if (CaptureImagesOnlyOfPage() > 0)
+                UploadCaptures(before);
+        }
+    } else if (id == 351)
+        AfterCaptureDelay([](CV2DView& view) {
+            const int before = view.StudyCaptureCount();
+            view.CaptureSelectedCells(10117);
+            view.UploadCaptures(before);
+        });
+    else if (id == 352)
+        AfterCaptureDelay([](CV2DView& view) {
+            view.AfterCaptureDelay([](CV2DView& again) {
+                const int before = again.StudyCaptureCount();
+                again.RunOperation(V2DOperation::Capture, 10156, 0);
+                again.UploadCaptures(before);
+            });
+        });
+    else if (id == 414) {
+        v2dviewcommands::WaitCursor wait;
+        if (IVLayoutManager* layout = v2dviewcommands::LayoutManager()) {
+            CVDataStudyInfo* study = GetViewStudy();
+            CString uid = study != nullptr ? study->GetStudyUID() : CString();
+            layout->DoCommand(corbant::kLayoutCapturePresentation, nullptr, &uid, nullptr);
+        }
+    } else
+        return false;
+    return true;
+}
+
+int CV2DView::CmdExcute(int command)
+{
+    ZeltoTraceEx(L"[CV2DView::CmdExcute] %d\n", command);
+    if (!DispatchRanges(command) && !DispatchSecondPass(command)) {
+        if (command >= plimsor::kMenu2DPeerReviewFirst && command <= plimsor::kMenu2DPeerReviewLast)
+            SendPeerReviewScore(command - plimsor::kMenu2DPeerReviewFirst);
+        else if (command == plimsor::kMenu2DNewPeerReview)
+            SendStudyKeyMessage(plimsor::kMsgStudyNewPeerReview);
+    }
+    if (v2dviewcommands::ChangesSettings(command)) {
+        auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
+        if (CVProperties* properties = manager != nullptr ? manager->GetProperties(L"2D") : nullptr)
+            properties->UpdatePropertyXML();
+    }
+    return 2;
+}
+
+int CV2DViewCommands::PasteAnnotations()
+{
+    auto* clipboard = static_cast<CVAnnotateClipboard*>(GetHostViewerObject(corbant::kViewerAnnotateClipboard));
+    CV2DParamSet* set = GetRelatedParamSet();
+    if (clipboard == nullptr || clipboard->IsEmpty() != 0)
+        return 0;
+    int kind = 0;
+    int graphic = 0;
+    ANNOTATE_INFO* held = clipboard->GetClipboardData(kind, graphic);
+    const int cells = std::max(1, GetChildViewCount());
+    const int start = set != nullptr ? PageStart(set) : 0;
+    // Selected images beyond the page take the element directly.
+    if (set != nullptr && (IsRoot() || cells > 1))
+        for (int i = 0; i < set->GetImageCount(); ++i)
+            if ((i < start || i >= start + cells) &&
+                v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, i), 0) != 0)
+                set->SetParam(v2dviewcommands::Id2D(corbant::kAnnotate2DElement, i), held, nullptr);
+    if (cells <= 1) {
+        if (m_pWholeAnnotateManager != nullptr)
+            m_pWholeAnnotateManager->PasteClipBoardAnnotate();
+    } else {
+        bool pasted = false;
+        for (int cell = 0; cell < cells && set != nullptr; ++cell) {
+            auto* child = dynamic_cast<CV2DView*>(GetSubView(cell));
+            if (child == nullptr ||
+                v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, start + cell), 0) == 0)
+                continue;
+            SetPopupComponentID(cell);
+            child->PasteAnnotations();
+            pasted = true;
+        }
+        auto* popup = dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID()));
+        if (!pasted && popup != nullptr)
+            popup->PasteAnnotations();
+    }
+    if (IsRoot())
+        ReDrawView(-1);
+    return 2;
+}

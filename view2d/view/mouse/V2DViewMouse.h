@@ -1,0 +1,44 @@
+// The 2D view's mouse, wheel and keys after its components have had their turn: drags by the
+// mouse-button settings, the wheel's zoom and scroll, and the double click on a cell.
+#pragma once
+
+#include "view2d/view/actions/V2DViewActions.h"
+
+class CV2DViewMouse : public CV2DViewActions {
+public:
+    using CV2DViewActions::CV2DViewActions;
+
+
+    // The mouse, wheel and keys, after the view's components have had their turn.
+    int StartDragging(unsigned int flags, POINT* point) override;
+    int Dragging(unsigned int flags, POINT* point) override;
+    int EndDragging(unsigned int flags, POINT* point) override;
+    void CaptureLost() override;
+    int Wheel(unsigned int flags, short delta, CPoint point) override;
+    int DClick(unsigned int flags, CPoint point) override;
+    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point) override;
+    // Whether an Alt key is down (a test may stand in for the keyboard).
+    virtual bool IsAltDown();
+    // The drag modes of the mouse-button settings.
+    enum DragMode { kDragPan = 0, kDragZoom = 1, kDragWindowing = 2, kDragScroll = 3 };
+
+protected:
+    int SetCellParam(CV2DParamSet* set, UINT param, void* value, void* extra);
+    int SendChangeNotice(CV2DParamSet* set, void* value, UINT target);
+    void DragCursor(unsigned int flags, DWORD tool);
+    void DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, int dx, int dy);
+    void FollowCurveCursor(POINT point, DWORD tool);
+    void DragByMode(CV2DParamSet* set, int mode, unsigned int flags, int dx, int dy);
+    void WindowingStep(CV2DParamSet* set, unsigned int flags, int dx, int dy);
+    void ScrollByRightDrag(CV2DParamSet* set, int dx, int dy);
+    int RightButtonMode(DWORD tool) const;
+    void CommitPan(CV2DParamSet* set);
+    void CommitZoom(CV2DParamSet* set);
+    void CommitWindowing(CV2DParamSet* set);
+    void CommitByMode(CV2DParamSet* set, int mode, bool moved);
+    void EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD tool, CPoint point);
+    void EndRightDrag(CV2DParamSet* set, DWORD tool, CPoint point);
+    int WheelZoomNotice(short delta);
+    int DClickCell(CV2DView& root, CV2DParamSet* set);
+    void ReleaseMonitorCineHold();
+};
