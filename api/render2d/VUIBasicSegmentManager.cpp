@@ -571,22 +571,22 @@ int CVUIBasicSegmentManager::Transform(CPtrArray* points, const CVMatrix4D& matr
 
 int CVUIBasicSegmentManager::VP2IP(CPtrArray* points)
 {
-    return Transform(points, ViewMatrix(10060));
+    return Transform(points, ViewMatrix(corbant::kImage2DRawToView));
 }
 
 CVPoint3D<double> CVUIBasicSegmentManager::VP2IP(CVPoint3D<double> point)
 {
-    return ViewMatrix(10060) * point;
+    return ViewMatrix(corbant::kImage2DRawToView) * point;
 }
 
 int CVUIBasicSegmentManager::IP2VP(CPtrArray* points)
 {
-    return Transform(points, ViewMatrix(10060).Inverse());
+    return Transform(points, ViewMatrix(corbant::kImage2DRawToView).Inverse());
 }
 
 CVPoint3D<double> CVUIBasicSegmentManager::IP2VP(CVPoint3D<double> point)
 {
-    return ViewMatrix(10060).Inverse() * point;
+    return ViewMatrix(corbant::kImage2DRawToView).Inverse() * point;
 }
 
 int CVUIBasicSegmentManager::VP2VP3D(CPtrArray* points)

@@ -7,6 +7,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
+#include "api/render2d/SegmentToolIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -177,19 +178,19 @@ int CVUIBasicSegmentManager::GetSetting(unsigned int subId, int fallback)
 void CVUIBasicSegmentManager::GetThreshold(int* lower, int* upper)
 {
     if (lower != nullptr)
-        *lower = GetSetting(12251, 0);
+        *lower = GetSetting(corbant::kSegmentSettingLower, 0);
     if (upper != nullptr)
-        *upper = GetSetting(12252, 0);
+        *upper = GetSetting(corbant::kSegmentSettingUpper, 0);
 }
 
 int CVUIBasicSegmentManager::GetTolerance()
 {
-    return GetSetting(12254, 0);
+    return GetSetting(corbant::kSegmentSettingTolerance, 0);
 }
 
 int CVUIBasicSegmentManager::GetBeUseTolerance(int* out)
 {
-    const int use = GetSetting(12255, 0) == 1 ? 1 : 0;
+    const int use = GetSetting(corbant::kSegmentSettingToleranceOn, 0) == 1 ? 1 : 0;
     if (out != nullptr)
         *out = use;
     return use;
@@ -197,12 +198,12 @@ int CVUIBasicSegmentManager::GetBeUseTolerance(int* out)
 
 int CVUIBasicSegmentManager::GetReverse()
 {
-    return GetSetting(12256, 0);
+    return GetSetting(corbant::kSegmentSettingOutlineShown, 0);
 }
 
 int CVUIBasicSegmentManager::IsAutoTemplate()
 {
-    return GetSetting(12258, 0);
+    return GetSetting(corbant::kSegmentSettingConnectedRegion, 0);
 }
 
 int CVUIBasicSegmentManager::IsTempGrowMode(int attribute)
@@ -443,7 +444,8 @@ int CVUIBasicSegmentManager::ToleranceGrowingTemp(POINT* point)
     const std::unique_ptr<unsigned char[]> pixels(static_cast<unsigned char*>(image.pixels));
     if (!pixels)
         return 0;
-    const CVPoint3D<double> raw = ViewMatrix(10060).Inverse() * CVPoint3D<double>(point->x, point->y, 0);
+    const CVPoint3D<double> raw =
+        ViewMatrix(corbant::kImage2DRawToView).Inverse() * CVPoint3D<double>(point->x, point->y, 0);
     const int x = SegRoundCoordinate(raw.x), y = SegRoundCoordinate(raw.y);
     ZeltoTraceEx(L"[SEG_LOCK] CVUIBasicSegmentManager::IsTempGrowMode\n");
     unsigned char* mask = nullptr;
@@ -533,7 +535,7 @@ int CVUIBasicSegmentManager::DrawPaintBrush(CDC* dc)
 void CVUIBasicSegmentManager::PaintSliceMask(CDC* dc, const unsigned char* mask, const int size[2], int preview,
                                              int previewOnly)
 {
-    const CVMatrix4D toView = ViewMatrix(10060);
+    const CVMatrix4D toView = ViewMatrix(corbant::kImage2DRawToView);
     const CVMatrix4D toRaw = toView.Inverse();
     const CVPoint3D<double> a = toView * CVPoint3D<double>(0, 0, 0);
     const CVPoint3D<double> b = toView * CVPoint3D<double>(size[0] - 1, size[1] - 1, 0);
