@@ -2,6 +2,7 @@
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/config/VToolsInfoData.h"
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
@@ -14,8 +15,8 @@
 namespace v2dstatevariables {
 
 constexpr unsigned int kSettingIds[] = {plimsor::kSegmentLowerThreshold, plimsor::kSegmentUpperThreshold,
-                                        plimsor::kSegmentTolerance,       plimsor::kSegmentToleranceOn,
-                                        plimsor::kSegmentOutlineShown,    plimsor::kSegmentConnectedRegion};
+                                        plimsor::kSegmentTolerance,      plimsor::kSegmentToleranceOn,
+                                        plimsor::kSegmentOutlineShown,   plimsor::kSegmentConnectedRegion};
 constexpr unsigned int kValueOf10200 = 10229;
 constexpr unsigned int kPairOf12200 = 12253;
 constexpr unsigned int kSwitchToPointer = 10121;
@@ -35,15 +36,16 @@ bool IsPlainGroup(unsigned int id)
 CV2DStateVariables::CV2DStateVariables()
 {
     AddStateRecord(10100, 10101);
-    AddStateRecord(10200, 0);
+    AddStateRecord(corbant::kActionGroupMeasure, 0);
     AddStateRecord(10400, 0);
-    AddStateRecord(11200, 0);
+    AddStateRecord(corbant::kActionGroupLocalizer, 0);
     AddStateRecord(plimsor::kSegmentStateGroup, 0);
     AddStateRecord(12300, 0);
     // Makes 10100 the current group without changing its state.
     SetStateID(10100, 10101);
     // A new unit starts with the segmentation settings already in use.
-    if (auto* manager = static_cast<CVStateVariablesManager*>(GetHostViewerObject(corbant::kViewerStateVariablesManager))) {
+    if (auto* manager =
+            static_cast<CVStateVariablesManager*>(GetHostViewerObject(corbant::kViewerStateVariablesManager))) {
         for (unsigned int id : v2dstatevariables::kSettingIds) {
             unsigned int key = id;
             int value = *Setting(id);

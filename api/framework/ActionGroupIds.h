@@ -5,9 +5,11 @@
 
 namespace corbant {
 
-constexpr unsigned int kActionGroupView = 10100;       // pointer, zoom, pan, windowing, scrolling
-constexpr unsigned int kActionGroupMPRTools = 10500;   // curved, freehand, oblique
-constexpr unsigned int kActionGroupColon = 12900;      // colon path editing; also its change notice
+constexpr unsigned int kActionGroupView = 10100;      // pointer, zoom, pan, windowing, scrolling
+constexpr unsigned int kActionGroupMeasure = 10200;   // the measurements of the annotation layers
+constexpr unsigned int kActionGroupMPRTools = 10500;  // curved, freehand, oblique
+constexpr unsigned int kActionGroupLocalizer = 11200; // the localizer cursor
+constexpr unsigned int kActionGroupColon = 12900;     // colon path editing; also its change notice
 
 // Mouse actions of the colon group, as its path set and paths react to them.
 constexpr unsigned int kColonActionEditPoints = 12916;  // every control point marked while hit

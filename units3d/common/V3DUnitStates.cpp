@@ -1,5 +1,6 @@
 #include "units3d/common/V3DUnitStates.h"
 
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "view2d/Tool2DIds.h"
 
@@ -20,10 +21,10 @@ CV3DUnitStates::CV3DUnitStates(bool captureAsShown) : m_captureAsShown(captureAs
     AddStateRecord(10500, 0);
     AddStateRecord(10700, 0);
     AddStateRecord(10800, 0);
-    AddStateRecord(12900, 0);                       // the colon paths' mouse actions
-    AddStateRecord(11200, 0);                       // the localizer cursor (11220)
-    AddStateRecord(10200, 0);                       // the measurements of the annotation layers
-    AddStateRecord(plimsor::kSegmentStateGroup, 0); // the segmentation tools of the MPR cells' layers
+    AddStateRecord(corbant::kActionGroupColon, 0);     // the colon paths' mouse actions
+    AddStateRecord(corbant::kActionGroupLocalizer, 0); // the localizer cursor (11220)
+    AddStateRecord(corbant::kActionGroupMeasure, 0);   // the measurements of the annotation layers
+    AddStateRecord(plimsor::kSegmentStateGroup, 0);    // the segmentation tools of the MPR cells' layers
 }
 
 int CV3DUnitStates::GetParam(std::uint64_t id, void* value, void* extra)

@@ -161,12 +161,12 @@ int CV2DViewCommands::ShowDisplayPart(UINT param, int on)
 
 int CV2DView::SetOverlayDisplay(int on)
 {
-    return ShowDisplayPart(31080, on);
+    return ShowDisplayPart(corbant::kView2DShowOverlay, on);
 }
 
 int CV2DView::SetAnnotationDisplay(int on)
 {
-    return ShowDisplayPart(31082, on);
+    return ShowDisplayPart(corbant::kView2DShowAnnotation, on);
 }
 
 int CV2DView::ResetViewParameter(UINT param)
