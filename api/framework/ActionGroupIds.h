@@ -20,4 +20,17 @@ constexpr unsigned int kColonActionSeedPoint = 12920;   // the set takes no mous
 constexpr unsigned int kColonActionExtend = 12922;      // from one of the path ends
 constexpr unsigned int kColonActionStartPosition = 12923;
 
+// The tools of the view group (kActionGroupView), as its state: the views' mouse tool.
+constexpr unsigned int kViewToolPointer = 10101;
+constexpr unsigned int kViewToolZoom = 10102;
+constexpr unsigned int kViewToolPan = 10103;
+constexpr unsigned int kViewToolWindowing = 10104;
+constexpr unsigned int kViewToolMagicGlass = 10105; // the 2D view pages its images under it
+constexpr unsigned int kViewToolCapture = 10115;
+constexpr unsigned int kViewToolCaptureAsShown = 10117;
+constexpr unsigned int kViewToolRectangleShutter = 10129;
+constexpr unsigned int kViewToolAutoScroll = 10139; // also the Scroll Lock key's tool
+// The localizer group's one tool (kActionGroupLocalizer).
+constexpr unsigned int kLocalizerToolCursor = 11220;
+
 } // namespace corbant

@@ -31,6 +31,9 @@ namespace sys_hotkey_layout {
 constexpr int kFirstThumbnailAction = 45000;
 constexpr int kLastThumbnailAction = 45009;
 constexpr UINT kLayoutChoiceText = 1329;
+// The property of the dedicated move keys: -1 none, 0 the next or previous exam, 1 the move
+// goes to the mammography unit.
+constexpr UINT kDedicatedMoveMode = 12804;
 
 CVLayoutManager* Layout()
 {
@@ -71,8 +74,8 @@ void MammoPatientStep(int next, UINT key, UINT info)
     CString module = L"DEDICATED_HOTKEY";
     if (keyMap == nullptr || unit == nullptr || unit->GetValue(kKeyTarget, &target, &module) == 0 || target == nullptr)
         return;
-    const UINT code = CVUIMapManager::MakeKeyCode(kShiftCtrlAlt, next != 0 ? VK_F1 + 5 : VK_F1 + 4, LOWORD(info),
-                                                  HIWORD(info));
+    const UINT code =
+        CVUIMapManager::MakeKeyCode(kShiftCtrlAlt, next != 0 ? VK_F1 + 5 : VK_F1 + 4, LOWORD(info), HIWORD(info));
     const _ACTIONHANDLER handler = keyMap->GetActionOfKey(kShiftCtrlAlt, code, module);
     if (handler.view != nullptr)
         (target->*handler.view)(key, static_cast<int>(info));
@@ -290,7 +293,10 @@ int CVSysHotKeyActionProcessor::ApplyImageSetPreset(int number)
 }
 
 #define PELIDOR_IS_ACTION(n)                                                                                           \
-    int CVSysHotKeyActionProcessor::ActionApplyIS##n(UINT, UINT) { return ApplyImageSetPreset(n); }
+    int CVSysHotKeyActionProcessor::ActionApplyIS##n(UINT, UINT)                                                       \
+    {                                                                                                                  \
+        return ApplyImageSetPreset(n);                                                                                 \
+    }
 PELIDOR_IS_ACTION(1)
 PELIDOR_IS_ACTION(2)
 PELIDOR_IS_ACTION(3)
@@ -337,7 +343,7 @@ int CVSysHotKeyActionProcessor::MovePatientStep(int next, UINT key, UINT info)
         sys_hotkey_layout::Layout() == nullptr)
         return 0;
     int mode = -1;
-    properties->GetPropertyFirst(12804, &mode, nullptr);
+    properties->GetPropertyFirst(sys_hotkey_layout::kDedicatedMoveMode, &mode, nullptr);
     if (mode == -1)
         return 0;
     if (mode == 0)
@@ -394,8 +400,7 @@ int CVSysHotKeyActionProcessor::OpenExamStep(int next)
             layout->ResetThumbnail(monitor, study->GetStudyUID(), 1);
         } else if (layout->GetDisplayMode() == 0) {
             data->StopLoading(0);
-            auto* presentations =
-                GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
+            auto* presentations = GetViewerObject<CVPresentationStateManager>(corbant::kViewerPresentationStateManager);
             if (presentations != nullptr)
                 presentations->NewStudyPresentation(study->GetStudyUID());
             CVDataStudyInfo* studies[2] = {study, nullptr};

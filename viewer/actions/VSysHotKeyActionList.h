@@ -1,35 +1,60 @@
 // The hot-key action processor's actions by family.
 #pragma once
 
+#include "api/annotation/AnnotationToolIds.h"
+#include "api/framework/ActionGroupIds.h"
+#include "api/host/ViewCommandIds.h"
+#include "api/render2d/Action2DIds.h"
+
 // Actions that wait for their family: each one answers 0 (nothing done, the key passes on) and
 // notes its call.
-#define PELIDOR_PENDING_HOTKEY_ACTIONS(X) \
-    X(ActionCloseCurrentExam) X(ActionCloseCurrentPatient)
+#define PELIDOR_PENDING_HOTKEY_ACTIONS(X) X(ActionCloseCurrentExam) X(ActionCloseCurrentPatient)
 
 // Actions that hand one state id to the views' state-variable groups: name, parameter id (the
-// group, or 2 for a one-shot view command), state id, and whether the traces are written.
-#define PELIDOR_STATE_HOTKEY_ACTIONS(X) \
-    X(ActionPan, 10100, 10103, 1) X(ActionWindowing, 10100, 10104, 1) \
-    X(ActionMagnification, 10100, 10105, 1) X(ActionZoom, 10100, 10102, 0) \
-    X(ActionRectangleShutter, 10100, 10129, 1) X(ActionCaptureImage, 10100, 10115, 1) \
-    X(ActionCapture, 10100, 10115, 1) X(ActionCaptureAsShown, 10100, 10117, 1) \
-    X(ActionCaptureMonitor, 10100, 10142, 1) X(ActionAutoScroll, 10100, 10139, 1) \
-    X(ActionArrow, 10200, 10201, 1) X(ActionLine2DArrow, 10200, 10201, 1) \
-    X(ActionLine2DText, 10200, 10202, 1) X(ActionKEYImage, 10200, 10205, 1) \
-    X(ActionROIPolyline, 10200, 10210, 1) X(ActionROICircle, 10200, 10212, 1) \
-    X(ActionROIRect, 10200, 10214, 1) X(ActionCaliper, 10200, 10215, 1) \
-    X(ActionMeasure2DLine, 10200, 10215, 1) X(ActionMeasure2DAngle, 10200, 10217, 1) \
-    X(ActionMeasureRectangle, 10200, 10220, 1) X(ActionMeasureEllips, 10200, 10221, 1) \
-    X(ActionMeasureFreehand, 10200, 10222, 1) X(ActionCobbAngle, 10200, 10223, 1) \
-    X(ActionMarking, 10200, 10231, 1) X(ActionROIFreehand, 10200, 10232, 1) \
-    X(ActionSpine, 10200, 10233, 1) X(ActionLens, 10200, 10234, 1) \
-    X(ActionApplyMeasureRatio, 10200, 10236, 1) X(Action3DCursor, 11200, 11220, 1) \
-    X(ActionRotateHorizontal, 2, 10106, 1) X(ActionRotateRight90, 2, 10108, 1) \
-    X(ActionRotateVertical, 2, 10109, 1) X(ActionRotateLeft90, 2, 10110, 1) \
-    X(ActionInverse, 2, 10112, 1) X(ActionSelectAll, 2, 10123, 1) X(ActionFIT, 2, 10125, 1) \
-    X(ActionDisplayImageOnly, 2, 10150, 1)
+// group, or the command state variable for a one-shot view command), state id, and whether the
+// traces are written.
+#define PELIDOR_STATE_HOTKEY_ACTIONS(X)                                                                                \
+    X(ActionPan, corbant::kActionGroupView, corbant::kViewToolPan, 1)                                                  \
+    X(ActionWindowing, corbant::kActionGroupView, corbant::kViewToolWindowing, 1)                                      \
+    X(ActionMagnification, corbant::kActionGroupView, corbant::kViewToolMagicGlass, 1)                                 \
+    X(ActionZoom, corbant::kActionGroupView, corbant::kViewToolZoom, 0)                                                \
+    X(ActionRectangleShutter, corbant::kActionGroupView, corbant::kViewToolRectangleShutter, 1)                        \
+    X(ActionCaptureImage, corbant::kActionGroupView, corbant::kViewToolCapture, 1)                                     \
+    X(ActionCapture, corbant::kActionGroupView, corbant::kViewToolCapture, 1)                                          \
+    X(ActionCaptureAsShown, corbant::kActionGroupView, corbant::kViewToolCaptureAsShown, 1)                            \
+    X(ActionCaptureMonitor, corbant::kActionGroupView, corbant::kCaptureMonitor, 1)                                    \
+    X(ActionAutoScroll, corbant::kActionGroupView, corbant::kViewToolAutoScroll, 1)                                    \
+    X(ActionArrow, corbant::kActionGroupMeasure, corbant::kToolArrow, 1)                                               \
+    X(ActionLine2DArrow, corbant::kActionGroupMeasure, corbant::kToolArrow, 1)                                         \
+    X(ActionLine2DText, corbant::kActionGroupMeasure, corbant::kToolText, 1)                                           \
+    X(ActionKEYImage, corbant::kActionGroupMeasure, corbant::kToolKeyObject, 1)                                        \
+    X(ActionROIPolyline, corbant::kActionGroupMeasure, corbant::kToolPolyline, 1)                                      \
+    X(ActionROICircle, corbant::kActionGroupMeasure, corbant::kToolCircle, 1)                                          \
+    X(ActionROIRect, corbant::kActionGroupMeasure, corbant::kToolRectangle, 1)                                         \
+    X(ActionCaliper, corbant::kActionGroupMeasure, corbant::kToolLine, 1)                                              \
+    X(ActionMeasure2DLine, corbant::kActionGroupMeasure, corbant::kToolLine, 1)                                        \
+    X(ActionMeasure2DAngle, corbant::kActionGroupMeasure, corbant::kToolAngle, 1)                                      \
+    X(ActionMeasureRectangle, corbant::kActionGroupMeasure, corbant::kToolAreaRectangle, 1)                            \
+    X(ActionMeasureEllips, corbant::kActionGroupMeasure, corbant::kToolAreaEllipse, 1)                                 \
+    X(ActionMeasureFreehand, corbant::kActionGroupMeasure, corbant::kToolAreaFreehand, 1)                              \
+    X(ActionCobbAngle, corbant::kActionGroupMeasure, corbant::kToolCobbAngle, 1)                                       \
+    X(ActionMarking, corbant::kActionGroupMeasure, corbant::kToolMarking, 1)                                           \
+    X(ActionROIFreehand, corbant::kActionGroupMeasure, corbant::kToolFreehand, 1)                                      \
+    X(ActionSpine, corbant::kActionGroupMeasure, corbant::kToolSpineLabel, 1)                                          \
+    X(ActionLens, corbant::kActionGroupMeasure, corbant::kToolLens, 1)                                                 \
+    X(ActionApplyMeasureRatio, corbant::kActionGroupMeasure, corbant::kToolRatio, 1)                                   \
+    X(Action3DCursor, corbant::kActionGroupLocalizer, corbant::kLocalizerToolCursor, 1)                                \
+    X(ActionRotateHorizontal, CVStateVariablesManager::kValueState, corbant::kAction2DFlipOn, 1)                       \
+    X(ActionRotateRight90, CVStateVariablesManager::kValueState, corbant::kAction2DRotate90, 1)                        \
+    X(ActionRotateVertical, CVStateVariablesManager::kValueState, corbant::kAction2DRotate180, 1)                      \
+    X(ActionRotateLeft90, CVStateVariablesManager::kValueState, corbant::kAction2DRotate270, 1)                        \
+    X(ActionInverse, CVStateVariablesManager::kValueState, corbant::kAction2DInvert, 1)                                \
+    X(ActionSelectAll, CVStateVariablesManager::kValueState, corbant::kAction2DDropSelection1, 1)                      \
+    X(ActionFIT, CVStateVariablesManager::kValueState, corbant::kAction2DFit, 1)                                       \
+    X(ActionDisplayImageOnly, CVStateVariablesManager::kValueState, corbant::kAction2DDropSelection3, 1)
 
 // The other actions with the (key, key information) form.
+// clang-format off
 #define PELIDOR_BUILT_HOTKEY_ACTIONS(X) \
     X(ActionActivateOtherApplication) X(ActionApplyDefaultLayout) X(ActionApplyHP1) X(ActionApplyHP2) \
     X(ActionApplyHP3) X(ActionApplyHP4) X(ActionApplyHP5) X(ActionApplyHP6) X(ActionApplyHP7) \
@@ -53,3 +78,4 @@
     X(ActionShiftSeriesPagePrev) X(ActionShiftSeriesPrev) X(ActionStudyComment) \
     X(ActionStudyListRequest1764) X(ActionStudyListRequest1769) X(ActionTapeDictated) \
     X(ActionToggleCrosslink) X(ActionToggleFrameSize) X(ActionToggleThumbnail) X(ActionWorklist)
+// clang-format on

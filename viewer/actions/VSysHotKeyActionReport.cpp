@@ -29,6 +29,8 @@ namespace sys_hotkey_report {
 
 constexpr UINT kNoReportText = 1203;
 constexpr int kMediumOpenType = 3;
+// The copied report is the user's alone.
+constexpr DWORD kOwnerReadWrite = 0600;
 
 CString SystemInfoText(int key)
 {
@@ -98,7 +100,8 @@ CString CVSysHotKeyActionProcessor::CopyReportFile(const CString& source, const 
     m_reportFolders.push_back(folder);
     std::vector<char> bytes;
     const CString target = folder + sopInstanceUID + L".dcm";
-    if (!ReadWholeFile(source, bytes) || WriteNewFile(target, bytes.data(), bytes.size(), 0600) == FALSE)
+    if (!ReadWholeFile(source, bytes) ||
+        WriteNewFile(target, bytes.data(), bytes.size(), sys_hotkey_report::kOwnerReadWrite) == FALSE)
         return CString();
     return target;
 }
@@ -127,8 +130,7 @@ int CVSysHotKeyActionProcessor::ActionSRView(UINT, UINT)
             return -1;
         ZeltoTraceEx(L"OnMenuSRView: StorePath = %s\n", static_cast<LPCWSTR>(target));
         const CString program = SystemInfoText(corbant::kSystemInfoTorvelProgram);
-        ZeltoTraceEx(L"[ CV2DView ] OpenTorvel : %s %s\n", static_cast<LPCWSTR>(program),
-                     static_cast<LPCWSTR>(target));
+        ZeltoTraceEx(L"[ CV2DView ] OpenTorvel : %s %s\n", static_cast<LPCWSTR>(program), static_cast<LPCWSTR>(target));
         opened = !program.IsEmpty() && StartRecordedProcess(program, {target}) != 0;
         if (!opened)
             ZeltoTraceEx(L"[ SYSHOTKEYACTION ] OpenTorvel : Failed\n");

@@ -30,6 +30,15 @@ constexpr UINT kRequest1764 = 1764;
 constexpr UINT kRequest1769 = 1769;
 constexpr UINT kNotMainDatabaseText = 1331;
 constexpr UINT kTempVolumeRequest = 1561;
+// The study-list module's external links, and its study requests: with the study's folder, with
+// its key, and the second request with its key.
+constexpr UINT kExternalLink1 = 1717;
+constexpr UINT kExternalLink2 = 1718;
+constexpr UINT kExternalLink3 = 1719;
+constexpr UINT kExternalLinkPontrel = 1785;
+constexpr UINT kStudyFolderRequest = 1758;
+constexpr UINT kStudyKeyRequest = 1763;
+constexpr UINT kStudyKeyRequest2 = 1767;
 
 CVLayoutManager* Layout()
 {
@@ -148,22 +157,22 @@ int CVSysHotKeyActionProcessor::ActionExternalLink(UINT linkId, UINT, UINT)
 
 int CVSysHotKeyActionProcessor::ActionExternalLink1(UINT key, UINT info)
 {
-    return ActionExternalLink(1717, key, info);
+    return ActionExternalLink(sys_hotkey_studylist::kExternalLink1, key, info);
 }
 
 int CVSysHotKeyActionProcessor::ActionExternalLink2(UINT key, UINT info)
 {
-    return ActionExternalLink(1718, key, info);
+    return ActionExternalLink(sys_hotkey_studylist::kExternalLink2, key, info);
 }
 
 int CVSysHotKeyActionProcessor::ActionExternalLink3(UINT key, UINT info)
 {
-    return ActionExternalLink(1719, key, info);
+    return ActionExternalLink(sys_hotkey_studylist::kExternalLink3, key, info);
 }
 
 int CVSysHotKeyActionProcessor::ActionExternalLinkPontrel(UINT key, UINT info)
 {
-    return ActionExternalLink(1785, key, info);
+    return ActionExternalLink(sys_hotkey_studylist::kExternalLinkPontrel, key, info);
 }
 
 int CVSysHotKeyActionProcessor::ActionTempVolume(UINT, UINT)
@@ -327,17 +336,17 @@ int CVSysHotKeyActionProcessor::SendStudyRequest(UINT message, bool withFolder, 
 
 int CVSysHotKeyActionProcessor::ActionSendStudyFolder(UINT, UINT)
 {
-    return SendStudyRequest(1758, true, false);
+    return SendStudyRequest(sys_hotkey_studylist::kStudyFolderRequest, true, false);
 }
 
 int CVSysHotKeyActionProcessor::ActionSendStudyKey(UINT, UINT)
 {
-    return SendStudyRequest(1763, false, false);
+    return SendStudyRequest(sys_hotkey_studylist::kStudyKeyRequest, false, false);
 }
 
 int CVSysHotKeyActionProcessor::ActionSendStudyKey2(UINT, UINT)
 {
-    return SendStudyRequest(1767, false, true);
+    return SendStudyRequest(sys_hotkey_studylist::kStudyKeyRequest2, false, true);
 }
 
 // Dictation needs privileges 103 and 107, which no user of this system holds.

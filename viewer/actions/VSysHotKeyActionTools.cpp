@@ -10,6 +10,7 @@
 #include "api/config/VProperties.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VStateVariablesManager.h"
@@ -105,7 +106,7 @@ int CVSysHotKeyActionProcessor::ActionSelectDefaultTool(UINT, UINT)
 {
     ZeltoTraceEx(L"ActionSelectDefaultTool Start\n");
     CVLayoutManager* layout = sys_hotkey_tools::Layout();
-    const unsigned int tool = layout != nullptr ? layout->GetToolbarOptionValue() : 10101;
+    const unsigned int tool = layout != nullptr ? layout->GetToolbarOptionValue() : corbant::kViewToolPointer;
     auto* buttons = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager);
     auto* controllers = GetViewerObject<CVGUIControllerManager>(corbant::kViewerGUIControllerManager);
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
@@ -120,7 +121,7 @@ int CVSysHotKeyActionProcessor::ActionSelectDefaultTool(UINT, UINT)
             continue;
         if (toolbox != nullptr)
             toolbox->AddRecentBtn(module, button->CommandID);
-        sys_hotkey_tools::SetState(10100, tool);
+        sys_hotkey_tools::SetState(corbant::kActionGroupView, tool);
         ++selected;
     }
     ZeltoTraceEx(L"ActionSelectDefaultTool End (%d)\n", selected);
