@@ -53,4 +53,8 @@ constexpr unsigned int kOptionROIHistogramAfterMeasure = 12043;
 constexpr unsigned int kOptionCTR2Separated = 12044; // diameters separated at the centre line
 constexpr unsigned int kOptionVOIOutline = 12090;    // the colour of the 3D volume of interest
 
+// The default tool: its value the toolbar choice, its second value the tool id of the view
+// group that choice maps to.
+constexpr unsigned int kOptionDefaultTool = 12132;
+
 } // namespace corbant

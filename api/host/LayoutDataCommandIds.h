@@ -44,4 +44,8 @@ constexpr UINT kDataReopenChanged = 1033;
 constexpr UINT kDataCrossLinkMonitor = 1034;
 constexpr UINT kDataValueToShownUnits = 1035;
 constexpr UINT kDataToggleThumbnailMode = 1036;
+
+// The dedicated function of the applied protocol (a CString), passed on to every virtual monitor.
+constexpr UINT kDataDedicatedFunction = 1010;
+
 } // namespace corbant

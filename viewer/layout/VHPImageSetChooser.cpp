@@ -55,24 +55,24 @@ void CVHPImageSetChooser::ReadSelectors(int set, int listIndex)
 {
     using namespace vhpimagesetchooser;
     Selectors& s = m_selectors;
-    s.modality = TextOf(m_protocol, 1010, set);
-    s.bodyPartPattern = TextOf(m_protocol, 1011, set);
-    s.abstractPrior = TextOf(m_protocol, 1012, set);
-    s.seriesNumber = TextOf(m_protocol, 1014, set);
-    s.ordinal = TextOf(m_protocol, 1020, set);
-    s.combine = NumberOf(m_protocol, 1023, set);
-    s.requestPattern = TextOf(m_protocol, 1024, set);
-    s.descriptionPattern = TextOf(m_protocol, 1025, set);
-    s.sameSpecialty = NumberOf(m_protocol, 1026, set);
-    const CString sequence = TextOf(m_protocol, 1028, set);
+    s.modality = TextOf(m_protocol, corbant::kHPSelector0, set);
+    s.bodyPartPattern = TextOf(m_protocol, corbant::kHPSelector1, set);
+    s.abstractPrior = TextOf(m_protocol, corbant::kHPAbstractPrior, set);
+    s.seriesNumber = TextOf(m_protocol, corbant::kHPSelector2, set);
+    s.ordinal = TextOf(m_protocol, corbant::kHPSelector3, set);
+    s.combine = NumberOf(m_protocol, corbant::kHPImageSetCombineSeries, set);
+    s.requestPattern = TextOf(m_protocol, corbant::kHPSelector5, set);
+    s.descriptionPattern = TextOf(m_protocol, corbant::kHPSelector6, set);
+    s.sameSpecialty = NumberOf(m_protocol, corbant::kHPSelector7Number, set);
+    const CString sequence = TextOf(m_protocol, corbant::kHPSelector8, set);
     s.sequenceIndex = sequence.IsEmpty() ? -1 : BoundedNumber(sequence);
-    s.studyAlias = TextOf(m_protocol, 1036, set);
+    s.studyAlias = TextOf(m_protocol, corbant::kHPSelector9, set);
     // The protocol keeps the series-description pattern under the Series Description tag (1021)
     // and the series alias under 1037, as the editor writes them.
-    s.seriesDescriptionPattern = TextOf(m_protocol, 1021, set);
-    s.descriptionAlias = TextOf(m_protocol, 1037, listIndex);
-    s.bodyPart = TextOf(m_protocol, 1038, set);
-    s.seriesModality = TextOf(m_protocol, 1040, listIndex);
+    s.seriesDescriptionPattern = TextOf(m_protocol, corbant::kHPSelector4, set);
+    s.descriptionAlias = TextOf(m_protocol, corbant::kHPSelector10, listIndex);
+    s.bodyPart = TextOf(m_protocol, corbant::kHPSelector11, set);
+    s.seriesModality = TextOf(m_protocol, corbant::kHPImageSetModality, listIndex);
 }
 
 bool CVHPImageSetChooser::PassesSeriesLevel(CVDataSeriesInfo& series) const

@@ -231,7 +231,7 @@ void CVLayoutManipulator::RenumberAfterConfiguration(CVLayoutManager& layout, co
         int linked = 0;
         param->GetParam(CVParamLayout::kMonitorCrossLink, 0, &i, &linked);
         frame->SetToolbarMode(linked != 0 ? 5 : 0);
-        frame->RecalcLayoutEx(65535, 1, 0, 0, 0);
+        frame->RecalcLayoutEx(CVViewerFrm::kFullRepaint, 1, 0, 0, 0);
     }
     if (active == chosen)
         layout.DoCommand(corbant::kLayoutActiveDataChanged, nullptr, nullptr, nullptr);
@@ -248,7 +248,8 @@ void CVLayoutManipulator::AddVirtualMonitorsForHiddenMonitors()
         return;
     for (int m = 0; m < monitors->GetMonitorCount(); ++m) {
         IXMonitor* monitor = monitors->GetMonitor(m);
-        if (monitor == nullptr || IsInUse(monitor) || m >= layout->GetViewerFrameCount() || layout->GetViewerFrame(m) == nullptr)
+        if (monitor == nullptr || IsInUse(monitor) || m >= layout->GetViewerFrameCount() ||
+            layout->GetViewerFrame(m) == nullptr)
             continue;
         int q = 0;
         while (q < layout->GetVirtualMonitorCount() && layout->GetVirtualMonitor(q)->GetFirstMonitor() < m)

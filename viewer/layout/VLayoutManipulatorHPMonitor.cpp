@@ -66,9 +66,9 @@ int CVLayoutManipulator::ApplyHPToMonitor(int monitor, int, int)
     CVLayoutProtocols::HPPaneSpot spot;
     spot.monitor = monitor;
     spot.imageSet = FirstImageSetOfMonitor(*layout, monitor, &spot.paneID);
-    const int count = Count(protocol, 1211);
-    CString preset = Text(protocol, 1104, 0);
-    int crosslink = Number(protocol, 1018);
+    const int count = Count(protocol, corbant::kHPVirtualMonitorCount);
+    CString preset = Text(protocol, corbant::kHPScreenVirtualMonitorLayout, 0);
+    int crosslink = Number(protocol, corbant::kHPCrosslink);
     param->SetParam(CVParamLayout::kISLayoutName, 0, &monitor, &preset);
     CVLayoutProtocols::HPBoxCursor cursor;
     for (int i = 0; i < count; ++i, ++spot.imageSet) {
@@ -98,7 +98,7 @@ int CVLayoutManipulator::ApplyHPToMonitorForMG(int screens)
     CVHP* protocol = protocols != nullptr ? protocols->GetCurrentHP() : nullptr;
     // A protocol without screens would leave every screen without image sets.
     if (layout == nullptr || layout->GetParamLayout() == nullptr || protocol == nullptr || screens <= 0 ||
-        Count(protocol, 1101) == 0) {
+        Count(protocol, corbant::kHPScreenCount) == 0) {
         ZeltoTraceEx(L"Error occured in ApplyHPToMonitorForMG\n");
         return -1;
     }
@@ -118,7 +118,7 @@ int CVLayoutManipulator::ApplyHPToMonitorForMG(int screens)
     ZeltoTraceEx(L"----------------ApplyHPToMonitorForMG Lock ---------------\n");
     {
         CVLayoutLockGuard guard(*layout, false);
-        layout->Protocols().BuildImageSetsOfHP(protocol, groups, Number(protocol, 1018));
+        layout->Protocols().BuildImageSetsOfHP(protocol, groups, Number(protocol, corbant::kHPCrosslink));
         for (int i = 0; i < layout->GetVirtualMonitorCount(); ++i)
             layout->GetVirtualMonitor(i)->ResetParamForChangingHP();
         layout->Protocols().SyncVirtualMonitors();
@@ -126,7 +126,7 @@ int CVLayoutManipulator::ApplyHPToMonitorForMG(int screens)
             CString key;
             key.Format(L"%d", protocol->GetHPKey());
             container->ApplyHP(key);
-            const CString function = Text(protocol, 1027);
+            const CString function = Text(protocol, corbant::kHPDedicatedFunctionName);
             container->ChangeToolbarToDedicatedFunction(layout->Protocols().BookHasValue(function) ? function
                                                                                                    : CString());
             container->RefreshButton(103, 0);

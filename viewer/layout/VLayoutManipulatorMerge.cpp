@@ -12,6 +12,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "ui/User.h"
+#include "viewer/layout/LayoutTextIds.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
@@ -107,8 +108,8 @@ void CVLayoutManipulator::SplitMergedMonitor()
     ZeltoTraceEx(L"SplitMergedMonitor S in CVLayoutManipulator\n");
     CVLayoutManager* layout = Layout();
     IXMonitorManager* monitors = Monitors();
-    IXMLDOMNodePtr root = layout != nullptr && layout->GetParamLayout() != nullptr ? layout->GetDefaultLayoutNode()
-                                                                                  : IXMLDOMNodePtr();
+    IXMLDOMNodePtr root =
+        layout != nullptr && layout->GetParamLayout() != nullptr ? layout->GetDefaultLayoutNode() : IXMLDOMNodePtr();
     const CString modality = root ? GetAttributeText(root, L"Default_layout") : CString();
     IXMLDOMNodePtr rule = root ? CVLayoutProtocols::FindRuleByName(root, modality) : IXMLDOMNodePtr();
     const int physical = monitors != nullptr ? monitors->GetMonitorCount() : 0;
@@ -134,13 +135,13 @@ void CVLayoutManipulator::SplitMergedMonitor()
     layout->Protocols().SyncVirtualMonitors();
     for (int i = 0; i < layout->GetViewerFrameCount(); ++i)
         if (CVViewerFrm* frame = layout->GetViewerFrame(i))
-            frame->RecalcLayout(65535, 0, 1);
+            frame->RecalcLayout(CVViewerFrm::kFullRepaint, 0, 1);
     ZeltoTraceEx(L"SplitMergedMonitor E in CVLayoutManipulator\n");
 }
 
 // One image set per cell of each monitor's preset; the study-list monitor, -1 when none is.
 int CVLayoutManipulator::BuildSplitImageSets(CVLayoutManager& layout, IXMLDOMNodePtr rule, IXMLDOMNodePtr sequence,
-                                            const CString& modality)
+                                             const CString& modality)
 {
     using namespace vlayoutmanipulatormerge;
     CVParamLayout* param = layout.GetParamLayout();
@@ -193,7 +194,7 @@ int CVLayoutManipulator::ShowStudyOnMultiPatientMonitor(CVDataStudyInfo* study, 
     if (monitor < 0)
         monitor = ChooseMultiPatientMonitor(*layout);
     layout->ApplyDataLayout(corbant::kDataApplyImageSetPresetOnly, &monitor, &name, nullptr);
-    const bool offersChoice = name == CVViewerMLSupport::GetString(1329);
+    const bool offersChoice = name == CVViewerMLSupport::GetString(corbant::kTextLayoutChoice);
     CVDataSeriesInfo* firstSeries = study->GetSeriesInfoByIndex(0);
     CVVirtualMonitor* firstTarget = nullptr;
     int last = 0;

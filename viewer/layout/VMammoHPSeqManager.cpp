@@ -201,6 +201,9 @@ void CVMammoHPSeqManager::SelectSequenceForStudy(CString studyDescription)
 
 namespace vmammohpseqmanager {
 
+// Room for a module's full path name.
+constexpr DWORD kModulePathLength = 4096;
+
 CString Decimal(long long value)
 {
     CString text;
@@ -215,8 +218,8 @@ CString StoredModuleName(const _MAMMO_HPSEQ_ITEMS& items, size_t k)
         return items.moduleNames[k];
     if (items.modules[k] == nullptr)
         return CString();
-    wchar_t path[4096] = {};
-    if (::GetModuleFileNameW(items.modules[k], path, 4096) == 0)
+    wchar_t path[kModulePathLength] = {};
+    if (::GetModuleFileNameW(items.modules[k], path, kModulePathLength) == 0)
         return CString();
     CString name(path);
     return name.Mid(name.ReverseFind(L'/') + 1);

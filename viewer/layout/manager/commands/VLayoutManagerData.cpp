@@ -191,7 +191,7 @@ void CVLayoutCommands::DataToggleThumbnailBars()
         if (monitor == nullptr || frame == nullptr || frame->GetSafeHwnd() == nullptr || monitor->IsEnabled() == 0)
             continue;
         frame->ShowThumbnailWindow(shown);
-        frame->RecalcLayout(65535, 0, 1);
+        frame->RecalcLayout(CVViewerFrm::kFullRepaint, 0, 1);
     }
 }
 

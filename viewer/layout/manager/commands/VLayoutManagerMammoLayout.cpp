@@ -77,14 +77,14 @@ int CVLayoutCommands::FindScreenBeforeMammoBoxes()
     int displaySet = 0;
     int box = 0;
     int previousScreen = -1;
-    for (int v = 0; v < Count(protocol, 1211); ++v) {
+    for (int v = 0; v < Count(protocol, corbant::kHPVirtualMonitorCount); ++v) {
         int screen = -1;
         bool mammo = false;
-        for (int k = 0; k < Count(protocol, 1204, v); ++k, ++displaySet)
-            for (int j = 0; j < Count(protocol, 1208, displaySet); ++j, ++box) {
+        for (int k = 0; k < Count(protocol, corbant::kHPMonitorDisplaySetCount, v); ++k, ++displaySet)
+            for (int j = 0; j < Count(protocol, corbant::kHPDisplaySetImageBoxCount, displaySet); ++j, ++box) {
                 if (screen < 0)
-                    screen = Number(protocol, 1213, box);
-                mammo = mammo || Text(protocol, 1214, box).CompareNoCase(L"MAMMO") == 0;
+                    screen = Number(protocol, corbant::kHPBoxScreen, box);
+                mammo = mammo || Text(protocol, corbant::kHPBoxFUName, box).CompareNoCase(L"MAMMO") == 0;
             }
         if (mammo)
             return previousScreen;
@@ -119,7 +119,7 @@ CVLayoutCommands::MammoRange CVLayoutCommands::FindMammoRange(int cursorMonitor,
         int firstMammo = -1;
         int lastMammo = -1;
         for (int s = 0; protocol != nullptr && s < used; ++s)
-            if (vlayoutmanagerhp::Number(protocol, 1108, s) == 1) {
+            if (vlayoutmanagerhp::Number(protocol, corbant::kHPScreenMammo, s) == 1) {
                 firstMammo = firstMammo < 0 ? s : firstMammo;
                 lastMammo = s;
             }

@@ -170,11 +170,12 @@ int CVLayoutCommands::ApplyMammoLayoutPreset(const _MAMMO_LAYOUT_RECORD* record)
     mammo->BeginLayoutChange();
     CVDataStudyInfo* exam = ChooseMammoExam(*shown);
     CVHP* current = protocols->GetCurrentHP();
-    const CString screens =
-        m_core.m_nDisplayMode == 1 || current == nullptr ? CString() : vlayoutmanagerhp::Text(current, 1106);
+    const CString screens = m_core.m_nDisplayMode == 1 || current == nullptr
+                                ? CString()
+                                : vlayoutmanagerhp::Text(current, corbant::kHPScreenLayout);
     int used = m_core.m_nDisplayMode == 1 ? 1 : m_core.GetMonitorsInUse();
     if (m_core.m_nDisplayMode != 1 && current != nullptr)
-        used = screens.IsEmpty() ? vlayoutmanagerhp::Count(current, 1101) : screens.GetLength();
+        used = screens.IsEmpty() ? vlayoutmanagerhp::Count(current, corbant::kHPScreenCount) : screens.GetLength();
     const int span = m_core.m_nDisplayMode == 1 ? 1 : 2;
     const int reserved = used >= 3 ? FindScreenBeforeMammoBoxes() : -1;
     const MammoRange range = FindMammoRange(under, used, reserved, span, 1);

@@ -1,6 +1,7 @@
 // The virtual monitors of one monitor laid out anew (data commands 1015, 1020 and 1032) and
 // one virtual monitor's data dragged onto another (1029).
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/LayoutTextIds.h"
 #include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/layout/manager/commands/VLayoutCommands.h"
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
@@ -97,7 +98,7 @@ void CVLayoutCommands::DataApplyISPreset(UINT command, void* p1, void* p2)
     int monitor = *static_cast<int*>(p1);
     CString preset = *static_cast<CString*>(p2);
     CVLayoutLockGuard guard(m_manager, false);
-    const CString choice = CVViewerMLSupport::GetString(1329);
+    const CString choice = CVViewerMLSupport::GetString(corbant::kTextLayoutChoice);
     CString oldPreset;
     if (fill) {
         if (CVViewerFrm* frame = m_manager.GetViewerFrame(monitor); frame != nullptr && frame->IsCinePlaying())
@@ -300,7 +301,8 @@ void CVLayoutCommands::DataCellLayout(void* p1, void* p2)
             unit->SetValue(kCellLayout, grid, &one);
         }
         CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfoByIndex(n) : nullptr;
-        CVDataInstanceInfo* first = series != nullptr && series->GetInstanceCount() > 0 ? series->GetInstanceInfo(0) : nullptr;
+        CVDataInstanceInfo* first =
+            series != nullptr && series->GetInstanceCount() > 0 ? series->GetInstanceInfo(0) : nullptr;
         if (first == nullptr)
             continue;
         CString option;
@@ -361,4 +363,3 @@ CVVirtualMonitor* CVLayoutCommands::VirtualMonitorAtScreenPoint(POINT point, int
         }
     return nullptr;
 }
-

@@ -38,6 +38,8 @@ constexpr int kPropertyDemographicFont = 12120;
 constexpr UINT kSystemInfoHiddenListMonitor = 10038;
 constexpr UINT kSystemInfoAdditionalImages = 10084;
 constexpr const wchar_t* kDisplaySetMarker = L"***&&&Display set original string&&&***";
+// Far beyond any screen; keeps the callers' arithmetic inside int.
+constexpr long kFarBeyondAnyScreen = 1000000L;
 
 IXSettingManager* Settings()
 {
@@ -102,8 +104,7 @@ bool ParsePresetRatio(const CString& text, RECT& box)
         parts[i] = std::wcstol(cursor, &end, 10);
         if (end == cursor)
             return false;
-        // Far beyond any screen; keeps the callers' arithmetic inside int.
-        parts[i] = std::clamp(parts[i], -1000000L, 1000000L);
+        parts[i] = std::clamp(parts[i], -kFarBeyondAnyScreen, kFarBeyondAnyScreen);
         cursor = end;
         while (*cursor == L' ')
             ++cursor;

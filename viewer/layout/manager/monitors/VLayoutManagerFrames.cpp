@@ -155,7 +155,7 @@ int CVLayoutMonitors::SetViewerFrameInfoInMonitor(int monitor)
         }
         bar->ShowContainer(placement.thumbnailVisible);
     }
-    frame->RecalcLayout(65535, 1, 0);
+    frame->RecalcLayout(CVViewerFrm::kFullRepaint, 1, 0);
     ZeltoTraceEx(L"SetViewerFrameInfoInMonitor End");
     return 2;
 }

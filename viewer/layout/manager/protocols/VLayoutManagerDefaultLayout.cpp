@@ -8,11 +8,13 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/config/ButtonInfo.h"
+#include "api/config/OptionIds.h"
 #include "api/config/VGUIControllerManager.h"
 #include "api/config/VGUIDataManager.h"
 #include "api/config/VProperties.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVPropertyManager.h"
@@ -30,6 +32,7 @@
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
+#include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/viewmodel/ImageSetInfo.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
@@ -276,7 +279,7 @@ void CVLayoutProtocols::AddRecentTool()
             toolbox->AddRecentBtn(module, button->buttonId);
         unsigned int value = tool;
         if (states != nullptr)
-            states->SetParam(10100, &value, nullptr);
+            states->SetParam(corbant::kActionGroupView, &value, nullptr);
     }
 }
 
@@ -284,12 +287,12 @@ void CVLayoutProtocols::AddRecentTool()
 // pointer tool 10101 without the set.
 unsigned int CVLayoutProtocols::GetToolbarOptionValue() const
 {
-    unsigned int tool = 10101;
+    unsigned int tool = corbant::kViewToolPointer;
     auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
     if (CVProperties* options = properties != nullptr ? properties->GetProperties(L"OPTION") : nullptr) {
         int value = 0;
-        unsigned int mapped = 10101;
-        if (options->GetProperty(12132, &value, &mapped) == 2)
+        unsigned int mapped = corbant::kViewToolPointer;
+        if (options->GetProperty(corbant::kOptionDefaultTool, &value, &mapped) == 2)
             tool = mapped;
     }
     return tool;
@@ -298,7 +301,7 @@ unsigned int CVLayoutProtocols::GetToolbarOptionValue() const
 void CVLayoutProtocols::DisableToolButton32833()
 {
     if (auto* buttons = GetViewerObject<CVGUIDataManager>(corbant::kViewerGUIDataManager))
-        buttons->DisableButtons(32833);
+        buttons->DisableButtons(toolbox::kRefreshTool);
 }
 
 // The 2D view-parameter text of an empty property element with the cell grid of the rule.

@@ -225,13 +225,13 @@ int CVLayoutProtocols::ApplyHP(int a, void* p)
         ZeltoTraceEx(L"Error occured in ApplyHP 2\n");
         return -1;
     }
-    NotifyHostLayoutChanged(Number(protocol, 1041));
+    NotifyHostLayoutChanged(Number(protocol, corbant::kHPAutomaticLoading));
     IVMammoController* mammo = MammoController();
     if (mammo != nullptr) {
         mammo->BeginLayoutChange();
         mammo->BeginProtocolApply();
     }
-    const CString function = Text(protocol, 1027);
+    const CString function = Text(protocol, corbant::kHPDedicatedFunctionName);
     KeepDedicatedFunctionBook();
     const bool plain = a == 0 && p == nullptr;
     if (!function.IsEmpty() && BookStudyFunction(study->GetStudyUID(), function) == 0) {
@@ -245,7 +245,7 @@ int CVLayoutProtocols::ApplyHP(int a, void* p)
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     if (!function.IsEmpty() && plain && toolbox != nullptr && m_core.m_pMammoSequences != nullptr)
         m_core.m_pMammoSequences->SelectSequenceForStudy(study->GetStudyDescription());
-    if (!function.IsEmpty() && plain && toolbox != nullptr && Number(protocol, 1042) != 0 &&
+    if (!function.IsEmpty() && plain && toolbox != nullptr && Number(protocol, corbant::kHPSkip) != 0 &&
         function.CompareNoCase(L"MAMMO") == 0 && toolbox->GetTBContainerData() != nullptr) {
         ApplyFirstMammoPreset();
         return 2;
@@ -262,7 +262,7 @@ int CVLayoutProtocols::ApplyHP(int a, void* p)
     if (toolbox != nullptr)
         toolbox->CopyFromHP(protocols);
 
-    const CString startUp = Text(protocol, 1016);
+    const CString startUp = Text(protocol, corbant::kHPDedicateName);
     bool seriesAdded = false;
     if (!startUp.IsEmpty()) {
         const int before = study->GetNumOfSeries();
@@ -272,7 +272,7 @@ int CVLayoutProtocols::ApplyHP(int a, void* p)
     }
 
     m_manager.StopAllFU(-1);
-    const int crosslink = Number(protocol, 1018);
+    const int crosslink = Number(protocol, corbant::kHPCrosslink);
     ZeltoTraceEx(L"----------------ApplyHP Lock ---------------\n");
     {
         CVLayoutLockGuard guard(m_manager, true);
@@ -309,10 +309,11 @@ int CVLayoutProtocols::ApplyHP(int a, void* p)
 void CVLayoutProtocols::MergeScreensOfHP(CVHP* protocol, HPGroups& groups, int screens)
 {
     using namespace vlayoutmanagerhp;
-    groups.screenLayout = Text(protocol, 1106);
+    groups.screenLayout = Text(protocol, corbant::kHPScreenLayout);
     int count = screens;
     if (count < 0)
-        count = groups.screenLayout.IsEmpty() ? Count(protocol, 1101) : std::min(groups.screenLayout.GetLength(), 1024);
+        count = groups.screenLayout.IsEmpty() ? Count(protocol, corbant::kHPScreenCount)
+                                              : std::min(groups.screenLayout.GetLength(), kMostOfAnything);
     auto* monitors = GetGlobalObject<IXMonitorManager>(corbant::kGlobalMonitorManager);
     if (monitors != nullptr)
         monitors->PlaceMonitorFrames();
@@ -321,7 +322,7 @@ void CVLayoutProtocols::MergeScreensOfHP(CVHP* protocol, HPGroups& groups, int s
     int screen = 0;
     for (int g = 0; g < count && screen < physical; ++g) {
         groups.firstScreens.push_back(screen);
-        if (Text(protocol, 1104, screen).Left(8) == L"Worklist")
+        if (Text(protocol, corbant::kHPScreenVirtualMonitorLayout, screen).Left(8) == L"Worklist")
             groups.worklistScreen = screen;
         const wchar_t character = g < groups.screenLayout.GetLength() ? groups.screenLayout[g] : L'0';
         const int digit = std::min(character >= L'0' && character <= L'9' ? character - L'0' : 0, physical - screen);
@@ -363,13 +364,13 @@ void CVLayoutProtocols::PlaceWorklistForHP(const HPGroups& groups)
 void CVLayoutProtocols::BuildImageSetsOfHP(CVHP* protocol, const HPGroups& groups, int crosslink)
 {
     using namespace vlayoutmanagerhp;
-    int count = Count(protocol, 1211);
+    int count = Count(protocol, corbant::kHPVirtualMonitorCount);
     m_core.m_pParamLayout->SetParam(CVParamLayout::kVirtualMonitorCount, 0, &count, nullptr);
     int link = crosslink;
     m_core.m_pParamLayout->SetParam(CVParamLayout::kCrossLink, 0, &link, nullptr);
     for (size_t g = 0; g < groups.firstScreens.size(); ++g) {
         int append = -1;
-        CString name = Text(protocol, 1104, groups.firstScreens[g]);
+        CString name = Text(protocol, corbant::kHPScreenVirtualMonitorLayout, groups.firstScreens[g]);
         m_core.m_pParamLayout->SetParam(CVParamLayout::kISLayoutName, 0, &append, &name);
         int group = static_cast<int>(g);
         m_core.m_pParamLayout->SetParam(CVParamLayout::kMonitorCrossLink, 0, &group, &link);
@@ -386,30 +387,31 @@ _IMAGESETINFO CVLayoutProtocols::BuildImageSetOfHP(CVHP* protocol, int v, int cr
                                                    HPPaneSpot* spot)
 {
     using namespace vlayoutmanagerhp;
-    const CString presetName = Text(protocol, 1215, cursor.displaySet);
+    const CString presetName = Text(protocol, corbant::kHPDisplaySetPresetLayout, cursor.displaySet);
     _IMAGESETINFO record;
     record.Name = presetName;
-    record.DedicatedSOLName = Text(protocol, 1022, v);
+    record.DedicatedSOLName = Text(protocol, corbant::kHPImageSetDedicatedName, v);
     record.Crosslink = crosslink;
-    record.CombineSeries = Number(protocol, 1023, v);
-    const int displaySets = Count(protocol, 1204, v);
+    record.CombineSeries = Number(protocol, corbant::kHPImageSetCombineSeries, v);
+    const int displaySets = Count(protocol, corbant::kHPMonitorDisplaySetCount, v);
     const _DSPRESETINFO preset = m_core.m_pParamLayout->GetDSPresetByName(presetName);
     _DSPRESETINFO cells;
     std::vector<RECT> boxes;
     std::vector<CString> boxUnits;
     RECT bounds{0, 0, 0, 0};
     for (int k = 0; k < displaySets && cursor.displaySet < kMostOfAll; ++k, ++cursor.displaySet) {
-        const int boxCount = Count(protocol, 1208, cursor.displaySet);
+        const int boxCount = Count(protocol, corbant::kHPDisplaySetImageBoxCount, cursor.displaySet);
         CString lastUnit;
         for (int j = 0; j < boxCount && cursor.box < kMostOfAll; ++j, ++cursor.box) {
             const RECT area = BoxInScreen(protocol, cursor.box);
-            CString unit = Text(protocol, 1214, cursor.box);
+            CString unit = Text(protocol, corbant::kHPBoxFUName, cursor.box);
             if (unit.IsEmpty())
                 unit = L"2D";
             _WINDOWPANE_INFO pane;
             pane.Index = spot != nullptr ? spot->paneID++ : cursor.box;
-            pane.ViewerFrmIndex = spot != nullptr ? spot->monitor : Number(protocol, 1213, cursor.box);
-            pane.ImageSetIndex = spot != nullptr ? spot->imageSet : Number(protocol, 1212, cursor.box);
+            pane.ViewerFrmIndex = spot != nullptr ? spot->monitor : Number(protocol, corbant::kHPBoxScreen, cursor.box);
+            pane.ImageSetIndex =
+                spot != nullptr ? spot->imageSet : Number(protocol, corbant::kHPBoxVirtualMonitor, cursor.box);
             pane.DisplaySetIndex = cursor.displaySet;
             pane.CombinedIndex = j;
             pane.CombinedNum = boxCount;
@@ -419,14 +421,15 @@ _IMAGESETINFO CVLayoutProtocols::BuildImageSetOfHP(CVHP* protocol, int v, int cr
             double bottom = area.bottom / 100.0;
             if (displaySets == 1 && spot == nullptr) {
                 // A lone display set lies on its screen's image-set cells.
-                const CString screenLayout = Text(protocol, 1104, pane.ViewerFrmIndex);
+                const CString screenLayout =
+                    Text(protocol, corbant::kHPScreenVirtualMonitorLayout, pane.ViewerFrmIndex);
                 m_core.m_pParamLayout->SnapToISPresetCell(screenLayout, &left, &top);
                 m_core.m_pParamLayout->SnapToISPresetCell(screenLayout, &right, &bottom);
             }
             pane.SetRatio(left, right, top, bottom);
             pane.Show = 1;
             pane.FUName = unit;
-            pane.FUProperty = Text(protocol, 1218, cursor.box);
+            pane.FUProperty = Text(protocol, corbant::kHPDisplaySetFUProperty, cursor.box);
             m_core.m_pParamLayout->SetParam(CVParamLayout::kAddPane, 0, &pane, nullptr);
             if (boxes.empty()) {
                 bounds = area;

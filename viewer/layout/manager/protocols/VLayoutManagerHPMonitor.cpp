@@ -36,7 +36,7 @@ int CVLayoutProtocols::ApplyHPInMonitor(int useHP, int monitor)
     // after the monitor's image sets were removed, leaving the monitor empty.
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
     CVHP* protocol = protocols != nullptr ? protocols->GetCurrentHPinMonitor(monitor) : nullptr;
-    if (useHP == 1 && (protocol == nullptr || vlayoutmanagerhp::Count(protocol, 1101) == 0)) {
+    if (useHP == 1 && (protocol == nullptr || vlayoutmanagerhp::Count(protocol, corbant::kHPScreenCount) == 0)) {
         ZeltoTraceEx(L"ApplyHPInMonitor: no protocol with a screen on the monitor, its layout stays\n");
         return 0;
     }

@@ -18,6 +18,7 @@
 #include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/module/VViewerObjectSet.h"
+#include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
 
@@ -52,18 +53,18 @@ int CVLayoutProtocols::ApplyFirstMammoPreset()
         return -1;
     }
     // One digit per monitor; a digit of 2 or more keeps the next image set on the same monitor.
-    const CString screens = Text(protocol, 1106);
-    const int count = screens.IsEmpty() ? Number(protocol, 1101) : screens.GetLength();
+    const CString screens = Text(protocol, corbant::kHPScreenLayout);
+    const int count = screens.IsEmpty() ? Number(protocol, corbant::kHPScreenCount) : screens.GetLength();
     CVLayoutManipulator manipulator;
     manipulator.ApplyHPToMonitorForMG(count);
     int monitor = 0;
     int listMonitor = -1;
     for (int i = 0; i < count; ++i) {
-        if (Text(protocol, 1104, i).Left(8) == L"Worklist") {
+        if (Text(protocol, corbant::kHPScreenVirtualMonitorLayout, i).Left(8) == L"Worklist") {
             listMonitor = monitor;
-        } else if (Number(protocol, 1108, i) == 0) {
+        } else if (Number(protocol, corbant::kHPScreenMammo, i) == 0) {
             if (CVViewerFrm* frame = m_manager.FindViewerFrame(monitor))
-                frame->RecalcLayoutEx(65535, 1, 0, 0, 0);
+                frame->RecalcLayoutEx(CVViewerFrm::kFullRepaint, 1, 0, 0, 0);
             manipulator.ApplyHPDataLayoutToMonitorForMG(monitor);
         }
         if (i >= screens.GetLength() || screens[i] < L'2')

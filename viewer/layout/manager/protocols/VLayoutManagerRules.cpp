@@ -2,6 +2,7 @@
 // monitors and the readers by modality. Rules are found by comparing their Name attribute in
 // code, so no text of the file becomes part of a query.
 #include "viewer/layout/VLayoutManager.h"
+#include "viewer/layout/LayoutTextIds.h"
 #include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/manager/monitors/VLayoutMonitors.h"
@@ -46,7 +47,7 @@ constexpr TableRule kTable[] = {
 };
 
 constexpr const wchar_t* kOptionNames[] = {
-    L"Combine_series",   L"Cell_layout",       L"Use_sequence",          L"Use_Hangingprotocol",
+    L"Combine_series",       L"Cell_layout",       L"Use_sequence",          L"Use_Hangingprotocol",
     L"Select_all_sequences", L"Multiframe_unfold", L"Use_Monitor_Cine_Mode", L"Thumbnail_Using_First_Image",
 };
 
@@ -58,8 +59,7 @@ CString Attribute(IXMLDOMNodePtr node, const wchar_t* name)
     return value;
 }
 
-IXMLDOMNodePtr ChildWith(IXMLDOMNodePtr parent, const wchar_t* element, const wchar_t* attribute,
-                         const CString& value)
+IXMLDOMNodePtr ChildWith(IXMLDOMNodePtr parent, const wchar_t* element, const wchar_t* attribute, const CString& value)
 {
     return defaultlayout::FindChildWith(parent, element, attribute, value);
 }
@@ -312,7 +312,7 @@ void CVLayoutProtocols::SetOpenRelatedExam(int value)
         return;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     if (data != nullptr && data->GetOpenedStudyCount() > 0) {
-        CXMsgBox(CVViewerMLSupport::GetString(1283), 2, nullptr).DoModal();
+        CXMsgBox(CVViewerMLSupport::GetString(corbant::kTextCloseExamsFirst), 2, nullptr).DoModal();
         return;
     }
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);

@@ -115,7 +115,7 @@ int CVLayoutStudies::SaveLayoutPSToAgent(StudyPresentationMap& presentation)
     CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr;
     IXMonitorManager* monitors = Monitors();
     std::unique_ptr<CMemFile>& file = presentation[kEntry];
-    file = std::make_unique<CMemFile>(1024);
+    file = std::make_unique<CMemFile>();
     CVPresentationStateAgent agent;
     agent.SetTarget(file.get());
     const CString screens = DigitsOf(monitors != nullptr ? monitors->GetMergePattern() : CString());
@@ -129,7 +129,7 @@ int CVLayoutStudies::SaveLayoutPSToAgent(StudyPresentationMap& presentation)
         if (monitor == nullptr)
             continue;
         std::unique_ptr<CMemFile>& entry = presentation[ImageSetEntry(n++)];
-        entry = std::make_unique<CMemFile>(1024);
+        entry = std::make_unique<CMemFile>();
         CVPresentationStateAgent imageSet;
         imageSet.SetTarget(entry.get());
         monitor->SavePS(&imageSet);
@@ -337,7 +337,7 @@ void CVLayoutStudies::RestoreToolbars(CVPresentationStateAgent* agent, int proto
     if (protocols != nullptr && protocols->GetCurrentHP() != nullptr)
         protocols->GetCurrentHP()->GetValue(corbant::kHPDedicatedFunctionName, &function, nullptr);
     if (!function.IsEmpty())
-        m_manager.ApplyDataLayout(1010, &function, nullptr, nullptr);
+        m_manager.ApplyDataLayout(corbant::kDataDedicatedFunction, &function, nullptr, nullptr);
     if (container != nullptr) {
         container->ChangeToolbarToDedicatedFunction(m_manager.Protocols().BookHasValue(function) ? function
                                                                                                  : CString());

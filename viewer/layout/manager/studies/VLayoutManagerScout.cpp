@@ -1,6 +1,7 @@
 // What the scout lines need of the layout manager: the synchronisation between the 2D units of
 // the virtual monitors, the image each one shows, and the base study of the active one.
 #include "viewer/layout/VLayoutManager.h"
+#include "api/framework/Param2DIds.h"
 #include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/manager/monitors/VLayoutMonitors.h"
@@ -122,12 +123,14 @@ void CVLayoutStudies::FillScoutImage(CVVirtualMonitor* monitor, _SCOUT_DATAINFO&
     CVDataUnit* data = monitor->GetDataUnit();
     if (parameters == nullptr || data == nullptr)
         return;
-    const int image = ViewValue(parameters, 10419, 0);
+    const int image = ViewValue(parameters, corbant::kView2DFirstImage, 0);
     CVDataInstanceInfo* instance = image >= 0 ? data->GetInstanceInfo(static_cast<unsigned int>(image)) : nullptr;
     if (instance == nullptr)
         return;
     record.SOPInstanceUID = instance->GetSOPInstanceUID();
-    record.FrameNumber = ViewValue(parameters, 10404, image) != 0 ? ViewValue(parameters, 10406, image) + 1 : 1;
+    record.FrameNumber = ViewValue(parameters, corbant::kView2DFrameMode, image) != 0
+                             ? ViewValue(parameters, corbant::kImage2DFrameIndex, image) + 1
+                             : 1;
 }
 
 // An empty list of the hovered monitor takes the series of its data unit's study.
