@@ -23,6 +23,8 @@ inline constexpr wchar_t kConfig[] = L"Config...";
 inline constexpr UINT kEmptyNameText = 1062, kUnsavedText = 1064, kDuplicateText = 1080, kResetText = 1278;
 inline constexpr UINT kLayoutChoiceText = 1329, kEnhancedLayoutText = 1330, kHiddenText = 1378;
 inline constexpr UINT kMatchingTexts[3] = {1274, 1260, 1275};
+// " Multiframe unfold", and the list's column heads "Modality", "Matching type" and "Toolbox".
+inline constexpr UINT kUnfoldText = 1292, kModalityText = 1096, kMatchingTypeText = 1276, kToolboxText = 1119;
 
 inline CString Attr(IXMLDOMNodePtr node, const wchar_t* name)
 {

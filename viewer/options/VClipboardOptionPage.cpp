@@ -22,6 +22,9 @@ namespace vclipboardoptionpage {
 constexpr UINT kPageTheme = 909000022;
 constexpr UINT kComboTheme = 902000022;
 constexpr UINT kImageTypeText = 1277;
+// The bounds of the resize ratio (per cent) and of the resized image's size (pixels).
+constexpr int kLargestRatio = 500;
+constexpr int kLargestSize = 1600;
 constexpr wchar_t kSettingPath[] = L"//viewer_config/General/Clipboard_Setting";
 constexpr const wchar_t* kKeys[] = {L"Image_type", L"Grayscale", L"Ratio", L"Size"};
 
@@ -67,8 +70,7 @@ bool ReadNumber(const CString& text, int& value)
 
 } // namespace vclipboardoptionpage
 
-CVClipboardOptionPage::CVClipboardOptionPage()
-    : CXPropertyPage((vclipboardoptionpage::RegisterTemplate(), kTemplateId))
+CVClipboardOptionPage::CVClipboardOptionPage() : CXPropertyPage((vclipboardoptionpage::RegisterTemplate(), kTemplateId))
 {
 }
 
@@ -129,9 +131,9 @@ void CVClipboardOptionPage::DoDataExchange(CDataExchange* dx)
     CXPropertyPage::DoDataExchange(dx);
     DDX_Check(dx, kGrayscale, m_bGrayscale);
     DDX_Text(dx, kRatioEdit, m_nRatio);
-    DDV_MinMaxInt(dx, m_nRatio, 1, 500);
+    DDV_MinMaxInt(dx, m_nRatio, 1, vclipboardoptionpage::kLargestRatio);
     DDX_Text(dx, kSizeEdit, m_nSize);
-    DDV_MinMaxInt(dx, m_nSize, 1, 1600);
+    DDV_MinMaxInt(dx, m_nSize, 1, vclipboardoptionpage::kLargestSize);
     DDX_Radio(dx, kByRatio, m_nResizeMode);
 }
 

@@ -42,7 +42,8 @@ void AddStepRows(CDialogTemplate& t)
     for (int k = 0; k < Page::kSteps; ++k) {
         const auto y = static_cast<short>(112 + 20 * k);
         t.LText(names[k], static_cast<int>(kStepLabels[k]), 20, static_cast<short>(y + 3), 34, 10);
-        t.Control(L"", static_cast<int>(Page::kSliders[k]), L"msctls_trackbar32", WS_TABSTOP | WS_VISIBLE, 56, y, 150, 16);
+        t.Control(L"", static_cast<int>(Page::kSliders[k]), L"msctls_trackbar32", WS_TABSTOP | WS_VISIBLE, 56, y, 150,
+                  16);
         t.EditText(static_cast<int>(Page::kEdits[k]), 212, static_cast<short>(y + 1), 34, 13,
                    ES_AUTOHSCROLL | ES_NUMBER | WS_TABSTOP);
     }
@@ -52,23 +53,23 @@ void RegisterTemplate()
 {
     static const bool registered = [] {
         CDialogTemplate t(L"Loading", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 300, 270, L"Tahoma", 8);
-        t.LText(L"Type", 7274, 14, 12, 40, 10);
+        t.LText(L"Type", Page::kTypeLabel, 14, 12, 40, 10);
         t.ComboBox(Page::kTypeList, 56, 10, 90, 13, kDropList);
         t.AutoCheckBox(L" High speed network", Page::kHighSpeed, 156, 11, 110, 10, WS_TABSTOP);
-        t.LText(L"Modality", 7275, 14, 32, 40, 10);
+        t.LText(L"Modality", Page::kModalityLabel, 14, 32, 40, 10);
         t.ComboBox(Page::kModalityList, 56, 30, 90, 13, kDropList);
         t.PushButton(L"Config...", Page::kConfig, 156, 29, 50, 14, WS_TABSTOP);
         t.AutoCheckBox(L" Enable Progressive loading ", Page::kProgressive, 14, 52, 140, 10, WS_TABSTOP);
-        t.LText(L"Levels", 7277, 20, 86, 34, 10);
+        t.LText(L"Levels", Page::kLevelsLabel, 20, 86, 34, 10);
         t.ComboBox(Page::kLevels, 56, 84, 70, 13, kDropList);
         AddStepRows(t);
         t.PushButton(L" Set as Default", Page::kSetDefault, 190, 84, 62, 14, WS_TABSTOP);
-        t.GroupBox(L" Progressive level", 7276, 7, 68, 286, 150);
+        t.GroupBox(L" Progressive level", Page::kProgressiveGroup, 7, 68, 286, 150);
         t.LText(L"Connection Timeout", -1, 14, 236, 70, 10);
         t.EditText(Page::kTimeout, 86, 234, 40, 13, ES_AUTOHSCROLL | WS_TABSTOP);
         t.LText(L"seconds", -1, 130, 236, 40, 10);
         t.AutoCheckBox(L" Pipelined download", Page::kPipelined, 180, 235, 100, 10, WS_TABSTOP);
-        t.GroupBox(L"Parameter", 1032, 7, 222, 286, 32);
+        t.GroupBox(L"Parameter", Page::kParameterGroup, 7, 222, 286, 32);
         AfxRegisterDialogTemplate(Page::kTemplateId, t);
         return true;
     }();
@@ -203,8 +204,11 @@ void CVLoadOptionPage::BindControls()
     const struct {
         CWnd& control;
         UINT id;
-    } controls[] = {{m_types, kTypeList}, {m_modalities, kModalityList}, {m_levels, kLevels},
-                    {m_buttons[0], kConfig}, {m_buttons[1], kSetDefault}};
+    } controls[] = {{m_types, kTypeList},
+                    {m_modalities, kModalityList},
+                    {m_levels, kLevels},
+                    {m_buttons[0], kConfig},
+                    {m_buttons[1], kSetDefault}};
     for (const auto& c : controls)
         if (c.control.GetSafeHwnd() == nullptr)
             c.control.SubclassDlgItem(c.id, this);
@@ -221,7 +225,8 @@ void CVLoadOptionPage::ApplyThemes()
     namespace l = vloadoptionpage;
     CRect rect;
     const CWnd* parent = GetParent();
-    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))->GetWindowRect(&rect);
+    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))
+        ->GetWindowRect(&rect);
     auto* resources = static_cast<CEXResMngr*>(GetResManager(rect.CenterPoint()));
     if (resources == nullptr)
         return;
@@ -240,7 +245,8 @@ BOOL CVLoadOptionPage::OnInitDialog()
 {
     CRect rect;
     const CWnd* parent = GetParent();
-    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))->GetWindowRect(&rect);
+    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))
+        ->GetWindowRect(&rect);
     m_ratio = ::GetResRatio(rect.CenterPoint());
     SetZoomPercent(static_cast<int>(m_ratio * 100));
     CXPropertyPage::OnInitDialog();

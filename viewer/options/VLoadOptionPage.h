@@ -23,6 +23,9 @@ public:
     static constexpr UINT kTemplateId = 6352;
     static constexpr UINT kTypeList = 7244, kHighSpeed = 7251, kModalityList = 7246, kProgressive = 7248;
     static constexpr UINT kConfig = 7370, kLevels = 7249, kSetDefault = 7273, kTimeout = 7309, kPipelined = 7284;
+    // The labels and group frames.
+    static constexpr UINT kTypeLabel = 7274, kModalityLabel = 7275, kLevelsLabel = 7277;
+    static constexpr UINT kProgressiveGroup = 7276, kParameterGroup = 1032;
     static constexpr int kSteps = 5;
     // Steps 1 to 5.
     static constexpr UINT kSliders[kSteps] = {7261, 7255, 7253, 7257, 7259};

@@ -37,18 +37,19 @@ void RegisterTemplate()
 {
     static const bool registered = [] {
         CDialogTemplate t(L"Hot keys", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 300, 250, L"Tahoma", 8);
-        t.LText(L"Category", 7105, 10, 10, 60, 10);
+        t.LText(L"Category", Page::kCategoryLabel, 10, 10, 60, 10);
         t.ComboBox(Page::kCategory, 10, 22, 160, 13, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
-        t.LText(L"Command", 7106, 10, 42, 60, 10);
+        t.LText(L"Command", Page::kCommandLabel, 10, 42, 60, 10);
         t.Control(L"", Page::kCommands, L"SysListView32",
-                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 10, 54, 180, 186);
-        t.LText(L"Current key", 7107, 198, 42, 90, 10);
+                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 10, 54, 180,
+                  186);
+        t.LText(L"Current key", Page::kCurrentKeyLabel, 198, 42, 90, 10);
         t.Control(L"", Page::kCurrentKey, L"SysListView32",
-                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | WS_BORDER | WS_TABSTOP | WS_VISIBLE,
-                  198,
-                  54, 94, 40);
+                  LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOCOLUMNHEADER | WS_BORDER | WS_TABSTOP |
+                      WS_VISIBLE,
+                  198, 54, 94, 40);
         t.PushButton(L"Remove", Page::kRemove, 242, 98, 50, 14, WS_TABSTOP);
-        t.LText(L"Press new shortcut", 7108, 198, 122, 94, 10);
+        t.LText(L"Press new shortcut", Page::kNewShortcutLabel, 198, 122, 94, 10);
         t.EditText(Page::kShortcut, 198, 134, 94, 13, ES_AUTOHSCROLL | WS_TABSTOP);
         t.LText(L"", Page::kAssignedTo, 198, 150, 94, 28);
         t.PushButton(L"Assign", Page::kAssign, 242, 180, 50, 14, WS_TABSTOP);
@@ -92,8 +93,8 @@ void CVPageHotkey::BindControls()
     const struct {
         CWnd& control;
         UINT id;
-    } controls[] = {{m_categories, kCategory}, {m_commands, kCommands}, {m_currentKey, kCurrentKey},
-                    {m_shortcut, kShortcut},   {m_buttons[0], kAssign}, {m_buttons[1], kRemove},
+    } controls[] = {{m_categories, kCategory},  {m_commands, kCommands}, {m_currentKey, kCurrentKey},
+                    {m_shortcut, kShortcut},    {m_buttons[0], kAssign}, {m_buttons[1], kRemove},
                     {m_buttons[2], kSetDefault}};
     for (const auto& c : controls)
         if (c.control.GetSafeHwnd() == nullptr)
@@ -105,7 +106,8 @@ void CVPageHotkey::ApplyThemes()
     namespace h = vpagehotkey;
     CRect rect;
     const CWnd* parent = GetParent();
-    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))->GetWindowRect(&rect);
+    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))
+        ->GetWindowRect(&rect);
     auto* resources = static_cast<CEXResMngr*>(GetResManager(rect.CenterPoint()));
     if (resources == nullptr)
         return;
@@ -121,7 +123,8 @@ BOOL CVPageHotkey::OnInitDialog()
 {
     CRect rect;
     const CWnd* parent = GetParent();
-    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))->GetWindowRect(&rect);
+    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))
+        ->GetWindowRect(&rect);
     if (auto* resources = static_cast<CEXResMngr*>(GetResManager(rect.CenterPoint())))
         SetTheme(resources->GetTheme(vpagehotkey::kPageTheme));
     CXPropertyPage::OnInitDialog();

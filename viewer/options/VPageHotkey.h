@@ -20,6 +20,9 @@ public:
     static constexpr UINT kTemplateId = 1099;
     static constexpr UINT kCategory = 6094, kCommands = 6095, kCurrentKey = 6096, kShortcut = 6097;
     static constexpr UINT kAssignedTo = 7295, kAssign = 6098, kRemove = 6099, kSetDefault = 6100;
+    // The labels.
+    static constexpr UINT kCategoryLabel = 7105, kCommandLabel = 7106, kCurrentKeyLabel = 7107,
+                          kNewShortcutLabel = 7108;
 
     CVPageHotkey();
     explicit CVPageHotkey(int);

@@ -54,6 +54,8 @@ namespace vpageviewoptionannotate {
 
 constexpr UINT kPageTheme = 909000022, kColourTheme = 901000500;
 constexpr UINT kRowListTheme = 902000122, kListTheme = 902000022;
+// The line styles' texts "Solid" and "Dotted".
+constexpr UINT kSolidText = 1157, kDottedText = 1158;
 constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr const wchar_t* kUnits[] = {L"%.2f mm", L"%d mm", L"%.2f cm", L"%.1f cm", L"%d cm"};
 constexpr UINT kCursorTexts[] = {1417, 1418, 1419, 1420};
@@ -107,7 +109,7 @@ void RegisterTemplate()
         t.LText(L"Line Style", -1, 120, 18, 40, 10);
         const UINT annotation[4] = {7011, 7060, 7081, 7090};
         AddTextRows(t, AnnotatePage::kTexts[0], AnnotatePage::kFills[0], AnnotatePage::kBoxes[0], annotation, 12, 94);
-        t.GroupBox(L"Annotation property", 7000, 6, 4, 170, 172);
+        t.GroupBox(L"Annotation property", AnnotatePage::kAnnotationGroup, 6, 4, 170, 172);
         for (int i = 5; i < AnnotatePage::kLineRows; ++i)
             AddLineRow(t, AnnotatePage::kLines[i], 188, static_cast<short>(30 + 14 * (i - 5 < 8 ? i - 5 : 7)));
         t.LText(L"Line Width", -1, 258, 18, 36, 10);
@@ -115,13 +117,13 @@ void RegisterTemplate()
         const UINT measurement[4] = {7030, 7054, 7082, 7091};
         AddTextRows(t, AnnotatePage::kTexts[1], AnnotatePage::kFills[1], AnnotatePage::kBoxes[1], measurement, 188,
                     142);
-        t.GroupBox(L"Measurement property", 7013, 182, 4, 234, 222);
-        t.LText(L"Measure Unit", 7034, 12, 182, 50, 10);
+        t.GroupBox(L"Measurement property", AnnotatePage::kMeasurementGroup, 182, 4, 234, 222);
+        t.LText(L"Measure Unit", AnnotatePage::kMeasureUnitLabel, 12, 182, 50, 10);
         t.ComboBox(AnnotatePage::kMeasureUnit, 64, 180, 60, 13, kDropList);
-        t.LText(L"3D Cursor", 7035, 12, 194, 50, 9);
-        t.LText(L"Focused Area", 7036, 12, 203, 50, 9);
+        t.LText(L"3D Cursor", AnnotatePage::kCursorLabel, 12, 194, 50, 9);
+        t.LText(L"Focused Area", AnnotatePage::kFocusedAreaLabel, 12, 203, 50, 9);
         t.ComboBox(AnnotatePage::kCursor, 64, 196, 108, 13, kDropList);
-        t.LText(L"Line Length", 7575, 12, 214, 50, 10);
+        t.LText(L"Line Length", AnnotatePage::kLineLengthLabel, 12, 214, 50, 10);
         t.ComboBox(AnnotatePage::kLineLength, 64, 212, 108, 13, kDropList);
         // The options' longest captions and the two notes each take a line of their own: the
         // group spans the width the sheet gives every page (its toolbar page's), in two columns.
@@ -131,10 +133,10 @@ void RegisterTemplate()
             const auto y = static_cast<short>(238 + 10 * (i < 6 ? i : i - 6));
             t.AutoCheckBox(s.caption, static_cast<int>(s.id), x, y, 248, 10, WS_TABSTOP);
         }
-        t.LText(L"", 7389, 12, 300, 248, 9);
-        t.LText(L"", 7388, 266, 300, 248, 9);
-        t.GroupBox(L"Option", 7095, 6, 228, 508, 84);
-        t.LText(L"", 7387, 12, 316, 500, 9);
+        t.LText(L"", AnnotatePage::kSavedTextNote, 12, 300, 248, 9);
+        t.LText(L"", AnnotatePage::kMeasuredAsNote, 266, 300, 248, 9);
+        t.GroupBox(L"Option", AnnotatePage::kOptionGroup, 6, 228, 508, 84);
+        t.LText(L"", AnnotatePage::kChangesApplyNote, 12, 316, 500, 9);
         AfxRegisterDialogTemplate(AnnotatePage::kTemplateId, t);
         return true;
     }();
@@ -319,7 +321,7 @@ BOOL CVPageViewOptionAnnotate::OnInitDialog()
     ApplyThemes();
     const struct {
         UINT id, text;
-    } texts[] = {{7372, 1287}, {7389, 1285}, {7388, 1286}, {7387, 1288}};
+    } texts[] = {{7372, 1287}, {kSavedTextNote, 1285}, {kMeasuredAsNote, 1286}, {kChangesApplyNote, 1288}};
     for (const auto& t : texts)
         SetDlgItemText(t.id, CVViewerMLSupport::GetString(t.text));
     m_lists3[0].ResetContent();
@@ -375,8 +377,8 @@ void CVPageViewOptionAnnotate::FillLineRow(int row)
     vpageviewoptionannotate::SelectByData(widths, m_lines[row].width, 0);
     CComboBox& styles = m_styles[row];
     styles.ResetContent();
-    styles.SetItemData(styles.AddString(CVViewerMLSupport::GetString(1157)), 0);
-    styles.SetItemData(styles.AddString(CVViewerMLSupport::GetString(1158)), 2);
+    styles.SetItemData(styles.AddString(CVViewerMLSupport::GetString(vpageviewoptionannotate::kSolidText)), 0);
+    styles.SetItemData(styles.AddString(CVViewerMLSupport::GetString(vpageviewoptionannotate::kDottedText)), 2);
     styles.SetCurSel(m_lines[row].style == 2 ? 1 : 0);
 }
 

@@ -19,6 +19,11 @@ public:
     static constexpr UINT kTemplateId = 6040;
     static constexpr int kLineRows = 14, kSwitchCount = 11, kListCount = 3;
     static constexpr UINT kAutoGSPS = 32809, kMeasureUnit = 7426, kCursor = 7088, kLineLength = 7576;
+    // The group frames, the labels, and the notes under the options (their texts are set on opening).
+    static constexpr UINT kAnnotationGroup = 7000, kMeasurementGroup = 7013, kOptionGroup = 7095;
+    static constexpr UINT kMeasureUnitLabel = 7034, kCursorLabel = 7035, kFocusedAreaLabel = 7036,
+                          kLineLengthLabel = 7575;
+    static constexpr UINT kSavedTextNote = 7389, kMeasuredAsNote = 7388, kChangesApplyNote = 7387;
 
     struct LineRow {
         UINT label, colour, width, style, option;

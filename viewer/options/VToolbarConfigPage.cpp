@@ -47,6 +47,9 @@ constexpr UINT kPresetTitle = 1169;
 constexpr UINT kNoName = 1062;
 constexpr UINT kSaveChanges = 1064;
 constexpr UINT kTooManyLines = 1081;
+// The tool tips' show and hide delays.
+constexpr UINT kTooltipShowMs = 500;
+constexpr UINT kTooltipHideMs = 1500;
 constexpr UINT kNameTaken = 1082;
 constexpr UINT kDeletePreset = 1187;
 constexpr int kOkCancel = 0;
@@ -179,7 +182,7 @@ BOOL CVToolbarConfigPage::OnInitDialog()
     m_editState = kViewing;
     m_tooltip = std::make_unique<CXTooltipWnd>();
     if (m_tooltip->CreateWithResRatio(this, 0, m_sizePercent))
-        m_tooltip->SetDelayTime(500, 1500);
+        m_tooltip->SetDelayTime(toolbar_config_page::kTooltipShowMs, toolbar_config_page::kTooltipHideMs);
     ApplyThemes();
     LoadTrashImage();
     CheckDlgButton(kSimple, BST_CHECKED);

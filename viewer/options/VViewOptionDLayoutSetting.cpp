@@ -34,11 +34,11 @@ void RegisterTemplate()
         CDialogTemplate t(L"Default layout", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 450, 440, L"Tahoma", 9);
         t.Control(L"", Page::kList, L"SysListView32",
                   LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 7, 250, 128);
-        t.LText(L" Modality", 7202, 265, 7, 178, 10);
+        t.LText(L" Modality", Page::kModalityLabel, 265, 7, 178, 10);
         t.EditText(Page::kName, 265, 18, 178, 13, ES_AUTOHSCROLL | WS_TABSTOP | WS_BORDER);
         t.LText(L" Select matching type", 0xFFFF, 265, 36, 178, 10);
         t.ComboBox(Page::kMatching, 265, 47, 178, 13, kDropList);
-        t.LText(L" Toolbar", 7204, 265, 65, 178, 10);
+        t.LText(L" Toolbar", Page::kToolbarLabel, 265, 65, 178, 10);
         t.ComboBox(Page::kToolbarPreset, 265, 76, 178, 13, kDropList);
         t.AutoCheckBox(L" Use hanging protocol", Page::kUseHP, 265, 96, 178, 10, WS_TABSTOP);
         t.AutoCheckBox(L"Multi patient", Page::kMultiPatient, 265, 112, 178, 10, WS_TABSTOP);
@@ -53,7 +53,7 @@ void RegisterTemplate()
                        {L" Reset", Page::kReset, 227}};
         for (const auto& b : buttons)
             t.PushButton(b.caption, static_cast<int>(b.id), b.x, 141, 50, 14, WS_TABSTOP);
-        t.LText(L" Cell layout", 7285, 15, 177, 55, 10);
+        t.LText(L" Cell layout", Page::kCellLayoutLabel, 15, 177, 55, 10);
         t.ComboBox(Page::kCellLayout, 72, 175, 70, 13, kDropList);
         const struct {
             const wchar_t* caption;
@@ -74,15 +74,15 @@ void RegisterTemplate()
         t.ComboBox(Page::kStudyType, 110, 391, 125, 13, kDropList & ~WS_VISIBLE);
         t.AutoCheckBox(L" Show worklist", Page::kShowWorklist, 242, 393, 90, 10, WS_TABSTOP);
         t.AutoCheckBox(L" Hide worklist", Page::kHideWorklist, 338, 393, 90, 10, WS_TABSTOP);
-        t.LText(L" Toolbar POS", 7375, 15, 413, 55, 10);
+        t.LText(L" Toolbar POS", Page::kToolbarPosLabel, 15, 413, 55, 10);
         t.ComboBox(Page::kToolbarPos, 72, 411, 100, 13, kDropList);
-        t.LText(L" Thumbnail POS", 7376, 180, 413, 55, 10);
+        t.LText(L" Thumbnail POS", Page::kThumbnailPosLabel, 180, 413, 55, 10);
         t.ComboBox(Page::kThumbnailPos, 237, 411, 70, 13, kDropList);
         t.AutoCheckBox(L"Image mode", Page::kImageMode, 315, 413, 60, 10, WS_TABSTOP);
         t.PushButton(L"", static_cast<int>(Page::kPrevious), 390, 409, 20, 14, WS_TABSTOP);
         t.PushButton(L"", static_cast<int>(Page::kNext), 415, 409, 20, 14, WS_TABSTOP);
         // Last, so that the controls they frame stay above them.
-        t.GroupBox(L" Display property", 7283, 7, 162, 436, 70);
+        t.GroupBox(L" Display property", Page::kDisplayGroup, 7, 162, 436, 70);
         t.GroupBox(L" Monitor layout", Page::kMonitorGroup, 7, 236, 436, 198);
         AfxRegisterDialogTemplate(Page::kTemplateId, t);
         return true;
@@ -204,7 +204,7 @@ BOOL CVViewOptionDLayoutSetting::OnInitDialog()
     UpdateData(FALSE);
     LoadButtonImages();
     ApplyThemes();
-    m_unfold.SetWindowText(CVViewerMLSupport::GetString(1292));
+    m_unfold.SetWindowText(CVViewerMLSupport::GetString(dlayoutpage::kUnfoldText));
     m_studyType.ShowWindow(SW_HIDE);
     m_model = std::make_unique<CVHPUIParam>();
     m_nMode = kBrowse;
@@ -273,13 +273,13 @@ void CVViewOptionDLayoutSetting::ResetListColumns()
     }
     // The matching column holds the longest matching type whole, in the list's font.
     namespace d = dlayoutpage;
-    const CString matching = CVViewerMLSupport::GetString(1276);
+    const CString matching = CVViewerMLSupport::GetString(d::kMatchingTypeText);
     std::vector<CString> matchingTexts{matching};
     for (UINT text : d::kMatchingTexts)
         matchingTexts.push_back(CVViewerMLSupport::GetString(text));
-    m_list.InsertColumn(0, CVViewerMLSupport::GetString(1096), LVCFMT_LEFT, 80);
+    m_list.InsertColumn(0, CVViewerMLSupport::GetString(d::kModalityText), LVCFMT_LEFT, 80);
     m_list.InsertColumn(1, matching, LVCFMT_LEFT, vviewoptiondlayoutsetting::ColumnWidth(m_list, matchingTexts, 120));
-    m_list.InsertColumn(2, CVViewerMLSupport::GetString(1119), LVCFMT_LEFT, 100);
+    m_list.InsertColumn(2, CVViewerMLSupport::GetString(d::kToolboxText), LVCFMT_LEFT, 100);
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
 }
 

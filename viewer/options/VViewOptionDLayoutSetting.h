@@ -29,12 +29,43 @@ class HALVEX_EXPORT CVViewOptionDLayoutSetting : public CXPropertyPage {
 public:
     static constexpr UINT kTemplateId = 6318;
     enum Control : UINT {
-        kList = 7208, kName = 7201, kMatching = 7186, kToolbarPreset = 7207, kUseHP = 7198,
-        kNew = 7190, kEdit = 7192, kSave = 7196, kDelete = 7194, kReset = 7217, kMultiPatient = 7390,
-        kCellLayout = 7213, kCombine = 7211, kUnfold = 7219, kUseSequence = 7215, kAllSequences = 7221,
-        kAutoPlay = 7560, kCineMode = 7588, kFirstImage = 7632, kMonitorGroup = 7094, kLayoutLabel = 7374,
-        kImageSetLayout = 7180, kStudyType = 7181, kShowWorklist = 7188, kHideWorklist = 7189,
-        kToolbarPos = 7377, kThumbnailPos = 7378, kImageMode = 7379, kPrevious = 7182, kNext = 7205,
+        kList = 7208,
+        kName = 7201,
+        kMatching = 7186,
+        kToolbarPreset = 7207,
+        kUseHP = 7198,
+        kNew = 7190,
+        kEdit = 7192,
+        kSave = 7196,
+        kDelete = 7194,
+        kReset = 7217,
+        kMultiPatient = 7390,
+        kCellLayout = 7213,
+        kCombine = 7211,
+        kUnfold = 7219,
+        kUseSequence = 7215,
+        kAllSequences = 7221,
+        kAutoPlay = 7560,
+        kCineMode = 7588,
+        kFirstImage = 7632,
+        kMonitorGroup = 7094,
+        kLayoutLabel = 7374,
+        kImageSetLayout = 7180,
+        kStudyType = 7181,
+        kShowWorklist = 7188,
+        kHideWorklist = 7189,
+        kToolbarPos = 7377,
+        kThumbnailPos = 7378,
+        kImageMode = 7379,
+        kPrevious = 7182,
+        kNext = 7205,
+        // The labels and the group frame of the display properties.
+        kModalityLabel = 7202,
+        kToolbarLabel = 7204,
+        kCellLayoutLabel = 7285,
+        kToolbarPosLabel = 7375,
+        kThumbnailPosLabel = 7376,
+        kDisplayGroup = 7283,
     };
     static constexpr UINT kFirstPreview = 6190;
     enum Mode { kNewEntry = 0, kEditEntry = 1, kBrowse = 2 };
@@ -105,8 +136,8 @@ private:
     void ReadTemplate(IXMLDOMNodePtr root);
     void WriteMonitor(IXMLDOMNodePtr monitor, int index, IXMLDOMNodePtr fallbackArrangement) const;
     _MONITOR_SETTING_VALUE DefaultMonitorValues(IXMLDOMNodePtr root, int judged) const;
-    void ReadMonitorRecord(IXMLDOMNodePtr monitor, _MONITOR_SETTING_VALUE& record, const _MONITOR_SETTING_VALUE& fallback,
-                           bool allDefaults) const;
+    void ReadMonitorRecord(IXMLDOMNodePtr monitor, _MONITOR_SETTING_VALUE& record,
+                           const _MONITOR_SETTING_VALUE& fallback, bool allDefaults) const;
     void AddMonitorBoxes(int monitor, int& counter);
     bool SelectedRecord(int& monitor);
     void OnToolbarPos();
@@ -139,10 +170,9 @@ private:
 
     CEXListCtrl m_list;
     CEXEdit m_name;
-    CEXComboBox m_matching, m_toolbarPreset, m_cellLayout, m_imageSetLayout, m_studyType, m_toolbarPos,
-        m_thumbnailPos;
+    CEXComboBox m_matching, m_toolbarPreset, m_cellLayout, m_imageSetLayout, m_studyType, m_toolbarPos, m_thumbnailPos;
     CEXButton m_useHP, m_new, m_edit, m_save, m_delete, m_reset, m_multiPatient, m_combine, m_unfold, m_useSequence,
-        m_allSequences, m_autoPlay, m_cineMode, m_firstImage, m_showWorklist, m_hideWorklist, m_imageMode,
-        m_previous, m_next, m_displayGroup, m_monitorGroup;
+        m_allSequences, m_autoPlay, m_cineMode, m_firstImage, m_showWorklist, m_hideWorklist, m_imageMode, m_previous,
+        m_next, m_displayGroup, m_monitorGroup;
     CEXStatic m_labels[7];
 };

@@ -65,61 +65,62 @@ constexpr short kRightColumn = kOpenedWidth + 15;
 void AddOpenedExamControls(CDialogTemplate& t)
 {
     t.AutoCheckBox(L" Open the Prev/Next exam from worklist search results", Page::kOpenFromWorklist, 12, 137,
-                   kOpenedWidth - 10, 10,
-                   WS_TABSTOP);
-    t.LText(L"The \"infinite\" option is not recommended if this option is checked.", 7333, 22, 148, 180, 16);
-    t.LText(L"Auto close ", 1048, 12, 168, 42, 10);
+                   kOpenedWidth - 10, 10, WS_TABSTOP);
+    t.LText(L"The \"infinite\" option is not recommended if this option is checked.", Page::kInfiniteNote, 22, 148, 180,
+            16);
+    t.LText(L"Auto close ", Page::kAutoCloseLabel, 12, 168, 42, 10);
     t.ComboBox(Page::kAutoClose, 56, 166, 40, 13, kList);
-    t.LText(L"Exams", 7224, 100, 168, 30, 10);
-    t.LText(L"Auto loading", 7616, 12, 183, 42, 10);
+    t.LText(L"Exams", Page::kExamsLabel, 100, 168, 30, 10);
+    t.LText(L"Auto loading", Page::kAutoLoadingLabel, 12, 183, 42, 10);
     t.ComboBox(Page::kAutoLoading, 56, 181, 40, 13, kList);
-    t.LText(L"Seconds", 7617, 100, 183, 35, 10);
+    t.LText(L"Seconds", Page::kAutoLoadingSecondsLabel, 100, 183, 35, 10);
     t.AutoCheckBox(L" Always confirm before closing exams.(The exams are closed without saving any changes if it "
                    L"is not checked.)",
                    Page::kConfirmClose, 12, 196, kOpenedWidth - 10, 18, BS_MULTILINE | WS_TABSTOP);
     t.AutoCheckBox(L" Always warning about not viewing all images.", Page::kWarnNotAllViewed, 12, 216,
-                   kOpenedWidth - 10, 10,
-                   WS_TABSTOP);
-    t.AutoCheckBox(L" Always confirm modification of images before closing exam", Page::kConfirmModification, 12,
-                   229, kOpenedWidth - 10, 10, WS_TABSTOP);
-    t.LText(L"Check for modification of images every ", 7625, 12, 244, 122, 10);
+                   kOpenedWidth - 10, 10, WS_TABSTOP);
+    t.AutoCheckBox(L" Always confirm modification of images before closing exam", Page::kConfirmModification, 12, 229,
+                   kOpenedWidth - 10, 10, WS_TABSTOP);
+    t.LText(L"Check for modification of images every ", Page::kModificationCheckLabel, 12, 244, 122, 10);
     t.ComboBox(Page::kModificationCheck, 136, 242, 34, 13, kList);
-    t.LText(L"Seconds", 7626, 173, 244, 30, 10);
+    t.LText(L"Seconds", Page::kModificationSecondsLabel, 173, 244, 30, 10);
     const UINT labels[3] = {1075, 1074, 1073};
     AddFontControls(t, Page::kFonts[2], labels, 12, 259, false);
     t.AutoCheckBox(L" Auto GSPS apply", Page::kAutoGSPS, 12, 292, 90, 10, WS_TABSTOP);
-    t.LText(L"", 7404, 110, 292, 90, 10);
-    t.GroupBox(L" Opened exam", 1054, 7, 126, kOpenedWidth, 180);
+    t.LText(L"", Page::kAutoGSPSNote, 110, 292, 90, 10);
+    t.GroupBox(L" Opened exam", Page::kOpenedExamGroup, 7, 126, kOpenedWidth, 180);
 }
 
 void AddRightColumn(CDialogTemplate& t)
 {
-    t.LText(L" Multiframe image cineplay", 1055, kRightColumn + 5, 16, 150, 10);
+    t.LText(L" Multiframe image cineplay", Page::kCineplayLabel, kRightColumn + 5, 16, 150, 10);
     t.AutoCheckBox(L" Auto play", Page::kAutoPlay, kRightColumn + 15, 28, 150, 10, WS_TABSTOP);
-    t.LText(L" Reset", 7311, kRightColumn + 5, 42, 150, 10);
-    t.AutoCheckBox(L" Always confirm before resetting", Page::kConfirmReset, kRightColumn + 15, 54, 170, 10, WS_TABSTOP);
+    t.LText(L" Reset", Page::kResetLabel, kRightColumn + 5, 42, 150, 10);
+    t.AutoCheckBox(L" Always confirm before resetting", Page::kConfirmReset, kRightColumn + 15, 54, 170, 10,
+                   WS_TABSTOP);
     t.Control(L" Apply to the selected image set", Page::kResetSelected, L"Button", BS_AUTOCHECKBOX | WS_TABSTOP, 230,
               66, 170, 10);
-    t.LText(L"Message display duration", 1080, kRightColumn + 5, 83, 92, 10);
+    t.LText(L"Message display duration", Page::kMessageDurationLabel, kRightColumn + 5, 83, 92, 10);
     t.ComboBox(Page::kMessageDuration, kRightColumn + 99, 81, 60, 13, kList);
-    t.GroupBox(L" Option", 7338, kRightColumn, 5, 200, 96);
+    t.GroupBox(L" Option", Page::kOptionGroup, kRightColumn, 5, 200, 96);
     t.AutoRadioButton(L" Open by exam", Page::kOpenByExam, kRightColumn + 7, 116, 190, 10, WS_GROUP | WS_TABSTOP);
     t.AutoRadioButton(L" Open by patient", Page::kOpenByPatient, kRightColumn + 7, 128, 190, 10);
-    t.GroupBox(L" Open mode", 7381, kRightColumn, 105, 200, 38, WS_GROUP);
-    t.AutoRadioButton(L" Display one patient", Page::kDisplayOne, kRightColumn + 7, 158, 190, 10, WS_GROUP | WS_TABSTOP);
+    t.GroupBox(L" Open mode", Page::kOpenModeGroup, kRightColumn, 105, 200, 38, WS_GROUP);
+    t.AutoRadioButton(L" Display one patient", Page::kDisplayOne, kRightColumn + 7, 158, 190, 10,
+                      WS_GROUP | WS_TABSTOP);
     t.AutoRadioButton(L" Display multi patients", Page::kDisplayMulti, kRightColumn + 7, 170, 190, 10);
-    t.GroupBox(L" Display mode", 7384, kRightColumn, 147, 200, 38, WS_GROUP);
-    t.LText(L"VOI", 7035, kRightColumn + 7, 205, 20, 10);
+    t.GroupBox(L" Display mode", Page::kDisplayModeGroup, kRightColumn, 147, 200, 38, WS_GROUP);
+    t.LText(L"VOI", Page::kVOIColourLabel, kRightColumn + 7, 205, 20, 10);
     t.PushButton(L"", Page::kVOIColour, kRightColumn + 28, 203, 24, 12, WS_TABSTOP);
-    t.LText(L"CROP", 7037, kRightColumn + 59, 205, 22, 10);
+    t.LText(L"CROP", Page::kCropColourLabel, kRightColumn + 59, 205, 22, 10);
     t.PushButton(L"", Page::kCropColour, kRightColumn + 82, 203, 24, 12, WS_TABSTOP);
-    t.LText(L"Demographic", 7088, kRightColumn + 113, 205, 46, 10);
+    t.LText(L"Demographic", Page::kDemographicColourLabel, kRightColumn + 113, 205, 46, 10);
     t.PushButton(L"", Page::kDemographicColour, kRightColumn + 161, 203, 24, 12, WS_TABSTOP);
-    t.GroupBox(L"Screen Color", 7034, kRightColumn, 189, 200, 36, WS_GROUP);
+    t.GroupBox(L"Screen Color", Page::kScreenColourGroup, kRightColumn, 189, 200, 36, WS_GROUP);
     t.AutoRadioButton(L" Selector", Page::kSelectorTool, kRightColumn + 7, 243, 55, 10, WS_GROUP | WS_TABSTOP);
     t.AutoRadioButton(L" Pan", Page::kPanTool, kRightColumn + 65, 243, 45, 10);
     t.AutoRadioButton(L" Auto Scroll", Page::kAutoScrollTool, kRightColumn + 113, 243, 80, 10);
-    t.GroupBox(L"Default tool", 7387, kRightColumn, 229, 200, 32, WS_GROUP);
+    t.GroupBox(L"Default tool", Page::kDefaultToolGroup, kRightColumn, 229, 200, 32, WS_GROUP);
 }
 
 void RegisterTemplate()
@@ -129,11 +130,11 @@ void RegisterTemplate()
         // Group boxes follow what they frame: each draws its frame over the page's pixels.
         const UINT current[3] = {1045, 1044, 1040};
         AddFontControls(t, Page::kFonts[0], current, 17, 27, true);
-        t.GroupBox(L" Current Exam", 7334, 12, 15, kOpenedWidth - 10, 48);
+        t.GroupBox(L" Current Exam", Page::kCurrentExamGroup, 12, 15, kOpenedWidth - 10, 48);
         const UINT prior[3] = {1072, 1071, 1070};
         AddFontControls(t, Page::kFonts[1], prior, 17, 80, true);
-        t.GroupBox(L" Prior Exam", 7335, 12, 68, kOpenedWidth - 10, 48);
-        t.GroupBox(L" Demographic font ", 1047, 7, 5, kOpenedWidth, 118);
+        t.GroupBox(L" Prior Exam", Page::kPriorExamGroup, 12, 68, kOpenedWidth - 10, 48);
+        t.GroupBox(L" Demographic font ", Page::kDemographicFontGroup, 7, 5, kOpenedWidth, 118);
         AddOpenedExamControls(t);
         AddRightColumn(t);
         AfxRegisterDialogTemplate(Page::kTemplateId, t);
@@ -237,7 +238,7 @@ BOOL CVViewOptionPage::OnInitDialog()
     BindControls();
     if (CEXResMngr* resources = p::ResourcesAt(*this)) {
         SetTheme(resources->GetTheme(p::kPageTheme));
-        CEXComboBox* lists[] = {&m_faces[0], &m_faces[1], &m_faces[2], &m_sizes[0], &m_sizes[1],
+        CEXComboBox* lists[] = {&m_faces[0], &m_faces[1],  &m_faces[2],    &m_sizes[0], &m_sizes[1],
                                 &m_sizes[2], &m_autoClose, &m_autoLoading, &m_duration, &m_modificationCheck};
         for (CEXComboBox* box : lists)
             box->SetTheme(resources->GetTheme(p::kListTheme));
@@ -247,8 +248,9 @@ BOOL CVViewOptionPage::OnInitDialog()
     const struct {
         UINT id;
         UINT text;
-    } replaced[] = {{kOpenByExam, 1280}, {kOpenByPatient, 1279}, {7616, 1466}, {7617, 1467}, {7387, 1459},
-                    {kSelectorTool, 1000}, {kPanTool, 1002}, {kAutoScrollTool, 1114}};
+    } replaced[] = {
+        {kOpenByExam, 1280},       {kOpenByPatient, 1279}, {kAutoLoadingLabel, 1466}, {kAutoLoadingSecondsLabel, 1467},
+        {kDefaultToolGroup, 1459}, {kSelectorTool, 1000},  {kPanTool, 1002},          {kAutoScrollTool, 1114}};
     for (const auto& r : replaced)
         SetDlgItemText(r.id, CVViewerMLSupport::GetString(r.text));
     // Created without the visible style, which the page's scaling does not keep.
@@ -339,11 +341,20 @@ BOOL CVViewOptionPage::OnCommand(WPARAM wParam, LPARAM lParam)
         switch (LOWORD(wParam)) {
         case kColour:
         case kPriorColour:
-        case kOpenedColour: ChooseFontColour(LOWORD(wParam)); break;
-        case kVOIColour: ChooseScreenColour(kVOIColour, m_crVOI); break;
-        case kCropColour: ChooseScreenColour(kCropColour, m_crCrop); break;
-        case kDemographicColour: ChooseScreenColour(kDemographicColour, m_crDemographic); break;
-        default: break;
+        case kOpenedColour:
+            ChooseFontColour(LOWORD(wParam));
+            break;
+        case kVOIColour:
+            ChooseScreenColour(kVOIColour, m_crVOI);
+            break;
+        case kCropColour:
+            ChooseScreenColour(kCropColour, m_crCrop);
+            break;
+        case kDemographicColour:
+            ChooseScreenColour(kDemographicColour, m_crDemographic);
+            break;
+        default:
+            break;
         }
     }
     return CXPropertyPage::OnCommand(wParam, lParam);

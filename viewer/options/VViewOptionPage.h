@@ -33,6 +33,16 @@ public:
     static constexpr UINT kOpenByExam = 7382, kOpenByPatient = 7383, kDisplayOne = 7385, kDisplayMulti = 7386;
     static constexpr UINT kVOIColour = 7036, kCropColour = 7038, kDemographicColour = 7061;
     static constexpr UINT kSelectorTool = 7389, kPanTool = 7390, kAutoScrollTool = 7392;
+    // The group frames.
+    static constexpr UINT kDemographicFontGroup = 1047, kCurrentExamGroup = 7334, kPriorExamGroup = 7335;
+    static constexpr UINT kOpenedExamGroup = 1054, kOptionGroup = 7338, kOpenModeGroup = 7381, kDisplayModeGroup = 7384;
+    static constexpr UINT kScreenColourGroup = 7034, kDefaultToolGroup = 7387;
+    // The labels and notes.
+    static constexpr UINT kInfiniteNote = 7333, kAutoCloseLabel = 1048, kExamsLabel = 7224;
+    static constexpr UINT kAutoLoadingLabel = 7616, kAutoLoadingSecondsLabel = 7617;
+    static constexpr UINT kModificationCheckLabel = 7625, kModificationSecondsLabel = 7626, kAutoGSPSNote = 7404;
+    static constexpr UINT kCineplayLabel = 1055, kResetLabel = 7311, kMessageDurationLabel = 1080;
+    static constexpr UINT kVOIColourLabel = 7035, kCropColourLabel = 7037, kDemographicColourLabel = 7088;
     static constexpr COLORREF kDefaultVOI = 0xFF6464, kDefaultCrop = 0x118AED, kDefaultDemographic = 0x408080;
 
     CVViewOptionPage();

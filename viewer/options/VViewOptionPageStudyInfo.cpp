@@ -50,12 +50,12 @@ void RegisterTemplate()
     static const bool registered = [] {
         CDialogTemplate t(L"Study information", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 288 + kRightWidth, 312,
                           L"Tahoma", 8);
-        t.GroupBox(L" Opened exam list information", 1052, 7, 5, 134, 190);
-        t.GroupBox(L" Image set titlebar information ", 1049, 145, 5, 134, 190);
-        t.GroupBox(L" Related exam combo box information ", 1053, 283, 5, kRightWidth, 176);
+        t.GroupBox(L" Opened exam list information", Page::kOpenedExamListGroup, 7, 5, 134, 190);
+        t.GroupBox(L" Image set titlebar information ", Page::kImageSetTitleGroup, 145, 5, 134, 190);
+        t.GroupBox(L" Related exam combo box information ", Page::kRelatedExamGroup, 283, 5, kRightWidth, 176);
         t.AutoCheckBox(L"Hide the related exam list opened.", Page::kHideRelated, 288, 184, kRightCheckWidth, 10,
                        WS_TABSTOP);
-        t.LText(L"Max tab count", 7405, 14, 214, 60, 10);
+        t.LText(L"Max tab count", Page::kMaxTabsLabel, 14, 214, 60, 10);
         t.ComboBox(Page::kMaxTabs, 80, 212, 40, 13, kEditableList);
         const UINT labels[3] = {7407, 7410, 7413};
         const wchar_t* numbers[3] = {L"1", L"2", L"3"};
@@ -65,16 +65,14 @@ void RegisterTemplate()
             t.ComboBox(static_cast<int>(Page::kLineLists[2 * line]), 28, y, 120, 13, kEditableList);
             t.ComboBox(static_cast<int>(Page::kLineLists[2 * line + 1]), 152, y, 120, 13, kEditableList);
         }
-        t.GroupBox(L" Patient tab information", 1055, 7, 200, 272, 106);
-        t.AutoCheckBox(L" Image set title bar On/Off", Page::kImageSetTitle, 290, 214,
-                       kRightCheckWidth - 4, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Display set title bar On/Off", Page::kDisplaySetTitle, 290, 230,
-                       kRightCheckWidth - 4, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Display set preset On/Off", Page::kPresetBox, 290, 246,
-                       kRightCheckWidth - 4, 10, WS_TABSTOP);
-        t.AutoCheckBox(L" Patient tab On/Off", Page::kPatientTab, 290, 262,
-                       kRightCheckWidth - 4, 10, WS_TABSTOP);
-        t.GroupBox(L" Title bar On/Off ", 1051, 283, 200, kRightWidth, 106);
+        t.GroupBox(L" Patient tab information", Page::kPatientTabGroup, 7, 200, 272, 106);
+        t.AutoCheckBox(L" Image set title bar On/Off", Page::kImageSetTitle, 290, 214, kRightCheckWidth - 4, 10,
+                       WS_TABSTOP);
+        t.AutoCheckBox(L" Display set title bar On/Off", Page::kDisplaySetTitle, 290, 230, kRightCheckWidth - 4, 10,
+                       WS_TABSTOP);
+        t.AutoCheckBox(L" Display set preset On/Off", Page::kPresetBox, 290, 246, kRightCheckWidth - 4, 10, WS_TABSTOP);
+        t.AutoCheckBox(L" Patient tab On/Off", Page::kPatientTab, 290, 262, kRightCheckWidth - 4, 10, WS_TABSTOP);
+        t.GroupBox(L" Title bar On/Off ", Page::kTitleBarGroup, 283, 200, kRightWidth, 106);
         AfxRegisterDialogTemplate(Page::kTemplateId, t);
         return true;
     }();
@@ -151,7 +149,8 @@ BOOL CVViewOptionPageStudyInfo::OnInitDialog()
     UpdateData(FALSE);
     CRect rect;
     const CWnd* parent = GetParent();
-    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))->GetWindowRect(&rect);
+    (parent != nullptr && parent->GetSafeHwnd() != nullptr ? parent : static_cast<const CWnd*>(this))
+        ->GetWindowRect(&rect);
     if (auto* resources = static_cast<CEXResMngr*>(GetResManager(rect.CenterPoint()))) {
         SetTheme(resources->GetTheme(s::kPageTheme));
         m_maxTabs.SetTheme(resources->GetTheme(s::kListTheme));

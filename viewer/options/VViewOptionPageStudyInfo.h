@@ -19,6 +19,9 @@ public:
     static constexpr UINT kTemplateId = 6419;
     static constexpr UINT kImageSetTitle = 6230, kDisplaySetTitle = 6231, kPresetBox = 6234, kPatientTab = 6235;
     static constexpr UINT kHideRelated = 7547, kMaxTabs = 7406;
+    // The group frames and the tab count's label.
+    static constexpr UINT kOpenedExamListGroup = 1052, kImageSetTitleGroup = 1049, kRelatedExamGroup = 1053;
+    static constexpr UINT kPatientTabGroup = 1055, kTitleBarGroup = 1051, kMaxTabsLabel = 7405;
     // The six attribute lists, line by line, first then second attribute.
     static constexpr UINT kLineLists[6] = {7408, 7409, 7411, 7412, 7414, 7415};
     static constexpr UINT kEmptyChoiceText = 1394;
