@@ -14,6 +14,9 @@
 
 namespace ulvant_agent {
 
+// How long the server is given to answer the ping.
+constexpr int kPingTimeoutMs = 1000;
+
 struct PostRules {
     LPCWSTR tag;
     LPCWSTR contentType;
@@ -73,11 +76,16 @@ bool ResponseId(const IXMLDOMElementPtr& element, int& id)
 WASTAT ReplyStatus(ulvant::XmlReply reply)
 {
     switch (reply) {
-    case ulvant::XmlReply::kOk: return WA_OK;
-    case ulvant::XmlReply::kWrongStatus: return WA_HTTP_ERROR;
-    case ulvant::XmlReply::kWrongContentType: return WA_BAD_CONTENT;
-    case ulvant::XmlReply::kNoDocument: return WA_NO_XML;
-    case ulvant::XmlReply::kCommError: break;
+    case ulvant::XmlReply::kOk:
+        return WA_OK;
+    case ulvant::XmlReply::kWrongStatus:
+        return WA_HTTP_ERROR;
+    case ulvant::XmlReply::kWrongContentType:
+        return WA_BAD_CONTENT;
+    case ulvant::XmlReply::kNoDocument:
+        return WA_NO_XML;
+    case ulvant::XmlReply::kCommError:
+        break;
     }
     return WA_COMM_ERROR;
 }
@@ -98,7 +106,8 @@ CUlvant& CUlvant::operator=(const CUlvant& other)
     m_pDownData.reset();
     m_nDownSize = 0;
     if (other.m_pDownData) {
-        m_pDownData = std::make_unique<unsigned char[]>(static_cast<size_t>(other.m_nDownSize > 0 ? other.m_nDownSize : 1));
+        m_pDownData =
+            std::make_unique<unsigned char[]>(static_cast<size_t>(other.m_nDownSize > 0 ? other.m_nDownSize : 1));
         std::memcpy(m_pDownData.get(), other.m_pDownData.get(), static_cast<size_t>(other.m_nDownSize));
         m_nDownSize = other.m_nDownSize;
     }
@@ -109,18 +118,36 @@ CUlvant& CUlvant::operator=(const CUlvant& other)
 
 CUlvant::~CUlvant() = default;
 
-BOOL CUlvant::OnDcmStore(WAPHASE, unsigned, BOOL, void*) { return TRUE; }
-BOOL CUlvant::OnDocScan(WAPHASE, unsigned, BOOL, void*) { return TRUE; }
-BOOL CUlvant::OnDcmQuery(WAPHASE, void*) { return TRUE; }
-BOOL CUlvant::OnPixQuery(WAPHASE, CString, CString, CString, void*) { return TRUE; }
-BOOL CUlvant::OnFileUp(WAPHASE, unsigned, BOOL, void*) { return TRUE; }
+BOOL CUlvant::OnDcmStore(WAPHASE, unsigned, BOOL, void*)
+{
+    return TRUE;
+}
+BOOL CUlvant::OnDocScan(WAPHASE, unsigned, BOOL, void*)
+{
+    return TRUE;
+}
+BOOL CUlvant::OnDcmQuery(WAPHASE, void*)
+{
+    return TRUE;
+}
+BOOL CUlvant::OnPixQuery(WAPHASE, CString, CString, CString, void*)
+{
+    return TRUE;
+}
+BOOL CUlvant::OnFileUp(WAPHASE, unsigned, BOOL, void*)
+{
+    return TRUE;
+}
 
 BOOL CUlvant::PostCallback(PostKind kind, WAPHASE phase, unsigned index, BOOL ok, void* user)
 {
     switch (kind) {
-    case PostKind::kDocScan: return OnDocScan(phase, index, ok, user);
-    case PostKind::kFileUp: return OnFileUp(phase, index, ok, user);
-    case PostKind::kDcmStore: break;
+    case PostKind::kDocScan:
+        return OnDocScan(phase, index, ok, user);
+    case PostKind::kFileUp:
+        return OnFileUp(phase, index, ok, user);
+    case PostKind::kDcmStore:
+        break;
     }
     return OnDcmStore(phase, index, ok, user);
 }
@@ -199,8 +226,8 @@ WASTAT CUlvant::DocScan(CString server, unsigned short port, BOOL secure, CStrin
     form.AddParam(L"patient_key", info.m_strPatientKey, TRUE);
     form.AddParam(L"user_key", info.m_strUserKey, TRUE);
     // Only JPEG pages are scanned documents; anything else is refused before any traffic.
-    const BOOL complete = info.m_nFileType == 2 &&
-                          ulvant_agent::AddNumberedFiles(form, info.m_listFiles, L"jpeg%02d", L"image/jpeg");
+    const BOOL complete =
+        info.m_nFileType == 2 && ulvant_agent::AddNumberedFiles(form, info.m_listFiles, L"jpeg%02d", L"image/jpeg");
     return PostForm(PostKind::kDocScan, server, port, secure, path, form, complete, user);
 }
 
@@ -220,13 +247,14 @@ WASTAT CUlvant::FileUp(CString server, unsigned short port, BOOL secure, CString
 WASTAT CUlvant::PixQuery(CString server, unsigned short port, BOOL secure, CString path, const PixQueryInfo& info,
                          void* user)
 {
-    const CString query = path + L"?pid=" + ulvant::UrlValue(info.m_strPatientID) + L"&issuer=" +
-                          ulvant::UrlValue(info.m_strIssuer);
+    const CString query =
+        path + L"?pid=" + ulvant::UrlValue(info.m_strPatientID) + L"&issuer=" + ulvant::UrlValue(info.m_strIssuer);
     WASTAT status = WA_ABORTED;
     if (OnPixQuery(WAP_BEGIN, CString(), CString(), CString(), user) &&
         OnPixQuery(WAP_REQUEST, info.m_strPatientID, info.m_strIssuer, CString(), user) &&
-        IcmpPing(base::ToNarrow(server.GetString(), CP_ACP).c_str(), 1000, 10) >= 0) {
-        std::unique_ptr<CHttpRequest> request = ulvant::OpenRequest(server, port, secure, L"GET", query, L"*/*", m_strCAFile);
+        IcmpPing(base::ToNarrow(server.GetString(), CP_ACP).c_str(), ulvant_agent::kPingTimeoutMs, 10) >= 0) {
+        std::unique_ptr<CHttpRequest> request =
+            ulvant::OpenRequest(server, port, secure, L"GET", query, L"*/*", m_strCAFile);
         std::vector<IXMLDOMElementPtr> responses;
         if (!request || !request->SendRequest())
             status = WA_COMM_ERROR;

@@ -7,6 +7,7 @@
 #include "xml/XMLDOMDocument.h"
 
 #include <filesystem>
+#include <iterator>
 
 namespace ulvant {
 
@@ -16,7 +17,7 @@ namespace {
 CString UserAgentProgramName()
 {
     wchar_t path[4096] = {};
-    const DWORD length = GetModuleFileNameW(nullptr, path, 4096);
+    const DWORD length = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
     return length > 0 ? CString(std::filesystem::path(path).filename().wstring().c_str()) : CString(L"Ulvant");
 }
 

@@ -26,6 +26,10 @@ constexpr UINT WM_ECG_SELECT_THUMBNAIL = WM_USER + 106;
 
 // The tool column's buttons, top to bottom, with their tool codes.
 constexpr UINT IDC_TOOL_SELECT = 1007;
+// The last of the radio group that a mouse tool checks.
+constexpr UINT IDC_TOOL_MAGNIFIER = 1012;
+// The screen's tab of open records.
+constexpr UINT IDC_SCREEN_TABS = 1029;
 
 // Framework resources.
 constexpr UINT IDR_MAINFRAME = 128;

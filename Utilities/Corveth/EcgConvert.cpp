@@ -12,6 +12,9 @@
 
 namespace ecg_convert {
 
+// The owner alone reads and writes the file.
+constexpr DWORD kOwnerReadWrite = 0600;
+
 constexpr int kMaxNameTries = 1000;
 
 // A report file name in the folder that nothing holds yet, taken by creating the file
@@ -24,7 +27,7 @@ CString ClaimReportPath(const CString& folder, const CString& mferPath)
         if (n > 1)
             file.AppendFormat(L"_%d", n);
         const CString path = VyxGF::MakePath(folder, file + L".xml");
-        if (WriteNewFile(path, "", 0, 0600))
+        if (WriteNewFile(path, "", 0, ecg_convert::kOwnerReadWrite))
             return path;
     }
     return CString();

@@ -28,7 +28,7 @@ BEGIN_MESSAGE_MAP(ZeltoECGScreen, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_SIZE()
-    ON_NOTIFY(TCN_SELCHANGE, 1029, OnSelchangeTab)
+    ON_NOTIFY(TCN_SELCHANGE, corveth::IDC_SCREEN_TABS, OnSelchangeTab)
 END_MESSAGE_MAP()
 
 namespace zelto_ecg_screen {
@@ -37,7 +37,7 @@ constexpr LPCWSTR kBoxTitle = L"Corveth";
 constexpr UINT kThumbnailId = 1004;
 constexpr UINT kDesignToolId = 1005;
 constexpr UINT kReportCtrlId = 1006;
-constexpr UINT kTabId = 1029;
+constexpr UINT kTabId = corveth::IDC_SCREEN_TABS;
 constexpr DWORD kMultiline = 0x0200;
 constexpr UINT kTabThemeId = 914000021;
 constexpr LPCWSTR kSettingsFile = L"EcgSetting.xml";
@@ -53,7 +53,8 @@ CString ConfigFolder()
 {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const char* home = std::getenv("HOME");
-    std::string folder = config != nullptr && *config == '/' ? config : std::string(home != nullptr ? home : "") + "/.config";
+    std::string folder =
+        config != nullptr && *config == '/' ? config : std::string(home != nullptr ? home : "") + "/.config";
     return CString(base::ToWide(folder + "/pelidor/", CP_UTF8).c_str());
 }
 
@@ -246,7 +247,8 @@ void ZeltoECGScreen::LoadRecord(tagECG_RECORD* record, int more)
     const CString picture = ClaimPicturePath(VyxGF::ExtractName(record->mferpath, 0));
     CStringArray files;
     const bool pictured = !picture.IsEmpty() &&
-                          m_ctrl.MakeImage(picture, files, TOLVASK_IMAGEFORMAT_JPEG, 80, nullptr) && files.GetSize() > 0;
+                          m_ctrl.MakeImage(picture, files, TOLVASK_IMAGEFORMAT_JPEG, 80, nullptr) &&
+                          files.GetSize() > 0;
     const int position = m_tab.GetItemCount();
     m_tab.InsertItem(TCIF_TEXT | TCIF_PARAM, position, name, 0, reinterpret_cast<LPARAM>(record));
     m_tab.SetCurSel(position);
@@ -375,23 +377,41 @@ void ZeltoECGScreen::SelectThumbnailRecord()
 void ZeltoECGScreen::RunTool(int code)
 {
     switch (code) {
-    case 1: m_ctrl.SetDragMode(VYX_RE_DRAG_NONE); break;
-    case 2: m_ctrl.SetDragMode(2); break;
-    case 3: m_ctrl.SetDragMode(VYX_RE_DRAG_GLASS); break;
-    case 4: m_ctrl.ZoomIn(10); break;
-    case 5: m_ctrl.ZoomOut(10); break;
-    case 6: m_ctrl.FitToControl(2, 1, TRUE); break;
+    case 1:
+        m_ctrl.SetDragMode(VYX_RE_DRAG_NONE);
+        break;
+    case 2:
+        m_ctrl.SetDragMode(2);
+        break;
+    case 3:
+        m_ctrl.SetDragMode(VYX_RE_DRAG_GLASS);
+        break;
+    case 4:
+        m_ctrl.ZoomIn(10);
+        break;
+    case 5:
+        m_ctrl.ZoomOut(10);
+        break;
+    case 6:
+        m_ctrl.FitToControl(2, 1, TRUE);
+        break;
     case 7:
         m_ctrl.ShowTick(0);
         m_ctrl.SetDragMode(VYX_RE_DRAG_HORZ_MEASURE);
         break;
-    case 8: m_ctrl.SetDragMode(VYX_RE_DRAG_VERT_MEASURE); break;
-    case 9: m_ctrl.SetDragMode(VYX_RE_DRAG_SMART_MEASURE); break;
+    case 8:
+        m_ctrl.SetDragMode(VYX_RE_DRAG_VERT_MEASURE);
+        break;
+    case 9:
+        m_ctrl.SetDragMode(VYX_RE_DRAG_SMART_MEASURE);
+        break;
     case 10:
         m_ctrl.SetDragMode(VYX_RE_DRAG_HORZ_MEASURE);
         m_ctrl.ShowTick(1);
         break;
-    case 11: m_ctrl.ClearMeasure(1); break;
+    case 11:
+        m_ctrl.ClearMeasure(1);
+        break;
     case 12:
     case 13:
         // Either switch turns compare off again, whichever arrangement turned it on.
@@ -404,22 +424,32 @@ void ZeltoECGScreen::RunTool(int code)
         }
         m_ctrl.Refresh();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 LRESULT ZeltoECGScreen::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case corveth::WM_ECG_OPEN_FILES: OpenFiles(); break;
-    case corveth::WM_ECG_CLOSE: CloseCurrent(); break;
+    case corveth::WM_ECG_OPEN_FILES:
+        OpenFiles();
+        break;
+    case corveth::WM_ECG_CLOSE:
+        CloseCurrent();
+        break;
     case corveth::WM_ECG_CLOSE_ALL:
         CloseAll();
         SelectionChanged();
         break;
-    case corveth::WM_ECG_TOOL: RunTool(static_cast<int>(lParam)); break;
-    case corveth::WM_ECG_SELECT_THUMBNAIL: SelectThumbnailRecord(); break;
-    default: break;
+    case corveth::WM_ECG_TOOL:
+        RunTool(static_cast<int>(lParam));
+        break;
+    case corveth::WM_ECG_SELECT_THUMBNAIL:
+        SelectThumbnailRecord();
+        break;
+    default:
+        break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }

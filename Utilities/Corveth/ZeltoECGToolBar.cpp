@@ -30,18 +30,12 @@ struct ToolButton {
 
 // Top to bottom; the search for the checked button goes in the creation order below.
 constexpr ToolButton kButtons[ZeltoECGToolBar::kButtonCount] = {
-    {1007, L"Select", 345, 1, ToolKind::Mouse},
-    {1008, L"Pan", 341, 2, ToolKind::Mouse},
-    {1009, L"Zoom In", 346, 4, ToolKind::OneShot},
-    {1010, L"Zoom Out", 347, 5, ToolKind::OneShot},
-    {1011, L"Fit Window", 337, 6, ToolKind::OneShot},
-    {1013, L"Horizontal Caliper", 330, 7, ToolKind::Mouse},
-    {1014, L"Vertical Caliper", 333, 8, ToolKind::Mouse},
-    {1015, L"Smart Caliper", 332, 9, ToolKind::Mouse},
-    {1016, L"Caliper Line", 331, 10, ToolKind::Mouse},
-    {1017, L"Reset", 343, 11, ToolKind::OneShot},
-    {1012, L"Magnifier", 338, 3, ToolKind::Mouse},
-    {1018, L"Horz. Compare", 334, 12, ToolKind::Compare},
+    {1007, L"Select", 345, 1, ToolKind::Mouse},           {1008, L"Pan", 341, 2, ToolKind::Mouse},
+    {1009, L"Zoom In", 346, 4, ToolKind::OneShot},        {1010, L"Zoom Out", 347, 5, ToolKind::OneShot},
+    {1011, L"Fit Window", 337, 6, ToolKind::OneShot},     {1013, L"Horizontal Caliper", 330, 7, ToolKind::Mouse},
+    {1014, L"Vertical Caliper", 333, 8, ToolKind::Mouse}, {1015, L"Smart Caliper", 332, 9, ToolKind::Mouse},
+    {1016, L"Caliper Line", 331, 10, ToolKind::Mouse},    {1017, L"Reset", 343, 11, ToolKind::OneShot},
+    {1012, L"Magnifier", 338, 3, ToolKind::Mouse},        {1018, L"Horz. Compare", 334, 12, ToolKind::Compare},
     {1019, L"Vert. Compare", 335, 13, ToolKind::Compare},
 };
 
@@ -84,7 +78,7 @@ int ZeltoECGToolBar::OnCreate(LPCREATESTRUCT cs)
         m_buttons[i].SetTheme(&m_theme);
         m_buttons[i].SetIcon(&m_icons[i]);
     }
-    CheckRadioButton(1007, 1012, 1007);
+    CheckRadioButton(corveth::IDC_TOOL_SELECT, corveth::IDC_TOOL_MAGNIFIER, corveth::IDC_TOOL_SELECT);
     m_mapBk.SetResource(module, corveth::IDB_TOOL_BK, 1, 1, 0, 0, MASK_MODE_COLOR, kMask);
     m_pToolTip = std::make_unique<CToolTipCtrl>();
     if (m_pToolTip->Create(this, kAlwaysTip)) {

@@ -9,9 +9,13 @@
 #include "ui/User.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 
 namespace utilresregistration {
+
+// The bitmap resource of the exchange arrow.
+constexpr UINT kExchangeArrowBitmap = 19037;
 
 constexpr const wchar_t* kFace = L"Tahoma";
 
@@ -41,7 +45,7 @@ CString CUtilResRegistration::ProgramPath(const CString& given)
     if (!given.IsEmpty())
         return given;
     wchar_t path[4096] = {};
-    GetModuleFileNameW(nullptr, path, 4096);
+    GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
     return CString(path);
 }
 
@@ -112,8 +116,7 @@ void CUtilResRegistration::RegFontToResMngr(CEXResMngr* resMngr) const
         for (int i = 0; i < utilres::kNamedFontCount; ++i) {
             const utilres::NamedFont& font = utilres::kNamedFonts[i];
             resMngr->RegRFontAfterCreate(CString(font.name), utilresregistration::kFace, Zoomed(font.points, zoom),
-                                         font.text, font.shadow, font.style, font.align,
-                                         CSize(font.shift, font.shift));
+                                         font.text, font.shadow, font.style, font.align, CSize(font.shift, font.shift));
         }
     }
     for (int i = 0; i < utilres::kFontRowCount; ++i) {
@@ -157,7 +160,8 @@ void CUtilResRegistration::RegImageToResMngr(CEXResMngr* resMngr) const
             resMngr->RegRImageAfterCreate(CString(), row.id, row.bitmap, row.cols, row.rows, row.col, row.row);
     }
     if (m_selection == Selection::Full)
-        resMngr->RegRImageAfterCreate(CString(), CString(L"RES_BMP_BTN_EXCHANGE_ARROW"), 19037, CSize(18, 31), 0, 0);
+        resMngr->RegRImageAfterCreate(CString(), CString(L"RES_BMP_BTN_EXCHANGE_ARROW"),
+                                      utilresregistration::kExchangeArrowBitmap, CSize(18, 31), 0, 0);
 }
 
 void CUtilResRegistration::RegImageMapToResMngr(CEXResMngr* resMngr) const

@@ -18,6 +18,7 @@
 #include "Wendril/EXTabCtrlTheme.h"
 #include "Wendril/RGrip.h"
 #include "Wendril/ResClassCode.h"
+#include "Wendril/ThemeElementIds.h"
 #include "Wendril/ThemeRegistrationOrder.h"
 
 #include <memory>
@@ -54,7 +55,10 @@ struct ButtonRow {
 };
 
 // Rows built as a copy of the theme before them.
-bool CopiesPrevious(UINT id) { return id == 901000012u || id == 901000022u || id == 901000032u; }
+bool CopiesPrevious(UINT id)
+{
+    return id == 901000012u || id == 901000022u || id == 901000032u;
+}
 
 const ButtonRow kButtons[] = {
     {901000400u, 0, 0, 0, 0, 0, 0, 501011010u, 0, 0, 0},
@@ -169,21 +173,21 @@ void RegisterFrameThemes(CEXResMngr& res)
 {
     const Lookup at{res};
     auto main = std::make_unique<CEXFrameWndTheme>();
-    main->m_pImageFrame = at.Image(6306001u);
-    main->m_pImageCaption = at.Image(6306000u);
-    main->m_pImageSysButton = at.Image(5306001u);
-    main->m_pImageIcon = at.Image(5306000u);
-    main->m_pFontSetTitle = at.FontSet(301000102u);
-    Register(res, 917000022u, RES_CLASS_FRAMEWND_THEME, std::move(main));
+    main->m_pImageFrame = at.Image(themeid::kImageFrame);
+    main->m_pImageCaption = at.Image(themeid::kImageCaption);
+    main->m_pImageSysButton = at.Image(themeid::kImageCaptionButtons);
+    main->m_pImageIcon = at.Image(themeid::kImageIcon);
+    main->m_pFontSetTitle = at.FontSet(themeid::kFontSetButtonLight);
+    Register(res, themeid::kFrameWnd, RES_CLASS_FRAMEWND_THEME, std::move(main));
 
     // A frame without a caption; Corveth has no image for it, so it stays empty there.
     auto bare = std::make_unique<CEXFrameWndTheme>();
-    bare->m_pImageFrame = at.Image(518001000u);
+    bare->m_pImageFrame = at.Image(themeid::kImageCaptionlessFrame);
     bare->m_nBorderWidth = 7;
     bare->m_nCaptionHeight = 0;
     bare->m_nSysButtonGap = 0;
     bare->m_nSysButtonRightMargin = 0;
-    Register(res, 917000122u, RES_CLASS_FRAMEWND_THEME, std::move(bare));
+    Register(res, themeid::kFrameWndAlternate, RES_CLASS_FRAMEWND_THEME, std::move(bare));
 }
 
 struct EditRow {
@@ -222,11 +226,23 @@ struct SliderRow {
 
 const SliderRow kSliders[] = {
     {915000022u, 100001200u, 10, 2, {}, 9, 1, 10, {515002010u, 515003010u, 515004010u, 515005010u}},
-    {915000231u, 100001200u, 10, 0,
-     {115007200u, 100001200u, 100001200u, 115004200u, 100001200u, 115003200u}, 10, 0, 10,
+    {915000231u,
+     100001200u,
+     10,
+     0,
+     {115007200u, 100001200u, 100001200u, 115004200u, 100001200u, 115003200u},
+     10,
+     0,
+     10,
      {515012010u, 515013010u, 515014010u, 515015010u}},
-    {915000131u, 100001300u, 10, 0,
-     {115017200u, 100001300u, 100001300u, 115014200u, 100001300u, 115013200u}, 9, 2, 10,
+    {915000131u,
+     100001300u,
+     10,
+     0,
+     {115017200u, 100001300u, 100001300u, 115014200u, 100001300u, 115013200u},
+     9,
+     2,
+     10,
      {515002010u, 515003010u, 515004010u, 515005010u}},
 };
 
@@ -245,7 +261,7 @@ void RegisterSlider(CEXResMngr& res, const SliderRow& row)
             *colours[i] = at.Color(row.colours[i]);
     t->m_nLabelHeight = row.labelHeight;
     t->m_nLabelGap = row.labelGap;
-    t->m_pImageChannel = at.Image(515001000u);
+    t->m_pImageChannel = at.Image(themeid::kImageSliderChannel);
     t->m_nChannelHeight = row.channelHeight;
     t->m_pGripStart = at.Grip(row.grips[0]);
     t->m_pGripEnd = at.Grip(row.grips[1]);
@@ -271,17 +287,17 @@ void CUtilThemeRegistration::RegTheme4ListCtrlToResMngr(CEXResMngr* resMngr)
         return;
     const Lookup at{*resMngr};
     auto header = std::make_unique<CEXHeaderCtrlTheme>();
-    header->m_pImageTrailing = at.Image(505001202u);
-    header->m_pImageColumn = at.Image(505001202u);
-    header->m_pFontSet = at.FontSet(301000202u);
-    header->m_pImageSortMark = at.Image(505002200u);
-    Register(*resMngr, 905000022u, RES_CLASS_HEADERCTRL_THEME, std::move(header));
+    header->m_pImageTrailing = at.Image(themeid::kImageHeaderColumn);
+    header->m_pImageColumn = at.Image(themeid::kImageHeaderColumn);
+    header->m_pFontSet = at.FontSet(themeid::kFontSetButton);
+    header->m_pImageSortMark = at.Image(themeid::kImageHeaderSortMark);
+    Register(*resMngr, themeid::kListHeader, RES_CLASS_HEADERCTRL_THEME, std::move(header));
     for (const ListRow& row : kLists) {
         auto t = std::make_unique<CEXListCtrlTheme>();
-        t->m_pHeaderTheme = resMngr->GetTheme(905000022u);
-        t->m_pFont = at.Font(207000212u);
+        t->m_pHeaderTheme = resMngr->GetTheme(themeid::kListHeader);
+        t->m_pFont = at.Font(themeid::kFontList);
         t->m_crGridLine = at.Color(row.grid);
-        t->m_pImageCheckBox = at.Image(5330100u);
+        t->m_pImageCheckBox = at.Image(themeid::kImageCheckMarks);
         t->m_crText = at.Color(row.text);
         t->m_crBk = at.Color(row.bk);
         t->m_crSelText = at.Color(row.selText);
@@ -307,7 +323,7 @@ void CUtilThemeRegistration::RegTheme4ButtonToResMngr(CEXResMngr* resMngr)
     CEXButtonTheme* previous = nullptr;
     for (const ButtonRow& row : kButtons) {
         auto t = CopiesPrevious(row.id) && previous ? std::make_unique<CEXButtonTheme>(*previous)
-                                                     : std::make_unique<CEXButtonTheme>();
+                                                    : std::make_unique<CEXButtonTheme>();
         ApplyButtonRow(at, row, *t);
         CEXButtonTheme* const built = t.get();
         Register(*resMngr, row.id, RES_CLASS_BUTTON_THEME, std::move(t));
@@ -353,15 +369,15 @@ void CUtilThemeRegistration::RegTheme4DialogToResMngr(CEXResMngr* resMngr)
         return;
     const Lookup at{*resMngr};
     auto t = std::make_unique<CEXDialogTheme>();
-    t->m_pImageFrame = at.Image(6306001u);
-    t->m_pImageCaption = at.Image(6306000u);
-    t->m_pImageSysButton = at.Image(5306001u);
-    t->m_pImageIcon = at.Image(5306000u);
-    t->m_crBk = at.Color(100001200u);
-    t->m_pFontSetTitle = at.FontSet(301000102u);
-    t->m_pStaticTheme = at.ThemeOf<CEXStaticTheme>(912000022u);
-    t->m_pButtonTheme = at.ThemeOf<CEXButtonTheme>(901000022u);
-    Register(*resMngr, 903000022u, RES_CLASS_DIALOG_THEME, std::move(t));
+    t->m_pImageFrame = at.Image(themeid::kImageFrame);
+    t->m_pImageCaption = at.Image(themeid::kImageCaption);
+    t->m_pImageSysButton = at.Image(themeid::kImageCaptionButtons);
+    t->m_pImageIcon = at.Image(themeid::kImageIcon);
+    t->m_crBk = at.Color(themeid::kColourPageBackground);
+    t->m_pFontSetTitle = at.FontSet(themeid::kFontSetButtonLight);
+    t->m_pStaticTheme = at.ThemeOf<CEXStaticTheme>(themeid::kStatic);
+    t->m_pButtonTheme = at.ThemeOf<CEXButtonTheme>(themeid::kButton);
+    Register(*resMngr, themeid::kDialog, RES_CLASS_DIALOG_THEME, std::move(t));
 }
 
 void CUtilThemeRegistration::RegTheme4PropertySheetToResMngr(CEXResMngr* resMngr)
@@ -371,16 +387,16 @@ void CUtilThemeRegistration::RegTheme4PropertySheetToResMngr(CEXResMngr* resMngr
         return;
     const Lookup at{*resMngr};
     auto sheet = std::make_unique<CEXPropertySheetTheme>();
-    sheet->m_pDialogTheme = at.ThemeOf<CEXDialogTheme>(903000022u);
-    sheet->m_pTabTheme = at.ThemeOf<CEXTabCtrlTheme>(914000021u);
-    sheet->m_pButtonTheme = at.ThemeOf<CEXButtonTheme>(901000022u);
-    Register(*resMngr, 910000022u, RES_CLASS_PROPERTYSHEET_THEME, std::move(sheet));
+    sheet->m_pDialogTheme = at.ThemeOf<CEXDialogTheme>(themeid::kDialog);
+    sheet->m_pTabTheme = at.ThemeOf<CEXTabCtrlTheme>(themeid::kTab);
+    sheet->m_pButtonTheme = at.ThemeOf<CEXButtonTheme>(themeid::kButton);
+    Register(*resMngr, themeid::kPropertySheet, RES_CLASS_PROPERTYSHEET_THEME, std::move(sheet));
     auto listed = std::make_unique<CEXPropertySheetExTheme>();
-    listed->m_pDialogTheme = at.ThemeOf<CEXDialogTheme>(903000022u);
-    listed->m_pTabTheme = at.ThemeOf<CEXTabCtrlTheme>(914000021u);
-    listed->m_pButtonTheme = at.ThemeOf<CEXButtonTheme>(901000022u);
-    listed->m_pPageListTheme = at.ThemeOf<CEXListCtrlTheme>(907000122u);
-    Register(*resMngr, 916000022u, RES_CLASS_PROPERTYSHEETEX_THEME, std::move(listed));
+    listed->m_pDialogTheme = at.ThemeOf<CEXDialogTheme>(themeid::kDialog);
+    listed->m_pTabTheme = at.ThemeOf<CEXTabCtrlTheme>(themeid::kTab);
+    listed->m_pButtonTheme = at.ThemeOf<CEXButtonTheme>(themeid::kButton);
+    listed->m_pPageListTheme = at.ThemeOf<CEXListCtrlTheme>(themeid::kListWhite);
+    Register(*resMngr, themeid::kListedPropertySheet, RES_CLASS_PROPERTYSHEETEX_THEME, std::move(listed));
 }
 
 void CUtilThemeRegistration::RegTheme4PropertyPageToResMngr(CEXResMngr* resMngr)
@@ -388,9 +404,9 @@ void CUtilThemeRegistration::RegTheme4PropertyPageToResMngr(CEXResMngr* resMngr)
     if (resMngr == nullptr)
         return;
     auto t = std::make_unique<CEXPropertyPageTheme>();
-    t->m_pStaticTheme = resMngr->GetTheme(912000022u);
-    t->m_pButtonTheme = resMngr->GetTheme(901000022u);
-    utilthemes::Register(*resMngr, 909000022u, RES_CLASS_PROPERTYPAGE_THEME, std::move(t));
+    t->m_pStaticTheme = resMngr->GetTheme(themeid::kStatic);
+    t->m_pButtonTheme = resMngr->GetTheme(themeid::kButton);
+    utilthemes::Register(*resMngr, themeid::kPropertyPage, RES_CLASS_PROPERTYPAGE_THEME, std::move(t));
 }
 
 void CUtilThemeRegistration::RegTheme4ProgressCtrlToResMngr(CEXResMngr* resMngr)
@@ -400,21 +416,21 @@ void CUtilThemeRegistration::RegTheme4ProgressCtrlToResMngr(CEXResMngr* resMngr)
         return;
     const Lookup at{*resMngr};
     auto plain = std::make_unique<CEXProgressCtrlTheme>();
-    plain->m_pImageChannelH = at.Image(6307002u);
-    plain->m_pImageChannelV = at.Image(6307003u);
-    plain->m_pImageBarH = at.Image(6307000u);
-    plain->m_pImageBarV = at.Image(6307001u);
+    plain->m_pImageChannelH = at.Image(themeid::kImageProgressChannelH);
+    plain->m_pImageChannelV = at.Image(themeid::kImageProgressChannelV);
+    plain->m_pImageBarH = at.Image(themeid::kImageProgressBarH);
+    plain->m_pImageBarV = at.Image(themeid::kImageProgressBarV);
     plain->m_bFixThickness = 1;
-    Register(*resMngr, 908000022u, RES_CLASS_PROGRESSCTRL_THEME, std::move(plain));
+    Register(*resMngr, themeid::kProgress, RES_CLASS_PROGRESSCTRL_THEME, std::move(plain));
     auto slim = std::make_unique<CEXProgressCtrlTheme>();
-    slim->m_pImageChannelH = at.Image(508102010u);
-    slim->m_pImageChannelV = at.Image(508102020u);
-    slim->m_pImageBarH = at.Image(508101010u);
-    slim->m_pImageBarV = at.Image(508101020u);
+    slim->m_pImageChannelH = at.Image(themeid::kImageSlimProgressChannelH);
+    slim->m_pImageChannelV = at.Image(themeid::kImageSlimProgressChannelV);
+    slim->m_pImageBarH = at.Image(themeid::kImageSlimProgressBarH);
+    slim->m_pImageBarV = at.Image(themeid::kImageSlimProgressBarV);
     slim->m_bFixThickness = 1;
     slim->m_nInsetX = 1;
     slim->m_nInsetY = 1;
-    Register(*resMngr, 908000122u, RES_CLASS_PROGRESSCTRL_THEME, std::move(slim));
+    Register(*resMngr, themeid::kProgressSlim, RES_CLASS_PROGRESSCTRL_THEME, std::move(slim));
 }
 
 void CUtilThemeRegistration::RegTheme4StatusBarToResMngr(CEXResMngr* resMngr)
@@ -424,8 +440,8 @@ void CUtilThemeRegistration::RegTheme4StatusBarToResMngr(CEXResMngr* resMngr)
     auto t = std::make_unique<CEXStatusBarTheme>();
     t->m_crBk = RGB(25, 26, 37);
     t->m_crPane = RGB(25, 26, 37);
-    t->m_pFont = resMngr->GetFont(200000212u);
-    utilthemes::Register(*resMngr, 913000022u, RES_CLASS_STATUSBAR_THEME, std::move(t));
+    t->m_pFont = resMngr->GetFont(themeid::kFontStatusBar);
+    utilthemes::Register(*resMngr, themeid::kStatusBar, RES_CLASS_STATUSBAR_THEME, std::move(t));
 }
 
 void CUtilThemeRegistration::RegTheme4FrameWndToResMngr(CEXResMngr* resMngr)
@@ -447,7 +463,7 @@ void CUtilThemeRegistration::RegTheme4EditToResMngr(CEXResMngr* resMngr)
         t->m_crReadOnlyBk = RGB(175, 180, 202);
         t->m_crBorder = at.Color(row.fill);
         t->m_pFont = at.Font(row.font);
-        t->m_pImageBorder = at.Image(6303000u);
+        t->m_pImageBorder = at.Image(themeid::kImageFieldFace);
         t->m_nBorderWidth = row.frame;
         t->m_nBorderHeight = row.frame;
         Register(*resMngr, row.id, RES_CLASS_EDIT_THEME, std::move(t));

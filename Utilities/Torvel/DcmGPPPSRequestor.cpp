@@ -20,6 +20,9 @@
 
 namespace gppps_requestor {
 
+// The owner alone reads and writes the request file.
+constexpr mode_t kOwnerReadWrite = 0600;
+
 constexpr unsigned short kNCreate = 0x0140;
 constexpr unsigned short kNSet = 0x0120;
 constexpr int kMaxCodesText = 255;
@@ -75,8 +78,7 @@ bool IsDateTime(const CString& text)
 // Success and the warning statuses count as done.
 bool IsDoneStatus(unsigned short status)
 {
-    return status == 0x0000 || status == 0x0001 || status == 0x0107 || status == 0x0116
-           || (status & 0xF000) == 0xB000;
+    return status == 0x0000 || status == 0x0001 || status == 0x0107 || status == 0x0116 || (status & 0xF000) == 0xB000;
 }
 
 CString Hex(unsigned short status)
@@ -100,7 +102,8 @@ CString CreateLogFile(const CString& folder)
         path.Format(L"%sGPPPS-RQ-%s-%d-%u.txt", folder.GetString(), stamp, static_cast<int>(::getpid()),
                     serial.fetch_add(1));
         const std::string narrow = base::ToNarrow(path.GetString(), CP_UTF8);
-        const int fd = ::open(narrow.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = ::open(narrow.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              gppps_requestor::kOwnerReadWrite);
         if (fd >= 0) {
             ::close(fd);
             return path;
@@ -184,9 +187,9 @@ CString CDcmGPPPSRequestor::CheckRequest() const
         return L"start date-time is not 14 digits";
     if (!r.step.endDateTime.IsEmpty() && !IsDateTime(r.step.endDateTime))
         return L"end date-time is not 14 digits";
-    const CString* codes[] = {&r.step.humanPerformerCodes, &r.step.stationNameCodes, &r.step.stationClassCodes,
-                              &r.step.stationGeographicLocationCodes, &r.step.processingApplicationCodes,
-                              &r.step.performedWorkitemCodes};
+    const CString* codes[] = {&r.step.humanPerformerCodes,        &r.step.stationNameCodes,
+                              &r.step.stationClassCodes,          &r.step.stationGeographicLocationCodes,
+                              &r.step.processingApplicationCodes, &r.step.performedWorkitemCodes};
     if (r.command == kNCreate)
         for (const CString* text : codes)
             if (text->GetLength() > kMaxCodesText || static_cast<int>(SplitText(*text, L'|').size()) > kMaxCodeEntries)
@@ -317,9 +320,9 @@ int CDcmGPPPSRequestor::FillReferences(CDcmObject& message)
     };
     auto startSeries = [&](const Reference& ref, bool next) -> bool {
         series = newItem(*study, 0x00081115, next);
-        return series && series->SetValue(0x0020000E, ref.series) == DCM_SUCCESS
-               && series->SetValue(0x00080054, m_request.retrieveAE) == DCM_SUCCESS
-               && series->SetRefSOP(0x00081199, sopClass, ref.instance) == DCM_SUCCESS;
+        return series && series->SetValue(0x0020000E, ref.series) == DCM_SUCCESS &&
+               series->SetValue(0x00080054, m_request.retrieveAE) == DCM_SUCCESS &&
+               series->SetRefSOP(0x00081199, sopClass, ref.instance) == DCM_SUCCESS;
     };
     for (const CString& text : m_request.references) {
         const Reference ref = gppps_requestor::ReadReference(text);
@@ -427,6 +430,7 @@ int CDcmGPPPSRequestor::LogSendReceive(CDcmObject& message)
     response.GetValue(0x00000900, &status);
     response.Close();
     const bool done = gppps_requestor::IsDoneStatus(status);
-    AppendLog(L"status " + gppps_requestor::Hex(status) + (done ? (status ? L" warning, done" : L" done") : L" failed"));
+    AppendLog(L"status " + gppps_requestor::Hex(status) +
+              (done ? (status ? L" warning, done" : L" done") : L" failed"));
     return done ? 1 : 0;
 }

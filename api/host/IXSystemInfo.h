@@ -54,3 +54,11 @@ public:
     virtual void SetReservedFlag(int) {}
     virtual int WriteEpicEvent(CString event, CString userId, CString accessionNumber) { return 1; }
 };
+
+// Further keys, read by the main program's shell.
+namespace corbant {
+constexpr int kSystemInfoOperatingSystem = 10008; // an int: 13 on Linux
+constexpr int kSystemInfoCommonFolder = 10013;    // the shared settings folder, ending with '/'
+constexpr int kSystemInfoLocalAETitle = 10014;
+constexpr int kSystemInfoWmxInterface = 10051; // the interface program, empty when it is missing
+} // namespace corbant

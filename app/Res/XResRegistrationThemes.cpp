@@ -23,6 +23,7 @@
 #include "Wendril/EXTabCtrlTheme.h"
 #include "Wendril/ResClassCode.h"
 #include "Wendril/RGrip.h"
+#include "Wendril/ThemeElementIds.h"
 #include "Wendril/ThemeRegistrationOrder.h"
 
 namespace xresregistrationthemes {
@@ -57,10 +58,10 @@ COLORREF Rgb(DWORD rgb)
 CEXHeaderCtrlTheme* Header(const Elements& e, UINT fontSet)
 {
     auto* theme = new CEXHeaderCtrlTheme();
-    theme->m_pImageTrailing = e.Image(505001202);
-    theme->m_pImageColumn = e.Image(505001202);
+    theme->m_pImageTrailing = e.Image(themeid::kImageHeaderColumn);
+    theme->m_pImageColumn = e.Image(themeid::kImageHeaderColumn);
     theme->m_pFontSet = e.FontSet(fontSet);
-    theme->m_pImageSortMark = e.Image(505002200);
+    theme->m_pImageSortMark = e.Image(themeid::kImageHeaderSortMark);
     return theme;
 }
 
@@ -68,11 +69,11 @@ CEXHeaderCtrlTheme* Header(const Elements& e, UINT fontSet)
 CEXListCtrlTheme* ListCtrl(const Elements& e, UINT colours)
 {
     auto* theme = new CEXListCtrlTheme();
-    theme->m_pHeaderTheme = e.Get<CEXHeaderCtrlTheme>(905000022);
-    theme->m_pScrollBarTheme = e.Get<CEXScrollBarTheme>(918000022);
-    theme->m_pFont = e.Font(207000212);
+    theme->m_pHeaderTheme = e.Get<CEXHeaderCtrlTheme>(themeid::kListHeader);
+    theme->m_pScrollBarTheme = e.Get<CEXScrollBarTheme>(themeid::kScrollBar);
+    theme->m_pFont = e.Font(themeid::kFontList);
     theme->m_crGridLine = e.Color(colours + 2000);
-    theme->m_pImageCheckBox = e.Image(5330100);
+    theme->m_pImageCheckBox = e.Image(themeid::kImageCheckMarks);
     theme->m_crText = e.Color(colours + 3000);
     theme->m_crBk = e.Color(colours + 5000);
     theme->m_crSelBk = e.Color(colours + 4000);
@@ -85,8 +86,8 @@ CEXTabCtrlTheme* Tab(const Elements& e, UINT normal, UINT selected)
     auto* theme = new CEXTabCtrlTheme();
     theme->m_pFontNormal = e.Font(normal);
     theme->m_pFontSelected = e.Font(selected);
-    theme->m_pImageFrame = e.Image(6302001);
-    theme->m_pImageTab = e.Image(6302002);
+    theme->m_pImageFrame = e.Image(themeid::kImageTabFrame);
+    theme->m_pImageTab = e.Image(themeid::kImageTab);
     return theme;
 }
 
@@ -114,9 +115,9 @@ CEXComboBoxTheme* ComboBox(const Elements& e, UINT fontSet)
 {
     auto* theme = new CEXComboBoxTheme();
     theme->m_pFontSet = e.FontSet(fontSet);
-    theme->m_pImageBk = e.Image(6303000);
-    theme->m_pImageArrow = e.Image(5303000);
-    theme->m_pImageArrowBk = e.Image(6303001);
+    theme->m_pImageBk = e.Image(themeid::kImageFieldFace);
+    theme->m_pImageArrow = e.Image(themeid::kImageComboArrow);
+    theme->m_pImageArrowBk = e.Image(themeid::kImageComboArrowFace);
     theme->m_crEditBk[0] = Rgb(0xDBDFF2);
     theme->m_crEditBk[3] = Rgb(0xAFB4CA);
     return theme;
@@ -126,9 +127,9 @@ CEXComboBoxTheme* ComboBox(const Elements& e, UINT fontSet)
 // of the other boxes they read as disabled.
 void PaneBarFace(const Elements& e, CEXComboBoxTheme& theme)
 {
-    theme.m_pImageBk = e.Image(502041002);
-    theme.m_pImageArrow = e.Image(502043002);
-    theme.m_pImageArrowBk = e.Image(502042002);
+    theme.m_pImageBk = e.Image(themeid::kImagePaneBarComboFace);
+    theme.m_pImageArrow = e.Image(themeid::kImagePaneBarComboArrow);
+    theme.m_pImageArrowBk = e.Image(themeid::kImagePaneBarComboArrowFace);
     theme.m_crEditBk[0] = Rgb(0x2D2E33);
     theme.m_crEditBk[3] = Rgb(0x4B4D5B);
 }
@@ -136,13 +137,13 @@ void PaneBarFace(const Elements& e, CEXComboBoxTheme& theme)
 CEXMultiSliderCtrlTheme* MultiSlider(const Elements& e, UINT firstGrip)
 {
     auto* theme = new CEXMultiSliderCtrlTheme();
-    theme->m_crBk = e.Color(100001200);
+    theme->m_crBk = e.Color(themeid::kColourPageBackground);
     theme->m_nSideMargin = 10;
     theme->m_nTopMargin = 2;
     theme->m_pFontLabel = e.Font(L"RES_FONT_BASIC_TAB");
     theme->m_nLabelHeight = 9;
     theme->m_nLabelGap = 1;
-    theme->m_pImageChannel = e.Image(515001000);
+    theme->m_pImageChannel = e.Image(themeid::kImageSliderChannel);
     theme->m_nChannelHeight = 10;
     theme->m_pGripStart = e.Grip(firstGrip);
     theme->m_pGripEnd = e.Grip(firstGrip + 1000);
@@ -169,7 +170,7 @@ CEXFrameWndTheme* FrameWnd(const Elements& e, UINT frameImages, UINT buttonImage
     theme->m_pImageCaption = e.Image(frameImages);
     theme->m_pImageSysButton = e.Image(buttonImages + 1);
     theme->m_pImageIcon = e.Image(buttonImages);
-    theme->m_pFontSetTitle = e.FontSet(301000102);
+    theme->m_pFontSetTitle = e.FontSet(themeid::kFontSetButtonLight);
     return theme;
 }
 
@@ -177,12 +178,12 @@ CEXFrameWndTheme* FrameWnd(const Elements& e, UINT frameImages, UINT buttonImage
 CEXEditTheme* Edit(const Elements& e, UINT id)
 {
     auto* theme = new CEXEditTheme();
-    theme->m_crText = e.Color(104001210);
+    theme->m_crText = e.Color(themeid::kColourEditText);
     theme->m_crBk = Rgb(0xDBDFF2);
     theme->m_crReadOnlyBk = Rgb(0xAFB4CA);
-    theme->m_crBorder = e.Color(100001200);
+    theme->m_crBorder = e.Color(themeid::kColourPageBackground);
     theme->m_pFont = e.Font(204000010 + (id / 10 % 10) * 100 + id % 10);
-    theme->m_pImageBorder = e.Image(6303000);
+    theme->m_pImageBorder = e.Image(themeid::kImageFieldFace);
     theme->m_nBorderWidth = 3;
     theme->m_nBorderHeight = 3;
     return theme;
@@ -204,8 +205,8 @@ int CXResRegistration::RegTheme4ListCtrlToResMngr(CEXResMngr* resMngr)
     if (resMngr == nullptr)
         return 0;
     const Elements e(*resMngr);
-    e.Register(905000022, RES_CLASS_HEADERCTRL_THEME, Header(e, 301000202));
-    e.Register(905000032, RES_CLASS_HEADERCTRL_THEME, Header(e, 301000302));
+    e.Register(themeid::kListHeader, RES_CLASS_HEADERCTRL_THEME, Header(e, themeid::kFontSetButton));
+    e.Register(themeid::kListHeaderDark, RES_CLASS_HEADERCTRL_THEME, Header(e, themeid::kFontSetButtonDark));
     auto* scrollBar = new CEXScrollBarTheme();
     IImage** images[] = {&scrollBar->m_pImageChannelV, &scrollBar->m_pImageChannelH, &scrollBar->m_pImageButtonV,
                          &scrollBar->m_pImageButtonH,  &scrollBar->m_pImageThumbV,   &scrollBar->m_pImageThumbH,
@@ -213,11 +214,11 @@ int CXResRegistration::RegTheme4ListCtrlToResMngr(CEXResMngr* resMngr)
     const UINT ids[] = {519002200, 519001200, 519004200, 519003200, 519006200, 519005200, 519008200, 519007200};
     for (int i = 0; i < 8; ++i)
         *images[i] = e.Image(ids[i]);
-    e.Register(918000022, RES_CLASS_SCROLLBAR_THEME, scrollBar);
-    e.Register(907000022, RES_CLASS_LISTCTRL_THEME, ListCtrl(e, 107000202));
-    e.Register(907000122, RES_CLASS_LISTCTRL_THEME, ListCtrl(e, 107010202));
-    e.Register(907000222, RES_CLASS_LISTCTRL_THEME, ListCtrl(e, 107000202));
-    e.Register(907000322, RES_CLASS_LISTCTRL_THEME, ListCtrl(e, 107010202));
+    e.Register(themeid::kScrollBar, RES_CLASS_SCROLLBAR_THEME, scrollBar);
+    e.Register(themeid::kList, RES_CLASS_LISTCTRL_THEME, ListCtrl(e, themeid::kColourGroupList));
+    e.Register(themeid::kListWhite, RES_CLASS_LISTCTRL_THEME, ListCtrl(e, themeid::kColourGroupListWhite));
+    e.Register(themeid::kListExam, RES_CLASS_LISTCTRL_THEME, ListCtrl(e, themeid::kColourGroupList));
+    e.Register(themeid::kListWhiteRows, RES_CLASS_LISTCTRL_THEME, ListCtrl(e, themeid::kColourGroupListWhite));
     return 1;
 }
 
@@ -227,12 +228,13 @@ int CXResRegistration::RegTheme4TabCtrlToResMngr(CEXResMngr* resMngr)
     if (resMngr == nullptr)
         return 0;
     const Elements e(*resMngr);
-    CEXTabCtrlTheme* withBackground = Tab(e, 214010111, 214010121);
-    withBackground->m_pImageBk = e.Image(6002001);
+    CEXTabCtrlTheme* withBackground = Tab(e, themeid::kFontTabWithBackground, themeid::kFontTabWithBackgroundSelected);
+    withBackground->m_pImageBk = e.Image(themeid::kImageTabStrip);
     withBackground->m_nTabExtension = 3;
-    e.Register(914000101, RES_CLASS_TABCTRL_THEME, withBackground);
-    e.Register(914000021, RES_CLASS_TABCTRL_THEME, Tab(e, 214002211, 214001211));
-    e.Register(914000022, RES_CLASS_TABCTRL_THEME, Tab(e, 214002212, 214001212));
+    e.Register(themeid::kTabWithBackground, RES_CLASS_TABCTRL_THEME, withBackground);
+    e.Register(themeid::kTab, RES_CLASS_TABCTRL_THEME, Tab(e, themeid::kFontTab, themeid::kFontTabSelected));
+    e.Register(themeid::kTabLargeFont, RES_CLASS_TABCTRL_THEME,
+               Tab(e, themeid::kFontTabLarge, themeid::kFontTabLargeSelected));
     return 1;
 }
 
@@ -242,47 +244,47 @@ int CXResRegistration::RegTheme4ButtonToResMngr(CEXResMngr* resMngr)
     if (resMngr == nullptr)
         return 0;
     const Elements e(*resMngr);
-    e.Register(901000400, RES_CLASS_BUTTON_THEME, Button(e, 1, 5000100));
-    e.Register(901000312, RES_CLASS_BUTTON_THEME, Button(e, 1, 5030100));
-    e.Register(901000322, RES_CLASS_BUTTON_THEME, Button(e, 2, 5330100));
-    e.Register(901000332, RES_CLASS_BUTTON_THEME, Button(e, 3, 5300100));
+    e.Register(themeid::kImageButton, RES_CLASS_BUTTON_THEME, Button(e, 1, themeid::kImageImageButtonMark));
+    e.Register(themeid::kToggleButton, RES_CLASS_BUTTON_THEME, Button(e, 1, themeid::kImageCheckMarksLight));
+    e.Register(themeid::kToggleButtonMiddle, RES_CLASS_BUTTON_THEME, Button(e, 2, themeid::kImageCheckMarks));
+    e.Register(themeid::kToggleButtonDark, RES_CLASS_BUTTON_THEME, Button(e, 3, themeid::kImageToggleDarkMark));
 
-    auto* light = new CEXButtonTheme(*e.Get<CEXButtonTheme>(901000332));
+    auto* light = new CEXButtonTheme(*e.Get<CEXButtonTheme>(themeid::kToggleButtonDark));
     ButtonShade(e, *light, 1);
-    light->m_pFontSetCheck = e.FontSet(300000102);
-    light->m_pImagePushBk = e.Image(501001110);
-    light->m_pImagePushChecked = e.Image(501001120);
-    light->m_pImageCheckMark = e.Image(5030100);
+    light->m_pFontSetCheck = e.FontSet(themeid::kFontSetTextLight);
+    light->m_pImagePushBk = e.Image(themeid::kImagePushLight);
+    light->m_pImagePushChecked = e.Image(themeid::kImagePushCheckedLight);
+    light->m_pImageCheckMark = e.Image(themeid::kImageCheckMarksLight);
     light->m_nMarginX = light->m_nMarginY = 0;
-    e.Register(901000012, RES_CLASS_BUTTON_THEME, light);
+    e.Register(themeid::kButtonLight, RES_CLASS_BUTTON_THEME, light);
 
     auto* middle = new CEXButtonTheme(*light);
     ButtonShade(e, *middle, 2);
-    middle->m_pFontSetCheck = e.FontSet(300000202);
-    middle->m_pImagePushBk = e.Image(501001210);
-    middle->m_pImagePushChecked = e.Image(501001220);
-    middle->m_pImagePushIndeterminate = e.Image(501001240);
-    middle->m_pImageCheckMark = e.Image(5330100);
+    middle->m_pFontSetCheck = e.FontSet(themeid::kFontSetText);
+    middle->m_pImagePushBk = e.Image(themeid::kImagePush);
+    middle->m_pImagePushChecked = e.Image(themeid::kImagePushChecked);
+    middle->m_pImagePushIndeterminate = e.Image(themeid::kImagePushIndeterminate);
+    middle->m_pImageCheckMark = e.Image(themeid::kImageCheckMarks);
     middle->m_nMarginX = middle->m_nMarginY = 0;
-    e.Register(901000022, RES_CLASS_BUTTON_THEME, middle);
+    e.Register(themeid::kButton, RES_CLASS_BUTTON_THEME, middle);
 
     auto* dark = new CEXButtonTheme(*middle);
     ButtonShade(e, *dark, 3);
-    dark->m_pFontSetCheck = e.FontSet(300000302);
-    dark->m_pImagePushBk = e.Image(501001310);
-    dark->m_pImagePushChecked = e.Image(501001320);
-    dark->m_pImagePushIndeterminate = e.Image(501001240);
-    dark->m_pImageCheckMark = e.Image(5660100);
+    dark->m_pFontSetCheck = e.FontSet(themeid::kFontSetTextDark);
+    dark->m_pImagePushBk = e.Image(themeid::kImagePushDark);
+    dark->m_pImagePushChecked = e.Image(themeid::kImagePushCheckedDark);
+    dark->m_pImagePushIndeterminate = e.Image(themeid::kImagePushIndeterminate);
+    dark->m_pImageCheckMark = e.Image(themeid::kImageCheckMarksDark);
     dark->m_nMarginX = dark->m_nMarginY = 0;
-    e.Register(901000032, RES_CLASS_BUTTON_THEME, dark);
+    e.Register(themeid::kButtonDark, RES_CLASS_BUTTON_THEME, dark);
 
-    e.Register(901000500, RES_CLASS_BUTTON_THEME, Button(e, 2, 5060100));
-    e.Register(901000102, RES_CLASS_BUTTON_THEME, Button(e, 1, 5360100));
-    e.Register(901000201, RES_CLASS_BUTTON_THEME, Button(e, 2, 5660100));
-    e.Register(901000701, RES_CLASS_BUTTON_THEME, Button(e, 2, 5006000));
-    e.Register(901000600, RES_CLASS_BUTTON_THEME, Button(e, 2, 5306000));
-    e.Register(901000812, RES_CLASS_BUTTON_THEME, Button(e, 1, 5009000));
-    e.Register(901000822, RES_CLASS_BUTTON_THEME, Button(e, 2, 5010000));
+    e.Register(themeid::kColourButton, RES_CLASS_BUTTON_THEME, Button(e, 2, themeid::kImageColourButtonMark));
+    e.Register(themeid::kToolBoxButton, RES_CLASS_BUTTON_THEME, Button(e, 1, themeid::kImageToolBoxButtonMark));
+    e.Register(themeid::kButtonDarkMark, RES_CLASS_BUTTON_THEME, Button(e, 2, themeid::kImageCheckMarksDark));
+    e.Register(themeid::kIconButton, RES_CLASS_BUTTON_THEME, Button(e, 2, themeid::kImageIconLight));
+    e.Register(themeid::kSwitchButton, RES_CLASS_BUTTON_THEME, Button(e, 2, themeid::kImageIcon));
+    e.Register(themeid::kActiveButton, RES_CLASS_BUTTON_THEME, Button(e, 1, themeid::kImageActiveButtonMark));
+    e.Register(themeid::kInactiveButton, RES_CLASS_BUTTON_THEME, Button(e, 2, themeid::kImageInactiveButtonMark));
     return 1;
 }
 
@@ -327,9 +329,9 @@ int CXResRegistration::ResTheme4MSliderCtrlToResMngr(CEXResMngr* resMngr)
     if (resMngr == nullptr)
         return 0;
     const Elements e(*resMngr);
-    e.Register(915000022, RES_CLASS_MULTISLIDERCTRL_THEME, MultiSlider(e, 515002010));
-    e.Register(915000231, RES_CLASS_MULTISLIDERCTRL_THEME, MultiSlider(e, 515012010));
-    e.Register(915000131, RES_CLASS_MULTISLIDERCTRL_THEME, MultiSlider(e, 515002010));
+    e.Register(themeid::kSlider, RES_CLASS_MULTISLIDERCTRL_THEME, MultiSlider(e, themeid::kImageSliderGrips));
+    e.Register(themeid::kCineSlider, RES_CLASS_MULTISLIDERCTRL_THEME, MultiSlider(e, themeid::kImageCineSliderGrips));
+    e.Register(themeid::kToolBoxSlider, RES_CLASS_MULTISLIDERCTRL_THEME, MultiSlider(e, themeid::kImageSliderGrips));
     return 1;
 }
 
@@ -340,15 +342,15 @@ int CXResRegistration::RegTheme4DialogToResMngr(CEXResMngr* resMngr)
         return 0;
     const Elements e(*resMngr);
     auto* theme = new CEXDialogTheme();
-    theme->m_pImageFrame = e.Image(6306001);
-    theme->m_pImageCaption = e.Image(6306000);
-    theme->m_pImageSysButton = e.Image(5306001);
-    theme->m_pImageIcon = e.Image(5306000);
-    theme->m_crBk = e.Color(100001200);
-    theme->m_pFontSetTitle = e.FontSet(301000102);
-    theme->m_pStaticTheme = e.Get<CEXStaticTheme>(912000022);
-    theme->m_pButtonTheme = e.Get<CEXButtonTheme>(901000022);
-    e.Register(903000022, RES_CLASS_DIALOG_THEME, theme);
+    theme->m_pImageFrame = e.Image(themeid::kImageFrame);
+    theme->m_pImageCaption = e.Image(themeid::kImageCaption);
+    theme->m_pImageSysButton = e.Image(themeid::kImageCaptionButtons);
+    theme->m_pImageIcon = e.Image(themeid::kImageIcon);
+    theme->m_crBk = e.Color(themeid::kColourPageBackground);
+    theme->m_pFontSetTitle = e.FontSet(themeid::kFontSetButtonLight);
+    theme->m_pStaticTheme = e.Get<CEXStaticTheme>(themeid::kStatic);
+    theme->m_pButtonTheme = e.Get<CEXButtonTheme>(themeid::kButton);
+    e.Register(themeid::kDialog, RES_CLASS_DIALOG_THEME, theme);
     return 1;
 }
 
@@ -359,16 +361,16 @@ int CXResRegistration::RegTheme4PropertySheetToResMngr(CEXResMngr* resMngr)
         return 0;
     const Elements e(*resMngr);
     auto* sheet = new CEXPropertySheetTheme();
-    sheet->m_pDialogTheme = e.Get<CEXDialogTheme>(903000022);
-    sheet->m_pTabTheme = e.Get<CEXTabCtrlTheme>(914000021);
-    sheet->m_pButtonTheme = e.Get<CEXButtonTheme>(901000022);
-    e.Register(910000022, RES_CLASS_PROPERTYSHEET_THEME, sheet);
+    sheet->m_pDialogTheme = e.Get<CEXDialogTheme>(themeid::kDialog);
+    sheet->m_pTabTheme = e.Get<CEXTabCtrlTheme>(themeid::kTab);
+    sheet->m_pButtonTheme = e.Get<CEXButtonTheme>(themeid::kButton);
+    e.Register(themeid::kPropertySheet, RES_CLASS_PROPERTYSHEET_THEME, sheet);
     auto* listed = new CEXPropertySheetExTheme();
-    listed->m_pDialogTheme = e.Get<CEXDialogTheme>(903000022);
-    listed->m_pTabTheme = e.Get<CEXTabCtrlTheme>(914000021);
-    listed->m_pButtonTheme = e.Get<CEXButtonTheme>(901000022);
-    listed->m_pPageListTheme = e.Get<CEXListCtrlTheme>(907000122);
-    e.Register(916000022, RES_CLASS_PROPERTYSHEETEX_THEME, listed);
+    listed->m_pDialogTheme = e.Get<CEXDialogTheme>(themeid::kDialog);
+    listed->m_pTabTheme = e.Get<CEXTabCtrlTheme>(themeid::kTab);
+    listed->m_pButtonTheme = e.Get<CEXButtonTheme>(themeid::kButton);
+    listed->m_pPageListTheme = e.Get<CEXListCtrlTheme>(themeid::kListWhite);
+    e.Register(themeid::kListedPropertySheet, RES_CLASS_PROPERTYSHEETEX_THEME, listed);
     return 1;
 }
 
@@ -379,9 +381,9 @@ int CXResRegistration::RegTheme4PropertyPageToResMngr(CEXResMngr* resMngr)
         return 0;
     const Elements e(*resMngr);
     auto* theme = new CEXPropertyPageTheme();
-    theme->m_pStaticTheme = e.Get<CEXStaticTheme>(912000022);
-    theme->m_pButtonTheme = e.Get<CEXButtonTheme>(901000022);
-    e.Register(909000022, RES_CLASS_PROPERTYPAGE_THEME, theme);
+    theme->m_pStaticTheme = e.Get<CEXStaticTheme>(themeid::kStatic);
+    theme->m_pButtonTheme = e.Get<CEXButtonTheme>(themeid::kButton);
+    e.Register(themeid::kPropertyPage, RES_CLASS_PROPERTYPAGE_THEME, theme);
     return 1;
 }
 
@@ -391,8 +393,8 @@ int CXResRegistration::RegTheme4ProgressCtrlToResMngr(CEXResMngr* resMngr)
     if (resMngr == nullptr)
         return 0;
     const Elements e(*resMngr);
-    e.Register(908000022, RES_CLASS_PROGRESSCTRL_THEME, Progress(e, 6307000));
-    e.Register(908000122, RES_CLASS_PROGRESSCTRL_THEME, Progress(e, 6607000));
+    e.Register(themeid::kProgress, RES_CLASS_PROGRESSCTRL_THEME, Progress(e, themeid::kImageProgressBarH));
+    e.Register(themeid::kProgressSlim, RES_CLASS_PROGRESSCTRL_THEME, Progress(e, themeid::kImageProgressBarHDark));
     return 1;
 }
 
@@ -405,8 +407,8 @@ int CXResRegistration::RegTheme4StatusBarToResMngr(CEXResMngr* resMngr)
     auto* theme = new CEXStatusBarTheme();
     theme->m_crBk = Rgb(0x191A25);
     theme->m_crPane = Rgb(0x191A25);
-    theme->m_pFont = e.Font(200000212);
-    e.Register(913000022, RES_CLASS_STATUSBAR_THEME, theme);
+    theme->m_pFont = e.Font(themeid::kFontStatusBar);
+    e.Register(themeid::kStatusBar, RES_CLASS_STATUSBAR_THEME, theme);
     return 1;
 }
 
@@ -416,8 +418,9 @@ int CXResRegistration::RegTheme4FrameWndToResMngr(CEXResMngr* resMngr)
     if (resMngr == nullptr)
         return 0;
     const Elements e(*resMngr);
-    e.Register(917000022, RES_CLASS_FRAMEWND_THEME, FrameWnd(e, 6306000, 5306000));
-    e.Register(917000122, RES_CLASS_FRAMEWND_THEME, FrameWnd(e, 6606000, 5606000));
+    e.Register(themeid::kFrameWnd, RES_CLASS_FRAMEWND_THEME, FrameWnd(e, themeid::kImageCaption, themeid::kImageIcon));
+    e.Register(themeid::kFrameWndAlternate, RES_CLASS_FRAMEWND_THEME,
+               FrameWnd(e, themeid::kImageCaptionDark, themeid::kImageIconDark));
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <pwd.h>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,9 @@
 namespace pelidor {
 
 namespace app_folders {
+
+// A folder the owner may change and everyone may read.
+constexpr mode_t kFolderMode = 0755;
 
 std::string Home()
 {
@@ -39,8 +43,8 @@ CString XdgFolder(const char* variable, const char* fallback)
 bool FileExists(const CString& path)
 {
     struct stat st {};
-    return ::stat(base::ToNarrow(std::wstring_view(path.GetString(), path.GetLength()), CP_UTF8).c_str(), &st) == 0
-           && S_ISREG(st.st_mode);
+    return ::stat(base::ToNarrow(std::wstring_view(path.GetString(), path.GetLength()), CP_UTF8).c_str(), &st) == 0 &&
+           S_ISREG(st.st_mode);
 }
 
 } // namespace app_folders
@@ -49,8 +53,8 @@ bool MakeFolders(const CString& folder)
 {
     const std::string path = base::ToNarrow(std::wstring_view(folder.GetString(), folder.GetLength()), CP_UTF8);
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
-        ::mkdir(path.substr(0, slash).c_str(), 0755);
-    ::mkdir(path.c_str(), 0755);
+        ::mkdir(path.substr(0, slash).c_str(), app_folders::kFolderMode);
+    ::mkdir(path.c_str(), app_folders::kFolderMode);
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
@@ -58,17 +62,29 @@ bool MakeFolders(const CString& folder)
 CString ProgramFolder()
 {
     wchar_t path[4096] = L"";
-    GetModuleFileNameW(nullptr, path, 4096);
+    GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
     CString folder(path);
     const int slash = folder.ReverseFind(L'/');
     return slash >= 0 ? folder.Left(slash + 1) : folder;
 }
 
-CString ConfigFolder() { return app_folders::XdgFolder("XDG_CONFIG_HOME", "/.config"); }
-CString CacheFolder() { return app_folders::XdgFolder("XDG_CACHE_HOME", "/.cache"); }
-CString DataFolder() { return app_folders::XdgFolder("XDG_DATA_HOME", "/.local/share"); }
+CString ConfigFolder()
+{
+    return app_folders::XdgFolder("XDG_CONFIG_HOME", "/.config");
+}
+CString CacheFolder()
+{
+    return app_folders::XdgFolder("XDG_CACHE_HOME", "/.cache");
+}
+CString DataFolder()
+{
+    return app_folders::XdgFolder("XDG_DATA_HOME", "/.local/share");
+}
 
-CString TempFolder() { return UserTempFolder(); }
+CString TempFolder()
+{
+    return UserTempFolder();
+}
 
 CString FindReadOnlyFile(const CString& name)
 {

@@ -22,6 +22,7 @@
 #include "ui/WinApp.h"
 #include "xml/XMLDOMDocument.h"
 #include "viewer/module/ViewerMessageIds.h"
+#include "Shell/MainFrameHotKeyIds.h"
 
 #include <memory>
 #include <unistd.h>
@@ -65,21 +66,22 @@ namespace main_frame {
 
 // Long enough not to spin while a menu or a dialog winds down.
 constexpr unsigned int kCloseRetryMs = 50;
+// How often the foot switch is asked for again while it is switched on.
+constexpr UINT kFootSwitchRetryMs = 2000;
 
 struct HotKeyDef {
     int id;
     UINT modifiers;
     UINT vk;
 };
-// 330 Ctrl+Shift+Delete, 333 Alt+V, 336 Alt+W, 338 Alt+T, 339 Alt+D, 340 Alt+H, 341 Win+A.
 constexpr HotKeyDef kHotKeys[] = {
-    {330, MOD_CONTROL | MOD_SHIFT, VK_DELETE},
-    {333, MOD_ALT, 'V'},
-    {336, MOD_ALT, 'W'},
-    {338, MOD_ALT, 'T'},
-    {339, MOD_ALT, 'D'},
-    {340, MOD_ALT, 'H'},
-    {341, MOD_WIN, 'A'},
+    {main_frame_hotkey::kLockMonitors, MOD_CONTROL | MOD_SHIFT, VK_DELETE},
+    {main_frame_hotkey::kToggleWorklist, MOD_ALT, 'V'},
+    {main_frame_hotkey::kToggleViewTitlebars, MOD_ALT, 'W'},
+    {main_frame_hotkey::kToggleToolPanel, MOD_ALT, 'T'},
+    {main_frame_hotkey::kTogglePresetBoxes, MOD_ALT, 'D'},
+    {main_frame_hotkey::kToggleThumbnails, MOD_ALT, 'H'},
+    {main_frame_hotkey::kMinimiseOrRestore, MOD_WIN, 'A'},
 };
 
 IXCommonModule* Viewer()
@@ -124,7 +126,7 @@ LRESULT CMainFrame::OnCreateMain(WPARAM, LPARAM)
     RegisterHotKeys();
     CXSystemInfo* info = main_frame::SystemInfo();
     if (info != nullptr && info->m_bFootSwitchEnabled)
-        SetTimer(kTimerFootSwitch, 2000);
+        SetTimer(kTimerFootSwitch, main_frame::kFootSwitchRetryMs);
     return 0;
 }
 
@@ -151,11 +153,11 @@ LRESULT CMainFrame::OnDestroyMain(WPARAM, LPARAM)
 LRESULT CMainFrame::OnActivateAppMain(WPARAM wParam, LPARAM)
 {
     if (wParam) {
-        ::RegisterHotKey(m_hWnd, 330, MOD_CONTROL | MOD_SHIFT, VK_DELETE);
+        ::RegisterHotKey(m_hWnd, main_frame_hotkey::kLockMonitors, MOD_CONTROL | MOD_SHIFT, VK_DELETE);
         ::SetForegroundWindow(m_hWnd);
         ::SetFocus(m_hWnd);
     } else {
-        ::UnregisterHotKey(m_hWnd, 330);
+        ::UnregisterHotKey(m_hWnd, main_frame_hotkey::kLockMonitors);
     }
     return Default();
 }
@@ -207,10 +209,10 @@ LRESULT CMainFrame::OnTimerMain(WPARAM wParam, LPARAM)
         }
         break;
     case kTimerAutoLoading:
-        PostMessage(kMsgAutoLoadingTick, 1979, 0);
+        PostMessage(kMsgAutoLoadingTick, corbant::kMsgAutoLoadingCheck, 0);
         break;
     case kTimerAdditionalImage:
-        PostMessage(kMsgAdditionalImageTick, 1999, 0);
+        PostMessage(kMsgAdditionalImageTick, corbant::kMsgAdditionalImageCheck, 0);
         break;
     case kTimerOrthoview:
     case kTimerQMass:
@@ -267,32 +269,32 @@ void CMainFrame::ToggleWorklist()
 LRESULT CMainFrame::OnHotKeyMain(WPARAM wParam, LPARAM)
 {
     switch (static_cast<int>(wParam)) {
-    case 330: {
+    case main_frame_hotkey::kLockMonitors: {
         IXMonitorManager* monitors = main_frame::Monitors();
         if (!IsIconic() && ForegroundIsOurs() && GetHostGlobalObjectFn(corbant::kGlobalStudyListModule) != nullptr &&
             monitors != nullptr && monitors->GetEnabledMonitor(0) != nullptr)
             monitors->LockMonitors(1, 0);
         break;
     }
-    case 333:
+    case main_frame_hotkey::kToggleWorklist:
         ToggleWorklist();
         break;
-    case 335:
+    case main_frame_hotkey::kToggleVMTitlebars:
         SendToViewer(corbant::kMsgToggleVMTitlebars);
         break;
-    case 336:
+    case main_frame_hotkey::kToggleViewTitlebars:
         SendToViewer(corbant::kMsgToggleViewTitlebars);
         break;
-    case 338:
+    case main_frame_hotkey::kToggleToolPanel:
         SendToViewer(corbant::kMsgToggleToolPanel);
         break;
-    case 339:
+    case main_frame_hotkey::kTogglePresetBoxes:
         SendToViewer(corbant::kMsgTogglePresetBoxes);
         break;
-    case 340:
+    case main_frame_hotkey::kToggleThumbnails:
         SendToViewer(corbant::kMsgToggleThumbnailPanel);
         break;
-    case 341:
+    case main_frame_hotkey::kMinimiseOrRestore:
         if (IsIconic()) {
             SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
             ::SetForegroundWindow(m_hWnd);
@@ -308,13 +310,13 @@ LRESULT CMainFrame::OnHotKeyMain(WPARAM wParam, LPARAM)
 
 LRESULT CMainFrame::OnLoaderNotification(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam != 1002 || lParam == 0)
+    if (wParam != corbant::kMsgLoaderDocument || lParam == 0)
         return 0;
     // The posted reference is the frame's from here on, whatever happens below.
     std::unique_ptr<IXMLDOMDocumentPtr> posted(reinterpret_cast<IXMLDOMDocumentPtr*>(lParam));
     if (IXCommonModule* viewer = main_frame::Viewer()) {
         IXMLDOMDocumentPtr call = *posted;
-        viewer->Send(1002, nullptr, &call);
+        viewer->Send(corbant::kMsgLoaderDocument, nullptr, &call);
     }
     return 0;
 }

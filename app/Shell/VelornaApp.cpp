@@ -228,7 +228,7 @@ int CVelornaApp::CheckSystemSpec()
 {
     IXSystemInfo* info = velorna_app::SystemInfo();
     int os = 0, mmx = 0, sse = 0;
-    info->GetInfo(10008, &os, nullptr);
+    info->GetInfo(corbant::kSystemInfoOperatingSystem, &os, nullptr);
     info->GetInfo(corbant::kSystemInfoHasMMX, &mmx, nullptr);
     info->GetInfo(corbant::kSystemInfoHasSSE, &sse, nullptr);
     CString message, trace;
@@ -288,7 +288,7 @@ int CVelornaApp::InitializeDICOMEnv()
         return 0;
     }
     CString title;
-    velorna_app::SystemInfo()->GetInfo(10014, &title, nullptr);
+    velorna_app::SystemInfo()->GetInfo(corbant::kSystemInfoLocalAETitle, &title, nullptr);
     if (title.IsEmpty()) {
         ZeltoTrace(L"RETURN - CVelornaApp::InitializeDICOMEnv - No LocalAETitle (But no problem)\n");
         return 1;

@@ -78,7 +78,10 @@ int CXInfoFromServer::EmptyThenFill(const CString& field, CString& out)
     return FillIfSet(field, out);
 }
 
-CString CXInfoFromServer::GetUserName() { return GetText(m_strUserName); }
+CString CXInfoFromServer::GetUserName()
+{
+    return GetText(m_strUserName);
+}
 
 void CXInfoFromServer::SetArchive(const CString& webServerUrl, const CString& wadoPath, const CString& storePath)
 {
@@ -112,7 +115,10 @@ void CXInfoFromServer::SetUserId(const CString& id)
         WritePrivateProfileStringW(L"LOGIN", L"USERID", id, folder + L"clui.dat");
 }
 
-CString CXInfoFromServer::GetUserDataFile() { return pelidor::ConfigFolder() + L"clui.dat"; }
+CString CXInfoFromServer::GetUserDataFile()
+{
+    return pelidor::ConfigFolder() + L"clui.dat";
+}
 
 int CXInfoFromServer::AddVolumeAccount(const wchar_t* key, const wchar_t* value1, const wchar_t* value2,
                                        const wchar_t* value3, const wchar_t* value4, const wchar_t* value5)
@@ -149,9 +155,15 @@ int CXInfoFromServer::LoadVolumes(IXMLDOMNodePtr node)
     const long count = list ? list->Getlength() : 0;
     for (long i = 0; i < count; ++i) {
         const IXMLDOMNodePtr v = list->Getitem(i);
-        const _StorageVolume volume{AttributeText(v, L"code"),  AttributeText(v, L"type"), AttributeText(v, L"user"),
-                                    AttributeText(v, L"pass"),  ChildText(v, L"iis"),      ChildText(v, L"local"),
-                                    ChildText(v, L"share"),     siteCode,                  siteName,
+        const _StorageVolume volume{AttributeText(v, L"code"),
+                                    AttributeText(v, L"type"),
+                                    AttributeText(v, L"user"),
+                                    AttributeText(v, L"pass"),
+                                    ChildText(v, L"iis"),
+                                    ChildText(v, L"local"),
+                                    ChildText(v, L"share"),
+                                    siteCode,
+                                    siteName,
                                     siteWeb};
         CSingleLock lock(&m_lock, TRUE);
         result = m_volumes.AddOrUpdate(volume);
@@ -195,8 +207,7 @@ CString& CXInfoFromServer::GetVolumePath(CString& path, const CString& code, con
     return path;
 }
 
-int CXInfoFromServer::GetVolumeAccount(const CString& code, CString& user, CString& password,
-                                       const CString& siteCode)
+int CXInfoFromServer::GetVolumeAccount(const CString& code, CString& user, CString& password, const CString& siteCode)
 {
     CSingleLock lock(&m_lock, TRUE);
     const _StorageVolume* volume = m_volumes.Find(code, siteCode);
@@ -290,11 +301,12 @@ void CXInfoFromServer::SetWmx(CString& field, const CString& text, const wchar_t
 {
     CString interfaceFile;
     if (auto* info = static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)))
-        info->GetInfo(10051, &interfaceFile, nullptr);
+        info->GetInfo(corbant::kSystemInfoWmxInterface, &interfaceFile, nullptr);
     if (interfaceFile.IsEmpty()) {
         SetText(field, L"");
-        ZeltoTrace(text.IsEmpty() ? L"[Wmx Setting] no Wmx settings in PROFILE.\n"
-                                  : L"[Wmx Setting] There are Wmx settings in PROFILE, but no related files in this PC.\n");
+        ZeltoTrace(text.IsEmpty()
+                       ? L"[Wmx Setting] no Wmx settings in PROFILE.\n"
+                       : L"[Wmx Setting] There are Wmx settings in PROFILE, but no related files in this PC.\n");
         return;
     }
     SetText(field, text);

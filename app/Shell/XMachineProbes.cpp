@@ -18,6 +18,7 @@
 #include <cwctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace machine_probes {
@@ -30,8 +31,8 @@ std::vector<CString> Ipv4Addresses()
         return addresses;
     const std::unique_ptr<ifaddrs, void (*)(ifaddrs*)> owned(list, freeifaddrs);
     for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
-        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET || (entry->ifa_flags & IFF_LOOPBACK) != 0 ||
-            (entry->ifa_flags & IFF_UP) == 0)
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET ||
+            (entry->ifa_flags & IFF_LOOPBACK) != 0 || (entry->ifa_flags & IFF_UP) == 0)
             continue;
         char text[INET_ADDRSTRLEN] = "";
         const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
@@ -96,7 +97,10 @@ namespace machine_probes {
 
 namespace {
 
-std::filesystem::path FsPath(const CString& text) { return std::filesystem::path(std::wstring(text.GetString())); }
+std::filesystem::path FsPath(const CString& text)
+{
+    return std::filesystem::path(std::wstring(text.GetString()));
+}
 
 CString WithTrailingSlash(CString folder)
 {
@@ -122,7 +126,7 @@ bool QueryText(HKEY key, LPCWSTR name, CString& value)
 CString ProfileText(LPCWSTR section, LPCWSTR key, const CString& file)
 {
     wchar_t text[1024] = L"";
-    GetPrivateProfileStringW(section, key, L"", text, 1024, file.GetString());
+    GetPrivateProfileStringW(section, key, L"", text, static_cast<DWORD>(std::size(text)), file.GetString());
     return CString(text);
 }
 
@@ -175,8 +179,8 @@ CString ExistingFileOrEmpty(const CString& path)
 
 CString OrthoHome(int runType)
 {
-    const CString base = runType == 2 || runType == 3 ? L"SOFTWARE\\Wow6432Node\\Meridian Technique"
-                                                      : L"SOFTWARE\\Meridian Technique";
+    const CString base =
+        runType == 2 || runType == 3 ? L"SOFTWARE\\Wow6432Node\\Meridian Technique" : L"SOFTWARE\\Meridian Technique";
     HKEY key = nullptr;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, base.GetString(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return CString();
@@ -230,7 +234,10 @@ bool ReadCardiacSettings(const CString& commonFolder, CardiacSettings& out)
     return out.Complete();
 }
 
-CString HandOverRecordFile() { return pelidor::DataFolder() + L"Cardiac/handovers.txt"; }
+CString HandOverRecordFile()
+{
+    return pelidor::DataFolder() + L"Cardiac/handovers.txt";
+}
 
 bool RecordHandOverFolder(const CString& recordFile, const CString& folder, const std::vector<CString>& dataFolders)
 {
@@ -260,7 +267,8 @@ int RemoveRecordedHandOverFolders(const CString& recordFile, const std::vector<C
         std::error_code error;
         // A record changed by hand names no folder outside the data folders, and a link is
         // removed as a link, never followed.
-        if (!LiesInDataFolder(folder, dataFolders) || !std::filesystem::exists(std::filesystem::symlink_status(folder, error)))
+        if (!LiesInDataFolder(folder, dataFolders) ||
+            !std::filesystem::exists(std::filesystem::symlink_status(folder, error)))
             continue;
         if (std::filesystem::is_symlink(folder, error))
             std::filesystem::remove(folder, error);

@@ -26,14 +26,20 @@ constexpr LPCWSTR kProduct = L"Tessarin Pelidor";
 constexpr long long kRatio120Pixels = 3145728;
 constexpr long long kRatio160Pixels = 5242880;
 
-IXSystemInfo* SystemInfo() { return static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)); }
+IXSystemInfo* SystemInfo()
+{
+    return static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo));
+}
 
 BOOL EnumProc(HMONITOR monitor, HDC, LPRECT rect, LPARAM data)
 {
     return reinterpret_cast<CXMonitorManager*>(data)->MeasureMonitor(monitor, *rect);
 }
 
-bool IsZero(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+bool IsZero(const RECT& r)
+{
+    return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0;
+}
 
 bool WindowContains(CWnd* window, int x, int y)
 {
@@ -110,7 +116,8 @@ int CXMonitorManager::InitMonitors()
         parent = monitor->GetFrame();
     }
     if (result == 0) {
-        CString text = CString(monitor_manager::kProduct) + L" Doesn't support monitor resolution lower than 1024 x 768.";
+        CString text =
+            CString(monitor_manager::kProduct) + L" Doesn't support monitor resolution lower than 1024 x 768.";
         MessageBoxW(nullptr, text, monitor_manager::kProduct, MB_OK);
     }
     return result;
@@ -137,7 +144,7 @@ int CXMonitorManager::MeasureMonitor(HMONITOR handle, const RECT& rect)
     const int horz = std::max(1, width);
     const int vert = std::max(1, height);
     const long long pixels = 1LL * horz * vert;
-    record.m_nDpiRatio = pixels < monitor_manager::kRatio120Pixels ? 100
+    record.m_nDpiRatio = pixels < monitor_manager::kRatio120Pixels   ? 100
                          : pixels < monitor_manager::kRatio160Pixels ? 120
                                                                      : 160;
     SIZE mm{0, 0};
@@ -147,8 +154,8 @@ int CXMonitorManager::MeasureMonitor(HMONITOR handle, const RECT& rect)
     record.m_dPitchX = static_cast<double>(mm.cx) / horz;
     record.m_dPitchY = static_cast<double>(mm.cy) / vert;
     AddMonitor(record);
-    auto at = std::find_if(m_screenRects.begin(), m_screenRects.end(),
-                           [&](const RECT& r) { return r.left > rect.left; });
+    auto at =
+        std::find_if(m_screenRects.begin(), m_screenRects.end(), [&](const RECT& r) { return r.left > rect.left; });
     m_screenRects.insert(at, rect);
     return 1;
 }
@@ -403,7 +410,8 @@ int CXMonitorManager::GetMonitorIndexAtPoint(int x, int y, int enabledOnly)
 int CXMonitorManager::GetEnabledMonitorCount()
 {
     return static_cast<int>(
-        std::count_if(m_monitors.begin(), m_monitors.end(), [](const std::unique_ptr<CXMonitor>& m) { return m != nullptr && m->IsEnabled(); }));
+        std::count_if(m_monitors.begin(), m_monitors.end(),
+                      [](const std::unique_ptr<CXMonitor>& m) { return m != nullptr && m->IsEnabled(); }));
 }
 
 int CXMonitorManager::ShowWorklist(int update)
@@ -686,7 +694,7 @@ CString CXMonitorManager::MonitorIniPath()
     if (info == nullptr)
         return CString();
     CString common;
-    info->GetInfo(10013, &common, nullptr);
+    info->GetInfo(corbant::kSystemInfoCommonFolder, &common, nullptr);
     return common + L"Monitor.ini";
 }
 
@@ -708,8 +716,8 @@ int CXMonitorManager::LoadMonitorIni()
             if (token.IsEmpty())
                 continue;
             int v = 0;
-            valid = monitor_manager::ReadNumber(token, v) && v - 1 < count
-                    && std::find(numbers.begin(), numbers.end(), v) == numbers.end();
+            valid = monitor_manager::ReadNumber(token, v) && v - 1 < count &&
+                    std::find(numbers.begin(), numbers.end(), v) == numbers.end();
             if (valid)
                 numbers.push_back(v);
         }

@@ -26,6 +26,7 @@
 #include <ctime>
 #include <cwchar>
 #include <sys/resource.h>
+#include <iterator>
 #include <thread>
 #include <unistd.h>
 
@@ -33,12 +34,11 @@ namespace system_info {
 
 // Keys whose value is stored here and changed only by SetInfo (texts and ints).
 constexpr UINT kStoredTextKeys[] = {10004, 10014, 10016, 10021, 10033, 10041, 10050, 10082};
-constexpr UINT kStoredIntKeys[] = {10026, 10027, 10028, 10030, 10038, 10039, 10049, 10062, 10063,
-                                   10065, 10072, 10074, 10075, 10083};
+constexpr UINT kStoredIntKeys[] = {10026, 10027, 10028, 10030, 10038, 10039, 10049,
+                                   10062, 10063, 10065, 10072, 10074, 10075, 10083};
 // Keys filled at start-up and only read afterwards.
-constexpr UINT kStartTextKeys[] = {10000, 10013, 10018, 10019, 10022, 10029, 10031, 10035, 10042, 10043,
-                                   10045, 10046, 10047, 10048, 10051, 10056, 10057, 10058, 10059, 10061,
-                                   10066, 10070, 10071, 10077};
+constexpr UINT kStartTextKeys[] = {10000, 10013, 10018, 10019, 10022, 10029, 10031, 10035, 10042, 10043, 10045, 10046,
+                                   10047, 10048, 10051, 10056, 10057, 10058, 10059, 10061, 10066, 10070, 10071, 10077};
 constexpr UINT kStartIntKeys[] = {10001, 10003, 10008, 10044, 10060, 10067, 10086};
 
 template <size_t N>
@@ -50,7 +50,10 @@ bool In(const UINT (&keys)[N], UINT key)
     return false;
 }
 
-CString TextOf(void* p) { return p != nullptr ? *static_cast<CString*>(p) : CString(); }
+CString TextOf(void* p)
+{
+    return p != nullptr ? *static_cast<CString*>(p) : CString();
+}
 
 CMainFrame* MainFrame()
 {
@@ -110,20 +113,27 @@ void CXSystemInfo::ReadCommandLine(const CString& commandLine)
         m_strMediumFolder += L"/";
 }
 
-int CXSystemInfo::GetRunType() { return sizeof(void*) == 8 ? pelidor::kRunType64bit : pelidor::kRunType32bitOS; }
+int CXSystemInfo::GetRunType()
+{
+    return sizeof(void*) == 8 ? pelidor::kRunType64bit : pelidor::kRunType32bitOS;
+}
 
 ULONGLONG CXSystemInfo::GetTotalVirtualBytes()
 {
     // What the process can really hold: its address-space limit when one is set, else the
     // machine's memory (the 64-bit address space itself is no budget).
-    ULONGLONG total = static_cast<ULONGLONG>(::sysconf(_SC_PHYS_PAGES)) * static_cast<ULONGLONG>(::sysconf(_SC_PAGESIZE));
-    rlimit limit {};
+    ULONGLONG total =
+        static_cast<ULONGLONG>(::sysconf(_SC_PHYS_PAGES)) * static_cast<ULONGLONG>(::sysconf(_SC_PAGESIZE));
+    rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
         total = std::min<ULONGLONG>(total, limit.rlim_cur);
     return total;
 }
 
-LANGID CXSystemInfo::GetUserDefaultLanguage() { return GetUserDefaultLangID(); }
+LANGID CXSystemInfo::GetUserDefaultLanguage()
+{
+    return GetUserDefaultLangID();
+}
 
 void CXSystemInfo::InitFolders()
 {
@@ -136,7 +146,8 @@ void CXSystemInfo::InitFolders()
     m_texts[10019] = m_strParentFolder + L"WebView/OzvPlay/OZVPlay_FootSwitch.ini";
     m_texts[10014] = pelidor::ReadLocalAETitle(m_texts[10013] + L"local_aetitle.xml");
     m_texts[10043] = m_strProgramFolder + L"DUVUdidov/";
-    m_texts[10042] = m_texts[10043].IsEmpty() ? CString() : machine_probes::ExistingFileOrEmpty(m_texts[10043] + L"Corveth");
+    m_texts[10042] =
+        m_texts[10043].IsEmpty() ? CString() : machine_probes::ExistingFileOrEmpty(m_texts[10043] + L"Corveth");
     m_texts[10051] = machine_probes::ExistingFileOrEmpty(m_strParentFolder + L"Wmx/WmxInterface");
     m_texts[10077] = data + L"Dump/";
     pelidor::MakeFolders(m_texts[10077]);
@@ -178,7 +189,7 @@ void CXSystemInfo::InitVersion()
     }
     if (date.IsEmpty()) {
         wchar_t path[4096] = L"";
-        GetModuleFileNameW(nullptr, path, 4096);
+        GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
         date = pelidor::FileDateText(path);
     }
     m_texts[10023] = version;
@@ -210,7 +221,7 @@ void CXSystemInfo::Initialize(const CString& commandLine)
         m_strMediumFolder = m_strProgramFolder;
     m_nScreenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     m_nScreenHeight = ::GetSystemMetrics(SM_CYSCREEN);
-    m_ints[10008] = 13;  // Linux
+    m_ints[10008] = 13; // Linux
     if (screen != nullptr)
         ::ReleaseDC(nullptr, screen);
     InitFolders();
@@ -283,7 +294,8 @@ int CXSystemInfo::CaptureFootSwitch(int enable, HWND hwnd)
         if (released == MMSYSERR_NODRIVER)
             ZeltoTrace(L"\n[ FOOTSWITCH ] joyReleaseCapture ERROR : The joystick driver is not present.\n");
         else if (released == MMSYSERR_INVALPARAM)
-            ZeltoTrace(L"\n[ FOOTSWITCH ] joyReleaseCapture ERROR : The specified joystick device identifier uJoyID is invalid.\n");
+            ZeltoTrace(
+                L"\n[ FOOTSWITCH ] joyReleaseCapture ERROR : The specified joystick device identifier uJoyID is invalid.\n");
         else if (released != JOYERR_NOERROR)
             ZeltoTrace(L"\n[ FOOTSWITCH ] joyReleaseCapture ERROR : Unknown Error\n");
         return 0;
@@ -315,18 +327,32 @@ bool CXSystemInfo::GetComputed(UINT key, void* out1, void* out2)
     auto text = [out1](const CString& value) { *static_cast<CString*>(out1) = value; };
     auto number = [out1](int value) { *static_cast<int*>(out1) = value; };
     switch (key) {
-    case corbant::kSystemInfoPluginFolder: text(m_strProgramFolder + L"Plugin/"); return true;
-    case corbant::kSystemInfoMediumFolder: text(m_strMediumFolder); return true;
+    case corbant::kSystemInfoPluginFolder:
+        text(m_strProgramFolder + L"Plugin/");
+        return true;
+    case corbant::kSystemInfoMediumFolder:
+        text(m_strMediumFolder);
+        return true;
     case corbant::kSystemInfoTempFolder: {
         const CString temp = pelidor::TempFolder();
         text(temp.GetLength() > 260 ? CString() : temp);
         return true;
     }
-    case corbant::kSystemInfoHasSSE: number(system_info::CpuHas("sse")); return true;
-    case corbant::kSystemInfoHasSSE2: number(system_info::CpuHas("sse2")); return true;
-    case corbant::kSystemInfoHasMMX: number(system_info::CpuHas("mmx")); return true;
-    case corbant::kSystemInfoIsIntel: number(system_info::IsIntel()); return true;
-    case corbant::kSystemInfoCacheFolder: text(pelidor::CacheFolder() + L"Cache/"); return true;
+    case corbant::kSystemInfoHasSSE:
+        number(system_info::CpuHas("sse"));
+        return true;
+    case corbant::kSystemInfoHasSSE2:
+        number(system_info::CpuHas("sse2"));
+        return true;
+    case corbant::kSystemInfoHasMMX:
+        number(system_info::CpuHas("mmx"));
+        return true;
+    case corbant::kSystemInfoIsIntel:
+        number(system_info::IsIntel());
+        return true;
+    case corbant::kSystemInfoCacheFolder:
+        text(pelidor::CacheFolder() + L"Cache/");
+        return true;
     case corbant::kSystemInfoDateOrder: {
         int order = 0;
         CString separator;
@@ -339,26 +365,46 @@ bool CXSystemInfo::GetComputed(UINT key, void* out1, void* out2)
             *static_cast<CString*>(out2) = separator;
         return true;
     }
-    case corbant::kSystemInfoAddresses: static_cast<CStringArray*>(out1)->Copy(m_addresses); return true;
-    case corbant::kSystemInfoSavedImagesFolder: text(pelidor::DataFolder() + L"SAVED IMAGES/"); return true;
+    case corbant::kSystemInfoAddresses:
+        static_cast<CStringArray*>(out1)->Copy(m_addresses);
+        return true;
+    case corbant::kSystemInfoSavedImagesFolder:
+        text(pelidor::DataFolder() + L"SAVED IMAGES/");
+        return true;
     case corbant::kSystemInfoVersion:
         text(m_texts[corbant::kSystemInfoVersion]);
         if (out2 != nullptr)
             *static_cast<CString*>(out2) = m_strBuildDate;
         return true;
-    case corbant::kSystemInfoTorvelProgram: text(m_strProgramFolder + L"Torvel"); return true;
-    case corbant::kSystemInfoKestrinProgram: text(m_strProgramFolder + L"Kestrin"); return true;
-    case corbant::kSystemInfoPeerVueFolder: text(machine_probes::PeerVueFolder(m_texts[10013])); return true;
+    case corbant::kSystemInfoTorvelProgram:
+        text(m_strProgramFolder + L"Torvel");
+        return true;
+    case corbant::kSystemInfoKestrinProgram:
+        text(m_strProgramFolder + L"Kestrin");
+        return true;
+    case corbant::kSystemInfoPeerVueFolder:
+        text(machine_probes::PeerVueFolder(m_texts[10013]));
+        return true;
     case corbant::kSystemInfoLanguage:
         *static_cast<short*>(out1) = m_nLanguage;
         if (out2 != nullptr)
             *static_cast<short*>(out2) = m_nSubLanguage;
         return true;
-    case corbant::kSystemInfoTorvelIHEProgram: text(m_strProgramFolder + L"TorvelIHE"); return true;
-    case corbant::kSystemInfoAlwaysEmpty: text(CString()); return true;
-    case corbant::kSystemInfoAutoLoading: number(m_ints[corbant::kSystemInfoAutoLoading]); return true;
-    case corbant::kSystemInfoKeptText: text(m_texts[corbant::kSystemInfoKeptText]); return true;
-    case corbant::kSystemInfoAdditionalImage: number(m_ints[corbant::kSystemInfoAdditionalImage]); return true;
+    case corbant::kSystemInfoTorvelIHEProgram:
+        text(m_strProgramFolder + L"TorvelIHE");
+        return true;
+    case corbant::kSystemInfoAlwaysEmpty:
+        text(CString());
+        return true;
+    case corbant::kSystemInfoAutoLoading:
+        number(m_ints[corbant::kSystemInfoAutoLoading]);
+        return true;
+    case corbant::kSystemInfoKeptText:
+        text(m_texts[corbant::kSystemInfoKeptText]);
+        return true;
+    case corbant::kSystemInfoAdditionalImage:
+        number(m_ints[corbant::kSystemInfoAdditionalImage]);
+        return true;
     case corbant::kSystemInfoAutoLoadingRelay:
     case corbant::kSystemInfoAdditionalImageRelay: {
         CMainFrame* frame = system_info::MainFrame();
@@ -367,7 +413,8 @@ bool CXSystemInfo::GetComputed(UINT key, void* out1, void* out2)
                                                                : frame->m_bAdditionalImageRelay);
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -403,7 +450,7 @@ bool CXSystemInfo::SetToFrame(UINT key, void* in1, void* in2)
         return true;
     case corbant::kSystemInfoStudyToFrame:
     case corbant::kSystemInfoTextToFrame:
-        return true;  // no outside information system or program listens here
+        return true; // no outside information system or program listens here
     case corbant::kSystemInfoPairToFrame: {
         const CString first = system_info::TextOf(in1);
         const CString second = system_info::TextOf(in2);
@@ -437,7 +484,8 @@ bool CXSystemInfo::SetToFrame(UINT key, void* in1, void* in2)
     case corbant::kSystemInfoKeptText:
         m_texts[corbant::kSystemInfoKeptText] = system_info::TextOf(in1);
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 

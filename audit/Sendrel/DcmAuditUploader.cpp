@@ -14,6 +14,9 @@
 
 namespace {
 
+// The pause between two passes over the queue.
+constexpr int kPassIntervalMs = 1000;
+
 constexpr int kDefaultPort = 443;
 constexpr long kTimeoutMs = 300000;
 
@@ -34,7 +37,10 @@ CDcmAuditUploader::~CDcmAuditUploader()
     JoinThread();
 }
 
-void CDcmAuditUploader::SetLogDirectory(CString folder) { m_logDirectory = folder; }
+void CDcmAuditUploader::SetLogDirectory(CString folder)
+{
+    m_logDirectory = folder;
+}
 
 void CDcmAuditUploader::SetLogURL(CString server, CString basePath)
 {
@@ -42,7 +48,10 @@ void CDcmAuditUploader::SetLogURL(CString server, CString basePath)
     m_basePath = basePath;
 }
 
-void CDcmAuditUploader::SetCAFile(CString caFile) { m_caFile = caFile; }
+void CDcmAuditUploader::SetCAFile(CString caFile)
+{
+    m_caFile = caFile;
+}
 
 int CDcmAuditUploader::Start()
 {
@@ -73,7 +82,7 @@ void CDcmAuditUploader::Run()
 {
     do
         OnePass();
-    while (!WaitForStop(1000));
+    while (!WaitForStop(kPassIntervalMs));
 }
 
 void CDcmAuditUploader::OnePass()

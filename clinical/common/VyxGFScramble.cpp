@@ -16,6 +16,9 @@
 
 namespace {
 
+// The owner alone reads and writes the key.
+constexpr DWORD kKeyFileMode = 0600;
+
 // The scrambler draws from a generator of its own, so that other code drawing random numbers
 // neither changes nor is changed by it; a seed gives the same output on every run.
 class ScramblerSequence {
@@ -33,7 +36,10 @@ private:
 
 constexpr int kScramblerFillerBound = 256;
 
-int ScramblerGroupLength(int seed) { return 3 + static_cast<int>(static_cast<uint32_t>(seed) % 5u); }
+int ScramblerGroupLength(int seed)
+{
+    return 3 + static_cast<int>(static_cast<uint32_t>(seed) % 5u);
+}
 
 std::vector<BYTE> TextUnitsLittleEndian(const CString& text)
 {
@@ -96,9 +102,9 @@ bool ReadSealKey(const std::string& path, unsigned char (&key)[crypto::kSealKeyS
     if (fd < 0)
         return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0
-              && st.st_size == static_cast<off_t>(crypto::kSealKeySize)
-              && ::read(fd, key, crypto::kSealKeySize) == static_cast<ssize_t>(crypto::kSealKeySize);
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0 &&
+              st.st_size == static_cast<off_t>(crypto::kSealKeySize) &&
+              ::read(fd, key, crypto::kSealKeySize) == static_cast<ssize_t>(crypto::kSealKeySize);
     ::close(fd);
     return ok;
 }
@@ -119,7 +125,7 @@ bool SealKey(unsigned char (&key)[crypto::kSealKeySize])
     if (!crypto::RandomBytes(fresh, sizeof fresh))
         return false;
     // Two first users at once: one writes, the other reads what the first wrote.
-    WriteNewFile(keyPath, fresh, sizeof fresh, 0600);
+    WriteNewFile(keyPath, fresh, sizeof fresh, kKeyFileMode);
     std::memset(fresh, 0, sizeof fresh);
     return ReadSealKey(path, key);
 }

@@ -9,6 +9,13 @@
 
 #include <cstdarg>
 
+namespace vyx_grip_wait {
+
+// How often the wait looks at the armed flag and the time-out.
+constexpr DWORD kArmedPollMs = 1000;
+
+} // namespace vyx_grip_wait
+
 VyxGripWait::VyxGripWait(VyxLog& log, std::atomic<DWORD>& status) : m_log(log), m_status(status) {}
 
 VyxGripWait::~VyxGripWait()
@@ -49,7 +56,10 @@ void VyxGripWait::CopyFrom(const VyxGripWait& other)
     m_bArmed = other.m_bArmed.load();
 }
 
-void VyxGripWait::Reset() { m_dwStart = GetTickCount(); }
+void VyxGripWait::Reset()
+{
+    m_dwStart = GetTickCount();
+}
 
 bool VyxGripWait::Expired() const
 {
@@ -74,7 +84,7 @@ bool VyxGripWait::WaitArmed(int pumpMessages)
         }
         // The armed flag is read after the event exists, so a release before it is not lost.
         while (m_bArmed) {
-            if (event->Wait(1000) == syncobject::kWaitObject0 || Expired())
+            if (event->Wait(vyx_grip_wait::kArmedPollMs) == syncobject::kWaitObject0 || Expired())
                 break;
         }
         std::lock_guard<std::mutex> lock(m_eventLock);

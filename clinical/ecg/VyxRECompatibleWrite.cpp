@@ -19,9 +19,12 @@
 
 namespace vyxrecompatible_write {
 
+// The owner alone reads and writes the file.
+constexpr DWORD kOwnerReadWrite = 0600;
+
 constexpr UINT kTemplateId = 11006;
-const wchar_t* const kShortNames[12] = {L"I", L"II", L"III", L"aVR", L"aVL", L"aVF",
-                                        L"V1", L"V2", L"V3", L"V4", L"V5", L"V6"};
+const wchar_t* const kShortNames[12] = {L"I",  L"II", L"III", L"aVR", L"aVL", L"aVF",
+                                        L"V1", L"V2", L"V3",  L"V4",  L"V5",  L"V6"};
 
 const wchar_t* Text(const _bstr_t& text)
 {
@@ -55,12 +58,12 @@ int WriteTemplate(const CString& path)
     if (!bytes)
         return ENOENT;
     errno = 0;
-    if (!WriteNewFile(path, bytes, size, 0600))
+    if (!WriteNewFile(path, bytes, size, vyxrecompatible_write::kOwnerReadWrite))
         return errno ? errno : EIO;
     return 0;
 }
 
-}  // namespace vyxrecompatible_write
+} // namespace vyxrecompatible_write
 
 int VyxRECompatible::BuildDocument(VyxXml& xml, LPCTSTR path)
 {
@@ -288,7 +291,7 @@ int VyxRECompatible::Write_WaveData(VyxXml& xml)
     // The sampling rate and amplitude the reader takes, from the recording (its first lead when
     // the recording states none).
     const int rate = waves.nSamplingRate > 0 ? waves.nSamplingRate : waves.Waves[0].nSamplingRate;
-    const double amplitude = waves.dAmplitude > 0 ? waves.dAmplitude
+    const double amplitude = waves.dAmplitude > 0            ? waves.dAmplitude
                              : waves.Waves[0].dAmplitude > 0 ? waves.Waves[0].dAmplitude
                                                              : 10;
     CString number;

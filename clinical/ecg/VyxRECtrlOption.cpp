@@ -7,14 +7,16 @@
 
 namespace vyxrectrloption {
 
+// The largest magnifying glass side, in pixels.
+constexpr int kGlassSideMax = 1024;
+
 constexpr const wchar_t* kRoot = L"TESSARIN_ECG_DISPLAY_SETTING";
 // The report document's default stock design.
 constexpr int kDefaultDesignID = 3;
 
 // A child's decimal value within its range; a missing child reads as 0 and so keeps 0 where
 // 0 is allowed.
-int ReadValue(VyxXml& xml, const IXMLDOMNodePtr& group, const wchar_t* name, int minimum, int maximum,
-              int fallback)
+int ReadValue(VyxXml& xml, const IXMLDOMNodePtr& group, const wchar_t* name, int minimum, int maximum, int fallback)
 {
     CString text;
     xml.GetChildNodeText2(group, name, text, 0);
@@ -62,8 +64,8 @@ void ReadControl(VyxXml& xml, const IXMLDOMNodePtr& control, VyxRECtrlOption& o)
     if (IXMLDOMNodePtr glass = Group(xml, control, L"Glass")) {
         o.nGlassShape = ReadValue(xml, glass, L"Shape", 0, 1, 0);
         o.nGlassMode = ReadValue(xml, glass, L"Mode", 0, 1, 1);
-        o.nGlassWidth = ReadValue(xml, glass, L"Width", 0, 1024, 500);
-        o.nGlassHeight = ReadValue(xml, glass, L"Height", 0, 1024, 500);
+        o.nGlassWidth = ReadValue(xml, glass, L"Width", 0, vyxrectrloption::kGlassSideMax, 500);
+        o.nGlassHeight = ReadValue(xml, glass, L"Height", 0, vyxrectrloption::kGlassSideMax, 500);
         o.nGlassMagnification = ReadValue(xml, glass, L"Magnification", 2, 10, 3);
     }
     if (IXMLDOMNodePtr fit = Group(xml, control, L"Fit")) {

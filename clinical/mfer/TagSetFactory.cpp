@@ -1,5 +1,6 @@
 #include "mfer/TagSetFactory.h"
 
+#include "mfer/MferTags.h"
 #include "mfer/TLVSetWAV.h"
 #include "mfer/TagSetsMultiple.h"
 #include "mfer/TagSetsSingle.h"
@@ -19,27 +20,49 @@ CTLVSet* Make(int tag)
 CTLVSet* CreateTagSet(int tag)
 {
     switch (tag) {
-    case 1: return Make<CTLVSet_BLE>(tag);
-    case 2: return Make<CTLVSet_VER>(tag);
-    case 4: return Make<CTLVSet_BLK>(tag);
-    case 5: return Make<CTLVSet_CHN>(tag);
-    case 6: return Make<CTLVSet_SEQ>(tag);
-    case 8: return Make<CTLVSet_WFM>(tag);
-    case 10: return Make<CTLVSet_DTP>(tag);
-    case 11: return Make<CTLVSet_IVL>(tag);
-    case 12: return Make<CTLVSet_SEN>(tag);
-    case 17: return Make<CTLVSet_FLT>(tag);
-    case 22: return Make<CTLVSet_NTE>(tag);
-    case 23: return Make<CTLVSet_MAN>(tag);
-    case 30: return Make<CTLVSet_WAV>(tag);
-    case 63: return Make<CTLVSet_ATT>(tag);
-    case 64: return Make<CTLVSet_PRE>(tag);
-    case 66: return Make<CTLVSet_VAL>(tag);
-    case 129: return Make<CTLVSet_PNM>(tag);
-    case 130: return Make<CTLVSet_PID>(tag);
-    case 131: return Make<CTLVSet_AGE>(tag);
-    case 132: return Make<CTLVSet_SEX>(tag);
-    case 133: return Make<CTLVSet_TIM>(tag);
-    default: return Make<CTLVSetMultiple>(tag);
+    case quorra::kTagByteOrder:
+        return Make<CTLVSet_BLE>(tag);
+    case quorra::kTagVersion:
+        return Make<CTLVSet_VER>(tag);
+    case quorra::kTagBlockLength:
+        return Make<CTLVSet_BLK>(tag);
+    case quorra::kTagChannels:
+        return Make<CTLVSet_CHN>(tag);
+    case quorra::kTagSequences:
+        return Make<CTLVSet_SEQ>(tag);
+    case quorra::kTagWaveformClass:
+        return Make<CTLVSet_WFM>(tag);
+    case quorra::kTagDataType:
+        return Make<CTLVSet_DTP>(tag);
+    case quorra::kTagSamplingRate:
+        return Make<CTLVSet_IVL>(tag);
+    case quorra::kTagResolution:
+        return Make<CTLVSet_SEN>(tag);
+    case quorra::kTagFilter:
+        return Make<CTLVSet_FLT>(tag);
+    case quorra::kTagComment:
+        return Make<CTLVSet_NTE>(tag);
+    case quorra::kTagManufacturer:
+        return Make<CTLVSet_MAN>(tag);
+    case quorra::kTagWaveform:
+        return Make<CTLVSet_WAV>(tag);
+    case quorra::kTagChannelAttribute:
+        return Make<CTLVSet_ATT>(tag);
+    case quorra::kTagPreamble:
+        return Make<CTLVSet_PRE>(tag);
+    case quorra::kTagValue:
+        return Make<CTLVSet_VAL>(tag);
+    case quorra::kTagPatientName:
+        return Make<CTLVSet_PNM>(tag);
+    case quorra::kTagPatientId:
+        return Make<CTLVSet_PID>(tag);
+    case quorra::kTagPatientAge:
+        return Make<CTLVSet_AGE>(tag);
+    case quorra::kTagPatientSex:
+        return Make<CTLVSet_SEX>(tag);
+    case quorra::kTagMeasurementTime:
+        return Make<CTLVSet_TIM>(tag);
+    default:
+        return Make<CTLVSetMultiple>(tag);
     }
 }

@@ -18,10 +18,16 @@
 
 namespace {
 
+// The owner alone reads and writes a part file.
+constexpr DWORD kPartFileMode = 0600;
+
 constexpr UINT kFtpBlock = 4096;
 constexpr DWORD kFtpTransferText = 1;
 
-std::string NarrowFtpPath(const CString& path) { return base::ToNarrow(path.GetString(), CP_UTF8); }
+std::string NarrowFtpPath(const CString& path)
+{
+    return base::ToNarrow(path.GetString(), CP_UTF8);
+}
 
 // The address as it may be logged: no user or password.
 CString AddressWithoutLogin(const CString& address)
@@ -60,14 +66,17 @@ bool StaysInside(const CString& folder, const CString& path)
     return (parent == base || parent / "" == base || parent == base / "") && full.filename() != "..";
 }
 
-int PercentOf(LONGLONG done, LONGLONG size) { return size > 0 ? static_cast<int>(done * 100 / size) : 100; }
+int PercentOf(LONGLONG done, LONGLONG size)
+{
+    return size > 0 ? static_cast<int>(done * 100 / size) : 100;
+}
 
 // The temporary name beside the target that a download writes until it is complete.
 CString NewPartFile(const CString& target)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const CString name = VyxGF::FormatString(L"%s.part%d", static_cast<LPCTSTR>(target), attempt);
-        if (WriteNewFile(name, "", 0, 0600))
+        if (WriteNewFile(name, "", 0, kPartFileMode))
             return name;
     }
     return CString();
@@ -90,17 +99,19 @@ VyxFtp::VyxFtp(VyxLog* parent, int inheritPrefix, LPCTSTR prefix)
     m_strLocalDir = data.IsEmpty() ? CString() : VyxGF::MakePath(data, L"VyxFtp_Download");
 }
 
-VyxFtp::~VyxFtp() { Disconnect(); }
+VyxFtp::~VyxFtp()
+{
+    Disconnect();
+}
 
 int VyxFtp::Refuse(int code, LPCTSTR comment, LPCTSTR function, int line)
 {
-    SetLog(Vyx_LOG_ERROR, Vyx_LOGCAT_VYX, code, VyxResult::GetResultString(code), comment, CString(__FILE__),
-           function, line, 1);
+    SetLog(Vyx_LOG_ERROR, Vyx_LOGCAT_VYX, code, VyxResult::GetResultString(code), comment, CString(__FILE__), function,
+           line, 1);
     return code;
 }
 
-int VyxFtp::ServerFailure(int code, int category, const FtpStatus& status, LPCTSTR comment, LPCTSTR function,
-                          int line)
+int VyxFtp::ServerFailure(int code, int category, const FtpStatus& status, LPCTSTR comment, LPCTSTR function, int line)
 {
     CString text = status.error;
     if (status.noTls)
@@ -179,7 +190,10 @@ CString VyxFtp::GetAbsolutePath(LPCTSTR path) const
     return m_strRemoteDir + L"/" + result;
 }
 
-CString VyxFtp::RemotePathOf(LPCTSTR name) const { return m_strRemoteDir + L"/" + name; }
+CString VyxFtp::RemotePathOf(LPCTSTR name) const
+{
+    return m_strRemoteDir + L"/" + name;
+}
 
 int VyxFtp::SetRemoteDir(LPCTSTR path)
 {
@@ -199,7 +213,10 @@ int VyxFtp::SetRemoteDir(LPCTSTR path)
     return 0;
 }
 
-int VyxFtp::MoveUpDir() { return SetRemoteDir(GetAbsolutePath(L"..")); }
+int VyxFtp::MoveUpDir()
+{
+    return SetRemoteDir(GetAbsolutePath(L".."));
+}
 
 int VyxFtp::GetFirstItem(VyxFtpItem& item)
 {
@@ -226,8 +243,8 @@ int VyxFtp::GetNextItem(VyxFtpItem& item)
         Refuse(-103, L"NEED_FIRST", L"VyxFtp::GetNextItem", __LINE__);
         return 0;
     }
-    while (m_nListingNext < m_Listing.size()
-           && (m_Listing[m_nListingNext].name == L"." || m_Listing[m_nListingNext].name == L".."))
+    while (m_nListingNext < m_Listing.size() &&
+           (m_Listing[m_nListingNext].name == L"." || m_Listing[m_nListingNext].name == L".."))
         ++m_nListingNext;
     if (m_nListingNext >= m_Listing.size()) {
         m_bListing = 0;
@@ -239,8 +256,8 @@ int VyxFtp::GetNextItem(VyxFtpItem& item)
     item.m_nSize = entry.size;
     item.m_nKind = entry.folder ? 2 : 1;
     item.m_Time = CTime(static_cast<std::int64_t>(entry.modified));
-    while (m_nListingNext < m_Listing.size()
-           && (m_Listing[m_nListingNext].name == L"." || m_Listing[m_nListingNext].name == L".."))
+    while (m_nListingNext < m_Listing.size() &&
+           (m_Listing[m_nListingNext].name == L"." || m_Listing[m_nListingNext].name == L".."))
         ++m_nListingNext;
     if (m_nListingNext < m_Listing.size())
         return 1;
@@ -273,8 +290,8 @@ int VyxFtp::CreateFileW(LPCTSTR name)
     const FtpStatus status = m_pClient->Upload(path, true, [](void*, size_t) { return 0L; });
     if (status.ok)
         return 0;
-    return ServerFailure(status.connectionError ? -202 : -511, Vyx_LOGCAT_WINAPI, status, path,
-                         L"VyxFtp::CreateFileW", __LINE__);
+    return ServerFailure(status.connectionError ? -202 : -511, Vyx_LOGCAT_WINAPI, status, path, L"VyxFtp::CreateFileW",
+                         __LINE__);
 }
 
 int VyxFtp::DeleteFileW(LPCTSTR name)
@@ -407,8 +424,8 @@ int VyxFtp::UploadOne(const CString& localFile, const CString& remotePath, int o
             return Refuse(-202, localFile, L"VyxFtp::PutFileEx", __LINE__);
         return 2;
     }
-    return ServerFailure(sent.connectionError ? -202 : -511, Vyx_LOGCAT_WINAPI, sent, remotePath,
-                         L"VyxFtp::PutFileEx", __LINE__);
+    return ServerFailure(sent.connectionError ? -202 : -511, Vyx_LOGCAT_WINAPI, sent, remotePath, L"VyxFtp::PutFileEx",
+                         __LINE__);
 }
 
 int VyxFtp::DownloadOne(const CString& remotePath, const CString& localPath, int overwrite, DWORD type,
@@ -442,32 +459,33 @@ int VyxFtp::DownloadOne(const CString& remotePath, const CString& localPath, int
     }
     bool cancelled = false;
     bool localError = false;
-    const FtpStatus got = m_pClient->Download(remotePath, type == kFtpTransferText, [&](const void* bytes, size_t count) {
-        try {
-            file.Write(bytes, static_cast<UINT>(count));
-        } catch (const CFileException&) {
-            localError = true;
-            return false;
-        }
-        if (!transfer.callback)
-            return true;
-        // Reported per block of 4096 bytes, however the data arrive.
-        const auto* data = static_cast<const char*>(bytes);
-        (void)data;
-        for (size_t done = 0; done < count;) {
-            const size_t block = std::min<size_t>(kFtpBlock, count - done);
-            done += block;
-            p.nTotalDone += static_cast<LONGLONG>(block);
-            p.nFileDone += static_cast<LONGLONG>(block);
-            p.nTotalPercent = PercentOf(p.nTotalDone, p.nTotalSize);
-            p.nFilePercent = PercentOf(p.nFileDone, p.nFileSize);
-            if (Report(transfer) == 2) {
-                cancelled = true;
+    const FtpStatus got =
+        m_pClient->Download(remotePath, type == kFtpTransferText, [&](const void* bytes, size_t count) {
+            try {
+                file.Write(bytes, static_cast<UINT>(count));
+            } catch (const CFileException&) {
+                localError = true;
                 return false;
             }
-        }
-        return true;
-    });
+            if (!transfer.callback)
+                return true;
+            // Reported per block of 4096 bytes, however the data arrive.
+            const auto* data = static_cast<const char*>(bytes);
+            (void)data;
+            for (size_t done = 0; done < count;) {
+                const size_t block = std::min<size_t>(kFtpBlock, count - done);
+                done += block;
+                p.nTotalDone += static_cast<LONGLONG>(block);
+                p.nFileDone += static_cast<LONGLONG>(block);
+                p.nTotalPercent = PercentOf(p.nTotalDone, p.nTotalSize);
+                p.nFilePercent = PercentOf(p.nFileDone, p.nFileSize);
+                if (Report(transfer) == 2) {
+                    cancelled = true;
+                    return false;
+                }
+            }
+            return true;
+        });
     try {
         file.Close();
     } catch (const CFileException&) {
@@ -518,8 +536,8 @@ int VyxFtp::GetFileEx(LPCTSTR remoteFile, LPCTSTR localPath, int overwrite, DWOR
 {
     if (!m_bConnected)
         return Refuse(-503, L"", L"VyxFtp::GetFileEx", __LINE__);
-    const CString local = VyxGF::IsValidPathName(localPath) ? CString(localPath)
-                                                            : VyxGF::MakePath(m_strLocalDir, remoteFile);
+    const CString local =
+        VyxGF::IsValidPathName(localPath) ? CString(localPath) : VyxGF::MakePath(m_strLocalDir, remoteFile);
     if (!VyxGF::IsValidPathName(local))
         return Refuse(-101, local, L"VyxFtp::GetFileEx", __LINE__);
     CString folder = VyxGF::ExtractDir(local);
@@ -568,8 +586,8 @@ int VyxFtp::PutDirEx(LPCTSTR localFolder, LPCTSTR remoteName, int overwrite, DWO
     for (int i = 0; i < files.GetSize() && result == 0; ++i) {
         if (callback)
             ++transfer.progress.nCurrentIndex;
-        result = UploadOne(files[i], RemotePathOf(name) + L"/" + VyxGF::ExtractName(files[i], 1), overwrite, type,
-                           transfer);
+        result =
+            UploadOne(files[i], RemotePathOf(name) + L"/" + VyxGF::ExtractName(files[i], 1), overwrite, type, transfer);
     }
     m_bProcessing = 0;
     return result;
@@ -585,8 +603,8 @@ int VyxFtp::GetDirEx(LPCTSTR remoteFolder, LPCTSTR localFolder, int overwrite, D
     if (!m_bConnected)
         return Refuse(-503, L"", L"VyxFtp::GetDirEx", __LINE__);
     const CString previous = m_strRemoteDir;
-    CString local = VyxGF::IsValidPathName(localFolder) ? CString(localFolder)
-                                                        : VyxGF::MakePath(m_strLocalDir, remoteFolder);
+    CString local =
+        VyxGF::IsValidPathName(localFolder) ? CString(localFolder) : VyxGF::MakePath(m_strLocalDir, remoteFolder);
     VyxGF::DelPathSep(local);
     if (!VyxGF::IsDir(local) && VyxGF::CreateDir(local) < 0)
         return Refuse(-300, local, L"VyxFtp::GetDirEx", __LINE__);

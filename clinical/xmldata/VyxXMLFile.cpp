@@ -18,6 +18,9 @@
 
 namespace vyxxmlfile {
 
+// The owner alone reads and writes the file.
+constexpr DWORD kOwnerReadWrite = 0600;
+
 const wchar_t* const kRoot = L"TESSARIN_VYX";
 const wchar_t* const kSource = L"VyxXMLFile";
 
@@ -48,7 +51,7 @@ CString TemplatePathBeside(LPCTSTR target)
     return dir + L"." + VyxGF::ExtractName(target, 1) + L"." + RandomPart() + L".tmpl";
 }
 
-}  // namespace vyxxmlfile
+} // namespace vyxxmlfile
 
 VyxXMLFile::VyxXMLFile(VyxLog* parent, int inheritPrefix, LPCTSTR prefix)
     : Sorvel(parent, inheritPrefix, prefix), m_xmlOrg(nullptr, 1, nullptr), m_xmlClone(nullptr, 1, nullptr)
@@ -236,7 +239,10 @@ int VyxXMLFile::_WriteToXML(VyxXml& xml)
     return 0;
 }
 
-int VyxXMLFile::OnOpenCompatible(VyxXml&) { return 0; }
+int VyxXMLFile::OnOpenCompatible(VyxXml&)
+{
+    return 0;
+}
 
 void VyxXMLFile::OnHistoryChanged() {}
 
@@ -266,9 +272,15 @@ int VyxXMLFile::OnReadModification(VyxXml& xml)
     return section ? m_History.ReadFromXML(xml, section) : 1;
 }
 
-int VyxXMLFile::OnReadNonStandard(VyxXml&) { return 1; }
+int VyxXMLFile::OnReadNonStandard(VyxXml&)
+{
+    return 1;
+}
 
-int VyxXMLFile::OnCopyXMLTemplate(LPCTSTR) { return 0; }
+int VyxXMLFile::OnCopyXMLTemplate(LPCTSTR)
+{
+    return 0;
+}
 
 int VyxXMLFile::OnWriteDocumentInfo(VyxXml& xml)
 {
@@ -299,7 +311,10 @@ int VyxXMLFile::OnWriteModification(VyxXml& xml)
     return m_History.WriteToXML(xml, vyxxmlfile::FindOrAddNode(xml, L"TESSARIN_VYX/Modifications"));
 }
 
-int VyxXMLFile::OnWriteNonStandard(VyxXml&) { return 1; }
+int VyxXMLFile::OnWriteNonStandard(VyxXml&)
+{
+    return 1;
+}
 
 // Saving.
 
@@ -318,7 +333,7 @@ int VyxXMLFile::StoreDocument(LPCTSTR path)
     if (!m_xmlOrg.GetXML(text))
         return 0;
     const std::string bytes = base::ToNarrow(text.GetString(), CP_UTF8);
-    return WriteNewFile(path, bytes.data(), bytes.size(), 0600) ? 1 : 0;
+    return WriteNewFile(path, bytes.data(), bytes.size(), vyxxmlfile::kOwnerReadWrite) ? 1 : 0;
 }
 
 int VyxXMLFile::OnFileSave(LPCTSTR path)
@@ -328,7 +343,7 @@ int VyxXMLFile::OnFileSave(LPCTSTR path)
     if (NeedsFreshDocument()) {
         const CString templatePath = vyxxmlfile::TemplatePathBeside(path);
         int built = 0;
-        if (WriteNewFile(templatePath, "", 0, 0600)) {
+        if (WriteNewFile(templatePath, "", 0, vyxxmlfile::kOwnerReadWrite)) {
             built = OnCopyXMLTemplate(templatePath);
             if (built) {
                 const int opened = m_xmlOrg.Open(templatePath);

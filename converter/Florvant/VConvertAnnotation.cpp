@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <limits>
 #include <vector>
 
 namespace vconvertannotation {
@@ -17,7 +18,7 @@ constexpr int kHighest = 9999;
 int ReadLeadingInt(const CString& text)
 {
     const long value = std::wcstol(text.GetString(), nullptr, 10);
-    return static_cast<int>(std::clamp<long>(value, -2147483647L - 1, 2147483647L));
+    return static_cast<int>(std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A value that "%4d" writes in four characters; a wider one would shift every later field.
@@ -82,7 +83,16 @@ constexpr DefaultStyle kDefaults[] = {
 };
 
 // How one kind's head is rewritten.
-enum class HeadRule { Unchanged, Numbers, PointList, Square, KeepValues, AreaPointList, AreaPointListWithPosition, DropCount };
+enum class HeadRule {
+    Unchanged,
+    Numbers,
+    PointList,
+    Square,
+    KeepValues,
+    AreaPointList,
+    AreaPointListWithPosition,
+    DropCount
+};
 
 struct KindRule {
     const wchar_t* read;
@@ -279,7 +289,8 @@ void CVConvertAnnotation::ConvertDouble2Int(CString& head, int count)
         const double read = std::wcstod(field.GetString(), &stop);
         if (stop != field.GetString() && std::isfinite(read))
             value = read;
-        result += vconvertannotation::FourCharacters(vconvertannotation::ClampToFourCharacters(std::trunc(value + 0.5)));
+        result +=
+            vconvertannotation::FourCharacters(vconvertannotation::ClampToFourCharacters(std::trunc(value + 0.5)));
         head = vconvertannotation::TailFrom(head, 11);
     }
     head = result;

@@ -12,8 +12,11 @@ using ambrel::ToToolkit;
 unsigned int CDcmApp::s_nInitCount = 0;
 
 namespace {
+// The first size of the configuration problem's text, doubled while too small.
+constexpr size_t kProblemTextStart = 4096;
+
 constexpr int kTextBuffer = 256;
-}
+} // namespace
 
 CDcmApp::~CDcmApp()
 {
@@ -21,8 +24,8 @@ CDcmApp::~CDcmApp()
         Release();
 }
 
-DCMRESULT CDcmApp::DcmInit(MC_CONFIG_PROVIDER provider1, MC_CONFIG_PROVIDER provider2,
-                           MC_CONFIG_PROVIDER provider3, MC_STATUS* pStatus)
+DCMRESULT CDcmApp::DcmInit(MC_CONFIG_PROVIDER provider1, MC_CONFIG_PROVIDER provider2, MC_CONFIG_PROVIDER provider3,
+                           MC_STATUS* pStatus)
 {
     // Counted before the toolkit is called: a failed first start still needs its DcmExit.
     if (s_nInitCount++ != 0)
@@ -109,9 +112,9 @@ DCMRESULT CDcmApp::GetConfig(StringParm parm, CString& value, MC_STATUS* pStatus
 
 CString CDcmApp::GetConfigurationProblem()
 {
-    std::vector<char> buffer(4096);
-    while (MC_Get_Configuration_Problem(static_cast<int>(buffer.size()), buffer.data()) == MC_BUFFER_TOO_SMALL
-           && buffer.size() < (1u << 20))
+    std::vector<char> buffer(kProblemTextStart);
+    while (MC_Get_Configuration_Problem(static_cast<int>(buffer.size()), buffer.data()) == MC_BUFFER_TOO_SMALL &&
+           buffer.size() < (1u << 20))
         buffer.resize(buffer.size() * 4);
     buffer.back() = '\0';
     return ambrel::FromToolkit(buffer.data());

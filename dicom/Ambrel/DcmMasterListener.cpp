@@ -11,6 +11,9 @@
 
 namespace {
 
+// How often the ended loop looks whether its last connection has ended.
+constexpr int kSlaveEndPollMs = 1000;
+
 // What a slave thread gets; owned by the thread.
 struct SlaveStart {
     virtual ~SlaveStart() = default;
@@ -100,7 +103,7 @@ DCMRESULT CDcmMasterListener::StartListen(void* userData, const CString& service
             if (m_nSlaveCount == 0)
                 break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSlaveEndPollMs));
     }
     return result;
 }

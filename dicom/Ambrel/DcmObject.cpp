@@ -13,6 +13,9 @@
 
 namespace {
 
+// Longer than the Windows path limit.
+constexpr size_t kFilenameCapacity = 4096;
+
 constexpr unsigned long kTransferSyntaxUID = 0x00020010;
 
 bool IsPlainSyntax(TRANSFER_SYNTAX syntax)
@@ -273,8 +276,7 @@ DCMRESULT CDcmObject::GetTransferSyntax(TRANSFER_SYNTAX* pSyntax)
     if (m_nType != DCMOBJECT_FILE)
         return DCM_FAILURE;
     CString uid;
-    if (GetValue(kTransferSyntaxUID, uid, -1) != DCM_SUCCESS
-        || GetSyntaxCode(uid, pSyntax, &m_nStatus) != DCM_SUCCESS)
+    if (GetValue(kTransferSyntaxUID, uid, -1) != DCM_SUCCESS || GetSyntaxCode(uid, pSyntax, &m_nStatus) != DCM_SUCCESS)
         *pSyntax = IMPLICIT_LITTLE_ENDIAN;
     return DCM_SUCCESS;
 }
@@ -293,7 +295,8 @@ DCMRESULT CDcmObject::VerifyTransferSyntax(const AcceptedServices& accepted, std
     const std::string uid(CStringA(sopClass).GetString());
     AcceptedOffer offer;
     for (bool first = true; accepted(first, offer); first = false) {
-        const bool same = offer.sopClassUid.empty() ? (!name.empty() && offer.service == name) : offer.sopClassUid == uid;
+        const bool same =
+            offer.sopClassUid.empty() ? (!name.empty() && offer.service == name) : offer.sopClassUid == uid;
         if (!same)
             continue;
         if (offer.syntax == own || (IsPlainSyntax(offer.syntax) && IsPlainSyntax(own))) {
@@ -412,7 +415,7 @@ DCMRESULT CDcmObject::GetFilename(int nSize, char* pszBuffer)
 DCMRESULT CDcmObject::GetFilename(CString& strPath)
 {
     // Paths here may be longer than the Windows limit, so the buffer is larger.
-    std::vector<char> buffer(4096, '\0');
+    std::vector<char> buffer(kFilenameCapacity, '\0');
     const DCMRESULT result = GetFilename(static_cast<int>(buffer.size()), buffer.data());
     if (result == DCM_SUCCESS)
         strPath = CString(buffer.data());

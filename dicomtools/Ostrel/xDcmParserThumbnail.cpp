@@ -17,6 +17,10 @@
 
 namespace {
 
+// The range of a clamped value: an int of 17 bits.
+constexpr long long kClampFloor = -65536LL;
+constexpr long long kClampCeiling = 65535LL;
+
 namespace tag = ostrel::tag;
 
 constexpr int kGreyPaletteEntries = 256;
@@ -34,7 +38,10 @@ int ReadAttributeOr(CDcmObject* object, unsigned long tag, int fallback)
 }
 
 // 2^exponent for the clamp range; High Bit beyond 16 bits cannot widen it past the table.
-long long PowerOfTwo(int exponent) { return 1LL << std::clamp(exponent, 0, 17); }
+long long PowerOfTwo(int exponent)
+{
+    return 1LL << std::clamp(exponent, 0, 17);
+}
 
 // A new header block: the bitmap header, followed for grey pictures by the grey palette.
 BITMAPINFOHEADER* MakeBitmapHeader(CSize size, int samples, DWORD& length)
@@ -55,15 +62,15 @@ BITMAPINFOHEADER* MakeBitmapHeader(CSize size, int samples, DWORD& length)
             palette[i] = RGBQUAD{v, v, v, 0};
         }
     }
-    block.release();  // the thumbnail's caller frees the header
+    block.release(); // the thumbnail's caller frees the header
     return header;
 }
 
-}  // namespace
+} // namespace
 
 // The frame and what the thumbnail needs to know of it.
 struct CxDcmParser::ThumbnailSource {
-    std::unique_ptr<BYTE[]> pixels;  // decoded frame, or its RGB form for palette images
+    std::unique_ptr<BYTE[]> pixels; // decoded frame, or its RGB form for palette images
     int rows = 0;
     int columns = 0;
     int samplesPerPixel = 1;
@@ -83,10 +90,10 @@ void CxDcmParser::SetClampState(int pixelRepresentation, int highBit)
     const long long minimum = isSigned ? -PowerOfTwo(highBit) : 0;
     const long long maximum = isSigned ? PowerOfTwo(highBit) - 1 : PowerOfTwo(highBit + 1) - 1;
     if (m_bClampMin != 0) {
-        m_nClampMin = static_cast<int>(std::max(minimum, -65536LL));
+        m_nClampMin = static_cast<int>(std::max(minimum, kClampFloor));
     }
     if (m_bClampMax != 0) {
-        m_nClampMax = static_cast<int>(std::min(maximum, 65535LL));
+        m_nClampMax = static_cast<int>(std::min(maximum, kClampCeiling));
     }
 }
 
@@ -139,9 +146,9 @@ DCM_TOOLS_MESSAGE CxDcmParser::ReadThumbnailSource(BYTE* frame, DWORD frameLengt
     return DTM_SUCCESS;
 }
 
-DCM_TOOLS_MESSAGE CxDcmParser::CompressThumbnail(const ThumbnailSource& source, CSize size,
-                                                 DCM_TOOLS_XFERSYNTAX format, WORD quality, BYTE* pixels,
-                                                 DWORD length, BYTE*& stream, DWORD& streamLength)
+DCM_TOOLS_MESSAGE CxDcmParser::CompressThumbnail(const ThumbnailSource& source, CSize size, DCM_TOOLS_XFERSYNTAX format,
+                                                 WORD quality, BYTE* pixels, DWORD length, BYTE*& stream,
+                                                 DWORD& streamLength)
 {
     _IMAGE_PROCESS_PARAM param;
     param.nTransferSyntax = DTS_EXPLICIT_VR_LITTLE_ENDIAN;

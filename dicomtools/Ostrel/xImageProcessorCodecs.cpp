@@ -16,18 +16,20 @@
 
 namespace {
 
+// The JPEG quality a lossy compression is given, from worst to best.
+constexpr short kQualityWorst = 1;
+constexpr short kQualityBest = 1000;
+
 // ITU-T T.81 Annex K, Table K.1 (luminance), in natural order.
-constexpr WORD kLuminance[64] = {
-    16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
-    14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
-    18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
-    49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
+constexpr WORD kLuminance[64] = {16, 11, 10, 16, 24,  40,  51,  61,  12, 12, 14, 19, 26,  58,  60,  55,
+                                 14, 13, 16, 24, 40,  57,  69,  56,  14, 17, 22, 29, 51,  87,  80,  62,
+                                 18, 22, 37, 56, 68,  109, 103, 77,  24, 35, 55, 64, 81,  104, 113, 92,
+                                 49, 64, 78, 87, 103, 121, 120, 101, 72, 92, 95, 98, 112, 100, 103, 99};
 
 // Position in natural order of the k-th coefficient in zig-zag order.
-constexpr int kZigZag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
-                             12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
-                             35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
-                             58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+constexpr int kZigZag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+                             41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+                             30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
 bool Contains(const CString& text, const wchar_t* part)
 {
@@ -56,16 +58,14 @@ int BaselineQuality(int qualityFactor)
     return std::clamp(100 - qualityFactor, 1, 100);
 }
 
-}  // namespace
+} // namespace
 
-int CxImageProcessor::DecompressJpegData(int, const BYTE* data, DWORD length, BYTE* output,
-                                         DWORD outputLength)
+int CxImageProcessor::DecompressJpegData(int, const BYTE* data, DWORD length, BYTE* output, DWORD outputLength)
 {
     return DecompressJpegData(data, length, output, outputLength);
 }
 
-int CxImageProcessor::DecompressJpegData(const BYTE* data, DWORD length, BYTE* output,
-                                         DWORD outputLength)
+int CxImageProcessor::DecompressJpegData(const BYTE* data, DWORD length, BYTE* output, DWORD outputLength)
 {
     // The decoder always writes interleaved samples.
     if (m_param.strPhotometric == L"YBR_FULL" || m_param.strPhotometric == L"YBR_FULL_422")
@@ -105,8 +105,8 @@ int CxImageProcessor::DecompressJpegLsData(const BYTE* data, DWORD length, BYTE*
     return decoder.Decode(output, outputLength, bytes) == codecs::CodecStatus::Ok ? 1 : 0;
 }
 
-int CxImageProcessor::DecompressJ2KData(const BYTE* data, DWORD length, BYTE* output,
-                                        DWORD outputLength, int unsignedFlag)
+int CxImageProcessor::DecompressJ2KData(const BYTE* data, DWORD length, BYTE* output, DWORD outputLength,
+                                        int unsignedFlag)
 {
     if (!codecs::J2kAvailable())
         return 0;
@@ -127,17 +127,14 @@ int CxImageProcessor::DecompressJ2KData(const BYTE* data, DWORD length, BYTE* ou
         OutputDebugStringA("[OSTREL] J2K Decompressed. Pixel representation fixed! \n");
     const int bytes = m_param.nBitsAllocated > 8 ? 2 : 1;
     if (info.width != m_param.nColumns || info.height != m_param.nRows ||
-        std::size_t(outputLength) !=
-            std::size_t(components) * bytes * std::size_t(info.width) * info.height)
+        std::size_t(outputLength) != std::size_t(components) * bytes * std::size_t(info.width) * info.height)
         return 0;
     return decoder.Decode(output, outputLength, components, bytes) == codecs::CodecStatus::Ok ? 1 : 0;
 }
 
-DCM_TOOLS_MESSAGE CxImageProcessor::DecompressBlindJPEGData(BYTE* data, DWORD length,
-                                                            BYTE*& output, DWORD& outputLength,
-                                                            WORD& width, WORD& height,
-                                                            WORD& components, WORD& precision,
-                                                            WORD& bytesPerPixel)
+DCM_TOOLS_MESSAGE CxImageProcessor::DecompressBlindJPEGData(BYTE* data, DWORD length, BYTE*& output,
+                                                            DWORD& outputLength, WORD& width, WORD& height,
+                                                            WORD& components, WORD& precision, WORD& bytesPerPixel)
 {
     codecs::JpegDecoder decoder;
     const codecs::CodecStatus opened = decoder.Open(data, length);
@@ -162,23 +159,19 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressBlindJPEGData(BYTE* data, DWORD le
     if (!pixels)
         return DTM_ERROR_NO_IMAGE_MEMORY;
     std::size_t written = 0;
-    const codecs::CodecStatus status =
-        decoder.Decode(pixels.get(), size, bytesPerPixel / components, written);
+    const codecs::CodecStatus status = decoder.Decode(pixels.get(), size, bytesPerPixel / components, written);
     if (status != codecs::CodecStatus::Ok) {
         outputLength = 0;
-        return status == codecs::CodecStatus::LayoutRefused ? DTM_ERROR_JPEG_LAYOUT
-                                                            : DTM_ERROR_FAILED_TO_DECOMPRESS;
+        return status == codecs::CodecStatus::LayoutRefused ? DTM_ERROR_JPEG_LAYOUT : DTM_ERROR_FAILED_TO_DECOMPRESS;
     }
-    output = pixels.release();  // the caller frees the decoded frame
+    output = pixels.release(); // the caller frees the decoded frame
     outputLength = DWORD(written);
     return DTM_SUCCESS;
 }
 
-DCM_TOOLS_MESSAGE CxImageProcessor::DecompressBlindJP2KData(BYTE* data, DWORD length,
-                                                            BYTE*& output, DWORD& outputLength,
-                                                            WORD& width, WORD& height,
-                                                            WORD& samplesPerPixel,
-                                                            WORD& bitsAllocated,
+DCM_TOOLS_MESSAGE CxImageProcessor::DecompressBlindJP2KData(BYTE* data, DWORD length, BYTE*& output,
+                                                            DWORD& outputLength, WORD& width, WORD& height,
+                                                            WORD& samplesPerPixel, WORD& bitsAllocated,
                                                             WORD& bytesPerPixel)
 {
     if (!codecs::J2kAvailable())
@@ -189,11 +182,24 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressBlindJP2KData(BYTE* data, DWORD le
     const codecs::J2kInfo& info = decoder.Info();
     const int bitsPerPixel = info.components * (info.precision > 8 ? 16 : 8);
     switch (bitsPerPixel) {
-    case 8: samplesPerPixel = 1; bitsAllocated = 8; break;
-    case 16: samplesPerPixel = 1; bitsAllocated = 16; break;
-    case 24: samplesPerPixel = 3; bitsAllocated = 8; break;
-    case 32: samplesPerPixel = 4; bitsAllocated = 8; break;
-    default: return DTM_ERROR_CODEC_START;
+    case 8:
+        samplesPerPixel = 1;
+        bitsAllocated = 8;
+        break;
+    case 16:
+        samplesPerPixel = 1;
+        bitsAllocated = 16;
+        break;
+    case 24:
+        samplesPerPixel = 3;
+        bitsAllocated = 8;
+        break;
+    case 32:
+        samplesPerPixel = 4;
+        bitsAllocated = 8;
+        break;
+    default:
+        return DTM_ERROR_CODEC_START;
     }
     width = WORD(info.width);
     height = WORD(std::abs(info.height));
@@ -207,14 +213,13 @@ DCM_TOOLS_MESSAGE CxImageProcessor::DecompressBlindJP2KData(BYTE* data, DWORD le
         outputLength = 0;
         return DTM_ERROR_FAILED_TO_DECOMPRESS;
     }
-    output = pixels.release();  // the caller frees the decoded frame
+    output = pixels.release(); // the caller frees the decoded frame
     outputLength = DWORD(size);
     return DTM_SUCCESS;
 }
 
-DCM_TOOLS_MESSAGE CxImageProcessor::CompressFrameData(_IMAGE_PROCESS_PARAM* param, BYTE* data,
-                                                      DWORD length, BYTE*& output,
-                                                      DWORD& outputLength)
+DCM_TOOLS_MESSAGE CxImageProcessor::CompressFrameData(_IMAGE_PROCESS_PARAM* param, BYTE* data, DWORD length,
+                                                      BYTE*& output, DWORD& outputLength)
 {
     if (!param)
         return DTM_ERROR_NO_DATA;
@@ -222,13 +227,12 @@ DCM_TOOLS_MESSAGE CxImageProcessor::CompressFrameData(_IMAGE_PROCESS_PARAM* para
     if (!data)
         return DTM_ERROR_NO_DATA;
     const int ts = m_param.nTransferSyntax;
-    if (ts != DTS_IMPLICIT_VR_LITTLE_ENDIAN && ts != DTS_EXPLICIT_VR_LITTLE_ENDIAN &&
-        ts != DTS_EXPLICIT_VR_BIG_ENDIAN)
+    if (ts != DTS_IMPLICIT_VR_LITTLE_ENDIAN && ts != DTS_EXPLICIT_VR_LITTLE_ENDIAN && ts != DTS_EXPLICIT_VR_BIG_ENDIAN)
         return DTM_ERROR_UNSUPPORTED_TRANSFER_SYNTAX;
     const int kind = m_param.nCompressionKind;
     if (kind < DTX_JPEG_BASELINE || kind > DTX_JPEG2000_LOSSLESS)
         return DTM_ERROR_UNSUPPORTED_FORMAT;
-    m_param.nQuality = kind == DTX_JPEG_LOSSLESS ? 1 : std::clamp<short>(m_param.nQuality, 1, 1000);
+    m_param.nQuality = kind == DTX_JPEG_LOSSLESS ? 1 : std::clamp<short>(m_param.nQuality, kQualityWorst, kQualityBest);
     const CString& photometric = m_param.strPhotometric;
     if (!IsGrey(photometric) && photometric.CompareNoCase(L"RGB") != 0)
         return DTM_ERROR_INVALID_PHOTOMETRIC;
@@ -270,8 +274,7 @@ DCM_TOOLS_MESSAGE CxImageProcessor::CompressFrameData(_IMAGE_PROCESS_PARAM* para
     return DTM_SUCCESS;
 }
 
-DCM_TOOLS_MESSAGE CxImageProcessor::CompressRawImage2Jp2File(_IMAGE_PROCESS_PARAM* param,
-                                                             BYTE* data, DWORD length,
+DCM_TOOLS_MESSAGE CxImageProcessor::CompressRawImage2Jp2File(_IMAGE_PROCESS_PARAM* param, BYTE* data, DWORD length,
                                                              BYTE*& output, DWORD& outputLength)
 {
     output = nullptr;
@@ -287,8 +290,7 @@ DCM_TOOLS_MESSAGE CxImageProcessor::CompressRawImage2Jp2File(_IMAGE_PROCESS_PARA
     return DTM_SUCCESS;
 }
 
-int CxImageProcessor::CompressRawData2Jpeg_51_70(BYTE* data, DWORD, BYTE*& output,
-                                                 DWORD& outputLength)
+int CxImageProcessor::CompressRawData2Jpeg_51_70(BYTE* data, DWORD, BYTE*& output, DWORD& outputLength)
 {
     std::vector<std::uint8_t> stream;
     const int width = m_param.nColumns;
@@ -313,8 +315,7 @@ int CxImageProcessor::CompressRawData2Jpeg_51_70(BYTE* data, DWORD, BYTE*& outpu
     return output ? 1 : 0;
 }
 
-int CxImageProcessor::CompressRawData2Jpeg_50_70(BYTE* data, DWORD length, BYTE*& output,
-                                                 DWORD& outputLength)
+int CxImageProcessor::CompressRawData2Jpeg_50_70(BYTE* data, DWORD length, BYTE*& output, DWORD& outputLength)
 {
     const int kind = m_param.nCompressionKind;
     if (kind != DTX_JPEG_BASELINE && kind != DTX_JPEG_LOSSLESS)
@@ -328,11 +329,10 @@ int CxImageProcessor::CompressRawData2Jpeg_50_70(BYTE* data, DWORD length, BYTE*
     std::vector<std::uint8_t> stream;
     codecs::CodecStatus status;
     if (kind == DTX_JPEG_BASELINE)
-        status = codecs::EncodeJpegBaseline(data, width, height, components,
-                                            BaselineQuality(m_qualityFactor), stream);
+        status = codecs::EncodeJpegBaseline(data, width, height, components, BaselineQuality(m_qualityFactor), stream);
     else
-        status = codecs::EncodeJpegLossless(data, width, height, components,
-                                            m_param.nBitsAllocated > 8 ? 2 : 1, stream);
+        status =
+            codecs::EncodeJpegLossless(data, width, height, components, m_param.nBitsAllocated > 8 ? 2 : 1, stream);
     if (status != codecs::CodecStatus::Ok || stream.empty())
         return 0;
     output = CopyStream(stream);
@@ -340,8 +340,7 @@ int CxImageProcessor::CompressRawData2Jpeg_50_70(BYTE* data, DWORD length, BYTE*
     return output ? 1 : 0;
 }
 
-int CxImageProcessor::CompressRawData2J2K(BYTE* data, DWORD, BYTE*& output,
-                                          DWORD& outputLength, bool jp2File)
+int CxImageProcessor::CompressRawData2J2K(BYTE* data, DWORD, BYTE*& output, DWORD& outputLength, bool jp2File)
 {
     if (!codecs::J2kAvailable())
         return 0;

@@ -14,6 +14,9 @@
 
 namespace ole_data_source_ex {
 
+// The step by which the shared block grows.
+constexpr UINT kSharedGrowBytes = 4096;
+
 struct IdTable {
     std::mutex mutex;
     std::map<DWORD, void*> pointers;
@@ -56,11 +59,13 @@ UINT CXOleDataSource::GetSourceFormat()
 
 DWORD CXOleDataSource::IdOf(void* pointer)
 {
-    if (!pointer) return 0;
+    if (!pointer)
+        return 0;
     auto& t = ole_data_source_ex::Ids();
     std::lock_guard lock(t.mutex);
     const auto it = t.ids.find(pointer);
-    if (it != t.ids.end()) return it->second;
+    if (it != t.ids.end())
+        return it->second;
     const DWORD id = t.next++;
     t.ids.emplace(pointer, id);
     t.pointers.emplace(id, pointer);
@@ -78,20 +83,23 @@ void* CXOleDataSource::PointerOf(DWORD id)
 void* CXOleDataSource::Resolve(DWORD id, const COleDataObject& data)
 {
     HGLOBAL block = data.GetGlobalData(static_cast<CLIPFORMAT>(GetSourceFormat()));
-    if (!block) return nullptr;
+    if (!block)
+        return nullptr;
     ole_data_source_ex::SourceMark mark{0, 0};
     const bool whole = GlobalSize(block) == sizeof(mark);
-    if (const void* p = GlobalLock(block); p && whole) std::memcpy(&mark, p, sizeof(mark));
+    if (const void* p = GlobalLock(block); p && whole)
+        std::memcpy(&mark, p, sizeof(mark));
     GlobalUnlock(block);
     GlobalFree(block);
     const auto& self = ole_data_source_ex::ThisProcess();
-    if (!whole || mark.pid != self.pid || mark.token != self.token) return nullptr;
+    if (!whole || mark.pid != self.pid || mark.token != self.token)
+        return nullptr;
     return PointerOf(id);
 }
 
 int CXOleDataSource::CacheGlobalDataEx(void* pointer, CStringArray& texts)
 {
-    CSharedFile file(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, 4096);
+    CSharedFile file(GMEM_MOVEABLE | GMEM_SHARE | GMEM_ZEROINIT, ole_data_source_ex::kSharedGrowBytes);
     try {
         CArchive ar(&file, CArchive::store);
         ar << IdOf(pointer);
@@ -103,7 +111,8 @@ int CXOleDataSource::CacheGlobalDataEx(void* pointer, CStringArray& texts)
         return 0;
     }
     HGLOBAL block = file.Detach();
-    if (!block) return 0;
+    if (!block)
+        return 0;
     CacheGlobalData(static_cast<CLIPFORMAT>(m_nFormat), block);
     HGLOBAL source = GlobalAlloc(GMEM_MOVEABLE, sizeof(ole_data_source_ex::SourceMark));
     if (void* p = GlobalLock(source)) {

@@ -82,3 +82,11 @@ constexpr UINT kRequestOutside3DInstalled = 1741;
 constexpr UINT kRequestCurrentStudyOpen = 1977;
 constexpr UINT kRequestJobSaveRecord = 1978;
 } // namespace corbant
+
+// Module messages the main frame relays to the viewer: a loader notification document, and the
+// periodic checks of the auto-loading and additional-image timers.
+namespace corbant {
+constexpr UINT kMsgLoaderDocument = 1002;
+constexpr UINT kMsgAutoLoadingCheck = 1979;
+constexpr UINT kMsgAdditionalImageCheck = 1999;
+} // namespace corbant

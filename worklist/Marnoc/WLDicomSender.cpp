@@ -109,10 +109,12 @@ bool Convert(CDcmApp* app, CDcmObject& object, int target, int forced)
 
 CWLDicomSender::CWLDicomSender(CDcmApp* app) : m_pApp(app), m_pAssoc(std::make_unique<CDcmAssocRequestor>(app)) {}
 
-CWLDicomSender::~CWLDicomSender() { Close(); }
+CWLDicomSender::~CWLDicomSender()
+{
+    Close();
+}
 
-UINT CWLDicomSender::CheckPeer(const CString& aeTitle, const CString& host, const CString& portText,
-                               WLSendPeer& peer)
+UINT CWLDicomSender::CheckPeer(const CString& aeTitle, const CString& host, const CString& portText, WLSendPeer& peer)
 {
     CString title = aeTitle;
     title.Trim();
@@ -124,7 +126,8 @@ UINT CWLDicomSender::CheckPeer(const CString& aeTitle, const CString& host, cons
             return 1031;
     CString name = host;
     name.Trim();
-    if (name.IsEmpty() || name.GetLength() > wl_dicom_sender::kMaxHost || wl_dicom_sender::HasControlOrBlank(name, false))
+    if (name.IsEmpty() || name.GetLength() > wl_dicom_sender::kMaxHost ||
+        wl_dicom_sender::HasControlOrBlank(name, false))
         return 1032;
     CString digits = portText;
     digits.Trim();
@@ -144,18 +147,44 @@ UINT CWLDicomSender::CheckPeer(const CString& aeTitle, const CString& host, cons
 CString CWLDicomSender::SyntaxName(int code)
 {
     static const wchar_t* const kNames[] = {
-        L"IMPLICIT_LITTLE_ENDIAN", L"EXPLICIT_LITTLE_ENDIAN", L"EXPLICIT_BIG_ENDIAN", L"IMPLICIT_BIG_ENDIAN",
-        L"DEFLATED_EXPLICIT_LITTLE_ENDIAN", L"RLE", L"JPEG_BASELINE", L"JPEG_EXTENDED_2_4", L"JPEG_EXTENDED_3_5",
-        L"JPEG_SPEC_NON_HIER_6_8", L"JPEG_SPEC_NON_HIER_7_9", L"JPEG_FULL_PROG_NON_HIER_10_12",
-        L"JPEG_FULL_PROG_NON_HIER_11_13", L"JPEG_LOSSLESS_NON_HIER_14", L"JPEG_LOSSLESS_NON_HIER_15",
-        L"JPEG_EXTENDED_HIER_16_18", L"JPEG_EXTENDED_HIER_17_19", L"JPEG_SPEC_HIER_20_22", L"JPEG_SPEC_HIER_21_23",
-        L"JPEG_FULL_PROG_HIER_24_26", L"JPEG_FULL_PROG_HIER_25_27", L"JPEG_LOSSLESS_HIER_28",
-        L"JPEG_LOSSLESS_HIER_29", L"JPEG_LOSSLESS_HIER_14", L"JPEG_2000_LOSSLESS_ONLY", L"JPEG_2000",
+        L"IMPLICIT_LITTLE_ENDIAN",
+        L"EXPLICIT_LITTLE_ENDIAN",
+        L"EXPLICIT_BIG_ENDIAN",
+        L"IMPLICIT_BIG_ENDIAN",
+        L"DEFLATED_EXPLICIT_LITTLE_ENDIAN",
+        L"RLE",
+        L"JPEG_BASELINE",
+        L"JPEG_EXTENDED_2_4",
+        L"JPEG_EXTENDED_3_5",
+        L"JPEG_SPEC_NON_HIER_6_8",
+        L"JPEG_SPEC_NON_HIER_7_9",
+        L"JPEG_FULL_PROG_NON_HIER_10_12",
+        L"JPEG_FULL_PROG_NON_HIER_11_13",
+        L"JPEG_LOSSLESS_NON_HIER_14",
+        L"JPEG_LOSSLESS_NON_HIER_15",
+        L"JPEG_EXTENDED_HIER_16_18",
+        L"JPEG_EXTENDED_HIER_17_19",
+        L"JPEG_SPEC_HIER_20_22",
+        L"JPEG_SPEC_HIER_21_23",
+        L"JPEG_FULL_PROG_HIER_24_26",
+        L"JPEG_FULL_PROG_HIER_25_27",
+        L"JPEG_LOSSLESS_HIER_28",
+        L"JPEG_LOSSLESS_HIER_29",
+        L"JPEG_LOSSLESS_HIER_14",
+        L"JPEG_2000_LOSSLESS_ONLY",
+        L"JPEG_2000",
     };
     // The toolkit's later codes: JPEG-LS, multi-component JPEG 2000, MPEG and HEVC.
     static const wchar_t* const kLaterNames[] = {
-        L"JPEG_LS_LOSSLESS", L"JPEG_LS_LOSSY", L"JPEG_2000_MC_LOSSLESS_ONLY", L"JPEG_2000_MC", L"MPEG2_MPML",
-        L"MPEG2_MPHL", L"MPEG4_AVC_H264_HP_LEVEL_4_1", L"MPEG4_AVC_H264_BD_HP_LEVEL_4_1", L"HEVC_H265_MP_LEVEL_5_1",
+        L"JPEG_LS_LOSSLESS",
+        L"JPEG_LS_LOSSY",
+        L"JPEG_2000_MC_LOSSLESS_ONLY",
+        L"JPEG_2000_MC",
+        L"MPEG2_MPML",
+        L"MPEG2_MPHL",
+        L"MPEG4_AVC_H264_HP_LEVEL_4_1",
+        L"MPEG4_AVC_H264_BD_HP_LEVEL_4_1",
+        L"HEVC_H265_MP_LEVEL_5_1",
         L"HEVC_H265_M10P_LEVEL_5_1",
     };
     if (code == 0)
@@ -168,8 +197,7 @@ CString CWLDicomSender::SyntaxName(int code)
     return kNames[index];
 }
 
-bool CWLDicomSender::Open(const WLSendPeer& peer, const std::vector<CString>& files, int compression,
-                          CString& problem)
+bool CWLDicomSender::Open(const WLSendPeer& peer, const std::vector<CString>& files, int compression, CString& problem)
 {
     Close();
     m_pAssoc = std::make_unique<CDcmAssocRequestor>(m_pApp);
@@ -186,7 +214,10 @@ void CWLDicomSender::Close()
     m_bOpen = false;
 }
 
-bool CWLDicomSender::IsOpen() const { return m_bOpen; }
+bool CWLDicomSender::IsOpen() const
+{
+    return m_bOpen;
+}
 
 bool CWLDicomSender::Fail(CString& detail, const CString& text)
 {
@@ -202,7 +233,7 @@ bool CWLDicomSender::SendFile(const CString& path, const WLSendOptions& options,
     CxDcmParser parser;
     if (parser.Initialize(m_pApp, path, 1) != DTM_SUCCESS || parser.GetHeader() == nullptr) {
         WLTrace(L"storage: initialize failed (by ostrel)\n");
-        return Fail(detail, CVSWorklistMLSupport::GetString(1009));
+        return Fail(detail, CVSWorklistMLSupport::GetString(wl_send_texts::kFileNotRead));
     }
     WLTrace(L"Loading (filename=%s)\n", path.GetString());
     CDcmObject& object = *parser.GetHeader();
@@ -232,9 +263,15 @@ bool CWLDicomSender::Prepare(CDcmObject& object, const CString& path, const WLSe
         WLTrace(L"Recompression (filename=%s)\n", path.GetString());
         int target = wl_dicom_sender::kNoTarget;
         switch (options.compression) {
-        case 0: target = wl_dicom_sender::IsUncompressed(syntax) ? DTX_JPEG_LOSSLESS : wl_dicom_sender::kNoTarget; break;
-        case 2: target = DTX_EXPLICIT_VR_LITTLE_ENDIAN; break;
-        case 3: target = DTX_JPEG_LOSSLESS; break;
+        case 0:
+            target = wl_dicom_sender::IsUncompressed(syntax) ? DTX_JPEG_LOSSLESS : wl_dicom_sender::kNoTarget;
+            break;
+        case 2:
+            target = DTX_EXPLICIT_VR_LITTLE_ENDIAN;
+            break;
+        case 3:
+            target = DTX_JPEG_LOSSLESS;
+            break;
         case 4: {
             const int allocated = wl_dicom_sender::Number(object, wl_dicom_sender::kBitsAllocated);
             const int stored = wl_dicom_sender::Number(object, wl_dicom_sender::kBitsStored);
@@ -249,14 +286,17 @@ bool CWLDicomSender::Prepare(CDcmObject& object, const CString& path, const WLSe
             }
             break;
         }
-        case 5: target = DTX_JPEG2000_LOSSLESS; break;
-        default: break;
+        case 5:
+            target = DTX_JPEG2000_LOSSLESS;
+            break;
+        default:
+            break;
         }
         if (target == wl_dicom_sender::kNoTarget) {
             WLTrace(L"storage: already compressed\n");
         } else if (!wl_dicom_sender::Convert(m_pApp, object, target, 0)) {
             WLTrace(L"storage: compression failed (by ostrel)\n");
-            detail = CVSWorklistMLSupport::GetString(1010);
+            detail = CVSWorklistMLSupport::GetString(wl_send_texts::kFileNotConverted);
             return false;
         }
     }
@@ -281,10 +321,10 @@ bool CWLDicomSender::Store(CDcmObject& object, const CString& path, CString& det
     object.SetValue(wl_dicom_sender::kAffectedSopClass, sopClass.GetString());
     object.SetValue(wl_dicom_sender::kAffectedSopInstance, sopInstance.GetString());
     if (service.IsEmpty() || object.SetServiceCommand(service, C_STORE_RQ) != DCM_SUCCESS)
-        return Fail(detail, wl_dicom_sender::Formatted(wl_send_texts::kNotStored, path.GetString(),
-                                                       wl_dicom_sender::Formatted(wl_send_texts::kUnknownClass,
-                                                                                  sopClass.GetString())
-                                                           .GetString()));
+        return Fail(detail,
+                    wl_dicom_sender::Formatted(
+                        wl_send_texts::kNotStored, path.GetString(),
+                        wl_dicom_sender::Formatted(wl_send_texts::kUnknownClass, sopClass.GetString()).GetString()));
     WLTrace(L"VerifyTransferSyntax (filename=%s)\n", path.GetString());
     TRANSFER_SYNTAX own = INVALID_TRANSFER_SYNTAX;
     object.GetTransferSyntax(&own);
@@ -368,10 +408,9 @@ bool CWLDicomSender::Echo(const WLSendPeer& peer, CString& problem) const
             status = -1;
         passed = received && status == 0;
         if (!passed)
-            problem = wl_dicom_sender::AnswerProblem(received, assoc, status,
-                                                     received ? wl_dicom_sender::Text(response, wl_dicom_sender::kErrorComment)
-                                                              : CString(),
-                                                     kResponseWait);
+            problem = wl_dicom_sender::AnswerProblem(
+                received, assoc, status,
+                received ? wl_dicom_sender::Text(response, wl_dicom_sender::kErrorComment) : CString(), kResponseWait);
     }
     assoc.Close();
     return passed;

@@ -6,6 +6,7 @@
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLMediumFolder.h"
 #include "Marnoc/WLSendDlg.h"
+#include "Marnoc/WLSendTexts.h"
 #include "base/StringList.h"
 #include "Marnoc/WLTrace.h"
 #include "Marnoc/WLUtf8Text.h"
@@ -173,8 +174,9 @@ BOOL CWLDlgCDPublisher::OnInitDialog()
     const CString reason = answered ? GetNodeText(SelectSingleNode(response, L"//response/reason")) : CString();
     if (!answered || !reason.IsEmpty()) {
         // Lines broken at blanks only: the DICOMDIR's path stays whole.
-        CXMsgBox box(reason.IsEmpty() ? CVSWorklistMLSupport::GetString(1016)
-                                      : CVSWorklistMLSupport::GetString(1016) + L"\n" + wltext::Wrapped(reason),
+        CXMsgBox box(reason.IsEmpty() ? CVSWorklistMLSupport::GetString(wl_send_texts::kMediumNotRead)
+                                      : CVSWorklistMLSupport::GetString(wl_send_texts::kMediumNotRead) + L"\n" +
+                                            wltext::Wrapped(reason),
                      2, nullptr);
         box.SetAutoNewLine(0);
         box.DoModal();

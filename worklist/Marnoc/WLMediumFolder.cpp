@@ -2,6 +2,7 @@
 
 #include "base/Library.h"
 
+#include <iterator>
 #include <mutex>
 
 namespace wl_medium_folder {
@@ -40,7 +41,7 @@ CString GetWLMediumFolder()
     if (!wl_medium_folder::Folder().IsEmpty())
         return wl_medium_folder::Folder();
     wchar_t path[4096] = L"";
-    GetModuleFileNameW(nullptr, path, 4096);
+    GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
     CString program(path);
     const int slash = program.ReverseFind(L'/');
     return slash >= 0 ? program.Left(slash + 1) : CString(L"./");

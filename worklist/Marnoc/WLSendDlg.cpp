@@ -198,9 +198,10 @@ void CWLSendDlg::ShowFileCount()
 {
     const int count = GetFileCount();
     if (count >= 2)
-        m_strStatus.Format(CVSWorklistMLSupport::GetString(1001), count);
+        m_strStatus.Format(CVSWorklistMLSupport::GetString(wl_send_texts::kFilesToSend), count);
     else
-        m_strStatus = CVSWorklistMLSupport::GetString(count == 1 ? 1002 : 1003);
+        m_strStatus =
+            CVSWorklistMLSupport::GetString(count == 1 ? wl_send_texts::kOneFileToSend : wl_send_texts::kNoFilesToSend);
     m_btnSend.EnableWindow(count > 0);
 }
 
@@ -282,7 +283,7 @@ void CWLSendDlg::OnOK()
 {
     CString caption;
     m_btnSend.GetWindowText(caption);
-    if (caption != CVSWorklistMLSupport::GetString(1012)) {
+    if (caption != CVSWorklistMLSupport::GetString(wl_send_texts::kSendButton)) {
         StopSending();
         return;
     }
@@ -381,7 +382,7 @@ void CWLSendDlg::RunWorker(WLSendPeer peer, WLSendOptions options)
             CString detail;
             if (!m_pSender->SendFile(files[static_cast<size_t>(i)], options, detail)) {
                 CString text;
-                text.Format(CVSWorklistMLSupport::GetString(1005), detail.GetString());
+                text.Format(CVSWorklistMLSupport::GetString(wl_send_texts::kSendFailed), detail.GetString());
                 Report(text, m_nFilesSent.load(), total, true);
                 failed = true;
                 break;
@@ -389,7 +390,7 @@ void CWLSendDlg::RunWorker(WLSendPeer peer, WLSendOptions options)
             m_nFilesSent = i + 1;
             ::SendMessageW(self, kMsgProgress, static_cast<WPARAM>(m_nFilesSent.load() * 100 / total), 0);
             CString text;
-            text.Format(CVSWorklistMLSupport::GetString(1006), m_nFilesSent.load(), total);
+            text.Format(CVSWorklistMLSupport::GetString(wl_send_texts::kSentOfTotal), m_nFilesSent.load(), total);
             Report(text, m_nFilesSent.load(), total);
         }
         m_pSender->Close();
@@ -413,7 +414,7 @@ void CWLSendDlg::OnStatus(const WLSendStatus& status)
 {
     m_strStatus = status.text;
     if (status.sent == status.total && status.total > 0) {
-        m_strStatus = CVSWorklistMLSupport::GetString(1013);
+        m_strStatus = CVSWorklistMLSupport::GetString(wl_send_texts::kAllFilesSent);
         if (!m_bClosing)
             ShowMessage(SentText(status.sent));
     }

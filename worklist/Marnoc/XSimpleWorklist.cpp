@@ -21,6 +21,8 @@
 #include "ui/Wnd.h"
 #include "xml/XMLDOMNodeList.h"
 
+#include <iterator>
+
 namespace simple_worklist {
 
 constexpr UINT kMsgWorklistSearch = 1509;
@@ -39,7 +41,10 @@ CWLHPService Protocols()
     return CWLHPService(GetWLMediumFolder() + L"HangingProtocol/", own, profile != nullptr ? profile->GetUserID() : -1);
 }
 
-IXMonitorManager* Monitors() { return static_cast<IXMonitorManager*>(GetWLGlobalObject(corbant::kGlobalMonitorManager)); }
+IXMonitorManager* Monitors()
+{
+    return static_cast<IXMonitorManager*>(GetWLGlobalObject(corbant::kGlobalMonitorManager));
+}
 
 CString TextAt(const IXMLDOMNodePtr& node, LPCWSTR xpath)
 {
@@ -48,23 +53,35 @@ CString TextAt(const IXMLDOMNodePtr& node, LPCWSTR xpath)
     return text;
 }
 
-__attribute__((constructor)) void LibraryLoaded() { WLTrace(L"MARNOC.DLL Initializing!\n"); }
-__attribute__((destructor)) void LibraryUnloaded() { WLTrace(L"MARNOC.DLL Terminating!\n"); }
+__attribute__((constructor)) void LibraryLoaded()
+{
+    WLTrace(L"MARNOC.DLL Initializing!\n");
+}
+__attribute__((destructor)) void LibraryUnloaded()
+{
+    WLTrace(L"MARNOC.DLL Terminating!\n");
+}
 
 } // namespace simple_worklist
 
 CXSimpleWorklist::CXSimpleWorklist()
 {
     wchar_t path[4096] = L"";
-    GetModuleFileNameW(nullptr, path, 4096);
+    GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
     CString folder(path);
     const int slash = folder.ReverseFind(L'/');
     SetCurrentDirectoryW(slash >= 0 ? folder.Left(slash + 1) : folder);
 }
 
-CXSimpleWorklist::~CXSimpleWorklist() { Destroy(); }
+CXSimpleWorklist::~CXSimpleWorklist()
+{
+    Destroy();
+}
 
-void* CXSimpleWorklist::GetGlobalObject(UINT id) { return GetWLGlobalObject(id); }
+void* CXSimpleWorklist::GetGlobalObject(UINT id)
+{
+    return GetWLGlobalObject(id);
+}
 
 CString CXSimpleWorklist::ReadBurnWorklistFlag()
 {
@@ -107,15 +124,24 @@ int CXSimpleWorklist::Init(PFN_GLOBAL_OBJECT lookup)
 int CXSimpleWorklist::Send(UINT id, IXCommonModule*, void* data)
 {
     switch (id) {
-    case simple_worklist::kMsgWorklistSearch: return SearchRelated(data);
-    case simple_worklist::kMsgSendFiles: return SendFiles(data);
-    case simple_worklist::kMsgShowReport: return ShowReport(data);
-    case simple_worklist::kMsgProtocolSearch: return simple_worklist::Protocols().Search(static_cast<ModuleMessageRecord*>(data));
-    case simple_worklist::kMsgProtocolGet: return simple_worklist::Protocols().Get(static_cast<ModuleMessageRecord*>(data));
-    case simple_worklist::kMsgProtocolCreate: return simple_worklist::Protocols().Create(static_cast<ModuleMessageRecord*>(data));
-    case simple_worklist::kMsgProtocolSet: return simple_worklist::Protocols().Set(static_cast<ModuleMessageRecord*>(data));
-    case simple_worklist::kMsgProtocolDelete: return simple_worklist::Protocols().Delete(static_cast<ModuleMessageRecord*>(data));
-    default: return -1;
+    case simple_worklist::kMsgWorklistSearch:
+        return SearchRelated(data);
+    case simple_worklist::kMsgSendFiles:
+        return SendFiles(data);
+    case simple_worklist::kMsgShowReport:
+        return ShowReport(data);
+    case simple_worklist::kMsgProtocolSearch:
+        return simple_worklist::Protocols().Search(static_cast<ModuleMessageRecord*>(data));
+    case simple_worklist::kMsgProtocolGet:
+        return simple_worklist::Protocols().Get(static_cast<ModuleMessageRecord*>(data));
+    case simple_worklist::kMsgProtocolCreate:
+        return simple_worklist::Protocols().Create(static_cast<ModuleMessageRecord*>(data));
+    case simple_worklist::kMsgProtocolSet:
+        return simple_worklist::Protocols().Set(static_cast<ModuleMessageRecord*>(data));
+    case simple_worklist::kMsgProtocolDelete:
+        return simple_worklist::Protocols().Delete(static_cast<ModuleMessageRecord*>(data));
+    default:
+        return -1;
     }
 }
 
@@ -128,8 +154,8 @@ int CXSimpleWorklist::SearchRelated(void* data)
         return 0;
     const CString uid = simple_worklist::TextAt(record->first, L"//study_instance_uid");
     WLTrace(L"CXSimpleWorklist::Send related studies of %s\n", uid.GetString());
-    record->second = m_pDlgCDPublisher != nullptr ? IXMLDOMNodePtr(m_pDlgCDPublisher->BuildStudyResponse(uid))
-                                                  : IXMLDOMNodePtr();
+    record->second =
+        m_pDlgCDPublisher != nullptr ? IXMLDOMNodePtr(m_pDlgCDPublisher->BuildStudyResponse(uid)) : IXMLDOMNodePtr();
     return 1;
 }
 
@@ -162,7 +188,7 @@ int CXSimpleWorklist::ShowReport(void* data)
     const CString uid = simple_worklist::TextAt(record->first, L"//study_instance_uid");
     const CResultStudyItem* study = m_pDlgCDPublisher != nullptr ? m_pDlgCDPublisher->FindStudyByUid(uid) : nullptr;
     if (study == nullptr)
-        return 1;  // a study that is not listed shows nothing
+        return 1; // a study that is not listed shows nothing
     // A study never opened has no report node yet.
     if (!study->studyNode)
         return 0;
