@@ -351,7 +351,7 @@ void CVVirtualMonitor::ResetFULayoutInfo()
 {
     for (const auto& pane : m_arrPane) {
         CVFunctionUnit* unit = nullptr;
-        pane->GetValue(1018, &unit, nullptr);
+        pane->GetValue(corbant::kQueryUnitOfWindow, &unit, nullptr);
         if (unit == nullptr)
             continue;
         CString empty;

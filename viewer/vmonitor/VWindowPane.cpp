@@ -19,6 +19,7 @@
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/render3d/VolumeNoticeIds.h"
 
 #include <cwchar>
 #include <utility>
@@ -338,7 +339,7 @@ void CVWindowPane::LoadingProgress(int value, int secondKind)
         break;
     case corbant::kLayoutProgressFinished: {
         int loading = 0;
-        m_pFU->GetValue(10480, &loading, nullptr);
+        m_pFU->GetValue(corbant::kVolumeNoticeWanted, &loading, nullptr);
         if (loading == 0 && usesVolume != 0 && m_pWnd != nullptr)
             m_pWnd->SetLoadingStatus(CVWnd::kLoadingFailed, 0);
         EnablePane(1);
