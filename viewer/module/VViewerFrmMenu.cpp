@@ -139,7 +139,9 @@ void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excl
     }
     popup.AppendMenu(MF_SEPARATOR);
     const bool scrollBar = toolbox != nullptr && toolbox->IsShowTNScrollbar() != 0;
-    popup.AppendMenu(MF_STRING, kFrameMenuScrollBarToggle, Text(scrollBar ? 1352 : 1351));
+    popup.AppendMenu(
+        MF_STRING, kFrameMenuScrollBarToggle,
+        Text(scrollBar ? viewer_texts::kTextHideThumbnailScrollBar : viewer_texts::kTextShowThumbnailScrollBar));
     const bool imageMode = m_thumbnail != nullptr && m_thumbnail->GetThumbnailMode() == 1;
     CVDataStudyInfo* study = m_thumbnail != nullptr ? m_thumbnail->GetCurrentStudy() : nullptr;
     const int description = toolbox != nullptr ? toolbox->IsTNDisplaySeriesDesc() : 0;
@@ -151,17 +153,21 @@ void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excl
                              Text(viewer_texts::kTextSeriesDescription));
     } else if (!imageMode) {
         popup.AppendMenu(MF_SEPARATOR);
-        const UINT descriptionText = description == 0 ? 1341 : description == 1 ? 1338 : 1342;
+        const UINT descriptionText = description == 0   ? viewer_texts::kTextSeriesDescriptionOff
+                                     : description == 1 ? viewer_texts::kTextSeriesDescriptionOn
+                                                        : viewer_texts::kTextSeriesDescriptionAutomatic;
         popup.AppendMenu(MF_STRING, kFrameMenuSeriesDescriptionNext, Text(descriptionText));
         const bool ordered = toolbox != nullptr && toolbox->IsTNDisplaySeriesOrder() != 0;
-        popup.AppendMenu(MF_STRING, kFrameMenuSeriesOrderToggle, Text(ordered ? 1336 : 1337));
+        popup.AppendMenu(
+            MF_STRING, kFrameMenuSeriesOrderToggle,
+            Text(ordered ? viewer_texts::kTextSeriesInReverseOrder : viewer_texts::kTextSeriesInAcquisitionOrder));
     }
     const bool thumbnailShown = m_thumbnail != nullptr && m_thumbnail->GetTNVisible() == 5;
     const bool floating = m_floatThumbnail != nullptr && m_floatThumbnail->GetSafeHwnd() != nullptr &&
                           m_floatThumbnail->IsWindowVisible();
     if (thumbnailShown || floating)
         popup.AppendMenu(MF_STRING, imageMode ? kFrameMenuOpenSeriesMode : kFrameMenuOpenImageMode,
-                         Text(imageMode ? 1173 : 1172));
+                         Text(imageMode ? viewer_texts::kTextSeriesThumbnails : viewer_texts::kTextImageThumbnails));
     if (withThumbnailItems != 0) {
         popup.AppendMenu(MF_STRING, kFrameMenuThumbnailSend, Text(viewer_texts::kTextDicomSend));
         popup.AppendMenu(MF_SEPARATOR);

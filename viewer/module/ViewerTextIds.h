@@ -44,6 +44,15 @@ constexpr UINT kTextOpenRelatedExamsOnRequest = 1280;
 constexpr UINT kTextOpenThumbnailsWithOneClick = 1281;
 constexpr UINT kTextOpenThumbnailsWithDoubleClick = 1282;
 constexpr UINT kTextExportAllStudyImages = 1289;
+constexpr UINT kTextImageThumbnails = 1172;
+constexpr UINT kTextSeriesThumbnails = 1173;
+constexpr UINT kTextSeriesInReverseOrder = 1336;
+constexpr UINT kTextSeriesInAcquisitionOrder = 1337;
+constexpr UINT kTextSeriesDescriptionOn = 1338;
+constexpr UINT kTextSeriesDescriptionOff = 1341;
+constexpr UINT kTextSeriesDescriptionAutomatic = 1342;
+constexpr UINT kTextShowThumbnailScrollBar = 1351;
+constexpr UINT kTextHideThumbnailScrollBar = 1352;
 
 // Layouts and hanging protocols.
 constexpr UINT kTextLayoutChoice = 1329;
