@@ -41,6 +41,15 @@ constexpr DWORD kIconButton = WS_CHILD | WS_VISIBLE | BS_ICON | BS_VCENTER;
 constexpr UINT kButtonTheme = 901000022;
 constexpr UINT kSwitchTheme = 901000600;
 constexpr UINT kLayoutListTheme = 902000112;
+// The end buttons' icon images (four states in one or two rows) by zoom band: ordinary, high,
+// very high.
+constexpr UINT kWorklistIcons[3] = {1033, 6305, 1035};
+constexpr UINT kReportIcons[3] = {6050, 6313, 6051};
+constexpr UINT kHPSwitchIcons[3] = {6317, 6316, 6097};
+constexpr UINT kCloseExamIcons[3] = {6042, 6311, 6043};
+constexpr UINT kMinimiseIcons[3] = {6378, 6379, 6380};
+constexpr UINT kResizeModeIcons[3] = {6538, 6539, 6540};
+constexpr UINT kExitIcons[3] = {1034, 6306, 1036};
 
 template <typename T>
 void DestroyChild(std::unique_ptr<T>& child)
@@ -236,13 +245,14 @@ void CVToolboxContainer::MakeIcons()
     toolbox::ViewerResources();
     struct Icon {
         CEXButton* button;
-        UINT ids[3];
+        const UINT* ids;
         int rows;
     };
-    const Icon icons[] = {{m_worklist.get(), {1033, 6305, 1035}, 1}, {m_report.get(), {6050, 6313, 6051}, 1},
-                          {m_hpSwitch.get(), {6317, 6316, 6097}, 2}, {m_closeExam.get(), {6042, 6311, 6043}, 2},
-                          {m_minimise.get(), {6378, 6379, 6380}, 2}, {m_resizeMode.get(), {6538, 6539, 6540}, 2},
-                          {m_exit.get(), {1034, 6306, 1036}, 2}};
+    using namespace vtoolboxcontainer;
+    const Icon icons[] = {{m_worklist.get(), kWorklistIcons, 1}, {m_report.get(), kReportIcons, 1},
+                          {m_hpSwitch.get(), kHPSwitchIcons, 2}, {m_closeExam.get(), kCloseExamIcons, 2},
+                          {m_minimise.get(), kMinimiseIcons, 2}, {m_resizeMode.get(), kResizeModeIcons, 2},
+                          {m_exit.get(), kExitIcons, 2}};
     for (const Icon& icon : icons) {
         auto image = std::make_unique<CRImage>();
         image->SetResource(file, toolbox::BandImage(m_zoomPercent, icon.ids[0], icon.ids[1], icon.ids[2]), 4, icon.rows,

@@ -124,7 +124,7 @@ int CVVirtualMonitor::IsLoadingFinished()
     for (const auto& pane : m_arrPane)
         if (CVWnd* view = pane->GetWnd()) {
             const int state = view->GetSeriesMatchingStatus();
-            if (state == 2002 || state == 2003 || state == 2012)
+            if (state == CVWnd::kNoImage || state == CVWnd::kNoMatchingSeries || state == CVWnd::kAutoLayoutPicker)
                 return 0;
         }
     return 1;

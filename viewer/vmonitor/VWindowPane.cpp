@@ -257,7 +257,8 @@ void CVWindowPane::UpdatePositionInfo(int flag)
     if (!vwindowpane::IsWindowOf(m_pWnd.get()))
         return;
     const int state = m_pWnd->GetSeriesMatchingStatus();
-    if (state == 2002 || state == 2003 || state == 2011 || m_pWnd->GetUnitState() == 2011)
+    if (state == CVWnd::kNoImage || state == CVWnd::kNoMatchingSeries || state == CVWnd::kNoUnit ||
+        m_pWnd->GetUnitState() == CVWnd::kNoUnit)
         m_pWnd->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
