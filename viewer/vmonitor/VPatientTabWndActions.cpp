@@ -641,8 +641,8 @@ int CVPatientTabWnd::CloseSelectedExam()
             layout->DisplayStudyInMonitor(i, CString());
     m_strMainKey.Empty();
     m_strSubKey.Empty();
-    container->Notify(100);
-    container->Notify(173);
+    container->Notify(halvex::kToolboxExamsChanged);
+    container->Notify(halvex::kToolboxPatientTabMoved);
     data->StartLoading(0);
     layout->StartShowFUInAllMonitors();
     RefreshSimpleView(*layout);
