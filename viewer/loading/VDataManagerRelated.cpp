@@ -19,14 +19,13 @@
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
 #include "viewer/workflow/VExtCallBroker.h"
+#include "viewer/module/StudyListMessageIds.h"
 
 #include <memory>
 
 namespace vdatamanagerrelated {
 
-constexpr int kRequestThirdAction = 1809;
 constexpr int kMsgStudyChanged = 1982;
-constexpr int kAuditRelatedFromViewer = 1001;
 
 CVDataManipulator* Manipulator()
 {
@@ -122,7 +121,7 @@ int CVDataManager::RequestOpenRelatedExam(int index, int, CString studyUID, int,
         return -1;
     CString key = exam->GetStudyKey();
     int third = 0;
-    studyList->Request(kRequestThirdAction, nullptr, &key, &third);
+    studyList->Request(corbant::kRequestThirdAction, nullptr, &key, &third);
     if (third == 2)
         request.SetAction(L"STUDY_INFO3");
     if (request.Send(studyList, corbant::kMsgWorklistSearch, context) == 0)
@@ -134,7 +133,7 @@ int CVDataManager::RequestOpenRelatedExam(int index, int, CString studyUID, int,
     if (last != nullptr)
         m_strDisplayedStudyUID = last->GetStudyUID();
     if (request.GetAnswer())
-        CXQuenrrAdarov::AuditOpenedStudies(request.GetAnswer(), kAuditRelatedFromViewer);
+        CXQuenrrAdarov::AuditOpenedStudies(request.GetAnswer(), CXQuenrrAdarov::kAuditRelatedFromViewer);
     if (manipulator != nullptr)
         manipulator->SetLoadingProgress(0, -1);
     return built > 0 ? 2 : -1;
@@ -166,8 +165,8 @@ void CVDataManager::AddAnsweredRelatedExam(const IXMLDOMNodePtr& answer, CVDataS
 
 // An answered study of the current patient: the related exam of that key is opened beside
 // the current study; true when it was one of its related exams.
-bool CVDataManager::OpenAnsweredRelatedExam(const IXMLDOMNodePtr& answer, CVDataStudyInfo& current,
-                                            const CString& key, int& result)
+bool CVDataManager::OpenAnsweredRelatedExam(const IXMLDOMNodePtr& answer, CVDataStudyInfo& current, const CString& key,
+                                            int& result)
 {
     using namespace vdatamanagerrelated;
     const int index = RelatedIndexOfKey(current, key);
@@ -262,8 +261,8 @@ void CVDataManager::OpenCollectedKeys(const IXMLDOMNodePtr& answer, CVDataStudyI
 
 // An answered study of another patient: an opened study that is it, lists it, or is of its
 // patient. True when the switch to that patient's opened study was made.
-bool CVDataManager::MatchOtherPatient(const IXMLDOMNodePtr& answer, const IXMLDOMNodePtr& studyNode,
-                                      const CString& key, CString& target, int& result)
+bool CVDataManager::MatchOtherPatient(const IXMLDOMNodePtr& answer, const IXMLDOMNodePtr& studyNode, const CString& key,
+                                      CString& target, int& result)
 {
     const std::vector<CString> opened = m_openedKeys;
     for (const CString& uid : opened) {
@@ -306,8 +305,8 @@ void CVDataManager::ShowChangedCurrentStudy(CString previousUID)
     StartLoading(0);
 }
 
-void CVDataManager::SwitchToPatientOf(const IXMLDOMNodePtr& answer, const IXMLDOMNodePtr& studyNode,
-                                      const CString& key, CVDataStudyInfo& study, const CString& previous)
+void CVDataManager::SwitchToPatientOf(const IXMLDOMNodePtr& answer, const IXMLDOMNodePtr& studyNode, const CString& key,
+                                      CVDataStudyInfo& study, const CString& previous)
 {
     StopLoading(0);
     vdatamanagerrelated::ShowChangedStudy(&study, previous);

@@ -19,6 +19,7 @@
 #include "viewer/module/XQuenrrAdarov.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/workflow/VExtCallBroker.h"
+#include "viewer/module/StudyListMessageIds.h"
 
 #include <memory>
 
@@ -104,7 +105,7 @@ int CVDataManipulator::ReloadStudy(CString studyUID)
     run.target = study;
     ReadStudyAnswer(request.GetAnswer(), run);
     if (request.GetAnswer())
-        CXQuenrrAdarov::AuditOpenedStudies(request.GetAnswer(), 1000);
+        CXQuenrrAdarov::AuditOpenedStudies(request.GetAnswer(), CXQuenrrAdarov::kAuditNewExam);
     _NEWEXAM_MSG opened;
     opened.context = study->GetWDataObject();
     opened.studyKey = study->GetStudyKey();
@@ -143,14 +144,14 @@ int CVDataManipulator::OpenRelatedExam(int monitor, int relatedIndex, void*, CSt
         return -1;
     CString key = run.related->GetStudyKey();
     int askThird = 0;
-    worklist->Request(1809, nullptr, &key, &askThird);
+    worklist->Request(corbant::kRequestThirdAction, nullptr, &key, &askThird);
     CVWorklistRequest request(L"VIEWER", askThird == 2 ? L"STUDY_INFO3" : L"STUDY_INFO2");
     request.AddAttribute(L"id", L"1");
     request.AddAttribute(L"related_open", L"1");
     const bool outside = run.related->IsFromMainDB() == 0;
     const CString relatedUID = run.related->GetStudyUID();
-    request.SetStudy(key, outside ? run.related->GetCSCode() : CString(), outside ? run.related->GetCSName() : CString(),
-                     !relatedUID.IsEmpty(), relatedUID);
+    request.SetStudy(key, outside ? run.related->GetCSCode() : CString(),
+                     outside ? run.related->GetCSName() : CString(), !relatedUID.IsEmpty(), relatedUID);
     request.SetFolder(run.related->GetFolderName());
     if (request.Send(worklist, corbant::kMsgWorklistSearch, run.handle) == 0)
         return -1;
@@ -160,7 +161,7 @@ int CVDataManipulator::OpenRelatedExam(int monitor, int relatedIndex, void*, CSt
             server->SetVolumeInfo(SelectSingleNode(answer, L"//vol"));
     const int built = ReadStudyAnswer(answer, run);
     if (answer)
-        CXQuenrrAdarov::AuditOpenedStudies(answer, 1001);
+        CXQuenrrAdarov::AuditOpenedStudies(answer, CXQuenrrAdarov::kAuditRelatedFromViewer);
     SetLoadingProgress(0, -1);
     return built > 0 ? 2 : -1;
 }
@@ -253,8 +254,7 @@ void CVDataManipulator::TieRelatedExam(CVDataStudyInfo* built, IXMLDOMNodePtr pa
         data->GetMaxSeriesNumber(built);
         return;
     }
-    if (run.refreshCurrentAlways ||
-        (run.byUID && run.current->GetRelatedExamCount() != built->GetRelatedExamCount()))
+    if (run.refreshCurrentAlways || (run.byUID && run.current->GetRelatedExamCount() != built->GetRelatedExamCount()))
         data->AddRelatedExamsFromNode(partner, run.current);
     vdatamanipulatorreload::BookmarkRelatedExam(*run.current, built->GetStudyUID());
     data->GetMaxSeriesNumber(built);

@@ -13,14 +13,13 @@
 #include "viewer/loading/VWorklistRequest.h"
 #include "viewer/loading/XmlRequestItem.h"
 #include "viewer/module/XQuenrrAdarov.h"
+#include "api/host/LayoutDataCommandIds.h"
 
 #include <memory>
 
 namespace vdatamanipulatorrequest {
 
 constexpr UINT kMsgRefreshStudyInfo = 1734;
-constexpr UINT kLayoutRelatedExamsRefreshed = 1009;
-constexpr int kAuditNewExam = 1000;
 // What a refresh changed, handed to the monitors' toolbars.
 constexpr int kRelatedExamRefreshed = 1;
 constexpr int kRelatedExamAdded = 4;
@@ -55,12 +54,11 @@ IXMLDOMNodePtr CVDataManipulator::RequestNewExamToWorklist(CString studyKey, voi
     const IXMLDOMDocumentPtr answer = request.GetAnswer();
     if (result == 1) {
         if (answer)
-            CXQuenrrAdarov::AuditOpenedStudies(answer, kAuditNewExam);
+            CXQuenrrAdarov::AuditOpenedStudies(answer, CXQuenrrAdarov::kAuditNewExam);
         return answer;
     }
     ZeltoTraceEx(L"CVDataManipulator::RequestNewExamToWorklist(%s)\n", studyKey.GetString());
-    const CString error =
-        answer ? GetNodeText(SelectSingleNode(answer, L"//response/error_msg")) : CString();
+    const CString error = answer ? GetNodeText(SelectSingleNode(answer, L"//response/error_msg")) : CString();
     ZeltoTraceEx(L"CVDataManipulator::RequestNewExamToWorklist: Error (%s)\n", error.GetString());
     return IXMLDOMNodePtr();
 }
@@ -129,6 +127,6 @@ int CVDataManipulator::RefreshRelatedExams()
             result = 2;
     }
     if (auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager))
-        layout->DoCommand(kLayoutRelatedExamsRefreshed, &flags, nullptr, nullptr);
+        layout->DoCommand(corbant::kDataRefreshToolbars, &flags, nullptr, nullptr);
     return result;
 }

@@ -37,6 +37,7 @@ namespace loaderframe {
 
 // Posted to the main window, which shows the message box on the user-interface thread.
 constexpr UINT kFileOpenErrorMessage = 1625;
+constexpr std::size_t kCopyPieceBytes = 65536;
 
 IXInfoFromServer* SiteProfile()
 {
@@ -79,7 +80,7 @@ bool CopyLocalWholeFile(const CString& source, const CString& target)
     if (!out.Open(target, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
         return false;
     bool copied = true;
-    std::vector<BYTE> piece(65536);
+    std::vector<BYTE> piece(loaderframe::kCopyPieceBytes);
     try {
         for (UINT read = in.Read(piece.data(), static_cast<UINT>(piece.size())); read > 0;
              read = in.Read(piece.data(), static_cast<UINT>(piece.size())))

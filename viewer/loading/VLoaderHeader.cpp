@@ -161,16 +161,14 @@ bool NextPiece(Feed* feed, int isFirst, int* dataSize, void** dataBuffer, int* i
 
 MC_STATUS FeedFile(char*, void* userInfo, int* dataSize, void** dataBuffer, int isFirst, int* isLast)
 {
-    return NextPiece(static_cast<Feed*>(userInfo), isFirst, dataSize, dataBuffer, isLast)
-               ? MC_NORMAL_COMPLETION
-               : static_cast<MC_STATUS>(4011);
+    return NextPiece(static_cast<Feed*>(userInfo), isFirst, dataSize, dataBuffer, isLast) ? MC_NORMAL_COMPLETION
+                                                                                          : MC_CANNOT_COMPLY;
 }
 
 MC_STATUS FeedStream(int, void* userInfo, int isFirst, int* dataSize, void** dataBuffer, int* isLast)
 {
-    return NextPiece(static_cast<Feed*>(userInfo), isFirst, dataSize, dataBuffer, isLast)
-               ? MC_NORMAL_COMPLETION
-               : static_cast<MC_STATUS>(4011);
+    return NextPiece(static_cast<Feed*>(userInfo), isFirst, dataSize, dataBuffer, isLast) ? MC_NORMAL_COMPLETION
+                                                                                          : MC_CANNOT_COMPLY;
 }
 
 int FindTag(const BYTE* buffer, DWORD length, const BYTE (&tag)[4])

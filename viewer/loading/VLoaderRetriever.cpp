@@ -19,6 +19,9 @@
 
 namespace loaderretriever {
 
+// The retrieval chunk grows and shrinks by this step, and never goes below it.
+constexpr DWORD kChunkStepBytes = 4096;
+
 CVLazySingleton<CVLoaderRetriever> g_retriever;
 
 BYTE* Allocate(DWORD size)
@@ -43,7 +46,8 @@ bool IsWholeFile(DWORD from, DWORD to)
 bool StartsWithNoCase(const CString& text, LPCWSTR prefix)
 {
     const size_t length = std::wcslen(prefix);
-    return static_cast<size_t>(text.GetLength()) >= length && text.Left(static_cast<int>(length)).CompareNoCase(prefix) == 0;
+    return static_cast<size_t>(text.GetLength()) >= length &&
+           text.Left(static_cast<int>(length)).CompareNoCase(prefix) == 0;
 }
 
 // "bytes first-last/total" naming exactly the range asked.
@@ -195,8 +199,8 @@ int CVLoaderRetriever::GetNFSFile(const CString& sharePath, const CString& path,
     }
     ZeltoTraceEx(L"NFS Connection : Success. [%s]\n", sharePath.GetString());
     CString full = sharePath;
-    if (!full.IsEmpty() && full.Right(1) != L"\\" && full.Right(1) != L"/" && !path.IsEmpty() && path.Left(1) != L"\\" &&
-        path.Left(1) != L"/")
+    if (!full.IsEmpty() && full.Right(1) != L"\\" && full.Right(1) != L"/" && !path.IsEmpty() &&
+        path.Left(1) != L"\\" && path.Left(1) != L"/")
         full += L"\\";
     full += path;
     CShareFile file;
@@ -275,7 +279,7 @@ int CVLoaderRetriever::ReadShareChunks(void* handle, DWORD from, DWORD to, int f
         read += static_cast<DWORD>(got);
         ++chunks;
         if (static_cast<DWORD>(got) != end - from + 1) {
-            result = LRS_ERROR;  // the file ends before the range
+            result = LRS_ERROR; // the file ends before the range
             break;
         }
         if (IsCancelled() && end < to && (flags & 2) == 0) {
@@ -290,9 +294,10 @@ int CVLoaderRetriever::ReadShareChunks(void* handle, DWORD from, DWORD to, int f
     if (chunks > 0 && (flags & 2) == 0) {
         const double average = seconds / chunks;
         if (average < m_fastSeconds[profile])
-            m_chunkSize[profile] += 4096;
+            m_chunkSize[profile] += loaderretriever::kChunkStepBytes;
         else if (average > m_slowSeconds[profile])
-            m_chunkSize[profile] = std::max<DWORD>(4096, m_chunkSize[profile] - 4096);
+            m_chunkSize[profile] = std::max<DWORD>(loaderretriever::kChunkStepBytes,
+                                                   m_chunkSize[profile] - loaderretriever::kChunkStepBytes);
     }
     *size = read;
     return result;
@@ -370,11 +375,13 @@ int CVLoaderRetriever::HttpGetInto(const CString& url, DWORD from, DWORD to, BYT
         result = LRS_ERROR;
     } else if (whole) {
         // From the first byte on, and as long as announced.
-        const bool fromStart = answer.status == 200 || answer.contentRange.IsEmpty() ||
-                               loaderretriever::RangeAnswers(answer.contentRange, 0,
-                                                             static_cast<DWORD>(whole_bytes.empty() ? 0 : whole_bytes.size() - 1));
+        const bool fromStart =
+            answer.status == 200 || answer.contentRange.IsEmpty() ||
+            loaderretriever::RangeAnswers(answer.contentRange, 0,
+                                          static_cast<DWORD>(whole_bytes.empty() ? 0 : whole_bytes.size() - 1));
         if (overflow || !fromStart ||
-            (answer.contentLength >= 0 && static_cast<unsigned long long>(answer.contentLength) != whole_bytes.size())) {
+            (answer.contentLength >= 0 &&
+             static_cast<unsigned long long>(answer.contentLength) != whole_bytes.size())) {
             result = LRS_ERROR;
         } else if (!whole_bytes.empty()) {
             if (allocated && (*buffer = loaderretriever::Allocate(static_cast<DWORD>(whole_bytes.size()))) == nullptr)
@@ -398,8 +405,8 @@ int CVLoaderRetriever::HttpGetInto(const CString& url, DWORD from, DWORD to, BYT
     return result;
 }
 
-int CVLoaderRetriever::GetHttpFile(const CString& url, DWORD from, DWORD to, int /*flags*/, BYTE** buffer,
-                                   DWORD* size, const CString& user, const CString& password)
+int CVLoaderRetriever::GetHttpFile(const CString& url, DWORD from, DWORD to, int /*flags*/, BYTE** buffer, DWORD* size,
+                                   const CString& user, const CString& password)
 {
     if (buffer == nullptr || size == nullptr)
         return LRS_ERROR;
@@ -422,7 +429,8 @@ int CVLoaderRetriever::GetFileSizeWinHTTP(const CString& url, DWORD* size, const
         return answer.timedOut ? LRS_TIMEOUT : LRS_ERROR;
     if (loaderretriever::StatusClass(answer.status) == 4)
         return LRS_NOT_FOUND;
-    if (loaderretriever::StatusClass(answer.status) != 2 || answer.contentLength < 0 || answer.contentLength > 0x7FFFFFFF)
+    if (loaderretriever::StatusClass(answer.status) != 2 || answer.contentLength < 0 ||
+        answer.contentLength > 0x7FFFFFFF)
         return LRS_ERROR;
     *size = static_cast<DWORD>(answer.contentLength);
     return LRS_SUCCESS;

@@ -4,6 +4,9 @@
 #pragma once
 
 namespace corbant {
+// The first and the last id of the range.
+constexpr unsigned kFrameMenuFirst = 1100;
+constexpr unsigned kFrameMenuLast = 1200;
 // Handled by the first toolbox container.
 constexpr unsigned kFrameMenuPrevExam = 1101;
 constexpr unsigned kFrameMenuNextExam = 1102;

@@ -23,10 +23,18 @@
 #include "viewer/toolbox/VDlgFloatToolbar.h"
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/vmonitor/VPatientTabWnd.h"
+#include "viewer/module/FrameMenuCommandIds.h"
 
 #include <new>
 
 namespace viewer_frm {
+
+// The window ids of the frame's bars.
+constexpr UINT kMonitorToolbarId = 1004;
+constexpr UINT kToolboxContainerId = 1005;
+constexpr UINT kThumbnailId = 1006;
+constexpr UINT kPatientTabId = 1008;
+constexpr UINT kEnhancedToolbarId = 8000;
 
 template <typename T>
 void DestroyAndDelete(std::unique_ptr<T>& window)
@@ -64,8 +72,8 @@ BEGIN_MESSAGE_MAP(CVViewerFrm, CWnd)
     ON_WM_SHOWWINDOW()
     ON_WM_KEYDOWN()
     ON_WM_HSCROLL()
-    ON_COMMAND_RANGE(1100, 1200, OnCommandRange)
-    ON_UPDATE_COMMAND_UI_RANGE(1100, 1200, OnUpdateCommandRange)
+    ON_COMMAND_RANGE(corbant::kFrameMenuFirst, corbant::kFrameMenuLast, OnCommandRange)
+    ON_UPDATE_COMMAND_UI_RANGE(corbant::kFrameMenuFirst, corbant::kFrameMenuLast, OnUpdateCommandRange)
     ON_MESSAGE(corbant::kFrameLayoutMessage, OnLayoutMsg)
     ON_MESSAGE(corbant::kFrameToolbarMessage, OnToolbarMsg)
 END_MESSAGE_MAP()
@@ -139,7 +147,7 @@ int CVViewerFrm::CopyToolboxSettings(CVToolboxDataManager* manager)
 std::unique_ptr<CVToolboxContainer> CVViewerFrm::AddToolboxContainer(int monitorIndex)
 {
     auto container = std::make_unique<CVToolboxContainer>();
-    container->CreateContainer(this, 1005);
+    container->CreateContainer(this, viewer_frm::kToolboxContainerId);
     viewer_frm::Attach(container.get());
     CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
     container->ShowToolbox(toolbox != nullptr ? toolbox->GetToolboxVisible(monitorIndex) : 5);
@@ -161,7 +169,7 @@ int CVViewerFrm::OnCreate(LPCREATESTRUCT cs)
         return -1;
     ResetToolboxLayout(viewer_frm::Toolbox(), 0);
     m_monitorToolbar = std::make_unique<CVWndMonitorToolBar>();
-    m_monitorToolbar->CreateStrip(this, 1004, WS_CHILD | WS_VISIBLE);
+    m_monitorToolbar->CreateStrip(this, viewer_frm::kMonitorToolbarId, WS_CHILD | WS_VISIBLE);
     m_monitorToolbar->SetShowState(m_toolbarShowState);
     const int monitor = GetMonitorIndexOfWindow(this, 0);
     m_toolboxes.push_back(AddToolboxContainer(monitor));
@@ -171,7 +179,7 @@ int CVViewerFrm::OnCreate(LPCREATESTRUCT cs)
     m_floatToolbar->SetOwnerFrame(this);
     CVToolboxDataManager* toolbox = viewer_frm::Toolbox();
     m_thumbnail = std::make_unique<CVThumbnailContainer>();
-    m_thumbnail->CreateStrip(this, 1006);
+    m_thumbnail->CreateStrip(this, viewer_frm::kThumbnailId);
     m_thumbnail->SetShowState(toolbox != nullptr ? toolbox->GetTNVisible(monitor) : 5);
     m_thumbnail->SetOwnerFrame(this);
     m_floatThumbnail = std::make_unique<CVDlgFloatThumnail>(m_thumbnail.get());
@@ -180,10 +188,10 @@ int CVViewerFrm::OnCreate(LPCREATESTRUCT cs)
     m_floatThumbnail->SetOwnerFrame(this);
     viewer_frm::Attach(m_thumbnail.get());
     m_patientTab = std::make_unique<CVPatientTabWnd>();
-    m_patientTab->CreateStrip(this, 1008);
+    m_patientTab->CreateStrip(this, viewer_frm::kPatientTabId);
     viewer_frm::Attach(m_patientTab.get());
     m_enhancedToolbar = std::make_unique<CVWndEnhancedToolbar>();
-    m_enhancedToolbar->CreateStrip(this, 8000);
+    m_enhancedToolbar->CreateStrip(this, viewer_frm::kEnhancedToolbarId);
     viewer_frm::Attach(m_enhancedToolbar.get());
     m_scroll = std::make_unique<CVWndScroll>();
     m_scroll->CreateBar(this, CVWndScroll::kControlId);

@@ -25,6 +25,7 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/toolbox/VDlgContextToolbar.h"
 #include "viewer/toolbox/VToolboxContainer.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 namespace viewer_frm_commands {
 
@@ -65,11 +66,16 @@ CVLayoutManager* LayoutManager()
 int ToolboxPositionOf(UINT id)
 {
     switch (id) {
-    case corbant::kFrameMenuToolboxLeft: return 0;
-    case corbant::kFrameMenuToolboxTop: return 1;
-    case corbant::kFrameMenuToolboxRight: return 2;
-    case corbant::kFrameMenuToolboxBottom: return 3;
-    default: return -1;
+    case corbant::kFrameMenuToolboxLeft:
+        return 0;
+    case corbant::kFrameMenuToolboxTop:
+        return 1;
+    case corbant::kFrameMenuToolboxRight:
+        return 2;
+    case corbant::kFrameMenuToolboxBottom:
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -219,7 +225,7 @@ void CVViewerFrm::RunStudyAction(int action)
     else
         layout->ApplyDefaultLayout(CString(), 0, 0);
     if (CVSubject* subject = viewer_frm::ChangeSubject())
-        subject->Notify(173);
+        subject->Notify(halvex::kToolboxPatientTabMoved);
 }
 
 CString CVViewerFrm::ContextToolbarKind(LPARAM code)
@@ -236,13 +242,27 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
     const auto* label = reinterpret_cast<LPCWSTR>(text);
     switch (word) {
     case corbant::kToolbarApplyProtocol:
-    case corbant::kToolbarApplyDefaultLayout: RunStudyAction(word); break;
-    case corbant::kToolbarPrevExam: actions.ActionOpenPrevExam(); break;
-    case corbant::kToolbarNextExam: actions.ActionOpenNextExam(); break;
-    case corbant::kToolbarReport: actions.ActionReport(); break;
-    case corbant::kToolbarCloseExam: actions.ActionCloseExam(); break;
-    case corbant::kToolbarShowExam: ShowExamOnOwnMonitor(label); break;
-    case corbant::kToolbarMonitorConfiguration: ApplyMonitorConfigurationAt(value); break;
+    case corbant::kToolbarApplyDefaultLayout:
+        RunStudyAction(word);
+        break;
+    case corbant::kToolbarPrevExam:
+        actions.ActionOpenPrevExam();
+        break;
+    case corbant::kToolbarNextExam:
+        actions.ActionOpenNextExam();
+        break;
+    case corbant::kToolbarReport:
+        actions.ActionReport();
+        break;
+    case corbant::kToolbarCloseExam:
+        actions.ActionCloseExam();
+        break;
+    case corbant::kToolbarShowExam:
+        ShowExamOnOwnMonitor(label);
+        break;
+    case corbant::kToolbarMonitorConfiguration:
+        ApplyMonitorConfigurationAt(value);
+        break;
     case corbant::kToolbarTapeDictated:
         ZeltoTraceEx(L"[Tape dictated click] received postmessage\n");
         actions.ActionTapeDictated();
@@ -251,7 +271,9 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
         ZeltoTraceEx(L"[Dictation click] received postmessage\n");
         actions.ActionDictate();
         break;
-    case corbant::kToolbarRefreshExamInfo: actions.ActionRefreshExamInfo(); break;
+    case corbant::kToolbarRefreshExamInfo:
+        actions.ActionRefreshExamInfo();
+        break;
     case corbant::kToolbarDictate2:
         ZeltoTraceEx(L"[MURTELLA VR Click] received postmessage\n");
         actions.ActionDictate2();
@@ -262,13 +284,19 @@ LRESULT CVViewerFrm::OnToolbarMsg(WPARAM action, LPARAM text)
         CVDlgContextToolbar dialog(nullptr);
         dialog.SetContextKind(ContextToolbarKind(text) == L"Mammo" ? 1 : 0);
         DOMODAL(&dialog);
-        if (auto* controllers = static_cast<CVGUIControllerManager*>(GetViewerObject(corbant::kViewerGUIControllerManager)))
+        if (auto* controllers =
+                static_cast<CVGUIControllerManager*>(GetViewerObject(corbant::kViewerGUIControllerManager)))
             controllers->ShowContextToolbar(dialog.IsContextClicked() == 0 ? 1 : 0, value);
         break;
     }
-    case corbant::kToolbarRecalcLayout: RecalcLayout(4, 0, 0); break;
-    case corbant::kToolbarRefreshToolboxes: RefreshToolboxes(); break;
-    default: break;
+    case corbant::kToolbarRecalcLayout:
+        RecalcLayout(4, 0, 0);
+        break;
+    case corbant::kToolbarRefreshToolboxes:
+        RefreshToolboxes();
+        break;
+    default:
+        break;
     }
     ZeltoTraceEx(L"CVViewerFrm::OnToolbarMsg End(%d, %d)\n", word, value);
     return 1;

@@ -16,6 +16,7 @@
 #include "viewer/module/VWndEnhancedToolbar.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/toolbox/VToolboxContainer.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 #include <algorithm>
 
@@ -94,7 +95,7 @@ void CVViewerFrm::SelectPaneUnderCursor()
             layout->DoCommand(corbant::kLayoutActivateVirtualMonitor, &pane, flags, nullptr);
         }
         if (CVSubject* subject = viewer_frm::ChangeSubject())
-            subject->Notify(187);
+            subject->Notify(halvex::kToolboxPaneSelected);
     }
     if (m_frameIndex >= 0 && layout != nullptr) {
         int pair[2] = {cursor.x, cursor.y};
@@ -139,7 +140,8 @@ BOOL CVViewerFrm::PreTranslateMessage(MSG* msg)
         SelectPaneUnderCursor();
         break;
     case WM_MOUSEMOVE:
-        if (m_thumbnail != nullptr && viewer_frm_input::ShownWindowRect(m_thumbnail.get()).PtInRect(viewer_frm_input::CursorNow()) == FALSE)
+        if (m_thumbnail != nullptr &&
+            viewer_frm_input::ShownWindowRect(m_thumbnail.get()).PtInRect(viewer_frm_input::CursorNow()) == FALSE)
             m_thumbnail->HideTooltip();
         ShowFloatingToolbarAtEdge();
         CheckAutoHide();
@@ -153,7 +155,8 @@ BOOL CVViewerFrm::PreTranslateMessage(MSG* msg)
                 CVLayoutManipulator().SetMonitorPlayState(GetMonitorIndexOfWindow(this, 1), msg);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return CWnd::PreTranslateMessage(msg);
 }
@@ -177,15 +180,30 @@ void CVViewerFrm::OnHScroll(UINT code, UINT position, CScrollBar* bar)
         bar->GetScrollInfo(&info, SIF_ALL);
         int next = info.nPos;
         switch (code) {
-        case SB_LINELEFT: next -= 1; break;
-        case SB_LINERIGHT: next += 1; break;
-        case SB_PAGELEFT: next -= static_cast<int>(info.nPage); break;
-        case SB_PAGERIGHT: next += static_cast<int>(info.nPage); break;
-        case SB_LEFT: next = info.nMin; break;
-        case SB_RIGHT: next = info.nMax; break;
+        case SB_LINELEFT:
+            next -= 1;
+            break;
+        case SB_LINERIGHT:
+            next += 1;
+            break;
+        case SB_PAGELEFT:
+            next -= static_cast<int>(info.nPage);
+            break;
+        case SB_PAGERIGHT:
+            next += static_cast<int>(info.nPage);
+            break;
+        case SB_LEFT:
+            next = info.nMin;
+            break;
+        case SB_RIGHT:
+            next = info.nMax;
+            break;
         case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: next = info.nTrackPos; break;
-        default: break;
+        case SB_THUMBTRACK:
+            next = info.nTrackPos;
+            break;
+        default:
+            break;
         }
         next = std::clamp(next, info.nMin, info.nMax);
         if (next != info.nPos)
@@ -211,7 +229,8 @@ void CVViewerFrm::OnShowWindow(BOOL show, UINT status)
     for (const auto& container : m_toolboxes)
         container->HidePopups();
     CloseFloatingToolbar();
-    if (m_floatThumbnail != nullptr && m_floatThumbnail->GetSafeHwnd() != nullptr && m_floatThumbnail->IsWindowVisible()) {
+    if (m_floatThumbnail != nullptr && m_floatThumbnail->GetSafeHwnd() != nullptr &&
+        m_floatThumbnail->IsWindowVisible()) {
         if (m_thumbnail != nullptr)
             m_thumbnail->HideTooltip();
         CloseFloatingThumbnail();

@@ -17,6 +17,7 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/vmonitor/VPatientTabWnd.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 namespace viewer_frm_layout {
 
@@ -160,7 +161,7 @@ void CVViewerFrm::CutToolboxAndTab(LayoutPass& pass)
             pass.tabMoved = true;
             if (pass.toolbox != nullptr)
                 if (CVSubject* subject = pass.toolbox->GetChangeSubject())
-                    subject->Notify(173);
+                    subject->Notify(halvex::kToolboxPatientTabMoved);
         }
     };
     if (first->GetToolboxPos() == 0 || first->GetToolboxPos() == 2) {

@@ -15,6 +15,7 @@
 #include "viewer/thumbnail/VDlgFloatThumnail.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/toolbox/VToolboxContainer.h"
+#include "viewer/module/ViewerTextIds.h"
 
 namespace viewer_frm_menu {
 
@@ -29,7 +30,8 @@ CString Formatted(LPCWSTR format, UINT a, UINT b = 0, UINT c = 0)
 {
     CString text;
     if (c != 0)
-        text.Format(format, static_cast<LPCWSTR>(Text(a)), static_cast<LPCWSTR>(Text(b)), static_cast<LPCWSTR>(Text(c)));
+        text.Format(format, static_cast<LPCWSTR>(Text(a)), static_cast<LPCWSTR>(Text(b)),
+                    static_cast<LPCWSTR>(Text(c)));
     else if (b != 0)
         text.Format(format, static_cast<LPCWSTR>(Text(a)), static_cast<LPCWSTR>(Text(b)));
     else
@@ -49,15 +51,17 @@ struct BarItems {
 
 void AppendShowItems(CMenu& menu, const BarItems& items)
 {
-    menu.AppendMenu(MF_STRING, items.show, Formatted(L"%s : %s", items.bar, 1123));
-    menu.AppendMenu(MF_STRING, items.hide, Formatted(items.hideFormat, 1124));
+    menu.AppendMenu(MF_STRING, items.show, Formatted(L"%s : %s", items.bar, viewer_texts::kTextShow));
+    menu.AppendMenu(MF_STRING, items.hide, Formatted(items.hideFormat, viewer_texts::kTextHide));
 }
 
 void AppendPositionItems(CMenu& menu, const BarItems& items)
 {
-    menu.AppendMenu(MF_STRING, items.positions[0], Formatted(L"%s %s : %s", items.bar, 1126, 1127));
+    menu.AppendMenu(MF_STRING, items.positions[0],
+                    Formatted(L"%s %s : %s", items.bar, viewer_texts::kTextPosition, viewer_texts::kTextBarLeft));
+    const UINT others[] = {viewer_texts::kTextBarTop, viewer_texts::kTextBarRight, viewer_texts::kTextBarBottom};
     for (int i = 1; i < 4; ++i)
-        menu.AppendMenu(MF_STRING, items.positions[i], Formatted(L"                        : %s", 1127 + i));
+        menu.AppendMenu(MF_STRING, items.positions[i], Formatted(L"                        : %s", others[i - 1]));
 }
 
 bool WorkstationAvailable()
@@ -94,11 +98,11 @@ void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excl
     CMenu popup;
     if (!bar.CreateMenu() || !popup.CreatePopupMenu())
         return;
-    popup.AppendMenu(MF_STRING, kFrameMenuRelatedExamOff, Text(1280));
-    popup.AppendMenu(MF_STRING, kFrameMenuRelatedExamOn, Text(1279));
+    popup.AppendMenu(MF_STRING, kFrameMenuRelatedExamOff, Text(viewer_texts::kTextOpenRelatedExamsOnRequest));
+    popup.AppendMenu(MF_STRING, kFrameMenuRelatedExamOn, Text(viewer_texts::kTextOpenRelatedExamsAtOnce));
     popup.AppendMenu(MF_SEPARATOR);
-    popup.AppendMenu(MF_STRING, kFrameMenuThumbnailOpenOff, Text(1282));
-    popup.AppendMenu(MF_STRING, kFrameMenuThumbnailOpenOn, Text(1281));
+    popup.AppendMenu(MF_STRING, kFrameMenuThumbnailOpenOff, Text(viewer_texts::kTextOpenThumbnailsWithDoubleClick));
+    popup.AppendMenu(MF_STRING, kFrameMenuThumbnailOpenOn, Text(viewer_texts::kTextOpenThumbnailsWithOneClick));
     popup.AppendMenu(MF_SEPARATOR);
     if (layout != nullptr) {
         const bool related = layout->GetOpenRelatedExam() != 0;
@@ -107,18 +111,18 @@ void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excl
         popup.CheckMenuItem(thumbnailOpen ? kFrameMenuThumbnailOpenOn : kFrameMenuThumbnailOpenOff, MF_CHECKED);
     }
     const bool single = m_toolboxes.size() < 2;
-    const BarItems toolboxItems{1119,
-                                kFrameMenuToolboxShow,
-                                kFrameMenuToolboxHide,
-                                {kFrameMenuToolboxLeft, kFrameMenuToolboxTop,
-                                 kFrameMenuToolboxRight, kFrameMenuToolboxBottom},
-                                L"            : %s"};
-    const BarItems thumbnailItems{1120,
-                                  kFrameMenuThumbnailShow,
-                                  kFrameMenuThumbnailHide,
-                                  {kFrameMenuThumbnailLeft, kFrameMenuThumbnailTop,
-                                   kFrameMenuThumbnailRight, kFrameMenuThumbnailBottom},
-                                  L"                : %s"};
+    const BarItems toolboxItems{
+        viewer_texts::kTextToolbox,
+        kFrameMenuToolboxShow,
+        kFrameMenuToolboxHide,
+        {kFrameMenuToolboxLeft, kFrameMenuToolboxTop, kFrameMenuToolboxRight, kFrameMenuToolboxBottom},
+        L"            : %s"};
+    const BarItems thumbnailItems{
+        viewer_texts::kTextThumbnails,
+        kFrameMenuThumbnailShow,
+        kFrameMenuThumbnailHide,
+        {kFrameMenuThumbnailLeft, kFrameMenuThumbnailTop, kFrameMenuThumbnailRight, kFrameMenuThumbnailBottom},
+        L"                : %s"};
     if (excluded != 1) {
         AppendShowItems(popup, toolboxItems);
         if (single) {
@@ -135,7 +139,9 @@ void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excl
     }
     popup.AppendMenu(MF_SEPARATOR);
     const bool scrollBar = toolbox != nullptr && toolbox->IsShowTNScrollbar() != 0;
-    popup.AppendMenu(MF_STRING, kFrameMenuScrollBarToggle, Text(scrollBar ? 1352 : 1351));
+    popup.AppendMenu(
+        MF_STRING, kFrameMenuScrollBarToggle,
+        Text(scrollBar ? viewer_texts::kTextHideThumbnailScrollBar : viewer_texts::kTextShowThumbnailScrollBar));
     const bool imageMode = m_thumbnail != nullptr && m_thumbnail->GetThumbnailMode() == 1;
     CVDataStudyInfo* study = m_thumbnail != nullptr ? m_thumbnail->GetCurrentStudy() : nullptr;
     const int description = toolbox != nullptr ? toolbox->IsTNDisplaySeriesDesc() : 0;
@@ -143,29 +149,34 @@ void CVViewerFrm::ShowContextMenu(CPoint point, int withThumbnailItems, int excl
         popup.AppendMenu(MF_SEPARATOR);
         const bool on = description != 0;
         popup.AppendMenu(MF_STRING, on ? kFrameMenuSeriesDescriptionOff : kFrameMenuSeriesDescriptionOn,
-                         Text(on ? 1124 : 1123) + L" " + Text(1104));
+                         Text(on ? viewer_texts::kTextHide : viewer_texts::kTextShow) + L" " +
+                             Text(viewer_texts::kTextSeriesDescription));
     } else if (!imageMode) {
         popup.AppendMenu(MF_SEPARATOR);
-        const UINT descriptionText = description == 0 ? 1341 : description == 1 ? 1338 : 1342;
+        const UINT descriptionText = description == 0   ? viewer_texts::kTextSeriesDescriptionOff
+                                     : description == 1 ? viewer_texts::kTextSeriesDescriptionOn
+                                                        : viewer_texts::kTextSeriesDescriptionAutomatic;
         popup.AppendMenu(MF_STRING, kFrameMenuSeriesDescriptionNext, Text(descriptionText));
         const bool ordered = toolbox != nullptr && toolbox->IsTNDisplaySeriesOrder() != 0;
-        popup.AppendMenu(MF_STRING, kFrameMenuSeriesOrderToggle, Text(ordered ? 1336 : 1337));
+        popup.AppendMenu(
+            MF_STRING, kFrameMenuSeriesOrderToggle,
+            Text(ordered ? viewer_texts::kTextSeriesInReverseOrder : viewer_texts::kTextSeriesInAcquisitionOrder));
     }
     const bool thumbnailShown = m_thumbnail != nullptr && m_thumbnail->GetTNVisible() == 5;
     const bool floating = m_floatThumbnail != nullptr && m_floatThumbnail->GetSafeHwnd() != nullptr &&
                           m_floatThumbnail->IsWindowVisible();
     if (thumbnailShown || floating)
         popup.AppendMenu(MF_STRING, imageMode ? kFrameMenuOpenSeriesMode : kFrameMenuOpenImageMode,
-                          Text(imageMode ? 1173 : 1172));
+                         Text(imageMode ? viewer_texts::kTextSeriesThumbnails : viewer_texts::kTextImageThumbnails));
     if (withThumbnailItems != 0) {
-        popup.AppendMenu(MF_STRING, kFrameMenuThumbnailSend, Text(1132));
+        popup.AppendMenu(MF_STRING, kFrameMenuThumbnailSend, Text(viewer_texts::kTextDicomSend));
         popup.AppendMenu(MF_SEPARATOR);
-        popup.AppendMenu(MF_STRING, kFrameMenuExportThumbnail, Text(1177));
-        popup.AppendMenu(MF_STRING, kFrameMenuExportStudy, Text(1289));
+        popup.AppendMenu(MF_STRING, kFrameMenuExportThumbnail, Text(viewer_texts::kTextExportImages));
+        popup.AppendMenu(MF_STRING, kFrameMenuExportStudy, Text(viewer_texts::kTextExportAllStudyImages));
     }
     if (WorkstationAvailable()) {
         popup.AppendMenu(MF_SEPARATOR);
-        popup.AppendMenu(MF_STRING, kFrameMenuWorkstation3D, Text(1183));
+        popup.AppendMenu(MF_STRING, kFrameMenuWorkstation3D, Text(viewer_texts::kTextOpenIn3DWorkstation));
     }
     CVToolboxContainer* first = m_toolboxes.empty() ? nullptr : m_toolboxes[0].get();
     // Over a toolbox, the tool information of the function units (the 2D segmentation box

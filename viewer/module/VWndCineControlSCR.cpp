@@ -10,6 +10,7 @@
 #include "ui/ResourceModule.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/viewmodel/VMonitorCineProcessor.h"
+#include "viewer/module/ViewerTooltipTimes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -128,7 +129,8 @@ void CVWndCineControlSCR::RecalcLayout(const CRect& client)
         control.OffsetRect(shift, 0);
     for (int i = 0; i < 8; ++i) {
         const int left = m_controls[2].left + i * m_buttonWidth;
-        m_buttons[static_cast<size_t>(i)] = CRect(left, m_controls[2].top, left + m_buttonWidth, m_controls[2].top + m_buttonHeight);
+        m_buttons[static_cast<size_t>(i)] =
+            CRect(left, m_controls[2].top, left + m_buttonWidth, m_controls[2].top + m_buttonHeight);
     }
 }
 
@@ -167,15 +169,24 @@ int CVWndCineControlSCR::CommandOfIndex(int index)
 int CVWndCineControlSCR::IndexOfFrameCommand(int command)
 {
     switch (command) {
-    case 0: return 0;
-    case 1: return 1;
-    case 3: return 2;
-    case 4: return 4;
-    case 5: return 3;
-    case 6: return 5;
-    case 7: return 6;
-    case 8: return 7;
-    default: return -1;
+    case 0:
+        return 0;
+    case 1:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+        return 4;
+    case 5:
+        return 3;
+    case 6:
+        return 5;
+    case 7:
+        return 6;
+    case 8:
+        return 7;
+    default:
+        return -1;
     }
 }
 
@@ -265,7 +276,8 @@ int CVWndCineControlSCR::OnCreate(LPCREATESTRUCT create)
                        : percent < 160 ? corbant::kGlobalResMngrHigh
                                        : corbant::kGlobalResMngrVeryHigh;
     if (auto* resources = GetGlobalObject<CEXResMngr>(global))
-        if (auto* theme = dynamic_cast<CEXMultiSliderCtrlTheme*>(resources->GetTheme(vwndcinecontrolscr::kSliderTheme))) {
+        if (auto* theme =
+                dynamic_cast<CEXMultiSliderCtrlTheme*>(resources->GetTheme(vwndcinecontrolscr::kSliderTheme))) {
             m_sliderTheme = std::make_unique<CEXMultiSliderCtrlTheme>(*theme);
             m_slider->SetTheme(m_sliderTheme.get(), FALSE);
         }
@@ -277,7 +289,7 @@ int CVWndCineControlSCR::OnCreate(LPCREATESTRUCT create)
     m_slider->SetValueOfSelGrip(0, m_speedPosition, TRUE);
     m_tooltip = std::make_unique<CXTooltipWnd>();
     if (m_tooltip->CreateWithResRatio(this, 0, percent)) {
-        m_tooltip->SetDelayTime(500, 1500);
+        m_tooltip->SetDelayTime(viewer_tooltip::kShowMs, viewer_tooltip::kHideMs);
         for (int i = 0; i < vwndcinecontrolscr::kTips; ++i)
             m_tooltip->AddToolByIndex(i, TipOfIndex(i));
     }
@@ -384,7 +396,9 @@ void CVWndCineControlSCR::DrawPictures(CDC& dc)
     const Pictures& pictures = PicturesFor(m_ratio);
     for (int i = 0; i < 8; ++i) {
         const bool hovered = m_hover == i;
-        const UINT strip = hovered && m_pressed != 0 ? pictures.buttons[1] : hovered ? pictures.buttons[2] : pictures.buttons[0];
+        const UINT strip = hovered && m_pressed != 0 ? pictures.buttons[1]
+                           : hovered                 ? pictures.buttons[2]
+                                                     : pictures.buttons[0];
         const CRect& at = m_buttons[static_cast<size_t>(i)];
         if (!v::DrawPicture(dc, strip, at, i, at.Width(), v::kMagenta)) {
             CRect face = at;

@@ -19,6 +19,7 @@
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/module/ViewerObject.h"
 #include "api/host/LayoutDataCommandIds.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <algorithm>
 
@@ -146,7 +147,8 @@ int CVWndEnhancedToolbar::OnCreate(LPCREATESTRUCT create)
     m_related->EnableSelectingNotify(TRUE, GetSafeHwnd());
     if (CVLayoutManager* layout = vwndenhancedtoolbar::Layout())
         if (CVParamLayout* param = layout->GetParamLayout()) {
-            const CString skipped[2] = {CVViewerMLSupport::GetString(1330), CVViewerMLSupport::GetString(1329)};
+            const CString skipped[2] = {CVViewerMLSupport::GetString(viewer_texts::kTextEnhancedLayout),
+                                        CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice)};
             for (int i = 0; i < 256; ++i) {
                 const CString name = param->GetISPresetName(i);
                 if (name.IsEmpty())
@@ -310,7 +312,7 @@ int CVWndEnhancedToolbar::Update(CVSubject* subject, std::uint64_t code)
         UpdateDimensionList(study, studyUID, dimension);
         CString name;
         layout->GetLayoutParam(CVParamLayout::kISLayoutName, pane, &name, nullptr);
-        if (name == CVViewerMLSupport::GetString(1330))
+        if (name == CVViewerMLSupport::GetString(viewer_texts::kTextEnhancedLayout))
             name = layout->GetParamLayout()->GetStudyTypeISLayout(studyType);
         const int row = m_layouts->FindStringExact(-1, name);
         if (row >= 0)

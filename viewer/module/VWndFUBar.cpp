@@ -16,6 +16,13 @@
 
 #include <memory>
 
+namespace vwndfubar {
+
+// Told to the tool window when the bar has been emptied.
+constexpr UINT kToolWindowCleared = 1011;
+
+} // namespace vwndfubar
+
 BEGIN_MESSAGE_MAP(CVWndFUBar, CWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
@@ -169,7 +176,7 @@ void CVWndFUBar::Reset()
     m_strToolText[1].Empty();
     SelectName(CString());
     if (m_pToolWnd != nullptr && m_pToolWnd->GetSafeHwnd() != nullptr)
-        m_pToolWnd->SendMessage(WM_COMMAND, 1011, 0);
+        m_pToolWnd->SendMessage(WM_COMMAND, vwndfubar::kToolWindowCleared, 0);
 }
 
 BOOL CVWndFUBar::OnCommand(WPARAM wParam, LPARAM lParam)

@@ -17,6 +17,7 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/viewmodel/VScoutManager.h"
 #include "viewer/module/ViewerObject.h"
+#include "viewer/module/ViewerPropertyIds.h"
 
 #include <algorithm>
 
@@ -44,7 +45,8 @@ CVScoutManager* Scouts()
 
 CVLayoutManager* Layout()
 {
-    return dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    return dynamic_cast<CVLayoutManager*>(
+        static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
 }
 
 void RefreshAllFrames()
@@ -81,8 +83,8 @@ int CVWndMonitorToolBar::OnCreate(LPCREATESTRUCT create)
         return -1;
     for (int i : vwndmonitortoolbar::kCreateOrder) {
         auto box = std::make_unique<CEXButton>();
-        box->Create(CVViewerMLSupport::GetString(vwndmonitortoolbar::kCaptions[i]), WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX,
-                    CRect(0, 0, 0, 0), this, kBoxIds[static_cast<size_t>(i)]);
+        box->Create(CVViewerMLSupport::GetString(vwndmonitortoolbar::kCaptions[i]),
+                    WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, CRect(0, 0, 0, 0), this, kBoxIds[static_cast<size_t>(i)]);
         m_boxes[static_cast<size_t>(i)] = std::move(box);
     }
     CRect window;
@@ -147,7 +149,8 @@ void CVWndMonitorToolBar::EnableBox(UINT id, int enable)
         box->EnableWindow(enable != 0 ? TRUE : FALSE);
 }
 
-std::array<CRect, 5> CVWndMonitorToolBar::BoxRects(const CRect& client, int zoom, const std::array<int, 5>& captionWidths)
+std::array<CRect, 5> CVWndMonitorToolBar::BoxRects(const CRect& client, int zoom,
+                                                   const std::array<int, 5>& captionWidths)
 {
     std::array<CRect, 5> rects{};
     if (client.Width() <= 0 || client.Height() <= 0)
@@ -190,7 +193,7 @@ int CVWndMonitorToolBar::LockSyncOtherExam()
     int lock = 0;
     auto* properties = static_cast<IVPropertyManager*>(GetViewerObject(corbant::kViewerPropertyManager));
     if (CVProperties* twoD = properties != nullptr ? properties->GetProperties(L"2D") : nullptr)
-        twoD->GetProperty(12131, &lock, nullptr);
+        twoD->GetProperty(viewer_properties::kPropLockSyncOtherExam, &lock, nullptr);
     return lock;
 }
 
@@ -293,6 +296,7 @@ void CVWndMonitorToolBar::OnBox(UINT id)
             scouts->SetFocusImage(flag);
         vwndmonitortoolbar::RefreshAllFrames();
         break;
-    default: break;
+    default:
+        break;
     }
 }

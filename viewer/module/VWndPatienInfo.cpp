@@ -280,7 +280,7 @@ void CVWndPatienInfo::Publish(const Shown& shown)
     system->SetInfo(corbant::kSystemInfoMainTitle, &title, nullptr);
     int flag = 0;
     CString published;
-    system->GetInfo(10074, &flag, nullptr);
+    system->GetInfo(corbant::kSystemInfoContextFileEnabled, &flag, nullptr);
     system->GetInfo(corbant::kSystemInfoKeptText, &published, nullptr);
     CString user;
     user.Format(L"%d", server->GetUserID());

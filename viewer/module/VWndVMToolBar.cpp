@@ -23,6 +23,7 @@
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/module/ViewerObject.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 #include <algorithm>
 
@@ -65,7 +66,10 @@ CVDataStudyInfo* StudyByUID(const CString& uid)
     return data != nullptr && !uid.IsEmpty() ? data->FindStudyByUID(uid) : nullptr;
 }
 
-bool SameText(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
+bool SameText(const CString& a, const CString& b)
+{
+    return a.CompareNoCase(b) == 0;
+}
 
 } // namespace vwndvmtoolbar
 
@@ -133,8 +137,9 @@ void CVWndVMToolBar::ApplyThemes()
 
 void CVWndVMToolBar::OnDestroy()
 {
-    for (CWnd* child : std::initializer_list<CWnd*>{m_pTooltip.get(), m_pStudy.get(), m_pSeries.get(), m_pStudyList.get(),
-                                                    m_pSeriesList.get(), m_pSequence.get(), m_pToggle.get()})
+    for (CWnd* child :
+         std::initializer_list<CWnd*>{m_pTooltip.get(), m_pStudy.get(), m_pSeries.get(), m_pStudyList.get(),
+                                      m_pSeriesList.get(), m_pSequence.get(), m_pToggle.get()})
         if (child != nullptr && child->GetSafeHwnd() != nullptr)
             child->DestroyWindow();
     m_pTooltip.reset();
@@ -287,7 +292,7 @@ void CVWndVMToolBar::UpdateStudyList(CVDataStudyInfo* study, CString studyUID, i
     m_pStudyList->SelectStudy(studyUID);
     if (auto* toolbox = static_cast<CVToolboxDataManager*>(GetViewerObject(corbant::kViewerToolboxDataManager)))
         if (CVTBContainerData* container = toolbox->GetTBContainerData())
-            container->Notify(184);
+            container->Notify(halvex::kToolboxStudyListRefilled);
 }
 
 void CVWndVMToolBar::UpdateTitle()
@@ -352,10 +357,10 @@ void CVWndVMToolBar::CheckStudyChange(CVDataStudyInfo* study, const CString& sho
                            ? 1
                            : 0;
     const int mode = CVDlgVMToolbarSeriesList::DisplayModeOf(m_pMonitor);
-    m_bSeriesUnchanged =
-        !shownStudy.IsEmpty() && SameText(shownStudy, studyUID) && SameText(shownSeries, seriesUID) && mode != 1 && mode != 2
-            ? 1
-            : 0;
+    m_bSeriesUnchanged = !shownStudy.IsEmpty() && SameText(shownStudy, studyUID) && SameText(shownSeries, seriesUID) &&
+                                 mode != 1 && mode != 2
+                             ? 1
+                             : 0;
 }
 
 void CVWndVMToolBar::UpdateStudyItem(int flags, CString studyUID, CString seriesUID)
@@ -474,7 +479,8 @@ void CVWndVMToolBar::HidePopupsOutside(POINT point)
         button->GetWindowRect(&rect);
         return rect.PtInRect(point) == FALSE;
     };
-    if (m_pStudy != nullptr && m_pStudyList != nullptr && m_pStudyList->GetSafeHwnd() != nullptr && outside(m_pStudy.get())) {
+    if (m_pStudy != nullptr && m_pStudyList != nullptr && m_pStudyList->GetSafeHwnd() != nullptr &&
+        outside(m_pStudy.get())) {
         m_pStudyList->RefreshList();
         m_pStudyList->ShowWindow(SW_HIDE);
     }

@@ -21,6 +21,7 @@
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/workflow/VDlgExamInfoContainer.h"
 #include "viewer/module/ViewerObject.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 namespace vwndvmtoolbarinput {
 
@@ -86,7 +87,7 @@ void CVWndVMToolBar::OnToggleClicked()
     }
     if (auto* toolbox = static_cast<CVToolboxDataManager*>(GetViewerObject(corbant::kViewerToolboxDataManager)))
         if (CVTBContainerData* container = toolbox->GetTBContainerData())
-            container->Notify(112);
+            container->Notify(halvex::kToolboxScoutModeSwitched);
     if (layout != nullptr)
         layout->ShowMonitorToolbars(state != 0 ? 5 : 0);
 }

@@ -8,9 +8,16 @@
 
 namespace viewer_options {
 
-// Caption texts of the pages the sheet can be asked to show first.
+// Caption texts of the pages, which also name the page the sheet can be asked to show first.
 constexpr UINT kGeneralPage = 1159;
+constexpr UINT kMonitorsPage = 1160;
+constexpr UINT kDefaultLayoutPage = 1161;
+constexpr UINT kHotKeysPage = 1162;
+constexpr UINT kAnnotationsPage = 1163;
 constexpr UINT kToolbarsPage = 1164;
+constexpr UINT kLoadingPage = 1165;
+constexpr UINT kClipboardPage = 1174;
+constexpr UINT kStudyInformationPage = 1284;
 
 // The sheet run modally with the page of that caption text shown first (the first page when no
 // page bears it); the sheet's answer, 0 when no page is registered.

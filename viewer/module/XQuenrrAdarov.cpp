@@ -41,6 +41,7 @@
 #include "viewer/viewmodel/VScoutManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
 #include "viewer/workflow/VZeltoDSBroker.h"
+#include "viewer/module/ViewerOptionSheet.h"
 
 #include <atomic>
 
@@ -141,15 +142,19 @@ void CXQuenrrAdarov::RegisterOptionPages()
         settings->AddPage(page, templateId, module, CVViewerMLSupport::GetString(caption), level, parent, order);
     };
     auto* top = new CVViewOptionPage;
-    add(top, CVViewOptionPage::kTemplateId, 1159, 0, nullptr, 2);
-    add(new CVViewOptionPageStudyInfo, CVViewOptionPageStudyInfo::kTemplateId, 1284, 1, top, 0);
-    add(new CVViewOptionSettingMonitor, CVViewOptionSettingMonitor::kTemplateId, 1160, 1, top, 1);
-    add(new CVViewOptionDLayoutSetting, CVViewOptionDLayoutSetting::kTemplateId, 1161, 1, top, 2);
-    add(new CVPageHotkey, CVPageHotkey::kTemplateId, 1162, 1, top, 3);
-    add(new CVPageViewOptionAnnotate, CVPageViewOptionAnnotate::kTemplateId, 1163, 1, top, 4);
-    add(new CVToolbarConfigPage, CVToolbarConfigPage::kTemplateId, 1164, 1, top, 5);
-    add(new CVLoadOptionPage, CVLoadOptionPage::kTemplateId, 1165, 1, top, 6);
-    add(new CVClipboardOptionPage(0), CVClipboardOptionPage::kTemplateId, 1174, 1, top, 7);
+    add(top, CVViewOptionPage::kTemplateId, viewer_options::kGeneralPage, 0, nullptr, 2);
+    add(new CVViewOptionPageStudyInfo, CVViewOptionPageStudyInfo::kTemplateId, viewer_options::kStudyInformationPage, 1,
+        top, 0);
+    add(new CVViewOptionSettingMonitor, CVViewOptionSettingMonitor::kTemplateId, viewer_options::kMonitorsPage, 1, top,
+        1);
+    add(new CVViewOptionDLayoutSetting, CVViewOptionDLayoutSetting::kTemplateId, viewer_options::kDefaultLayoutPage, 1,
+        top, 2);
+    add(new CVPageHotkey, CVPageHotkey::kTemplateId, viewer_options::kHotKeysPage, 1, top, 3);
+    add(new CVPageViewOptionAnnotate, CVPageViewOptionAnnotate::kTemplateId, viewer_options::kAnnotationsPage, 1, top,
+        4);
+    add(new CVToolbarConfigPage, CVToolbarConfigPage::kTemplateId, viewer_options::kToolbarsPage, 1, top, 5);
+    add(new CVLoadOptionPage, CVLoadOptionPage::kTemplateId, viewer_options::kLoadingPage, 1, top, 6);
+    add(new CVClipboardOptionPage(0), CVClipboardOptionPage::kTemplateId, viewer_options::kClipboardPage, 1, top, 7);
 }
 
 int CXQuenrrAdarov::InitProfile(void* data)
@@ -168,7 +173,8 @@ int CXQuenrrAdarov::InitProfile(void* data)
     const int highResolution = quenrr_adarov::IsHighResolution(monitors);
     objects.GUIControllerManager().MakeGUIData(highResolution);
     // A later profile keeps the viewer's controller.
-    CVGUIController* controller = objects.GUIControllerManager().GetGUIController(CVViewerGUIController::ButtonModule());
+    CVGUIController* controller =
+        objects.GUIControllerManager().GetGUIController(CVViewerGUIController::ButtonModule());
     if (controller == nullptr) {
         controller = new CVViewerGUIController(0);
         objects.GUIControllerManager().AddGUIController(CVViewerGUIController::ButtonModule(), controller);
@@ -222,4 +228,3 @@ int CXQuenrrAdarov::Destroy()
     // COM needs no uninitialisation here.
     return 1;
 }
-

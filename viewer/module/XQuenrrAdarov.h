@@ -130,6 +130,9 @@ public:
     int SetAuditLog(const IXMLDOMNodePtr& request, int mode);
     // The same through the viewer module that the host knows, for the data manager and the
     // data manipulator; 0 without one.
+    // The audit modes: exams opened anew, and related exams opened from the viewer.
+    static constexpr int kAuditNewExam = 1000;
+    static constexpr int kAuditRelatedFromViewer = 1001;
     static int AuditOpenedStudies(const IXMLDOMNodePtr& request, int mode);
     // The reports of the study's first count report series, each copied into the temporary
     // folder and listed in one file (root "viewer") when two or more could be had: its path,

@@ -15,6 +15,7 @@
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "ui/PaintBatch.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 namespace quenrr_adarov_modes {
 
@@ -51,8 +52,8 @@ void CXQuenrrAdarov::RefreshOpenButtons()
     if (CVSubject* buttons = toolbox.GetChangeSubject()) {
         // The toolboxes' windows these change paint and show once, when both are told.
         const CPaintBatch batch;
-        buttons->Notify(100);
-        buttons->Notify(173);
+        buttons->Notify(halvex::kToolboxExamsChanged);
+        buttons->Notify(halvex::kToolboxPatientTabMoved);
     }
 }
 

@@ -35,6 +35,9 @@
 #include "viewer/workflow/DlgExportDcm.h"
 #include "viewer/workflow/VZeltoDSBroker.h"
 #include "viewer/workflow/ZeltoDSMessages.h"
+#include "viewer/module/ViewerTextIds.h"
+#include "viewer/module/ViewerPropertyIds.h"
+#include "viewer/module/StudyListMessageIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -284,7 +287,7 @@ int CXQuenrrAdarov::SendHotKeyAction(UINT id)
     CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
     if (id == 1928) {
         if (CVProperties* mammo = objects.PropertyManager().GetProperties(L"Mammo"))
-            mammo->SetProperty(11501, nullptr, nullptr);
+            mammo->SetProperty(viewer_properties::kPropMammoCommand, nullptr, nullptr);
         return 0;
     }
     for (const quenrr_adarov_send::HotKeyEntry& entry : quenrr_adarov_send::kHotKeys) {
@@ -333,7 +336,7 @@ int CXQuenrrAdarov::OnCloseRequest()
 {
     CVViewerObjectSet& objects = quenrr_adarov_send::Objects();
     if (objects.DataManager().GetOpenedStudyCount() > 0) {
-        if (CXMsgBox(CVViewerMLSupport::GetString(1072), 0, nullptr).DoModal() != IDOK)
+        if (CXMsgBox(CVViewerMLSupport::GetString(viewer_texts::kTextQuitViewer), 0, nullptr).DoModal() != IDOK)
             return 0;
         if (auto* info = quenrr_adarov_send::Host<IXSystemInfo>(corbant::kGlobalSystemInfo)) {
             int off = 0;
@@ -341,7 +344,7 @@ int CXQuenrrAdarov::OnCloseRequest()
         }
         if (CVProperties* twoD = objects.PropertyManager().GetProperties(L"2D")) {
             int save = 0;
-            twoD->GetProperty(12037, &save, nullptr);
+            twoD->GetProperty(viewer_properties::kProp2DSyncAllChanged, &save, nullptr);
             if (save != 0)
                 twoD->UpdatePropertyXML();
         }
@@ -360,7 +363,7 @@ void CXQuenrrAdarov::EndCompanion()
     if (server == nullptr || info == nullptr || server->IsCompanionStarted() == 0)
         return;
     CString path;
-    info->GetInfo(10056, &path, nullptr);
+    info->GetInfo(corbant::kSystemInfoCompanionProgram, &path, nullptr);
     const CString name = quenrr_adarov_send::FileNameOf(path);
     if (name.IsEmpty() || IsRunningProcess(name) == 0)
         return;
@@ -426,7 +429,7 @@ int CXQuenrrAdarov::CloseAndOpenNext(void* data)
         name = L"Open Worklist";
         layout.RollbackMergedMonitor();
         monitors->ShowWorklist(0);
-        studyList->Send(1716, nullptr, nullptr);
+        studyList->Send(corbant::kMsgShowWorklist, nullptr, nullptr);
         break;
     case 2:
     case 3: {
@@ -442,7 +445,7 @@ int CXQuenrrAdarov::CloseAndOpenNext(void* data)
                 int second;
             } next{0, record->nOpenOption == 3 ? record->strNextStudyKey : record->strStudyKey, 1, 1};
             BEGINWAITCURSOR();
-            studyList->Send(1731, nullptr, &next);
+            studyList->Send(corbant::kMsgOpenNextExam, nullptr, &next);
             ENDWAITCURSOR();
         }
         layout.RollbackMergedMonitor();
@@ -506,7 +509,7 @@ int CXQuenrrAdarov::SetStudyStatus(void* data)
     study->SetStudyStatus(record->strStatus);
     study->SetStudyStatus(record->nNumber);
     int one = 1;
-    objects.LayoutManager().DoCommand(1009, &one, nullptr, nullptr);
+    objects.LayoutManager().DoCommand(corbant::kDataRefreshToolbars, &one, nullptr, nullptr);
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/WinUserConst.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/toolbox/ToolboxResources.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <algorithm>
 
@@ -77,13 +78,27 @@ CEXListCtrl& CVDlgHPCopy::List(UINT id)
 
 void CVDlgHPCopy::BindControls()
 {
-    const std::pair<CWnd*, UINT> controls[] = {
-        {&m_userGroup, kUserGroup}, {&m_levelLabel, kLevelLabel}, {&m_idLabel, kIDLabel}, {&m_hpGroup, kHPGroup},
-        {&m_availableLabel, kAvailableLabel}, {&m_selectedLabel, kSelectedLabel}, {&m_status, kStatus},
-        {&m_level, kLevel}, {&m_id, kID}, {&m_users_, kUsers}, {&m_availableList, kAvailable},
-        {&m_selectedList, kSelected}, {&m_search, kSearch}, {&m_selectAvailable, kSelectAvailable},
-        {&m_add, kAdd}, {&m_remove, kRemove}, {&m_selectSelected, kSelectSelected}, {&m_autoClose, kAutoClose},
-        {&m_copy, kCopy}, {&m_close, kClose}, {&m_progress, kProgress}};
+    const std::pair<CWnd*, UINT> controls[] = {{&m_userGroup, kUserGroup},
+                                               {&m_levelLabel, kLevelLabel},
+                                               {&m_idLabel, kIDLabel},
+                                               {&m_hpGroup, kHPGroup},
+                                               {&m_availableLabel, kAvailableLabel},
+                                               {&m_selectedLabel, kSelectedLabel},
+                                               {&m_status, kStatus},
+                                               {&m_level, kLevel},
+                                               {&m_id, kID},
+                                               {&m_users_, kUsers},
+                                               {&m_availableList, kAvailable},
+                                               {&m_selectedList, kSelected},
+                                               {&m_search, kSearch},
+                                               {&m_selectAvailable, kSelectAvailable},
+                                               {&m_add, kAdd},
+                                               {&m_remove, kRemove},
+                                               {&m_selectSelected, kSelectSelected},
+                                               {&m_autoClose, kAutoClose},
+                                               {&m_copy, kCopy},
+                                               {&m_close, kClose},
+                                               {&m_progress, kProgress}};
     for (const auto& [control, id] : controls)
         control->SubclassDlgItem(id, this);
 }
@@ -99,16 +114,16 @@ void CVDlgHPCopy::ApplyThemes()
     if (ITheme* t = theme(vdlghpcopy::kDialogTheme))
         SetTheme(t);
     if (ITheme* t = theme(vdlghpcopy::kStaticTheme))
-        for (CEXStatic* s : {&m_userGroup, &m_levelLabel, &m_idLabel, &m_hpGroup, &m_availableLabel, &m_selectedLabel,
-                             &m_status})
+        for (CEXStatic* s :
+             {&m_userGroup, &m_levelLabel, &m_idLabel, &m_hpGroup, &m_availableLabel, &m_selectedLabel, &m_status})
             s->SetTheme(t);
     if (ITheme* t = theme(vdlghpcopy::kComboTheme))
         m_level.SetTheme(t);
     if (ITheme* t = theme(vdlghpcopy::kEditTheme))
         m_id.SetTheme(t);
     if (ITheme* t = theme(vdlghpcopy::kButtonTheme))
-        for (CEXButton* b : {&m_search, &m_selectAvailable, &m_add, &m_remove, &m_selectSelected, &m_autoClose, &m_copy,
-                             &m_close})
+        for (CEXButton* b :
+             {&m_search, &m_selectAvailable, &m_add, &m_remove, &m_selectSelected, &m_autoClose, &m_copy, &m_close})
             b->SetTheme(t);
     if (ITheme* t = theme(vdlghpcopy::kListTheme))
         for (CEXListCtrl* l : {&m_users_, &m_availableList, &m_selectedList})
@@ -145,11 +160,11 @@ BOOL CVDlgHPCopy::OnInitDialog()
     CRect window;
     GetWindowRect(&window);
     m_ratio = GetResRatio(window.CenterPoint());
-    SetWindowText(vdlghpcopy::Text(1438));
-    const std::pair<UINT, UINT> texts[] = {{kUserGroup, 1439}, {kLevelLabel, 1440}, {kIDLabel, 1441},
-                                           {kSearch, 1442}, {kHPGroup, 1446}, {kAvailableLabel, 1447},
+    SetWindowText(vdlghpcopy::Text(viewer_texts::kTextHPCopy));
+    const std::pair<UINT, UINT> texts[] = {{kUserGroup, 1439},       {kLevelLabel, 1440},    {kIDLabel, 1441},
+                                           {kSearch, 1442},          {kHPGroup, 1446},       {kAvailableLabel, 1447},
                                            {kSelectAvailable, 1448}, {kSelectedLabel, 1450}, {kSelectSelected, 1448},
-                                           {kAutoClose, 1453}, {kCopy, 1454}, {kClose, 1134}};
+                                           {kAutoClose, 1453},       {kCopy, 1454},          {kClose, 1134}};
     for (const auto& [id, text] : texts)
         SetDlgItemText(static_cast<int>(id), vdlghpcopy::Text(text));
     ApplyThemes();
@@ -161,7 +176,8 @@ BOOL CVDlgHPCopy::OnInitDialog()
     SetArrowImages();
     if (m_center.right > m_center.left || m_center.bottom > m_center.top) {
         const CPoint middle((m_center.left + m_center.right) / 2, (m_center.top + m_center.bottom) / 2);
-        MoveWindow(middle.x - window.Width() / 2, middle.y - window.Height() / 2, window.Width(), window.Height(), FALSE);
+        MoveWindow(middle.x - window.Width() / 2, middle.y - window.Height() / 2, window.Width(), window.Height(),
+                   FALSE);
     }
     ShowWindow(SW_SHOW);
     MakeColumns();

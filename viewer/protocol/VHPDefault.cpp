@@ -12,6 +12,7 @@
 #include "viewer/protocol/VHPDefinitionModule.h"
 #include "viewer/protocol/VHPDisplayModule.h"
 #include "viewer/protocol/VHPEnvironmentModule.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,8 +44,9 @@ _HPSCREENDEFINITION MakeScreen(IXMonitor& monitor, const RECT& bounds)
     screen.HorizontalPixels = static_cast<int>(settings.dmPelsWidth);
     const LONG width = bounds.right - bounds.left;
     const LONG height = bounds.bottom - bounds.top;
-    screen.SpatialPosition = RECT{PerCentOf(area.left - bounds.left, width), PerCentOf(area.top - bounds.top, height),
-                                  PerCentOf(area.right - bounds.left, width), PerCentOf(area.bottom - bounds.top, height)};
+    screen.SpatialPosition =
+        RECT{PerCentOf(area.left - bounds.left, width), PerCentOf(area.top - bounds.top, height),
+             PerCentOf(area.right - bounds.left, width), PerCentOf(area.bottom - bounds.top, height)};
     const int bits = static_cast<int>(settings.dmBitsPerPel);
     screen.MinGrayscaleBitDepth = bits > 8 ? bits : 0;
     screen.MinColorBitDepth = bits <= 8 ? bits : 0;
@@ -118,7 +120,7 @@ void CVHP::MakeDefaultDefinition(int monitorCount)
 {
     CVHPDefinitionModule& module = *m_pDefinition;
     module.SetName(L"Default HP");
-    module.SetDescription(CVViewerMLSupport::GetString(1371));
+    module.SetDescription(CVViewerMLSupport::GetString(viewer_texts::kTextDefaultHangingProtocol));
     module.SetCreator(L"Default_User");
     module.SetLevel(CVHPDefinitionModule::kLevelSingleUser);
     _HPDEFINITION item;

@@ -6,6 +6,7 @@
 #include "viewer/protocol/HPValueIds.h"
 #include "viewer/protocol/VHPDefinitionModule.h"
 #include "viewer/protocol/VHPXmlReader.h"
+#include "viewer/module/ViewerTextIds.h"
 
 namespace vhpdefinitionvalues {
 
@@ -16,18 +17,10 @@ struct SelectorCode {
     bool upper;
 };
 constexpr SelectorCode kSelectorCodes[] = {
-    {corbant::kHPSelector0, 0, true},
-    {corbant::kHPSelector1, 1, true},
-    {corbant::kHPSelector2, 2, false},
-    {corbant::kHPSelector3, 3, false},
-    {corbant::kHPSelector4, 4, true},
-    {corbant::kHPSelector5, 5, true},
-    {corbant::kHPSelector6, 6, true},
-    {corbant::kHPSelector7Number, 7, false},
-    {corbant::kHPSelector8, 8, false},
-    {corbant::kHPSelector9, 9, true},
-    {corbant::kHPSelector10, 10, true},
-    {corbant::kHPSelector11, 11, true},
+    {corbant::kHPSelector0, 0, true},  {corbant::kHPSelector1, 1, true},        {corbant::kHPSelector2, 2, false},
+    {corbant::kHPSelector3, 3, false}, {corbant::kHPSelector4, 4, true},        {corbant::kHPSelector5, 5, true},
+    {corbant::kHPSelector6, 6, true},  {corbant::kHPSelector7Number, 7, false}, {corbant::kHPSelector8, 8, false},
+    {corbant::kHPSelector9, 9, true},  {corbant::kHPSelector10, 10, true},      {corbant::kHPSelector11, 11, true},
 };
 
 const SelectorCode* FindSelectorCode(int code)
@@ -44,13 +37,19 @@ CString Upper(CString text)
     return text;
 }
 
-CString* TextAt(void* pointer) { return static_cast<CString*>(pointer); }
-int* NumberAt(void* pointer) { return static_cast<int*>(pointer); }
+CString* TextAt(void* pointer)
+{
+    return static_cast<CString*>(pointer);
+}
+int* NumberAt(void* pointer)
+{
+    return static_cast<int*>(pointer);
+}
 
 // The series-modality word that stands for any modality places no restriction.
 bool MeansAnyModality(const CString& modality)
 {
-    const CString any = CVViewerMLSupport::GetString(1086);
+    const CString any = CVViewerMLSupport::GetString(viewer_texts::kTextAll);
     return !any.IsEmpty() && modality.CompareNoCase(any) == 0;
 }
 
@@ -69,14 +68,30 @@ int CVHP::GetDefinitionValue(int code, void* a, void* b) const
     if (a == nullptr)
         return 1;
     switch (code) {
-    case corbant::kHPLevel: *NumberAt(a) = module.GetLevel(); break;
-    case corbant::kHPPriority: *NumberAt(a) = module.GetPriority(); break;
-    case corbant::kHPCrosslink: *NumberAt(a) = module.GetCrosslink(); break;
-    case corbant::kHPStationKey: *NumberAt(a) = module.GetStationKey(); break;
-    case corbant::kHPRelatedUse: *NumberAt(a) = module.GetRelatedUse(); break;
-    case corbant::kHPAutomaticLoading: *NumberAt(a) = module.GetAutomaticLoading(); break;
-    case corbant::kHPSkip: *NumberAt(a) = module.GetSkipFlag(); break;
-    default: GetItemValue(code, a, b); break;
+    case corbant::kHPLevel:
+        *NumberAt(a) = module.GetLevel();
+        break;
+    case corbant::kHPPriority:
+        *NumberAt(a) = module.GetPriority();
+        break;
+    case corbant::kHPCrosslink:
+        *NumberAt(a) = module.GetCrosslink();
+        break;
+    case corbant::kHPStationKey:
+        *NumberAt(a) = module.GetStationKey();
+        break;
+    case corbant::kHPRelatedUse:
+        *NumberAt(a) = module.GetRelatedUse();
+        break;
+    case corbant::kHPAutomaticLoading:
+        *NumberAt(a) = module.GetAutomaticLoading();
+        break;
+    case corbant::kHPSkip:
+        *NumberAt(a) = module.GetSkipFlag();
+        break;
+    default:
+        GetItemValue(code, a, b);
+        break;
     }
     return 1;
 }
@@ -88,18 +103,41 @@ int CVHP::GetDefinitionText(int code, void* a, void* /*b*/) const
     const CVHPDefinitionModule& module = *m_pDefinition;
     CString value;
     switch (code) {
-    case corbant::kHPName: value = module.GetName(); break;
-    case corbant::kHPStudyDescription: value = Upper(module.GetStudyDescription()); break;
-    case corbant::kHPDescription: value = Upper(module.GetDescription()); break;
-    case corbant::kHPRequestName: value = Upper(module.GetRequestName()); break;
-    case corbant::kHPDedicateName: value = module.GetDedicateName(); break;
-    case corbant::kHPDedicateDescription: value = module.GetDedicateDescription(); break;
-    case corbant::kHPDedicatedFunctionName: value = module.GetDedicatedFunctionName(); break;
-    case corbant::kHPRelatedRequestName: value = Upper(module.GetRelatedRequestName()); break;
-    case corbant::kHPRelatedStudyDescription: value = Upper(module.GetRelatedStudyDescription()); break;
-    case corbant::kHPAlias: value = Upper(module.GetAlias()); break;
-    case corbant::kHPRelatedAlias: value = Upper(module.GetRelatedAlias()); break;
-    default: return 0;
+    case corbant::kHPName:
+        value = module.GetName();
+        break;
+    case corbant::kHPStudyDescription:
+        value = Upper(module.GetStudyDescription());
+        break;
+    case corbant::kHPDescription:
+        value = Upper(module.GetDescription());
+        break;
+    case corbant::kHPRequestName:
+        value = Upper(module.GetRequestName());
+        break;
+    case corbant::kHPDedicateName:
+        value = module.GetDedicateName();
+        break;
+    case corbant::kHPDedicateDescription:
+        value = module.GetDedicateDescription();
+        break;
+    case corbant::kHPDedicatedFunctionName:
+        value = module.GetDedicatedFunctionName();
+        break;
+    case corbant::kHPRelatedRequestName:
+        value = Upper(module.GetRelatedRequestName());
+        break;
+    case corbant::kHPRelatedStudyDescription:
+        value = Upper(module.GetRelatedStudyDescription());
+        break;
+    case corbant::kHPAlias:
+        value = Upper(module.GetAlias());
+        break;
+    case corbant::kHPRelatedAlias:
+        value = Upper(module.GetRelatedAlias());
+        break;
+    default:
+        return 0;
     }
     if (a != nullptr)
         *TextAt(a) = value;
@@ -123,8 +161,8 @@ int CVHP::GetItemValue(int code, void* a, void* b) const
         return 1;
     }
     const _HPDEFINITION* item = code == corbant::kHPRelatedItemModality || code == corbant::kHPRelatedItemRegionCode
-                                   ? module.GetRelatedExamItem(index)
-                                   : module.GetDefinitionItem(index);
+                                    ? module.GetRelatedExamItem(index)
+                                    : module.GetDefinitionItem(index);
     const _HPIMAGESET* imageSet = module.GetImageSet(index);
     switch (code) {
     case corbant::kHPItemModality:
@@ -137,16 +175,24 @@ int CVHP::GetItemValue(int code, void* a, void* b) const
         if (item != nullptr && item->AnatomicRegions.count(0) != 0)
             *TextAt(b) = Upper(item->AnatomicRegions.at(0).CodeValue);
         break;
-    case corbant::kHPAbstractPrior: *TextAt(b) = module.GetAbstractPriorValue(index); break;
+    case corbant::kHPAbstractPrior:
+        *TextAt(b) = module.GetAbstractPriorValue(index);
+        break;
     case corbant::kHPImageSetDedicatedName:
         *TextAt(b) = imageSet != nullptr ? imageSet->DedicatedName : CString();
         break;
-    case corbant::kHPImageSetCombineSeries: *NumberAt(b) = imageSet != nullptr ? imageSet->CombineSeries : 0; break;
-    case corbant::kHPImageSetLaterality: *NumberAt(b) = imageSet != nullptr ? imageSet->ImageLaterality : -1; break;
-    case corbant::kHPImageSetModality:
-        *TextAt(b) = imageSet != nullptr && !MeansAnyModality(imageSet->SeriesModality) ? imageSet->SeriesModality : CString();
+    case corbant::kHPImageSetCombineSeries:
+        *NumberAt(b) = imageSet != nullptr ? imageSet->CombineSeries : 0;
         break;
-    default: break;
+    case corbant::kHPImageSetLaterality:
+        *NumberAt(b) = imageSet != nullptr ? imageSet->ImageLaterality : -1;
+        break;
+    case corbant::kHPImageSetModality:
+        *TextAt(b) =
+            imageSet != nullptr && !MeansAnyModality(imageSet->SeriesModality) ? imageSet->SeriesModality : CString();
+        break;
+    default:
+        break;
     }
     return 1;
 }
@@ -158,25 +204,63 @@ int CVHP::SetDefinitionValue(int code, void* a, void* b)
     if (a == nullptr)
         return 1;
     switch (code) {
-    case corbant::kHPName: module.SetName(*TextAt(a)); break;
-    case corbant::kHPStudyDescription: module.SetStudyDescription(*TextAt(a)); break;
-    case corbant::kHPDescription: module.SetDescription(*TextAt(a)); break;
-    case corbant::kHPLevel: module.SetLevel(*NumberAt(a)); break;
-    case corbant::kHPPriority: module.SetPriority(*NumberAt(a)); break;
-    case corbant::kHPRequestName: module.SetRequestName(*TextAt(a)); break;
-    case corbant::kHPDedicateName: module.SetDedicateName(*TextAt(a)); break;
-    case corbant::kHPDedicateDescription: module.SetDedicateDescription(*TextAt(a)); break;
-    case corbant::kHPCrosslink: module.SetCrosslink(*NumberAt(a)); break;
-    case corbant::kHPStationKey: module.SetStationKey(*NumberAt(a)); break;
-    case corbant::kHPDedicatedFunctionName: module.SetDedicatedFunctionName(*TextAt(a)); break;
-    case corbant::kHPRelatedRequestName: module.SetRelatedRequestName(*TextAt(a)); break;
-    case corbant::kHPRelatedStudyDescription: module.SetRelatedStudyDescription(*TextAt(a)); break;
-    case corbant::kHPRelatedUse: module.SetRelatedUse(*NumberAt(a)); break;
-    case corbant::kHPAlias: module.SetAlias(*TextAt(a)); break;
-    case corbant::kHPRelatedAlias: module.SetRelatedAlias(*TextAt(a)); break;
-    case corbant::kHPAutomaticLoading: module.SetAutomaticLoading(*NumberAt(a)); break;
-    case corbant::kHPSkip: module.SetSkipFlag(*NumberAt(a)); break;
-    case corbant::kHPResetImageSet: module.ResetImageSet(*NumberAt(a)); break;
+    case corbant::kHPName:
+        module.SetName(*TextAt(a));
+        break;
+    case corbant::kHPStudyDescription:
+        module.SetStudyDescription(*TextAt(a));
+        break;
+    case corbant::kHPDescription:
+        module.SetDescription(*TextAt(a));
+        break;
+    case corbant::kHPLevel:
+        module.SetLevel(*NumberAt(a));
+        break;
+    case corbant::kHPPriority:
+        module.SetPriority(*NumberAt(a));
+        break;
+    case corbant::kHPRequestName:
+        module.SetRequestName(*TextAt(a));
+        break;
+    case corbant::kHPDedicateName:
+        module.SetDedicateName(*TextAt(a));
+        break;
+    case corbant::kHPDedicateDescription:
+        module.SetDedicateDescription(*TextAt(a));
+        break;
+    case corbant::kHPCrosslink:
+        module.SetCrosslink(*NumberAt(a));
+        break;
+    case corbant::kHPStationKey:
+        module.SetStationKey(*NumberAt(a));
+        break;
+    case corbant::kHPDedicatedFunctionName:
+        module.SetDedicatedFunctionName(*TextAt(a));
+        break;
+    case corbant::kHPRelatedRequestName:
+        module.SetRelatedRequestName(*TextAt(a));
+        break;
+    case corbant::kHPRelatedStudyDescription:
+        module.SetRelatedStudyDescription(*TextAt(a));
+        break;
+    case corbant::kHPRelatedUse:
+        module.SetRelatedUse(*NumberAt(a));
+        break;
+    case corbant::kHPAlias:
+        module.SetAlias(*TextAt(a));
+        break;
+    case corbant::kHPRelatedAlias:
+        module.SetRelatedAlias(*TextAt(a));
+        break;
+    case corbant::kHPAutomaticLoading:
+        module.SetAutomaticLoading(*NumberAt(a));
+        break;
+    case corbant::kHPSkip:
+        module.SetSkipFlag(*NumberAt(a));
+        break;
+    case corbant::kHPResetImageSet:
+        module.ResetImageSet(*NumberAt(a));
+        break;
     default:
         if (SetDefinitionItemValue(code, a, b) == 0)
             SetImageSetValue(code, a, b);
@@ -190,8 +274,8 @@ int CVHP::SetDefinitionItemValue(int code, void* a, void* b)
 {
     using namespace vhpdefinitionvalues;
     CVHPDefinitionModule& module = *m_pDefinition;
-    if (code != corbant::kHPItemModality && code != corbant::kHPItemRegionCode && code != corbant::kHPRelatedItemModality &&
-        code != corbant::kHPRelatedItemRegionCode)
+    if (code != corbant::kHPItemModality && code != corbant::kHPItemRegionCode &&
+        code != corbant::kHPRelatedItemModality && code != corbant::kHPRelatedItemRegionCode)
         return 0;
     const int index = *NumberAt(a);
     if (b == nullptr || index < 0)
@@ -199,8 +283,8 @@ int CVHP::SetDefinitionItemValue(int code, void* a, void* b)
     if (code == corbant::kHPRelatedItemModality && module.GetRelatedExamItem(index) == nullptr)
         module.SetRelatedExamItem(index, _HPDEFINITION());
     _HPDEFINITION* item = code == corbant::kHPRelatedItemModality || code == corbant::kHPRelatedItemRegionCode
-                             ? module.GetRelatedExamItem(index)
-                             : module.GetDefinitionItem(index);
+                              ? module.GetRelatedExamItem(index)
+                              : module.GetDefinitionItem(index);
     if (item == nullptr)
         return 1;
     if (code == corbant::kHPItemModality || code == corbant::kHPRelatedItemModality)
@@ -234,11 +318,20 @@ int CVHP::SetImageSetValue(int code, void* a, void* b)
     if (imageSet == nullptr)
         return 1;
     switch (code) {
-    case corbant::kHPImageSetDedicatedName: imageSet->DedicatedName = *TextAt(b); break;
-    case corbant::kHPImageSetCombineSeries: imageSet->CombineSeries = *NumberAt(b); break;
-    case corbant::kHPImageSetLaterality: imageSet->ImageLaterality = *NumberAt(b); break;
-    case corbant::kHPImageSetModality: imageSet->SeriesModality = *TextAt(b); break;
-    default: break;
+    case corbant::kHPImageSetDedicatedName:
+        imageSet->DedicatedName = *TextAt(b);
+        break;
+    case corbant::kHPImageSetCombineSeries:
+        imageSet->CombineSeries = *NumberAt(b);
+        break;
+    case corbant::kHPImageSetLaterality:
+        imageSet->ImageLaterality = *NumberAt(b);
+        break;
+    case corbant::kHPImageSetModality:
+        imageSet->SeriesModality = *TextAt(b);
+        break;
+    default:
+        break;
     }
     return 1;
 }

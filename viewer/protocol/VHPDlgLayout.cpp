@@ -25,6 +25,12 @@ constexpr UINT kStaticTheme = 912000022;
 constexpr UINT kEditTheme = 904000022;
 constexpr COLORREF kDarkDot = RGB(69, 72, 84);
 constexpr COLORREF kLightDot = RGB(142, 145, 161);
+// The bitmaps the frame of a step group is drawn of.
+constexpr UINT kStepFrameTopLeft = 6073;
+constexpr UINT kStepFrameTop = 6074;
+constexpr UINT kStepFrameBottomLeft = 6075;
+constexpr UINT kStepFrameBottom = 6076;
+constexpr UINT kStepFrameLeft = 6077;
 
 UINT ThemeOf(vhpdlgcontrols::Kind kind)
 {
@@ -455,11 +461,11 @@ void CVHPDlg::DrawStepFrame(CDC& dc, const CRect& rect)
 {
     using vhpdlglayout::FramePiece;
     CBitmap topLeft, top, bottomLeft, bottom, left;
-    vhpdlglayout::LoadPiece(topLeft, 6073);
-    vhpdlglayout::LoadPiece(top, 6074);
-    vhpdlglayout::LoadPiece(bottomLeft, 6075);
-    vhpdlglayout::LoadPiece(bottom, 6076);
-    vhpdlglayout::LoadPiece(left, 6077);
+    vhpdlglayout::LoadPiece(topLeft, vhpdlglayout::kStepFrameTopLeft);
+    vhpdlglayout::LoadPiece(top, vhpdlglayout::kStepFrameTop);
+    vhpdlglayout::LoadPiece(bottomLeft, vhpdlglayout::kStepFrameBottomLeft);
+    vhpdlglayout::LoadPiece(bottom, vhpdlglayout::kStepFrameBottom);
+    vhpdlglayout::LoadPiece(left, vhpdlglayout::kStepFrameLeft);
     constexpr int kCorner = 10;
     constexpr int kEdge = 20;
     vhpdlglayout::Tile(rect.left + kCorner, rect.right - kCorner, kEdge, [&](int x) {

@@ -20,6 +20,10 @@ constexpr UINT kEmptyNameText = 1062;
 constexpr UINT kTakenNameText = 1063;
 constexpr UINT kInvalidNameText = 1070;
 constexpr UINT kUncheckedText = 1075;
+constexpr UINT kButtonTheme = 901000022;
+constexpr UINT kDialogTheme = 903000022;
+constexpr UINT kEditTheme = 904000022;
+constexpr UINT kStaticTheme = 912000022;
 constexpr wchar_t kCheckCaption[] = L"Check name";
 constexpr wchar_t kValidateCaption[] = L"Validate";
 
@@ -47,7 +51,10 @@ BEGIN_MESSAGE_MAP(CVHPImport, CEXDialog)
     ON_BN_CLICKED(CVHPImport::kCheck, OnCheckName)
 END_MESSAGE_MAP()
 
-CVHPImport::CVHPImport(CWnd* parent) : CEXDialog(kTemplateId, parent) { vhpimport::RegisterTemplate(); }
+CVHPImport::CVHPImport(CWnd* parent) : CEXDialog(kTemplateId, parent)
+{
+    vhpimport::RegisterTemplate();
+}
 
 CVHPImport::~CVHPImport() = default;
 
@@ -74,15 +81,15 @@ void CVHPImport::ApplyThemes()
             if (ITheme* found = resources->GetTheme(theme))
                 control.SetTheme(found);
     };
-    themed(m_ok, IDOK, 901000022);
-    themed(m_cancel, IDCANCEL, 901000022);
-    themed(m_check, kCheck, 901000022);
-    themed(m_nameLabel, kNameLabel, 912000022);
-    themed(m_checkLabel, kCheckLabel, 912000022);
-    themed(m_prefix, kPrefix, 904000022);
-    themed(m_name, kName, 904000022);
+    themed(m_ok, IDOK, vhpimport::kButtonTheme);
+    themed(m_cancel, IDCANCEL, vhpimport::kButtonTheme);
+    themed(m_check, kCheck, vhpimport::kButtonTheme);
+    themed(m_nameLabel, kNameLabel, vhpimport::kStaticTheme);
+    themed(m_checkLabel, kCheckLabel, vhpimport::kStaticTheme);
+    themed(m_prefix, kPrefix, vhpimport::kEditTheme);
+    themed(m_name, kName, vhpimport::kEditTheme);
     if (resources != nullptr)
-        if (ITheme* theme = resources->GetTheme(903000022))
+        if (ITheme* theme = resources->GetTheme(vhpimport::kDialogTheme))
             SetTheme(theme);
 }
 

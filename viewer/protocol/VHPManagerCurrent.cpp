@@ -113,7 +113,7 @@ CString CVHPManager::GetFUPropertyNode(CVHP* protocol, int index) const
         protocol->GetValue(corbant::kHPName, &name, nullptr);
     CString text;
     if (!name.IsEmpty())
-        protocol->GetDisplayValue(1218, &index, &text);
+        protocol->GetDisplayValue(corbant::kHPDisplaySetFUProperty, &index, &text);
     return text;
 }
 

@@ -321,7 +321,7 @@ int CVHPManager::FindBestMatchingHPWithRelatedExam(int /*monitorCount*/, const C
     const CString wanted = WithoutListEnd(modality);
     ProtocolList kept;
     for (CVHP* protocol : candidates) {
-        const CString own = ProtocolItemText(protocol, 1029, 0);
+        const CString own = ProtocolItemText(protocol, corbant::kHPRelatedItemModality, 0);
         if (own.IsEmpty() || WithoutListEnd(own).CompareNoCase(wanted) == 0)
             kept.push_back(protocol);
     }

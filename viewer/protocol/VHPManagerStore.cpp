@@ -149,7 +149,7 @@ int CVHPManager::DeleteHPToDB(int key, const CString& name)
         return 0;
     if (const auto cached = m_cache.find(key); cached != m_cache.end() && cached->second != nullptr) {
         CString held;
-        cached->second->GetValue(1001, &held, nullptr);
+        cached->second->GetValue(corbant::kHPName, &held, nullptr);
         if (held.CompareNoCase(name) == 0) {
             m_cache.erase(cached);
             DeleteLocalFile(key, name);

@@ -29,6 +29,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -51,8 +52,11 @@ void RegisterTemplate()
         box.GroupBox(L"Search results", D::kSearchGroup, 5, 3, 410, 118);
         const short columns[6] = {12, 78, 144, 210, 276, 342};
         for (int i = 0; i < D::kBoxCount; ++i)
-            box.AutoCheckBox(i == 0 ? L"All" : i == 1 ? L"Others" : L"", static_cast<int>(D::kBoxIds[i]),
-                             columns[i % 6], static_cast<short>(14 + (i / 6) * 12), 62, 10);
+            box.AutoCheckBox(i == 0   ? L"All"
+                             : i == 1 ? L"Others"
+                                      : L"",
+                             static_cast<int>(D::kBoxIds[i]), columns[i % 6], static_cast<short>(14 + (i / 6) * 12), 62,
+                             10);
         box.PushButton(L"Condition Config", D::kConditionConfig, 342, 38, 66, 13);
         box.Control(L"", D::kList, L"SysListView32", WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT, 12, 54, 396, 62);
         box.GroupBox(L"", D::kBarGroup, 5, 122, 410, 54);
@@ -126,7 +130,7 @@ CVAdvTNMonitor* CVDlgAdvancedThumbnail::GetPreview(int index) const
 CComboBox* CVDlgAdvancedThumbnail::GetCombo(int index) const
 {
     return index >= 0 && index < static_cast<int>(m_combos.size()) ? m_combos[static_cast<size_t>(index)].get()
-                                                                    : nullptr;
+                                                                   : nullptr;
 }
 
 BOOL CVDlgAdvancedThumbnail::OnInitDialog()
@@ -174,8 +178,8 @@ void CVDlgAdvancedThumbnail::CreatePreviews()
         auto preview = std::make_unique<CVAdvTNMonitor>(i);
         preview->Create(nullptr, L"", WS_CHILD | WS_VISIBLE, CRect(), this, CVAdvTNMonitor::kFirstId + i);
         auto combo = std::make_unique<CComboBox>();
-        combo->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL, CRect(0, place.top, place.Width(), place.bottom),
-                      this, kFirstCombo + i);
+        combo->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST | WS_VSCROLL,
+                      CRect(0, place.top, place.Width(), place.bottom), this, kFirstCombo + i);
         FillCombo(*combo, i);
         m_previews.push_back(std::move(preview));
         m_combos.push_back(std::move(combo));
@@ -268,7 +272,8 @@ void CVDlgAdvancedThumbnail::ShowMonitorLayout(BOOL show)
             CRect rect = advthumbnail::ItemRect(*this, id);
             rect.bottom = bar.top - (id == kList ? 8 : 2);
             // The group keeps its place below the boxes it frames.
-            item->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            item->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                               SWP_NOZORDER | SWP_NOACTIVATE);
         }
 }
 
@@ -277,8 +282,9 @@ bool CVDlgAdvancedThumbnail::DropAt(int thumbnail, CPoint screen)
     CVDataUnit* unit = m_bar ? m_bar->GetThumbnailDataUnit() : nullptr;
     CVThumbnailWnd* wnd = m_bar ? m_bar->GetThumbnailWnd() : nullptr;
     const int first = wnd != nullptr ? wnd->GetFirstIndex() : 0;
-    CVDataInstanceInfo* instance =
-        unit != nullptr && thumbnail >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(first + thumbnail)) : nullptr;
+    CVDataInstanceInfo* instance = unit != nullptr && thumbnail >= 0
+                                       ? unit->GetInstanceInfo(static_cast<unsigned int>(first + thumbnail))
+                                       : nullptr;
     if (instance == nullptr)
         return false;
     for (int i = 0; i < GetPreviewCount(); ++i) {
@@ -440,8 +446,8 @@ void CVDlgAdvancedThumbnail::OnOK()
     RefillEmptyBars();
     if (auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager))
         if (CVTBContainerData* container = toolbox->GetTBContainerData()) {
-            container->Notify(103);
-            container->Notify(173);
+            container->Notify(halvex::kToolboxLayoutListChanged);
+            container->Notify(halvex::kToolboxPatientTabMoved);
         }
     ReleaseAll();
     CEXDialog::OnOK();

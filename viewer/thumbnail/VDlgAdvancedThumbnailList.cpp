@@ -22,6 +22,7 @@
 #include "viewer/module/ViewerObject.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -134,8 +135,8 @@ int CVDlgAdvancedThumbnail::LoadConditions()
     if (names.IsEmpty() || checks.IsEmpty())
         return 0;
     IXMLDOMNodePtr layout = SelectSingleNode(node, L"MonitorLayout");
-    CheckDlgButton(kShowLayout, layout && GetAttributeText(layout, L"Show").CompareNoCase(L"F") == 0 ? BST_UNCHECKED
-                                                                                                   : BST_CHECKED);
+    CheckDlgButton(kShowLayout,
+                   layout && GetAttributeText(layout, L"Show").CompareNoCase(L"F") == 0 ? BST_UNCHECKED : BST_CHECKED);
     const std::vector<CString> name = advthumbnaillist::Split(names);
     const std::vector<CString> check = advthumbnaillist::Split(checks);
     if (name.size() != check.size() || name.size() > static_cast<size_t>(kBoxCount))
@@ -313,8 +314,9 @@ void CVDlgAdvancedThumbnail::InitColumns()
         CFont* font = m_list->GetFont();
         const CSelectedObject fontScope(dc.GetSafeHdc(), font != nullptr ? font->GetSafeHandle() : nullptr);
         dateWidth = static_cast<int>(dc.GetTextExtent(date).cx) + 4 * advthumbnaillist::kCellMargin;
-        modalityWidth = static_cast<int>(dc.GetTextExtent(CVViewerMLSupport::GetString(1096)).cx) +
-                        8 * advthumbnaillist::kCellMargin;
+        modalityWidth =
+            static_cast<int>(dc.GetTextExtent(CVViewerMLSupport::GetString(viewer_texts::kTextModality)).cx) +
+            8 * advthumbnaillist::kCellMargin;
     }
     const int third = std::max(40, (static_cast<int>(client.Width()) - dateWidth - modalityWidth) / 3);
     const int widths[7] = {dateWidth, modalityWidth, third, 50, 50, third, third};

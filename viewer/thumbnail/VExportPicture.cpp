@@ -14,6 +14,10 @@
 namespace exportpicture {
 
 constexpr UINT kExportReport = 1732;
+// "BM", the type word that opens a bitmap file.
+constexpr unsigned kBitmapFileType = 19778;
+// Exported pictures are the user's to change and everyone's to read.
+constexpr int kExportFileMode = 0644;
 
 // The record of module message 1732: study keys separated by "|", what was exported, an
 // empty text and how it ended.
@@ -62,7 +66,7 @@ std::vector<BYTE> CVExportPicture::BmpFile(const Picture& picture, CSize size)
     const size_t rowBytes = static_cast<size_t>(size.cx) * samples;
     std::vector<BYTE> out;
     out.reserve(14 + picture.headerLength + picture.length);
-    exportpicture::Put16(out, 19778);
+    exportpicture::Put16(out, exportpicture::kBitmapFileType);
     exportpicture::Put32(out, picture.headerLength + picture.length + 14);
     exportpicture::Put16(out, 0);
     exportpicture::Put16(out, 0);
@@ -128,7 +132,7 @@ CString CVExportPicture::WriteFresh(const CString& target, const void* data, std
         const CString candidate = CVExportFileName::Numbered(target, n);
         if (PathFileExists(candidate))
             continue;
-        return WriteNewFile(candidate, data, length, 0644) ? candidate : CString();
+        return WriteNewFile(candidate, data, length, exportpicture::kExportFileMode) ? candidate : CString();
     }
     return CString();
 }

@@ -15,6 +15,8 @@
 
 namespace movieencoder {
 
+constexpr DWORD kPathChars = 4096;
+
 // Each codec's encoder options, one argument each.
 const std::vector<std::vector<const wchar_t*>>& CodecOptions()
 {
@@ -63,8 +65,8 @@ CString CVMovieEncoder::DefaultProgram()
     // not the loaded file.
     static const int inside = 0;
     HMODULE library = base::GetModuleOfAddress(&inside);
-    wchar_t path[4096] = L"";
-    if (library == nullptr || ::GetModuleFileNameW(library, path, 4096) == 0)
+    wchar_t path[movieencoder::kPathChars] = L"";
+    if (library == nullptr || ::GetModuleFileNameW(library, path, movieencoder::kPathChars) == 0)
         return CString();
     const CString folder = CVExportFileName::FolderOf(CString(path));
     return folder.IsEmpty() ? CString() : folder + L"/mpeg/ffmpeg";
@@ -101,14 +103,14 @@ CVMovieEncoder::Result CVMovieEncoder::Reencode(int codec, int bitRate, const CS
     return kFailed;
 }
 
-CVMovieEncoder::Result CVMovieEncoder::Convert(int codec, int bitRate, const CString& input, const CString& output) const
+CVMovieEncoder::Result CVMovieEncoder::Convert(int codec, int bitRate, const CString& input,
+                                               const CString& output) const
 {
     // Never over a file that is there.
     if (output.IsEmpty() || PathFileExists(output))
         return kFailed;
     const std::vector<CString> arguments = Arguments(codec, bitRate, input, output);
-    if (arguments.empty() || movieencoder::FileSize(input) <= 0 ||
-        !movieencoder::Executable(m_program)) {
+    if (arguments.empty() || movieencoder::FileSize(input) <= 0 || !movieencoder::Executable(m_program)) {
         ZeltoTraceEx(L"[CVMovieEncoder] no encoder or no movie; the movie stays uncompressed\n");
         return kFailed;
     }

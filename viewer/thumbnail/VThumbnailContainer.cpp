@@ -37,6 +37,8 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
+#include "viewer/module/ViewerTooltipTimes.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 #include <algorithm>
 
@@ -206,7 +208,7 @@ int CVThumbnailContainer::OnCreate(LPCREATESTRUCT cs)
     }
     m_tooltip = std::make_unique<CXTooltipWnd>();
     m_tooltip->Create(this, 0);
-    m_tooltip->SetDelayTime(500, 1500);
+    m_tooltip->SetDelayTime(viewer_tooltip::kShowMs, viewer_tooltip::kHideMs);
     return 0;
 }
 
@@ -765,11 +767,11 @@ int CVThumbnailContainer::Update(CVSubject*, std::uint64_t code)
     if (GetSafeHwnd() == nullptr)
         return 2;
     switch (static_cast<int>(code)) {
-    case 177:
-    case 183:
+    case halvex::kToolboxSeriesDescriptionModeChanged:
+    case halvex::kToolboxSeriesOrderToggled:
         RedrawWindow(nullptr, nullptr, kRedraw | RDW_ALLCHILDREN);
         break;
-    case 190:
+    case halvex::kToolboxThumbnailScrollbarToggled:
         if (m_wnd && m_view && m_wnd->GetSafeHwnd() != nullptr) {
             CVToolboxDataManager* toolbox = thumbnailcontainer::Toolbox();
             m_view->SetPageIndicatorBase(toolbox != nullptr && toolbox->IsShowTNScrollbar() != 0 ? 20 : 0);

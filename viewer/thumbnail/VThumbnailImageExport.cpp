@@ -35,6 +35,8 @@ namespace thumbnailimageexport {
 
 constexpr UINT kFailedText = 1171;
 constexpr UINT kAccessionRequest = 1559;
+// Exported images are the user's to change and everyone's to read.
+constexpr int kExportFileMode = 0644;
 constexpr unsigned long kAccessionNumber = 0x00080050;
 constexpr unsigned long kRows = 0x00280010;
 constexpr unsigned long kColumns = 0x00280011;
@@ -130,7 +132,7 @@ bool WriteJpeg(CxDcmParser& parser, CSize size, int quality, const CString& outp
     std::vector<BYTE> jpeg(picture.bits.get(), picture.bits.get() + picture.length);
     if (CVThumbnailImageExport::SetJfifDensity(jpeg, kDensity, kDensity) == 0)
         return false;
-    return WriteNewFile(output, jpeg.data(), jpeg.size(), 0644);
+    return WriteNewFile(output, jpeg.data(), jpeg.size(), thumbnailimageexport::kExportFileMode);
 }
 
 bool WriteBmp(CxDcmParser& parser, CSize size, const CString& output)
@@ -139,7 +141,7 @@ bool WriteBmp(CxDcmParser& parser, CSize size, const CString& output)
     if (!CVExportPicture::Make(parser, size, CVExportPicture::Kind::Pixels, 10, -1, picture))
         return false;
     const std::vector<BYTE> file = CVExportPicture::BmpFile(picture, size);
-    return WriteNewFile(output, file.data(), file.size(), 0644);
+    return WriteNewFile(output, file.data(), file.size(), thumbnailimageexport::kExportFileMode);
 }
 
 bool WriteTiff(CxDcmParser& parser, CSize size, const CString& output)

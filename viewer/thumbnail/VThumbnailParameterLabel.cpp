@@ -4,6 +4,7 @@
 #include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmObject.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <algorithm>
 #include <vector>
@@ -22,8 +23,8 @@ struct ViewCodeName {
 };
 
 constexpr ViewCodeName kViews[] = {
-    {L"R-10224", L"ML"},  {L"R-10226", L"MLO"}, {L"R-10228", L"LM"},    {L"R-10230", L"LMO"},
-    {L"R-10242", L"CC"},  {L"R-10244", L"FB"},  {L"R-102D0", L"SIO"},   {L"R-102CF", L"XCC"},
+    {L"R-10224", L"ML"},   {L"R-10226", L"MLO"},  {L"R-10228", L"LM"},   {L"R-10230", L"LMO"},
+    {L"R-10242", L"CC"},   {L"R-10244", L"FB"},   {L"R-102D0", L"SIO"},  {L"R-102CF", L"XCC"},
     {L"R-1024A", L"XCCL"}, {L"Y-X1770", L"XCCL"}, {L"R-1024B", L"XCCM"}, {L"Y-X1771", L"XCCM"},
 };
 
@@ -67,9 +68,9 @@ CString LateralityText(CString laterality)
 {
     laterality.TrimRight();
     if (laterality == L"L")
-        return CVViewerMLSupport::GetString(1334) + L" ";
+        return CVViewerMLSupport::GetString(viewer_texts::kTextLateralityLeft) + L" ";
     if (laterality == L"R")
-        return CVViewerMLSupport::GetString(1333) + L" ";
+        return CVViewerMLSupport::GetString(viewer_texts::kTextLateralityRight) + L" ";
     if (laterality == L"B")
         return L"B ";
     return CString();

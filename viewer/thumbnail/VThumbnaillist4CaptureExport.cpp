@@ -44,6 +44,8 @@ namespace captureexport {
 
 constexpr UINT kDoneText = 1154;
 constexpr UINT kFailedText = 1178;
+// The rows of an exported picture fit the 16-bit rows element.
+constexpr long kMostRows = 65535;
 constexpr unsigned long kRows = 0x00280010;
 constexpr unsigned long kColumns = 0x00280011;
 constexpr unsigned long kPixelSpacing = 0x00280030;
@@ -96,7 +98,7 @@ CSize PictureSize(CDcmObject& header)
     long height = rows;
     if (rowSpacing > 0.0 && columnSpacing > 0.0 && std::isfinite(rowSpacing / columnSpacing))
         height = static_cast<long>(rowSpacing / columnSpacing * rows);
-    return CSize((columns + 3) & ~3, static_cast<int>(std::clamp<long>(height, 0, 65535)));
+    return CSize((columns + 3) & ~3, static_cast<int>(std::clamp<long>(height, 0, kMostRows)));
 }
 
 IXSettingManager* Settings()
@@ -218,7 +220,8 @@ bool CVThumbnaillist4Capture::ExportCapture(IXCaptureSet* set, int index, int fo
     }
     if (format == 1) {
         std::vector<BYTE> bytes;
-        if (ReadBytes(m_sourcePath, bytes) && !CVExportPicture::WriteFresh(target, bytes.data(), bytes.size()).IsEmpty())
+        if (ReadBytes(m_sourcePath, bytes) &&
+            !CVExportPicture::WriteFresh(target, bytes.data(), bytes.size()).IsEmpty())
             return true;
         ShowError(CVViewerMLSupport::GetString(kFailedText));
         ReportExport(set, format, 0);

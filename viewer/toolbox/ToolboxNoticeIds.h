@@ -26,10 +26,18 @@ constexpr int kToolboxEnableChanged = 170;
 constexpr int kToolboxDedicatedFunction = 171;
 constexpr int kToolboxMammoSequences = 172;
 constexpr int kToolboxPatientTabMoved = 173; // or a layout was applied again
+constexpr int kToolboxPatientTabsScrolledBack = 174;
+constexpr int kToolboxPatientTabsScrolledOn = 175;
+constexpr int kToolboxSubTabStatesChanged = 176;
+constexpr int kToolboxSeriesDescriptionModeChanged = 177;
+constexpr int kToolboxPatientTabsPaged = 178; // the sub-tab count changed
+constexpr int kToolboxSubTabTextsChanged = 179;
 constexpr int kToolboxSync = 182;
+constexpr int kToolboxSeriesOrderToggled = 183;
 constexpr int kToolboxStudyListRefilled = 184; // a virtual monitor's toolbar refilled its list
 constexpr int kToolboxPaneSelected = 187;
 constexpr int kToolboxProtocolState = 189;
+constexpr int kToolboxThumbnailScrollbarToggled = 190;
 
 // Layout states (the container's UpdateState).
 constexpr int kToolboxStateMonitorProtocol = 180;

@@ -19,6 +19,10 @@
 #include "ui/ResourceModule.h"
 #include "ui/Wnd.h"
 #include "viewer/module/ViewerObject.h"
+#include "viewer/toolbox/VToolboxMoreDlg.h"
+#include "viewer/toolbox/VToolboxMorePage.h"
+#include "viewer/toolbox/VToolboxRecentMore.h"
+#include "viewer/toolbox/VToolsInfoDlg.h"
 
 #include <algorithm>
 #include <memory>
@@ -49,7 +53,8 @@ CEXResMngr* BandResManager(int percent)
 CString ViewerLibraryFileName()
 {
     static const CString name = [] {
-        CString own = GetModuleOwnFileName(base::GetModuleOfAddress(reinterpret_cast<const void*>(&ViewerLibraryFileName)));
+        CString own =
+            GetModuleOwnFileName(base::GetModuleOfAddress(reinterpret_cast<const void*>(&ViewerLibraryFileName)));
         return own.IsEmpty() ? CString(L"Halvex.dll") : own;
     }();
     return name;
@@ -71,13 +76,15 @@ void RegisterToolboxTemplates()
     std::call_once(once, [] {
         const DWORD popup = WS_POPUP | WS_CAPTION | WS_SYSMENU;
         CDialogTemplate more(L"", popup, 0, 0, 295, 122, L"Tahoma", 10);
-        more.Control(L"", 1002, L"SysTabControl32", WS_VISIBLE | WS_TABSTOP, 0, 0, 295, 122);
-        AfxRegisterDialogTemplate(1000, more);
-        AfxRegisterDialogTemplate(1001, CDialogTemplate(L"", WS_CHILD, 0, 0, 187, 98, L"Tahoma", 9));
-        AfxRegisterDialogTemplate(1003, CDialogTemplate(L"", WS_POPUP, 0, 0, 40, 60, L"Tahoma", 9));
+        more.Control(L"", CVToolboxMoreDlg::kTabControl, L"SysTabControl32", WS_VISIBLE | WS_TABSTOP, 0, 0, 295, 122);
+        AfxRegisterDialogTemplate(CVToolboxMoreDlg::kTemplate, more);
+        AfxRegisterDialogTemplate(CVToolboxMorePage::kTemplate,
+                                  CDialogTemplate(L"", WS_CHILD, 0, 0, 187, 98, L"Tahoma", 9));
+        AfxRegisterDialogTemplate(CVToolboxRecentMore::kTemplate,
+                                  CDialogTemplate(L"", WS_POPUP, 0, 0, 40, 60, L"Tahoma", 9));
         CDialogTemplate info(L"", popup, 0, 0, 107, 239, L"Tahoma", 9);
-        info.Control(L"", 1011, L"SysTabControl32", WS_VISIBLE | WS_TABSTOP, 0, 0, 107, 239);
-        AfxRegisterDialogTemplate(1010, info);
+        info.Control(L"", CVToolsInfoDlg::kTabControl, L"SysTabControl32", WS_VISIBLE | WS_TABSTOP, 0, 0, 107, 239);
+        AfxRegisterDialogTemplate(CVToolsInfoDlg::kTemplate, info);
     });
 }
 

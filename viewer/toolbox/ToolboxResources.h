@@ -26,6 +26,18 @@ constexpr COLORREF kToolMask = RGB(255, 0, 255);
 constexpr UINT kRefreshTool = 32833;
 constexpr UINT kToolboxCursor = 6053;
 
+// The exam navigation buttons' and the more button's images, by zoom band (ordinary, high, very
+// high).
+constexpr UINT kPrevExamImage = 6056;
+constexpr UINT kPrevExamImageHigh = 6303;
+constexpr UINT kPrevExamImageVeryHigh = 6059;
+constexpr UINT kNextExamImage = 6057;
+constexpr UINT kNextExamImageHigh = 6302;
+constexpr UINT kNextExamImageVeryHigh = 6060;
+constexpr UINT kMoreImage = 6058;
+constexpr UINT kMoreImageHigh = 6304;
+constexpr UINT kMoreImageVeryHigh = 6061;
+
 // 1 below 120 percent, 2 below 160, else 3.
 HALVEX_EXPORT int ZoomBand(int percent);
 // The image id of the band (band 1, 2, 3).
@@ -43,7 +55,7 @@ HALVEX_EXPORT void RegisterToolboxTemplates();
 // A tool's button (the tool id as control id), themed for the zoom, or null when the GUI data
 // manager has no button information for the tool.
 HALVEX_EXPORT std::unique_ptr<CXButtonBmp> MakeToolButton(CWnd* parent, HINSTANCE module, UINT toolId, int percent,
-                                                         bool mask);
+                                                          bool mask);
 // Whether the button is a radio (mode) tool.
 HALVEX_EXPORT bool IsRadioToolButton(const CXButtonBase* button);
 // Hands the tool to its module's GUI controller and, when the controller takes it as a mode

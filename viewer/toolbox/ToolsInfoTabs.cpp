@@ -6,6 +6,7 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/VToolsInfoPage.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <memory>
 
@@ -29,13 +30,13 @@ void AddGeneralTab(CXTabCtrl& tabs, int zoomPercent, bool disabled)
         return;
     // The control takes the page, and frees it itself when it cannot add the tab.
     CVToolsInfoPage* page = made.release();
-    if (tabs.AddItem(CVViewerMLSupport::GetString(1266), page) < 0)
+    if (tabs.AddItem(CVViewerMLSupport::GetString(viewer_texts::kTextTools), page) < 0)
         return;
     CVGUIControllerManager* controllers = ToolsInfoControllers();
     for (int i = 0; controllers != nullptr && i < controllers->GetGUIControllerSize(); ++i) {
         CVGUIController* controller = controllers->GetGUIController(i);
-        CWnd* window = controller != nullptr ? controller->CreateToolsInfoWnd(page->GetSafeHwnd(), 0, zoomPercent)
-                                             : nullptr;
+        CWnd* window =
+            controller != nullptr ? controller->CreateToolsInfoWnd(page->GetSafeHwnd(), 0, zoomPercent) : nullptr;
         if (window == nullptr)
             continue;
         if (disabled && window->GetSafeHwnd() != nullptr)

@@ -21,6 +21,7 @@
 #include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/toolbox/VToolbox.h"
 #include "viewer/toolbox/VToolboxMoreDlg.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -323,7 +324,7 @@ void CVDlgContextToolbar::ShowMoreDialog()
     }
     CVToolboxDataManager* data = ToolboxData();
     if (CVTBContainerData* container = data != nullptr ? data->GetTBContainerData() : nullptr) {
-        container->Notify(150);
+        container->Notify(halvex::kToolboxMoreDialogClosed);
         HINSTANCE module = nullptr;
         unsigned int toolId = 0;
         container->GetSelectRadioBtn(&module, &toolId);

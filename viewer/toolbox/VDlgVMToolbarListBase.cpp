@@ -19,6 +19,10 @@ END_MESSAGE_MAP()
 
 namespace vmtoolbarlist {
 
+// The screen the list is fitted to when it has no frame to measure.
+constexpr int kFallbackScreenWidth = 1280;
+constexpr int kFallbackScreenHeight = 1024;
+
 void RegisterDropTemplate()
 {
     static std::once_flag once;
@@ -164,7 +168,7 @@ void CVDlgVMToolbarListBase::FitToContent()
     if (GetSafeHwnd() == nullptr || m_list.GetSafeHwnd() == nullptr || IsWindowVisible() == FALSE)
         return;
     AutoSizeColumns();
-    CRect area(0, 0, 1280, 1024);
+    CRect area(0, 0, vmtoolbarlist::kFallbackScreenWidth, vmtoolbarlist::kFallbackScreenHeight);
     if (CWnd* parent = GetParent(); parent != nullptr && parent->GetParent() != nullptr)
         parent->GetParent()->GetWindowRect(&area);
     const int widthLimit = area.Width() * 8 / 10;

@@ -15,6 +15,7 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,10 +57,10 @@ int CVDlgVMToolbarSeriesList::DisplayModeOf(CVVirtualMonitor* monitor)
 std::vector<CVDlgVMToolbarListBase::Column> CVDlgVMToolbarSeriesList::Columns() const
 {
     return {{CString(), 22},
-            {CVViewerMLSupport::GetString(1103), 64},
-            {CVViewerMLSupport::GetString(1104), 80},
-            {CVViewerMLSupport::GetString(1096), 64},
-            {CVViewerMLSupport::GetString(1097), 64}};
+            {CVViewerMLSupport::GetString(viewer_texts::kTextSeriesNumber), 64},
+            {CVViewerMLSupport::GetString(viewer_texts::kTextSeriesDescription), 80},
+            {CVViewerMLSupport::GetString(viewer_texts::kTextModality), 64},
+            {CVViewerMLSupport::GetString(viewer_texts::kTextBodyPart), 64}};
 }
 
 void CVDlgVMToolbarSeriesList::FillSeries(CVDataStudyInfo* study, const CString& studyKey)
@@ -69,8 +70,8 @@ void CVDlgVMToolbarSeriesList::FillSeries(CVDataStudyInfo* study, const CString&
     ClearList();
     for (int i = 0; i < study->GetSeriesCount(); ++i)
         if (CVDataSeriesInfo* series = study->GetSeriesInfo(i))
-            AddRow(series->GetSeriesUID(0, -1),
-                   {series->GetSeriesNO(), series->GetSeriesDescription(), series->GetModality(), series->GetBodyPart()});
+            AddRow(series->GetSeriesUID(0, -1), {series->GetSeriesNO(), series->GetSeriesDescription(),
+                                                 series->GetModality(), series->GetBodyPart()});
     AutoSizeColumns();
 }
 
@@ -80,7 +81,9 @@ void CVDlgVMToolbarSeriesList::SyncChecks(CVDataStudyInfo* study, const CString&
     CVVirtualMonitor* monitor = GetOwner();
     m_chosenRow = -1;
     switch (DisplayModeOf(monitor)) {
-    case 1: CheckRows([](int) { return true; }); break;
+    case 1:
+        CheckRows([](int) { return true; });
+        break;
     case 2:
         CheckRows([this, monitor](int row) { return vmtoolbarseries::KeptKeyListed(monitor, GetRowKey(row)); });
         break;
@@ -117,8 +120,12 @@ void CVDlgVMToolbarSeriesList::UpdateCaption()
 {
     m_strCaption.Empty();
     switch (DisplayModeOf(GetOwner())) {
-    case 1: m_strCaption = L"A"; break;
-    case 2: m_strCaption = L"S"; break;
+    case 1:
+        m_strCaption = L"A";
+        break;
+    case 2:
+        m_strCaption = L"S";
+        break;
     default:
         if (m_chosenRow >= 0)
             m_strCaption.Format(L"%d", m_chosenRow + 1);

@@ -2,6 +2,7 @@
 
 #include "Ylvane/XTime.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,9 +52,12 @@ struct DateOrder {
 DateOrder OrderOfDates()
 {
     switch (CXTime::g_timeFormat) {
-    case ZELTO_TIME_MDY: return {4, 0, 2};
-    case ZELTO_TIME_DMY: return {4, 2, 0};
-    default: return {0, 4, 6};
+    case ZELTO_TIME_MDY:
+        return {4, 0, 2};
+    case ZELTO_TIME_DMY:
+        return {4, 2, 0};
+    default:
+        return {0, 4, 6};
     }
 }
 
@@ -92,11 +96,11 @@ bool DaysAgo(const CString& compact, std::time_t now, long& days)
 
 int _VMLISTCOND::KindOfTitle(const CString& title)
 {
-    if (title == CVViewerMLSupport::GetString(1099))
+    if (title == CVViewerMLSupport::GetString(viewer_texts::kTextStudyDate))
         return kDate;
-    if (title == CVViewerMLSupport::GetString(1096))
+    if (title == CVViewerMLSupport::GetString(viewer_texts::kTextModality))
         return kBackslash;
-    if (title == CVViewerMLSupport::GetString(1101))
+    if (title == CVViewerMLSupport::GetString(viewer_texts::kTextDescription))
         return kComma;
     return kWhole;
 }

@@ -13,6 +13,7 @@
 #include "ui/Pen.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/ToolboxResources.h"
+#include "viewer/module/ViewerTooltipTimes.h"
 
 namespace vtoolbox {
 
@@ -62,7 +63,7 @@ int CVToolbox::OnCreate(LPCREATESTRUCT cs)
     m_tooltip = std::make_unique<CXTooltipWnd>();
     CWnd* owner = m_commandMode != 0 && GetParent() != nullptr ? GetParent() : this;
     if (m_tooltip->Create(owner, 0))
-        m_tooltip->SetDelayTime(500, 1500);
+        m_tooltip->SetDelayTime(viewer_tooltip::kShowMs, viewer_tooltip::kHideMs);
     return 0;
 }
 

@@ -31,11 +31,25 @@
 #include "viewer/toolbox/VToolsInfoWnd.h"
 #include "viewer/workflow/VDlgExamInfoContainer.h"
 #include "gui/Ylvane/YlvaneMonitors.h"
+#include "viewer/module/ViewerTextIds.h"
+#include "viewer/module/ViewerTooltipTimes.h"
 
 namespace vtoolboxcontainer {
 
 constexpr COLORREF kNavigationBand = RGB(77, 78, 98);
 constexpr DWORD kIconButton = WS_CHILD | WS_VISIBLE | BS_ICON | BS_VCENTER;
+constexpr UINT kButtonTheme = 901000022;
+constexpr UINT kSwitchTheme = 901000600;
+constexpr UINT kLayoutListTheme = 902000112;
+// The end buttons' icon images (four states in one or two rows) by zoom band: ordinary, high,
+// very high.
+constexpr UINT kWorklistIcons[3] = {1033, 6305, 1035};
+constexpr UINT kReportIcons[3] = {6050, 6313, 6051};
+constexpr UINT kHPSwitchIcons[3] = {6317, 6316, 6097};
+constexpr UINT kCloseExamIcons[3] = {6042, 6311, 6043};
+constexpr UINT kMinimiseIcons[3] = {6378, 6379, 6380};
+constexpr UINT kResizeModeIcons[3] = {6538, 6539, 6540};
+constexpr UINT kExitIcons[3] = {1034, 6306, 1036};
 
 template <typename T>
 void DestroyChild(std::unique_ptr<T>& child)
@@ -123,7 +137,7 @@ int CVToolboxContainer::OnCreate(LPCREATESTRUCT cs)
         return -1;
     m_tooltip = std::make_unique<CXTooltipWnd>();
     if (m_tooltip->Create(this, 0))
-        m_tooltip->SetDelayTime(500, 1500);
+        m_tooltip->SetDelayTime(viewer_tooltip::kShowMs, viewer_tooltip::kHideMs);
     ReadZoomPercent();
     CreateNavigation();
     CreateToolboxes();
@@ -163,8 +177,10 @@ void CVToolboxContainer::CreateNavigation()
         button->SetTheme(theme.release()); // the button takes its theme
         return button;
     };
-    m_prevExam = navigation(kPrevExam, 6056, 6303, 6059);
-    m_nextExam = navigation(kNextExam, 6057, 6302, 6060);
+    m_prevExam =
+        navigation(kPrevExam, toolbox::kPrevExamImage, toolbox::kPrevExamImageHigh, toolbox::kPrevExamImageVeryHigh);
+    m_nextExam =
+        navigation(kNextExam, toolbox::kNextExamImage, toolbox::kNextExamImageHigh, toolbox::kNextExamImageVeryHigh);
     m_patientInfo = std::make_unique<CVWndPatienInfo>(GetToolboxType(), m_zoomPercent);
     m_patientInfo->CreateInfo(this, kPatientInfo);
     m_mammo = std::make_unique<CVWndMammoHPSeq>(GetToolboxType(), m_zoomPercent);
@@ -182,7 +198,7 @@ void CVToolboxContainer::CreateNavigation()
     m_configurationList->UseMouseWheelAtEdit(FALSE);
     m_worklist = MakeThemedButton(this, kWorklist, CString(), kIconButton);
     m_report = MakeThemedButton(this, kReport, CString(), kIconButton);
-    m_hpSwitch = MakeThemedButton(this, kHPSwitch, CVViewerMLSupport::GetString(1261),
+    m_hpSwitch = MakeThemedButton(this, kHPSwitch, CVViewerMLSupport::GetString(viewer_texts::kTextCrossLink),
                                   kIconButton | BS_AUTOCHECKBOX | BS_PUSHLIKE);
     if (m_tooltip->GetSafeHwnd() != nullptr) {
         m_tooltip->AddTool(m_worklist.get(), L"Worklist");
@@ -194,16 +210,16 @@ void CVToolboxContainer::CreateEndButtons()
 {
     using namespace vtoolboxcontainer;
     const DWORD style = kIconButton | BS_LEFT;
-    m_closeExam = MakeThemedButton(this, kCloseExam, SpacedText(1134), style);
-    m_minimise = MakeThemedButton(this, kMinimise, SpacedText(1135), style);
-    m_resizeMode = MakeThemedButton(this, kResizeMode, SpacedText(1480), style);
-    m_exit = MakeThemedButton(this, kExit, SpacedText(1136), style);
+    m_closeExam = MakeThemedButton(this, kCloseExam, SpacedText(viewer_texts::kTextCloseExam), style);
+    m_minimise = MakeThemedButton(this, kMinimise, SpacedText(viewer_texts::kTextMinimize), style);
+    m_resizeMode = MakeThemedButton(this, kResizeMode, SpacedText(viewer_texts::kTextResizeMode), style);
+    m_exit = MakeThemedButton(this, kExit, SpacedText(viewer_texts::kTextExit), style);
     if (m_tooltip->GetSafeHwnd() == nullptr)
         return;
-    m_tooltip->AddTool(m_closeExam.get(), CVViewerMLSupport::GetString(1134));
-    m_tooltip->AddTool(m_minimise.get(), CVViewerMLSupport::GetString(1135));
-    m_tooltip->AddTool(m_resizeMode.get(), CVViewerMLSupport::GetString(1480));
-    m_tooltip->AddTool(m_exit.get(), CVViewerMLSupport::GetString(1136));
+    m_tooltip->AddTool(m_closeExam.get(), CVViewerMLSupport::GetString(viewer_texts::kTextCloseExam));
+    m_tooltip->AddTool(m_minimise.get(), CVViewerMLSupport::GetString(viewer_texts::kTextMinimize));
+    m_tooltip->AddTool(m_resizeMode.get(), CVViewerMLSupport::GetString(viewer_texts::kTextResizeMode));
+    m_tooltip->AddTool(m_exit.get(), CVViewerMLSupport::GetString(viewer_texts::kTextExit));
 }
 
 void CVToolboxContainer::ThemeButtons()
@@ -213,11 +229,11 @@ void CVToolboxContainer::ThemeButtons()
                           m_minimise.get(), m_resizeMode.get(), m_exit.get()};
     for (CEXButton* button : plain) {
         if (resources != nullptr)
-            button->SetTheme(resources->GetTheme(901000022));
+            button->SetTheme(resources->GetTheme(vtoolboxcontainer::kButtonTheme));
         button->SetMargin(5, button->GetMargin().cy);
     }
     if (resources != nullptr)
-        m_hpSwitch->SetTheme(resources->GetTheme(901000600));
+        m_hpSwitch->SetTheme(resources->GetTheme(vtoolboxcontainer::kSwitchTheme));
     m_hpSwitch->SetMargin(5, m_hpSwitch->GetMargin().cy);
 }
 
@@ -229,13 +245,14 @@ void CVToolboxContainer::MakeIcons()
     toolbox::ViewerResources();
     struct Icon {
         CEXButton* button;
-        UINT ids[3];
+        const UINT* ids;
         int rows;
     };
-    const Icon icons[] = {{m_worklist.get(), {1033, 6305, 1035}, 1}, {m_report.get(), {6050, 6313, 6051}, 1},
-                          {m_hpSwitch.get(), {6317, 6316, 6097}, 2}, {m_closeExam.get(), {6042, 6311, 6043}, 2},
-                          {m_minimise.get(), {6378, 6379, 6380}, 2}, {m_resizeMode.get(), {6538, 6539, 6540}, 2},
-                          {m_exit.get(), {1034, 6306, 1036}, 2}};
+    using namespace vtoolboxcontainer;
+    const Icon icons[] = {{m_worklist.get(), kWorklistIcons, 1}, {m_report.get(), kReportIcons, 1},
+                          {m_hpSwitch.get(), kHPSwitchIcons, 2}, {m_closeExam.get(), kCloseExamIcons, 2},
+                          {m_minimise.get(), kMinimiseIcons, 2}, {m_resizeMode.get(), kResizeModeIcons, 2},
+                          {m_exit.get(), kExitIcons, 2}};
     for (const Icon& icon : icons) {
         auto image = std::make_unique<CRImage>();
         image->SetResource(file, toolbox::BandImage(m_zoomPercent, icon.ids[0], icon.ids[1], icon.ids[2]), 4, icon.rows,
@@ -248,7 +265,9 @@ void CVToolboxContainer::MakeIcons()
 void CVToolboxContainer::MakeLayoutListTheme()
 {
     CEXResMngr* resources = toolbox::BandResManager(m_zoomPercent);
-    auto* source = resources != nullptr ? dynamic_cast<CEXComboBoxTheme*>(resources->GetTheme(902000112)) : nullptr;
+    auto* source = resources != nullptr
+                       ? dynamic_cast<CEXComboBoxTheme*>(resources->GetTheme(vtoolboxcontainer::kLayoutListTheme))
+                       : nullptr;
     if (source == nullptr)
         return;
     m_layoutTheme = std::make_unique<CEXComboBoxTheme>(*source);

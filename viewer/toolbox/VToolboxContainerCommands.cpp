@@ -139,7 +139,7 @@ void CVToolboxContainer::OnCrossLinkSwitch()
             parameters->SetParam(CVParamLayout::kMonitorCrossLink, 0, &i, &on);
         CVToolboxDataManager* data = GlobalToolboxData();
         if (CVTBContainerData* container = data != nullptr ? data->GetTBContainerData() : nullptr)
-            container->Notify(112);
+            container->Notify(halvex::kToolboxScoutModeSwitched);
         return;
     }
     layout->ApplyDataLayout(corbant::kDataCrossLinkMonitor, &on, nullptr, &monitor);

@@ -18,6 +18,7 @@
 #include "viewer/toolbox/VToolbox.h"
 #include "viewer/toolbox/VToolboxMore.h"
 #include "viewer/toolbox/VToolsInfoWnd.h"
+#include "viewer/module/ViewerTextIds.h"
 
 // The zoom as the layouts use it: z the ratio, u its truncation.
 struct CVToolboxContainer::Geometry {
@@ -80,7 +81,8 @@ CRect RectOf(CWnd* window, CWnd* parent)
 // Whether the active virtual monitor's pane shows a 3D unit, for the groups of volume tools.
 bool ActivePaneShowsVolume()
 {
-    auto* layout = dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
+    auto* layout =
+        dynamic_cast<CVLayoutManager*>(static_cast<IVLayoutManager*>(GetViewerObject(corbant::kViewerLayoutManager)));
     CVVirtualMonitor* monitor = layout != nullptr ? layout->GetVirtualMonitor(layout->GetActiveIndex()) : nullptr;
     return monitor != nullptr && monitor->Has3DFU() != 0;
 }
@@ -124,7 +126,8 @@ void CVToolboxContainer::CalcToolboxRect(CRect& toolboxRect, CRect& frameRect, i
         f.bottom -= h;
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -209,7 +212,7 @@ void CVToolboxContainer::LayoutHorizontal(int width, int height)
     ClearCaption(m_minimise.get());
     ClearCaption(m_resizeMode.get());
     Place(m_exit.get(), width - b - u, height - (u + v), b, v);
-    SetCaption(m_exit.get(), 1136);
+    SetCaption(m_exit.get(), viewer_texts::kTextExit);
 }
 
 void CVToolboxContainer::LayoutVertical(int width, int height)
@@ -263,7 +266,7 @@ void CVToolboxContainer::LayoutVertical(int width, int height)
     Place(m_report.get(), m + u + half + u, toolsY, half, q);
     const int closeY = toolsY + q + u;
     Place(m_closeExam.get(), m + u, closeY, o - m - 2 * u, q);
-    SetCaption(m_closeExam.get(), 1134);
+    SetCaption(m_closeExam.get(), viewer_texts::kTextCloseExam);
 
     const int stripHeight = g.I(40 * z + static_cast<float>(q + 4 * u));
     const int stripY = height - stripHeight - q - u;

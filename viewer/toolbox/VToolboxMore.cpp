@@ -19,8 +19,12 @@
 #include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/toolbox/VToolboxMoreDlg.h"
 #include "viewer/toolbox/VToolboxRecentMore.h"
+#include "viewer/module/ViewerTextIds.h"
+#include "viewer/module/ViewerTooltipTimes.h"
 
 namespace vtoolboxmore {
+
+constexpr UINT kMoreToolsTheme = 901000012;
 
 CVToolboxDataManager* ToolboxData()
 {
@@ -103,20 +107,22 @@ void CVToolboxMore::CreateButtons()
     const int p = m_zoomPercent;
     m_more = std::make_unique<CXButtonBmp>(-1);
     m_more->Create(L"", WS_CHILD | WS_VISIBLE | BS_ICON | BS_VCENTER, CRect(), this, kMoreButton);
-    m_more->LoadBitmaps(toolbox::ViewerResources(), toolbox::BandImage(p, 6058, 6304, 6061),
-                        CSize(toolbox::Scaled(12, p), toolbox::Scaled(40, p)), toolbox::kToolMask, 0xFFFD);
+    m_more->LoadBitmaps(
+        toolbox::ViewerResources(),
+        toolbox::BandImage(p, toolbox::kMoreImage, toolbox::kMoreImageHigh, toolbox::kMoreImageVeryHigh),
+        CSize(toolbox::Scaled(12, p), toolbox::Scaled(40, p)), toolbox::kToolMask, 0xFFFD);
     auto theme = std::make_unique<CXButtonTheme>();
     theme->SetBkColor(toolbox::kBackground);
     m_more->SetTheme(theme.release()); // the button takes its theme
     m_moreTools = std::make_unique<CEXButton>();
-    m_moreTools->Create(CVViewerMLSupport::GetString(1197), WS_CHILD | WS_VISIBLE | BS_ICON | BS_VCENTER, CRect(),
-                        this, kMoreToolsButton);
+    m_moreTools->Create(CVViewerMLSupport::GetString(viewer_texts::kTextMoreTools),
+                        WS_CHILD | WS_VISIBLE | BS_ICON | BS_VCENTER, CRect(), this, kMoreToolsButton);
     if (CEXResMngr* resources = toolbox::BandResManager(p))
-        m_moreTools->SetTheme(resources->GetTheme(901000012));
+        m_moreTools->SetTheme(resources->GetTheme(vtoolboxmore::kMoreToolsTheme));
     m_moreTools->SetBkColor(toolbox::kBackground, TRUE);
     if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr) {
-        m_tooltip->AddTool(m_more.get(), CVViewerMLSupport::GetString(1199));
-        m_tooltip->AddTool(m_moreTools.get(), CVViewerMLSupport::GetString(1198));
+        m_tooltip->AddTool(m_more.get(), CVViewerMLSupport::GetString(viewer_texts::kTextRecentTools));
+        m_tooltip->AddTool(m_moreTools.get(), CVViewerMLSupport::GetString(viewer_texts::kTextAllToolsByGroup));
     }
 }
 
@@ -128,7 +134,7 @@ int CVToolboxMore::OnCreate(LPCREATESTRUCT cs)
     m_recent = std::make_unique<CXButtonGroup>();
     m_tooltip = std::make_unique<CXTooltipWnd>();
     if (m_tooltip->Create(this, 0))
-        m_tooltip->SetDelayTime(500, 1500);
+        m_tooltip->SetDelayTime(viewer_tooltip::kShowMs, viewer_tooltip::kHideMs);
     CreatePopups();
     CreateButtons();
     return 0;
@@ -316,10 +322,17 @@ void CVToolboxMore::OpenRecentPopup()
     const CXWindowRect at(m_more.get());
     switch (m_position) {
     case 0:
-    case 3: m_popup->PlaceAt(at.right, at.bottom, m_position); break;
-    case 1: m_popup->PlaceAt(at.right, at.top, m_position); break;
-    case 2: m_popup->PlaceAt(at.left, at.bottom, m_position); break;
-    default: break;
+    case 3:
+        m_popup->PlaceAt(at.right, at.bottom, m_position);
+        break;
+    case 1:
+        m_popup->PlaceAt(at.right, at.top, m_position);
+        break;
+    case 2:
+        m_popup->PlaceAt(at.left, at.bottom, m_position);
+        break;
+    default:
+        break;
     }
 }
 
@@ -340,11 +353,18 @@ void CVToolboxMore::OpenMoreDialog()
     const int w = m_dialogWidth;
     const int h = m_dialogHeight;
     switch (m_position) {
-    case 0: m_dialog->MoveWindow(at.right, at.bottom - h, w, h, TRUE); break;
-    case 1: m_dialog->MoveWindow(at.left - w, at.top, w, h, TRUE); break;
+    case 0:
+        m_dialog->MoveWindow(at.right, at.bottom - h, w, h, TRUE);
+        break;
+    case 1:
+        m_dialog->MoveWindow(at.left - w, at.top, w, h, TRUE);
+        break;
     case 2:
-    case 3: m_dialog->MoveWindow(at.left - w, at.bottom - h, w, h, TRUE); break;
-    default: break;
+    case 3:
+        m_dialog->MoveWindow(at.left - w, at.bottom - h, w, h, TRUE);
+        break;
+    default:
+        break;
     }
     m_dialog->ShowWindow(SW_SHOW);
     // The keys go to the palette at once, so that Escape closes it.

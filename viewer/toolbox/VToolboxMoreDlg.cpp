@@ -13,6 +13,9 @@
 
 namespace vtoolboxmoredlg {
 
+constexpr UINT kDialogTheme = 903000022;
+constexpr UINT kTabTheme = 914000021;
+
 CVGUIDataManager* ToolRegistry()
 {
     return static_cast<CVGUIDataManager*>(GetViewerObject(corbant::kViewerGUIDataManager));
@@ -60,9 +63,9 @@ BOOL CVToolboxMoreDlg::OnInitDialog()
     CEXDialog::OnInitDialog();
     m_tab.SubclassDlgItem(kTabControl, this);
     if (CEXResMngr* resources = toolbox::BandResManager(m_zoomPercent)) {
-        SetTheme(resources->GetTheme(903000022));
+        SetTheme(resources->GetTheme(vtoolboxmoredlg::kDialogTheme));
         if (m_tab.GetSafeHwnd() != nullptr)
-            m_tab.SetTheme(resources->GetTheme(914000021));
+            m_tab.SetTheme(resources->GetTheme(vtoolboxmoredlg::kTabTheme));
     }
     return TRUE;
 }

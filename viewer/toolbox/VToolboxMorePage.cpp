@@ -21,6 +21,7 @@
 #include "viewer/protocol/VDlgMammoHPSeqConfig.h"
 #include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/toolbox/VToolboxMoreDlg.h"
+#include "viewer/module/ViewerTooltipTimes.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ BOOL CVToolboxMorePage::OnInitDialog()
     CDialog::OnInitDialog();
     m_tooltip = std::make_unique<CXTooltipWnd>();
     if (m_tooltip->CreateWithResRatio(this, 0, m_zoomPercent))
-        m_tooltip->SetDelayTime(500, 1500);
+        m_tooltip->SetDelayTime(viewer_tooltip::kShowMs, viewer_tooltip::kHideMs);
     return TRUE;
 }
 
@@ -227,15 +228,30 @@ void CVToolboxMorePage::OnVScroll(UINT code, UINT position, CScrollBar* bar)
     int pos = info.nPos;
     const int page = std::max(1, static_cast<int>(info.nPage));
     switch (code) {
-    case SB_LINEUP: pos -= 1; break;
-    case SB_LINEDOWN: pos += 1; break;
-    case SB_PAGEUP: pos -= page; break;
-    case SB_PAGEDOWN: pos += page; break;
+    case SB_LINEUP:
+        pos -= 1;
+        break;
+    case SB_LINEDOWN:
+        pos += 1;
+        break;
+    case SB_PAGEUP:
+        pos -= page;
+        break;
+    case SB_PAGEDOWN:
+        pos += page;
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: pos = static_cast<int>(position); break;
-    case SB_TOP: pos = 0; break;
-    case SB_BOTTOM: pos = m_scrollMax; break;
-    default: return;
+    case SB_THUMBTRACK:
+        pos = static_cast<int>(position);
+        break;
+    case SB_TOP:
+        pos = 0;
+        break;
+    case SB_BOTTOM:
+        pos = m_scrollMax;
+        break;
+    default:
+        return;
     }
     pos = std::clamp(pos, 0, m_scrollMax);
     SetScrollPos(SB_VERT, pos, TRUE);
@@ -362,7 +378,8 @@ bool CVToolboxMorePage::HandleDragMessage(MSG* msg)
         DropPressedTool(CPoint(cursor));
         return true;
     }
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Ylvane/XTooltipWnd.h"
 #include "ui/PaintDC.h"
 #include "viewer/toolbox/ToolboxResources.h"
+#include "viewer/module/ViewerTooltipTimes.h"
 
 BEGIN_MESSAGE_MAP(CVToolboxRecentMore, CXDlgCommon)
     ON_WM_CREATE()
@@ -35,7 +36,7 @@ int CVToolboxRecentMore::OnCreate(LPCREATESTRUCT cs)
     m_buttons = std::make_unique<CXButtonGroup>();
     m_tooltip = std::make_unique<CXTooltipWnd>();
     if (m_tooltip->Create(this, 0))
-        m_tooltip->SetDelayTime(500, 1500);
+        m_tooltip->SetDelayTime(viewer_tooltip::kShowMs, viewer_tooltip::kHideMs);
     return 0;
 }
 
@@ -91,10 +92,17 @@ void CVToolboxRecentMore::PlaceAt(int x, int y, int position)
     CRect rect;
     switch (position) {
     case 0:
-    case 3: rect = CRect(x, y - h, x + w, y); break;
-    case 1: rect = CRect(x, y, x + w, y + h); break;
-    case 2: rect = CRect(x - w, y - h, x, y); break;
-    default: break;
+    case 3:
+        rect = CRect(x, y - h, x + w, y);
+        break;
+    case 1:
+        rect = CRect(x, y, x + w, y + h);
+        break;
+    case 2:
+        rect = CRect(x - w, y - h, x, y);
+        break;
+    default:
+        break;
     }
     ::SetWindowPos(m_hWnd, HWND_TOP, rect.left, rect.top, rect.Width(), rect.Height(), SWP_SHOWWINDOW);
     RecalcLayout();

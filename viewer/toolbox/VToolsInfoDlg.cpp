@@ -4,13 +4,19 @@
 #include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/toolbox/ToolsInfoTabs.h"
 
+namespace vtoolsinfodlg {
+
+constexpr UINT kDialogTheme = 903000022;
+constexpr UINT kTabTheme = 914000021;
+
+} // namespace vtoolsinfodlg
+
 BEGIN_MESSAGE_MAP(CVToolsInfoDlg, CEXDialog)
     ON_WM_SIZE()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CVToolsInfoDlg::CVToolsInfoDlg(int zoomPercent, CWnd* parent)
-    : CEXDialog(kTemplate, parent), m_zoomPercent(zoomPercent)
+CVToolsInfoDlg::CVToolsInfoDlg(int zoomPercent, CWnd* parent) : CEXDialog(kTemplate, parent), m_zoomPercent(zoomPercent)
 {
     toolbox::RegisterToolboxTemplates();
 }
@@ -33,11 +39,11 @@ BOOL CVToolsInfoDlg::OnInitDialog()
     m_tab.SubclassDlgItem(kTabControl, this);
     CEXResMngr* resources = toolbox::BandResManager(m_zoomPercent);
     if (resources != nullptr)
-        SetTheme(resources->GetTheme(903000022));
+        SetTheme(resources->GetTheme(vtoolsinfodlg::kDialogTheme));
     if (m_tab.GetSafeHwnd() == nullptr)
         return TRUE;
     if (resources != nullptr)
-        m_tab.SetTheme(resources->GetTheme(914000021));
+        m_tab.SetTheme(resources->GetTheme(vtoolsinfodlg::kTabTheme));
     m_tab.ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     const float p = static_cast<float>(m_zoomPercent);
     m_tabItemSize = CSize(static_cast<int>(p * 55 * 0.01f), static_cast<int>(p * 20 * 0.01f));

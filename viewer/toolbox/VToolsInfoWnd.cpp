@@ -5,6 +5,12 @@
 #include "api/framework/ApiHelpers.h"
 #include "viewer/toolbox/ToolsInfoTabs.h"
 
+namespace vtoolsinfownd {
+
+constexpr UINT kTabTheme = 914000021;
+
+} // namespace vtoolsinfownd
+
 BEGIN_MESSAGE_MAP(CVToolsInfoWnd, CWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
@@ -31,7 +37,7 @@ int CVToolsInfoWnd::OnCreate(LPCREATESTRUCT cs)
         m_tab.ModifyStyle(0, WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
         m_tabItemSize = CSize(static_cast<int>(55 * ratio), static_cast<int>(20 * ratio));
         if (resources != nullptr)
-            m_tab.SetTheme(resources->GetTheme(914000021));
+            m_tab.SetTheme(resources->GetTheme(vtoolsinfownd::kTabTheme));
         toolsinfo::AddGeneralTab(m_tab, m_zoomPercent, true);
     }
     RecalcLayout();

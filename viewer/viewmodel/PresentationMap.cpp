@@ -2,13 +2,20 @@
 
 #include "base/MemFile.h"
 
+namespace presentationmap {
+
+// The memory file grows by a kilobyte at a time.
+constexpr UINT kFileGrowBytes = 1024;
+
+} // namespace presentationmap
+
 CVPresentationMap::CVPresentationMap() = default;
 CVPresentationMap::~CVPresentationMap() = default;
 
 CMemFile* CVPresentationMap::NewFile(const CString& unitName, const CString& layoutKey)
 {
     auto& slot = m_units[unitName][layoutKey];
-    slot = std::make_unique<CMemFile>(1024);
+    slot = std::make_unique<CMemFile>(presentationmap::kFileGrowBytes);
     return slot.get();
 }
 

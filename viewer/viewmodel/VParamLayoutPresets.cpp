@@ -3,13 +3,16 @@
 namespace vparamlayoutpresets {
 
 // The regular grid: edge k of n at k * scale / n, truncated, the last edge at scale.
+// The cells of a preset are in thousandths of the layout.
+constexpr int kCellScale = 1000;
+
 std::vector<RECT> GridCells(int rows, int columns, int scale)
 {
     std::vector<RECT> cells;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c)
-            cells.push_back(RECT{c * scale / columns, r * scale / rows, (c + 1) * scale / columns,
-                                 (r + 1) * scale / rows});
+            cells.push_back(
+                RECT{c * scale / columns, r * scale / rows, (c + 1) * scale / columns, (r + 1) * scale / rows});
     return cells;
 }
 
@@ -36,18 +39,19 @@ void CVParamLayout::FillPresetTables()
 {
     using vparamlayoutpresets::GridCells;
     using vparamlayoutpresets::GridName;
+    using vparamlayoutpresets::kCellScale;
     static const int kISGrids[][2] = {{1, 1}, {2, 2}, {2, 3}, {3, 2}, {3, 3}, {3, 4}, {2, 1}, {3, 1}, {1, 2},
                                       {1, 3}, {4, 1}, {1, 4}, {4, 4}, {2, 4}, {4, 2}, {4, 3}, {4, 5}};
     _ISPRESETINFO automatic;
     automatic.Name = L"%%%%AutoLayout%%%%";
-    automatic.Cells = GridCells(1, 1, 1000);
+    automatic.Cells = GridCells(1, 1, kCellScale);
     m_isPresets.push_back(automatic);
     for (const auto& grid : kISGrids) {
         _ISPRESETINFO preset;
         preset.Name = GridName(grid[0], grid[1]);
         preset.Rows = grid[0];
         preset.Columns = grid[1];
-        preset.Cells = GridCells(grid[0], grid[1], 1000);
+        preset.Cells = GridCells(grid[0], grid[1], kCellScale);
         m_isPresets.push_back(preset);
     }
     static const int kDSGrids[][2] = {{1, 1}, {2, 2}, {3, 2}, {3, 3}, {2, 1}, {3, 1}, {1, 2}, {1, 3}, {4, 1}};
@@ -65,7 +69,7 @@ void CVParamLayout::FillPresetTables()
 CString CVParamLayout::GetISPresetName(int index) const
 {
     return vparamlayoutpresets::InRange(index, m_isPresets.size()) ? m_isPresets[static_cast<size_t>(index)].Name
-                                                                    : CString();
+                                                                   : CString();
 }
 
 int CVParamLayout::FindISPreset(CString name) const
@@ -164,7 +168,7 @@ _DSPRESETINFO CVParamLayout::GetDSPresetByName(CString name) const
 _DSPRESETINFO CVParamLayout::GetDSPresetAt(int index) const
 {
     return vparamlayoutpresets::InRange(index, m_dsPresets.size()) ? m_dsPresets[static_cast<size_t>(index)]
-                                                                    : _DSPRESETINFO();
+                                                                   : _DSPRESETINFO();
 }
 
 void CVParamLayout::InitStudyTypeLayouts()
@@ -176,7 +180,7 @@ void CVParamLayout::InitStudyTypeLayouts()
 CString CVParamLayout::GetStudyTypeName(int index) const
 {
     return vparamlayoutpresets::InRange(index, m_studyTypes.size()) ? m_studyTypes[static_cast<size_t>(index)].StudyType
-                                                                     : CString();
+                                                                    : CString();
 }
 
 CString CVParamLayout::GetStudyTypeISLayout(CString studyType) const

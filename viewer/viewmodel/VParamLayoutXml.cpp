@@ -22,8 +22,8 @@ CString Number(int value)
 CString RectText(const RECT& rect)
 {
     CString text;
-    text.Format(L"%d, %d, %d, %d", static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),
-                static_cast<int>(rect.bottom));
+    text.Format(L"%d, %d, %d, %d", static_cast<int>(rect.left), static_cast<int>(rect.top),
+                static_cast<int>(rect.right), static_cast<int>(rect.bottom));
     return text;
 }
 
@@ -52,7 +52,9 @@ void Pieces(const CString& text, double out[4])
     int from = 0;
     for (int i = 0; i < 4; ++i) {
         const int comma = text.Find(L',', from);
-        const CString piece = from > text.GetLength() ? CString() : comma < 0 ? text.Mid(from) : text.Mid(from, comma - from);
+        const CString piece = from > text.GetLength() ? CString()
+                              : comma < 0             ? text.Mid(from)
+                                                      : text.Mid(from, comma - from);
         out[i] = std::wcstod(piece.GetString(), nullptr);
         from = comma < 0 ? text.GetLength() + 1 : comma + 1;
     }
@@ -62,7 +64,8 @@ RECT RectOf(const CString& text)
 {
     double pieces[4];
     Pieces(text, pieces);
-    return RECT{static_cast<LONG>(pieces[0]), static_cast<LONG>(pieces[1]), static_cast<LONG>(pieces[2]), static_cast<LONG>(pieces[3])};
+    return RECT{static_cast<LONG>(pieces[0]), static_cast<LONG>(pieces[1]), static_cast<LONG>(pieces[2]),
+                static_cast<LONG>(pieces[3])};
 }
 
 std::vector<IXMLDOMNodePtr> Children(IXMLDOMNodePtr node, const wchar_t* name)
@@ -77,6 +80,9 @@ void SetAll(IXMLDOMNodePtr node, std::initializer_list<std::pair<const wchar_t*,
     for (const auto& [name, value] : attributes)
         SetAttribute(node, name, value);
 }
+
+// More image sets than any layout holds are no layout.
+constexpr int kMostImageSets = 4096;
 
 } // namespace vparamlayoutxml
 
@@ -111,7 +117,8 @@ void CVParamLayout::SaveLayoutToXml(IXMLDOMNodePtr node) const
         for (size_t k = 0; k < info.OrginPreset.Cells.size(); ++k) {
             IXMLDOMNodePtr cell = AppendChildElement(preset, L"OrginPresetInfo", CString(), 0);
             SetAll(cell, {{L"Ratio", RectText(info.OrginPreset.Cells[k])},
-                          {L"FUName", k < info.OrginPreset.CellFUNames.size() ? info.OrginPreset.CellFUNames[k] : CString()}});
+                          {L"FUName",
+                           k < info.OrginPreset.CellFUNames.size() ? info.OrginPreset.CellFUNames[k] : CString()}});
         }
     }
     for (size_t s = 0; s < m_imageSets.size(); ++s) {
@@ -125,10 +132,14 @@ void CVParamLayout::SaveLayoutToXml(IXMLDOMNodePtr node) const
             ratio.Format(L"%.2f, %.2f, %.2f, %.2f", pane.Ratio[0] * 100.0, pane.Ratio[2] * 100.0, pane.Ratio[1] * 100.0,
                          pane.Ratio[3] * 100.0);
             SetAll(AppendChildElement(wp, L"WPChild", CString(), 0),
-                   {{L"Index", Number(pane.Index)}, {L"ViewerFrmIndex", Number(pane.ViewerFrmIndex)},
-                    {L"ImageSetIndex", Number(pane.ImageSetIndex)}, {L"DisplaySetIndex", Number(pane.DisplaySetIndex)},
-                    {L"CombinedIndex", Number(pane.CombinedIndex)}, {L"CombinedNum", Number(pane.CombinedNum)},
-                    {L"Ratio", ratio}, {L"Show", Number(pane.Show)}});
+                   {{L"Index", Number(pane.Index)},
+                    {L"ViewerFrmIndex", Number(pane.ViewerFrmIndex)},
+                    {L"ImageSetIndex", Number(pane.ImageSetIndex)},
+                    {L"DisplaySetIndex", Number(pane.DisplaySetIndex)},
+                    {L"CombinedIndex", Number(pane.CombinedIndex)},
+                    {L"CombinedNum", Number(pane.CombinedNum)},
+                    {L"Ratio", ratio},
+                    {L"Show", Number(pane.Show)}});
         }
     }
 }
@@ -164,12 +175,12 @@ void CVParamLayout::LoadLayoutFromXml(IXMLDOMNodePtr node, int shownMonitors)
     const auto infos = Children(node, L"ImageSetInfo");
     const auto presets = Children(node, L"OrginPreset");
     const auto sets = Children(node, L"ImageSet");
-    if (!info || !gui || frames.empty() || setIndexes.empty() || boxIndexes.empty() || layouts.empty() || infos.empty() ||
-        sets.empty())
+    if (!info || !gui || frames.empty() || setIndexes.empty() || boxIndexes.empty() || layouts.empty() ||
+        infos.empty() || sets.empty())
         return;
     // Counts beyond what any layout holds are no layout.
     const int frameCount = std::clamp(IntegerOf(info, L"NumberOfViewer"), 0, 64);
-    const int setCount = std::clamp(IntegerOf(info, L"ImageSetCount"), 0, 4096);
+    const int setCount = std::clamp(IntegerOf(info, L"ImageSetCount"), 0, vparamlayoutxml::kMostImageSets);
     StartFrames(frameCount, setCount);
     m_nActiveISNumber = IntegerOf(info, L"ActiveISNumber");
     for (size_t k = 0; k < frames.size() && k < m_viewerFrames.size(); ++k)

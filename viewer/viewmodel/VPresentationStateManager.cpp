@@ -9,12 +9,19 @@
 #include <cwchar>
 #include "viewer/viewmodel/PresentationMap.h"
 
+namespace vpresentationstatemanager {
+
+// The memory file grows by a kilobyte at a time.
+constexpr UINT kFileGrowBytes = 1024;
+
+} // namespace vpresentationstatemanager
+
 CVPresentationStateManager::CVPresentationStateManager() = default;
 CVPresentationStateManager::~CVPresentationStateManager() = default;
 
 std::unique_ptr<CVPresentationStateAgent> CVPresentationStateManager::NewPresentationStateAgent()
 {
-    auto file = std::make_unique<CMemFile>(1024);
+    auto file = std::make_unique<CMemFile>(vpresentationstatemanager::kFileGrowBytes);
     auto agent = std::make_unique<CVPresentationStateAgent>();
     agent->SetTarget(file.get());
     m_pending[agent.get()] = std::move(file);
@@ -35,9 +42,8 @@ int CVPresentationStateManager::AddPresentationState(std::unique_ptr<CVPresentat
 
 bool CVPresentationStateManager::IsPresentationKey(const CString& key)
 {
-    static const wchar_t* const kEndings[] = {L"2D",    L"Mammo", L"FMX",     L"DataUnit", L"VR",
-                                              L"MIP",   L"Endo",  L"Axial",   L"Coronal",  L"Sagittal",
-                                              L"3DMPR", L"VolumeData"};
+    static const wchar_t* const kEndings[] = {L"2D",   L"Mammo", L"FMX",     L"DataUnit", L"VR",    L"MIP",
+                                              L"Endo", L"Axial", L"Coronal", L"Sagittal", L"3DMPR", L"VolumeData"};
     for (const wchar_t* ending : kEndings) {
         const int length = static_cast<int>(wcslen(ending));
         if (key.GetLength() >= length && key.Right(length) == ending)
@@ -116,7 +122,8 @@ int CVPresentationStateManager::LoadPresentation(CString studyKey)
     ZeltoTraceEx(text);
     auto* layout = GetViewerObject<CVLayoutManager>(corbant::kViewerLayoutManager);
     // The map stays stored while it is read: the restore may register layout maps anew.
-    if (const StudyPresentationMap* presentation = FindStudyPresentation(studyKey); presentation != nullptr && layout != nullptr)
+    if (const StudyPresentationMap* presentation = FindStudyPresentation(studyKey);
+        presentation != nullptr && layout != nullptr)
         layout->Load(*presentation);
     const int restarted = m_bNewPresentation ? 0 : 1;
     m_bNewPresentation = true;
@@ -245,8 +252,7 @@ int CVPresentationStateManager::FindLayoutPresentation(CString studyUID, int mon
     return map != nullptr && HoldsLayoutPresentation(map) ? 1 : 0;
 }
 
-int CVPresentationStateManager::RemoveLayoutPresentation(CString studyUID, int monitorIndex,
-                                                         CVPresentationMap* map)
+int CVPresentationStateManager::RemoveLayoutPresentation(CString studyUID, int monitorIndex, CVPresentationMap* map)
 {
     const auto study = m_layouts.find(studyUID);
     if (study == m_layouts.end())

@@ -15,6 +15,7 @@
 #include "api/host/IXSettingManager.h"
 #include "api/host/LayoutQueryIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "viewer/viewmodel/ScoutNoticeIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -163,7 +164,7 @@ int CVScoutManager::SetSourceSelection(const _SCOUT_CURRENT_INSTANCE* instance, 
         return 0;
     m_currentInstance = *instance;
     if (m_nScoutMode != 0 && notify != 0)
-        Notify(10153);
+        Notify(scout_notices::kScoutCurrentInstanceChanged);
     FeedNavigatorCurrent();
     return 1;
 }
@@ -183,7 +184,7 @@ int CVScoutManager::SetSourceImage(int firstImageIndex, const CString& sopInstan
     m_frameSelections[m_nCurrentMonitorIndex] =
         _VM_SCOUT_FRAME_SEL_INFO{m_nCurrentMonitorIndex, sopInstanceUID, frameNo};
     if (m_nScoutMode != 0)
-        Notify(10136);
+        Notify(scout_notices::kScoutCurrentImageChanged);
     FeedNavigatorCurrent();
     return 2;
 }
@@ -198,7 +199,7 @@ void CVScoutManager::SetMonitorSelection(const _VM_SCOUT_FRAME_SEL_INFO* selecti
     found->second = *selection;
     if (m_nScoutMode != 0 && notify != 0) {
         m_nChangedMonitorIndex = selection->monitorIndex;
-        Notify(10154);
+        Notify(scout_notices::kScoutMonitorFrameSelected);
         m_nChangedMonitorIndex = -1;
     }
 }

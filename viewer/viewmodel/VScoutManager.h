@@ -11,6 +11,7 @@
 #include "base/CString.h"
 #include "viewer/module/HalvexExport.h"
 #include "viewer/viewmodel/VSpineLabelStore.h"
+#include "viewer/viewmodel/ScoutNoticeIds.h"
 
 class CVDataFrameInfo;
 class CVDataSeriesInfo;
@@ -199,6 +200,6 @@ private:
     CVOPTScoutInfoRepository m_layoutOPT;
     FrameSelectionMap m_frameSelections;
     CWnd* m_pPreviewWnd = nullptr;
-    CVSpineLabelStore m_spineLabels{[this] { Notify(12302); }};
+    CVSpineLabelStore m_spineLabels{[this] { Notify(scout_notices::kScoutSpineLabelsChanged); }};
     std::unique_ptr<CVDlgSetSpineLabel> m_spinePanel;
 };

@@ -20,6 +20,9 @@
 #include "api/host/ViewCommandIds.h"
 #include "api/render2d/VWnd.h"
 #include "viewer/layout/VLayoutManager.h"
+#include "api/framework/Param2DIds.h"
+#include "viewer/module/ViewerPropertyIds.h"
+#include "viewer/viewmodel/ScoutNoticeIds.h"
 
 namespace vscoutmanagercurrent {
 
@@ -73,12 +76,12 @@ CVDataFrameInfo* CVScoutManager::FindCurrentFrame(CVDataUnit* unit)
         CVFunctionUnit* owner = parameters != nullptr ? parameters->GetParentFU() : nullptr;
         if (owner == nullptr || owner->GetFUName() != L"2D" || owner->IsShowFU() == 0)
             continue;
-        const int image = ParamValue(parameters, 10419, -1);
+        const int image = ParamValue(parameters, corbant::kView2DFirstImage, -1);
         if (image < 0)
             return nullptr;
-        const int multiFrame = ParamValue(parameters, 10404, image);
+        const int multiFrame = ParamValue(parameters, corbant::kView2DFrameMode, image);
         return multiFrame == 0 ? unit->GetFrameInfo(static_cast<unsigned>(image))
-                               : unit->GetFrameInfo(image, ParamValue(parameters, 10406, image));
+                               : unit->GetFrameInfo(image, ParamValue(parameters, corbant::kImage2DFrameIndex, image));
     }
     return nullptr;
 }
@@ -94,7 +97,7 @@ void CVScoutManager::SetScoutMode(int mode)
         if (m_nNavigatorAttached == 0)
             m_nScoutActive = 0;
         ClearScoutInfo();
-        Notify(10135);
+        Notify(scout_notices::kScoutCurrentUnitChanged);
         CString none;
         layout->ApplyDataLayout(corbant::kDataThumbnailKeyValue, &none, nullptr, nullptr);
         return;
@@ -146,7 +149,8 @@ void CVScoutManager::MarkThumbnails(CVDataUnit* unit)
         } else {
             IVRelationManager* relations = vscoutmanagercurrent::Relations();
             CVParameter* parameters = relations != nullptr ? relations->GetParamSet(unit, 0) : nullptr;
-            const int image = parameters != nullptr ? vscoutmanagercurrent::ParamValue(parameters, 10419, 0) : 0;
+            const int image =
+                parameters != nullptr ? vscoutmanagercurrent::ParamValue(parameters, corbant::kView2DFirstImage, 0) : 0;
             const CVDataFrameInfo* frame = image >= 0 ? unit->GetFrameInfo(image, 0) : nullptr;
             if (const CVDataSeriesInfo* parent = frame != nullptr ? frame->GetParentSeries() : nullptr)
                 m_strScoutSeriesUID = const_cast<CVDataSeriesInfo*>(parent)->GetSeriesUID(0, -1);
@@ -205,7 +209,7 @@ int CVScoutManager::Announce(CVDataUnit* unit, bool rebuild)
             return 0;
         if (rebuild)
             UpdateScoutInfo();
-        Notify(10135);
+        Notify(scout_notices::kScoutCurrentUnitChanged);
         if (vscoutmanagercurrent::LayoutManager() == nullptr)
             return 0;
         MarkThumbnails(unit);
@@ -225,7 +229,7 @@ int CVScoutManager::SetSourceUnitForCrosslink(CVDataUnit* unit)
     int keepSync = 0;
     auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
     if (CVProperties* twoD = properties != nullptr ? properties->GetProperties(L"2D") : nullptr)
-        twoD->GetProperty(12131, &keepSync, nullptr);
+        twoD->GetProperty(viewer_properties::kPropLockSyncOtherExam, &keepSync, nullptr);
     if (m_nScoutSync != 0 && keepSync == 0) {
         m_nScoutSync = 0;
         if (CVLayoutManager* layout = vscoutmanagercurrent::LayoutManager())
@@ -241,6 +245,6 @@ void CVScoutManager::UpdateScoutSeries(CVDataUnit* unit)
         vscoutmanagercurrent::LayoutManager() == nullptr)
         return;
     BuildOPTScoutInfo(unit);
-    Notify(10135);
+    Notify(scout_notices::kScoutCurrentUnitChanged);
     MarkThumbnails(unit);
 }

@@ -23,6 +23,11 @@ namespace simpleviewbase {
 constexpr int kMovieSymbol = 74;
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 constexpr UINT kCursorGroup = 10100;
+// The tool cursors of the group.
+constexpr UINT kPointerCursor = 10101;
+constexpr UINT kZoomCursor = 10102;
+constexpr UINT kPanCursor = 10103;
+constexpr UINT kWindowingCursor = 10104;
 
 } // namespace simpleviewbase
 
@@ -262,11 +267,12 @@ int CVSimpleViewBase::Dragging(unsigned int flags, POINT* point)
     const int dy = point->y - m_last.y;
     if (CellCount() == 1 && GetCursorFlag() == 0) {
         if ((flags & MK_RBUTTON) != 0) {
-            ChangeCursor(simpleviewbase::kCursorGroup, 10104);
+            ChangeCursor(simpleviewbase::kCursorGroup, simpleviewbase::kWindowingCursor);
             SendWindowChange(dx, dy);
         } else {
-            static constexpr UINT kCursors[] = {10101, 10102, 10103, 10104};
-            const UINT cursor = m_mode >= kModeZoom && m_mode <= kModeWindow ? kCursors[m_mode] : 10101;
+            using namespace simpleviewbase;
+            static constexpr UINT kCursors[] = {kPointerCursor, kZoomCursor, kPanCursor, kWindowingCursor};
+            const UINT cursor = m_mode >= kModeZoom && m_mode <= kModeWindow ? kCursors[m_mode] : kPointerCursor;
             if (m_mode != kModeWindow || ShowsWindowCursor())
                 ChangeCursor(simpleviewbase::kCursorGroup, cursor);
             if ((flags & MK_LBUTTON) != 0) {

@@ -30,12 +30,13 @@
 namespace fusionsave {
 
 constexpr int kHeaderRequest = 14;
+// The series number every fused image is saved under.
+constexpr int kFusedSeriesNumber = 1000;
 constexpr UINT kUploaded = 1154, kUploadFailed = 1155, kNotMainDatabase = 1331;
 constexpr unsigned long kSeriesNumber = 0x00200011, kSeriesInstanceUID = 0x0020000E, kRescaleSlope = 0x00281053,
                         kRescaleIntercept = 0x00281052, kSeriesDescription = 0x0008103E, kModality = 0x00080060,
-                        kStudyInstanceUID = 0x0020000D, kConversionType = 0x00080064,
-                        kPatientOrientation = 0x00200020, kInstanceNumber = 0x00200013, kLaterality = 0x00200060,
-                        kRescaleType = 0x00281054;
+                        kStudyInstanceUID = 0x0020000D, kConversionType = 0x00080064, kPatientOrientation = 0x00200020,
+                        kInstanceNumber = 0x00200013, kLaterality = 0x00200060, kRescaleType = 0x00281054;
 
 // The wait cursor for the scope's life.
 class WaitCursor {
@@ -135,7 +136,8 @@ unsigned CVSimpleViewContainer2::StudyUIDChecksum(const CString& studyUID)
     return sum;
 }
 
-CString CVSimpleViewContainer2::MakeUID(const CString& root, DWORD serial, const SYSTEMTIME& utc, const CString& studyUID)
+CString CVSimpleViewContainer2::MakeUID(const CString& root, DWORD serial, const SYSTEMTIME& utc,
+                                        const CString& studyUID)
 {
     // The time as one number, so that no component starts with 0 before ten o'clock.
     const unsigned long long time =
@@ -228,7 +230,7 @@ int CVSimpleViewContainer2::SaveFusionImage(CVDataStudyInfo* study)
     if (result != DTM_SUCCESS || object == nullptr)
         return Refuse(L"The fused image could not be made into a DICOM image.");
     CString number;
-    number.Format(L"%d", 1000);
+    number.Format(L"%d", kFusedSeriesNumber);
     SetText(*object, kSeriesNumber, number);
     SetText(*object, kSeriesInstanceUID, uid);
     SetText(*object, kRescaleSlope, L"1.0");

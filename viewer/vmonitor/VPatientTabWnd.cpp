@@ -11,6 +11,8 @@
 #include "ui/Pen.h"
 #include "ui/PaintDC.h"
 #include "ui/SelectedObject.h"
+#include "viewer/module/ViewerTooltipTimes.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 #include <algorithm>
 
@@ -28,11 +30,11 @@ BEGIN_MESSAGE_MAP(CVPatientTabWnd, CVStripWnd)
     ON_MESSAGE(XTREETAB_MSG_CHILD_DROPPED, OnDropTab)
     ON_MESSAGE(XTREETAB_MSG_RCLICK, OnMainTabMenu)
     ON_MESSAGE(XTREETAB_MSG_LEAF_RCLICK, OnSubTabMenu)
-    ON_MESSAGE(2031, OnWheel)
+    ON_MESSAGE(kMainTabWheel, OnWheel)
     ON_MESSAGE(XTREETAB_MSG_LEAF_WHEEL, OnSubTabWheel)
     ON_MESSAGE(XTREETAB_MSG_MCLICK, OnMainTabMiddleClick)
     ON_MESSAGE(XTREETAB_MSG_LEAF_MCLICK, OnSubTabMiddleClick)
-    ON_COMMAND_RANGE(1000, 1100, OnTabCommand)
+    ON_COMMAND_RANGE(kMainTabId, kMainTabLastId, OnTabCommand)
 END_MESSAGE_MAP()
 
 CVPatientTabWnd::CVPatientTabWnd() : CVStripWnd(kDesignHeight, 1, RGB(0, 0, 0))
@@ -56,7 +58,7 @@ int CVPatientTabWnd::OnCreate(LPCREATESTRUCT cs)
         return -1;
     m_pTooltip = std::make_unique<CXTooltipWnd>();
     m_pTooltip->Create(this, 0);
-    m_pTooltip->SetDelayTime(500, 1500);
+    m_pTooltip->SetDelayTime(viewer_tooltip::kShowMs, viewer_tooltip::kHideMs);
     return 0;
 }
 
@@ -114,7 +116,7 @@ int CVPatientTabWnd::Update(CVSubject* subject, std::uint64_t code)
 {
     (void)subject;
     switch (code) {
-    case 173: {
+    case halvex::kToolboxPatientTabMoved: {
         m_nMaxTabCount = PatientTabSlots::MaxTabsOf(patienttab::MaxTabCount());
         const int start = CalcStartIndex();
         CVDataManager* data = patienttab::Data();
@@ -126,21 +128,21 @@ int CVPatientTabWnd::Update(CVSubject* subject, std::uint64_t code)
         }
         break;
     }
-    case 174:
-    case 175:
+    case halvex::kToolboxPatientTabsScrolledBack:
+    case halvex::kToolboxPatientTabsScrolledOn:
         ApplyScroll(StoredStart(), code);
         break;
-    case 176:
+    case halvex::kToolboxSubTabStatesChanged:
         UpdateSubTabStates();
         break;
-    case 178:
+    case halvex::kToolboxPatientTabsPaged:
         if (CVTBContainerData* container = patienttab::Container()) {
             m_nSubTabCount = container->GetPatientTabSubCount();
             m_nMainTabCount = m_nMaxTabCount - m_nSubTabCount;
             RebuildTabs(StoredStart(), CString());
         }
         break;
-    case 179:
+    case halvex::kToolboxSubTabTextsChanged:
         UpdateSubTabTexts();
         break;
     default:

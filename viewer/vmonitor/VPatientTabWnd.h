@@ -22,6 +22,9 @@ class HALVEX_EXPORT CVPatientTabWnd : public CVStripWnd, public IVObserver {
 public:
     static constexpr int kDesignHeight = 60;
     static constexpr UINT kMainTabId = 1000;
+    static constexpr UINT kMainTabLastId = 1100;
+    // The wheel turned over a main tab (the tree tab's own wheel message).
+    static constexpr UINT kMainTabWheel = 2031;
     static constexpr UINT kSubTabId = 2000;
     // Menu commands.
     enum : UINT {

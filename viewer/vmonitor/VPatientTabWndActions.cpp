@@ -18,6 +18,7 @@
 #include "viewer/viewmodel/VSimpleViewManager.h"
 #include "viewer/vmonitor/PatientTabJob.h"
 #include "api/host/ViewCommandIds.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 #include <algorithm>
 
@@ -122,7 +123,7 @@ void CVPatientTabWnd::ApplyScroll(int start, std::uint64_t code)
     int& t = m_nMainTabCount;
     int& d = m_nSubTabCount;
     const auto shown = [&] { return start <= p && p < start + t; };
-    if (code == 174) {
+    if (code == halvex::kToolboxPatientTabsScrolledBack) {
         const CXTreeTab* last = m_listTab.empty() ? nullptr : m_listTab.back().get();
         if (last != nullptr && last->IsExpand()) {
             if (d > 1) {
@@ -408,7 +409,7 @@ LRESULT CVPatientTabWnd::OnDropTab(WPARAM wParam, LPARAM lParam)
             return 0;
         layout->DisplayStudySeries(point.x, point.y, -1, laid, target);
         if (CVTBContainerData* container = Container())
-            container->Notify(176);
+            container->Notify(halvex::kToolboxSubTabStatesChanged);
         return 0;
     }
     if (CVDataStudyInfo* owner = FirstStudyOfExam(*data, *exam)) {
@@ -640,8 +641,8 @@ int CVPatientTabWnd::CloseSelectedExam()
             layout->DisplayStudyInMonitor(i, CString());
     m_strMainKey.Empty();
     m_strSubKey.Empty();
-    container->Notify(100);
-    container->Notify(173);
+    container->Notify(halvex::kToolboxExamsChanged);
+    container->Notify(halvex::kToolboxPatientTabMoved);
     data->StartLoading(0);
     layout->StartShowFUInAllMonitors();
     RefreshSimpleView(*layout);

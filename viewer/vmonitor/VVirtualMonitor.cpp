@@ -24,8 +24,6 @@
 
 namespace vvirtualmonitor {
 
-constexpr UINT kPollTimerID = 9090;
-
 CArrayWindowPane PaneRecords(int monitor)
 {
     CArrayWindowPane records;
@@ -166,7 +164,8 @@ CVFunctionUnit* CVVirtualMonitor::AddFU(const CString& name)
     if (unit == nullptr)
         return nullptr;
     CVRelationManager* relations = vmonitorlookups::RelationManager();
-    unit->SetRelation(relations != nullptr ? relations->CreateRelation(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) : 0, 0);
+    unit->SetRelation(
+        relations != nullptr ? relations->CreateRelation(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) : 0, 0);
     // The unit manager hands the new unit over.
     m_arrFU.emplace_back(unit);
     for (const auto& each : m_arrFU) {
@@ -311,15 +310,20 @@ int CVVirtualMonitor::GetSyncInfo(int type, double* value, int* values)
 {
     const SyncInfoPair* pair = nullptr;
     switch (type) {
-    case 0: pair = m_pSyncInfo0.get(); break;
+    case 0:
+        pair = m_pSyncInfo0.get();
+        break;
     case 1:
         if (m_pSyncInfo1 == nullptr)
             return 0;
         if (value != nullptr)
             *value = m_pSyncInfo1->value;
         return m_pSyncInfo1->mode;
-    case 2: pair = m_pSyncInfo2.get(); break;
-    default: return 0;
+    case 2:
+        pair = m_pSyncInfo2.get();
+        break;
+    default:
+        return 0;
     }
     if (pair == nullptr)
         return 0;
@@ -363,7 +367,7 @@ void CVVirtualMonitor::CleanUpLayoutPS(CVPresentationMap* ps)
 int CVVirtualMonitor::StopPollingTimer()
 {
     if (m_pPollTimer != nullptr)
-        m_pPollTimer->StopTimer(vvirtualmonitor::kPollTimerID);
+        m_pPollTimer->StopTimer(kPollTimerId);
     return 1;
 }
 

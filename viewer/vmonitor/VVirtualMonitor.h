@@ -301,6 +301,11 @@ private:
     void MarkVolumeSharingFUs();
     void UpdateScoutData();
     bool ShowStudyWithoutImages(CVDataStudyInfo* study);
+    // A study still being brought near-line is polled: the timer's id, and its period after a
+    // study is shown and after a stored state is restored.
+    static constexpr UINT kPollTimerId = 9090;
+    static constexpr UINT kNearLinePollMs = 2000;
+    static constexpr UINT kRestoredNearLinePollMs = 1000;
     void StartPollingIfNearLine(CVDataStudyInfo* study, UINT period);
     void KeepDataUnit(const CString& dimension, CVDataInstanceInfo* firstInstance);
     int AskDataUnitMode(CVDataStudyInfo* study);

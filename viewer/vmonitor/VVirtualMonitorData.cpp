@@ -74,7 +74,7 @@ bool CVVirtualMonitor::ShowStudyWithoutImages(CVDataStudyInfo* study)
     m_strSeriesKey.Empty();
     m_strSequenceKey.Empty();
     // The dimension key stays as it was; the study has nothing to show in the panes.
-    SetLoadingStatus(2003);
+    SetLoadingStatus(CVWnd::kNoMatchingSeries);
     CVDataSeriesInfo* reports = study->GetSRSeriesInfoByIndex(0);
     auto* module = dynamic_cast<CXQuenrrAdarov*>(GetGlobalObject<IXCommonModule>(corbant::kGlobalViewerModule));
     if (reports != nullptr && module != nullptr) {
@@ -100,7 +100,7 @@ void CVVirtualMonitor::StartPollingIfNearLine(CVDataStudyInfo* study, UINT perio
     if (m_pPollTimer == nullptr)
         CreatePollTimer();
     if (m_pPollTimer != nullptr)
-        m_pPollTimer->StartTimer(9090, period);
+        m_pPollTimer->StartTimer(kPollTimerId, period);
 }
 
 void CVVirtualMonitor::KeepDataUnit(const CString& dimension, CVDataInstanceInfo* firstInstance)
@@ -243,7 +243,7 @@ void CVVirtualMonitor::CreateData(CString studyUID, CString seriesKey, CString d
             view->SetBusy(0);
         pane->SetPaneState(CVWnd::kDataShown);
     }
-    StartPollingIfNearLine(study, 2000);
+    StartPollingIfNearLine(study, kNearLinePollMs);
     if (study != nullptr && seriesKey.CompareNoCase(studyUID) == 0 && study->GetNumOfSeries() == 1)
         seriesKey = study->GetSeriesInfo(0)->GetSeriesUID(0, -1);
 
@@ -343,7 +343,7 @@ void CVVirtualMonitor::CreatePollTimer()
 {
     CVWnd* parent = m_arrPane.empty() || m_arrPane.front() == nullptr ? nullptr : m_arrPane.front()->GetWnd();
     auto timer = std::make_unique<CVCineTimer>(this);
-    if (parent == nullptr || timer->Create(L"HSM_TIMER", WS_CHILD, RECT{0, 0, 0, 0}, parent, 9090) == FALSE)
+    if (parent == nullptr || timer->Create(L"HSM_TIMER", WS_CHILD, RECT{0, 0, 0, 0}, parent, kPollTimerId) == FALSE)
         return;
     m_pPollTimer = std::move(timer);
 }

@@ -23,6 +23,7 @@
 #include "viewer/vmonitor/VWindowPane.h"
 #include "api/framework/FunctionUnitValueIds.h"
 #include "api/render2d/VWnd.h"
+#include "viewer/toolbox/ToolboxNoticeIds.h"
 
 #include <cwchar>
 
@@ -50,7 +51,7 @@ void RefreshStudyButton()
 {
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     if (CVSubject* subject = toolbox != nullptr ? toolbox->GetChangeSubject() : nullptr)
-        subject->Notify(173);
+        subject->Notify(halvex::kToolboxPatientTabMoved);
 }
 
 // The first sequence of the series when its modality's default layout uses sequences without

@@ -124,7 +124,7 @@ int CVVirtualMonitor::IsLoadingFinished()
     for (const auto& pane : m_arrPane)
         if (CVWnd* view = pane->GetWnd()) {
             const int state = view->GetSeriesMatchingStatus();
-            if (state == 2002 || state == 2003 || state == 2012)
+            if (state == CVWnd::kNoImage || state == CVWnd::kNoMatchingSeries || state == CVWnd::kAutoLayoutPicker)
                 return 0;
         }
     return 1;
@@ -351,7 +351,7 @@ void CVVirtualMonitor::ResetFULayoutInfo()
 {
     for (const auto& pane : m_arrPane) {
         CVFunctionUnit* unit = nullptr;
-        pane->GetValue(1018, &unit, nullptr);
+        pane->GetValue(corbant::kQueryUnitOfWindow, &unit, nullptr);
         if (unit == nullptr)
             continue;
         CString empty;

@@ -122,8 +122,8 @@ IXMLDOMNodePtr CVVirtualMonitor::RequestNewExam(const CString& studyKey, CVDataS
         return IXMLDOMNodePtr();
     const int mode = current->GetOpenMode();
     const CString action = mode == 0 ? CString(L"STUDY_INFO3") : mode == 1 ? CString(L"STUDY_INFO_KO") : CString();
-    IXMLDOMNodePtr answer =
-        manipulator->RequestNewExamToWorklist(studyKey, current->GetWDataObject(), mode, action, current->GetFolderName());
+    IXMLDOMNodePtr answer = manipulator->RequestNewExamToWorklist(studyKey, current->GetWDataObject(), mode, action,
+                                                                  current->GetFolderName());
     return answer && manipulator->AcceptsUnmigratedStudies(answer) ? answer : IXMLDOMNodePtr();
 }
 
@@ -226,5 +226,5 @@ void CVVirtualMonitor::OpenData(IXMLDOMNodePtr node)
         if (OpenRelatedExam(GetFirstMonitor(), position) != -1 && element && data != nullptr)
             m_pDataUnit = data->CreateDataUnitFromXML(m_strStudyUID, m_strSeriesKey, m_strSequenceKey, element);
     }
-    StartPollingIfNearLine(FindStudy(m_strStudyUID), 2000);
+    StartPollingIfNearLine(FindStudy(m_strStudyUID), kNearLinePollMs);
 }

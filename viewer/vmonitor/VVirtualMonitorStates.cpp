@@ -24,11 +24,15 @@
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <iterator>
 #include <set>
 
 namespace vvirtualmonitorstates {
+
+// The memory file of a stored state grows by a kilobyte at a time.
+constexpr UINT kFileGrowBytes = 1024;
 
 constexpr unsigned short kTagRecord = 250;
 constexpr unsigned short kTagStudy = 251;
@@ -151,7 +155,7 @@ int CVVirtualMonitor::SaveIS(CVStoredStates& map)
         if (unit == nullptr || !SavesUnitOf(unit->GetFUName()) || unit->IsShowFU() == 0 ||
             unit->IsNeedBookmarkForVolumeData() == 0 || m_pDataUnit == nullptr)
             continue;
-        auto file = std::make_unique<CMemFile>(1024);
+        auto file = std::make_unique<CMemFile>(vvirtualmonitorstates::kFileGrowBytes);
         CVPresentationStateAgent agent;
         agent.SetTarget(file.get());
         m_pDataUnit->SaveParam(&agent);
@@ -164,7 +168,7 @@ int CVVirtualMonitor::SaveIS(CVStoredStates& map)
         if (unit == nullptr || !SavesUnitOf(unit->GetFUName()))
             continue;
         const CString name = unit->GetFUName();
-        auto file = std::make_unique<CMemFile>(1024);
+        auto file = std::make_unique<CMemFile>(vvirtualmonitorstates::kFileGrowBytes);
         CVPresentationStateAgent agent;
         agent.SetTarget(file.get());
         unit->SaveFUPS(&agent);
@@ -273,14 +277,16 @@ int CVVirtualMonitor::LoadIS(CVPresentationStateAgent* agent)
         tag = ReadKey(*agent, tag, kTagSequence, m_strSequenceKey);
     }
     RebuildPanesFromRecords();
-    StartPollingIfNearLine(FindStudy(m_strStudyUID), 1000);
+    StartPollingIfNearLine(FindStudy(m_strStudyUID), kRestoredNearLinePollMs);
     RebuildToolbarsForKeys();
     if (m_strStudyUID.IsEmpty() || m_strSeriesKey.IsEmpty()) {
         CString preset;
         if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
             preset = layout->GetISLayoutName(GetFirstMonitor());
         // No preset name is no automatic layout, even while the language text is missing.
-        SetLoadingStatus(!preset.IsEmpty() && preset == CVViewerMLSupport::GetString(1329) ? 2012 : 2002);
+        SetLoadingStatus(!preset.IsEmpty() && preset == CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice)
+                             ? CVWnd::kAutoLayoutPicker
+                             : CVWnd::kNoImage);
         return 0;
     }
     if (m_bToolbarHidden == 0 && agent != nullptr)

@@ -19,6 +19,7 @@
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "api/render3d/VolumeNoticeIds.h"
 
 #include <cwchar>
 #include <utility>
@@ -256,7 +257,8 @@ void CVWindowPane::UpdatePositionInfo(int flag)
     if (!vwindowpane::IsWindowOf(m_pWnd.get()))
         return;
     const int state = m_pWnd->GetSeriesMatchingStatus();
-    if (state == 2002 || state == 2003 || state == 2011 || m_pWnd->GetUnitState() == 2011)
+    if (state == CVWnd::kNoImage || state == CVWnd::kNoMatchingSeries || state == CVWnd::kNoUnit ||
+        m_pWnd->GetUnitState() == CVWnd::kNoUnit)
         m_pWnd->RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
@@ -338,7 +340,7 @@ void CVWindowPane::LoadingProgress(int value, int secondKind)
         break;
     case corbant::kLayoutProgressFinished: {
         int loading = 0;
-        m_pFU->GetValue(10480, &loading, nullptr);
+        m_pFU->GetValue(corbant::kVolumeNoticeWanted, &loading, nullptr);
         if (loading == 0 && usesVolume != 0 && m_pWnd != nullptr)
             m_pWnd->SetLoadingStatus(CVWnd::kLoadingFailed, 0);
         EnablePane(1);

@@ -18,6 +18,7 @@
 #include "viewer/viewmodel/VSimpleViewContainer2.h"
 #include "viewer/workflow/VDialogRatio.h"
 #include "viewer/workflow/VDlgSimpleView.h"
+#include "viewer/module/ViewerTooltipTimes.h"
 
 #include <algorithm>
 
@@ -121,10 +122,10 @@ BOOL CVDlgImageFusionSimpleView::OnInitDialog()
         MoveWindow(&stored, FALSE);
     const float ratio = vdialogratio::RatioOf(*this);
     if (m_tooltip->GetSafeHwnd() == nullptr && m_tooltip->Create(this, 0))
-        m_tooltip->SetDelayTime(500, 1500);
+        m_tooltip->SetDelayTime(viewer_tooltip::kShowMs, viewer_tooltip::kHideMs);
     for (int i = 0; i < 4; ++i) {
-        std::unique_ptr<CXButtonBmp> button =
-            toolbox::MakeToolButton(this, ::GetModuleHandleW(L"Halvex.dll"), kToolIds[i], static_cast<int>(ratio * 100.0F), false);
+        std::unique_ptr<CXButtonBmp> button = toolbox::MakeToolButton(
+            this, ::GetModuleHandleW(L"Halvex.dll"), kToolIds[i], static_cast<int>(ratio * 100.0F), false);
         if (button == nullptr && kToolIds[i] == kSaveButton)
             MakeSaveButton();
         if (button == nullptr)
@@ -241,10 +242,10 @@ int CVDlgImageFusionSimpleView::OnBlendNotify(CEXMultiSliderCtrl* slider, const 
             m_step = m_blend >= 100 ? 1 : 0;
             if (m_preview)
                 m_preview->SetFusionMode(m_step);
-            EnableButton(6005, TRUE);
+            EnableButton(fusiondialog::kToolIds[2], TRUE);
             EnableButton(fusiondialog::kToolIds[3], FALSE);
         } else {
-            EnableButton(6005, FALSE);
+            EnableButton(fusiondialog::kToolIds[2], FALSE);
             EnableButton(fusiondialog::kToolIds[3], TRUE);
         }
     }

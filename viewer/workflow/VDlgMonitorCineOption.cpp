@@ -15,12 +15,19 @@
 #include "ui/DialogTemplate.h"
 #include "ui/WinStyles.h"
 #include "viewer/module/ViewerMLSupport.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <cwchar>
 
 namespace vdlgmonitorcineoption {
 
 constexpr UINT kDialogTheme = 903000022;
+constexpr UINT kButtonTheme = 901000022;
+constexpr UINT kComboTheme = 902000022;
+constexpr UINT kEditTheme = 904000022;
+constexpr UINT kStaticTheme = 912000022;
+constexpr UINT kSpeedLabel = 7592;
+constexpr UINT kPositionLabel = 7593;
 constexpr const wchar_t* kGeneral = L"//viewer_config/General";
 constexpr const wchar_t* kSection = L"Monitor_Cine_Option";
 
@@ -28,11 +35,11 @@ void RegisterTemplate()
 {
     static const bool registered = [] {
         using Dialog = CVDlgMonitorCineOption;
-        CDialogTemplate box(L"Monitor Cine Setting", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 180,
-                            122, L"Tahoma", 9);
-        box.LText(L"Cine play speed (FPS 1-40)", 7592, 8, 10, 100, 10);
+        CDialogTemplate box(L"Monitor Cine Setting", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 180, 122,
+                            L"Tahoma", 9);
+        box.LText(L"Cine play speed (FPS 1-40)", kSpeedLabel, 8, 10, 100, 10);
         box.EditText(Dialog::kSpeedEdit, 112, 8, 56, 13, ES_AUTOHSCROLL | ES_NUMBER | WS_TABSTOP);
-        box.LText(L"Controller position", 7593, 8, 28, 100, 10);
+        box.LText(L"Controller position", kPositionLabel, 8, 28, 100, 10);
         box.ComboBox(Dialog::kPositionList, 112, 26, 56, 60, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP);
         box.AutoCheckBox(L" Select All (default)", Dialog::kSelectAllBox, 8, 46, 160, 12, WS_TABSTOP);
         box.AutoCheckBox(L" Sync image number(default)", Dialog::kSyncBox, 8, 62, 160, 12, WS_TABSTOP);
@@ -80,17 +87,17 @@ void ThemeControls(CEXDialog& dialog, CEXResMngr& resources)
 {
     HWND window = dialog.GetSafeHwnd();
     const auto themed = [window](int id) { return CWnd::FromHandlePermanent(::GetDlgItem(window, id)); };
-    for (const int id : {7592, 7593})
-        if (auto* label = dynamic_cast<CEXStatic*>(themed(id)))
-            label->SetTheme(resources.GetTheme(912000022));
+    for (const UINT id : {vdlgmonitorcineoption::kSpeedLabel, vdlgmonitorcineoption::kPositionLabel})
+        if (auto* label = dynamic_cast<CEXStatic*>(themed(static_cast<int>(id))))
+            label->SetTheme(resources.GetTheme(vdlgmonitorcineoption::kStaticTheme));
     if (auto* edit = dynamic_cast<CEXEdit*>(themed(CVDlgMonitorCineOption::kSpeedEdit)))
-        edit->SetTheme(resources.GetTheme(904000022));
+        edit->SetTheme(resources.GetTheme(vdlgmonitorcineoption::kEditTheme));
     if (auto* list = dynamic_cast<CEXComboBox*>(themed(CVDlgMonitorCineOption::kPositionList)))
-        list->SetTheme(resources.GetTheme(902000022));
-    for (const UINT id : {CVDlgMonitorCineOption::kSelectAllBox, CVDlgMonitorCineOption::kSyncBox,
-                          CVDlgMonitorCineOption::kYoyoBox})
+        list->SetTheme(resources.GetTheme(vdlgmonitorcineoption::kComboTheme));
+    for (const UINT id :
+         {CVDlgMonitorCineOption::kSelectAllBox, CVDlgMonitorCineOption::kSyncBox, CVDlgMonitorCineOption::kYoyoBox})
         if (auto* box = dynamic_cast<CEXButton*>(themed(static_cast<int>(id))))
-            box->SetTheme(resources.GetTheme(901000022));
+            box->SetTheme(resources.GetTheme(vdlgmonitorcineoption::kButtonTheme));
 }
 
 } // namespace vdlgmonitorcineoption
@@ -158,8 +165,8 @@ BOOL CVDlgMonitorCineOption::OnInitDialog()
     SetDlgItemText(kSpeedEdit, speed);
     if (auto* positions = static_cast<CComboBox*>(GetDlgItem(kPositionList))) {
         positions->ResetContent();
-        positions->AddString(CVViewerMLSupport::GetString(1429));
-        positions->AddString(CVViewerMLSupport::GetString(1430));
+        positions->AddString(CVViewerMLSupport::GetString(viewer_texts::kTextControllerBottom));
+        positions->AddString(CVViewerMLSupport::GetString(viewer_texts::kTextControllerTop));
         positions->SetCurSel(m_option.controlPosition);
     }
     CheckDlgButton(kSelectAllBox, m_option.selectAll ? BST_CHECKED : BST_UNCHECKED);

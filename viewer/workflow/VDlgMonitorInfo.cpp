@@ -14,19 +14,27 @@
 namespace vdlgmonitorinfo {
 
 constexpr UINT kDialogTheme = 903000022;
+constexpr UINT kScreenSizeLabel = 7538;
+constexpr UINT kWidthLabel = 7539;
+constexpr UINT kHeightLabel = 7540;
+constexpr UINT kMonitorNumberLabel = 7541;
+constexpr UINT kWidthUnitLabel = 7542;
+constexpr UINT kHeightUnitLabel = 7544;
+// The largest physical screen side accepted, in millimetres.
+constexpr UINT kMostMillimetres = 10000;
 
 void RegisterTemplate()
 {
     static const bool registered = [] {
         CDialogTemplate box(L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 160, 104, L"Tahoma", 9);
-        box.LText(L"Physical screen size", 7538, 8, 8, 144, 10);
-        box.LText(L"X:", 7539, 14, 24, 12, 10);
+        box.LText(L"Physical screen size", kScreenSizeLabel, 8, 8, 144, 10);
+        box.LText(L"X:", kWidthLabel, 14, 24, 12, 10);
         box.EditText(CVDlgMonitorInfo::kWidthEdit, 28, 22, 60, 13, ES_AUTOHSCROLL | ES_NUMBER | WS_TABSTOP);
-        box.LText(L"mm", 7542, 92, 24, 20, 10);
-        box.LText(L"Y:", 7540, 14, 42, 12, 10);
+        box.LText(L"mm", kWidthUnitLabel, 92, 24, 20, 10);
+        box.LText(L"Y:", kHeightLabel, 14, 42, 12, 10);
         box.EditText(CVDlgMonitorInfo::kHeightEdit, 28, 40, 60, 13, ES_AUTOHSCROLL | ES_NUMBER | WS_TABSTOP);
-        box.LText(L"mm", 7544, 92, 42, 20, 10);
-        box.LText(L"Monitor number", 7541, 8, 62, 60, 10);
+        box.LText(L"mm", kHeightUnitLabel, 92, 42, 20, 10);
+        box.LText(L"Monitor number", kMonitorNumberLabel, 8, 62, 60, 10);
         box.ComboBox(CVDlgMonitorInfo::kMonitorNumber, 72, 60, 60, 80, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP);
         box.DefPushButton(L"OK", IDOK, 24, 84, 50, 14);
         box.PushButton(L"Cancel", IDCANCEL, 86, 84, 50, 14);
@@ -107,7 +115,7 @@ void CVDlgMonitorInfo::DoDataExchange(CDataExchange* dx)
     DDX_CBIndex(dx, kMonitorNumber, m_nMonitorNumber);
     DDV_MinMaxInt(dx, m_nMonitorNumber, 0, 100);
     DDX_Text(dx, kWidthEdit, m_nWidth);
-    DDV_MinMaxUInt(dx, m_nWidth, 1, 10000);
+    DDV_MinMaxUInt(dx, m_nWidth, 1, vdlgmonitorinfo::kMostMillimetres);
     DDX_Text(dx, kHeightEdit, m_nHeight);
-    DDV_MinMaxUInt(dx, m_nHeight, 1, 10000);
+    DDV_MinMaxUInt(dx, m_nHeight, 1, vdlgmonitorinfo::kMostMillimetres);
 }

@@ -20,6 +20,10 @@ namespace vdlgsetspinelabel {
 
 constexpr UINT kDialogTheme = 903000022;
 constexpr UINT kButtonTheme = 901000022;
+constexpr UINT kNameGroup = 7101;
+constexpr UINT kTypeGroup = 7102;
+constexpr UINT kDirectionGroup = 7103;
+constexpr UINT kSpecialGroup = 7104;
 constexpr UINT kDeleteAllQuestion = 1168;
 constexpr UINT kMouseMode = 10100;
 constexpr UINT kPointerTool = 10101;
@@ -33,18 +37,18 @@ void RegisterTemplate()
         CDialogTemplate box(L"Spine Label", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 150, 252, L"Tahoma", 9);
         box.AutoRadioButton(L"Down", D::kDown, 12, 14, 40, 10, WS_GROUP | WS_TABSTOP);
         box.AutoRadioButton(L"Up", D::kUp, 12, 26, 40, 10);
-        box.GroupBox(L"Direction", 7103, 6, 4, 56, 36);
+        box.GroupBox(L"Direction", kDirectionGroup, 6, 4, 56, 36);
         const wchar_t* regions[] = {L"Cervical", L"Thoracic", L"Lumbar", L"Sacrum"};
         for (int i = 0; i < 4; ++i)
-            box.AutoRadioButton(regions[i], static_cast<int>(D::kCervical) + i, 12, static_cast<short>(52 + 12 * i),
-                                44, 10, i == 0 ? WS_GROUP | WS_TABSTOP : 0);
-        box.GroupBox(L"Name", 7101, 6, 42, 56, 58);
+            box.AutoRadioButton(regions[i], static_cast<int>(D::kCervical) + i, 12, static_cast<short>(52 + 12 * i), 44,
+                                10, i == 0 ? WS_GROUP | WS_TABSTOP : 0);
+        box.GroupBox(L"Name", kNameGroup, 6, 42, 56, 58);
         box.AutoRadioButton(L"Vertebra", D::kVertebra, 12, 112, 44, 10, WS_GROUP | WS_TABSTOP);
         box.AutoRadioButton(L"Disc", D::kDisc, 12, 124, 44, 10);
-        box.GroupBox(L"Type", 7102, 6, 102, 56, 36);
+        box.GroupBox(L"Type", kTypeGroup, 6, 102, 56, 36);
         box.AutoCheckBox(L"C8", D::kC8, 12, 150, 40, 10, WS_TABSTOP);
         box.AutoCheckBox(L"L6", D::kL6, 12, 162, 40, 10, WS_TABSTOP);
-        box.GroupBox(L"Special", 7104, 6, 140, 56, 36);
+        box.GroupBox(L"Special", kSpecialGroup, 6, 140, 56, 36);
         for (int i = 0; i < D::kPerRegion; ++i)
             box.Control(L"SPINE0", static_cast<int>(D::kFirstLabel) + i, L"Button",
                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTO3STATE | BS_PUSHLIKE, 70,
@@ -157,7 +161,9 @@ void CVDlgSetSpineLabel::RefreshStates(int highlight)
         const int index = kPerRegion * m_region + i;
         if (GetLabel(index, m_type).IsEmpty())
             continue;
-        const UINT state = index == highlight ? BST_CHECKED : IsPlaced(index, m_type) ? BST_INDETERMINATE : BST_UNCHECKED;
+        const UINT state = index == highlight        ? BST_CHECKED
+                           : IsPlaced(index, m_type) ? BST_INDETERMINATE
+                                                     : BST_UNCHECKED;
         CheckDlgButton(kFirstLabel + static_cast<UINT>(i), state);
     }
 }
@@ -365,7 +371,8 @@ BOOL CVDlgSetSpineLabel::OnInitDialog()
             if (auto* button = dynamic_cast<CEXButton*>(CWnd::FromHandlePermanent(child->GetSafeHwnd())))
                 button->SetTheme(resources->GetTheme(vdlgsetspinelabel::kButtonTheme));
     }
-    for (const UINT group : {7101u, 7102u, 7103u, 7104u})
+    for (const UINT group : {vdlgsetspinelabel::kNameGroup, vdlgsetspinelabel::kTypeGroup,
+                             vdlgsetspinelabel::kDirectionGroup, vdlgsetspinelabel::kSpecialGroup})
         if (CWnd* box = GetDlgItem(group))
             box->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_BOTTOM), 0, 0, 0, 0,
                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -409,16 +416,35 @@ LRESULT CVDlgSetSpineLabel::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
             return 0;
         }
         switch (id) {
-        case kVertebra: ChooseType(0); return 0;
-        case kDisc: ChooseType(1); return 0;
-        case kDown: ChooseDirection(0); return 0;
-        case kUp: ChooseDirection(1); return 0;
-        case kC8: SetC8(IsDlgButtonChecked(kC8) == BST_CHECKED); return 0;
-        case kL6: SetL6(IsDlgButtonChecked(kL6) == BST_CHECKED); return 0;
-        case kDeleteAll: OnDeleteAll(); return 0;
-        case kHide: ShowWindow(SW_HIDE); return 0;
-        case IDCANCEL: OnClose(); return 0;
-        default: break;
+        case kVertebra:
+            ChooseType(0);
+            return 0;
+        case kDisc:
+            ChooseType(1);
+            return 0;
+        case kDown:
+            ChooseDirection(0);
+            return 0;
+        case kUp:
+            ChooseDirection(1);
+            return 0;
+        case kC8:
+            SetC8(IsDlgButtonChecked(kC8) == BST_CHECKED);
+            return 0;
+        case kL6:
+            SetL6(IsDlgButtonChecked(kL6) == BST_CHECKED);
+            return 0;
+        case kDeleteAll:
+            OnDeleteAll();
+            return 0;
+        case kHide:
+            ShowWindow(SW_HIDE);
+            return 0;
+        case IDCANCEL:
+            OnClose();
+            return 0;
+        default:
+            break;
         }
     }
     if (message == WM_COMMAND && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK)) {

@@ -32,6 +32,7 @@ constexpr UINT kDialogTheme = 903000022;
 constexpr UINT kButtonTheme = 901000022;
 constexpr UINT kStaticTheme = 912000022;
 constexpr UINT kListTheme = 902000022;
+constexpr UINT kDictatedGroup = 7302;
 constexpr UINT kRightToDictate = 1706;
 constexpr UINT kPriorSearch = 1509;
 constexpr int kDictatePrivilege = 103;
@@ -48,7 +49,7 @@ void RegisterTemplate()
         box.LText(L"Study date:", D::kStudyDate, 16, 34, 230, 10);
         box.LText(L"Modality: ", D::kModality, 16, 48, 230, 10);
         box.LText(L"Study desc:", D::kDescription, 16, 62, 230, 10);
-        box.GroupBox(L" Mark this exam as dictated?", 7302, 7, 6, 249, 74);
+        box.GroupBox(L" Mark this exam as dictated?", kDictatedGroup, 7, 6, 249, 74);
         box.AutoCheckBox(L" Save image changes(verified)", D::kSaveChanges, 10, 88, 140, 12, WS_TABSTOP);
         box.ComboBox(D::kCloseMode, 152, 87, 104, 14, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
         box.ComboBox(D::kNextOperation, 152, 108, 104, 14, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
@@ -103,15 +104,17 @@ void CVDlgSimpleDictated::ApplyThemes()
     if (resources == nullptr)
         return;
     SetTheme(resources->GetTheme(kDialogTheme));
-    for (const int id : {IDOK, IDCANCEL, 7302, static_cast<int>(kSaveChanges), static_cast<int>(kMerge)})
+    for (const int id : {IDOK, IDCANCEL, static_cast<int>(vdlgsimpledictated::kDictatedGroup),
+                         static_cast<int>(kSaveChanges), static_cast<int>(kMerge)})
         if (auto* button = dynamic_cast<CEXButton*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, id))))
             button->SetTheme(resources->GetTheme(kButtonTheme));
     for (const UINT id : {kName, kStudyDate, kModality, kDescription})
-        if (auto* label = dynamic_cast<CEXStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(id)))))
+        if (auto* label =
+                dynamic_cast<CEXStatic*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(id)))))
             label->SetTheme(resources->GetTheme(kStaticTheme));
     m_closeList.SetTheme(resources->GetTheme(kListTheme));
     m_nextList.SetTheme(resources->GetTheme(kListTheme));
-    if (CWnd* group = GetDlgItem(7302))
+    if (CWnd* group = GetDlgItem(vdlgsimpledictated::kDictatedGroup))
         group->SetWindowPos(reinterpret_cast<const CWnd*>(HWND_BOTTOM), 0, 0, 0, 0,
                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }

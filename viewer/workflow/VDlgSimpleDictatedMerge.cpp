@@ -23,6 +23,8 @@ namespace vdlgsimpledictatedmerge {
 constexpr UINT kDialogTheme = 903000022;
 constexpr UINT kButtonTheme = 901000022;
 constexpr UINT kHeaderTheme = 905000022;
+constexpr UINT kModalityLabel = 32823;
+constexpr UINT kListLabel = 32824;
 constexpr DWORD kGridLines = 0x00000001;
 
 struct ColumnField {
@@ -44,14 +46,14 @@ void RegisterTemplate()
     static const bool registered = [] {
         using D = CVDlgSimpleDictatedMerge;
         CDialogTemplate box(L"Merge", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, 0, 0, 330, 199, L"Tahoma", 9);
-        box.LText(L"Modality :", 32823, 7, 9, 40, 10);
+        box.LText(L"Modality :", kModalityLabel, 7, 9, 40, 10);
         box.AutoCheckBox(L"All", D::kAll, 48, 8, 28, 12, WS_TABSTOP);
         const wchar_t* names[8] = {L"CT", L"MR", L"US", L"CR", L"XA", L"NM", L"Others", L"MG"};
         const short x[8] = {78, 106, 134, 162, 190, 246, 274, 218};
         for (int i = 0; i < 8; ++i)
             box.AutoCheckBox(names[i], static_cast<int>(D::kModalityBoxes[i]), x[i], 8, i == 6 ? 40 : 28, 12,
                              WS_TABSTOP);
-        box.LText(L"Select exam to apply current dictation", 32824, 7, 26, 200, 10);
+        box.LText(L"Select exam to apply current dictation", kListLabel, 7, 26, 200, 10);
         box.Control(L"", D::kList, L"SysListView32",
                     LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_VISIBLE, 7, 38, 316, 134);
         box.DefPushButton(L"&Save", D::kSave, 216, 178, 50, 14, WS_TABSTOP);

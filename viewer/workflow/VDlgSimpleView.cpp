@@ -25,6 +25,7 @@
 #include "viewer/viewmodel/VSimpleView.h"
 #include "viewer/viewmodel/VSimpleViewContainer.h"
 #include "viewer/workflow/VDialogRatio.h"
+#include "viewer/module/ViewerTooltipTimes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,8 @@ constexpr UINT kDialogTheme = 903000022;
 constexpr UINT kListTheme = 902000122;
 constexpr UINT kSliderTheme = 915000022;
 constexpr UINT kButtonTheme = 901000022;
+constexpr UINT kSeriesLabel = 6112;
+constexpr UINT kImageLabel = 6113;
 // The three view-option buttons share their ids with the tool buttons whose images they show.
 constexpr UINT kViewOption1Button = 6004;
 constexpr UINT kViewOption2Button = 6003;
@@ -52,11 +55,11 @@ void RegisterTemplate()
                             L"Tahoma", 9);
         box.ComboBox(D::kExamList, 70, 3, 70, 14, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
         box.ComboBox(D::kSeriesList, 142, 3, 54, 14, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
-        box.LText(L"Srs.", 6112, 2, 26, 16, 10);
+        box.LText(L"Srs.", kSeriesLabel, 2, 26, 16, 10);
         box.Control(L"", D::kSeriesSlider, L"msctls_trackbar32", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 23, 132, 14);
         box.PushButton(L"<", D::kSeriesBack, 156, 23, 18, 13);
         box.PushButton(L">", D::kSeriesNext, 177, 23, 18, 13);
-        box.LText(L"Img.", 6113, 2, 41, 16, 10);
+        box.LText(L"Img.", kImageLabel, 2, 41, 16, 10);
         box.Control(L"", D::kImageSlider, L"msctls_trackbar32", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 20, 38, 132, 14);
         box.PushButton(L"<", D::kImageBack, 156, 38, 18, 13);
         box.PushButton(L">", D::kImageNext, 177, 38, 18, 13);
@@ -154,7 +157,8 @@ void CVDlgSimpleView::ApplyThemes()
     m_seriesSlider.SetTheme(resources->GetTheme(kSliderTheme));
     m_imageSlider.SetTheme(resources->GetTheme(kSliderTheme));
     for (const UINT id : {kSeriesBack, kSeriesNext, kImageBack, kImageNext})
-        if (auto* button = dynamic_cast<CEXButton*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(id)))))
+        if (auto* button =
+                dynamic_cast<CEXButton*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(id)))))
             button->SetTheme(resources->GetTheme(kButtonTheme));
 }
 
@@ -162,10 +166,10 @@ void CVDlgSimpleView::MakeToolButtons(float ratio)
 {
     using namespace vdlgsimpleview;
     if (m_tooltip->GetSafeHwnd() == nullptr && m_tooltip->Create(this, 0))
-        m_tooltip->SetDelayTime(500, 1500);
+        m_tooltip->SetDelayTime(viewer_tooltip::kShowMs, viewer_tooltip::kHideMs);
     for (int i = 0; i < 3; ++i) {
-        std::unique_ptr<CXButtonBmp> button =
-            toolbox::MakeToolButton(this, ::GetModuleHandleW(L"Halvex.dll"), kOptionIds[i], static_cast<int>(ratio * 100.0F), false);
+        std::unique_ptr<CXButtonBmp> button = toolbox::MakeToolButton(
+            this, ::GetModuleHandleW(L"Halvex.dll"), kOptionIds[i], static_cast<int>(ratio * 100.0F), false);
         if (button == nullptr)
             continue;
         button->MoveWindow(40 * i, 0, 40, 40, FALSE);
@@ -602,12 +606,23 @@ LRESULT CVDlgSimpleView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             switch (id) {
             case vdlgsimpleview::kViewOption1Button:
             case vdlgsimpleview::kViewOption2Button:
-            case vdlgsimpleview::kViewOption3Button: OnOptionButton(id); return 0;
-            case kImageNext: m_imageSlider.MoveNext(1.0); return 0;
-            case kImageBack: m_imageSlider.MovePrev(1.0); return 0;
-            case kSeriesNext: m_seriesSlider.MoveNext(1.0); return 0;
-            case kSeriesBack: m_seriesSlider.MovePrev(1.0); return 0;
-            default: break;
+            case vdlgsimpleview::kViewOption3Button:
+                OnOptionButton(id);
+                return 0;
+            case kImageNext:
+                m_imageSlider.MoveNext(1.0);
+                return 0;
+            case kImageBack:
+                m_imageSlider.MovePrev(1.0);
+                return 0;
+            case kSeriesNext:
+                m_seriesSlider.MoveNext(1.0);
+                return 0;
+            case kSeriesBack:
+                m_seriesSlider.MovePrev(1.0);
+                return 0;
+            default:
+                break;
             }
         }
         if (id == IDOK)

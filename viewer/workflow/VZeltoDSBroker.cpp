@@ -33,6 +33,9 @@ constexpr wchar_t kBin64[] = L"Bin-x64";
 constexpr wchar_t kMainProgram[] = L"BrindalMain.exe";
 constexpr wchar_t kDentalProgram[] = L"Brindal Dental.exe";
 constexpr wchar_t kBrokerProgram[] = L"ZeltoBroker/ZeltoBroker.exe";
+// The hand-over files hold credentials: only the user may read or write them.
+constexpr int kOwnerReadWrite = 0600;
+constexpr DWORD kPathChars = 4096;
 
 struct Home {
     std::mutex lock;
@@ -60,8 +63,8 @@ IXCommonModule* StudyList()
 // The folder above the program's folder, with a trailing "/".
 CString InstallRoot()
 {
-    wchar_t path[4096] = L"";
-    GetModuleFileNameW(nullptr, path, 4096);
+    wchar_t path[kPathChars] = L"";
+    GetModuleFileNameW(nullptr, path, kPathChars);
     CString folder(path);
     for (int cut = 0; cut < 2; ++cut) {
         const int slash = folder.ReverseFind(L'/');
@@ -116,7 +119,7 @@ bool CVZeltoDSBroker::SavePrivate(IXMLDOMDocumentPtr document, const CString& pa
         return false;
     const std::string text = base::ToNarrow(document->Getxml().GetString(), CP_UTF8);
     DeleteFile(path);
-    return WriteNewFile(path, text.data(), text.size(), 0600) != FALSE;
+    return WriteNewFile(path, text.data(), text.size(), vzeltodsbroker::kOwnerReadWrite) != FALSE;
 }
 
 CString CVZeltoDSBroker::GetHome()
@@ -159,7 +162,8 @@ CString CVZeltoDSBroker::FindWorkstation()
     return CString();
 }
 
-int CVZeltoDSBroker::StartBroker(const CString& first, const CString& second, const CString& third, const CString& fourth)
+int CVZeltoDSBroker::StartBroker(const CString& first, const CString& second, const CString& third,
+                                 const CString& fourth)
 {
     const CString home = GetHome();
     const CString program = home + vzeltodsbroker::kBrokerProgram;
@@ -206,7 +210,8 @@ bool CVZeltoDSBroker::HandleStudy(const CString& key, bool first, IXMLDOMNodePtr
     _CX_MSG_STUDY_DESCRIPTION request;
     request.nStudyKey = static_cast<int>(std::wcstol(key.GetString(), nullptr, 10));
     request.answer = CreateEmptyXMLDocument(FALSE);
-    if (studyList == nullptr || !request.answer || studyList->Send(1546, nullptr, &request) != 0)
+    if (studyList == nullptr || !request.answer ||
+        studyList->Send(corbant::kMsgHandOverStudyDescription, nullptr, &request) != 0)
         return false;
     const IXMLDOMNodePtr answer = request.answer;
     if (first) {
@@ -247,7 +252,8 @@ void CVZeltoDSBroker::AddSeries(IXMLDOMNodePtr response, const CString& folder, 
     for (long i = 0; series && i < series->Getlength(); ++i)
         all = all && !z::Listed(selected, GetChildText(series->Getitem(i), L"series_key"));
     CString serverRoot;
-    if (IXCommonModule* studyList = z::StudyList(); studyList == nullptr || studyList->Send(1750, nullptr, &serverRoot) != 0)
+    if (IXCommonModule* studyList = z::StudyList();
+        studyList == nullptr || studyList->Send(corbant::kMsgHandOverServerRoot, nullptr, &serverRoot) != 0)
         serverRoot.Empty();
     for (long i = 0; series && i < series->Getlength(); ++i) {
         IXMLDOMNodePtr one = series->Getitem(i);
@@ -283,7 +289,8 @@ void CVZeltoDSBroker::AddSiteInfo(IXMLDOMNodePtr response, const CString& folder
     const bool external = server != nullptr && server->IsExternalLoading() != 0;
     const bool second = server != nullptr && server->IsSecondLocation() != 0;
     vzeltodsbroker::AppendText(response, L"location_outside", !external && second ? L"0" : L"1");
-    vzeltodsbroker::AppendText(response, L"web_file_server", server != nullptr ? server->GetWebFileServer() : CString());
+    vzeltodsbroker::AppendText(response, L"web_file_server",
+                               server != nullptr ? server->GetWebFileServer() : CString());
     vzeltodsbroker::AppendText(response, L"vtq_server", CString());
     vzeltodsbroker::AppendText(response, L"external_loading", external ? L"1" : L"0");
     const CString sendInfo = folder + L"/DICOMSendInfo.xml";
@@ -296,7 +303,7 @@ void CVZeltoDSBroker::AddCredentials(IXMLDOMNodePtr document)
     IXCommonModule* studyList = vzeltodsbroker::StudyList();
     CString both;
     if (studyList != nullptr)
-        studyList->Request(1960, nullptr, nullptr, &both);
+        studyList->Request(corbant::kRequestHandOverCredentials, nullptr, nullptr, &both);
     const int bar = both.Find(L'|');
     const CString id = bar >= 0 ? both.Left(bar) : both;
     const CString password = bar >= 0 ? both.Mid(bar + 1) : CString();

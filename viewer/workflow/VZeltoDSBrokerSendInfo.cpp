@@ -7,6 +7,8 @@
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/XmlHelpers.h"
+#include "viewer/loading/VWorklistRequest.h"
+#include "viewer/module/StudyListMessageIds.h"
 
 #include <cwchar>
 #include <string>
@@ -31,7 +33,8 @@ IXMLDOMNodePtr Request(LPCWSTR object, LPCWSTR action, LPCWSTR type)
     IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", FALSE);
     if (!root)
         return root;
-    AppendChildElement(root, L"request", L"", type != nullptr ? 6 : 4, L"object", object, L"action", action, L"type", type);
+    AppendChildElement(root, L"request", L"", type != nullptr ? 6 : 4, L"object", object, L"action", action, L"type",
+                       type);
     return root;
 }
 
@@ -85,14 +88,14 @@ int CVZeltoDSBroker::WriteSendInfo(const CString& path)
     IXMLDOMNodePtr stationRequest = s::Request(L"STATION", L"SEARCH", L"ALL");
     if (IXMLDOMNodePtr request = SelectSingleNode(stationRequest, L"request"))
         AppendChildElement(request, L"condition", L"", 0);
-    const IXMLDOMNodePtr stations = s::Ask(1509, stationRequest);
+    const IXMLDOMNodePtr stations = s::Ask(corbant::kMsgWorklistSearch, stationRequest);
     IXMLDOMNodePtr profileRequest = s::Request(L"USER", L"USER_PROFILE", nullptr);
     if (IXMLDOMNodePtr request = SelectSingleNode(profileRequest, L"request")) {
         AppendChildElement(request, L"section", L"WORKLIST", 0);
         AppendChildElement(request, L"entry", L"PROFILE_LIST", 0);
         AppendChildElement(request, L"value", L"", 0);
     }
-    const IXMLDOMNodePtr profiles = s::Ask(1514, profileRequest);
+    const IXMLDOMNodePtr profiles = s::Ask(corbant::kMsgReadUserProfile, profileRequest);
 
     IXMLDOMNodePtr root = CreateXMLDocument(L"profile_info", TRUE);
     if (!root)
@@ -127,7 +130,8 @@ int CVZeltoDSBroker::WriteSendInfo(const CString& path)
     }
     auto* server = GetGlobalObject<IXInfoFromServer>(corbant::kGlobalInfoFromServer);
     s::WebPush push;
-    if (server != nullptr && !server->GetWebPushServer().IsEmpty() && s::ParseWebPush(server->GetWebPushServer(), push)) {
+    if (server != nullptr && !server->GetWebPushServer().IsEmpty() &&
+        s::ParseWebPush(server->GetWebPushServer(), push)) {
         IXMLDOMNodePtr quellar = AppendChildElement(root, L"quellar_info", L"", 0);
         AppendChildElement(quellar, L"host", push.host, 0);
         AppendChildElement(quellar, L"url", server->GetWebPushServer2(), 0);

@@ -22,6 +22,9 @@
 
 namespace vzeltodsbrokervolume {
 
+// The volume is the patient's data: only the user may read or write it.
+constexpr int kOwnerReadWrite = 0600;
+
 void PutInt(BYTE* record, int offset, int value)
 {
     const auto bits = static_cast<std::uint32_t>(value);
@@ -87,7 +90,8 @@ bool CompletelyLoaded(CVDataSeriesInfo& series)
 bool CreatePrivate(CFile& file, const CString& path, ULONGLONG length)
 {
     DeleteFile(path);
-    if (WriteNewFile(path, nullptr, 0, 0600) == FALSE || file.Open(path, CFile::modeWrite | CFile::typeBinary) == FALSE)
+    if (WriteNewFile(path, nullptr, 0, vzeltodsbrokervolume::kOwnerReadWrite) == FALSE ||
+        file.Open(path, CFile::modeWrite | CFile::typeBinary) == FALSE)
         return false;
     file.SetLength(length);
     return true;

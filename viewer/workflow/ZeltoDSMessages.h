@@ -3,7 +3,16 @@
 #pragma once
 
 #include "base/CString.h"
+#include "base/Types.h"
 #include "xml/XMLDOMDocument.h"
+
+namespace corbant {
+// To the study-list module: the study description (_CX_MSG_STUDY_DESCRIPTION below), the
+// server's root folder (a CString), and the request for the user's "name|password".
+constexpr UINT kMsgHandOverStudyDescription = 1546;
+constexpr UINT kMsgHandOverServerRoot = 1750;
+constexpr UINT kRequestHandOverCredentials = 1960;
+} // namespace corbant
 
 class CStringArray;
 
