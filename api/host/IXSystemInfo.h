@@ -9,34 +9,36 @@ namespace corbant {
 constexpr int kSystemInfoProgramFolder = 10000;
 constexpr int kSystemInfoRenderThreads = 10001;
 constexpr int kSystemInfoPluginFolder = 10002;
+constexpr int kSystemInfoDisplayDepth = 10003; // bits a pixel of the screen
 constexpr int kSystemInfoTempFolder = 10005;
 constexpr int kSystemInfoHasSSE = 10006;
 constexpr int kSystemInfoHasSSE2 = 10007;
 constexpr int kSystemInfoHasMMX = 10009;
 constexpr int kSystemInfoIsIntel = 10010;
 constexpr int kSystemInfoCacheFolder = 10011;
-constexpr int kSystemInfoDateOrder = 10012;          // out2: the date separator
-constexpr int kSystemInfoAddresses = 10015;          // a CStringArray of IPv4 addresses
+constexpr int kSystemInfoDateOrder = 10012;    // out2: the date separator
+constexpr int kSystemInfoCommonFolder = 10013; // the folder the users of the machine share
+constexpr int kSystemInfoAddresses = 10015;    // a CStringArray of IPv4 addresses
 constexpr int kSystemInfoSavedImagesFolder = 10017;
 constexpr int kSystemInfoMainLocation = 10021;
-constexpr int kSystemInfoVersion = 10023;            // out2: the build date
+constexpr int kSystemInfoVersion = 10023; // out2: the build date
 constexpr int kSystemInfoMicrophoneMode = 10030;
 constexpr int kSystemInfoTorvelProgram = 10032;
 constexpr int kSystemInfoKestrinProgram = 10034;
-constexpr int kSystemInfoMainTitle = 10037;          // set only
-constexpr int kSystemInfoStudyToFrame = 10040;       // set only
+constexpr int kSystemInfoMainTitle = 10037;    // set only
+constexpr int kSystemInfoStudyToFrame = 10040; // set only
 constexpr int kSystemInfoPeerVueFolder = 10052;
-constexpr int kSystemInfoLanguage = 10053;           // two shorts: language, sub-language
+constexpr int kSystemInfoLanguage = 10053; // two shorts: language, sub-language
 constexpr int kSystemInfoTorvelIHEProgram = 10054;
 constexpr int kSystemInfoAlwaysEmpty = 10055;
-constexpr int kSystemInfoTextToFrame = 10073;        // set only
-constexpr int kSystemInfoPairToFrame = 10078;        // set only
-constexpr int kSystemInfoAutoLoading = 10079;        // the timer; set: switch and seconds
+constexpr int kSystemInfoTextToFrame = 10073; // set only
+constexpr int kSystemInfoPairToFrame = 10078; // set only
+constexpr int kSystemInfoAutoLoading = 10079; // the timer; set: switch and seconds
 constexpr int kSystemInfoAutoLoadingRelay = 10080;
 constexpr int kSystemInfoKeptText = 10081;
-constexpr int kSystemInfoAdditionalImage = 10084;    // as the auto-loading timer
+constexpr int kSystemInfoAdditionalImage = 10084; // as the auto-loading timer
 constexpr int kSystemInfoAdditionalImageRelay = 10085;
-constexpr int kSystemInfoMediumFolder = 10090;       // the medium the program was started on, ending with '/'
+constexpr int kSystemInfoMediumFolder = 10090; // the medium the program was started on, ending with '/'
 } // namespace corbant
 
 class IXSystemInfo {
