@@ -6,6 +6,7 @@
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
