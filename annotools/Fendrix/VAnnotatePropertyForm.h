@@ -14,11 +14,37 @@ class FENDRIX_EXPORT CVAnnotatePropertyForm {
 public:
     // Control ids of the template.
     enum Control {
-        kLineGroup = 1025, kLineSwatch = 1048, kWidthList = 30005, kStyleList = 30004,
-        kFillGroup = 1050, kFillSwatch = 1051, kFillTransparency = 1052,
-        kTextGroup = 1057, kNameList = 1033, kSizeList = 1037, kFontSwatch = 1049, kBold = 1038, kItalic = 1039,
-        kBoxGroup = 1058, kBorderSwatch = 1064, kBackSwatch = 1061, kDisplay = 1059, kBoxTransparency = 1065,
-        kCircleGroup = 1087, kDiameterLabel = 1088, kDiameter = 1085,
+        kLineGroup = 1025,
+        kLineSwatch = 1048,
+        kWidthList = 30005,
+        kStyleList = 30004,
+        kFillGroup = 1050,
+        kFillSwatch = 1051,
+        kFillTransparency = 1052,
+        kTextGroup = 1057,
+        kNameList = 1033,
+        kSizeList = 1037,
+        kFontSwatch = 1049,
+        kBold = 1038,
+        kItalic = 1039,
+        kBoxGroup = 1058,
+        kBorderSwatch = 1064,
+        kBackSwatch = 1061,
+        kDisplay = 1059,
+        kBoxTransparency = 1065,
+        kCircleGroup = 1087,
+        kDiameterLabel = 1088,
+        kDiameter = 1085,
+        // The labels beside the fields.
+        kStyleLabel = 30001,
+        kLineColourLabel = 30002,
+        kWidthLabel = 30003,
+        kFillColourLabel = 1054,
+        kFontNameLabel = 1043,
+        kFontSizeLabel = 1035,
+        kFontColourLabel = 1042,
+        kBorderLabel = 1063,
+        kBackLabel = 1062,
     };
     // Three-state boxes.
     static constexpr int kCleared = 0, kChecked = 1, kIndeterminate = 2;

@@ -17,23 +17,21 @@ namespace vdlgannotateproperty {
 using Form = CVAnnotatePropertyForm;
 
 constexpr int kStatics[] = {30002, 30003, 30001, 1054, 1043, 1035, 1042, 1063, 1062, 1088};
-constexpr int kChecks[] = {Form::kFillTransparency, Form::kBold, Form::kItalic, Form::kDisplay,
-                           Form::kBoxTransparency};
+constexpr int kChecks[] = {Form::kFillTransparency, Form::kBold, Form::kItalic, Form::kDisplay, Form::kBoxTransparency};
 constexpr int kSwatches[] = {Form::kLineSwatch, Form::kFillSwatch, Form::kFontSwatch, Form::kBorderSwatch,
                              Form::kBackSwatch};
-constexpr int kGroups[] = {Form::kLineGroup, Form::kFillGroup, Form::kTextGroup, Form::kBoxGroup,
-                           Form::kCircleGroup};
+constexpr int kGroups[] = {Form::kLineGroup, Form::kFillGroup, Form::kTextGroup, Form::kBoxGroup, Form::kCircleGroup};
 
 void LineAndFill(CDialogTemplate& t)
 {
     constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-    t.LText(L"Color", 30002, 14, 20, 30, 9)
+    t.LText(L"Color", Form::kLineColourLabel, 14, 20, 30, 9)
         .PushButton(L"", Form::kLineSwatch, 50, 18, 60, 12)
-        .LText(L"Width", 30003, 14, 38, 30, 9)
+        .LText(L"Width", Form::kWidthLabel, 14, 38, 30, 9)
         .ComboBox(Form::kWidthList, 50, 36, 60, 12, kList)
-        .LText(L"Style", 30001, 14, 56, 30, 9)
+        .LText(L"Style", Form::kStyleLabel, 14, 56, 30, 9)
         .ComboBox(Form::kStyleList, 50, 54, 60, 12, kList)
-        .LText(L"Color", 1054, 128, 20, 30, 9)
+        .LText(L"Color", Form::kFillColourLabel, 128, 20, 30, 9)
         .PushButton(L"", Form::kFillSwatch, 164, 18, 60, 12)
         .Control(L"Transparency", Form::kFillTransparency, L"Button", BS_3STATE | WS_TABSTOP, 128, 38, 96, 10);
 }
@@ -41,21 +39,21 @@ void LineAndFill(CDialogTemplate& t)
 void TextAndBox(CDialogTemplate& t)
 {
     constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
-    t.LText(L"Name", 1043, 14, 94, 30, 9)
+    t.LText(L"Name", Form::kFontNameLabel, 14, 94, 30, 9)
         .ComboBox(Form::kNameList, 44, 92, 66, 12, kList)
-        .LText(L"Size", 1035, 14, 112, 30, 9)
+        .LText(L"Size", Form::kFontSizeLabel, 14, 112, 30, 9)
         .ComboBox(Form::kSizeList, 44, 110, 66, 12, kList)
-        .LText(L"Color", 1042, 14, 130, 30, 9)
+        .LText(L"Color", Form::kFontColourLabel, 14, 130, 30, 9)
         .PushButton(L"", Form::kFontSwatch, 44, 128, 66, 12)
         .Control(L" Bold", Form::kBold, L"Button", BS_3STATE | WS_TABSTOP, 14, 148, 90, 10)
         .Control(L" Italic", Form::kItalic, L"Button", BS_3STATE | WS_TABSTOP, 14, 164, 90, 10)
-        .LText(L"Line", 1063, 128, 94, 30, 9)
+        .LText(L"Line", Form::kBorderLabel, 128, 94, 30, 9)
         .PushButton(L"", Form::kBorderSwatch, 164, 92, 60, 12)
-        .LText(L"Back", 1062, 128, 112, 30, 9)
+        .LText(L"Back", Form::kBackLabel, 128, 112, 30, 9)
         .PushButton(L"", Form::kBackSwatch, 164, 110, 60, 12)
         .Control(L"Display", Form::kDisplay, L"Button", BS_3STATE | WS_TABSTOP, 128, 130, 96, 10)
         .Control(L"Transparency", Form::kBoxTransparency, L"Button", BS_3STATE | WS_TABSTOP, 128, 146, 96, 10)
-        .LText(L"Diameter", 1088, 14, 207, 40, 9)
+        .LText(L"Diameter", Form::kDiameterLabel, 14, 207, 40, 9)
         .EditText(Form::kDiameter, 60, 205, 80, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP)
         .PushButton(L"Apply", CVDlgAnnotateProperty::kApply, 7, 226, 60, 14)
         .DefPushButton(L"OK", CVDlgAnnotateProperty::kOk, 110, 226, 58, 14)
@@ -143,8 +141,8 @@ void CVDlgAnnotateProperty::ShowForm()
     }
     for (int id : {Form::kLineGroup, Form::kLineSwatch, Form::kStyleList, Form::kWidthList, Form::kFillGroup,
                    Form::kFillTransparency, Form::kFillSwatch, Form::kTextGroup, Form::kFontSwatch, Form::kNameList,
-                   Form::kSizeList, Form::kBold, Form::kItalic, Form::kBoxGroup, Form::kDisplay,
-                   Form::kBoxTransparency, Form::kBorderSwatch, Form::kBackSwatch})
+                   Form::kSizeList, Form::kBold, Form::kItalic, Form::kBoxGroup, Form::kDisplay, Form::kBoxTransparency,
+                   Form::kBorderSwatch, Form::kBackSwatch})
         if (CWnd* control = GetDlgItem(id))
             control->EnableWindow(m_form.IsEnabled(id) ? TRUE : FALSE);
 }
@@ -207,7 +205,7 @@ void CVDlgAnnotateProperty::OnCheckClick(int id)
 {
     const UINT now = IsDlgButtonChecked(id);
     const int next = now == BST_CHECKED || now == BST_INDETERMINATE ? CVAnnotatePropertyForm::kCleared
-                                                                      : CVAnnotatePropertyForm::kChecked;
+                                                                    : CVAnnotatePropertyForm::kChecked;
     m_form.Click(id, next);
     ShowForm();
 }

@@ -8,8 +8,14 @@
 #include "ui/SelectedObject.h"
 #include "ui/WinStyles.h"
 
+#include <cstdint>
+#include <limits>
+
 namespace vdlgmeasureprofile {
 
+// The range of a sample the current value may be set to: that of a signed 16-bit pixel.
+constexpr int kLowestSample = std::numeric_limits<std::int16_t>::min();
+constexpr int kHighestSample = std::numeric_limits<std::int16_t>::max();
 constexpr int kLabelDistance = 1006, kLabelStart = 1018, kLabelEnd = 1019, kLabelMin = 1020, kLabelMax = 1021,
               kLabelMean = 1022, kLabelCurrent = 1023;
 
@@ -127,8 +133,9 @@ BOOL CVDlgMeasureProfile::OnInitDialog()
     CRect window;
     CWnd::GetWindowRect(&window);
     const int shift = client.bottom - window.bottom;
-    m_plot = CRect(static_cast<int>(50 * zoom), static_cast<int>((minText.bottom + shift + 20) * zoom),
-                   static_cast<int>((client.Width() - 20) * zoom), static_cast<int>((TopOf(kLabelCurrent) - 10) * zoom));
+    m_plot =
+        CRect(static_cast<int>(50 * zoom), static_cast<int>((minText.bottom + shift + 20) * zoom),
+              static_cast<int>((client.Width() - 20) * zoom), static_cast<int>((TopOf(kLabelCurrent) - 10) * zoom));
     return TRUE;
 }
 
@@ -165,7 +172,7 @@ void CVDlgMeasureProfile::Point(CPoint point)
     if (m_tool->SelectPoint(PointedSample(m_plot, point.x, GetSampleCount()), &value) != 1)
         return;
     m_current = value;
-    m_currentBox.SetEditBox(-32768, 32767, m_current);
+    m_currentBox.SetEditBox(vdlgmeasureprofile::kLowestSample, vdlgmeasureprofile::kHighestSample, m_current);
     SetDlgItemText(kCurrent, vdlgmeasureprofile::IntText(m_current));
 }
 

@@ -2,6 +2,7 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VROIRegion.h"
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
@@ -17,7 +18,8 @@ namespace vroistatistics {
 template <typename Sample>
 const Sample* RowOf(const CVROIStatistics::Pixels& pixels, int y)
 {
-    return static_cast<const Sample*>(pixels.data) + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width);
+    return static_cast<const Sample*>(pixels.data) +
+           static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels.width);
 }
 
 int LevelOf(const CVROIStatistics::Table& table, int value)
@@ -44,7 +46,7 @@ CVROIStatistics::Box CutToImage(const CVROIStatistics::Box& box, int width, int 
 CString SaveInitialName(CVProperties* options)
 {
     CString path;
-    if (options == nullptr || options->GetProperty(12124, &path, nullptr) != 2 || path.IsEmpty())
+    if (options == nullptr || options->GetProperty(corbant::kOptionCsvSavePath, &path, nullptr) != 2 || path.IsEmpty())
         path = L"*.csv";
     return path;
 }
@@ -130,11 +132,10 @@ long long CVROIStatistics::Count(const Pixels& pixels, const Box& box, const Tab
 long long CVROIStatistics::Count(const Pixels& pixels, const Box& box, const Table& table, const CVROIRegion& region,
                                  bool keepHistogram)
 {
-    return CountRows(pixels, box, table,
-                     [&region](int y, int x0, int x1, std::vector<unsigned char>& mask) {
-                         region.FillRow(y, x0, x1, mask);
-                     },
-                     keepHistogram);
+    return CountRows(
+        pixels, box, table,
+        [&region](int y, int x0, int x1, std::vector<unsigned char>& mask) { region.FillRow(y, x0, x1, mask); },
+        keepHistogram);
 }
 
 long long CVROIStatistics::CountRows(const Pixels& pixels, const Box& box, const Table& table, const RowMask& rows,
@@ -147,7 +148,8 @@ long long CVROIStatistics::CountRows(const Pixels& pixels, const Box& box, const
     if (cut.x1 < cut.x0 || cut.y1 < cut.y0)
         return 0;
     if (keepHistogram)
-        m_histogram.reserve(static_cast<std::size_t>(cut.x1 - cut.x0 + 1) * static_cast<std::size_t>(cut.y1 - cut.y0 + 1));
+        m_histogram.reserve(static_cast<std::size_t>(cut.x1 - cut.x0 + 1) *
+                            static_cast<std::size_t>(cut.y1 - cut.y0 + 1));
     const long long before = m_count;
     std::vector<unsigned char> mask;
     for (int y = cut.y0; y <= cut.y1; ++y) {
@@ -282,7 +284,7 @@ int CVROIStatistics::SaveCSV(const CString& text, LPCWSTR className)
         return 0;
     CString path = dialog.GetPathName();
     if (options != nullptr) {
-        options->SetProperty(12124, &path, nullptr);
+        options->SetProperty(corbant::kOptionCsvSavePath, &path, nullptr);
         options->UpdatePropertyXML();
     }
     if (text.IsEmpty())

@@ -3,6 +3,7 @@
 #include "Fendrix/Annotate3DViews.h"
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "Fendrix/ViewPropertyIds.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/config/OptionIds.h"
@@ -183,12 +184,12 @@ void CVUIAnnotateArrow3D::MovePlanes()
     view->GetFUName(unit);
     CVProperties* set = properties->GetProperties(unit);
     int follow = 0;
-    if (set == nullptr || set->GetProperty(10108, &follow, nullptr) != 2 || follow == 0)
+    if (set == nullptr || set->GetProperty(fendrixview::kProp3DFollowPlanes, &follow, nullptr) != 2 || follow == 0)
         return;
     double point[3] = {m_storedStart.x, m_storedStart.y, m_storedStart.z};
     for (int i = 0; i < 3; ++i) {
         int plane = i;
-        params->SetParam(CVParamIDGen::GenID(CString(), i, 32023, 0), &plane, nullptr);
+        params->SetParam(CVParamIDGen::GenID(CString(), i, corbant::kMPRPlaneNumber, 0), &plane, nullptr);
         params->SetParam(CVParamIDGen::GenID(L"MPR", i, corbant::kMPRPlaneCentre, 0), point, nullptr);
     }
 }

@@ -4,6 +4,7 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VRegionCalManager.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"
+#include "Fendrix/ViewPropertyIds.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/AnnotationToolIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
@@ -156,7 +157,7 @@ int CVUIAnnotateManager::IsEnableFromProperty()
         auto* properties = static_cast<IVPropertyManager*>(GetViewerObjectUI1(corbant::kViewerPropertyManager));
         CVProperties* set = properties != nullptr ? properties->GetProperties(unit) : nullptr;
         int read = 1;
-        if (set != nullptr && set->GetProperty(10104, &read, nullptr) == 2)
+        if (set != nullptr && set->GetProperty(fendrixview::kProp3DAnnotation, &read, nullptr) == 2)
             value = read;
     } else {
         IVParameter* params = ViewParameter();

@@ -17,6 +17,7 @@
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/StudyListRequestIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
@@ -79,7 +80,7 @@ CVPoint3D<double> CVUIAnnotateManager::IP2VP(CVPoint3D<double> point)
     const int index = ImageIndex();
     const CString unit = UnitName();
     if (vuiannotatemanagergeometry::IsFlat(unit)) {
-        return vuiannotatemanagergeometry::FlatConvert(params, 11114, index, point);
+        return vuiannotatemanagergeometry::FlatConvert(params, corbant::kImage2DViewToImage, index, point);
     }
     if (unit == L"Endo")
         return Point(0, 0, 0);
@@ -98,7 +99,7 @@ CVPoint3D<double> CVUIAnnotateManager::VP2IP(CVPoint3D<double> point)
     const int index = ImageIndex();
     const CString unit = UnitName();
     if (vuiannotatemanagergeometry::IsFlat(unit)) {
-        return vuiannotatemanagergeometry::FlatConvert(params, 11115, index, point);
+        return vuiannotatemanagergeometry::FlatConvert(params, corbant::kImage2DImageToView, index, point);
     }
     if (unit == L"Endo") {
         double in[3] = {point.x, point.y, point.z};
@@ -589,7 +590,7 @@ int CVUIAnnotateManager::GetShowSUVValue()
     auto* studyList = static_cast<IXCommonModule*>(GetGlobalObjectUI1(corbant::kGlobalStudyListModule));
     int flag = 0;
     if (studyList != nullptr)
-        studyList->Request(1558, nullptr, nullptr, &flag);
+        studyList->Request(corbant::kStudyListShowSUV, nullptr, nullptr, &flag);
     return flag;
 }
 

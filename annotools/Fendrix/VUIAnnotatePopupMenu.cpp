@@ -1,7 +1,9 @@
 #include "Fendrix/VUIAnnotatePopupMenu.h"
 
+#include "Fendrix/AnnotateMenuIds.h"
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "Fendrix_MLSupport/FendrixTextIds.h"
 #include "Fendrix_MLSupport/VFendrixMLSupport.h"
 #include "api/render2d/VUIAnnotate.h"
 #include "api/framework/ObjectIds.h"
@@ -30,13 +32,13 @@ HMENU LoadAnnotateMenu()
         return loaded;
     HMENU bar = ::CreateMenu();
     HMENU popup = ::CreatePopupMenu();
-    ::AppendMenuW(popup, MF_STRING, 40000, L"Delete");
-    ::AppendMenuW(popup, MF_STRING, 40001, L"Delete all in this image");
-    ::AppendMenuW(popup, MF_STRING, 40002, L"Delete all in this series");
+    ::AppendMenuW(popup, MF_STRING, annotatemenu::kAnnotationDelete, L"Delete");
+    ::AppendMenuW(popup, MF_STRING, annotatemenu::kAnnotationDeleteInImage, L"Delete all in this image");
+    ::AppendMenuW(popup, MF_STRING, annotatemenu::kAnnotationDeleteInSeries, L"Delete all in this series");
     ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(popup, MF_STRING, 40005, L"Properties..");
+    ::AppendMenuW(popup, MF_STRING, annotatemenu::kAnnotationProperties, L"Properties..");
     ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(popup, MF_STRING, 40003, L"Copy");
+    ::AppendMenuW(popup, MF_STRING, annotatemenu::kAnnotationCopy, L"Copy");
     ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), L"");
     return bar;
 }
@@ -60,7 +62,8 @@ HMENU AddExtras(CVUIAnnotateManager& manager, HMENU popup, CVUIAnnotate& selecte
 {
     if ((unit == L"2D" || unit == L"FMX") && selected.GetGraphicType() == 6) {
         ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-        ::AppendMenuW(popup, MF_STRING, 40009, CVFendrixMLSupport::GetString(1002));
+        ::AppendMenuW(popup, MF_STRING, annotatemenu::kCopyRegion,
+                      CVFendrixMLSupport::GetString(fendrixtext::kTextCopyRegion));
         manager.SetInfoToParam(&selected);
         return nullptr;
     }
@@ -72,12 +75,15 @@ HMENU AddExtras(CVUIAnnotateManager& manager, HMENU popup, CVUIAnnotate& selecte
         root->SetPopupComponentID(manager.GetComponentID());
     manager.SetSelectedIndex(selected.GetID());
     HMENU area = ::CreatePopupMenu();
-    ::AppendMenuW(area, MF_STRING, 50300, CVFendrixMLSupport::GetString(1009));
-    ::AppendMenuW(area, MF_STRING, 50301, CVFendrixMLSupport::GetString(1006));
+    ::AppendMenuW(area, MF_STRING, annotatemenu::kAreaHistogram,
+                  CVFendrixMLSupport::GetString(fendrixtext::kTextHistogram));
+    ::AppendMenuW(area, MF_STRING, annotatemenu::kAreaTimeIntensityCurve,
+                  CVFendrixMLSupport::GetString(fendrixtext::kTextTimeIntensityCurve));
     ::AppendMenuW(area, MF_SEPARATOR, 0, nullptr);
     CopyItems(popup, area);
     ::AppendMenuW(area, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(area, MF_STRING, 50302, CVFendrixMLSupport::GetString(1007));
+    ::AppendMenuW(area, MF_STRING, annotatemenu::kAreaExportToCsv,
+                  CVFendrixMLSupport::GetString(fendrixtext::kTextExportToCsv));
     return area;
 }
 
@@ -101,7 +107,7 @@ int ShowEditTextMenu(CVUIAnnotateManager& manager, int objectId)
     manager.SetPopupMenuOwner();
     manager.SetSelectedIndex(objectId);
     HMENU popup = ::GetSubMenu(menu.Get(), 0);
-    ::InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, 40008, L"View && Edit Text");
+    ::InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, annotatemenu::kAnnotationEditText, L"View && Edit Text");
     ::InsertMenuW(popup, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
     POINT cursor{};
     ::GetCursorPos(&cursor);

@@ -4,6 +4,7 @@
 // point is the box's corner has no leader line.
 #pragma once
 
+#include "Fendrix/AnnotateMenuIds.h"
 #include "Fendrix/FendrixExport.h"
 #include "api/render2d/VUIAnnotate.h"
 #include "api/render2d/VUIComponent.h"
@@ -20,7 +21,7 @@ class FENDRIX_EXPORT CVUIAnnotation2D : public CVUIAnnotate, public CVUIComponen
 public:
     static constexpr int kNone = 0, kAnchor = 5, kLeader = 6, kBox = 7;
     static constexpr int kNew = 0, kDone = 4, kSelected = 5, kDrawing = 6;
-    static constexpr int kEditTextCommand = 40008;
+    static constexpr int kEditTextCommand = annotatemenu::kAnnotationEditText;
 
     CVUIAnnotation2D(CVUIAnnotateManager* manager, int id);
     ~CVUIAnnotation2D() override;

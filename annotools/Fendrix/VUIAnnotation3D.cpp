@@ -4,6 +4,7 @@
 #include "Fendrix/Annotate3DViews.h"
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
+#include "Fendrix/ViewPropertyIds.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VTextBox.h"
@@ -26,7 +27,7 @@
 namespace vuiannotation3d {
 
 constexpr unsigned int kYellowLine = 0xFFFF00;
-constexpr int kFollowPlanesOption = 10108;
+constexpr int kFollowPlanesOption = fendrixview::kProp3DFollowPlanes;
 
 CPoint Truncated(const CVPoint3D<double>& p)
 {
@@ -179,7 +180,7 @@ void CVUIAnnotation3D::ShowInPlanes(int index)
     double point[3] = {m_storedAnchor.x, m_storedAnchor.y, m_storedAnchor.z};
     for (int i = 0; i < 3; ++i) {
         int plane = i;
-        params->SetParam(CVParamIDGen::GenID(CString(), i, 32023, index), &plane, nullptr);
+        params->SetParam(CVParamIDGen::GenID(CString(), i, corbant::kMPRPlaneNumber, index), &plane, nullptr);
         params->SetParam(CVParamIDGen::GenID(L"MPR", i, corbant::kMPRPlaneCentre, index), point, nullptr);
     }
 }

@@ -17,6 +17,7 @@
 #include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/StudyListRequestIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DRenderer.h"
@@ -42,7 +43,7 @@ constexpr unsigned int kMPRMatrix = 10060;
 constexpr unsigned short kOpenCursor = 1072;
 constexpr unsigned short kClosedCursor = 1085;
 constexpr int kStateManagerSubject = 13;
-constexpr UINT kShowSUVRequest = 1558;
+constexpr UINT kShowSUVRequest = corbant::kStudyListShowSUV;
 
 IVRelationManager* Relations()
 {
@@ -89,7 +90,8 @@ CVUILens::ReadOut CVUILens::ReadPixel(const Sample& sample)
     // The copy's own pixel type says whether it is colour: the photometric text may claim
     // colour for a grey copy (or name nothing at all).
     if (sample.bytesPerPixel == 3) {
-        const size_t at = 3 * (static_cast<size_t>(row) * static_cast<size_t>(sample.width) + static_cast<size_t>(column));
+        const size_t at =
+            3 * (static_cast<size_t>(row) * static_cast<size_t>(sample.width) + static_cast<size_t>(column));
         const int red = sample.pixels[at];
         const int green = sample.pixels[at + 1];
         const int blue = sample.pixels[at + 2];
@@ -145,7 +147,8 @@ CString CVUILens::InstanceSUV(CVDataInstanceInfo* instance, int value)
     CString caller;
     CString mode;
     if (loader != nullptr)
-        loader->Request(corbant::kLoaderRequestHeader, instance, caller, mode, reinterpret_cast<void**>(&header), 0, 0, 1);
+        loader->Request(corbant::kLoaderRequestHeader, instance, caller, mode, reinterpret_cast<void**>(&header), 0, 0,
+                        1);
     if (header == nullptr) {
         ZeltoTraceEx(L"[ CVUILens ] Error - Header is NULL!\n");
         return CString();
@@ -173,7 +176,8 @@ void CVUILens::UpdateCurrentValue()
     CVComposite* cell = GetParent();
     IVRelationManager* relations = lens::Relations();
     IVParameter* param = relations != nullptr && root != nullptr ? relations->GetParamSet(root, 0) : nullptr;
-    auto* unit = relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
+    auto* unit =
+        relations != nullptr && root != nullptr ? dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)) : nullptr;
     if (root == nullptr || cell == nullptr || param == nullptr || unit == nullptr)
         return;
     int base = 0;
@@ -183,7 +187,8 @@ void CVUILens::UpdateCurrentValue()
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     if (instance == nullptr)
         return;
-    CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo() != nullptr ? unit->GetVolumeSeriesInfo() : instance->GetParentSeries();
+    CVDataSeriesInfo* series =
+        unit->GetVolumeSeriesInfo() != nullptr ? unit->GetVolumeSeriesInfo() : instance->GetParentSeries();
     CString unitName;
     root->GetFUName(unitName);
     param->GetParam(CVParamIDGen::GenID(CString(), root->GetFUIndex(), corbant::kView2DFirstImage, -1), &base, nullptr);
@@ -192,7 +197,8 @@ void CVUILens::UpdateCurrentValue()
     std::unique_ptr<unsigned char[]> copy;
     if (unitName == L"2D" || unitName == L"FMX") {
         _RAW_IMAGE_INFO raw;
-        param->GetParam(CVParamIDGen::GenID(unitName, root->GetFUIndex(), corbant::kImage2DPixels, index), &raw, nullptr);
+        param->GetParam(CVParamIDGen::GenID(unitName, root->GetFUIndex(), corbant::kImage2DPixels, index), &raw,
+                        nullptr);
         copy.reset(static_cast<unsigned char*>(raw.pixels));
         sample.pixels = copy.get();
         sample.bytesPerPixel = raw.bytesPerPixel;
@@ -259,7 +265,8 @@ int CVUILens::StartDragging(unsigned int flags, POINT* point)
 int CVUILens::Dragging(unsigned int flags, POINT* point)
 {
     CVView* root = fendrixshutter::RootView(this);
-    if (point == nullptr || IsValidToolAttribute() == 0 || root == nullptr || root->GetToolAttribute() != lens::kLensTool)
+    if (point == nullptr || IsValidToolAttribute() == 0 || root == nullptr ||
+        root->GetToolAttribute() != lens::kLensTool)
         return 0;
     m_active = m_armed;
     if ((flags & MK_RBUTTON) != 0) {

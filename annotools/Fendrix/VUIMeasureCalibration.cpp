@@ -2,6 +2,7 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VDlgMeasureCalibration.h"
+#include "Fendrix_MLSupport/FendrixTextIds.h"
 #include "Fendrix_MLSupport/VFendrixMLSupport.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/annotation/AnnotationToolIds.h"
@@ -183,7 +184,7 @@ void CVUIMeasureCalibration::UpdateCalibrationInfo(double realLength, double pix
         return;
     // A spacing of 0 would corrupt every later measure: the old one stays.
     if (nx == 0.0 || ny == 0.0 || !std::isfinite(nx) || !std::isfinite(ny)) {
-        CXMsgBox box(CVFendrixMLSupport::GetString(1000), 2, nullptr);
+        CXMsgBox box(CVFendrixMLSupport::GetString(fendrixtext::kTextCalibrationFailed), 2, nullptr);
         box.DoModal();
         return;
     }

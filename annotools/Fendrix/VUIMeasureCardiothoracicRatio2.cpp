@@ -4,6 +4,7 @@
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Fendrix/VUIMeasureParallelLine.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/IXInfoFromServer.h"
@@ -32,12 +33,26 @@ double SitePercent(int value, double fallback)
 int PartOf(int hit)
 {
     switch (hit) {
-    case 5: case 6: case 15: return 0;
-    case 7: case 8: case 16: return 2;
-    case 9: case 10: case 17: return 4;
-    case 11: case 12: case 18: return 6;
-    case 19: return 8;
-    default: return -1;
+    case 5:
+    case 6:
+    case 15:
+        return 0;
+    case 7:
+    case 8:
+    case 16:
+        return 2;
+    case 9:
+    case 10:
+    case 17:
+        return 4;
+    case 11:
+    case 12:
+    case 18:
+        return 6;
+    case 19:
+        return 8;
+    default:
+        return -1;
     }
 }
 
@@ -105,8 +120,8 @@ CString CVUIMeasureCardiothoracicRatio2::MakeMeasureText()
     if (cm && !separate)
         text.Format(L"C: %.2f%s\nT: %.2f%s", c * f, unit, t * f, unit);
     else if (cm)
-        text.Format(L"C: %.2f%s, %.2f%s\nT: %.2f%s, %.2f%s", d[0] * f, unit, d[1] * f, unit, d[2] * f, unit,
-                    d[3] * f, unit);
+        text.Format(L"C: %.2f%s, %.2f%s\nT: %.2f%s, %.2f%s", d[0] * f, unit, d[1] * f, unit, d[2] * f, unit, d[3] * f,
+                    unit);
     else if (physical && !separate)
         text.Format(L"C: %s\nT: %s", u(c).GetString(), u(t).GetString());
     else if (physical)
@@ -140,8 +155,8 @@ ANNOTATE_BASIC* CVUIMeasureCardiothoracicRatio2::MakeRecord(const std::vector<Po
     return record;
 }
 
-bool CVUIMeasureCardiothoracicRatio2::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points,
-                                                 Point box[2], CString& text)
+bool CVUIMeasureCardiothoracicRatio2::ReadRecord(const ANNOTATE_BASIC* record, std::vector<Point>& points, Point box[2],
+                                                 CString& text)
 {
     const auto* ratio = dynamic_cast<const ANNOTATE_MEASURE_CT_RATIO2*>(record);
     if (ratio == nullptr)
@@ -284,18 +299,16 @@ void CVUIMeasureCardiothoracicRatio2::Finish()
     m_text = MakeMeasureText();
     const CSize size = GetMultiLineTextSize(m_text);
     const Point anchor(m_points[9].x - static_cast<int>(size.cx) / 2, m_points[9].y, 0);
-    m_manager->CalcBBPosition(anchor, static_cast<int>(size.cx), static_cast<int>(size.cy), &m_box[0], &m_box[1],
-                              0);
+    m_manager->CalcBBPosition(anchor, static_cast<int>(size.cx), static_cast<int>(size.cy), &m_box[0], &m_box[1], 0);
     TakeWorkingBox();
     m_status = kDone;
     UpdateVolData();
     SetParamAnnotate(0);
     PlaceRotateHandle();
-    auto* states =
-        static_cast<CVStateVariablesManager*>(GetViewerObjectUI1(corbant::kViewerStateVariablesManager));
-    unsigned int select = 10101;
+    auto* states = static_cast<CVStateVariablesManager*>(GetViewerObjectUI1(corbant::kViewerStateVariablesManager));
+    unsigned int select = corbant::kViewToolPointer;
     if (states != nullptr)
-        states->SetParam(10100, &select, nullptr);
+        states->SetParam(corbant::kActionGroupView, &select, nullptr);
 }
 
 // ---- editing ----
@@ -315,7 +328,8 @@ int CVUIMeasureCardiothoracicRatio2::EditDrag(const POINT& point)
 void CVUIMeasureCardiothoracicRatio2::MoveWorking(int first, int count, double dx, double dy)
 {
     for (int i = first; i < first + count; ++i)
-        m_working[static_cast<size_t>(i)] = vuimeasurecardiothoracicratio2::Moved(m_working[static_cast<size_t>(i)], dx, dy);
+        m_working[static_cast<size_t>(i)] =
+            vuimeasurecardiothoracicratio2::Moved(m_working[static_cast<size_t>(i)], dx, dy);
 }
 
 void CVUIMeasureCardiothoracicRatio2::MoveWorkingBox(double dx, double dy)
@@ -366,7 +380,7 @@ void CVUIMeasureCardiothoracicRatio2::MoveSelectedPartUpright(const POINT& point
 }
 
 CVUIMeasureCardiothoracicRatio2::Point CVUIMeasureCardiothoracicRatio2::ProjectOnParallel(int k,
-                                                                                         const Point& point) const
+                                                                                          const Point& point) const
 {
     const Point& c = m_working[static_cast<size_t>(k)];
     const double s = m_slope;

@@ -114,7 +114,7 @@ void CVUIMeasureCurve3D::SetMPRPoint(const CVPoint3D<double>& point)
     const int index = m_manager->ImageIndex();
     for (int unit = 0; unit < 3; ++unit) {
         int number = unit;
-        params->SetParam(CVParamIDGen::GenID(CString(), unit, 32023, index), &number, nullptr);
+        params->SetParam(CVParamIDGen::GenID(CString(), unit, corbant::kMPRPlaneNumber, index), &number, nullptr);
         params->SetParam(CVParamIDGen::GenID(L"MPR", unit, corbant::kMPRPlaneCentre, index), at, nullptr);
     }
 }

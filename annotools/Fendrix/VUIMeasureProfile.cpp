@@ -5,6 +5,7 @@
 #include "Fendrix/VROICellData.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Fendrix/VUIAnnotatePopupMenu.h"
+#include "Fendrix_MLSupport/FendrixTextIds.h"
 #include "Fendrix_MLSupport/VFendrixMLSupport.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/annotation/AnnotationParamIds.h"
@@ -231,7 +232,7 @@ int CVUIMeasureProfile::ShowMenu()
     ::InsertMenuW(popup, 0, MF_BYPOSITION | MF_STRING, kMenuViewInfo, L"View Info");
     ::InsertMenuW(popup, 1, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(popup, MF_STRING, kMenuExport, CVFendrixMLSupport::GetString(1007));
+    ::AppendMenuW(popup, MF_STRING, kMenuExport, CVFendrixMLSupport::GetString(fendrixtext::kTextExportToCsv));
     POINT cursor{};
     ::GetCursorPos(&cursor);
     ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, window->GetSafeHwnd(), nullptr);

@@ -3,6 +3,7 @@
 // export as CSV. Its ends carry triangles whose tips sit on the line's ends.
 #pragma once
 
+#include "Fendrix/AnnotateMenuIds.h"
 #include "Fendrix/FendrixExport.h"
 #include "Fendrix/MeasureGraph.h"
 #include "Fendrix/VROIStatistics.h"
@@ -17,7 +18,7 @@ class FENDRIX_EXPORT CVUIMeasureProfile : public CVUIMeasureTool {
 public:
     static constexpr int kHitStart = 5, kHitEnd = 6, kHitLine = 7;
     static constexpr int kOutside = -1024;
-    static constexpr UINT kMenuViewInfo = 40006, kMenuExport = 50302;
+    static constexpr UINT kMenuViewInfo = 40006, kMenuExport = annotatemenu::kAreaExportToCsv;
 
     // One sample: the value, its display level, and whether it lay outside the image.
     struct Sample {

@@ -7,6 +7,7 @@
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
@@ -236,7 +237,7 @@ bool CVUIMeasureProfile::SampleSlice(IVParameter* params, int index)
             levels.clear();
     }
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(L"MPR", fu, 10060, index), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(L"MPR", fu, corbant::kImage2DRawToView, index), &matrix, nullptr);
     const CVMatrix4D inverse = matrix.Inverse();
     const Point start = inverse * Point(m_points[0].x, m_points[0].y, 0);
     const Point end = inverse * Point(m_points[1].x, m_points[1].y, 0);

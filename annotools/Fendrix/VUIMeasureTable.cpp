@@ -371,7 +371,8 @@ bool CVUIMeasureTable::SampleSlice(IVParameter* params, const CString& unit, int
     if (slice == nullptr)
         return false;
     CVMatrix4D matrix;
-    params->GetParam(CVParamIDGen::GenID(unit, root->GetFUIndex(), 10060, index), &matrix, nullptr);
+    params->GetParam(CVParamIDGen::GenID(unit, root->GetFUIndex(), corbant::kImage2DRawToView, index), &matrix,
+                     nullptr);
     const CVMatrix4D inverse = matrix.Inverse();
     const Point& c = m_points[0];
     const Point a = inverse * Point(c.x - m_side / 2, c.y - m_side / 2, 0);

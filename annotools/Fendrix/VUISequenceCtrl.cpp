@@ -1,7 +1,9 @@
 #include "Fendrix/VUISequenceCtrl.h"
 
 #include "Fendrix/FendrixEntry.h"
+#include "Fendrix/ViewPropertyIds.h"
 #include "api/config/DemographicFontInfo.h"
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/ObjectIds.h"
@@ -69,7 +71,8 @@ CString FaceName()
     IVPropertyManager* manager = Properties();
     CVProperties* options = manager != nullptr ? manager->GetProperties(L"OPTION") : nullptr;
     _DEMOGRAPHIC_FONTINFO font;
-    if (options == nullptr || options->GetProperty(12120, &font, nullptr) != 2 || font.Face.IsEmpty())
+    if (options == nullptr || options->GetProperty(corbant::kOptionOverlayFont, &font, nullptr) != 2 ||
+        font.Face.IsEmpty())
         return L"Tahoma";
     return font.Face;
 }
@@ -296,7 +299,7 @@ int CVUISequenceCtrl::Draw(CDC* dc)
         view->GetFUName(unitName);
         if (CVProperties* set = manager->GetProperties(unitName)) {
             int given = 0;
-            if (set->GetProperty(10203, &given, nullptr) == 2)
+            if (set->GetProperty(fendrixview::kProp2DOutlineWidth, &given, nullptr) == 2)
                 top = given;
         }
     }

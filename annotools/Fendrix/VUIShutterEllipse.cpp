@@ -1,9 +1,10 @@
 #include "Fendrix/VUIShutterEllipse.h"
 
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/ShutterParamIds.h"
 
 CVUIShutterEllipse::CVUIShutterEllipse()
-    : CVUIShutterBox(true, 10128, corbant::kShutterEllipse, corbant::kShutterEllipseOff)
+    : CVUIShutterBox(true, corbant::kViewToolEllipseShutter, corbant::kShutterEllipse, corbant::kShutterEllipseOff)
 {
 }
 

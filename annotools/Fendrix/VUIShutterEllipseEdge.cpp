@@ -1,7 +1,11 @@
 #include "Fendrix/VUIShutterEllipseEdge.h"
 
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/ShutterParamIds.h"
 
-CVUIShutterEllipseEdge::CVUIShutterEllipseEdge() : CVUIShutterBoxEdge(true, 10128, corbant::kShutterEllipse) {}
+CVUIShutterEllipseEdge::CVUIShutterEllipseEdge()
+    : CVUIShutterBoxEdge(true, corbant::kViewToolEllipseShutter, corbant::kShutterEllipse)
+{
+}
 
 CVUIShutterEllipseEdge::~CVUIShutterEllipseEdge() = default;

@@ -1,9 +1,11 @@
 #include "Fendrix/VUIShutterRectangle.h"
 
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/ShutterParamIds.h"
 
 CVUIShutterRectangle::CVUIShutterRectangle()
-    : CVUIShutterBox(false, 10129, corbant::kShutterRectangle, corbant::kShutterRectangleOff)
+    : CVUIShutterBox(false, corbant::kViewToolRectangleShutter, corbant::kShutterRectangle,
+                     corbant::kShutterRectangleOff)
 {
 }
 

@@ -1,7 +1,11 @@
 #include "Fendrix/VUIShutterRectangleEdge.h"
 
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/ShutterParamIds.h"
 
-CVUIShutterRectangleEdge::CVUIShutterRectangleEdge() : CVUIShutterBoxEdge(false, 10129, corbant::kShutterRectangle) {}
+CVUIShutterRectangleEdge::CVUIShutterRectangleEdge()
+    : CVUIShutterBoxEdge(false, corbant::kViewToolRectangleShutter, corbant::kShutterRectangle)
+{
+}
 
 CVUIShutterRectangleEdge::~CVUIShutterRectangleEdge() = default;

@@ -1,5 +1,6 @@
 #include "Fendrix/VUISpineLabel.h"
 
+#include "Fendrix/AnnotateMenuIds.h"
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VDlgAnnotateProperty.h"
 #include "Ylvane/HostObjectIds.h"
@@ -644,13 +645,13 @@ void CVUISpineLabel::ShowContextMenu(CPoint /*point*/)
     HMENU menu = ::CreatePopupMenu();
     if (menu == nullptr)
         return;
-    ::AppendMenuW(menu, MF_STRING, 40101, visible != 0 ? L"Hide Dialog" : L"Show Dialog");
+    ::AppendMenuW(menu, MF_STRING, annotatemenu::kSpineLabelDialog, visible != 0 ? L"Hide Dialog" : L"Show Dialog");
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(menu, MF_STRING, 40102, L"Delete");
-    ::AppendMenuW(menu, MF_STRING, 40103, L"Delete all in this study");
-    ::AppendMenuW(menu, MF_STRING, 40104, L"Delete all");
+    ::AppendMenuW(menu, MF_STRING, annotatemenu::kSpineLabelDelete, L"Delete");
+    ::AppendMenuW(menu, MF_STRING, annotatemenu::kSpineLabelDeleteInStudy, L"Delete all in this study");
+    ::AppendMenuW(menu, MF_STRING, annotatemenu::kSpineLabelDeleteAll, L"Delete all");
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(menu, MF_STRING, 40105, L"Properties...");
+    ::AppendMenuW(menu, MF_STRING, annotatemenu::kSpineLabelProperties, L"Properties...");
     view->SetPopupComponentID(GetComponentID());
     m_menuShown = 1;
     POINT cursor{};

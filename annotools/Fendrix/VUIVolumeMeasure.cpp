@@ -1,5 +1,6 @@
 #include "Fendrix/VUIVolumeMeasure.h"
 
+#include "Fendrix/AnnotateMenuIds.h"
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VDlgAnnotateProperty.h"
 #include "Fendrix/VROICellData.h"
@@ -7,6 +8,7 @@
 #include "Fendrix/VUIAnnotatePopupMenu.h"
 #include "Ylvane/HostObjectIds.h"
 #include "api/config/VProperties.h"
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
@@ -69,11 +71,11 @@ HMENU LoadVolumeMenu()
         return loaded;
     HMENU bar = ::CreateMenu();
     HMENU popup = ::CreatePopupMenu();
-    ::AppendMenuW(popup, MF_STRING, 32783, L"Show Dialog");
-    ::AppendMenuW(popup, MF_STRING, 32784, L"Delete");
-    ::AppendMenuW(popup, MF_STRING, 32785, L"Delete All");
+    ::AppendMenuW(popup, MF_STRING, annotatemenu::kVolumeShowDialog, L"Show Dialog");
+    ::AppendMenuW(popup, MF_STRING, annotatemenu::kVolumeDelete, L"Delete");
+    ::AppendMenuW(popup, MF_STRING, annotatemenu::kVolumeDeleteAll, L"Delete All");
     ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
-    ::AppendMenuW(popup, MF_STRING, 32786, L"Properties...");
+    ::AppendMenuW(popup, MF_STRING, annotatemenu::kVolumeProperties, L"Properties...");
     ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), L"");
     return bar;
 }
@@ -177,12 +179,12 @@ CVPoint3D<double> CVUIVolumeMeasure::Convert(unsigned int param, const CVPoint3D
 
 CVPoint3D<double> CVUIVolumeMeasure::IP2VP(const CVPoint3D<double>& point)
 {
-    return Convert(11114, point);
+    return Convert(corbant::kImage2DViewToImage, point);
 }
 
 CVPoint3D<double> CVUIVolumeMeasure::VP2IP(const CVPoint3D<double>& point)
 {
-    return Convert(11115, point);
+    return Convert(corbant::kImage2DImageToView, point);
 }
 
 CString CVUIVolumeMeasure::GetStudyKey()
@@ -240,7 +242,7 @@ int CVUIVolumeMeasure::IsSelectStatus()
 {
     // The view the tool was made for, or the one it was added to.
     CVView* view = m_view != nullptr ? dynamic_cast<CVView*>(m_view->GetRoot()) : RootView();
-    return vuivolumemeasure::ToolIs(view, 10100, 10101) ? 1 : 0;
+    return vuivolumemeasure::ToolIs(view, corbant::kActionGroupView, corbant::kViewToolPointer) ? 1 : 0;
 }
 
 int CVUIVolumeMeasure::IsEnableFromProperty()

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
+#include <limits>
 
 namespace annotationtext {
 
@@ -204,7 +205,7 @@ void CVAnnotationText::ParseXYValue2for3D(const CString& code, const CString& he
 int CVAnnotationText::ReadInt(const CString& text)
 {
     const long value = std::wcstol(text.GetString(), nullptr, 10);
-    return static_cast<int>(std::clamp<long>(value, -2147483647L - 1, 2147483647L));
+    return static_cast<int>(std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 double CVAnnotationText::ReadReal(const CString& text)

@@ -453,12 +453,12 @@ int CVParamAnnotate2D::Option(UINT id)
 
 int CVParamAnnotate2D::GetMultiFrameIndex()
 {
-    return OwnerInt(10406, 0);
+    return OwnerInt(corbant::kImage2DFrameIndex, 0);
 }
 
 int CVParamAnnotate2D::IsPseudoMode()
 {
-    return OwnerInt(10451, 0);
+    return OwnerInt(corbant::kImage2DColourTableOn, 0);
 }
 
 int CVParamAnnotate2D::IsMultiAnnoMode(CVDataInstanceInfo* instance)

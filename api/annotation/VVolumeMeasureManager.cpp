@@ -2,6 +2,7 @@
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/annotation/AnnotationText.h"
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/StandInJournal.h"
@@ -21,6 +22,9 @@
 #include <cwchar>
 
 namespace vvolumemeasuremanager {
+
+// The drawn part of a measurement's id: six digits after the point of its time.
+constexpr int kLargestDrawnSuffix = 999999;
 
 CString TwoDecimals(double value)
 {
@@ -59,11 +63,20 @@ void CopyAxis(_VOLUME_MEASURE& to, const _VOLUME_MEASURE& from, int part)
     to.seriesKey = from.seriesKey;
     to.studyKey = from.studyKey;
     switch (part) {
-    case 0: to.length = from.length; break;
-    case 1: to.height = from.height; break;
-    case 2: to.width = from.width; break;
-    case 3: to.volume = from.volume; break;
-    default: break;
+    case 0:
+        to.length = from.length;
+        break;
+    case 1:
+        to.height = from.height;
+        break;
+    case 2:
+        to.width = from.width;
+        break;
+    case 3:
+        to.volume = from.volume;
+        break;
+    default:
+        break;
     }
 }
 
@@ -244,8 +257,7 @@ template <typename Match>
 void CVVolumeMeasureManager::RemoveWhere(Match match)
 {
     const std::lock_guard<std::mutex> lock(m_lock);
-    m_list.erase(std::remove_if(m_list.begin(), m_list.end(), [&](const auto& m) { return match(*m); }),
-                 m_list.end());
+    m_list.erase(std::remove_if(m_list.begin(), m_list.end(), [&](const auto& m) { return match(*m); }), m_list.end());
 }
 
 void CVVolumeMeasureManager::DeleteVolumeMeasure(const CString& id)
@@ -350,9 +362,9 @@ void CVVolumeMeasureManager::ReDrawView()
 void CVVolumeMeasureManager::SetStateVariable()
 {
     auto* states = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
-    unsigned int state = 10101;
+    unsigned int state = corbant::kViewToolPointer;
     if (states != nullptr)
-        states->SetParam(10100, &state, nullptr);
+        states->SetParam(corbant::kActionGroupView, &state, nullptr);
 }
 
 CString CVVolumeMeasureManager::MakeVolumeValue(const _VOLUME_MEASURE* measure)
@@ -379,7 +391,7 @@ CString CVVolumeMeasureManager::MakeID()
     date.Format(L"%04d%02d%02d", now.wYear, now.wMonth, now.wDay);
     CString time;
     time.Format(L"%02d%02d%02d.%06d", now.wHour, now.wMinute, now.wSecond, now.wMilliseconds);
-    std::uniform_int_distribution<int> draw(0, 999999);
+    std::uniform_int_distribution<int> draw(0, vvolumemeasuremanager::kLargestDrawnSuffix);
     CString id;
     // A seeded draw, again while the id is listed: two measurements started in one second
     // never share an id.

@@ -3,6 +3,7 @@
 #include "base/Library.h"
 
 #include <algorithm>
+#include <iterator>
 
 HMODULE FindLoadedModule(const CString& fileName)
 {
@@ -21,7 +22,7 @@ HMODULE FindLoadedModule(const CString& fileName)
 CString GetModuleOwnFileName(HMODULE module)
 {
     wchar_t path[4096] = {};
-    if (module == nullptr || ::GetModuleFileNameW(module, path, 4096) == 0)
+    if (module == nullptr || ::GetModuleFileNameW(module, path, static_cast<DWORD>(std::size(path))) == 0)
         return CString();
     const CString full(path);
     const int slash = std::max(full.ReverseFind(L'/'), full.ReverseFind(L'\\'));

@@ -52,6 +52,8 @@ constexpr unsigned int kOptionKeyImageAutoSave = 12042;
 constexpr unsigned int kOptionROIHistogramAfterMeasure = 12043;
 constexpr unsigned int kOptionCTR2Separated = 12044; // diameters separated at the centre line
 constexpr unsigned int kOptionVOIOutline = 12090;    // the colour of the 3D volume of interest
+constexpr unsigned int kOptionOverlayFont = 12120;   // the font of the views' overlay texts
+constexpr unsigned int kOptionCsvSavePath = 12124;   // the last name a measurement was saved as CSV under
 
 // The default tool: its value the toolbar choice, its second value the tool id of the view
 // group that choice maps to.

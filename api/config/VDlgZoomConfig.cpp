@@ -2,6 +2,7 @@
 
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
+#include "api/config/Property2DSettingIds.h"
 #include "api/config/VDlgZoomInput.h"
 #include "api/config/VProperties.h"
 #include "api/framework/ApiHelpers.h"
@@ -45,9 +46,11 @@ CVDlgZoomConfig::~CVDlgZoomConfig() = default;
 CDialogTemplate CVDlgZoomConfig::MakeTemplate()
 {
     CDialogTemplate dialog(L" Zoom Configuration", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 200, 140);
-    dialog.Control(L"", kZoomList, L"SysListView32", LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS |
-                                                         WS_BORDER | WS_TABSTOP | WS_VISIBLE,
-                   7, 7, 130, 126)
+    dialog
+        .Control(L"", kZoomList, L"SysListView32",
+                 LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP |
+                     WS_VISIBLE,
+                 7, 7, 130, 126)
         .PushButton(L"Add", kAddButton, 143, 7, 50, 14)
         .PushButton(L"Edit", kEditButton, 143, 25, 50, 14)
         .PushButton(L"Delete", kDeleteButton, 143, 43, 50, 14)
@@ -103,12 +106,12 @@ int CVDlgZoomConfig::ReadEntries()
     m_entries.clear();
     CVProperties* settings = Settings();
     int count = 0;
-    if (settings == nullptr || settings->GetProperty(12110, &count, nullptr) != 2)
+    if (settings == nullptr || settings->GetProperty(corbant::kProp2DZoomStepCount, &count, nullptr) != 2)
         return 0;
     for (int i = 0; i < count; ++i) {
         _ZOOM_TO entry;
         int index = i;
-        if (settings->GetProperty(12111, &entry, &index) == 2)
+        if (settings->GetProperty(corbant::kProp2DZoomStepAt, &entry, &index) == 2)
             m_entries.push_back(entry);
     }
     return 1;
@@ -120,12 +123,12 @@ int CVDlgZoomConfig::WriteEntries()
     if (settings == nullptr)
         return 0;
     int none = 0;
-    settings->SetProperty(12114, &none, nullptr);
+    settings->SetProperty(corbant::kProp2DZoomStepClear, &none, nullptr);
     int count = GetNextIndex();
-    settings->SetProperty(12110, &count, nullptr);
+    settings->SetProperty(corbant::kProp2DZoomStepCount, &count, nullptr);
     for (int i = 0; i < count; ++i) {
         int last = i == count - 1 ? 1 : 0;
-        settings->SetProperty(12112, &m_entries[static_cast<size_t>(i)], &last);
+        settings->SetProperty(corbant::kProp2DZoomStepAdd, &m_entries[static_cast<size_t>(i)], &last);
     }
     return 1;
 }

@@ -83,33 +83,42 @@ int CVToolsInfoData::SetParamInfo(std::uint64_t id, void* value, void* extra)
         Notify(id);
         return 2;
     }
-    const bool needsValue = parameter == 100 || parameter == 102 || parameter == 103 || parameter == 51020 ||
-                            parameter == 51050 || parameter == 51060;
+    const bool needsValue = parameter == kToolState || parameter == kSelectedTool || parameter == kHold ||
+                            parameter == kAdvancedDialog || parameter == kBasicSegmentEnable ||
+                            parameter == kMorphologyCount;
     if (needsValue && value == nullptr)
         return 0;
     const int number = needsValue ? *static_cast<const int*>(value) : 0;
     switch (parameter) {
-    case 100:
+    case kToolState:
         if (SetState(value, extra) != 0)
             Notify(id);
         return 2;
-    case 102:
+    case kSelectedTool:
         m_pair[0] = number;
         m_pair[1] = extra != nullptr ? *static_cast<const int*>(extra) : m_pair[1];
         break;
-    case 103:
+    case kHold:
         if (number != 0)
             ++m_holdCount;
         else if (m_holdCount > 0)
             --m_holdCount;
         return 2;
-    case kAdvancedDialog: m_valueB = number; break;
-    case kBasicSegmentEnable: m_valueA = number; break;
-    case kMorphologyCount: m_level = std::clamp(number, 1, 5); break;
+    case kAdvancedDialog:
+        m_valueB = number;
+        break;
+    case kBasicSegmentEnable:
+        m_valueA = number;
+        break;
+    case kMorphologyCount:
+        m_level = std::clamp(number, 1, 5);
+        break;
     case kNewVolume:
     case kAdvancedDialogClosed:
-    case kNoticeOnly: break;
-    default: return 0;
+    case kNoticeOnly:
+        break;
+    default:
+        return 0;
     }
     Notify(id);
     return 2;
@@ -128,15 +137,24 @@ int CVToolsInfoData::GetParamInfo(std::uint64_t id, void* out, void* out2)
         return 2;
     }
     switch (parameter) {
-    case 100: put(m_state); return 2;
-    case 102:
+    case kToolState:
+        put(m_state);
+        return 2;
+    case kSelectedTool:
         put(m_pair[0]);
         if (out2 != nullptr)
             *static_cast<int*>(out2) = m_pair[1];
         return 2;
-    case kAdvancedDialog: put(m_valueB); return 2;
-    case kBasicSegmentEnable: put(m_valueA); return 2;
-    case kMorphologyCount: put(m_level); return 2;
-    default: return 0;
+    case kAdvancedDialog:
+        put(m_valueB);
+        return 2;
+    case kBasicSegmentEnable:
+        put(m_valueA);
+        return 2;
+    case kMorphologyCount:
+        put(m_level);
+        return 2;
+    default:
+        return 0;
     }
 }

@@ -16,7 +16,9 @@ using TOOLSINFOTYPE = int;
 
 class CORBANT_EXPORT CVToolsInfoData : public CVSubject {
 public:
+    static constexpr unsigned int kToolState = 100;     // the state SetState takes
     static constexpr std::uint64_t kSelectedTool = 102; // the pair: value and extra
+    static constexpr unsigned int kHold = 103;          // not 0 adds a hold, 0 takes one away
     // The segmentation tools' items: the advanced dialog's state, its close notice, the basic
     // segmentation switch and the morphology count (1 to 5); a new volume and item 52009 only
     // notify the observers.

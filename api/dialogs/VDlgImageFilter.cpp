@@ -21,16 +21,16 @@ constexpr UINT kButtonTheme = 901000022;
 
 struct FilterChoice {
     UINT radio;
-    int code;          // -1: the source resized only
-    bool strength;     // the track bar's strength applies
-    int trackBar;      // 1 enabled, 0 disabled, -1 left as it is
+    int code;      // -1: the source resized only
+    bool strength; // the track bar's strength applies
+    int trackBar;  // 1 enabled, 0 disabled, -1 left as it is
 };
 
 constexpr FilterChoice kChoices[] = {
-    {CVDlgImageFilter::kNone, -1, false, 0},        {CVDlgImageFilter::kGrayscale, 2, false, 0},
-    {CVDlgImageFilter::kEdgeEnhance, 7, false, 0},  {CVDlgImageFilter::kAverage, 1, true, 1},
-    {CVDlgImageFilter::kSharpen, 5, true, 1},       {CVDlgImageFilter::kEmboss, 6, true, 1},
-    {CVDlgImageFilter::kMedian, 0, false, 0},       {CVDlgImageFilter::kGamma, 3, false, 0},
+    {CVDlgImageFilter::kNone, -1, false, 0},       {CVDlgImageFilter::kGrayscale, 2, false, 0},
+    {CVDlgImageFilter::kEdgeEnhance, 7, false, 0}, {CVDlgImageFilter::kAverage, 1, true, 1},
+    {CVDlgImageFilter::kSharpen, 5, true, 1},      {CVDlgImageFilter::kEmboss, 6, true, 1},
+    {CVDlgImageFilter::kMedian, 0, false, 0},      {CVDlgImageFilter::kGamma, 3, false, 0},
     {CVDlgImageFilter::kHistogram, 4, false, -1},
 };
 
@@ -65,10 +65,10 @@ CDialogTemplate CVDlgImageFilter::MakeTemplate()
         .AutoRadioButton(L"Median", kMedian, 8, 94, 70, 10)
         .AutoRadioButton(L"Gamma", kGamma, 8, 108, 70, 10)
         .AutoRadioButton(L"Histogram", kHistogram, 8, 122, 70, 10)
-        .GroupBox(L"Strength", 1010, 4, 136, 80, 40)
+        .GroupBox(L"Strength", kStrengthGroup, 4, 136, 80, 40)
         .Control(L"", kStrength, L"msctls_trackbar32", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 148, 68, 14)
-        .LText(L"Soft", 1011, 10, 164, 30, 8)
-        .RText(L"Hard", 1012, 48, 164, 30, 8)
+        .LText(L"Soft", kSoftLabel, 10, 164, 30, 8)
+        .RText(L"Hard", kHardLabel, 48, 164, 30, 8)
         .DefPushButton(L"OK", IDOK, 226, 180, 50, 14)
         .PushButton(L"Cancel", IDCANCEL, 282, 180, 50, 14);
     return d;
@@ -82,8 +82,8 @@ BOOL CVDlgImageFilter::OnInitDialog()
     CRect rect;
     GetWindowRect(&rect);
     auto* resources = static_cast<CEXResMngr*>(GetResManager(rect.CenterPoint()));
-    const UINT buttons[] = {IDOK, IDCANCEL, kNone, kGrayscale, kEdgeEnhance, kAverage, kSharpen, kEmboss,
-                            kMedian, kGamma, kHistogram};
+    const UINT buttons[] = {IDOK,     IDCANCEL, kNone,   kGrayscale, kEdgeEnhance, kAverage,
+                            kSharpen, kEmboss,  kMedian, kGamma,     kHistogram};
     for (int i = 0; i < 11; ++i)
         m_buttons[i].SubclassDlgItem(buttons[i], this);
     if (resources != nullptr) {
@@ -119,7 +119,8 @@ CSize CVDlgImageFilter::PreviewSize(CSize source)
 {
     if (source.cx <= 0 || source.cy <= 0)
         return CSize(0, 0);
-    const double s = std::min(static_cast<double>(kAreaWidth) / source.cx, static_cast<double>(kAreaHeight) / source.cy);
+    const double s =
+        std::min(static_cast<double>(kAreaWidth) / source.cx, static_cast<double>(kAreaHeight) / source.cy);
     const int width = static_cast<int>(source.cx * s) / 4 * 4;
     return CSize(width, static_cast<int>(source.cy * s));
 }
@@ -149,7 +150,8 @@ void CVDlgImageFilter::MakePreview(int code, int strength)
     // depth): the filters then read a zero-filled copy of what there is.
     std::vector<unsigned char> input(sourceBytes, 0);
     if (pixels != nullptr)
-        std::memcpy(input.data(), pixels, std::min<size_t>(sourceBytes, static_cast<size_t>(m_source.GetImageBitSize())));
+        std::memcpy(input.data(), pixels,
+                    std::min<size_t>(sourceBytes, static_cast<size_t>(m_source.GetImageBitSize())));
     std::vector<unsigned char> filtered(sourceBytes, 0);
     unsigned char* result = input.data();
     CVImageFilter filter;

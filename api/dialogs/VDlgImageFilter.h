@@ -17,8 +17,21 @@ class CPaintDC;
 
 class CORBANT_EXPORT CVDlgImageFilter : public CEXDialog {
 public:
-    enum { kStrength = 1000, kNone = 1001, kGrayscale = 1002, kEdgeEnhance = 1003, kAverage = 1004,
-           kSharpen = 1005, kEmboss = 1006, kMedian = 1007, kGamma = 1008, kHistogram = 1009 };
+    enum {
+        kStrength = 1000,
+        kNone = 1001,
+        kGrayscale = 1002,
+        kEdgeEnhance = 1003,
+        kAverage = 1004,
+        kSharpen = 1005,
+        kEmboss = 1006,
+        kMedian = 1007,
+        kGamma = 1008,
+        kHistogram = 1009,
+        kStrengthGroup = 1010,
+        kSoftLabel = 1011,
+        kHardLabel = 1012
+    };
     static constexpr int kAreaWidth = 360;
     static constexpr int kAreaHeight = 292;
     static constexpr CPoint kAreaOrigin = CPoint(135, 22);

@@ -42,7 +42,8 @@ IXMLDOMNodePtr ProfileRequest(std::vector<BYTE>* bytes)
     IXMLDOMNodePtr root = CreateXMLDocument(L"worklist", FALSE);
     if (!root)
         return root;
-    IXMLDOMNodePtr request = AppendChildElement(root, L"request", L"", 4, L"object", L"USER", L"action", L"USER_PROFILE");
+    IXMLDOMNodePtr request =
+        AppendChildElement(root, L"request", L"", 4, L"object", L"USER", L"action", L"USER_PROFILE");
     if (!request)
         return IXMLDOMNodePtr();
     AppendChildElement(request, L"section", L"VIEWER", 0);
@@ -84,17 +85,17 @@ CDialogTemplate CVDlgPseudoColor::MakeTemplate()
     CDialogTemplate d(L"Pseudo Color", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 250, 200);
     d.EditText(kUpperField, 8, 6, 30, 12, ES_READONLY | ES_CENTER)
         .EditText(kLowerField, 8, 182, 30, 12, ES_READONLY | ES_CENTER)
-        .GroupBox(L"Palette", 4001, 70, 4, 174, 50)
+        .GroupBox(L"Palette", kPaletteGroup, 70, 4, 174, 50)
         .ComboBox(kPaletteList, 78, 16, 158, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP)
         .PushButton(L"Add", kAdd, 78, 34, 48, 14)
         .PushButton(L"Edit", kEdit, 133, 34, 48, 14)
         .PushButton(L"Delete", kDelete, 188, 34, 48, 14)
-        .GroupBox(L"Mask", 4002, 70, 58, 174, 40)
+        .GroupBox(L"Mask", kMaskGroup, 70, 58, 174, 40)
         .AutoRadioButton(L"None", kNone, 78, 72, 40, 10, WS_GROUP)
         .AutoRadioButton(L"Inside", kInside, 120, 72, 40, 10)
         .AutoRadioButton(L"Outside", kOutside, 162, 72, 44, 10)
         .PushButton(L"", kMaskColour, 212, 70, 24, 14)
-        .GroupBox(L"Analysis", 4003, 70, 102, 174, 58)
+        .GroupBox(L"Analysis", kAnalysisGroup, 70, 102, 174, 58)
         .EditText(kCountField, 78, 114, 110, 12, ES_READONLY | ES_RIGHT)
         .LText(L"pts", vdlgpseudocolor::kUnitIds[0], 192, 116, 40, 8)
         .EditText(kAreaField, 78, 128, 110, 12, ES_READONLY | ES_RIGHT)
@@ -368,17 +369,27 @@ BOOL CVDlgPseudoColor::OnCommand(WPARAM wParam, LPARAM lParam)
         if (code == CBN_SELCHANGE)
             PaletteUpdate();
         return TRUE;
-    case kAdd: OnAdd(); return TRUE;
-    case kEdit: OnEdit(); return TRUE;
-    case kDelete: OnDelete(); return TRUE;
+    case kAdd:
+        OnAdd();
+        return TRUE;
+    case kEdit:
+        OnEdit();
+        return TRUE;
+    case kDelete:
+        OnDelete();
+        return TRUE;
     case kNone:
     case kInside:
     case kOutside:
         if (code == BN_CLICKED)
             OnMaskRadio();
         return TRUE;
-    case kMaskColour: OnMaskColour(); return TRUE;
-    case kCalculate: OnCalculate(); return TRUE;
+    case kMaskColour:
+        OnMaskColour();
+        return TRUE;
+    case kCalculate:
+        OnCalculate();
+        return TRUE;
     case kRemove:
         if (m_view != nullptr)
             m_view->RemovePalette();

@@ -22,9 +22,26 @@ class CVView;
 
 class CORBANT_EXPORT CVDlgPseudoColor : public CEXDialog {
 public:
-    enum { kNone = 16013, kInside = 16014, kOutside = 16015, kMaskColour = 16016, kPaletteList = 16017,
-           kAdd = 16018, kEdit = 16019, kDelete = 16020, kRemove = 30028, kCountField = 30064, kAreaField = 30066,
-           kShareField = 30067, kCalculate = 30068, kUpperField = 30213, kLowerField = 30214 };
+    enum {
+        kNone = 16013,
+        kInside = 16014,
+        kOutside = 16015,
+        kMaskColour = 16016,
+        kPaletteList = 16017,
+        kAdd = 16018,
+        kEdit = 16019,
+        kDelete = 16020,
+        kRemove = 30028,
+        kCountField = 30064,
+        kAreaField = 30066,
+        kShareField = 30067,
+        kCalculate = 30068,
+        kUpperField = 30213,
+        kLowerField = 30214,
+        kPaletteGroup = 4001,
+        kMaskGroup = 4002,
+        kAnalysisGroup = 4003
+    };
     enum Drag { kNoDrag, kDragLower, kDragUpper };
 
     CVDlgPseudoColor(CVView* view, const CString& paletteName, CWnd* parent);

@@ -49,27 +49,27 @@ CDialogTemplate CVDlgSetVolumeMeasure::MakeTemplate()
     CDialogTemplate d(L"2D Volume Measurement", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 280, 196);
     // The frame after its buttons: a control made earlier lies above the later ones and would
     // hide them and take their clicks.
-    d.AutoRadioButton(L"The formula for an ellipsoid ( length (L) * height (H) * Width (W) * 0.52 )", kEllipsoid,
-                      12, 14, 256, 10, WS_GROUP)
+    d.AutoRadioButton(L"The formula for an ellipsoid ( length (L) * height (H) * Width (W) * 0.52 )", kEllipsoid, 12,
+                      14, 256, 10, WS_GROUP)
         .AutoRadioButton(L"The formula for a prolate spheroid ( L * W2 * 0.52 )", kProlate, 12, 27, 256, 10)
         .AutoRadioButton(L"The empiric formula of Lambert ( L * H * W * 0.71 )", kLambert, 12, 40, 256, 10)
         .GroupBox(L"Formula", kFormulaGroup, 6, 4, 268, 52)
-        .LText(L"1. Length (L)(+) :", 4011, 10, 64, 80, 8)
+        .LText(L"1. Length (L)(+) :", kLengthLabel, 10, 64, 80, 8)
         .EditText(kLength, 96, 62, 60, 12, ES_READONLY | ES_RIGHT)
-        .LText(L"cm", 4012, 160, 64, 20, 8)
+        .LText(L"cm", kLengthUnit, 160, 64, 20, 8)
         .PushButton(L"Reset Length", kResetLength, 190, 61, 80, 14)
-        .LText(L"2. Height (H)(x) :", 4013, 10, 82, 80, 8)
+        .LText(L"2. Height (H)(x) :", kHeightLabel, 10, 82, 80, 8)
         .EditText(kHeight, 96, 80, 60, 12, ES_READONLY | ES_RIGHT)
-        .LText(L"cm", 4014, 160, 82, 20, 8)
+        .LText(L"cm", kHeightUnit, 160, 82, 20, 8)
         .PushButton(L"Reset Height", kResetHeight, 190, 79, 80, 14)
-        .LText(L"3. Width (W)(*) :", 4015, 10, 100, 80, 8)
+        .LText(L"3. Width (W)(*) :", kWidthLabel, 10, 100, 80, 8)
         .EditText(kWidth, 96, 98, 60, 12, ES_READONLY | ES_RIGHT)
-        .LText(L"cm", 4016, 160, 100, 20, 8)
+        .LText(L"cm", kWidthUnit, 160, 100, 20, 8)
         .PushButton(L"Reset Width", kResetWidth, 190, 97, 80, 14)
-        .LText(L"Volume :", 4017, 10, 120, 80, 8)
+        .LText(L"Volume :", kVolumeLabel, 10, 120, 80, 8)
         .EditText(kVolume, 96, 118, 60, 12, ES_READONLY | ES_RIGHT)
-        .LText(L"cc", 4018, 160, 120, 20, 8)
-        .LText(L"Title :", 4019, 10, 142, 80, 8)
+        .LText(L"cc", kVolumeUnit, 160, 120, 20, 8)
+        .LText(L"Title :", kTitleLabel, 10, 142, 80, 8)
         .EditText(kTitle, 96, 140, 174, 12, ES_AUTOHSCROLL)
         .DefPushButton(L"OK", IDOK, 164, 172, 50, 14)
         .PushButton(L"Cancel", IDCANCEL, 220, 172, 50, 14);
@@ -110,8 +110,8 @@ void CVDlgSetVolumeMeasure::ThemeControls()
     const UINT edits[] = {kLength, kHeight, kWidth, kVolume, kTitle};
     for (int i = 0; i < 5; ++i)
         m_edits[i].SubclassDlgItem(edits[i], this);
-    const UINT buttons[] = {kEllipsoid, kProlate, kLambert, kResetLength, kResetHeight, kResetWidth,
-                            IDOK, IDCANCEL, kFormulaGroup};
+    const UINT buttons[] = {kEllipsoid,  kProlate, kLambert, kResetLength, kResetHeight,
+                            kResetWidth, IDOK,     IDCANCEL, kFormulaGroup};
     for (int i = 0; i < 9; ++i)
         m_buttons[i].SubclassDlgItem(buttons[i], this);
     if (resources == nullptr)
@@ -203,9 +203,15 @@ int CVDlgSetVolumeMeasure::SetMeasureValue(double value, int type)
     EnableRadios(FALSE);
     const double rounded = Rounded(value);
     switch (type) {
-    case 0: m_length = rounded; break;
-    case 1: m_height = rounded; break;
-    case 2: m_width = rounded; break;
+    case 0:
+        m_length = rounded;
+        break;
+    case 1:
+        m_height = rounded;
+        break;
+    case 2:
+        m_width = rounded;
+        break;
     case 3:
         m_volume = rounded;
         Enable(kResetLength, TRUE);
@@ -213,7 +219,8 @@ int CVDlgSetVolumeMeasure::SetMeasureValue(double value, int type)
         Enable(IDOK, TRUE);
         Enable(kResetHeight, m_formulaMode != 1);
         break;
-    default: break;
+    default:
+        break;
     }
     RefreshControls();
     if (IVVolumeMeasureManager* manager = Manager())

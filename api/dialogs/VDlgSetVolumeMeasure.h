@@ -15,9 +15,32 @@ struct _VOLUME_MEASURE;
 
 class CORBANT_EXPORT CVDlgSetVolumeMeasure : public CEXDialog {
 public:
-    enum { kFormulaGroup = 4010, kEllipsoid = 30198, kProlate = 30199, kLambert = 30200, kLength = 30201,
-           kWidth = 30202, kVolume = 30203, kTitle = 30204, kHeight = 30205, kResetLength = 30207,
-           kResetHeight = 30208, kResetWidth = 30209 };
+    enum {
+        kFormulaGroup = 4010,
+        kEllipsoid = 30198,
+        kProlate = 30199,
+        kLambert = 30200,
+        kLength = 30201,
+        kWidth = 30202,
+        kVolume = 30203,
+        kTitle = 30204,
+        kHeight = 30205,
+        kResetLength = 30207,
+        kResetHeight = 30208,
+        kResetWidth = 30209
+    };
+    // The labels beside the fields and their units.
+    enum {
+        kLengthLabel = 4011,
+        kLengthUnit = 4012,
+        kHeightLabel = 4013,
+        kHeightUnit = 4014,
+        kWidthLabel = 4015,
+        kWidthUnit = 4016,
+        kVolumeLabel = 4017,
+        kVolumeUnit = 4018,
+        kTitleLabel = 4019
+    };
 
     explicit CVDlgSetVolumeMeasure(CWnd* parent);
     ~CVDlgSetVolumeMeasure() override;

@@ -11,6 +11,7 @@
 #include "api/framework/VParamWindowingPreset.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/framework/WindowingPresetIds.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/FUToolCommandIds.h"
 #include "api/render2d/VView.h"
@@ -129,7 +130,7 @@ void CVPageWindowingPreset::Initialize()
     m_list.DeleteAllItems();
     CPtrArray copies;
     CString modality = m_strModality;
-    windowingpresets::Ask(m_relation, false, 10756, &copies, &modality);
+    windowingpresets::Ask(m_relation, false, corbant::kPresetCopiesOfModality, &copies, &modality);
     for (INT_PTR i = 0; i < copies.GetSize(); ++i) {
         std::unique_ptr<_WINDOWING_PRESET_INFO> preset(static_cast<_WINDOWING_PRESET_INFO*>(copies.GetAt(i)));
         AddPreset(*preset);
@@ -197,7 +198,7 @@ void CVPageWindowingPreset::OnBtnPageWindowingPresetAdd()
     AddPreset(record);
     if (!windowingpresets::HasTarget(m_relation))
         return;
-    windowingpresets::Ask(m_relation, true, 10752, &record, nullptr);
+    windowingpresets::Ask(m_relation, true, corbant::kPresetAdd, &record, nullptr);
     Changed();
     EnableAdd();
 }
@@ -214,7 +215,7 @@ void CVPageWindowingPreset::OnBtnPageWindowingPresetEdit()
     if (DOMODAL(&editor) != IDOK)
         return;
     SetRow(row, record);
-    windowingpresets::Ask(m_relation, true, 10754, &record, &row);
+    windowingpresets::Ask(m_relation, true, corbant::kPresetReplace, &record, &row);
     Changed();
 }
 
@@ -232,7 +233,7 @@ void CVPageWindowingPreset::OnBtnPageWindowingPresetDelete()
     CString modality = m_strModality;
     for (int row : rows) {
         m_list.DeleteItem(row);
-        windowingpresets::Ask(m_relation, true, 10753, &modality, &row);
+        windowingpresets::Ask(m_relation, true, corbant::kPresetRemove, &modality, &row);
     }
     EnableAdd();
     Changed();

@@ -10,6 +10,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/framework/WindowingPresetIds.h"
 #include "base/PtrArray.h"
 #include "base/StringArray.h"
 #include "ui/CommonControls.h"
@@ -64,7 +65,7 @@ void CVProSheetWindowingPresets::InitializePages()
         return;
     m_modalities.clear();
     CPtrArray names;
-    windowingpresets::Ask(m_relation, false, 10755, &names, nullptr);
+    windowingpresets::Ask(m_relation, false, corbant::kPresetModalities, &names, nullptr);
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
         if (const auto* name = static_cast<const CString*>(names.GetAt(i)))
             m_modalities.push_back(*name);
@@ -171,7 +172,7 @@ void CVProSheetWindowingPresets::RefreshDlg()
 void CVProSheetWindowingPresets::OnModalityConfig()
 {
     CPtrArray names;
-    windowingpresets::Ask(m_relation, false, 10755, &names, nullptr);
+    windowingpresets::Ask(m_relation, false, corbant::kPresetModalities, &names, nullptr);
     CStringArray list;
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
         if (const auto* name = static_cast<const CString*>(names.GetAt(i)))
@@ -179,7 +180,7 @@ void CVProSheetWindowingPresets::OnModalityConfig()
     CVDlgModalityConfig dialog(&list, nullptr, 0);
     if (DOMODAL(&dialog) != IDOK)
         return;
-    windowingpresets::Ask(m_relation, true, 10755, &list, nullptr);
+    windowingpresets::Ask(m_relation, true, corbant::kPresetModalities, &list, nullptr);
     RefreshDlg();
 }
 
@@ -197,11 +198,11 @@ LRESULT CVProSheetWindowingPresets::WindowProc(UINT message, WPARAM wParam, LPAR
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         const int id = LOWORD(wParam);
         if (id == IDOK || id == ID_APPLY_NOW) {
-            windowingpresets::Ask(m_relation, true, 10758, nullptr, nullptr, true);
+            windowingpresets::Ask(m_relation, true, corbant::kPresetSave, nullptr, nullptr, true);
             if (auto* page = dynamic_cast<CVPageWindowingPreset*>(GetActivePage()))
                 page->ApplyCurrentPreset();
         } else if (id == IDCANCEL) {
-            windowingpresets::Ask(m_relation, true, 10759, nullptr, nullptr, true);
+            windowingpresets::Ask(m_relation, true, corbant::kPresetInitialize, nullptr, nullptr, true);
         }
     }
     return CEXPropertySheet::WindowProc(message, wParam, lParam);

@@ -7,7 +7,10 @@ namespace corbant {
 
 constexpr unsigned int kActionGroupView = 10100;      // pointer, zoom, pan, windowing, scrolling
 constexpr unsigned int kActionGroupMeasure = 10200;   // the measurements of the annotation layers
+constexpr unsigned int kActionGroupSculpt = 10300;    // the sculpt tools of the 3D views
 constexpr unsigned int kActionGroupMPRTools = 10500;  // curved, freehand, oblique
+constexpr unsigned int kActionGroupEndoscopy = 10700; // the endoscopic views' tools
+constexpr unsigned int kActionGroupVOI = 10800;       // the operations of the volume of interest
 constexpr unsigned int kActionGroupLocalizer = 11200; // the localizer cursor
 constexpr unsigned int kActionGroupColon = 12900;     // colon path editing; also its change notice
 
@@ -20,7 +23,8 @@ constexpr unsigned int kColonActionSeedPoint = 12920;   // the set takes no mous
 constexpr unsigned int kColonActionExtend = 12922;      // from one of the path ends
 constexpr unsigned int kColonActionStartPosition = 12923;
 
-// The tools of the view group (kActionGroupView), as its state: the views' mouse tool.
+// The tools of the view group (kActionGroupView), as its state: the views' mouse tool; the
+// pointer is the state the group starts in and falls back to.
 constexpr unsigned int kViewToolPointer = 10101;
 constexpr unsigned int kViewToolZoom = 10102;
 constexpr unsigned int kViewToolPan = 10103;
@@ -28,6 +32,7 @@ constexpr unsigned int kViewToolWindowing = 10104;
 constexpr unsigned int kViewToolMagicGlass = 10105; // the 2D view pages its images under it
 constexpr unsigned int kViewToolCapture = 10115;
 constexpr unsigned int kViewToolCaptureAsShown = 10117;
+constexpr unsigned int kViewToolEllipseShutter = 10128;
 constexpr unsigned int kViewToolRectangleShutter = 10129;
 constexpr unsigned int kViewToolAutoScroll = 10139; // also the Scroll Lock key's tool
 // The localizer group's one tool (kActionGroupLocalizer).

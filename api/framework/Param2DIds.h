@@ -85,8 +85,10 @@ constexpr unsigned int kImage2DRotation = 10421; // set: degrees added
 constexpr unsigned int kImage2DReady = 10424;
 constexpr unsigned int kImage2DPixelsLock = 10441;
 constexpr unsigned int kImage2DPixelsRelease = 10442;
-constexpr unsigned int kImage2DColourTable = 10450; // 1024 bytes
+constexpr unsigned int kImage2DColourTable = 10450; // kColourTableBytes bytes
 constexpr unsigned int kImage2DColourTableOn = 10451;
+// The colour table's size: 256 entries of blue, green, red and a spare byte.
+constexpr unsigned int kColourTableBytes = 1024;
 constexpr unsigned int kImage2DColourTableName = 10452;
 constexpr unsigned int kImage2DFit = 10460;
 constexpr unsigned int kImage2DByteMask = 10470;

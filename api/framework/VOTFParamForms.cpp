@@ -6,6 +6,7 @@
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -16,6 +17,30 @@ constexpr unsigned short kEnd = 5844;
 constexpr short kLineMarker = 20000;
 constexpr short kShadeMarker = 30000;
 constexpr long long kMaxTableLength = 1 << 20;
+
+// Tags of the parameter stream's elements: the scalars, then each line, then the colours.
+enum : unsigned short {
+    kTagShadeMode = 6100, // the six scalars follow in this order
+    kTagSelectedLine = 6101,
+    kTagMinValue = 6102,
+    kTagMaxValue = 6103,
+    kTagOTFMin = 6104,
+    kTagOTFMax = 6105,
+    kTagTableLength = 6106,
+    kTagLineCount = 6107,
+    kTagColourCount = 6109,
+    kTagColour = 6110,
+    kTagPointCount = 6111, // of one line, its points follow
+    kTagPoint = 6112,
+    kTagBright = 6113,
+    kTagLandscape = 6114,
+    kTagLineType = 6115, // a line's fields begin here
+    kTagDisable = 6116,
+    kTagShadedOpacity = 6117,
+    kTagUnshadedOpacity = 6118,
+    kTagUnshadedLevel = 6119,
+    kTagUnshadedWidth = 6120,
+};
 
 class FormLock {
 public:
@@ -142,14 +167,14 @@ bool LoadStreamLine(CVPresentationStateAgent* agent, _OTFLINEINFO& line, int& ta
         unsigned int size;
     };
     const Field fields[] = {
-        {6115, reinterpret_cast<unsigned char*>(&line.LineType), 4},
-        {6113, reinterpret_cast<unsigned char*>(&line.Bright), 8},
-        {6114, reinterpret_cast<unsigned char*>(line.LandScape), 8},
-        {6116, reinterpret_cast<unsigned char*>(&line.Disable), 4},
-        {6117, reinterpret_cast<unsigned char*>(&line.ShadedOpacity), 4},
-        {6118, reinterpret_cast<unsigned char*>(&line.UnShadedOpacity), 4},
-        {6119, reinterpret_cast<unsigned char*>(&line.UnShadedWindowingLevel), 4},
-        {6120, reinterpret_cast<unsigned char*>(&line.UnShadedWindowingWidth), 4},
+        {kTagLineType, reinterpret_cast<unsigned char*>(&line.LineType), 4},
+        {kTagBright, reinterpret_cast<unsigned char*>(&line.Bright), 8},
+        {kTagLandscape, reinterpret_cast<unsigned char*>(line.LandScape), 8},
+        {kTagDisable, reinterpret_cast<unsigned char*>(&line.Disable), 4},
+        {kTagShadedOpacity, reinterpret_cast<unsigned char*>(&line.ShadedOpacity), 4},
+        {kTagUnshadedOpacity, reinterpret_cast<unsigned char*>(&line.UnShadedOpacity), 4},
+        {kTagUnshadedLevel, reinterpret_cast<unsigned char*>(&line.UnShadedWindowingLevel), 4},
+        {kTagUnshadedWidth, reinterpret_cast<unsigned char*>(&line.UnShadedWindowingWidth), 4},
     };
     for (const Field& field : fields) {
         tag = agent->GetNextTag();
@@ -159,12 +184,12 @@ bool LoadStreamLine(CVPresentationStateAgent* agent, _OTFLINEINFO& line, int& ta
     }
     int count = 0;
     tag = agent->GetNextTag();
-    if (tag != 6111 || agent->LoadElement(count) == FALSE)
+    if (tag != kTagPointCount || agent->LoadElement(count) == FALSE)
         return false;
     for (int i = 0; i < count; ++i) {
         double point[3] = {0.0, 0.0, 0.0};
         tag = agent->GetNextTag();
-        if (tag != 6112)
+        if (tag != kTagPoint)
             return false;
         if (agent->LoadElement(point) != FALSE)
             line.line.AddPoint(point[0], point[1], point[2]);
@@ -294,9 +319,14 @@ int CVOTFParam::SaveParam(void* node)
     const votfparamforms::FormLock lock(*this);
     const IXMLDOMNodePtr parent = *element;
     const std::pair<const wchar_t*, int> scalars[] = {
-        {L"ShadeMode", m_shadeMode}, {L"SelectedLine", m_selectedLine}, {L"MinValue", m_minValue},
-        {L"MaxValue", m_maxValue},   {L"OTFMin", m_otfMin},             {L"OTFMax", m_otfMax},
-        {L"DensityRange", m_tableLength}, {L"OTFInfoNum", GetLineCount()},
+        {L"ShadeMode", m_shadeMode},
+        {L"SelectedLine", m_selectedLine},
+        {L"MinValue", m_minValue},
+        {L"MaxValue", m_maxValue},
+        {L"OTFMin", m_otfMin},
+        {L"OTFMax", m_otfMax},
+        {L"DensityRange", m_tableLength},
+        {L"OTFInfoNum", GetLineCount()},
     };
     for (const auto& [name, value] : scalars)
         AppendChildElement(parent, name, value, 0);
@@ -315,17 +345,16 @@ int CVOTFParam::SaveParam(void* node)
         AppendChildElement(info, L"LinePointNum", points, 0);
         for (int p = 0; p < points; ++p) {
             const CVPoint3D<double> point = line.line.GetPointAt(p);
-            AppendChildElement(info, FormattedText(L"LinePoint%d", p), FormattedText(L"%lf %lf %lf", point.x, point.y, point.z),
-                               0);
+            AppendChildElement(info, FormattedText(L"LinePoint%d", p),
+                               FormattedText(L"%lf %lf %lf", point.x, point.y, point.z), 0);
         }
     }
     AppendChildElement(parent, L"OTFColorNum", GetColorCount(), 0);
     for (int i = 0; i < GetColorCount(); ++i) {
         const _OTFCOLORINFO& color = *m_colors[static_cast<size_t>(i)];
-        AppendChildElement(parent, FormattedText(L"OTFColorInfo%d", i),
-                           FormattedText(L"%f %f %f %f %d", color.first, color.blue, color.green, color.red,
-                                     color.position),
-                           0);
+        AppendChildElement(
+            parent, FormattedText(L"OTFColorInfo%d", i),
+            FormattedText(L"%f %f %f %f %d", color.first, color.blue, color.green, color.red, color.position), 0);
     }
     return 2;
 }
@@ -339,7 +368,7 @@ int CVOTFParam::LoadParam(void* node)
         return 0;
     const IXMLDOMNodePtr parent = *element;
     int scalars[8] = {};
-    const wchar_t* names[8] = {L"ShadeMode", L"MinValue", L"MaxValue", L"OTFMin",
+    const wchar_t* names[8] = {L"ShadeMode", L"MinValue",     L"MaxValue",     L"OTFMin",
                                L"OTFMax",    L"SelectedLine", L"DensityRange", L"OTFInfoNum"};
     for (int i = 0; i < 8; ++i) {
         if (!ChildInt(parent, names[i], scalars[i]))
@@ -428,36 +457,36 @@ int CVOTFParam::SaveParam(CVPresentationStateAgent* agent)
         agent->SaveElement(tag, size, static_cast<const unsigned char*>(data));
     };
     agent->SaveElement(kBegin, 0, nullptr);
-    put(6100, &m_shadeMode, 4);
-    put(6101, &m_selectedLine, 4);
-    put(6102, &m_minValue, 4);
-    put(6103, &m_maxValue, 4);
-    put(6104, &m_otfMin, 4);
-    put(6105, &m_otfMax, 4);
-    put(6106, &m_tableLength, 4);
+    put(kTagShadeMode, &m_shadeMode, 4);
+    put(kTagSelectedLine, &m_selectedLine, 4);
+    put(kTagMinValue, &m_minValue, 4);
+    put(kTagMaxValue, &m_maxValue, 4);
+    put(kTagOTFMin, &m_otfMin, 4);
+    put(kTagOTFMax, &m_otfMax, 4);
+    put(kTagTableLength, &m_tableLength, 4);
     const int lineCount = GetLineCount();
-    put(6107, &lineCount, 4);
+    put(kTagLineCount, &lineCount, 4);
     for (const auto& line : m_lines) {
-        put(6115, &line->LineType, 4);
-        put(6113, &line->Bright, 8);
-        put(6114, line->LandScape, 8);
-        put(6116, &line->Disable, 4);
-        put(6117, &line->ShadedOpacity, 4);
-        put(6118, &line->UnShadedOpacity, 4);
-        put(6119, &line->UnShadedWindowingLevel, 4);
-        put(6120, &line->UnShadedWindowingWidth, 4);
+        put(kTagLineType, &line->LineType, 4);
+        put(kTagBright, &line->Bright, 8);
+        put(kTagLandscape, line->LandScape, 8);
+        put(kTagDisable, &line->Disable, 4);
+        put(kTagShadedOpacity, &line->ShadedOpacity, 4);
+        put(kTagUnshadedOpacity, &line->UnShadedOpacity, 4);
+        put(kTagUnshadedLevel, &line->UnShadedWindowingLevel, 4);
+        put(kTagUnshadedWidth, &line->UnShadedWindowingWidth, 4);
         const int points = line->line.GetNumPoint();
-        put(6111, &points, 4);
+        put(kTagPointCount, &points, 4);
         for (int i = 0; i < points; ++i) {
             const CVPoint3D<double> point = line->line.GetPointAt(i);
             const double values[3] = {point.x, point.y, point.z};
-            put(6112, values, 24);
+            put(kTagPoint, values, 24);
         }
     }
     const int colorCount = GetColorCount();
-    put(6109, &colorCount, 4);
+    put(kTagColourCount, &colorCount, 4);
     for (const auto& color : m_colors)
-        put(6110, color.get(), 20);
+        put(kTagColour, color.get(), 20);
     agent->SaveElement(kEnd, 0, nullptr);
     return 2;
 }
@@ -473,13 +502,13 @@ int CVOTFParam::LoadParam(CVPresentationStateAgent* agent)
     for (;; tag = agent->GetNextTag()) {
         if (tag == kBegin)
             continue;
-        if (tag >= 6100 && tag <= 6105) {
-            agent->LoadElement(*scalars[tag - 6100]);
-        } else if (tag == 6106) {
+        if (tag >= kTagShadeMode && tag <= kTagOTFMax) {
+            agent->LoadElement(*scalars[tag - kTagShadeMode]);
+        } else if (tag == kTagTableLength) {
             int length = 0;
             if (agent->LoadElement(length) != FALSE && length >= 1 && length <= kMaxTableLength)
                 MakeTables(length);
-        } else if (tag == 6107) {
+        } else if (tag == kTagLineCount) {
             ClearOTFLine(0);
             int count = 0;
             agent->LoadElement(count);
@@ -492,14 +521,14 @@ int CVOTFParam::LoadParam(CVPresentationStateAgent* agent)
             }
             if (!whole)
                 break;
-        } else if (tag == 6109) {
+        } else if (tag == kTagColourCount) {
             int count = 0;
             agent->LoadElement(count);
             bool whole = true;
             for (int i = 0; i < count && whole; ++i) {
                 _OTFCOLORINFO color;
                 tag = agent->GetNextTag();
-                whole = tag == 6110;
+                whole = tag == kTagColour;
                 if (whole && agent->LoadElement(color) != FALSE)
                     m_colors.push_back(std::make_unique<_OTFCOLORINFO>(color));
             }

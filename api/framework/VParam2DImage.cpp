@@ -7,6 +7,7 @@
 #include "Ostrel/XGSPSInfo.h"
 #include "api/annotation/VParamAnnotate2D.h"
 #include "api/annotation/VVolumeMeasureManager.h"
+#include "api/config/Property2DSettingIds.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParamShutter.h"
@@ -91,15 +92,16 @@ void CVParam2D::ApplyAETitlePreset(CVDataUnit* unit)
         return;
     CString aeTitle = study->GetAETitle();
     int preset = -1;
-    if (aeTitle.IsEmpty() || properties->GetProperty(12126, &preset, &aeTitle) != 2 || preset < 0)
+    if (aeTitle.IsEmpty() || properties->GetProperty(corbant::kProp2DIntensityKey, &preset, &aeTitle) != 2 ||
+        preset < 0)
         return;
     CString function;
     float curvature = 1.0F;
     CString kind;
-    properties->GetProperty(12127, &function, &preset);
-    if (properties->GetProperty(12128, &curvature, &preset) != 2)
+    properties->GetProperty(corbant::kProp2DIntensityFunction, &function, &preset);
+    if (properties->GetProperty(corbant::kProp2DIntensityCurvature, &curvature, &preset) != 2)
         curvature = 1.0F;
-    properties->GetProperty(12129, &kind, &preset);
+    properties->GetProperty(corbant::kProp2DIntensityWindowing, &kind, &preset);
     m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowLUTFunction, GetComponentID()), &function,
                           nullptr);
     m_windowing->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowLUTStrength, GetComponentID()), &curvature,

@@ -1,5 +1,6 @@
 #include "api/framework/VParamBatch.h"
 
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/BatchParamIds.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -68,13 +69,27 @@ int CVParamBatch::GetParam(std::uint64_t id, void* value, void* extra)
         return 0;
     const vparambatch::BatchLock lock(*this);
     switch (CVParamIDGen::FetchID(id)) {
-    case corbant::kBatchHandle: *static_cast<void**>(value) = m_handle; return 2;
-    case corbant::kBatchFirstValue: *static_cast<int*>(value) = m_first; return 2;
-    case corbant::kBatchSecondValue: *static_cast<double*>(value) = m_second; return 2;
-    case corbant::kBatchThirdValue: *static_cast<double*>(value) = m_third; return 2;
-    case corbant::kBatchFourthValue: *static_cast<int*>(value) = m_fourth; return 2;
-    case corbant::kBatchSixthValue: *static_cast<double*>(value) = m_sixth; return 2;
-    case corbant::kBatchObject: *static_cast<void**>(value) = m_batchObject; return 2;
+    case corbant::kBatchHandle:
+        *static_cast<void**>(value) = m_handle;
+        return 2;
+    case corbant::kBatchFirstValue:
+        *static_cast<int*>(value) = m_first;
+        return 2;
+    case corbant::kBatchSecondValue:
+        *static_cast<double*>(value) = m_second;
+        return 2;
+    case corbant::kBatchThirdValue:
+        *static_cast<double*>(value) = m_third;
+        return 2;
+    case corbant::kBatchFourthValue:
+        *static_cast<int*>(value) = m_fourth;
+        return 2;
+    case corbant::kBatchSixthValue:
+        *static_cast<double*>(value) = m_sixth;
+        return 2;
+    case corbant::kBatchObject:
+        *static_cast<void**>(value) = m_batchObject;
+        return 2;
     case corbant::kBatchActiveTool:
         *static_cast<void**>(value) = m_activeTool;
         if (extra != nullptr)
@@ -104,13 +119,21 @@ int CVParamBatch::SetParam(std::uint64_t id, void* value, void* extra)
     {
         const vparambatch::BatchLock lock(*this);
         switch (param) {
-        case corbant::kBatchHandle: m_handle = value; return 2;
-        case corbant::kBatchFirstValue: return StoreChanged(m_first, value);
-        case corbant::kBatchSecondValue: return StoreChanged(m_second, value);
-        case corbant::kBatchThirdValue: return StoreChanged(m_third, value);
-        case corbant::kBatchFourthValue: return StoreChanged(m_fourth, value);
-        case corbant::kBatchSixthValue: return StoreChanged(m_sixth, value);
-        case corbant::kBatchObject: return StoreChanged(m_batchObject, value);
+        case corbant::kBatchHandle:
+            m_handle = value;
+            return 2;
+        case corbant::kBatchFirstValue:
+            return StoreChanged(m_first, value);
+        case corbant::kBatchSecondValue:
+            return StoreChanged(m_second, value);
+        case corbant::kBatchThirdValue:
+            return StoreChanged(m_third, value);
+        case corbant::kBatchFourthValue:
+            return StoreChanged(m_fourth, value);
+        case corbant::kBatchSixthValue:
+            return StoreChanged(m_sixth, value);
+        case corbant::kBatchObject:
+            return StoreChanged(m_batchObject, value);
         case corbant::kBatchActiveTool:
             m_activeTool = value;
             if (extra != nullptr)
@@ -125,8 +148,8 @@ int CVParamBatch::SetParam(std::uint64_t id, void* value, void* extra)
     // since its observers read the batch back.
     if (tool != nullptr) {
         if (auto* states = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager)) {
-            unsigned int pointer = 10101;
-            states->SetParam(CVParamIDGen::GenID(L"", 10100), &pointer, nullptr);
+            unsigned int pointer = corbant::kViewToolPointer;
+            states->SetParam(CVParamIDGen::GenID(L"", corbant::kActionGroupView), &pointer, nullptr);
         }
     }
     return 2;

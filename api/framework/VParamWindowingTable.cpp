@@ -8,6 +8,9 @@
 
 namespace vparamwindowingtable {
 
+// The largest drag step taken: four times it still fits an int after the acceleration.
+constexpr long long kLargestDragStep = 100000000;
+
 int TruncToInt(double value)
 {
     if (!(value == value))
@@ -111,12 +114,12 @@ void CVParamWindowing::SetWindowingOffSet(POINT* offset)
     const long long dx = offset->x;
     const long long dy = offset->y;
     if (std::llabs(dx) > std::llabs(dy)) {
-        const int d = Accelerate(static_cast<int>(std::clamp<long long>(-dx, -100000000, 100000000)));
+        const int d = Accelerate(static_cast<int>(std::clamp<long long>(-dx, -kLargestDragStep, kLargestDragStep)));
         offset->x = d;
         m_width = static_cast<int>(std::max<long long>(static_cast<long long>(m_width) + d, 1));
         return;
     }
-    const int d = Accelerate(static_cast<int>(std::clamp<long long>(dy, -100000000, 100000000)));
+    const int d = Accelerate(static_cast<int>(std::clamp<long long>(dy, -kLargestDragStep, kLargestDragStep)));
     offset->y = d;
     SetWindowingLevel(static_cast<int>(std::clamp<long long>(static_cast<long long>(m_level) + d, INT_MIN, INT_MAX)));
 }

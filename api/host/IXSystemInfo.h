@@ -9,14 +9,16 @@ namespace corbant {
 constexpr int kSystemInfoProgramFolder = 10000;
 constexpr int kSystemInfoRenderThreads = 10001;
 constexpr int kSystemInfoPluginFolder = 10002;
+constexpr int kSystemInfoDisplayDepth = 10003; // bits a pixel of the screen
 constexpr int kSystemInfoTempFolder = 10005;
 constexpr int kSystemInfoHasSSE = 10006;
 constexpr int kSystemInfoHasSSE2 = 10007;
 constexpr int kSystemInfoHasMMX = 10009;
 constexpr int kSystemInfoIsIntel = 10010;
 constexpr int kSystemInfoCacheFolder = 10011;
-constexpr int kSystemInfoDateOrder = 10012; // out2: the date separator
-constexpr int kSystemInfoAddresses = 10015; // a CStringArray of IPv4 addresses
+constexpr int kSystemInfoDateOrder = 10012;    // out2: the date separator
+constexpr int kSystemInfoCommonFolder = 10013; // the folder the users of the machine share, ending with '/'
+constexpr int kSystemInfoAddresses = 10015;    // a CStringArray of IPv4 addresses
 constexpr int kSystemInfoSavedImagesFolder = 10017;
 constexpr int kSystemInfoMainLocation = 10021;
 constexpr int kSystemInfoVersion = 10023; // out2: the build date
@@ -59,7 +61,6 @@ public:
 // module.
 namespace corbant {
 constexpr int kSystemInfoOperatingSystem = 10008; // an int: 13 on Linux
-constexpr int kSystemInfoCommonFolder = 10013;    // the shared settings folder, ending with '/'
 constexpr int kSystemInfoLocalAETitle = 10014;
 constexpr int kSystemInfoWmxInterface = 10051;       // the interface program, empty when it is missing
 constexpr int kSystemInfoCompanionProgram = 10056;   // the path of the companion program started with the host

@@ -17,10 +17,14 @@
 
 namespace lpixelpass {
 
+// The range of a signed 16-bit sample, where shifted and mapped values are held.
+constexpr int kSampleLowest = std::numeric_limits<std::int16_t>::min();
+constexpr int kSampleHighest = std::numeric_limits<std::int16_t>::max();
+
 int ToInt(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The overlay bits of a pixel: for unsigned 16-bit data every listed bit at or above the
@@ -62,7 +66,8 @@ void MaskSamples16(std::uint16_t* pixels, std::size_t count, std::uint16_t mask,
         if (isSigned)
             u = static_cast<std::uint16_t>((u ^ sign) - sign);
         if (shift != 0)
-            u = static_cast<std::uint16_t>(std::clamp(static_cast<int>(static_cast<std::int16_t>(u)) + shift, -32768, 32767));
+            u = static_cast<std::uint16_t>(std::clamp(static_cast<int>(static_cast<std::int16_t>(u)) + shift,
+                                                      lpixelpass::kSampleLowest, lpixelpass::kSampleHighest));
         return u;
     };
     std::size_t i = 0;
@@ -123,8 +128,7 @@ bool CLPixelPass::Prepare(const CLData& frame, const CLMlutTable* table)
     m_nBytesPerPixel = (bitsAllocated + 7) / 8;
     if (m_nBytesPerPixel != 1 && m_nBytesPerPixel != 2 && m_nBytesPerPixel != 4)
         return false;
-    if (frame.m_nHighBit >= bitsAllocated || frame.m_pPixels == nullptr || frame.m_nColumns <= 0 ||
-        frame.m_nRows <= 0)
+    if (frame.m_nHighBit >= bitsAllocated || frame.m_pPixels == nullptr || frame.m_nColumns <= 0 || frame.m_nRows <= 0)
         return false;
     m_nCount = static_cast<std::size_t>(frame.m_nColumns) * static_cast<std::size_t>(frame.m_nRows);
     if (m_nCount > frame.m_nPixelLength / static_cast<std::size_t>(m_nBytesPerPixel))
@@ -138,8 +142,7 @@ bool CLPixelPass::Prepare(const CLData& frame, const CLMlutTable* table)
     m_dSlope = frame.m_dRescaleSlope;
     m_dIntercept = frame.m_dRescaleIntercept;
     m_bCompute = table == nullptr && bitsAllocated > CLMlutManager::kMaxTableBits &&
-                 frame.m_bRescaleOutsideTable == 0 && m_dSlope != 0.0 &&
-                 !(m_dSlope == 1.0 && m_dIntercept == 0.0);
+                 frame.m_bRescaleOutsideTable == 0 && m_dSlope != 0.0 && !(m_dSlope == 1.0 && m_dIntercept == 0.0);
     m_bClampInt16 = table != nullptr && m_nBytesPerPixel == 2 && m_bSigned;
     m_bRescaleTable = table != nullptr && m_nBytesPerPixel == 2 && table->key.m_lutData.empty();
     std::int16_t shift = 0;
@@ -219,7 +222,7 @@ void CLPixelPass::Loop(T* pixels, BYTE* plane)
             // Masked values lie inside the table, which was built for this depth.
             out = entries[v];
             if (m_bClampInt16)
-                out = std::clamp<std::int64_t>(out, -32768, 32767);
+                out = std::clamp<std::int64_t>(out, lpixelpass::kSampleLowest, lpixelpass::kSampleHighest);
         } else {
             if (m_bCompute)
                 out = CLMlutManager::Rescale(v, m_dSlope, m_dIntercept);
@@ -267,7 +270,7 @@ void CLPixelPass::FastLoop(T* pixels)
         if constexpr (kTable) {
             out = entries[v];
             if constexpr (kSigned && sizeof(T) == 2)
-                out = std::clamp(out, -32768, 32767);
+                out = std::clamp(out, lpixelpass::kSampleLowest, lpixelpass::kSampleHighest);
         }
         pixels[i] = static_cast<T>(out);
         if constexpr (kPadding) {
@@ -292,12 +295,11 @@ void CLPixelPass::RescaleLoop16(T* pixels)
     auto* samples = reinterpret_cast<std::uint16_t*>(pixels);
     // A table that only moves the values wraps them in the masking pass.
     lpixelpass::MaskSamples16(samples, m_nCount, static_cast<std::uint16_t>(m_nMask),
-                              static_cast<std::uint16_t>(m_nSign), std::is_signed_v<T>, 0,
-                              m_nWrap, low, high);
+                              static_cast<std::uint16_t>(m_nSign), std::is_signed_v<T>, 0, m_nWrap, low, high);
     const std::int32_t* entries = m_pTable->entries.data() + m_pTable->offset;
     auto map = [entries](int value) {
         const std::int32_t out = entries[value];
-        return std::is_signed_v<T> ? std::clamp(out, -32768, 32767) : out;
+        return std::is_signed_v<T> ? std::clamp(out, lpixelpass::kSampleLowest, lpixelpass::kSampleHighest) : out;
     };
     if (!m_bWrap)
         for (std::size_t i = 0; i < m_nCount; ++i)
@@ -337,13 +339,26 @@ void CLPixelPass::Run(CLData& frame)
     BYTE* plane = m_bPlane ? frame.m_pOverlayBits : nullptr;
     void* pixels = frame.m_pPixels;
     switch (m_nBytesPerPixel * (m_bSigned ? -1 : 1)) {
-    case 1: RunTyped(static_cast<std::uint8_t*>(pixels), plane); break;
-    case -1: RunTyped(static_cast<std::int8_t*>(pixels), plane); break;
-    case 2: RunTyped(static_cast<std::uint16_t*>(pixels), plane); break;
-    case -2: RunTyped(static_cast<std::int16_t*>(pixels), plane); break;
-    case 4: RunTyped(static_cast<std::uint32_t*>(pixels), plane); break;
-    case -4: RunTyped(static_cast<std::int32_t*>(pixels), plane); break;
-    default: break;
+    case 1:
+        RunTyped(static_cast<std::uint8_t*>(pixels), plane);
+        break;
+    case -1:
+        RunTyped(static_cast<std::int8_t*>(pixels), plane);
+        break;
+    case 2:
+        RunTyped(static_cast<std::uint16_t*>(pixels), plane);
+        break;
+    case -2:
+        RunTyped(static_cast<std::int16_t*>(pixels), plane);
+        break;
+    case 4:
+        RunTyped(static_cast<std::uint32_t*>(pixels), plane);
+        break;
+    case -4:
+        RunTyped(static_cast<std::int32_t*>(pixels), plane);
+        break;
+    default:
+        break;
     }
     m_bCounted = m_nMinimum <= m_nMaximum;
 }

@@ -643,7 +643,7 @@ void CV2DRenderer::PrepareStages()
     m_pseudo = 0;
     ImageParam(corbant::kImage2DColourTableOn, &m_pseudo);
     if (m_pseudo != 0) {
-        m_palette.assign(1024, 0);
+        m_palette.assign(corbant::kColourTableBytes, 0);
         ImageParam(corbant::kImage2DColourTable, m_palette.data());
     }
 }

@@ -5,9 +5,11 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/MagicGlassParamIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "imaging/Resize.h"
 #include "ui/User.h"
 
@@ -96,21 +98,21 @@ int CV2DRenderer::CreateMagicGlassImg(int index, int pane)
         return viewParam->GetParam(CVParamIDGen::GenID(CString(), 0, id, index), value, extra);
     };
     _RAW_IMAGE_INFO raw;
-    if (get(10411, &raw) != 2 || raw.pixels == nullptr)
+    if (get(corbant::kImage2DPixels, &raw) != 2 || raw.pixels == nullptr)
         return 0;
     const std::unique_ptr<unsigned char[]> copy(static_cast<unsigned char*>(raw.pixels));
     if (raw.width <= 0 || raw.height <= 0 || raw.bytesPerPixel < 1 || raw.bytesPerPixel > 3)
         return 0;
     POINT centre{0, 0};
-    get(10600, &centre);
+    get(corbant::kImage2DGlassCentre, &centre);
     double zoom = 1.0;
-    get(10101, &zoom);
+    get(corbant::kImage2DZoom, &zoom);
     int base = 0;
-    get(10605, &base);
+    get(corbant::kGlassSize, &base);
     int magnification = 0;
-    get(10606, &magnification);
+    get(corbant::kGlassMagnification, &magnification);
     double aspect[2] = {1.0, 1.0};
-    get(10801, aspect);
+    get(corbant::kImage2DAspect, aspect);
     if (aspect[0] == 0.0 || aspect[1] == 0.0)
         aspect[0] = aspect[1] = 1.0;
 
@@ -131,25 +133,25 @@ int CV2DRenderer::CreateMagicGlassImg(int index, int pane)
     const bool calibrated = m_calibrationMode == 3 && m_converter != nullptr && raw.bytesPerPixel == 2;
     const int channels = raw.bytesPerPixel == 3 || calibrated ? 3 : 1;
     if (raw.bytesPerPixel != 3) {
-        get(10704, &settings.tableSize, &settings.tableStart);
+        get(corbant::kWindowTableSize, &settings.tableSize, &settings.tableStart);
         unsigned char* table = nullptr;
-        get(10710, &table);
+        get(corbant::kWindowTableAddress, &table);
         settings.table = table;
-        get(10498, &settings.padding);
-        get(10499, &settings.paddingValue, &settings.paddingLimit);
+        get(corbant::kWindowPadding, &settings.padding);
+        get(corbant::kWindowPaddingValue, &settings.paddingValue, &settings.paddingLimit);
     } else {
-        get(10490, &settings.bottomUpBGR);
+        get(corbant::kImage2DColourRowOrder, &settings.bottomUpBGR);
     }
     int rotation = 0;
     int flip = 0;
-    get(10421, &rotation);
-    get(10420, &flip);
+    get(corbant::kImage2DRotation, &rotation);
+    get(corbant::kImage2DFlip, &flip);
     int shutter = 0;
-    get(31003, &shutter);
+    get(corbant::kImage2DHasShutterMask, &shutter);
     if (shutter != 0) {
         settings.shutter.assign(static_cast<size_t>(raw.width) * raw.height, 0);
-        get(31004, settings.shutter.data());
-        get(31005, &settings.shutterValue);
+        get(corbant::kImage2DShutterMask, settings.shutter.data());
+        get(corbant::kImage2DShutterGrey, &settings.shutterValue);
     }
 
     const int left = centre.x - columns / 2;
@@ -190,10 +192,10 @@ int CV2DRenderer::CreateMagicGlassImg(int index, int pane)
         std::memcpy(dib->GetBMPImage() + static_cast<size_t>(y) * dib->Bpl(),
                     scaled.data() + static_cast<size_t>(y) * outW * channels, static_cast<size_t>(outW) * channels);
     int pseudo = 0;
-    get(10451, &pseudo);
+    get(corbant::kImage2DColourTableOn, &pseudo);
     if (pseudo != 0 && channels == 1) {
-        std::vector<unsigned char> palette(1024, 0);
-        get(10450, palette.data());
+        std::vector<unsigned char> palette(corbant::kColourTableBytes, 0);
+        get(corbant::kImage2DColourTable, palette.data());
         dib = ApplyPseudoPalette(*dib, palette);
     }
     viewParam->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kGlassPicture, index), dib.get(), nullptr);

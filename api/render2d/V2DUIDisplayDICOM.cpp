@@ -5,6 +5,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVRelationEntity.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVLayoutManager.h"
@@ -134,7 +135,7 @@ int CV2DUIDisplayDICOM::CellRow(IVParameter* params)
 {
     auto* parent = dynamic_cast<CVComposite*>(GetParent());
     const int id = parent != nullptr ? parent->GetComponentID() : 0;
-    return id + ReadInt(params, L"", 10419, -1, 0);
+    return id + ReadInt(params, L"", corbant::kView2DFirstImage, -1, 0);
 }
 
 void CV2DUIDisplayDICOM::InitUITextControl()
@@ -296,11 +297,13 @@ bool CV2DUIDisplayDICOM::BeginDraw(v2duidisplaydicom::DrawState& s)
     if (s.mainStudyUID.IsEmpty())
         return false;
     s.cellRow = CellRow(s.params);
-    s.frame = ReadInt(s.params, L"2D", 10404, -1, 0) != 0 ? ReadInt(s.params, L"", 10406, s.cellRow, 0) : 0;
-    s.annotation = ReadInt(s.params, L"", 31082, -1, 1);
-    s.demographic = ReadInt(s.params, L"", 31078, -1, 1);
-    s.zoomLine = ReadInt(s.params, L"", 31081, -1, s.zoomLine);
-    s.windowing = ReadInt(s.params, L"", 31083, -1, s.windowing);
+    s.frame = ReadInt(s.params, L"2D", corbant::kView2DFrameMode, -1, 0) != 0
+                  ? ReadInt(s.params, L"", corbant::kImage2DFrameIndex, s.cellRow, 0)
+                  : 0;
+    s.annotation = ReadInt(s.params, L"", corbant::kView2DShowAnnotation, -1, 1);
+    s.demographic = ReadInt(s.params, L"", corbant::kView2DShowDemographic, -1, 1);
+    s.zoomLine = ReadInt(s.params, L"", corbant::kView2DShowZoom, -1, s.zoomLine);
+    s.windowing = ReadInt(s.params, L"", corbant::kView2DShowWindowing, -1, s.windowing);
     return true;
 }
 

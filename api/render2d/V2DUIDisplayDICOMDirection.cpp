@@ -72,12 +72,12 @@ int CV2DUIDisplayDICOM::GetDirectionInfo(CString* bottom, CString* right)
         return 0;
     CVVect4D n = x.CrossProduct(y);
     n.w = 0.0;
-    int angle = ReadInt(params, L"2D", 10421, row, 0);
+    int angle = ReadInt(params, L"2D", corbant::kImage2DRotation, row, 0);
     if (angle == 90)
         angle = 270;
     else if (angle == 270)
         angle = 90;
-    const int flip = ReadInt(params, L"2D", 10420, row, 0);
+    const int flip = ReadInt(params, L"2D", corbant::kImage2DFlip, row, 0);
     CVMatrix4D m(x, y, n);
     const CVMatrix4D inverse = m.Inverse();
     const double theta = angle * v2duidisplaydicomdirection::kPi / 180.0;
@@ -206,7 +206,7 @@ int CV2DUIDisplayDICOM::MakeControl()
     if (params == nullptr)
         return 0;
     const int row = CellRow(params);
-    const int frame = ReadInt(params, L"", 10406, row, 0);
+    const int frame = ReadInt(params, L"", corbant::kImage2DFrameIndex, row, 0);
     CVDataFrameInfo* record = unit->GetFrameInfo(row, frame);
     if (record == nullptr)
         record = unit->GetFrameInfo(static_cast<unsigned int>(row));

@@ -245,11 +245,11 @@ void CV2DUIDisplayDICOM::DrawWindowLines(v2duidisplaydicom::DrawState& s, CRect&
     if (present != 0 && inUse != 0) {
         next(L"VOI LUT applied");
     } else {
-        const CString function = ViewValue<CString>(s.params, BareId(31124), CString());
+        const CString function = ViewValue<CString>(s.params, BareId(corbant::kWindowLUTFunction), CString());
         if (!function.IsEmpty()) {
             CString text;
             text.Format(L"%s, %.2lf", static_cast<LPCWSTR>(function),
-                        static_cast<double>(ViewValue<float>(s.params, BareId(31125), 0.0F)));
+                        static_cast<double>(ViewValue<float>(s.params, BareId(corbant::kWindowLUTStrength), 0.0F)));
             next(text);
         }
     }

@@ -5,6 +5,7 @@
 #include "api/render2d/VUIBasicSegmentManager.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/CropParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/render2d/SegmentToolIds.h"
@@ -252,10 +253,10 @@ void CVUIBasicSegmentManager::AnyMaskLoad(unsigned char* mask, CSize size, const
             unsigned char protectedBits = 0;
             object->GetParam(corbant::kVolObjProtectedBits, &protectedBits, nullptr);
             int sculpt = 0;
-            param->GetParam(ViewSlotId(30004), &sculpt, nullptr);
+            param->GetParam(ViewSlotId(corbant::kCropEnable), &sculpt, nullptr);
             const unsigned char* kept = nullptr;
             if (sculpt != 0)
-                param->GetParam(ViewSlotId(30010), &kept, nullptr);
+                param->GetParam(ViewSlotId(corbant::kCropMask), &kept, nullptr);
             int cx = 0, cy = 0, cz = 0;
             volume->GetVolumeDimension(cx, cy, cz);
             cx = std::min(cx, volumeMask->GetWidth());
@@ -278,7 +279,7 @@ void CVUIBasicSegmentManager::AnyMaskLoad(unsigned char* mask, CSize size, const
             ZeltoTraceEx(L"[CVUIBasicSegmentManager] AnyMaskLoad - Loop End\n");
             if (kept != nullptr) {
                 m_notifyGuard = 1;
-                param->SetParam(ViewSlotId(30010), nullptr, nullptr);
+                param->SetParam(ViewSlotId(corbant::kCropMask), nullptr, nullptr);
                 m_notifyGuard = 0;
             }
         }

@@ -46,6 +46,7 @@ constexpr unsigned int kCineOff = 10351;
 constexpr unsigned int kImageChanged = 10002;
 constexpr int kDefaultSpeed = 20;
 constexpr int kLowestTop = 45;
+constexpr int kHighestClipRate = 1000; // frames a second a clip's own rate counts up to
 constexpr COLORREF kButtonFill = RGB(108, 111, 133);
 constexpr COLORREF kTransparent = RGB(255, 0, 255);
 constexpr unsigned int kLeftButton = 0x1;
@@ -338,7 +339,8 @@ int CVUICineControl::UpdateCtrl()
             SetFrameGrip(m_currentFrame);
         }
         const int rate = ReadImage(params, vuicine::kCineRate, image);
-        m_maximumSpeed = rate > 0 ? std::max(vuicine::kLowestTop, 2 * std::min(rate, 1000)) : vuicine::kLowestTop;
+        m_maximumSpeed = rate > 0 ? std::max(vuicine::kLowestTop, 2 * std::min(rate, vuicine::kHighestClipRate))
+                                  : vuicine::kLowestTop;
         m_speedIndex = ClampSpeedIndex((rate > 0 ? rate : SpeedProperty()) - 1, m_maximumSpeed);
         UpdateCinePlaySpeed();
     }

@@ -9,6 +9,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
+#include "api/render2d/ViewSyncMessageIds.h"
 #include "base/CodePage.h"
 #include "base/SystemError.h"
 #include "base/UserLanguage.h"
@@ -25,6 +26,10 @@
 #include <cstring>
 
 namespace vwnd {
+
+// Every command id reaches the view, which answers those it knows.
+constexpr UINT kFirstCommand = 1;
+constexpr UINT kLastCommand = 0xFFFF;
 
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -84,10 +89,10 @@ BEGIN_MESSAGE_MAP(CVWnd, CWnd)
     ON_WM_SYSKEYDOWN()
     ON_WM_KEYUP()
     ON_WM_SETCURSOR()
-    ON_COMMAND_RANGE(1, 65535, OnCmdExecute)
-    ON_UPDATE_COMMAND_UI_RANGE(1, 65535, OnCmdUpdate)
-    ON_MESSAGE(4024, OnReceiveSyncProcess)
-    ON_MESSAGE(4026, OnReceiveFrameSyncProcess)
+    ON_COMMAND_RANGE(vwnd::kFirstCommand, vwnd::kLastCommand, OnCmdExecute)
+    ON_UPDATE_COMMAND_UI_RANGE(vwnd::kFirstCommand, vwnd::kLastCommand, OnCmdUpdate)
+    ON_MESSAGE(corbant::kViewSyncParamMessage, OnReceiveSyncProcess)
+    ON_MESSAGE(corbant::kViewSyncFrameMessage, OnReceiveFrameSyncProcess)
 END_MESSAGE_MAP()
 
 CVWnd::CVWnd()
@@ -197,10 +202,14 @@ int CVWnd::DrawWindow(int index, CRect rect)
             return 0;
     }
     switch (m_seriesMatchingStatus) {
-    case kNoImage: return DrawErrorMessage(CVAPIMLSupport::GetString(4));
-    case kNoMatchingSeries: return DrawErrorMessage(CVAPIMLSupport::GetString(117));
-    case kAutoLayoutPicker: return DrawAutoLayoutMode();
-    default: break;
+    case kNoImage:
+        return DrawErrorMessage(CVAPIMLSupport::GetString(4));
+    case kNoMatchingSeries:
+        return DrawErrorMessage(CVAPIMLSupport::GetString(117));
+    case kAutoLayoutPicker:
+        return DrawAutoLayoutMode();
+    default:
+        break;
     }
     if (m_loadingStatus == kLoadingFailed)
         return DrawErrorMessage(CVAPIMLSupport::GetString(3));
@@ -208,9 +217,12 @@ int CVWnd::DrawWindow(int index, CRect rect)
         return DrawLoadingProgress();
     vwnd::Lock draw(m_drawLock);
     switch (m_drawToDevice) {
-    case 1: return DrawWindowToDevice(index, rect);
-    case 2: return DrawWindowToView(index, rect);
-    default: return DrawWindowGDI(index, rect);
+    case 1:
+        return DrawWindowToDevice(index, rect);
+    case 2:
+        return DrawWindowToView(index, rect);
+    default:
+        return DrawWindowGDI(index, rect);
     }
 }
 
@@ -288,8 +300,8 @@ int CVWnd::DrawBuffered(int index, CRect rect, bool sixteenBit)
         if (index == -1)
             window->BitBlt(0, 0, client.Width(), client.Height(), &memory, m_viewArea.left, m_viewArea.top, SRCCOPY);
         else
-            window->BitBlt(rect.left - m_viewArea.left, rect.top - m_viewArea.top, rect.Width(), rect.Height(),
-                           &memory, 0, 0, SRCCOPY);
+            window->BitBlt(rect.left - m_viewArea.left, rect.top - m_viewArea.top, rect.Width(), rect.Height(), &memory,
+                           0, 0, SRCCOPY);
         if (!sixteenBit && view != nullptr && view->GetPageIndicatorWidth() > 0)
             view->DrawPageIndicator(window);
     }
@@ -374,8 +386,7 @@ int CVWnd::DrawLoadingProgress()
         const int barHeight = static_cast<int>(m_resRatio * 6.0);
         dc->FillSolidRect(x, y, filled, barHeight, vwnd::kYellow);
         dc->Draw3dRect(x + filled, y, x - filled, barHeight, vwnd::kYellow, vwnd::kYellow);
-        const BYTE charset =
-            (GetACP() == 932 || GetUserDefaultLangID() == 1041) ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
+        const BYTE charset = (GetACP() == 932 || GetUserDefaultLangID() == 1041) ? SHIFTJIS_CHARSET : DEFAULT_CHARSET;
         vwnd::DrawCentredText(dc, text, client, height, charset);
         PresentClientPicture(window, dc);
     }
@@ -409,9 +420,8 @@ int CVWnd::DrawAutoLayoutMode()
     {
         vwnd::ClientPicture picture(window, client.Width(), client.Height());
         CDC* dc = picture.DC();
-        const int height = !m_autoLayout.empty()
-                               ? m_autoLayout[0].rect.Width() / 5 - static_cast<int>(m_resRatio * 5.0)
-                               : static_cast<int>(m_resRatio * 15.0);
+        const int height = !m_autoLayout.empty() ? m_autoLayout[0].rect.Width() / 5 - static_cast<int>(m_resRatio * 5.0)
+                                                 : static_cast<int>(m_resRatio * 15.0);
         CFont font;
         font.CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_CHARACTER_PRECIS,
                         CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");

@@ -38,6 +38,8 @@ constexpr unsigned int kFrameIndex = 10406;
 constexpr unsigned int kFrameCount = 10407;
 constexpr unsigned int kGoToFrame = 31061;
 constexpr unsigned int kDisplayFrameRate = 31106;
+constexpr int kLowestTop = 45;    // the slider's top speed, in frames a second, at the least
+constexpr int kHighestTop = 1000; // and at the most
 constexpr UINT kFrameSliderId = 1;
 constexpr UINT kSpeedSliderId = 2;
 constexpr UINT_PTR kPlayTimer = 0;
@@ -138,8 +140,8 @@ IVParameter* CVWndCineControl::ParameterSet() const
 int CVWndCineControl::ReadCineMode() const
 {
     auto* manager = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
-    CVProperties* properties = manager != nullptr && m_view != nullptr ? manager->GetProperties(m_view->GetStateName())
-                                                                       : nullptr;
+    CVProperties* properties =
+        manager != nullptr && m_view != nullptr ? manager->GetProperties(m_view->GetStateName()) : nullptr;
     int mode = 0;
     if (properties == nullptr || properties->GetProperty(vwndcinecontrol::kCineMode, &mode, nullptr) != 2)
         mode = 0;
@@ -263,8 +265,8 @@ int CVWndCineControl::OnCreate()
         return -1;
     const int percent = static_cast<int>(m_resRatio * 100.0f + 0.5f);
     CEXResMngr* resources = vwndcinecontrol::CineResources(percent);
-    if (auto* theme = resources != nullptr ? dynamic_cast<CEXMultiSliderCtrlTheme*>(resources->GetTheme(kThemeId))
-                                           : nullptr) {
+    if (auto* theme =
+            resources != nullptr ? dynamic_cast<CEXMultiSliderCtrlTheme*>(resources->GetTheme(kThemeId)) : nullptr) {
         m_sliderTheme = std::make_unique<CEXMultiSliderCtrlTheme>(*theme);
         m_frameSlider->SetTheme(m_sliderTheme.get(), FALSE);
         m_speedSlider->SetTheme(m_sliderTheme.get(), FALSE);
@@ -297,8 +299,8 @@ void CVWndCineControl::ReadSpeedAndFrames()
         if (auto* composite = dynamic_cast<CVComposite*>(params))
             m_frameCount = composite->GetComponentCount();
     auto* manager = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager);
-    CVProperties* properties = manager != nullptr && m_view != nullptr ? manager->GetProperties(m_view->GetStateName())
-                                                                       : nullptr;
+    CVProperties* properties =
+        manager != nullptr && m_view != nullptr ? manager->GetProperties(m_view->GetStateName()) : nullptr;
     int speed = 20;
     if (properties == nullptr || properties->GetProperty(vwndcinecontrol::kCineSpeed, &speed, nullptr) != 2)
         speed = 20;
@@ -503,8 +505,12 @@ void CVWndCineControl::ProcessButton()
     if (index == 8 && name != L"MPR")
         index = 9;
     switch (index) {
-    case 0: MoveFrameByOffset(-m_currentFrame, 1); break;
-    case 1: MoveFrameByOffset(-1, 1); break;
+    case 0:
+        MoveFrameByOffset(-m_currentFrame, 1);
+        break;
+    case 1:
+        MoveFrameByOffset(-1, 1);
+        break;
     case 2:
     case 4:
         // One player steps the frames at a time: the cells' own bars give way to the pane's.
@@ -518,8 +524,12 @@ void CVWndCineControl::ProcessButton()
         SetPlayStatus(0);
         StopCellCines();
         break;
-    case 5: MoveFrameByOffset(1, 1); break;
-    case 6: MoveFrameByOffset(m_frameCount - m_currentFrame - 1, 1); break;
+    case 5:
+        MoveFrameByOffset(1, 1);
+        break;
+    case 6:
+        MoveFrameByOffset(m_frameCount - m_currentFrame - 1, 1);
+        break;
     case 7: {
         const CSize layout = m_view != nullptr ? m_view->GetViewLayout() : CSize(1, 1);
         if (layout.cx * layout.cy != 1)
@@ -530,9 +540,14 @@ void CVWndCineControl::ProcessButton()
             CineCapture();
         break;
     }
-    case 8: CineDICOMSave(); break;
-    case 9: CaptureCurrentImage(); break;
-    default: break;
+    case 8:
+        CineDICOMSave();
+        break;
+    case 9:
+        CaptureCurrentImage();
+        break;
+    default:
+        break;
     }
 }
 
@@ -547,11 +562,21 @@ BOOL CVWndCineControl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
         if (answer != -1)
             answer = OnCreate();
         break;
-    case WM_PAINT: OnPaint(); break;
-    case WM_ERASEBKGND: answer = 1; break;
-    case WM_LBUTTONDOWN: OnLButtonDown(static_cast<UINT>(wParam)); break;
-    case WM_MOUSEMOVE: OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam))); break;
-    case WM_LBUTTONUP: OnLButtonUp(); break;
+    case WM_PAINT:
+        OnPaint();
+        break;
+    case WM_ERASEBKGND:
+        answer = 1;
+        break;
+    case WM_LBUTTONDOWN:
+        OnLButtonDown(static_cast<UINT>(wParam));
+        break;
+    case WM_MOUSEMOVE:
+        OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+        break;
+    case WM_LBUTTONUP:
+        OnLButtonUp();
+        break;
     case WM_SIZE:
         CWnd::OnWndMsg(message, wParam, lParam, &answer);
         if (LOWORD(lParam) > 0 && HIWORD(lParam) > 0)
@@ -561,8 +586,11 @@ BOOL CVWndCineControl::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRES
         OnTimer(wParam);
         return CWnd::OnWndMsg(message, wParam, lParam, result);
     case WM_EXMULTISLIDER_MOVED:
-    case WM_EXMULTISLIDER_DONE: answer = OnGripMove(wParam, lParam); break;
-    default: return CWnd::OnWndMsg(message, wParam, lParam, result);
+    case WM_EXMULTISLIDER_DONE:
+        answer = OnGripMove(wParam, lParam);
+        break;
+    default:
+        return CWnd::OnWndMsg(message, wParam, lParam, result);
     }
     if (result != nullptr)
         *result = answer;
@@ -634,7 +662,8 @@ void CVWndCineControl::ReadImageFrames(IVParameter* params, int& speed)
                                 std::max(m_frameCount - 1, 0));
     // A clip plays at its own rate, which the slider can double.
     const int rate = vwndcinecontrol::ReadImageInt(params, vwndcinecontrol::kDisplayFrameRate, m_frameImage);
-    m_maximumSpeed = rate > 0 ? std::clamp(2 * rate, 45, 1000) : 45;
+    m_maximumSpeed = rate > 0 ? std::clamp(2 * rate, vwndcinecontrol::kLowestTop, vwndcinecontrol::kHighestTop)
+                              : vwndcinecontrol::kLowestTop;
     if (rate > 0)
         speed = std::min(rate, m_maximumSpeed);
 }

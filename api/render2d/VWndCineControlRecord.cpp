@@ -53,6 +53,8 @@ constexpr unsigned int kRawMPRFrame = 10491;
 constexpr UINT kMessageTime = 12038;
 constexpr UINT kTextSeveralCells = 96;
 constexpr UINT kTextRecording = 115;
+// How long the view settles on its last frame before a recording plays the range.
+constexpr std::chrono::milliseconds kSettleTime{1000};
 
 // Everything a capture reaches: any piece missing ends the capture.
 struct CaptureTarget {
@@ -233,7 +235,7 @@ int CVWndCineControl::StartCineRecord()
         return 0;
     StopPlaying();
     // Lets the view settle on its last frame before the range is played from its start.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::this_thread::sleep_for(vwndcinerecord::kSettleTime);
     int lo = 0;
     int hi = 0;
     GetRange(lo, hi);

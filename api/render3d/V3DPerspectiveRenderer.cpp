@@ -1,7 +1,10 @@
 #include "api/render3d/V3DPerspectiveRenderer.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/CropParamIds.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/ObjectIds.h"
+#include "api/framework/Param2DIds.h"
 #include "api/framework/VOTFParam.h"
 #include "api/framework/VOTFParamSet.h"
 #include "api/framework/VParamIDGen.h"
@@ -9,6 +12,7 @@
 #include "api/host/IXLogManager.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/LightingParamIds.h"
 #include "api/render3d/VBlockData.h"
 #include "api/render3d/LightRecords.h"
 #include "api/render3d/VGPUManager.h"
@@ -168,7 +172,7 @@ bool CV3DPerspectiveRenderer::FetchColorTable(CVDataUnit* unit, float* table, in
     auto* otf = set != nullptr ? dynamic_cast<CVOTFParam*>(set->GetChildParam(m_otfIndex)) : nullptr;
     if (otf == nullptr || otf->GetTableLength() != count)
         return false;
-    return otf->GetParam(CVParamIDGen::GenID(m_fuName, 0, 10201, m_otfIndex), table, nullptr) == 2;
+    return otf->GetParam(CVParamIDGen::GenID(m_fuName, 0, corbant::kOTFFinalTable, m_otfIndex), table, nullptr) == 2;
 }
 
 void CV3DPerspectiveRenderer::HoldObjectMask(CVDataUnit* unit)
@@ -263,7 +267,7 @@ int CV3DPerspectiveRenderer::PrepareRendering()
     snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, corbant::kCameraEnable, index), &enabled, nullptr);
     if (enabled == 0) {
         std::memset(m_outputImage->GetBMPImage(), 0, static_cast<size_t>(m_outputImage->GetImageBitSize()));
-        SendToParameter(10410, m_outputImage.get(), nullptr);
+        SendToParameter(corbant::kImage2DBitmap, m_outputImage.get(), nullptr);
         return 0;
     }
     CVMatrix4D viewing;
@@ -311,7 +315,7 @@ void CV3DPerspectiveRenderer::LimitRaysToCropBox(IVParameter* snapshot, int inde
     m_boxMin = m_volumeMin;
     m_boxMax = m_volumeMax;
     double box[6] = {0, 1, 0, 1, 0, 1};
-    if (snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, 30002, index), box, nullptr) != 2)
+    if (snapshot->GetParam(CVParamIDGen::GenID(m_fuName, 0, corbant::kCropApex, index), box, nullptr) != 2)
         return;
     for (int k = 0; k < 6; k += 2)
         if (!(box[k] >= 0.0 && box[k] < box[k + 1] && box[k + 1] <= 1.0))
@@ -337,7 +341,7 @@ void CV3DPerspectiveRenderer::SetLighting(IVParameter* light, IVParameter* mater
 {
     Lighting lighting;
     VLIGHT_RECORD l{};
-    if (light != nullptr && light->GetParam(34012, &l, nullptr) == 2) {
+    if (light != nullptr && light->GetParam(corbant::kLightRecord, &l, nullptr) == 2) {
         const float diffuse[3] = {l.diffuse.b, l.diffuse.g, l.diffuse.r};
         const float ambient[3] = {l.ambient.b, l.ambient.g, l.ambient.r};
         const float specular[3] = {l.specular.b, l.specular.g, l.specular.r};
@@ -353,7 +357,7 @@ void CV3DPerspectiveRenderer::SetLighting(IVParameter* light, IVParameter* mater
                 lighting.direction[k] = d[k] / length;
     }
     VMATERIAL_RECORD m{};
-    if (material != nullptr && material->GetParam(34011, &m, nullptr) == 2) {
+    if (material != nullptr && material->GetParam(corbant::kMaterialRecord, &m, nullptr) == 2) {
         const float diffuse[3] = {m.diffuse.b, m.diffuse.g, m.diffuse.r};
         const float ambient[3] = {m.ambient.b, m.ambient.g, m.ambient.r};
         const float specular[3] = {m.specular.b, m.specular.g, m.specular.r};

@@ -3,9 +3,11 @@
 // and the delivery of its picture and depth map.
 #include "api/render3d/V3DPerspectiveRenderer.h"
 
+#include "api/framework/Param2DIds.h"
 #include "api/render2d/VDib.h"
 #include "api/render3d/VBlockData.h"
 #include "api/render3d/VScatteredVolume.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeSampler.h"
 #include "api/render3d/VolumeVoxels.h"
 #include "imaging/Mirror.h"
@@ -14,11 +16,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
 constexpr int kFixedOne = 32767;
+// The range of a sample between voxels, that of the signed 16-bit voxels.
+constexpr int kFixedLowest = std::numeric_limits<std::int16_t>::min();
+constexpr int kFixedHighest = std::numeric_limits<std::int16_t>::max();
 // Beyond any exit: a ray parallel to every face it could meet.
 constexpr double kNoFace = 1e30;
 // How far past a block's face a skip lands, in steps: the next sample lies in the next block.
@@ -52,7 +59,9 @@ int CV3DPerspectiveRenderer::SampleCell(const int i[3], const int f[3]) const
     const long long y[2] = {s.y[i[1]], s.y[i[1] + 1]};
     const long long z[2] = {s.z[i[2]], s.z[i[2] + 1]};
     auto at = [&s](long long offset) { return static_cast<int>(*reinterpret_cast<const short*>(s.base + offset)); };
-    auto lerp = [](int a, int b, int w) { return std::clamp((a * (kFixedOne - w) + b * w) >> 15, -32768, 32767); };
+    auto lerp = [](int a, int b, int w) {
+        return std::clamp((a * (kFixedOne - w) + b * w) >> 15, kFixedLowest, kFixedHighest);
+    };
     int alongX[4];
     for (int c = 0; c < 4; ++c) {
         const long long row = y[c & 1] + z[c >> 1];
@@ -211,7 +220,8 @@ CV3DPerspectiveRenderer::Colour CV3DPerspectiveRenderer::Shading(const int i[3],
 void CV3DPerspectiveRenderer::MarkEmptyBlocks()
 {
     const Samples& s = m_samples;
-    const int bx = m_blockData->GetBlockCountX(), by = m_blockData->GetBlockCountY(), bz = m_blockData->GetBlockCountZ();
+    const int bx = m_blockData->GetBlockCountX(), by = m_blockData->GetBlockCountY(),
+              bz = m_blockData->GetBlockCountZ();
     const size_t count = static_cast<size_t>(bx) * by * bz;
     // Each block holds its smallest and largest value as two signed 16-bit halves.
     const auto* ranges = static_cast<const short*>(m_blockData->GetBlocks());
@@ -271,7 +281,8 @@ int CV3DPerspectiveRenderer::IsEmptyBlock(const double p[3], int& reach) const
 {
     // Outside the volume nothing is drawn: the ray moves on by blocks to where it enters.
     reach = 0;
-    if (!(p[0] >= 0.0 && p[1] >= 0.0 && p[2] >= 0.0 && p[0] < m_samples.nx && p[1] < m_samples.ny && p[2] < m_samples.nz))
+    if (!(p[0] >= 0.0 && p[1] >= 0.0 && p[2] >= 0.0 && p[0] < m_samples.nx && p[1] < m_samples.ny &&
+          p[2] < m_samples.nz))
         return 4;
     const int ix = static_cast<int>(p[0]), iy = static_cast<int>(p[1]), iz = static_cast<int>(p[2]);
     const size_t block = static_cast<size_t>(m_blockData->GetXBlockTable()[ix] + m_blockData->GetYBlockTable()[iy] +
@@ -361,8 +372,10 @@ int CV3DPerspectiveRenderer::TraceFrom(const CVVect4D& eye, float entry, float e
             front = CellOf(p, cell, weight) ? SampleCell(cell, weight) : CVVolumeVoxels::kOutside;
         const double next[3] = {p[0] + step[0], p[1] + step[1], p[2] + step[2]};
         int nextCell[3] = {0, 0, 0}, nextWeight[3] = {0, 0, 0};
-        const int back = CellOf(next, nextCell, nextWeight) ? SampleCell(nextCell, nextWeight) : CVVolumeVoxels::kOutside;
-        if (front != CVVolumeVoxels::kOutside && back != CVVolumeVoxels::kOutside && (m_mask == nullptr || InShownObject(p))) {
+        const int back =
+            CellOf(next, nextCell, nextWeight) ? SampleCell(nextCell, nextWeight) : CVVolumeVoxels::kOutside;
+        if (front != CVVolumeVoxels::kOutside && back != CVVolumeVoxels::kOutside &&
+            (m_mask == nullptr || InShownObject(p))) {
             Colour colour = GetColorEngel1D(m_mask == nullptr ? m_runningSum : SumsAt(p), front, back);
             if (colour.a != 0.0f) {
                 colour = Shading(cell, weight, colour, light);
@@ -440,15 +453,15 @@ int CV3DPerspectiveRenderer::ArrangeRendering()
         auto* bytes = reinterpret_cast<std::uint8_t*>(m_buffer.data());
         const size_t row = static_cast<size_t>(m_bufferWidth) * 4;
         imaging::MirrorRows(bytes, m_bufferHeight, row, row);
-        imaging::ResizeLinear8u(bytes, m_bufferWidth, m_bufferHeight, static_cast<int>(row), m_outputImage->GetBMPImage(),
-                                m_outputWidth, m_outputHeight, m_outputWidth * 4, 4);
+        imaging::ResizeLinear8u(bytes, m_bufferWidth, m_bufferHeight, static_cast<int>(row),
+                                m_outputImage->GetBMPImage(), m_outputWidth, m_outputHeight, m_outputWidth * 4, 4);
         // The map stays in the rows of the view (top first), as the camera's pixels count.
         imaging::MirrorRows(bytes, m_bufferHeight, row, row);
         if (!m_depth.empty())
-            SendToParameter(10074, m_depth.data(), m_depthSize);
+            SendToParameter(corbant::kCameraDepthMap, m_depth.data(), m_depthSize);
     }
     int finished = m_current.level - 1;
-    SendToParameter(10410, m_outputImage.get(), &finished);
+    SendToParameter(corbant::kImage2DBitmap, m_outputImage.get(), &finished);
     return 1;
 }
 

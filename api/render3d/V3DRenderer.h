@@ -9,6 +9,8 @@
 #include "ui/Rect.h"
 #include "ui/Size.h"
 
+#include <cstdint>
+#include <limits>
 #include <memory>
 
 class CVDataUnit;
@@ -98,6 +100,9 @@ private:
         int upper[3];
     };
     static int Clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
+    // The range of a blended sample, that of the signed 16-bit voxels.
+    static constexpr int kSampleLowest = std::numeric_limits<std::int16_t>::min();
+    static constexpr int kSampleHighest = std::numeric_limits<std::int16_t>::max();
     // One stage, rounded to nearest: three truncating stages would lose up to 3 levels. Held to
     // 16 bits; weights in [0, 0x8000] summing to at most 0x8000 cannot leave them.
     static int Mix(int a, int b, int lower, int upper) { return (a * lower + b * upper + 0x4000) >> 15; }
@@ -111,7 +116,7 @@ private:
     }
     static int Blend(int a, int b, int lower, int upper)
     {
-        return Clamp(WrappedMix(a, b, lower, upper), -32768, 32767);
+        return Clamp(WrappedMix(a, b, lower, upper), kSampleLowest, kSampleHighest);
     }
     template <int (*Stage)(int, int, int, int), int (*Last)(int, int, int, int)>
     static int Trilinear(const int corner[8], const Weights& w);

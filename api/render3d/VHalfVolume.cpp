@@ -15,9 +15,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace {
 
+// The highest shifted sample an unsigned 16-bit slice holds.
+constexpr int kHighestShiftedSample = std::numeric_limits<std::uint16_t>::max();
 const wchar_t kMaskReader[] = L"CVHalfVolume";
 
 void LogHalfVolume(int level, const wchar_t* text)
@@ -48,7 +51,7 @@ void ResizeShiftedSlice(const CVVolumeVoxels& voxels, int slice, int minimum, st
         std::uint16_t* target = out + static_cast<size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
             const int shifted = row[columns[static_cast<size_t>(x)]] - minimum + 1;
-            target[x] = static_cast<std::uint16_t>(std::clamp(shifted, 0, 65535));
+            target[x] = static_cast<std::uint16_t>(std::clamp(shifted, 0, kHighestShiftedSample));
         }
     }
 }

@@ -2,20 +2,20 @@
 
 #include "api/framework/VParamIDGen.h"
 #include "api/host/XmlHelpers.h"
+#include "api/render3d/LightingParamIds.h"
 #include "api/render3d/VVect4D.h"
 
 namespace {
 constexpr unsigned short kLightStart = 5893;
 constexpr unsigned short kLightEnd = 5894;
 constexpr unsigned int kLightFlag = 33110;
-constexpr unsigned int kLightRecord = 34012;
+using corbant::kLightRecord;
 constexpr unsigned int kLightDirection = 34017;
 } // namespace
 
 using render3dparam::ParamLockScope;
 
-CVLightParam::CVLightParam()
-    : CVRecordParam({kLightStart, kLightEnd, static_cast<unsigned short>(kLightRecord)})
+CVLightParam::CVLightParam() : CVRecordParam({kLightStart, kLightEnd, static_cast<unsigned short>(kLightRecord)})
 {
     m_record.diffuse = {1.0f, 1.0f, 1.0f, 0.0f};
     m_record.specular = {1.0f, 1.0f, 1.0f, 0.0f};
@@ -47,7 +47,8 @@ int CVLightParam::GetParam(std::uint64_t id, void* value, void* /*extra*/)
         *static_cast<VLIGHT_RECORD*>(value) = m_record;
         return 2;
     case kLightDirection:
-        *static_cast<CVVect4D*>(value) = CVVect4D(m_record.direction.x, m_record.direction.y, m_record.direction.z, 0.0);
+        *static_cast<CVVect4D*>(value) =
+            CVVect4D(m_record.direction.x, m_record.direction.y, m_record.direction.z, 0.0);
         return 2;
     default:
         return 0;

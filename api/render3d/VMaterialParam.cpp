@@ -2,11 +2,12 @@
 
 #include "api/framework/VParamIDGen.h"
 #include "api/host/XmlHelpers.h"
+#include "api/render3d/LightingParamIds.h"
 
 namespace {
 constexpr unsigned short kMaterialStart = 5891;
 constexpr unsigned short kMaterialEnd = 5892;
-constexpr unsigned int kMaterialRecord = 34011;
+using corbant::kMaterialRecord;
 } // namespace
 
 using render3dparam::ParamLockScope;

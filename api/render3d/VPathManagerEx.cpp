@@ -11,6 +11,7 @@
 #include "api/render2d/VView.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
 #include "api/render3d/VVolumeData.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeNoticeIds.h"
 #include "api/study/VDataUnit.h"
 
@@ -155,14 +156,14 @@ void CVPathManagerEx::GetViewingMatrix(CVMatrix4D* out)
     if (out == nullptr || params == nullptr)
         return;
     if (CVParameter* vr = ShownVRParamSet()) {
-        vr->GetParam(PackedID(10051), out, nullptr);
+        vr->GetParam(PackedID(corbant::kViewing3DMatrix), out, nullptr);
         return;
     }
     if (ViewIsEndo()) {
         *out = CVMatrix4D();
         return;
     }
-    params->GetParam(PackedID(10051), out, nullptr);
+    params->GetParam(PackedID(corbant::kViewing3DMatrix), out, nullptr);
 }
 
 void CVPathManagerEx::GetWMinMax(CVPoint2D<double>* out)
@@ -171,7 +172,7 @@ void CVPathManagerEx::GetWMinMax(CVPoint2D<double>* out)
     if (out == nullptr || params == nullptr)
         return;
     CVParameter* vr = ShownVRParamSet();
-    (vr != nullptr ? vr : params)->GetParam(PackedID(32007), out, nullptr);
+    (vr != nullptr ? vr : params)->GetParam(PackedID(corbant::kViewing3DExtentW), out, nullptr);
 }
 
 void CVPathManagerEx::UpdateData()

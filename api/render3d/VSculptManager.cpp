@@ -1,6 +1,7 @@
 #include "api/render3d/VSculptManager.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/CropParamIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -10,6 +11,7 @@
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
+#include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/study/VDataUnit.h"
 #include "base/PtrArray.h"
@@ -74,7 +76,7 @@ int CVSculptManager::PrepareSculpt(int viewId, Target& target)
         return 0;
     m_converter = volume->GetCoordinateConverter();
     CVMatrix4D viewing;
-    target.view->GetParam(SculptViewId(10051), &viewing, nullptr);
+    target.view->GetParam(SculptViewId(corbant::kViewing3DMatrix), &viewing, nullptr);
     m_sculptMatrix = viewing * m_converter->GetMatrixRVStoNVS();
     volume->GetVolumeDimension(m_width, m_height, m_depth);
     if (m_width <= 0 || m_height <= 0 || m_depth <= 0)
@@ -95,12 +97,12 @@ int CVSculptManager::PrepareSculpt(int viewId, Target& target)
 int CVSculptManager::CheckVOI(CVParameter* view)
 {
     int enabled = 0;
-    view->GetParam(SculptViewId(30004), &enabled, nullptr);
+    view->GetParam(SculptViewId(corbant::kCropEnable), &enabled, nullptr);
     if (enabled == 0)
         return 0;
-    view->GetParam(SculptViewId(30001), &m_cropType, nullptr);
+    view->GetParam(SculptViewId(corbant::kCropMode), &m_cropType, nullptr);
     CVPlane planes[2];
-    view->GetParam(SculptViewId(30000), planes, nullptr);
+    view->GetParam(SculptViewId(corbant::kCropPlanes), planes, nullptr);
     const CVMatrix4D toRVS = m_converter->GetMatrixNVStoRVS();
     if (m_cropType == kSlabCrop) {
         for (int i = 0; i < 2; ++i) {
@@ -111,7 +113,7 @@ int CVSculptManager::CheckVOI(CVParameter* view)
     }
     m_planes[0] = planes[0].GetCenterPlane(planes).TransformPlane(toRVS);
     CVMatrix4D viewing;
-    view->GetParam(SculptViewId(10051), &viewing, nullptr);
+    view->GetParam(SculptViewId(corbant::kViewing3DMatrix), &viewing, nullptr);
     if (m_planes[0].TransformPlane(viewing).GetNormal().z > 0)
         m_planes[0] = m_planes[0].Flip();
     m_planes[0].MovePlane(m_planes[0].GetNormal());
@@ -251,7 +253,7 @@ int CVSculptManager::DoSculpt(const BYTE* region, CSize size, int viewId, CVPoin
 CVVect4D CVSculptManager::ViewDirection(CVParameter* view) const
 {
     CVMatrix4D inverse;
-    view->GetParam(SculptViewId(10052), &inverse, nullptr);
+    view->GetParam(SculptViewId(corbant::kViewing3DInverse), &inverse, nullptr);
     CVVect4D d = (m_converter->GetMatrixNVStoRVS() * inverse) * CVVect4D(0, 0, 1, 0);
     const double length = d.Magnitude();
     return length > 0.0 ? d / length : d;

@@ -1,6 +1,7 @@
 #include "api/render3d/VVolumeObject.h"
 
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/OTFParamIds.h"
 #include "api/framework/VFunctionUnit.h"
 #include "api/framework/VOTFParam.h"
 #include "api/framework/VOTFParamSet.h"
@@ -216,7 +217,7 @@ int CVVolumeObject::Reset(int flag)
         }
         m_pOTFSet->Reset(flag);
     }
-    SetParam(10227, nullptr, nullptr);
+    SetParam(corbant::kOTFSetNotify, nullptr, nullptr);
     {
         std::lock_guard<std::recursive_mutex> hold(m_paramLock);
         const std::lock_guard<std::mutex> count(m_holdLock);
@@ -240,7 +241,7 @@ int CVVolumeObject::AutoRibCageRemoval()
     auto* states = GetViewerObject<IVParameter>(corbant::kViewerStateVariablesManager);
     if (m_pUnit == nullptr || m_pUnit->IsDedicatedCVA() == 0 || gpu == nullptr || states == nullptr)
         return 0;
-    std::uint64_t removal = CVParamIDGen::GenID(L"BASIC", 0, 11306, 0);
+    std::uint64_t removal = CVParamIDGen::GenID(L"BASIC", 0, corbant::kMPRRibCageRemoval, 0);
     states->SetParam(CVParamIDGen::GenID(L"BASIC", 0, corbant::kMPREngine, 0), &removal, nullptr);
     gpu->SetObjectVolume(this);
     return 1;

@@ -216,7 +216,7 @@ int CVVolumeObject::FindPosition(unsigned int id, double* point, void* viewParam
         CVVect4D camera;
         view->GetParam(ViewParamId(corbant::kCameraPosition), &camera, nullptr);
         float scale = 1.0f;
-        view->GetParam(ViewParamId(34007), &scale, nullptr);
+        view->GetParam(ViewParamId(corbant::kCameraPickScale), &scale, nullptr);
         ray.origin = converter->ConvertGCStoRVS(camera);
         const CVVect4D p = m * CVVect4D(scale * point[0], scale * point[1], 0, 1);
         ray.direction = (CVVect4D(p.x / p.w, p.y / p.w, p.z / p.w) - ray.origin);
@@ -273,7 +273,7 @@ int CVVolumeObject::MarchSearch(unsigned int id, CVVect4D origin, CVVect4D direc
     SearchTables tables;
     tables.minValue = volume->GetMinValue();
     int entries = 0;
-    GetParam(10215, &entries, nullptr);
+    GetParam(corbant::kOTFSetHistogramLength, &entries, nullptr);
     for (int p = 0; p < m_pMapper->GetCount(); ++p) {
         tables.tables.emplace_back(4 * static_cast<size_t>(std::max(entries, 0)), 0.0f);
         tables.slots.push_back(SlotOf(p));

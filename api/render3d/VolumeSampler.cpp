@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
 constexpr int kSamplerOne = 32767;
+// The range of a sample between voxels, that of the signed 16-bit voxels.
+constexpr int kSamplerLowest = std::numeric_limits<std::int16_t>::min();
+constexpr int kSamplerHighest = std::numeric_limits<std::int16_t>::max();
 
 int SamplerLerp(int a, int b, int f)
 {
-    return std::clamp((a * (kSamplerOne - f) + b * f) >> 15, -32768, 32767);
+    return std::clamp((a * (kSamplerOne - f) + b * f) >> 15, kSamplerLowest, kSamplerHighest);
 }
 
 short SamplerVoxel(const VOLUME_SAMPLES& s, int x, int y, int z)

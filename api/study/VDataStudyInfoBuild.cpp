@@ -6,6 +6,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/StudyListRequestIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataKOSeriesInfo.h"
@@ -14,15 +15,26 @@
 
 namespace datastudybuild {
 
-enum Rule { kPlain, kCaret, kFlagT, kIgnoreTomo, kPatientID, kStudyUID, kOtherPatientID, kStatus, kAddendum,
-            kVerifyTime, kModifyTime };
+enum Rule {
+    kPlain,
+    kCaret,
+    kFlagT,
+    kIgnoreTomo,
+    kPatientID,
+    kStudyUID,
+    kOtherPatientID,
+    kStatus,
+    kAddendum,
+    kVerifyTime,
+    kModifyTime
+};
 
 struct Element {
     const wchar_t* name;
     CString* text;
     int* number;
     Rule rule;
-    bool refreshed;  // re-read by RefreshStudyInfo
+    bool refreshed; // re-read by RefreshStudyInfo
 };
 
 using corbant::ToInt;
@@ -252,7 +264,7 @@ int CVDataStudyInfo::AskStudyList1554()
 {
     int answer = 0;
     if (auto* module = GetGlobalObject<IXCommonModule>(corbant::kGlobalStudyListModule))
-        module->Request(1554, nullptr, nullptr, &answer);
+        module->Request(corbant::kStudyListSplitMultiframe, nullptr, nullptr, &answer);
     return answer;
 }
 
@@ -316,8 +328,8 @@ void CVDataStudyInfo::FileImageSeries(std::unique_ptr<CVDataSeriesInfo> series, 
     m_imageSeries.push_back(std::move(series));
 }
 
-void CVDataStudyInfo::SplitMultiFrameSeries(std::unique_ptr<CVDataSeriesInfo> series,
-                                            const IXMLDOMNodePtr& seriesNode, int openMode)
+void CVDataStudyInfo::SplitMultiFrameSeries(std::unique_ptr<CVDataSeriesInfo> series, const IXMLDOMNodePtr& seriesNode,
+                                            int openMode)
 {
     const std::vector<CVDataInstanceInfo*> multiFrame = datastudybuild::MultiFrameInstances(series.get(), 2);
     if (static_cast<int>(multiFrame.size()) < series->GetInstanceCount()) {
@@ -326,7 +338,8 @@ void CVDataStudyInfo::SplitMultiFrameSeries(std::unique_ptr<CVDataSeriesInfo> se
         m_imageSeries.push_back(std::move(singles));
     }
     for (size_t k = 0; k < multiFrame.size(); ++k) {
-        auto built = std::make_unique<CVDataSeriesInfo>(seriesNode, this, openMode, multiFrame[k]->GetSOPInstanceUID(), 0);
+        auto built =
+            std::make_unique<CVDataSeriesInfo>(seriesNode, this, openMode, multiFrame[k]->GetSOPInstanceUID(), 0);
         datastudybuild::OneInstanceSeries(built.get(), multiFrame[k], static_cast<int>(k));
         m_imageSeries.push_back(std::move(built));
     }

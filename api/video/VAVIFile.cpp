@@ -16,8 +16,10 @@
 
 namespace avifile {
 
-constexpr int kSystemInfoDisplayDepth = 10003;
+using corbant::kSystemInfoDisplayDepth;
 constexpr int kHeldFrameTimes = 5;
+// The codecs' quality scale, 0 to this best quality.
+constexpr DWORD kBestQuality = 10000;
 
 int DisplayDepth()
 {
@@ -69,13 +71,17 @@ BOOL CVAVIFile::AddFrame(CVDib* dib, DWORD codec)
                     20, codec, -1, static_cast<long long>(m_nFrames) * avifile::kHeldFrameTimes);
 }
 
-BOOL CVAVIFile::AddFrame(CVDib* dib, int rate, DWORD codec) { return AddFrame(dib, rate, codec, static_cast<DWORD>(-1)); }
+BOOL CVAVIFile::AddFrame(CVDib* dib, int rate, DWORD codec)
+{
+    return AddFrame(dib, rate, codec, static_cast<DWORD>(-1));
+}
 
 BOOL CVAVIFile::AddFrame(CVDib* dib, int rate, DWORD codec, DWORD quality)
 {
     if (dib == nullptr || dib->GetBMPHeader() == nullptr || dib->IsCompressed())
         return FALSE;
-    const int q = quality == static_cast<DWORD>(-1) ? -1 : static_cast<int>(std::min<DWORD>(quality, 10000));
+    const int q =
+        quality == static_cast<DWORD>(-1) ? -1 : static_cast<int>(std::min<DWORD>(quality, avifile::kBestQuality));
     return WriteDib(*dib->GetBMPHeader(), reinterpret_cast<const BYTE*>(dib->GetBMPHeader()) + 40, dib->GetBMPImage(),
                     rate, codec, q, m_nFrames);
 }
@@ -94,7 +100,10 @@ BOOL CVAVIFile::AddFrame(CBitmap& bitmap)
     return AddBitmap(bitmap, m_nDisplayBits, 20, handlers[chosen], true);
 }
 
-BOOL CVAVIFile::AddFrame(CBitmap& bitmap, int rate, DWORD codec) { return AddBitmap(bitmap, 32, rate, codec, false); }
+BOOL CVAVIFile::AddFrame(CBitmap& bitmap, int rate, DWORD codec)
+{
+    return AddBitmap(bitmap, 32, rate, codec, false);
+}
 
 BOOL CVAVIFile::AddBitmap(CBitmap& bitmap, int, int rate, DWORD codec, bool held)
 {
@@ -108,8 +117,8 @@ BOOL CVAVIFile::AddBitmap(CBitmap& bitmap, int, int rate, DWORD codec, bool held
                     rate, codec, -1, position);
 }
 
-BOOL CVAVIFile::WriteDib(const BITMAPINFOHEADER& header, const BYTE* palette, const BYTE* pixels, int rate,
-                         DWORD codec, int quality, long long position)
+BOOL CVAVIFile::WriteDib(const BITMAPINFOHEADER& header, const BYTE* palette, const BYTE* pixels, int rate, DWORD codec,
+                         int quality, long long position)
 {
     if (!m_bOK || pixels == nullptr)
         return FALSE;
@@ -126,7 +135,10 @@ BOOL CVAVIFile::WriteDib(const BITMAPINFOHEADER& header, const BYTE* palette, co
         format.height = height;
         format.bitCount = header.biBitCount;
         format.palette = header.biBitCount <= 8 ? palette : nullptr;
-        format.paletteEntries = header.biBitCount <= 8 ? static_cast<int>(header.biClrUsed != 0 ? header.biClrUsed : 1u << header.biBitCount) : 0;
+        format.paletteEntries =
+            header.biBitCount <= 8
+                ? static_cast<int>(header.biClrUsed != 0 ? header.biClrUsed : 1u << header.biBitCount)
+                : 0;
         format.rate = rate;
         format.handler = codec;
         format.quality = quality;

@@ -19,6 +19,9 @@
 
 namespace ffplaycore {
 
+// The seek bar's position is given in thousandths of the movie.
+constexpr int kPerMille = 1000;
+
 double NowSeconds()
 {
     using namespace std::chrono;
@@ -333,7 +336,7 @@ void cvFFPlayCore::ffmfc_seek_bar(int perMille)
     if (m_state == nullptr)
         return;
     const videolib::MovieDecoder& decoder = *m_state->decoder;
-    const double fraction = std::clamp(perMille, 0, 1000) / 1000.0;
+    const double fraction = std::clamp(perMille, 0, ffplaycore::kPerMille) / static_cast<double>(ffplaycore::kPerMille);
     if (m_options.seekByBytes == 0 && decoder.DurationMicroseconds() > 0) {
         const std::int64_t start = m_options.startTime != INT64_MIN ? m_options.startTime : 0;
         StreamSeek(start + static_cast<std::int64_t>(fraction * decoder.DurationMicroseconds()), 0, false);

@@ -18,7 +18,7 @@
 namespace httptransfer {
 
 constexpr ULONGLONG kMebibyte = 1024 * 1024;
-constexpr int kSystemInfoCommonFolder = 10013;
+using corbant::kSystemInfoCommonFolder;
 
 // The first and last byte of a Content-Range "bytes first-last/total"; false when malformed.
 bool ParseContentRange(const CString& range, ULONGLONG& first, ULONGLONG& last, long long& total)
@@ -127,7 +127,10 @@ void CVHTTPTransferManager::SetNewInfo(CString host, int port, DWORD flags, CStr
     m_strPassword = password;
 }
 
-int CVHTTPTransferManager::DoConnection() { return ConnectByAddress(m_strServerURL, m_strUserName, m_strPassword); }
+int CVHTTPTransferManager::DoConnection()
+{
+    return ConnectByAddress(m_strServerURL, m_strUserName, m_strPassword);
+}
 
 int CVHTTPTransferManager::OpenConnection(bool secure, const CString& server, int port, const CString& user)
 {
@@ -235,8 +238,8 @@ int CVHTTPTransferManager::Fetch(const CString& objectPath, const CString& local
     if (size < 1)
         size = 5;
     size = std::min(size, 50);
-    const ULONGLONG slice = sliced ? static_cast<ULONGLONG>(size) * httptransfer::kMebibyte
-                                   : std::numeric_limits<ULONGLONG>::max();
+    const ULONGLONG slice =
+        sliced ? static_cast<ULONGLONG>(size) * httptransfer::kMebibyte : std::numeric_limits<ULONGLONG>::max();
     const ULONGLONG wanted = whole ? std::numeric_limits<ULONGLONG>::max() : to - from + 1;
     const long long lastAsked = whole ? -1 : static_cast<long long>(to);
     CVDownloadFile out(localPath);
@@ -263,8 +266,8 @@ int CVHTTPTransferManager::Fetch(const CString& objectPath, const CString& local
             sliceFull = take < length && inSlice == slice;
             return take == length;
         };
-        const HttpGetResult answer = m_pConnection->Get(RequestUrl(objectPath), static_cast<long long>(start),
-                                                        lastAsked, options, sink);
+        const HttpGetResult answer =
+            m_pConnection->Get(RequestUrl(objectPath), static_cast<long long>(start), lastAsked, options, sink);
         const int code = AnswerOf(answer);
         if (code != kTransferFileRetrieved)
             return code;
@@ -281,8 +284,9 @@ int CVHTTPTransferManager::Fetch(const CString& objectPath, const CString& local
         if (!m_pConnection)
             return kTransferConnectionError;
     }
-    const bool complete = whole ? total < 0 || out.GetWritten() == static_cast<ULONGLONG>(total)
-                                : out.GetWritten() == wanted || (total >= 0 && from + out.GetWritten() == static_cast<ULONGLONG>(total));
+    const bool complete =
+        whole ? total < 0 || out.GetWritten() == static_cast<ULONGLONG>(total)
+              : out.GetWritten() == wanted || (total >= 0 && from + out.GetWritten() == static_cast<ULONGLONG>(total));
     if (!complete)
         return kTransferGeneralError;
     return out.Commit() ? kTransferFileRetrieved : kTransferFileSaveError;
@@ -305,9 +309,9 @@ int CVHTTPTransferManager::SetFile(CString localPath, CString objectPath)
 
 CString CVHTTPTransferManager::GetErrorString(int code)
 {
-    static const wchar_t* const kTexts[] = {L"General Error",     L"No error - File retrieved", L"Connection error",
-                                            L"File not found",    L"Not enough memory",         L"Timeout",
-                                            L"File save error",   L"No error - File sent",      L"File send error"};
+    static const wchar_t* const kTexts[] = {L"General Error",   L"No error - File retrieved", L"Connection error",
+                                            L"File not found",  L"Not enough memory",         L"Timeout",
+                                            L"File save error", L"No error - File sent",      L"File send error"};
     return code >= 0 && code < 9 ? CString(kTexts[code]) : CString(L"Wrong error code");
 }
 

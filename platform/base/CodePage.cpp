@@ -12,6 +12,10 @@
 
 namespace {
 
+// The code pages taken when the environment names none: Western European and the US OEM one.
+constexpr UINT kDefaultAnsiCodePage = 1252;
+constexpr UINT kDefaultOemCodePage = 437;
+
 UINT codePageFromEnvironment(const char* name, UINT fallback)
 {
     const char* value = std::getenv(name);
@@ -24,13 +28,13 @@ UINT codePageFromEnvironment(const char* name, UINT fallback)
 
 std::atomic<UINT>& systemAnsi()
 {
-    static std::atomic<UINT> cp{codePageFromEnvironment("PELIDOR_ACP", 1252)};
+    static std::atomic<UINT> cp{codePageFromEnvironment("PELIDOR_ACP", kDefaultAnsiCodePage)};
     return cp;
 }
 
 std::atomic<UINT>& systemOem()
 {
-    static std::atomic<UINT> cp{codePageFromEnvironment("PELIDOR_OEMCP", 437)};
+    static std::atomic<UINT> cp{codePageFromEnvironment("PELIDOR_OEMCP", kDefaultOemCodePage)};
     return cp;
 }
 
@@ -39,11 +43,16 @@ thread_local UINT t_threadAnsi = 0;
 UINT resolve(UINT codePage)
 {
     switch (codePage) {
-    case CP_ACP: return systemAnsi().load();
-    case CP_OEMCP: return systemOem().load();
-    case CP_MACCP: return 10000;
-    case CP_THREAD_ACP: return t_threadAnsi != 0 ? t_threadAnsi : systemAnsi().load();
-    default: return codePage;
+    case CP_ACP:
+        return systemAnsi().load();
+    case CP_OEMCP:
+        return systemOem().load();
+    case CP_MACCP:
+        return 10000;
+    case CP_THREAD_ACP:
+        return t_threadAnsi != 0 ? t_threadAnsi : systemAnsi().load();
+    default:
+        return codePage;
     }
 }
 
@@ -51,15 +60,28 @@ const char* iconvName(UINT cp)
 {
     // Each code page by its number, with the name iconv knows it by.
     static constexpr std::pair<UINT, const char*> kNames[] = {
-        {437, "CP437"}, {850, "CP850"}, {852, "CP852"}, {866, "CP866"}, {874, "CP874"}, {932, "CP932"},
-        {936, "CP936"}, {949, "CP949"}, {950, "CP950"}, {1250, "CP1250"}, {1251, "CP1251"}, {1252, "CP1252"},
-        {1253, "CP1253"}, {1254, "CP1254"}, {1255, "CP1255"}, {1256, "CP1256"}, {1257, "CP1257"},
-        {1258, "CP1258"}, {10000, "MACINTOSH"}, {20127, "ASCII"}, {20866, "KOI8-R"}, {20932, "EUC-JP"},
-        {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"}, {28593, "ISO-8859-3"}, {28594, "ISO-8859-4"},
-        {28595, "ISO-8859-5"}, {28596, "ISO-8859-6"}, {28597, "ISO-8859-7"}, {28598, "ISO-8859-8"},
-        {28599, "ISO-8859-9"}, {28605, "ISO-8859-15"}, {50220, "ISO-2022-JP"}, {50221, "ISO-2022-JP-1"},
-        {50222, "ISO-2022-JP"}, {50225, "ISO-2022-KR"}, {50227, "ISO-2022-CN"}, {50229, "ISO-2022-CN-EXT"},
-        {51932, "EUC-JP"}, {51936, "EUC-CN"}, {51949, "EUC-KR"}, {54936, "GB18030"}, {65001, "UTF-8"},
+        {437, "CP437"},         {850, "CP850"},
+        {852, "CP852"},         {866, "CP866"},
+        {874, "CP874"},         {932, "CP932"},
+        {936, "CP936"},         {949, "CP949"},
+        {950, "CP950"},         {1250, "CP1250"},
+        {1251, "CP1251"},       {1252, "CP1252"},
+        {1253, "CP1253"},       {1254, "CP1254"},
+        {1255, "CP1255"},       {1256, "CP1256"},
+        {1257, "CP1257"},       {1258, "CP1258"},
+        {10000, "MACINTOSH"},   {20127, "ASCII"},
+        {20866, "KOI8-R"},      {20932, "EUC-JP"},
+        {28591, "ISO-8859-1"},  {28592, "ISO-8859-2"},
+        {28593, "ISO-8859-3"},  {28594, "ISO-8859-4"},
+        {28595, "ISO-8859-5"},  {28596, "ISO-8859-6"},
+        {28597, "ISO-8859-7"},  {28598, "ISO-8859-8"},
+        {28599, "ISO-8859-9"},  {28605, "ISO-8859-15"},
+        {50220, "ISO-2022-JP"}, {50221, "ISO-2022-JP-1"},
+        {50222, "ISO-2022-JP"}, {50225, "ISO-2022-KR"},
+        {50227, "ISO-2022-CN"}, {50229, "ISO-2022-CN-EXT"},
+        {51932, "EUC-JP"},      {51936, "EUC-CN"},
+        {51949, "EUC-KR"},      {54936, "GB18030"},
+        {65001, "UTF-8"},
     };
     for (const auto& [page, name] : kNames)
         if (page == cp)
@@ -68,7 +90,10 @@ const char* iconvName(UINT cp)
 }
 
 // Stateful encodings give meaning to bytes below 0x80, so plain ASCII is not a shortcut.
-bool isAsciiCompatible(UINT cp) { return cp < 50220 || cp > 50229; }
+bool isAsciiCompatible(UINT cp)
+{
+    return cp < 50220 || cp > 50229;
+}
 
 // One converter per code page and direction per thread: iconv descriptors are not
 // thread-safe, and opening one per call would dominate short conversions.
@@ -134,8 +159,8 @@ bool decode(UINT cp, const char* src, size_t len, bool failOnInvalid, std::wstri
         // Once the input is consumed, one more call flushes what stateful decoders (such as
         // CP1255 waiting for a combining mark) still hold.
         const bool flushing = inLeft == 0;
-        const size_t rc = flushing ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft)
-                                   : iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        const size_t rc =
+            flushing ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft) : iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         used = static_cast<size_t>(reinterpret_cast<wchar_t*>(outPtr) - out.data());
         if (rc != static_cast<size_t>(-1)) {
             if (flushing)
@@ -161,8 +186,7 @@ bool decode(UINT cp, const char* src, size_t len, bool failOnInvalid, std::wstri
     return true;
 }
 
-bool encode(UINT cp, const wchar_t* src, size_t len, const char* defaultChar, bool& usedDefault,
-            std::string& out)
+bool encode(UINT cp, const wchar_t* src, size_t len, const char* defaultChar, bool& usedDefault, std::string& out)
 {
     out.clear();
     usedDefault = false;
@@ -191,8 +215,8 @@ bool encode(UINT cp, const wchar_t* src, size_t len, const char* defaultChar, bo
         char* outPtr = out.data() + used;
         size_t outLeft = out.size() - used;
         const bool flushing = inLeft == 0;
-        const size_t rc = flushing ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft)
-                                   : iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        const size_t rc =
+            flushing ? iconv(cd, nullptr, nullptr, &outPtr, &outLeft) : iconv(cd, &in, &inLeft, &outPtr, &outLeft);
         used = static_cast<size_t>(outPtr - out.data());
         if (rc != static_cast<size_t>(-1)) {
             if (flushing)
@@ -228,8 +252,7 @@ bool encode(UINT cp, const wchar_t* src, size_t len, const char* defaultChar, bo
 
 } // namespace
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceBytes,
-                        LPWSTR target, int targetChars)
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceBytes, LPWSTR target, int targetChars)
 {
     if (source == nullptr || targetChars < 0 || (targetChars > 0 && target == nullptr))
         return 0;
@@ -245,8 +268,8 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceByt
     return static_cast<int>(wide.size());
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceChars,
-                        LPSTR target, int targetBytes, LPCSTR defaultChar, BOOL* usedDefaultChar)
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceChars, LPSTR target, int targetBytes,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar)
 {
     if (source == nullptr || targetBytes < 0 || (targetBytes > 0 && target == nullptr))
         return 0;
@@ -266,16 +289,37 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceCh
     return static_cast<int>(narrow.size());
 }
 
-UINT GetACP() { return systemAnsi().load(); }
-UINT GetOEMCP() { return systemOem().load(); }
-BOOL IsValidCodePage(UINT codePage) { return iconvName(codePage) != nullptr ? TRUE : FALSE; }
+UINT GetACP()
+{
+    return systemAnsi().load();
+}
+UINT GetOEMCP()
+{
+    return systemOem().load();
+}
+BOOL IsValidCodePage(UINT codePage)
+{
+    return iconvName(codePage) != nullptr ? TRUE : FALSE;
+}
 
 namespace base {
 
-void SetThreadAnsiCodePage(UINT codePage) { t_threadAnsi = codePage; }
-UINT GetThreadAnsiCodePage() { return resolve(CP_THREAD_ACP); }
-void SetSystemAnsiCodePage(UINT codePage) { systemAnsi().store(codePage); }
-void SetSystemOemCodePage(UINT codePage) { systemOem().store(codePage); }
+void SetThreadAnsiCodePage(UINT codePage)
+{
+    t_threadAnsi = codePage;
+}
+UINT GetThreadAnsiCodePage()
+{
+    return resolve(CP_THREAD_ACP);
+}
+void SetSystemAnsiCodePage(UINT codePage)
+{
+    systemAnsi().store(codePage);
+}
+void SetSystemOemCodePage(UINT codePage)
+{
+    systemOem().store(codePage);
+}
 
 std::wstring ToWide(std::string_view text, UINT codePage)
 {

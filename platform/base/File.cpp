@@ -2,6 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/FileException.h"
+#include "base/FileModes.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -11,7 +12,10 @@
 
 namespace {
 
-std::string NativePath(LPCTSTR name) { return base::ToNarrow(name, CP_UTF8); }
+std::string NativePath(LPCTSTR name)
+{
+    return base::ToNarrow(name, CP_UTF8);
+}
 
 int OpenMode(UINT flags)
 {
@@ -55,7 +59,7 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error)
             *error = CFileException(CFileException::badPath, ENOENT, fileName);
         return FALSE;
     }
-    const int fd = ::open(native.c_str(), OpenMode(openFlags), 0644);
+    const int fd = ::open(native.c_str(), OpenMode(openFlags), base::kOwnerWriteAllRead);
     if (fd < 0) {
         const int osError = errno;
         if (error)
@@ -122,9 +126,15 @@ ULONGLONG CFile::Seek(LONGLONG offset, UINT from)
     return static_cast<ULONGLONG>(pos);
 }
 
-void CFile::SeekToBegin() { Seek(0, begin); }
+void CFile::SeekToBegin()
+{
+    Seek(0, begin);
+}
 
-ULONGLONG CFile::SeekToEnd() { return Seek(0, end); }
+ULONGLONG CFile::SeekToEnd()
+{
+    return Seek(0, end);
+}
 
 ULONGLONG CFile::GetPosition() const
 {

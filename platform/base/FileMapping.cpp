@@ -1,6 +1,7 @@
 #include "base/FileMapping.h"
 
 #include "base/CodePage.h"
+#include "base/FileModes.h"
 #include "base/SystemError.h"
 
 #include <mutex>
@@ -50,7 +51,7 @@ HANDLE CreateFileMapping(HANDLE, void*, DWORD protect, DWORD sizeHigh, DWORD siz
     if (name == nullptr || *name == 0)
         return nullptr;
     const std::string shm = ShmName(name);
-    const int fd = ::shm_open(shm.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
+    const int fd = ::shm_open(shm.c_str(), O_RDWR | O_CREAT | O_EXCL, base::kOwnerReadWrite);
     if (fd < 0 && errno == EEXIST) {
         // As on Windows: the existing mapping of that name, with the error "already exists".
         const bool writable = protect == PAGE_READWRITE;

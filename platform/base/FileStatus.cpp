@@ -3,6 +3,7 @@
 #include "base/CodePage.h"
 #include "base/File.h"
 #include "base/FileException.h"
+#include "base/FileModes.h"
 #include "base/SystemError.h"
 
 #include <cerrno>
@@ -15,7 +16,10 @@
 
 namespace filestatus_detail {
 
-std::string NativeOf(LPCTSTR path) { return path ? base::ToNarrow(path, CP_UTF8) : std::string(); }
+std::string NativeOf(LPCTSTR path)
+{
+    return path ? base::ToNarrow(path, CP_UTF8) : std::string();
+}
 
 CTime TimeOf(const struct statx_timestamp& t)
 {
@@ -34,8 +38,7 @@ BYTE AttributesOf(mode_t mode)
 
 bool Query(const std::string& native, struct statx& st)
 {
-    return !native.empty() &&
-           ::statx(AT_FDCWD, native.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) == 0;
+    return !native.empty() && ::statx(AT_FDCWD, native.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &st) == 0;
 }
 
 mode_t ModeFor(mode_t current, BYTE attributes)
@@ -116,7 +119,7 @@ BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes)
 BOOL CreateDirectoryW(LPCWSTR path, void*)
 {
     const std::string native = filestatus_detail::NativeOf(path);
-    if (native.empty() || ::mkdir(native.c_str(), 0777) != 0) {
+    if (native.empty() || ::mkdir(native.c_str(), base::kOpenFolder) != 0) {
         SetLastError(errno == EEXIST ? 183 : errno == ENOENT ? 3 : 5);
         return FALSE;
     }

@@ -3,6 +3,7 @@
 
 #include "base/CString.h"
 #include "base/CodePage.h"
+#include "base/FileModes.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -64,7 +65,8 @@ BOOL CopyFileW(LPCTSTR existingFileName, LPCTSTR newFileName, BOOL failIfExists)
     const int in = ::open(from.c_str(), O_RDONLY);
     if (in < 0)
         return FALSE;
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | (failIfExists ? O_EXCL : 0), 0644);
+    const int out =
+        ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | (failIfExists ? O_EXCL : 0), base::kOwnerWriteAllRead);
     if (out < 0) {
         ::close(in);
         return FALSE;
@@ -98,7 +100,8 @@ BOOL PathFileExists(LPCTSTR path)
 
 BOOL AppendToFile(LPCTSTR fileName, const void* data, size_t length)
 {
-    const int fd = ::open(SystemPath(fileName).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(SystemPath(fileName).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, base::kOwnerWriteAllRead);
     if (fd < 0)
         return FALSE;
     const auto* bytes = static_cast<const char*>(data);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cwchar>
 #include <cwctype>
 #include <vector>
@@ -25,7 +26,7 @@ bool EndsWithDll(const std::wstring& file)
 
 std::wstring ProgramPath()
 {
-    std::vector<char> buffer(4096);
+    std::vector<char> buffer(PATH_MAX);
     const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
     if (n <= 0)
         return {};

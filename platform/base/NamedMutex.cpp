@@ -1,6 +1,7 @@
 #include "base/NamedMutex.h"
 
 #include "base/CodePage.h"
+#include "base/FileModes.h"
 
 #include <cerrno>
 #include <chrono>
@@ -33,8 +34,8 @@ std::string FileNameOf(const CString& name)
     const std::string utf8 = base::ToNarrow(std::wstring_view(name.GetString(), name.GetLength()), CP_UTF8);
     std::string file = "m_";
     for (unsigned char c : utf8) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-                           || c == '_';
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
         if (plain) {
             file += static_cast<char>(c);
         } else {
@@ -59,8 +60,8 @@ struct CNamedMutex::Impl {
         if (fd >= 0)
             return true;
         const std::string folder = path.substr(0, path.rfind('/'));
-        ::mkdir(folder.c_str(), 0700);
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        ::mkdir(folder.c_str(), base::kOwnerOnlyFolder);
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, base::kOwnerReadWrite);
         return fd >= 0;
     }
 };

@@ -14,6 +14,11 @@ using __time64_t = std::int64_t;
 
 class PLATFORM_BASE_EXPORT COleDateTime {
 public:
+    // The day 0.0 stands for, which a time alone is set on.
+    static constexpr int kEpochYear = 1899;
+    static constexpr int kEpochMonth = 12;
+    static constexpr int kEpochDay = 30;
+
     enum DateTimeStatus { error = -1, valid = 0, invalid = 1, null = 2 };
 
     // The current local date and time.
@@ -38,7 +43,10 @@ public:
     // 0 when the fields make a date of years 100 to 9999; otherwise the value is invalid.
     int SetDateTime(int year, int month, int day, int hour, int minute, int second);
     int SetDate(int year, int month, int day) { return SetDateTime(year, month, day, 0, 0, 0); }
-    int SetTime(int hour, int minute, int second) { return SetDateTime(1899, 12, 30, hour, minute, second); }
+    int SetTime(int hour, int minute, int second)
+    {
+        return SetDateTime(kEpochYear, kEpochMonth, kEpochDay, hour, minute, second);
+    }
 
     // False for a value that is not valid or lies outside the years 100 to 9999.
     bool GetAsSystemTime(SYSTEMTIME& time) const;

@@ -1,6 +1,7 @@
 #include "base/PrivateFolder.h"
 
 #include "base/CodePage.h"
+#include "base/FileModes.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,7 +30,7 @@ CString UserTempFolder()
     const char* tmp = std::getenv("TMPDIR");
     const std::string base = tmp != nullptr && *tmp == '/' ? tmp : "/tmp";
     const std::string folder = base + "/pelidor-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
+    ::mkdir(folder.c_str(), base::kOwnerOnlyFolder);
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return CString();
@@ -51,7 +52,7 @@ CString UserXdgFolder(const char* variable, const char* fallback)
     const std::string folder = base + "/pelidor";
     for (size_t i = 1; i <= folder.size(); ++i)
         if (i == folder.size() || folder[i] == '/')
-            ::mkdir(folder.substr(0, i).c_str(), 0700);
+            ::mkdir(folder.substr(0, i).c_str(), base::kOwnerOnlyFolder);
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return CString();
@@ -60,16 +61,25 @@ CString UserXdgFolder(const char* variable, const char* fallback)
 
 } // namespace
 
-CString UserDataFolder() { return UserXdgFolder("XDG_DATA_HOME", "/.local/share"); }
+CString UserDataFolder()
+{
+    return UserXdgFolder("XDG_DATA_HOME", "/.local/share");
+}
 
-CString UserCacheFolder() { return UserXdgFolder("XDG_CACHE_HOME", "/.cache"); }
+CString UserCacheFolder()
+{
+    return UserXdgFolder("XDG_CACHE_HOME", "/.cache");
+}
 
 BOOL EnsurePrivateFolder(const CString& path)
 {
     const std::string folder = base::ToNarrow(path.GetString(), CP_UTF8);
-    ::mkdir(folder.c_str(), 0700);
+    ::mkdir(folder.c_str(), base::kOwnerOnlyFolder);
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return FALSE;
-    return (st.st_mode & 0777) == 0700 || ::chmod(folder.c_str(), 0700) == 0 ? TRUE : FALSE;
+    return (st.st_mode & base::kPermissionBits) == base::kOwnerOnlyFolder ||
+                   ::chmod(folder.c_str(), base::kOwnerOnlyFolder) == 0
+               ? TRUE
+               : FALSE;
 }

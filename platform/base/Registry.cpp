@@ -17,20 +17,22 @@ namespace registry_store {
 
 namespace fs = std::filesystem;
 
-constexpr wchar_t kExistsMark[] = L"\\";  // the entry that keeps an empty sub-key's section
+constexpr wchar_t kExistsMark[] = L"\\"; // the entry that keeps an empty sub-key's section
 // The values of the keys kept as folders (the root, "Software", a company): a file in that
 // folder whose name no key can have, its own values the section "[]".
 constexpr wchar_t kFolderValues[] = L"[].ini";
-constexpr wchar_t kRootValues[] = L"[root].ini";  // the root shares its folder with "Software"
+constexpr wchar_t kRootValues[] = L"[root].ini"; // the root shares its folder with "Software"
 // The first level of a machine-wide key's path; no key name can be it.
 constexpr wchar_t kMachineRoot[] = L"\x01machine";
+// The characters a list of names is first read into; doubled while the list does not fit.
+constexpr size_t kFirstListLength = 1024;
 
 struct OpenedKey {
-    std::vector<std::wstring> path;  // below the current user's root
+    std::vector<std::wstring> path; // below the current user's root
 };
 
 struct Handles {
-    std::mutex mutex;  // the open handles and every change of the store
+    std::mutex mutex; // the open handles and every change of the store
     std::set<OpenedKey*> open;
 };
 
@@ -54,8 +56,8 @@ bool StartsNoCase(const std::wstring& text, const std::wstring& prefix)
 
 bool IsBlankEdged(const std::wstring& name)
 {
-    return !name.empty() && (std::iswspace(static_cast<wint_t>(name.front())) ||
-                             std::iswspace(static_cast<wint_t>(name.back())));
+    return !name.empty() &&
+           (std::iswspace(static_cast<wint_t>(name.front())) || std::iswspace(static_cast<wint_t>(name.back())));
 }
 
 // Key names end up as section headers, value names as ini keys: what those lines cannot
@@ -115,10 +117,13 @@ struct Place {
     fs::path folder;
     fs::path file;
     std::wstring section;
-    fs::path values;  // the file holding the key's own values, in its section
+    fs::path values; // the file holding the key's own values, in its section
 };
 
-fs::path ToFsPath(const CString& text) { return fs::path(std::wstring(text.GetString())); }
+fs::path ToFsPath(const CString& text)
+{
+    return fs::path(std::wstring(text.GetString()));
+}
 
 Place Locate(std::vector<std::wstring> path)
 {
@@ -149,7 +154,7 @@ Place Locate(std::vector<std::wstring> path)
 // A zero-separated list of the profile functions (section names, or the keys of a section).
 std::vector<std::wstring> ReadList(LPCWSTR section, const fs::path& file)
 {
-    std::vector<wchar_t> buffer(1024);
+    std::vector<wchar_t> buffer(kFirstListLength);
     DWORD length = 0;
     for (;;) {
         length = GetPrivateProfileStringW(section, nullptr, L"", buffer.data(), static_cast<DWORD>(buffer.size()),
@@ -333,7 +338,7 @@ LONG Encode(DWORD type, const BYTE* data, DWORD size, std::wstring& text)
         value = value.substr(0, value.find(L'\0'));
         if (value.find_first_of(L"\r\n") != std::wstring::npos)
             return ERROR_INVALID_PARAMETER;
-        text = L"\"" + value + L"\"";  // the quotes keep surrounding blanks
+        text = L"\"" + value + L"\""; // the quotes keep surrounding blanks
         return ERROR_SUCCESS;
     }
     if (type == REG_DWORD) {
@@ -470,7 +475,8 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR name, DWORD*, DWORD* type, BYTE* data, D
         return ERROR_INVALID_PARAMETER;
     return registry_store::WithOpenedKey(key, [&](const registry_store::Place& place) -> LONG {
         std::wstring text;
-        if (!registry_store::IsStorableValueName(name ? name : L"") || !registry_store::ReadText(place, name ? name : L"", text))
+        if (!registry_store::IsStorableValueName(name ? name : L"") ||
+            !registry_store::ReadText(place, name ? name : L"", text))
             return ERROR_FILE_NOT_FOUND;
         std::vector<BYTE> bytes;
         const DWORD kind = registry_store::Decode(text, bytes);
@@ -503,7 +509,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR name, DWORD, DWORD type, const BYTE* data,
             return status;
         std::error_code error;
         if (place.level < 2)
-            registry_store::fs::create_directories(place.folder, error);  // the store's first value
+            registry_store::fs::create_directories(place.folder, error); // the store's first value
         return WritePrivateProfileStringW(place.section.c_str(), valueName.c_str(), text.c_str(),
                                           place.values.wstring().c_str())
                    ? ERROR_SUCCESS

@@ -1,6 +1,7 @@
 #include "base/Trash.h"
 
 #include "base/CodePage.h"
+#include "base/FileModes.h"
 
 #include <cctype>
 #include <cerrno>
@@ -30,7 +31,7 @@ bool MakeDirs(const std::string& path)
     for (size_t i = 0; i <= path.size(); ++i) {
         if (i == path.size() || (path[i] == '/' && i > 0)) {
             part = path.substr(0, i);
-            if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            if (::mkdir(part.c_str(), base::kOwnerOnlyFolder) != 0 && errno != EEXIST)
                 return false;
         }
     }
@@ -91,7 +92,7 @@ bool Trash(const std::string& file, const std::string& trash, const std::string&
     for (int n = 0; n < 10000; ++n) {
         const std::string name = n == 0 ? base : base + "." + std::to_string(n);
         const std::string info = trash + "/info/" + name + ".trashinfo";
-        const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, base::kOwnerReadWrite);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;

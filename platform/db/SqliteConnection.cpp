@@ -23,8 +23,8 @@ bool IsJetFile(const std::string& path)
     char head[20] = {};
     const size_t got = std::fread(head, 1, sizeof head, file);
     std::fclose(file);
-    return got == sizeof head && (std::memcmp(head + 4, "Standard Jet DB", 15) == 0
-                                  || std::memcmp(head + 4, "Standard ACE DB", 15) == 0);
+    return got == sizeof head &&
+           (std::memcmp(head + 4, "Standard Jet DB", 15) == 0 || std::memcmp(head + 4, "Standard ACE DB", 15) == 0);
 }
 
 bool DeclaredTypeHas(const char* declared, const char* word)
@@ -139,7 +139,8 @@ _variant_t ColumnValue(sqlite3_stmt* statement, int i, const DeclaredKind& kind)
             return _variant_t(static_cast<long>(v));
         return _variant_t(static_cast<long long>(v));
     }
-    case SQLITE_FLOAT: return _variant_t(sqlite3_column_double(statement, i), kind.date ? VT_DATE : VT_R8);
+    case SQLITE_FLOAT:
+        return _variant_t(sqlite3_column_double(statement, i), kind.date ? VT_DATE : VT_R8);
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
         _variant_t value = TextValue(text, static_cast<size_t>(sqlite3_column_bytes(statement, i)));
@@ -232,8 +233,15 @@ int BindValue(sqlite3_stmt* statement, int at, const VARIANT& value)
                                    SQLITE_TRANSIENT);
     }
     switch (value.vt) {
-    case VT_I2: case VT_INT: case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_UINT:
-    case VT_I8: case VT_BOOL: {
+    case VT_I2:
+    case VT_INT:
+    case VT_I1:
+    case VT_UI1:
+    case VT_UI2:
+    case VT_UI4:
+    case VT_UINT:
+    case VT_I8:
+    case VT_BOOL: {
         VARIANT v;
         VariantInit(&v);
         if (FAILED(VariantChangeType(&v, &value, 0, VT_I8)))
@@ -264,8 +272,8 @@ void FailInto(sqlite3* db, int status, Error& error)
     const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(status);
     error.text = WideOf(text, std::strlen(text));
     const int primary = status & 0xff;
-    error.connectionLost = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR
-                           || primary == SQLITE_CANTOPEN;
+    error.connectionLost =
+        primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
     error.code = error.connectionLost ? E_FAIL : kErrorsInCommand;
 }
 
@@ -298,6 +306,8 @@ bool BoundWithoutCopy(const VARIANT& value)
 }
 
 constexpr size_t kPreparedKept = 32;
+// How long a statement waits for another connection's lock on the file before it fails.
+constexpr int kBusyTimeoutMs = 5000;
 
 // A statement of its own stepped one row at a time; finalized with the stream (the
 // connection's handle lives on until then, closed or not).
@@ -356,7 +366,7 @@ std::unique_ptr<Connection> SqliteConnection::Open(const std::wstring& path, Err
         connection->Fail(status, error);
         return nullptr;
     }
-    sqlite3_busy_timeout(handle, 5000);
+    sqlite3_busy_timeout(handle, kBusyTimeoutMs);
     sqlite3_extended_result_codes(handle, 1);
     // The header and schema are read now, so a file that is no database fails the connect.
     if (!connection->Execute(L"SELECT count(*) FROM sqlite_master", {}, nullptr, error)) {
@@ -387,8 +397,7 @@ void SqliteConnection::Fail(int status, Error& error) const
     FailInto(m_db, status, error);
 }
 
-bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_variant_t>& values, Rows* rows,
-                               Error& error)
+bool SqliteConnection::Execute(const std::wstring& sql, const std::vector<_variant_t>& values, Rows* rows, Error& error)
 {
     std::vector<const VARIANT*> bound;
     bound.reserve(values.size());

@@ -11,12 +11,24 @@ namespace {
 constexpr unsigned kMaxRecord = 8224;
 constexpr unsigned short kCellXf = 15, kDateXf = 16;
 constexpr unsigned kMaxText = 32767;
+// The workbook's code page: its texts are UTF-16.
+constexpr unsigned kCodePageUtf16 = 1200;
+// The compound file's mini-stream cutoff: a stream this long or longer takes whole sectors.
+constexpr unsigned kMiniStreamCutoff = 4096;
 
 class Bytes {
 public:
     void U8(unsigned v) { m_data.push_back(static_cast<unsigned char>(v)); }
-    void U16(unsigned v) { U8(v & 0xff); U8((v >> 8) & 0xff); }
-    void U32(unsigned v) { U16(v & 0xffff); U16(v >> 16); }
+    void U16(unsigned v)
+    {
+        U8(v & 0xff);
+        U8((v >> 8) & 0xff);
+    }
+    void U32(unsigned v)
+    {
+        U16(v & 0xffff);
+        U16(v >> 16);
+    }
     void F64(double v)
     {
         unsigned char raw[8];
@@ -105,7 +117,7 @@ void SharedStrings(Bytes& out, const std::vector<std::u16string>& strings, unsig
         for (size_t i = 0; i < text.size(); ++i) {
             if (records.back().Size() + 2 > kMaxRecord) {
                 records.emplace_back();
-                records.back().U8(0x01);  // the rest of a split string, still 16-bit
+                records.back().U8(0x01); // the rest of a split string, still 16-bit
             }
             records.back().U16(text[i]);
         }
@@ -180,7 +192,7 @@ void Globals(Bytes& out, const std::vector<Sheet>& sheets, std::vector<size_t>& 
 {
     Bof(out, 0x0005);
     Bytes codepage;
-    codepage.U16(1200);
+    codepage.U16(kCodePageUtf16);
     Record(out, 0x0042, codepage);
     Bytes window;
     for (unsigned v : {0u, 0u, 0x4000u, 0x2000u, 0x38u, 0u, 0u, 1u, 0x258u})
@@ -189,7 +201,7 @@ void Globals(Bytes& out, const std::vector<Sheet>& sheets, std::vector<size_t>& 
     Bytes datemode;
     datemode.U16(0);
     Record(out, 0x0022, datemode);
-    for (int i = 0; i < 4; ++i) {  // font 4 does not exist in the format: four fonts serve
+    for (int i = 0; i < 4; ++i) { // font 4 does not exist in the format: four fonts serve
         Bytes font;
         for (unsigned v : {200u, 0u, 0x7FFFu, 400u, 0u})
             font.U16(v);
@@ -219,7 +231,7 @@ void Globals(Bytes& out, const std::vector<Sheet>& sheets, std::vector<size_t>& 
     Record(out, 0x0293, style);
     for (const auto& sheet : sheets) {
         Bytes b;
-        b.U32(0);  // filled in once the sheet's offset is known
+        b.U32(0); // filled in once the sheet's offset is known
         b.U8(0);
         b.U8(0);
         const std::u16string name = Utf16(sheet.name).substr(0, 31);
@@ -301,9 +313,9 @@ bool XlsWriter::Write(const std::vector<Sheet>& sheets, std::vector<unsigned cha
         out.U8(0);
     out.U32(0);
     out.U32(fatSectors);
-    out.U32(dataSectors);  // the directory follows the data
+    out.U32(dataSectors); // the directory follows the data
     out.U32(0);
-    out.U32(4096);
+    out.U32(kMiniStreamCutoff);
     out.U32(kEndOfChain);
     out.U32(0);
     out.U32(kEndOfChain);

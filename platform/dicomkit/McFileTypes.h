@@ -5,18 +5,18 @@
 #include "dicomkit/McTypes.h"
 
 // Status codes of files, streams and DICOMDIR (texts in MC_Error_Message).
-constexpr MC_STATUS MC_INVALID_FILE = static_cast<MC_STATUS>(4040);       // no preamble and "DICM", or a bad header
-constexpr MC_STATUS MC_UNEXPECTED_EOD = static_cast<MC_STATUS>(4041);     // the data end inside an attribute
-constexpr MC_STATUS MC_STREAM_PARSE_ERROR = static_cast<MC_STATUS>(4042); // lengths or tags that do not fit
-constexpr MC_STATUS MC_INVALID_TRANSFER_SYNTAX = static_cast<MC_STATUS>(4043);
-constexpr MC_STATUS MC_INVALID_DIRECTORY = static_cast<MC_STATUS>(4044); // record offsets that lead nowhere
-constexpr MC_STATUS MC_NO_MORE_RECORDS = static_cast<MC_STATUS>(4045);
-constexpr MC_STATUS MC_DOES_NOT_VALIDATE = static_cast<MC_STATUS>(4046);
-constexpr MC_STATUS MC_NO_MORE_ERRORS = static_cast<MC_STATUS>(4047);
-constexpr MC_STATUS MC_FILE_SYSTEM_ERROR = static_cast<MC_STATUS>(4048);
-constexpr MC_STATUS MC_CANNOT_CONVERT_PIXELS = static_cast<MC_STATUS>(4049);
-constexpr MC_STATUS MC_NESTING_TOO_DEEP = static_cast<MC_STATUS>(4051); // sequences past the readers' depth
-constexpr MC_STATUS MC_DIRECTORY_CYCLE = static_cast<MC_STATUS>(4052); // DICOMDIR records that lead back to one another
+constexpr MC_STATUS MC_INVALID_FILE{4040};       // no preamble and "DICM", or a bad header
+constexpr MC_STATUS MC_UNEXPECTED_EOD{4041};     // the data end inside an attribute
+constexpr MC_STATUS MC_STREAM_PARSE_ERROR{4042}; // lengths or tags that do not fit
+constexpr MC_STATUS MC_INVALID_TRANSFER_SYNTAX{4043};
+constexpr MC_STATUS MC_INVALID_DIRECTORY{4044}; // record offsets that lead nowhere
+constexpr MC_STATUS MC_NO_MORE_RECORDS{4045};
+constexpr MC_STATUS MC_DOES_NOT_VALIDATE{4046};
+constexpr MC_STATUS MC_NO_MORE_ERRORS{4047};
+constexpr MC_STATUS MC_FILE_SYSTEM_ERROR{4048};
+constexpr MC_STATUS MC_CANNOT_CONVERT_PIXELS{4049};
+constexpr MC_STATUS MC_NESTING_TOO_DEEP{4051}; // sequences past the readers' depth
+constexpr MC_STATUS MC_DIRECTORY_CYCLE{4052};  // DICOMDIR records that lead back to one another
 
 // Supplies the next bytes of a Part 10 file: sets the byte count and a buffer that
 // stays valid until the next call, and the last flag with the final bytes.

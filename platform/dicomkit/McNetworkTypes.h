@@ -6,35 +6,46 @@
 #include "dicomkit/McTypes.h"
 
 // Network status codes (texts in MC_Error_Message). 4003, 4081 and 4115 are in McTypes.h.
-constexpr MC_STATUS MC_INVALID_ASSOC_ID = static_cast<MC_STATUS>(4071);
-constexpr MC_STATUS MC_CONNECT_FAILED = static_cast<MC_STATUS>(4072);      // no TCP connection to the peer
-constexpr MC_STATUS MC_INVALID_SERVICE_LIST_NAME = static_cast<MC_STATUS>(4073);
-constexpr MC_STATUS MC_INVALID_REMOTE_AE = static_cast<MC_STATUS>(4074);   // no host or port for the title
-constexpr MC_STATUS MC_NOT_NEGOTIATED = static_cast<MC_STATUS>(4075);      // service not accepted on the association
-constexpr MC_STATUS MC_SECURE_CONNECTION_FAILED = static_cast<MC_STATUS>(4076);
-constexpr MC_STATUS MC_NETWORK_ERROR = static_cast<MC_STATUS>(4077);       // the connection broke
-constexpr MC_STATUS MC_INVALID_SERVICE_NAME = static_cast<MC_STATUS>(4078);
-constexpr MC_STATUS MC_INVALID_SYNTAX_LIST_NAME = static_cast<MC_STATUS>(4079);
-constexpr MC_STATUS MC_NO_NEGOTIATION_INFO = static_cast<MC_STATUS>(4080);
-constexpr MC_STATUS MC_NO_MORE_SERVICES = static_cast<MC_STATUS>(4082);
-constexpr MC_STATUS MC_NO_SERVICE_COMMAND = static_cast<MC_STATUS>(4083);  // a message without service or command
-constexpr MC_STATUS MC_LISTEN_FAILED = static_cast<MC_STATUS>(4084);       // the listening port cannot be opened
-constexpr MC_STATUS MC_NO_PENDING_DATA = static_cast<MC_STATUS>(4085);     // nothing left of a message read to a tag
-constexpr MC_STATUS MC_PROTOCOL_ERROR = static_cast<MC_STATUS>(4086);      // a message that does not parse
+constexpr MC_STATUS MC_INVALID_ASSOC_ID{4071};
+constexpr MC_STATUS MC_CONNECT_FAILED{4072}; // no TCP connection to the peer
+constexpr MC_STATUS MC_INVALID_SERVICE_LIST_NAME{4073};
+constexpr MC_STATUS MC_INVALID_REMOTE_AE{4074}; // no host or port for the title
+constexpr MC_STATUS MC_NOT_NEGOTIATED{4075};    // service not accepted on the association
+constexpr MC_STATUS MC_SECURE_CONNECTION_FAILED{4076};
+constexpr MC_STATUS MC_NETWORK_ERROR{4077}; // the connection broke
+constexpr MC_STATUS MC_INVALID_SERVICE_NAME{4078};
+constexpr MC_STATUS MC_INVALID_SYNTAX_LIST_NAME{4079};
+constexpr MC_STATUS MC_NO_NEGOTIATION_INFO{4080};
+constexpr MC_STATUS MC_NO_MORE_SERVICES{4082};
+constexpr MC_STATUS MC_NO_SERVICE_COMMAND{4083}; // a message without service or command
+constexpr MC_STATUS MC_LISTEN_FAILED{4084};      // the listening port cannot be opened
+constexpr MC_STATUS MC_NO_PENDING_DATA{4085};    // nothing left of a message read to a tag
+constexpr MC_STATUS MC_PROTOCOL_ERROR{4086};     // a message that does not parse
 
 // DIMSE command codes (Command Field, 0000,0100).
 enum : unsigned short {
-    C_STORE_RQ = 0x0001, C_STORE_RSP = 0x8001,
-    C_GET_RQ = 0x0010, C_GET_RSP = 0x8010,
-    C_FIND_RQ = 0x0020, C_FIND_RSP = 0x8020,
-    C_MOVE_RQ = 0x0021, C_MOVE_RSP = 0x8021,
-    C_ECHO_RQ = 0x0030, C_ECHO_RSP = 0x8030,
-    N_EVENT_REPORT_RQ = 0x0100, N_EVENT_REPORT_RSP = 0x8100,
-    N_GET_RQ = 0x0110, N_GET_RSP = 0x8110,
-    N_SET_RQ = 0x0120, N_SET_RSP = 0x8120,
-    N_ACTION_RQ = 0x0130, N_ACTION_RSP = 0x8130,
-    N_CREATE_RQ = 0x0140, N_CREATE_RSP = 0x8140,
-    N_DELETE_RQ = 0x0150, N_DELETE_RSP = 0x8150,
+    C_STORE_RQ = 0x0001,
+    C_STORE_RSP = 0x8001,
+    C_GET_RQ = 0x0010,
+    C_GET_RSP = 0x8010,
+    C_FIND_RQ = 0x0020,
+    C_FIND_RSP = 0x8020,
+    C_MOVE_RQ = 0x0021,
+    C_MOVE_RSP = 0x8021,
+    C_ECHO_RQ = 0x0030,
+    C_ECHO_RSP = 0x8030,
+    N_EVENT_REPORT_RQ = 0x0100,
+    N_EVENT_REPORT_RSP = 0x8100,
+    N_GET_RQ = 0x0110,
+    N_GET_RSP = 0x8110,
+    N_SET_RQ = 0x0120,
+    N_SET_RSP = 0x8120,
+    N_ACTION_RQ = 0x0130,
+    N_ACTION_RSP = 0x8130,
+    N_CREATE_RQ = 0x0140,
+    N_CREATE_RSP = 0x8140,
+    N_DELETE_RQ = 0x0150,
+    N_DELETE_RSP = 0x8150,
     C_CANCEL_RQ = 0x0FFF,
 };
 
@@ -55,14 +66,14 @@ struct PLATFORM_DICOMKIT_EXPORT MC_Assoc_Info {
     char RemoteApplicationTitle[17];
     char RemoteHostName[256];
     char RemoteIPAddress[64];
-    int RemotePort;                   // the port connected to (requester) or listened on
+    int RemotePort; // the port connected to (requester) or listened on
     int Tcp_socket;
     long LocalMaximumPDUSize;
     long RemoteMaximumPDUSize;
     char RemoteImplementationClassUID[65];
     char RemoteImplementationVersion[17];
     char ServiceListName[65];
-    int Secure;                       // 1 over a secure socket
+    int Secure; // 1 over a secure socket
 };
 
 // One accepted presentation context.
@@ -72,7 +83,7 @@ struct PLATFORM_DICOMKIT_EXPORT MC_Service_Info {
     TRANSFER_SYNTAX SyntaxType;
     char SyntaxUID[65];
     int PresentationContextID;
-    int ScuRole;                      // roles granted by role selection, 1 or 0
+    int ScuRole; // roles granted by role selection, 1 or 0
     int ScpRole;
 };
 

@@ -12,12 +12,18 @@
 
 namespace ftpclient {
 
+// The receive buffer asked of curl for a file's transfer, in bytes: fewer calls for large files.
+constexpr long kTransferBufferBytes = 262144L;
+
 std::string Utf8(const CString& text)
 {
     return base::ToNarrow(std::wstring_view(text.GetString(), static_cast<size_t>(text.GetLength())), CP_UTF8);
 }
 
-CString Wide(const std::string& text) { return CString(base::ToWide(text, CP_UTF8).c_str()); }
+CString Wide(const std::string& text)
+{
+    return CString(base::ToWide(text, CP_UTF8).c_str());
+}
 
 struct Slist {
     curl_slist* list = nullptr;
@@ -32,15 +38,15 @@ struct Slist {
 // What one operation collects from curl's callbacks.
 struct Exchange {
     using Clock = std::chrono::steady_clock;
-    std::string replies;  // the server's reply lines of the control connection
-    std::string body;     // a listing
+    std::string replies; // the server's reply lines of the control connection
+    std::string body;    // a listing
     const std::function<bool(const void*, size_t)>* sink = nullptr;
     const std::function<long(void*, size_t)>* source = nullptr;
     bool stopped = false;
     bool stalled = false;
     long stallMs = 30000;
     Clock::time_point lastByte = Clock::now();
-    long long length = -1;  // of the file, as the server told it
+    long long length = -1; // of the file, as the server told it
 };
 
 size_t OnReply(char* bytes, size_t size, size_t count, void* user)
@@ -59,7 +65,7 @@ size_t OnData(char* bytes, size_t size, size_t count, void* user)
     exchange->lastByte = Exchange::Clock::now();
     if (!exchange->sink) {
         if (exchange->body.size() + length > (64u << 20))
-            return 0;  // a listing beyond reason
+            return 0; // a listing beyond reason
         exchange->body.append(bytes, length);
         return length;
     }
@@ -97,12 +103,24 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 bool IsConnectionFailure(CURLcode code)
 {
     switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST: case CURLE_COULDNT_CONNECT: case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_SEND_ERROR: case CURLE_RECV_ERROR: case CURLE_GOT_NOTHING: case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION: case CURLE_USE_SSL_FAILED: case CURLE_LOGIN_DENIED:
-    case CURLE_WEIRD_SERVER_REPLY: case CURLE_FTP_ACCEPT_FAILED: case CURLE_FTP_ACCEPT_TIMEOUT:
-    case CURLE_FTP_PORT_FAILED: case CURLE_FTP_CANT_GET_HOST: case CURLE_PARTIAL_FILE:
-    case CURLE_SSL_CACERT_BADFILE: case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_LOGIN_DENIED:
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_FTP_PORT_FAILED:
+    case CURLE_FTP_CANT_GET_HOST:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_ABORTED_BY_CALLBACK:
         return true;
     default:
         return false;
@@ -262,7 +280,10 @@ FtpStatus CFtpClient::Connect(const CString& host, int port, const CString& user
     return status;
 }
 
-void CFtpClient::Disconnect() { m_impl.reset(); }
+void CFtpClient::Disconnect()
+{
+    m_impl.reset();
+}
 
 FtpStatus CFtpClient::ChangeDir(const CString& path, CString& current)
 {
@@ -324,7 +345,7 @@ time_t TimeOfFact(const std::string& text)
 {
     if (text.size() < 14)
         return 0;
-    std::tm tm {};
+    std::tm tm{};
     tm.tm_year = std::atoi(text.substr(0, 4).c_str()) - 1900;
     tm.tm_mon = std::atoi(text.substr(4, 2).c_str()) - 1;
     tm.tm_mday = std::atoi(text.substr(6, 2).c_str());
@@ -387,8 +408,8 @@ FtpStatus CFtpClient::List(const CString& folder, std::vector<FtpEntry>& entries
     if (path.IsEmpty() || path[path.GetLength() - 1] != L'/')
         path += L"/";
     ftpclient::Exchange exchange;
-    FtpStatus status = m_impl->Run(m_impl->Url(path), exchange,
-                                   [](CURL* c) { curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD"); });
+    FtpStatus status =
+        m_impl->Run(m_impl->Url(path), exchange, [](CURL* c) { curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD"); });
     if (!status.ok)
         return status;
     size_t start = 0;
@@ -427,7 +448,7 @@ FtpStatus CFtpClient::Download(const CString& path, bool text, const std::functi
     exchange.sink = &sink;
     return m_impl->Run(m_impl->Url(path), exchange, [text](CURL* c) {
         curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, text ? 1L : 0L);
-        curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 262144L);
+        curl_easy_setopt(c, CURLOPT_BUFFERSIZE, ftpclient::kTransferBufferBytes);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "ui/Atom.h"
 
 #include "base/CodePage.h"
+#include "base/FileModes.h"
 #include "ui/detail/RuntimeFolder.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ ATOM GlobalAddAtomW(LPCWSTR text)
     for (unsigned i = 0; i < span; ++i) {
         const ATOM atom = static_cast<ATOM>(atom_table::kFirstAtom + (start + i) % span);
         const std::string path = atom_table::AtomPath(atom);
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, base::kOwnerReadWrite);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;

@@ -8,6 +8,8 @@
 #include "ui/ResourceModule.h"
 #include "ui/WinStyles.h"
 
+#include <iterator>
+
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 
 CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const CRuntimeClass* frameClass,
@@ -18,7 +20,7 @@ CDocTemplate::CDocTemplate(UINT resourceId, const CRuntimeClass* docClass, const
         m_strDocStrings = docStrings;
     } else {
         wchar_t text[1024] = {};
-        if (LoadStringW(AfxGetResourceHandle(), resourceId, text, 1024) > 0)
+        if (LoadStringW(AfxGetResourceHandle(), resourceId, text, static_cast<int>(std::size(text))) > 0)
             m_strDocStrings = text;
     }
 }

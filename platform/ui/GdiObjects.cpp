@@ -33,39 +33,84 @@ T* FindAs(HGDIOBJ h, DWORD type)
     return o && o->type == type ? static_cast<T*>(o) : nullptr;
 }
 
-int StrideFor(int width, int bpp) { return ((width * bpp + 31) / 32) * 4; }
+int StrideFor(int width, int bpp)
+{
+    return ((width * bpp + 31) / 32) * 4;
+}
 
 QImage::Format FormatFor(int bpp)
 {
     switch (bpp) {
-    case 1: return QImage::Format_Mono;
-    case 8: return QImage::Format_Indexed8;
-    case 16: return QImage::Format_RGB555;
-    case 24: return QImage::Format_BGR888;
-    default: return QImage::Format_RGB32;
+    case 1:
+        return QImage::Format_Mono;
+    case 8:
+        return QImage::Format_Indexed8;
+    case 16:
+        return QImage::Format_RGB555;
+    case 24:
+        return QImage::Format_BGR888;
+    default:
+        return QImage::Format_RGB32;
     }
 }
 
-}  // namespace
+} // namespace
 
-GdiObj* FindGdi(HGDIOBJ h) { return Objects().Find(h); }
-PenObj* FindPen(HGDIOBJ h) { return FindAs<PenObj>(h, OBJ_PEN); }
-BrushObj* FindBrush(HGDIOBJ h) { return FindAs<BrushObj>(h, OBJ_BRUSH); }
-FontObj* FindFont(HGDIOBJ h) { return FindAs<FontObj>(h, OBJ_FONT); }
-BitmapObj* FindBitmap(HGDIOBJ h) { return FindAs<BitmapObj>(h, OBJ_BITMAP); }
-RgnObj* FindRgn(HGDIOBJ h) { return FindAs<RgnObj>(h, OBJ_REGION); }
-DcObj* FindDc(HDC h) { return Dcs().Find(h); }
-HGDIOBJ AddGdi(std::unique_ptr<GdiObj> obj) { return Objects().Add(std::move(obj)); }
-HDC AddDc(std::unique_ptr<DcObj> dc) { return static_cast<HDC>(Dcs().Add(std::move(dc))); }
-std::unique_ptr<DcObj> RemoveDc(HDC h) { return Dcs().Remove(h); }
+GdiObj* FindGdi(HGDIOBJ h)
+{
+    return Objects().Find(h);
+}
+PenObj* FindPen(HGDIOBJ h)
+{
+    return FindAs<PenObj>(h, OBJ_PEN);
+}
+BrushObj* FindBrush(HGDIOBJ h)
+{
+    return FindAs<BrushObj>(h, OBJ_BRUSH);
+}
+FontObj* FindFont(HGDIOBJ h)
+{
+    return FindAs<FontObj>(h, OBJ_FONT);
+}
+BitmapObj* FindBitmap(HGDIOBJ h)
+{
+    return FindAs<BitmapObj>(h, OBJ_BITMAP);
+}
+RgnObj* FindRgn(HGDIOBJ h)
+{
+    return FindAs<RgnObj>(h, OBJ_REGION);
+}
+DcObj* FindDc(HDC h)
+{
+    return Dcs().Find(h);
+}
+HGDIOBJ AddGdi(std::unique_ptr<GdiObj> obj)
+{
+    return Objects().Add(std::move(obj));
+}
+HDC AddDc(std::unique_ptr<DcObj> dc)
+{
+    return static_cast<HDC>(Dcs().Add(std::move(dc)));
+}
+std::unique_ptr<DcObj> RemoveDc(HDC h)
+{
+    return Dcs().Remove(h);
+}
 
-QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-COLORREF FromQRgb(QRgb rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+COLORREF FromQRgb(QRgb rgb)
+{
+    return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb));
+}
 
 QImage BitmapObj::View()
 {
     QImage v(storage.get(), width, height, stride, FormatFor(bpp));
-    if (bpp <= 8) v.setColorTable(colorTable);
+    if (bpp <= 8)
+        v.setColorTable(colorTable);
     return v;
 }
 
@@ -77,8 +122,10 @@ QImage BitmapObj::Logical()
 
 std::unique_ptr<BitmapObj> MakeBitmap(int width, int height, int bpp, bool bottomUp, bool dib)
 {
-    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return nullptr;
-    if (bpp != 1 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return nullptr;
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
+        return nullptr;
+    if (bpp != 1 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return nullptr;
     auto b = std::make_unique<BitmapObj>();
     b->width = width;
     b->height = height;
@@ -88,12 +135,14 @@ std::unique_ptr<BitmapObj> MakeBitmap(int width, int height, int bpp, bool botto
     b->stride = StrideFor(width, bpp);
     const std::size_t bytes = static_cast<std::size_t>(b->stride) * static_cast<std::size_t>(height);
     b->storage = MakeBitmapBits(bytes);
-    if (!b->storage) return nullptr;
+    if (!b->storage)
+        return nullptr;
     if (bpp == 1) {
         b->palette = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
         b->colorTable = {qRgb(0, 0, 0), qRgb(255, 255, 255)};
     } else if (bpp == 8) {
-        for (int i = 0; i < 256; ++i) b->colorTable.push_back(qRgb(i, i, i));
+        for (int i = 0; i < 256; ++i)
+            b->colorTable.push_back(qRgb(i, i, i));
     }
     return b;
 }
@@ -101,11 +150,14 @@ std::unique_ptr<BitmapObj> MakeBitmap(int width, int height, int bpp, bool botto
 void ReleaseSelections(DcObj& dc)
 {
     for (HGDIOBJ h : {dc.a.pen, dc.a.brush, dc.a.font, dc.a.bitmap})
-        if (GdiObj* o = FindGdi(h)) --o->selections;
-    if (BitmapObj* b = FindBitmap(dc.a.bitmap)) b->selectedIn = nullptr;
+        if (GdiObj* o = FindGdi(h))
+            --o->selections;
+    if (BitmapObj* b = FindBitmap(dc.a.bitmap))
+        b->selectedIn = nullptr;
     for (DcAttributes& s : dc.saved)
         for (HGDIOBJ h : {s.pen, s.brush, s.font, s.bitmap})
-            if (GdiObj* o = FindGdi(h)) --o->selections;
+            if (GdiObj* o = FindGdi(h))
+                --o->selections;
 }
 
 QFont FontFromLogFont(const LOGFONTW& lf)
@@ -113,7 +165,8 @@ QFont FontFromLogFont(const LOGFONTW& lf)
     const int len = static_cast<int>(wcsnlen(lf.lfFaceName, LF_FACESIZE));
     QFont f(MapFontFace(QString::fromWCharArray(lf.lfFaceName, len)));
     int height = lf.lfHeight;
-    if (height == 0) height = -12;
+    if (height == 0)
+        height = -12;
     if (height < 0) {
         f.setPixelSize(std::max(1, -height));
     } else {
@@ -123,20 +176,23 @@ QFont FontFromLogFont(const LOGFONTW& lf)
         const int cell = QFontMetrics(probe).height();
         f.setPixelSize(std::max(1, cell > 0 ? (height * 100 + cell / 2) / cell : height));
     }
-    int weight = lf.lfWeight == 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, 1000);
-    if (FaceNamesBold(QString::fromWCharArray(lf.lfFaceName, len))) weight = std::max<int>(weight, FW_BOLD);
+    constexpr int kHeaviestWeight = 1000; // the heaviest a LOGFONT and Qt know
+    int weight = lf.lfWeight == 0 ? FW_NORMAL : std::clamp<int>(lf.lfWeight, 1, kHeaviestWeight);
+    if (FaceNamesBold(QString::fromWCharArray(lf.lfFaceName, len)))
+        weight = std::max<int>(weight, FW_BOLD);
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setItalic(lf.lfItalic != 0);
     f.setUnderline(lf.lfUnderline != 0);
     f.setStrikeOut(lf.lfStrikeOut != 0);
     f.setKerning(false);
-    if (lf.lfQuality == NONANTIALIASED_QUALITY) f.setStyleStrategy(QFont::NoAntialias);
+    if (lf.lfQuality == NONANTIALIASED_QUALITY)
+        f.setStyleStrategy(QFont::NoAntialias);
     if ((lf.lfPitchAndFamily & 3) == FIXED_PITCH || (lf.lfPitchAndFamily & 0xF0) == FF_MODERN)
         f.setFixedPitch(true);
     return f;
 }
 
-}  // namespace ui::detail
+} // namespace ui::detail
 
 using namespace ui::detail;
 
@@ -199,7 +255,8 @@ struct StockTable {
         objects[DC_PEN] = NewPen(PS_SOLID, 1, 0, true);
         objects[kDefaultBitmap] = CreateBitmap(1, 1, 1, 1, nullptr);
         for (HGDIOBJ h : objects)
-            if (GdiObj* o = FindGdi(h)) o->stock = true;
+            if (GdiObj* o = FindGdi(h))
+                o->stock = true;
     }
 };
 
@@ -209,21 +266,24 @@ StockTable& Stock()
     return table;
 }
 
-constexpr COLORREF kSysColors[] = {
-    0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000, 0x000000,
-    0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xFF9933, 0xFFFFFF, 0xF0F0F0, 0xA0A0A0, 0x6D6D6D,
-    0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000, 0xE1FFFF, 0xB5B5B5, 0xCC6600,
-    0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0};
+constexpr COLORREF kSysColors[] = {0xC8C8C8, 0x000000, 0xD1B499, 0xDBCDBF, 0xF0F0F0, 0xFFFFFF, 0x646464, 0x000000,
+                                   0x000000, 0x000000, 0xB4B4B4, 0xFCF7F4, 0xABABAB, 0xFF9933, 0xFFFFFF, 0xF0F0F0,
+                                   0xA0A0A0, 0x6D6D6D, 0x000000, 0x000000, 0xFFFFFF, 0x696969, 0xE3E3E3, 0x000000,
+                                   0xE1FFFF, 0xB5B5B5, 0xCC6600, 0xEAD1B9, 0xF2E4D7, 0xFF9933, 0xF0F0F0};
 
-}  // namespace
+} // namespace
 
 namespace ui::detail {
-HGDIOBJ DefaultBitmap() { return Stock().objects[kDefaultBitmap]; }
-}  // namespace ui::detail
+HGDIOBJ DefaultBitmap()
+{
+    return Stock().objects[kDefaultBitmap];
+}
+} // namespace ui::detail
 
 HGDIOBJ GetStockObject(int index)
 {
-    if (index < 0 || index >= 20) return nullptr;
+    if (index < 0 || index >= 20)
+        return nullptr;
     return Stock().objects[index];
 }
 
@@ -236,7 +296,8 @@ DWORD GetSysColor(int index)
 HBRUSH GetSysColorBrush(int index)
 {
     static HGDIOBJ brushes[31] = {};
-    if (index < 0 || index >= 31) return nullptr;
+    if (index < 0 || index >= 31)
+        return nullptr;
     if (!brushes[index]) {
         brushes[index] = NewBrush(BS_SOLID, GetSysColor(index), 0);
         FindGdi(brushes[index])->stock = true;
@@ -246,7 +307,8 @@ HBRUSH GetSysColorBrush(int index)
 
 HPEN CreatePen(int style, int width, COLORREF color)
 {
-    if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME) return nullptr;
+    if ((style & PS_STYLE_MASK) > PS_INSIDEFRAME)
+        return nullptr;
     return static_cast<HPEN>(NewPen(style, width, color));
 }
 
@@ -257,24 +319,30 @@ HPEN CreatePenIndirect(const LOGPEN* lp)
 
 HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* lb, DWORD, const DWORD*)
 {
-    if (!lb) return nullptr;
+    if (!lb)
+        return nullptr;
     const COLORREF c = lb->lbStyle == BS_NULL ? 0 : lb->lbColor;
     const int s = lb->lbStyle == BS_NULL ? PS_NULL : static_cast<int>(style & 0xFFFF0F0F);
     return static_cast<HPEN>(NewPen(s, static_cast<int>(width), c));
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) { return static_cast<HBRUSH>(NewBrush(BS_SOLID, color, 0)); }
+HBRUSH CreateSolidBrush(COLORREF color)
+{
+    return static_cast<HBRUSH>(NewBrush(BS_SOLID, color, 0));
+}
 
 HBRUSH CreateHatchBrush(int hatch, COLORREF color)
 {
-    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS) return nullptr;
+    if (hatch < HS_HORIZONTAL || hatch > HS_DIAGCROSS)
+        return nullptr;
     return static_cast<HBRUSH>(NewBrush(BS_HATCHED, color, hatch));
 }
 
 HBRUSH CreatePatternBrush(HBITMAP pattern)
 {
     BitmapObj* b = FindBitmap(pattern);
-    if (!b) return nullptr;
+    if (!b)
+        return nullptr;
     auto brush = std::make_unique<BrushObj>();
     brush->style = BS_PATTERN;
     brush->pattern = b->Logical().convertToFormat(QImage::Format_RGB32);
@@ -284,19 +352,26 @@ HBRUSH CreatePatternBrush(HBITMAP pattern)
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb)
 {
-    if (!lb) return nullptr;
+    if (!lb)
+        return nullptr;
     switch (lb->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(lb->lbColor);
-    case BS_NULL: return static_cast<HBRUSH>(NewBrush(BS_NULL, 0, 0));
-    case BS_HATCHED: return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
-    case BS_PATTERN: return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
-    default: return nullptr;
+    case BS_SOLID:
+        return CreateSolidBrush(lb->lbColor);
+    case BS_NULL:
+        return static_cast<HBRUSH>(NewBrush(BS_NULL, 0, 0));
+    case BS_HATCHED:
+        return CreateHatchBrush(static_cast<int>(lb->lbHatch), lb->lbColor);
+    case BS_PATTERN:
+        return CreatePatternBrush(reinterpret_cast<HBITMAP>(lb->lbHatch));
+    default:
+        return nullptr;
     }
 }
 
 HFONT CreateFontIndirectW(const LOGFONTW* lf)
 {
-    if (!lf) return nullptr;
+    if (!lf)
+        return nullptr;
     EnsureApplication();
     auto f = std::make_unique<FontObj>();
     f->lf = *lf;
@@ -305,9 +380,9 @@ HFONT CreateFontIndirectW(const LOGFONTW* lf)
     return static_cast<HFONT>(AddGdi(std::move(f)));
 }
 
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR face)
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCWSTR face)
 {
     LOGFONTW lf{};
     lf.lfHeight = height;
@@ -323,19 +398,21 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
     lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
     lf.lfQuality = static_cast<BYTE>(quality);
     lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
-    if (face) wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    if (face)
+        wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirectW(&lf);
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {
-    if (planes != 1) return nullptr;
+    if (planes != 1)
+        return nullptr;
     const int bpp = bitsPerPixel == 1 ? 1 : 32;
-    if (bitsPerPixel != 1 && bitsPerPixel != 32 && bitsPerPixel != 24 && bitsPerPixel != 16 &&
-        bitsPerPixel != 8)
+    if (bitsPerPixel != 1 && bitsPerPixel != 32 && bitsPerPixel != 24 && bitsPerPixel != 16 && bitsPerPixel != 8)
         return nullptr;
     std::unique_ptr<BitmapObj> b = MakeBitmap(width, height, bpp == 1 ? 32 : 32, false, false);
-    if (!b) return nullptr;
+    if (!b)
+        return nullptr;
     b->mono = bitsPerPixel == 1;
     HBITMAP h = static_cast<HBITMAP>(AddGdi(std::move(b)));
     if (bits) {
@@ -350,35 +427,41 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height)
 {
-    if (width < 0 || height < 0) return nullptr;
+    if (width < 0 || height < 0)
+        return nullptr;
     DcObj* d = FindDc(dc);
     bool mono = false;
     if (d && d->kind == DcObj::Kind::Memory) {
         BitmapObj* cur = FindBitmap(d->a.bitmap);
         mono = !cur || cur->mono;
     }
-    if (width == 0 || height == 0) return CreateBitmap(1, 1, 1, 1, nullptr);
-    if (mono) return CreateBitmap(width, height, 1, 1, nullptr);
+    if (width == 0 || height == 0)
+        return CreateBitmap(1, 1, 1, 1, nullptr);
+    if (mono)
+        return CreateBitmap(width, height, 1, 1, nullptr);
     std::unique_ptr<BitmapObj> b = MakeBitmap(width, height, 32, false, false);
-    if (!b) return nullptr;
+    if (!b)
+        return nullptr;
     b->View().fill(qRgb(0, 0, 0));
     return static_cast<HBITMAP>(AddGdi(std::move(b)));
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT usage, void** bits, HANDLE, DWORD)
 {
-    if (bits) *bits = nullptr;
-    if (!bmi) return nullptr;
+    if (bits)
+        *bits = nullptr;
+    if (!bmi)
+        return nullptr;
     const BITMAPINFOHEADER& h = bmi->bmiHeader;
     // Bit fields are taken at 32 and 16 bits; a 16-bit section keeps its pixels as words that
     // its owner reads through its own masks.
-    if (h.biCompression != BI_RGB &&
-        !(h.biCompression == BI_BITFIELDS && (h.biBitCount == 32 || h.biBitCount == 16)))
+    if (h.biCompression != BI_RGB && !(h.biCompression == BI_BITFIELDS && (h.biBitCount == 32 || h.biBitCount == 16)))
         return nullptr;
     const bool bottomUp = h.biHeight > 0;
     const int height = h.biHeight > 0 ? h.biHeight : -h.biHeight;
     std::unique_ptr<BitmapObj> b = MakeBitmap(h.biWidth, height, h.biBitCount, bottomUp, true);
-    if (!b) return nullptr;
+    if (!b)
+        return nullptr;
     if (h.biBitCount <= 8) {
         const int colours = h.biClrUsed ? static_cast<int>(h.biClrUsed) : (1 << h.biBitCount);
         QList<QRgb> table;
@@ -388,17 +471,20 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* bmi, UINT usage, void** bits, HA
             b->palette.push_back(q);
             table.push_back(qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue));
         }
-        while (table.size() < (1 << h.biBitCount)) table.push_back(qRgb(0, 0, 0));
+        while (table.size() < (1 << h.biBitCount))
+            table.push_back(qRgb(0, 0, 0));
         b->colorTable = table;
     }
-    if (bits) *bits = b->Bits();
+    if (bits)
+        *bits = b->Bits();
     return static_cast<HBITMAP>(AddGdi(std::move(b)));
 }
 
-HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-                       const BITMAPINFO* bmi, UINT usage)
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* bmi,
+                       UINT usage)
 {
-    if (!header) return nullptr;
+    if (!header)
+        return nullptr;
     const int height = header->biHeight > 0 ? header->biHeight : -header->biHeight;
     HBITMAP h = CreateCompatibleBitmap(dc, header->biWidth, height);
     if (h && (init & CBM_INIT) && bits && bmi)
@@ -409,16 +495,20 @@ HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const
 BOOL DeleteObject(HGDIOBJ object)
 {
     GdiObj* o = FindGdi(object);
-    if (!o) return FALSE;
-    if (o->stock) return TRUE;
-    if (o->selections > 0) return FALSE;  // still selected into a device context
+    if (!o)
+        return FALSE;
+    if (o->stock)
+        return TRUE;
+    if (o->selections > 0)
+        return FALSE; // still selected into a device context
     auto removed = Objects().Remove(object);
     return removed ? TRUE : FALSE;
 }
 
 DWORD GetObjectType(HGDIOBJ object)
 {
-    if (GdiObj* o = FindGdi(object)) return o->type;
+    if (GdiObj* o = FindGdi(object))
+        return o->type;
     if (DcObj* d = FindDc(static_cast<HDC>(object)))
         return d->kind == DcObj::Kind::Memory ? OBJ_MEMDC : OBJ_DC;
     return 0;
@@ -427,34 +517,47 @@ DWORD GetObjectType(HGDIOBJ object)
 int GetObjectW(HGDIOBJ object, int size, void* out)
 {
     GdiObj* o = FindGdi(object);
-    if (!o) return 0;
+    if (!o)
+        return 0;
     switch (o->type) {
     case OBJ_PEN: {
         auto* p = static_cast<PenObj*>(o);
-        if (!out) return sizeof(LOGPEN);
-        if (size < static_cast<int>(sizeof(LOGPEN))) return 0;
+        if (!out)
+            return sizeof(LOGPEN);
+        if (size < static_cast<int>(sizeof(LOGPEN)))
+            return 0;
         *static_cast<LOGPEN*>(out) = LOGPEN{static_cast<UINT>(p->style), POINT{p->width, 0}, p->color};
         return sizeof(LOGPEN);
     }
     case OBJ_BRUSH: {
         auto* b = static_cast<BrushObj*>(o);
-        if (!out) return sizeof(LOGBRUSH);
-        if (size < static_cast<int>(sizeof(LOGBRUSH))) return 0;
+        if (!out)
+            return sizeof(LOGBRUSH);
+        if (size < static_cast<int>(sizeof(LOGBRUSH)))
+            return 0;
         *static_cast<LOGBRUSH*>(out) = LOGBRUSH{b->style, b->color, static_cast<ULONG_PTR>(b->hatch)};
         return sizeof(LOGBRUSH);
     }
     case OBJ_FONT: {
-        if (!out) return sizeof(LOGFONTW);
+        if (!out)
+            return sizeof(LOGFONTW);
         const int n = std::min<int>(size, sizeof(LOGFONTW));
         std::memcpy(out, &static_cast<FontObj*>(o)->lf, static_cast<std::size_t>(n));
         return n;
     }
     case OBJ_BITMAP: {
         auto* b = static_cast<BitmapObj*>(o);
-        BITMAP bm{0, b->width, b->height, b->stride, 1, static_cast<WORD>(b->mono ? 1 : b->bpp),
+        BITMAP bm{0,
+                  b->width,
+                  b->height,
+                  b->stride,
+                  1,
+                  static_cast<WORD>(b->mono ? 1 : b->bpp),
                   b->dib ? b->Bits() : nullptr};
-        if (!b->dib) bm.bmWidthBytes = ((b->width * bm.bmBitsPixel + 15) / 16) * 2;
-        if (!out) return b->dib ? sizeof(DIBSECTION) : sizeof(BITMAP);
+        if (!b->dib)
+            bm.bmWidthBytes = ((b->width * bm.bmBitsPixel + 15) / 16) * 2;
+        if (!out)
+            return b->dib ? sizeof(DIBSECTION) : sizeof(BITMAP);
         if (b->dib && size >= static_cast<int>(sizeof(DIBSECTION))) {
             DIBSECTION ds{};
             ds.dsBm = bm;
@@ -467,19 +570,23 @@ int GetObjectW(HGDIOBJ object, int size, void* out)
             *static_cast<DIBSECTION*>(out) = ds;
             return sizeof(DIBSECTION);
         }
-        if (size < static_cast<int>(sizeof(BITMAP))) return 0;
+        if (size < static_cast<int>(sizeof(BITMAP)))
+            return 0;
         *static_cast<BITMAP*>(out) = bm;
         return sizeof(BITMAP);
     }
-    case OBJ_REGION: return 0;
-    default: return 0;
+    case OBJ_REGION:
+        return 0;
+    default:
+        return 0;
     }
 }
 
 LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits)
 {
     BitmapObj* b = FindBitmap(bitmap);
-    if (!b || !bits || size <= 0) return 0;
+    if (!b || !bits || size <= 0)
+        return 0;
     const QImage img = b->Logical();
     auto* out = static_cast<uchar*>(bits);
     if (b->mono) {
@@ -489,8 +596,10 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits)
         for (int y = 0; y < b->height; ++y)
             for (int x = 0; x < b->width; ++x) {
                 const LONG at = y * stride + x / 8;
-                if (at >= total) return total;
-                if (qGray(img.pixel(x, y)) >= 128) out[at] |= static_cast<uchar>(0x80 >> (x % 8));
+                if (at >= total)
+                    return total;
+                if (qGray(img.pixel(x, y)) >= 128)
+                    out[at] |= static_cast<uchar>(0x80 >> (x % 8));
             }
         return total;
     }
@@ -506,7 +615,8 @@ LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits)
 LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits)
 {
     BitmapObj* b = FindBitmap(bitmap);
-    if (!b || !bits) return 0;
+    if (!b || !bits)
+        return 0;
     const auto* in = static_cast<const uchar*>(bits);
     QImage view = b->View();
     if (b->mono) {
@@ -514,13 +624,15 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits)
         for (int y = 0; y < b->height; ++y)
             for (int x = 0; x < b->width; ++x) {
                 const DWORD at = static_cast<DWORD>(y * stride + x / 8);
-                if (at >= size) return static_cast<LONG>(size);
+                if (at >= size)
+                    return static_cast<LONG>(size);
                 const bool white = in[at] & (0x80 >> (x % 8));
                 view.setPixel(x, y, white ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
             }
         return static_cast<LONG>(size);
     }
-    if (b->bpp != 32 || b->bottomUp) return 0;
+    if (b->bpp != 32 || b->bottomUp)
+        return 0;
     const int stride = b->width * 4;
     for (int y = 0; y < b->height && static_cast<DWORD>(y * stride) < size; ++y)
         std::memcpy(view.scanLine(y), in + y * stride,
@@ -528,4 +640,7 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits)
     return static_cast<LONG>(size);
 }
 
-BOOL GdiFlush() { return TRUE; }
+BOOL GdiFlush()
+{
+    return TRUE;
+}

@@ -21,7 +21,10 @@ QTransform ToQt(const Matrix& m)
     return QTransform(e[0], e[1], e[2], e[3], e[4], e[5]);
 }
 
-QColor ToQColor(ARGB argb) { return QColor::fromRgba(argb); }
+QColor ToQColor(ARGB argb)
+{
+    return QColor::fromRgba(argb);
+}
 
 QPen ToQPen(const Pen& pen)
 {
@@ -33,10 +36,18 @@ QPen ToQPen(const Pen& pen)
     QPen q(color);
     q.setWidthF(pen.GetWidth());
     switch (pen.GetDashStyle()) {
-    case DashStyleDash: q.setStyle(Qt::DashLine); break;
-    case DashStyleDot: q.setStyle(Qt::DotLine); break;
-    case DashStyleDashDot: q.setStyle(Qt::DashDotLine); break;
-    case DashStyleDashDotDot: q.setStyle(Qt::DashDotDotLine); break;
+    case DashStyleDash:
+        q.setStyle(Qt::DashLine);
+        break;
+    case DashStyleDot:
+        q.setStyle(Qt::DotLine);
+        break;
+    case DashStyleDashDot:
+        q.setStyle(Qt::DashDotLine);
+        break;
+    case DashStyleDashDotDot:
+        q.setStyle(Qt::DashDotDotLine);
+        break;
     case DashStyleCustom: {
         std::vector<REAL> dashes(static_cast<size_t>(pen.GetDashPatternCount()));
         if (!dashes.empty() && pen.GetDashPattern(dashes.data(), static_cast<INT>(dashes.size())) == Ok) {
@@ -47,18 +58,34 @@ QPen ToQPen(const Pen& pen)
         }
         break;
     }
-    default: q.setStyle(Qt::SolidLine); break;
+    default:
+        q.setStyle(Qt::SolidLine);
+        break;
     }
     switch (pen.GetStartCap()) {
-    case LineCapSquare: q.setCapStyle(Qt::SquareCap); break;
-    case LineCapRound: q.setCapStyle(Qt::RoundCap); break;
-    default: q.setCapStyle(Qt::FlatCap); break;
+    case LineCapSquare:
+        q.setCapStyle(Qt::SquareCap);
+        break;
+    case LineCapRound:
+        q.setCapStyle(Qt::RoundCap);
+        break;
+    default:
+        q.setCapStyle(Qt::FlatCap);
+        break;
     }
     switch (pen.GetLineJoin()) {
-    case LineJoinBevel: q.setJoinStyle(Qt::BevelJoin); break;
-    case LineJoinRound: q.setJoinStyle(Qt::RoundJoin); break;
-    case LineJoinMiterClipped: q.setJoinStyle(Qt::SvgMiterJoin); break;
-    default: q.setJoinStyle(Qt::MiterJoin); break;
+    case LineJoinBevel:
+        q.setJoinStyle(Qt::BevelJoin);
+        break;
+    case LineJoinRound:
+        q.setJoinStyle(Qt::RoundJoin);
+        break;
+    case LineJoinMiterClipped:
+        q.setJoinStyle(Qt::SvgMiterJoin);
+        break;
+    default:
+        q.setJoinStyle(Qt::MiterJoin);
+        break;
     }
     return q;
 }
@@ -67,11 +94,20 @@ REAL GraphicsData::PageFactor() const
 {
     REAL unit = 1;
     switch (state.pageUnit) {
-    case UnitPoint: unit = dpiX / 72.0f; break;
-    case UnitInch: unit = dpiX; break;
-    case UnitDocument: unit = dpiX / 300.0f; break;
-    case UnitMillimeter: unit = dpiX / 25.4f; break;
-    default: break;
+    case UnitPoint:
+        unit = dpiX / 72.0f;
+        break;
+    case UnitInch:
+        unit = dpiX;
+        break;
+    case UnitDocument:
+        unit = dpiX / 300.0f;
+        break;
+    case UnitMillimeter:
+        unit = dpiX / 25.4f;
+        break;
+    default:
+        break;
     }
     return unit * state.pageScale;
 }
@@ -113,13 +149,16 @@ QPainter* GraphicsData::Begin()
     return painter.get();
 }
 
-}  // namespace detail
+} // namespace detail
 
 namespace gdiplus_graphics {
 
-const WCHAR* Safe(const WCHAR* text) { return text ? text : L""; }
+const WCHAR* Safe(const WCHAR* text)
+{
+    return text ? text : L"";
+}
 
-}  // namespace gdiplus_graphics
+} // namespace gdiplus_graphics
 
 Graphics::Graphics(Image* image) : m_data(std::make_unique<detail::GraphicsData>())
 {
@@ -163,7 +202,10 @@ Graphics::~Graphics()
         m_data->painter->end();
 }
 
-Status Graphics::GetLastStatus() const { return m_data->status; }
+Status Graphics::GetLastStatus() const
+{
+    return m_data->status;
+}
 
 Status Graphics::SetPageUnit(Unit unit)
 {
@@ -173,7 +215,10 @@ Status Graphics::SetPageUnit(Unit unit)
     return m_data->status = Ok;
 }
 
-Unit Graphics::GetPageUnit() const { return m_data->state.pageUnit; }
+Unit Graphics::GetPageUnit() const
+{
+    return m_data->state.pageUnit;
+}
 
 Status Graphics::SetPageScale(REAL scale)
 {
@@ -183,9 +228,18 @@ Status Graphics::SetPageScale(REAL scale)
     return m_data->status = Ok;
 }
 
-REAL Graphics::GetPageScale() const { return m_data->state.pageScale; }
-REAL Graphics::GetDpiX() const { return m_data->dpiX; }
-REAL Graphics::GetDpiY() const { return m_data->dpiY; }
+REAL Graphics::GetPageScale() const
+{
+    return m_data->state.pageScale;
+}
+REAL Graphics::GetDpiX() const
+{
+    return m_data->dpiX;
+}
+REAL Graphics::GetDpiY() const
+{
+    return m_data->dpiY;
+}
 
 Status Graphics::SetSmoothingMode(SmoothingMode mode)
 {
@@ -195,7 +249,10 @@ Status Graphics::SetSmoothingMode(SmoothingMode mode)
     return m_data->status = Ok;
 }
 
-SmoothingMode Graphics::GetSmoothingMode() const { return m_data->state.smoothing; }
+SmoothingMode Graphics::GetSmoothingMode() const
+{
+    return m_data->state.smoothing;
+}
 
 Status Graphics::SetTextRenderingHint(TextRenderingHint hint)
 {
@@ -205,7 +262,10 @@ Status Graphics::SetTextRenderingHint(TextRenderingHint hint)
     return m_data->status = Ok;
 }
 
-TextRenderingHint Graphics::GetTextRenderingHint() const { return m_data->state.textHint; }
+TextRenderingHint Graphics::GetTextRenderingHint() const
+{
+    return m_data->state.textHint;
+}
 
 Status Graphics::SetTransform(const Matrix* matrix)
 {
@@ -223,7 +283,10 @@ Status Graphics::GetTransform(Matrix* matrix) const
     return Ok;
 }
 
-Status Graphics::ResetTransform() { return m_data->status = m_data->state.world.Reset(); }
+Status Graphics::ResetTransform()
+{
+    return m_data->status = m_data->state.world.Reset();
+}
 
 Status Graphics::MultiplyTransform(const Matrix* matrix, MatrixOrder order)
 {
@@ -254,7 +317,9 @@ Status Graphics::SetClip(const Region* region, CombineMode mode)
         device = m_data->DeviceTransform().map(*region->Data().area);
     auto& clip = m_data->state.deviceClip;
     switch (mode) {
-    case CombineModeReplace: clip = device; break;
+    case CombineModeReplace:
+        clip = device;
+        break;
     case CombineModeIntersect:
         if (device)
             clip = clip ? clip->intersected(*device) : *device;
@@ -268,12 +333,14 @@ Status Graphics::SetClip(const Region* region, CombineMode mode)
     case CombineModeExclude:
         if (!clip) {
             QPainterPath all;
-            all.addRect(QRectF(-4194304, -4194304, 8388608, 8388608));
+            all.addRect(QRectF(detail::kInfiniteRegionOrigin, detail::kInfiniteRegionOrigin,
+                               detail::kInfiniteRegionSize, detail::kInfiniteRegionSize));
             clip = all;
         }
         clip = device ? clip->subtracted(*device) : QPainterPath();
         break;
-    default: return m_data->status = NotImplemented;
+    default:
+        return m_data->status = NotImplemented;
     }
     return m_data->status = Ok;
 }
@@ -303,8 +370,14 @@ Status Graphics::GetClipBounds(RectF* bounds) const
     return region.GetBounds(bounds, this);
 }
 
-Status Graphics::IntersectClip(const RectF& rect) { return SetClip(rect, CombineModeIntersect); }
-Status Graphics::IntersectClip(const Region* region) { return SetClip(region, CombineModeIntersect); }
+Status Graphics::IntersectClip(const RectF& rect)
+{
+    return SetClip(rect, CombineModeIntersect);
+}
+Status Graphics::IntersectClip(const Region* region)
+{
+    return SetClip(region, CombineModeIntersect);
+}
 
 Status Graphics::ResetClip()
 {
@@ -312,7 +385,10 @@ Status Graphics::ResetClip()
     return m_data->status = Ok;
 }
 
-bool Graphics::IsClipEmpty() const { return m_data->state.deviceClip && m_data->state.deviceClip->isEmpty(); }
+bool Graphics::IsClipEmpty() const
+{
+    return m_data->state.deviceClip && m_data->state.deviceClip->isEmpty();
+}
 
 GraphicsState Graphics::Save()
 {
@@ -417,7 +493,7 @@ void DrawCaps(QPainter& p, const QPen& stroke, const Pen& pen, const QPointF* po
         DrawArrowHead(p, stroke, pen.GetCustomEndCap(), points[count - 2], points[count - 1]);
 }
 
-}  // namespace gdiplus_graphics
+} // namespace gdiplus_graphics
 
 Status Graphics::DrawLine(const Pen* pen, REAL x1, REAL y1, REAL x2, REAL y2)
 {
@@ -529,13 +605,11 @@ Status Graphics::DrawString(const WCHAR* text, INT length, const Font* font, con
     QPainter* p = m_data->Begin();
     if (!p)
         return m_data->status = Ok;
-    const REAL em = font->EmPixels(m_data->dpiY) / (font->GetUnit() == UnitPixel || font->GetUnit() == UnitWorld
-                                                         ? 1.0f
-                                                         : m_data->PageFactor());
-    detail::LaidText laid =
-        detail::LayoutText(gdiplus_graphics::Safe(text), length,
-                           QString::fromWCharArray(font->GetFamilyName().GetString()), font->GetStyle(), em,
-                           layoutRect, format);
+    const REAL em = font->EmPixels(m_data->dpiY) /
+                    (font->GetUnit() == UnitPixel || font->GetUnit() == UnitWorld ? 1.0f : m_data->PageFactor());
+    detail::LaidText laid = detail::LayoutText(gdiplus_graphics::Safe(text), length,
+                                               QString::fromWCharArray(font->GetFamilyName().GetString()),
+                                               font->GetStyle(), em, layoutRect, format);
     if (laid.clip)
         p->setClipRect(QRectF(laid.clipRect.X, laid.clipRect.Y, laid.clipRect.Width, laid.clipRect.Height),
                        m_data->state.deviceClip ? Qt::IntersectClip : Qt::ReplaceClip);
@@ -571,13 +645,11 @@ Status Graphics::MeasureString(const WCHAR* text, INT length, const Font* font, 
 {
     if (!font || !boundingBox || font->GetLastStatus() != Ok)
         return m_data->status = InvalidParameter;
-    const REAL em = font->EmPixels(m_data->dpiY) / (font->GetUnit() == UnitPixel || font->GetUnit() == UnitWorld
-                                                         ? 1.0f
-                                                         : m_data->PageFactor());
-    const detail::LaidText laid =
-        detail::LayoutText(gdiplus_graphics::Safe(text), length,
-                           QString::fromWCharArray(font->GetFamilyName().GetString()), font->GetStyle(), em,
-                           layoutRect, format);
+    const REAL em = font->EmPixels(m_data->dpiY) /
+                    (font->GetUnit() == UnitPixel || font->GetUnit() == UnitWorld ? 1.0f : m_data->PageFactor());
+    const detail::LaidText laid = detail::LayoutText(gdiplus_graphics::Safe(text), length,
+                                                     QString::fromWCharArray(font->GetFamilyName().GetString()),
+                                                     font->GetStyle(), em, layoutRect, format);
     *boundingBox = laid.bounds;
     if (codepointsFitted)
         *codepointsFitted = laid.fitted;
@@ -598,4 +670,4 @@ Status Graphics::MeasureString(const WCHAR* text, INT length, const Font* font, 
     return MeasureString(text, length, font, RectF(origin.X, origin.Y, 0, 0), nullptr, boundingBox);
 }
 
-}  // namespace Gdiplus
+} // namespace Gdiplus

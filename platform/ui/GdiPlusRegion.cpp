@@ -15,7 +15,7 @@ QPainterPath RectPath(const RectF& rect)
     return path;
 }
 
-}  // namespace gdiplus_region
+} // namespace gdiplus_region
 
 GraphicsPath::GraphicsPath(FillMode mode) : m_data(std::make_unique<detail::PathData>())
 {
@@ -127,7 +127,8 @@ Status Region::MakeEmpty()
 
 Status Region::Intersect(const RectF& rect)
 {
-    m_data->area = m_data->area ? m_data->area->intersected(gdiplus_region::RectPath(rect)) : gdiplus_region::RectPath(rect);
+    m_data->area =
+        m_data->area ? m_data->area->intersected(gdiplus_region::RectPath(rect)) : gdiplus_region::RectPath(rect);
     return m_status = Ok;
 }
 
@@ -151,7 +152,8 @@ Status Region::Exclude(const RectF& rect)
 {
     QPainterPath all;
     if (!m_data->area) {
-        all.addRect(QRectF(-4194304, -4194304, 8388608, 8388608));
+        all.addRect(QRectF(detail::kInfiniteRegionOrigin, detail::kInfiniteRegionOrigin, detail::kInfiniteRegionSize,
+                           detail::kInfiniteRegionSize));
         m_data->area = all;
     }
     m_data->area = m_data->area->subtracted(gdiplus_region::RectPath(rect));
@@ -170,7 +172,8 @@ Status Region::GetBounds(RectF* bounds, const Graphics*) const
     if (!bounds)
         return InvalidParameter;
     if (!m_data->area) {
-        *bounds = RectF(-4194304, -4194304, 8388608, 8388608);
+        *bounds = RectF(detail::kInfiniteRegionOrigin, detail::kInfiniteRegionOrigin, detail::kInfiniteRegionSize,
+                        detail::kInfiniteRegionSize);
         return Ok;
     }
     const QRectF b = m_data->area->boundingRect();
@@ -178,13 +181,19 @@ Status Region::GetBounds(RectF* bounds, const Graphics*) const
     return Ok;
 }
 
-bool Region::IsInfinite(const Graphics*) const { return !m_data->area.has_value(); }
+bool Region::IsInfinite(const Graphics*) const
+{
+    return !m_data->area.has_value();
+}
 
-bool Region::IsEmpty(const Graphics*) const { return m_data->area && m_data->area->isEmpty(); }
+bool Region::IsEmpty(const Graphics*) const
+{
+    return m_data->area && m_data->area->isEmpty();
+}
 
 bool Region::IsVisible(REAL x, REAL y, const Graphics*) const
 {
     return !m_data->area || m_data->area->contains(QPointF(x, y));
 }
 
-}  // namespace Gdiplus
+} // namespace Gdiplus

@@ -35,7 +35,7 @@ std::array<bool, 256> g_keys{};
 // name (Shift and Alt give Meta on many), so the event's own word is what counts meanwhile.
 Qt::KeyboardModifiers g_eventModifiers;
 // Until something sets one, the current cursor is the arrow, as on Windows.
-HCURSOR g_currentCursor = reinterpret_cast<HCURSOR>(static_cast<ULONG_PTR>(32512));
+HCURSOR g_currentCursor = reinterpret_cast<HCURSOR>(reinterpret_cast<ULONG_PTR>(IDC_ARROW));
 
 struct FrameGuard {
     NativeFrame f;

@@ -11,11 +11,15 @@ using namespace ui::detail;
 
 namespace {
 
+// A side of the square that holds every coordinate a device takes (below 2^15).
+constexpr int kWholeDeviceSide = 32767;
+
 // A device context on a window's surface; client-area contexts start at the client origin.
 HDC MakeWindowDc(HWND hwnd, bool whole, const std::optional<QRegion>& bounds)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return nullptr;
+    if (!w)
+        return nullptr;
     auto dc = std::make_unique<DcObj>();
     dc->kind = DcObj::Kind::Window;
     dc->hwnd = hwnd;
@@ -25,11 +29,13 @@ HDC MakeWindowDc(HWND hwnd, bool whole, const std::optional<QRegion>& bounds)
     dc->a.font = w->font ? static_cast<HGDIOBJ>(w->font) : GetStockObject(SYSTEM_FONT);
     dc->a.bitmap = nullptr;
     for (HGDIOBJ h : {dc->a.pen, dc->a.brush, dc->a.font})
-        if (GdiObj* o = FindGdi(h)) ++o->selections;
+        if (GdiObj* o = FindGdi(h))
+            ++o->selections;
     dc->windowTarget = [hwnd, whole, bounds]() {
         DcTarget t;
         WindowObj* win = FindWindowObj(hwnd);
-        if (!win || !EnsureSurface(*win)) return t;
+        if (!win || !EnsureSurface(*win))
+            return t;
         t.bitmap = win->surface.get();
         if (whole) {
             t.origin = QPoint(0, 0);
@@ -38,7 +44,8 @@ HDC MakeWindowDc(HWND hwnd, bool whole, const std::optional<QRegion>& bounds)
             t.origin = win->client.topLeft();
             t.bounds = QRegion(0, 0, win->client.width(), win->client.height());
         }
-        if (bounds) t.bounds &= *bounds;
+        if (bounds)
+            t.bounds &= *bounds;
         return t;
     };
     dc->changed = [hwnd](const QRect& r) {
@@ -51,9 +58,15 @@ HDC MakeWindowDc(HWND hwnd, bool whole, const std::optional<QRegion>& bounds)
     return AddDc(std::move(dc));
 }
 
-QRect ClientBox(const WindowObj& w) { return QRect(0, 0, w.client.width(), w.client.height()); }
+QRect ClientBox(const WindowObj& w)
+{
+    return QRect(0, 0, w.client.width(), w.client.height());
+}
 
-bool HasFrame(const WindowObj& w) { return w.client != QRect(QPoint(0, 0), w.rect.size()); }
+bool HasFrame(const WindowObj& w)
+{
+    return w.client != QRect(QPoint(0, 0), w.rect.size());
+}
 
 // Nothing of the window waits to be shown: no invalid part, no frame to draw (a window without
 // one keeps its frame flag), nothing drawn outside a paint, and no pixels but its own (a control
@@ -64,12 +77,16 @@ bool NothingToShow(const WindowObj& w)
            w.widget->testAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-QRect FromRect(const RECT& r) { return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1)); }
+QRect FromRect(const RECT& r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
 
 // Scrolling controls paint their items in a viewport of their own, which has to hear of it too.
 void UpdateViewport(QWidget* widget)
 {
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->update();
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
+        area->viewport()->update();
 }
 
 // The part of the screen rectangle that lies on the window and its shown children is
@@ -77,24 +94,29 @@ void UpdateViewport(QWidget* widget)
 void InvalidateScreenPart(HWND hwnd, const QRect& screen)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || !(w->style & WS_VISIBLE)) return;
+    if (!w || !(w->style & WS_VISIBLE))
+        return;
     const QRect onScreen = ScreenRect(*w);
     const QRect part = screen & onScreen;
-    if (part.isEmpty()) return;
+    if (part.isEmpty())
+        return;
     const QRect client = part.translated(-ClientOrigin(*w)) & ClientBox(*w);
     if (!client.isEmpty()) {
         const RECT r{client.left(), client.top(), client.right() + 1, client.bottom() + 1};
         InvalidateRect(hwnd, &r, TRUE);
     }
-    if ((w = FindWindowObj(hwnd)) && !client.translated(w->client.topLeft()).contains(part.translated(-onScreen.topLeft()))) {
+    if ((w = FindWindowObj(hwnd)) &&
+        !client.translated(w->client.topLeft()).contains(part.translated(-onScreen.topLeft()))) {
         w->ncDirty = true;
-        if (w->widget) w->widget->update(part.translated(-onScreen.topLeft()));
+        if (w->widget)
+            w->widget->update(part.translated(-onScreen.topLeft()));
     }
     if ((w = FindWindowObj(hwnd)))
-        for (HWND c : std::vector<HWND>(w->children)) InvalidateScreenPart(c, screen);
+        for (HWND c : std::vector<HWND>(w->children))
+            InvalidateScreenPart(c, screen);
 }
 
-}  // namespace
+} // namespace
 
 namespace ui::detail {
 
@@ -103,10 +125,11 @@ namespace ui::detail {
 void InvalidateUncovered(HWND gone, const QRect& screen)
 {
     for (HWND top : TopLevelWindows())
-        if (top != gone) InvalidateScreenPart(top, screen);
+        if (top != gone)
+            InvalidateScreenPart(top, screen);
 }
 
-}  // namespace ui::detail
+} // namespace ui::detail
 
 HDC GetDC(HWND hwnd)
 {
@@ -122,24 +145,33 @@ HDC GetDC(HWND hwnd)
     return MakeWindowDc(hwnd, false, std::nullopt);
 }
 
-HDC GetWindowDC(HWND hwnd) { return hwnd ? MakeWindowDc(hwnd, true, std::nullopt) : GetDC(nullptr); }
+HDC GetWindowDC(HWND hwnd)
+{
+    return hwnd ? MakeWindowDc(hwnd, true, std::nullopt) : GetDC(nullptr);
+}
 
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags)
 {
     std::optional<QRegion> bounds;
-    if (RgnObj* r = FindRgn(clip); r && (flags & DCX_INTERSECTRGN)) bounds = r->region;
+    if (RgnObj* r = FindRgn(clip); r && (flags & DCX_INTERSECTRGN))
+        bounds = r->region;
     HDC dc = (flags & DCX_WINDOW) ? MakeWindowDc(hwnd, true, bounds) : MakeWindowDc(hwnd, false, bounds);
     if (RgnObj* r = FindRgn(clip); r && (flags & DCX_EXCLUDERGN))
-        if (DcObj* d = FindDc(dc)) d->a.clip = QRegion(0, 0, 32767, 32767) - r->region;
+        if (DcObj* d = FindDc(dc))
+            d->a.clip = QRegion(0, 0, kWholeDeviceSide, kWholeDeviceSide) - r->region;
     return dc;
 }
 
-int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc); }
+int ReleaseDC(HWND, HDC dc)
+{
+    return DeleteDC(dc);
+}
 
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || !ps) return nullptr;
+    if (!w || !ps)
+        return nullptr;
     const QRegion region = w->update & ClientBox(*w);
     const bool erase = w->erase;
     w->update = QRegion();
@@ -149,13 +181,15 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps)
     const QRect b = region.boundingRect();
     ps->rcPaint = region.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
     ps->fErase = TRUE;
-    if (erase) ps->fErase = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
+    if (erase)
+        ps->fErase = SendMessageW(hwnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(ps->hdc), 0) ? FALSE : TRUE;
     return ps->hdc;
 }
 
 BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 {
-    if (!ps) return FALSE;
+    if (!ps)
+        return FALSE;
     DeleteDC(ps->hdc);
     if (WindowObj* w = FindWindowObj(hwnd); w && w->widget && !w->inPaint) {
         w->unshown = true;
@@ -167,7 +201,8 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* ps)
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     const QRect r = rect ? FromRect(*rect) & ClientBox(*w) : ClientBox(*w);
     w->update |= r;
     w->erase = w->erase || erase;
@@ -181,7 +216,8 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     RgnObj* r = FindRgn(region);
     const QRegion add = r ? (r->region & ClientBox(*w)) : QRegion(ClientBox(*w));
     w->update |= add;
@@ -196,31 +232,41 @@ BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
 BOOL ValidateRect(HWND hwnd, const RECT* rect)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
-    if (rect) w->update -= FromRect(*rect);
-    else w->update = QRegion();
+    if (!w)
+        return FALSE;
+    if (rect)
+        w->update -= FromRect(*rect);
+    else
+        w->update = QRegion();
     return TRUE;
 }
 
 BOOL ValidateRgn(HWND hwnd, HRGN region)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
-    if (RgnObj* r = FindRgn(region)) w->update -= r->region;
-    else w->update = QRegion();
+    if (!w)
+        return FALSE;
+    if (RgnObj* r = FindRgn(region))
+        w->update -= r->region;
+    else
+        w->update = QRegion();
     return TRUE;
 }
 
 BOOL UpdateWindow(HWND hwnd)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
-    if ((w->update.isEmpty() && !w->ncDirty) || !IsWindowVisible(hwnd) || !w->widget) return TRUE;
-    if (!w->widget->updatesEnabled() || NothingToShow(*w)) return TRUE;
+    if (!w)
+        return FALSE;
+    if ((w->update.isEmpty() && !w->ncDirty) || !IsWindowVisible(hwnd) || !w->widget)
+        return TRUE;
+    if (!w->widget->updatesEnabled() || NothingToShow(*w))
+        return TRUE;
     QWindow* shown = w->widget->window()->windowHandle();
     if (shown && shown->isExposed()) {
         // Its own paint under way shows it; within a batch, the batch's end paints and shows it.
-        if (w->inPaint) return TRUE;
+        if (w->inPaint)
+            return TRUE;
         if (CPaintBatch::IsOpen()) {
             w->widget->update();
             AwaitBatchEnd(w->widget->window());
@@ -239,10 +285,12 @@ BOOL UpdateWindow(HWND hwnd)
         w->ncDirty = false;
         SendMessageW(hwnd, WM_NCPAINT, 1, 0);
     }
-    if ((w = FindWindowObj(hwnd)) && !w->update.isEmpty()) SendMessageW(hwnd, WM_PAINT, 0, 0);
+    if ((w = FindWindowObj(hwnd)) && !w->update.isEmpty())
+        SendMessageW(hwnd, WM_PAINT, 0, 0);
     if ((w = FindWindowObj(hwnd))) {
         w->update = QRegion();
-        if (w->widget) w->widget->update();
+        if (w->widget)
+            w->widget->update();
     }
     return TRUE;
 }
@@ -250,26 +298,34 @@ BOOL UpdateWindow(HWND hwnd)
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     if (flags & RDW_INVALIDATE) {
-        if (region) InvalidateRgn(hwnd, region, (flags & RDW_ERASE) != 0);
-        else InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0);
+        if (region)
+            InvalidateRgn(hwnd, region, (flags & RDW_ERASE) != 0);
+        else
+            InvalidateRect(hwnd, rect, (flags & RDW_ERASE) != 0);
     }
     if (flags & RDW_VALIDATE) {
-        if (region) ValidateRgn(hwnd, region);
-        else ValidateRect(hwnd, rect);
+        if (region)
+            ValidateRgn(hwnd, region);
+        else
+            ValidateRect(hwnd, rect);
     }
     if ((w = FindWindowObj(hwnd)) && (flags & RDW_FRAME)) {
         w->ncDirty = true;
-        if (w->widget) w->widget->update();
+        if (w->widget)
+            w->widget->update();
     }
     if (flags & RDW_ALLCHILDREN)
         if ((w = FindWindowObj(hwnd)))
-            for (HWND c : std::vector<HWND>(w->children)) RedrawWindow(c, nullptr, nullptr, flags & ~RDW_UPDATENOW);
+            for (HWND c : std::vector<HWND>(w->children))
+                RedrawWindow(c, nullptr, nullptr, flags & ~RDW_UPDATENOW);
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
         UpdateWindow(hwnd);
         if ((flags & RDW_ALLCHILDREN) && (w = FindWindowObj(hwnd)))
-            for (HWND c : std::vector<HWND>(w->children)) UpdateWindow(c);
+            for (HWND c : std::vector<HWND>(w->children))
+                UpdateWindow(c);
     }
     return TRUE;
 }
@@ -277,9 +333,11 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
 BOOL GetUpdateRect(HWND hwnd, RECT* out, BOOL)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     const QRect b = w->update.boundingRect();
-    if (out) *out = w->update.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    if (out)
+        *out = w->update.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
     return w->update.isEmpty() ? FALSE : TRUE;
 }
 
@@ -287,70 +345,93 @@ int GetUpdateRgn(HWND hwnd, HRGN out, BOOL)
 {
     WindowObj* w = FindWindowObj(hwnd);
     RgnObj* r = FindRgn(out);
-    if (!w || !r) return ERROR;
+    if (!w || !r)
+        return ERROR;
     r->region = w->update;
-    if (w->update.isEmpty()) return NULLREGION;
+    if (w->update.isEmpty())
+        return NULLREGION;
     return w->update.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
 
 int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || !w->widget) return 0;
+    if (!w || !w->widget)
+        return 0;
     if (RgnObj* r = FindRgn(region)) {
         w->widget->setMask(r->region);
-        DeleteObject(region);  // the system owns the region from here
+        DeleteObject(region); // the system owns the region from here
     } else {
         w->widget->clearMask();
     }
-    if (redraw) InvalidateWhole(*w, true);
+    if (redraw)
+        InvalidateWhole(*w, true);
     return 1;
 }
 
 BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT*, const RECT*)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
+    if (!w)
+        return FALSE;
     for (HWND c : w->children)
         if (WindowObj* cw = FindWindowObj(c))
-            SetWindowPos(c, nullptr, cw->rect.x() + dx, cw->rect.y() + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            SetWindowPos(c, nullptr, cw->rect.x() + dx, cw->rect.y() + dy, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     return InvalidateRect(hwnd, nullptr, TRUE);
 }
 
 // Scroll information: kept per window for SB_HORZ and SB_VERT, handed to the control for SB_CTL.
 int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* si, BOOL redraw)
 {
-    if (!si) return 0;
+    if (!si)
+        return 0;
     if (bar == SB_CTL) {
         SendMessageW(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(si));
         return static_cast<int>(SendMessageW(hwnd, SBM_GETPOS, 0, 0));
     }
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || (bar != SB_HORZ && bar != SB_VERT)) return 0;
+    if (!w || (bar != SB_HORZ && bar != SB_VERT))
+        return 0;
     SCROLLINFO& s = w->scroll[bar];
-    if (si->fMask & SIF_RANGE) { s.nMin = si->nMin; s.nMax = si->nMax; }
-    if (si->fMask & SIF_PAGE) s.nPage = si->nPage;
-    if (si->fMask & SIF_POS) s.nPos = si->nPos;
+    if (si->fMask & SIF_RANGE) {
+        s.nMin = si->nMin;
+        s.nMax = si->nMax;
+    }
+    if (si->fMask & SIF_PAGE)
+        s.nPage = si->nPage;
+    if (si->fMask & SIF_POS)
+        s.nPos = si->nPos;
     const int maxPos = std::max(s.nMin, s.nMax - std::max(0, static_cast<int>(s.nPage) - 1));
     s.nPos = std::clamp(s.nPos, s.nMin, maxPos);
     if (redraw) {
         w->ncDirty = true;
-        if (w->widget) w->widget->update();
+        if (w->widget)
+            w->widget->update();
     }
     return s.nPos;
 }
 
 BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* si)
 {
-    if (!si) return FALSE;
-    if (bar == SB_CTL) return SendMessageW(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(si)) ? TRUE : FALSE;
+    if (!si)
+        return FALSE;
+    if (bar == SB_CTL)
+        return SendMessageW(hwnd, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(si)) ? TRUE : FALSE;
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w || (bar != SB_HORZ && bar != SB_VERT)) return FALSE;
+    if (!w || (bar != SB_HORZ && bar != SB_VERT))
+        return FALSE;
     const SCROLLINFO& s = w->scroll[bar];
-    if (si->fMask & SIF_RANGE) { si->nMin = s.nMin; si->nMax = s.nMax; }
-    if (si->fMask & SIF_PAGE) si->nPage = s.nPage;
-    if (si->fMask & SIF_POS) si->nPos = s.nPos;
-    if (si->fMask & SIF_TRACKPOS) si->nTrackPos = s.nTrackPos;
+    if (si->fMask & SIF_RANGE) {
+        si->nMin = s.nMin;
+        si->nMax = s.nMax;
+    }
+    if (si->fMask & SIF_PAGE)
+        si->nPage = s.nPage;
+    if (si->fMask & SIF_POS)
+        si->nPos = s.nPos;
+    if (si->fMask & SIF_TRACKPOS)
+        si->nTrackPos = s.nTrackPos;
     return TRUE;
 }
 
@@ -379,25 +460,33 @@ BOOL SetScrollRange(HWND hwnd, int bar, int min, int max, BOOL redraw)
 BOOL GetScrollRange(HWND hwnd, int bar, int* min, int* max)
 {
     SCROLLINFO si{sizeof(si), SIF_RANGE, 0, 0, 0, 0, 0};
-    if (!GetScrollInfo(hwnd, bar, &si)) return FALSE;
-    if (min) *min = si.nMin;
-    if (max) *max = si.nMax;
+    if (!GetScrollInfo(hwnd, bar, &si))
+        return FALSE;
+    if (min)
+        *min = si.nMin;
+    if (max)
+        *max = si.nMax;
     return TRUE;
 }
 
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
 {
     WindowObj* w = FindWindowObj(hwnd);
-    if (!w) return FALSE;
-    if (bar == SB_CTL) return ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE), TRUE;
-    if (bar == SB_HORZ || bar == SB_BOTH) w->scrollShown[SB_HORZ] = show != FALSE;
-    if (bar == SB_VERT || bar == SB_BOTH) w->scrollShown[SB_VERT] = show != FALSE;
+    if (!w)
+        return FALSE;
+    if (bar == SB_CTL)
+        return ShowWindow(hwnd, show ? SW_SHOW : SW_HIDE), TRUE;
+    if (bar == SB_HORZ || bar == SB_BOTH)
+        w->scrollShown[SB_HORZ] = show != FALSE;
+    if (bar == SB_VERT || bar == SB_BOTH)
+        w->scrollShown[SB_VERT] = show != FALSE;
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     return TRUE;
 }
 
 BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows)
 {
-    if (bar == SB_CTL) return SendMessageW(hwnd, SBM_ENABLE_ARROWS, arrows, 0) ? TRUE : FALSE;
+    if (bar == SB_CTL)
+        return SendMessageW(hwnd, SBM_ENABLE_ARROWS, arrows, 0) ? TRUE : FALSE;
     return IsWindow(hwnd);
 }

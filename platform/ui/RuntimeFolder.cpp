@@ -1,5 +1,7 @@
 #include "ui/detail/RuntimeFolder.h"
 
+#include "base/FileModes.h"
+
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +15,7 @@ std::string RuntimeSubfolder(const char* name)
         folder = std::string(runtime) + "/" + name;
     else
         folder = std::string("/tmp/") + name + "-" + std::to_string(::getuid());
-    ::mkdir(folder.c_str(), 0700);
+    ::mkdir(folder.c_str(), base::kOwnerOnlyFolder);
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
         return {};

@@ -12,6 +12,9 @@
 
 namespace {
 
+// The most of a window property read, in 32-bit units.
+constexpr long kLongestPropertyWords = 4096;
+
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
 };
@@ -29,11 +32,17 @@ using XPtr = std::unique_ptr<T, XFreeDeleter>;
 
 // A window may vanish between the listing and the question: such errors are answers, not the
 // end of the program (Xlib's default handler exits).
-int IgnoreScreenWindowError(Display*, XErrorEvent*) { return 0; }
+int IgnoreScreenWindowError(Display*, XErrorEvent*)
+{
+    return 0;
+}
 
 class ScopedXErrorIgnore {
 public:
-    explicit ScopedXErrorIgnore(Display* display) : display_(display), previous_(XSetErrorHandler(IgnoreScreenWindowError)) {}
+    explicit ScopedXErrorIgnore(Display* display)
+        : display_(display), previous_(XSetErrorHandler(IgnoreScreenWindowError))
+    {
+    }
     ~ScopedXErrorIgnore()
     {
         XSync(display_, False);
@@ -47,7 +56,10 @@ private:
     XErrorHandler previous_;
 };
 
-Atom ExistingAtom(Display* display, const char* name) { return XInternAtom(display, name, True); }
+Atom ExistingAtom(Display* display, const char* name)
+{
+    return XInternAtom(display, name, True);
+}
 
 // The property's items (8- or 32-bit as the format says); null when absent or of another type.
 XPtr<unsigned char> ReadScreenWindowProperty(Display* display, Window window, Atom property, Atom type,
@@ -60,8 +72,8 @@ XPtr<unsigned char> ReadScreenWindowProperty(Display* display, Window window, At
     int format = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actual, &format, &count, &after, &data) !=
-        Success)
+    if (XGetWindowProperty(display, window, property, 0, kLongestPropertyWords, False, type, &actual, &format, &count,
+                           &after, &data) != Success)
         return nullptr;
     XPtr<unsigned char> owned(data);
     if (actual != type || count == 0)
@@ -75,7 +87,8 @@ std::wstring ScreenWindowTitle(Display* display, Window window)
     unsigned long count = 0;
     if (utf8 != None) {
         if (auto name = ReadScreenWindowProperty(display, window, ExistingAtom(display, "_NET_WM_NAME"), utf8, count))
-            return QString::fromUtf8(reinterpret_cast<const char*>(name.get()), static_cast<qsizetype>(count)).toStdWString();
+            return QString::fromUtf8(reinterpret_cast<const char*>(name.get()), static_cast<qsizetype>(count))
+                .toStdWString();
     }
     XTextProperty text{};
     if (XGetWMName(display, window, &text) == 0 || text.value == nullptr)
@@ -266,10 +279,18 @@ ScreenTaskbar TaskbarFromStrut(const long (&strut)[12], bool partial, long width
     const long end = partial ? strut[5 + widest * 2] + 1 : (widest < 2 ? height : width);
     ScreenTaskbar bar;
     switch (widest) {
-    case 0: bar = ScreenTaskbar{0, start, strut[0], end, 0}; break;
-    case 1: bar = ScreenTaskbar{width - strut[1], start, width, end, 2}; break;
-    case 2: bar = ScreenTaskbar{start, 0, end, strut[2], 1}; break;
-    default: bar = ScreenTaskbar{start, height - strut[3], end, height, 3}; break;
+    case 0:
+        bar = ScreenTaskbar{0, start, strut[0], end, 0};
+        break;
+    case 1:
+        bar = ScreenTaskbar{width - strut[1], start, width, end, 2};
+        break;
+    case 2:
+        bar = ScreenTaskbar{start, 0, end, strut[2], 1};
+        break;
+    default:
+        bar = ScreenTaskbar{start, height - strut[3], end, height, 3};
+        break;
     }
     return bar;
 }

@@ -29,6 +29,9 @@ IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
 namespace {
 
+// The characters an item's text is read into.
+constexpr size_t kItemTextLength = 1024;
+
 template <typename T>
 CWnd* Make()
 {
@@ -54,11 +57,12 @@ struct TempClasses {
     }
 } tempClasses;
 
-}  // namespace
+} // namespace
 
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, result);
     DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
     *result = TRUE;
     return TRUE;
@@ -66,7 +70,8 @@ BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message != WM_DRAWITEM) return CWnd::OnChildNotify(message, wParam, lParam, result);
+    if (message != WM_DRAWITEM)
+        return CWnd::OnChildNotify(message, wParam, lParam, result);
     DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
     *result = TRUE;
     return TRUE;
@@ -74,18 +79,24 @@ BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message == WM_DRAWITEM) DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    else if (message == WM_MEASUREITEM) MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-    else return CWnd::OnChildNotify(message, wParam, lParam, result);
+    if (message == WM_DRAWITEM)
+        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    else if (message == WM_MEASUREITEM)
+        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+    else
+        return CWnd::OnChildNotify(message, wParam, lParam, result);
     *result = TRUE;
     return TRUE;
 }
 
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (message == WM_DRAWITEM) DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-    else if (message == WM_MEASUREITEM) MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
-    else return CWnd::OnChildNotify(message, wParam, lParam, result);
+    if (message == WM_DRAWITEM)
+        DrawItem(reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+    else if (message == WM_MEASUREITEM)
+        MeasureItem(reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
+    else
+        return CWnd::OnChildNotify(message, wParam, lParam, result);
     *result = TRUE;
     return TRUE;
 }
@@ -116,7 +127,7 @@ void CComboBox::GetLBText(int i, CString& out) const
 
 CString CListCtrl::GetItemText(int i, int sub) const
 {
-    std::vector<wchar_t> buf(1024);
+    std::vector<wchar_t> buf(kItemTextLength);
     LVITEMW item{LVIF_TEXT, i, sub, 0, 0, buf.data(), static_cast<int>(buf.size()), 0, 0, 0};
     SendMessage(LVM_GETITEMTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
     return CString(buf.data());
@@ -124,7 +135,7 @@ CString CListCtrl::GetItemText(int i, int sub) const
 
 CString CTreeCtrl::GetItemText(HTREEITEM item) const
 {
-    std::vector<wchar_t> buf(1024);
+    std::vector<wchar_t> buf(kItemTextLength);
     TVITEMW t{TVIF_TEXT, item, 0, 0, buf.data(), static_cast<int>(buf.size()), 0, 0, 0, 0};
     SendMessage(TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&t));
     return CString(buf.data());

@@ -4,7 +4,8 @@
 
 CString CTreeListCtrl::GetItemText(HTREEITEM item, int column) const
 {
-    std::vector<wchar_t> buf(65536);
+    constexpr size_t kLongestColumnText = 65536; // characters
+    std::vector<wchar_t> buf(kLongestColumnText);
     TVITEMW t{TVIF_TEXT, item, 0, 0, buf.data(), static_cast<int>(buf.size()), 0, 0, 0, 0};
     if (!SendMessage(TVM_GETLISTTEXTW, static_cast<WPARAM>(column), reinterpret_cast<LPARAM>(&t)))
         return CString();

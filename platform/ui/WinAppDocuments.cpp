@@ -12,6 +12,7 @@
 #include "ui/View.h"
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -46,7 +47,10 @@ void CWinApp::AddDocTemplate(CDocTemplate* docTemplate)
     delete docTemplate;
 }
 
-CDocTemplate* CWinApp::GetFirstDocTemplate() const { return m_docTemplates[0]; }
+CDocTemplate* CWinApp::GetFirstDocTemplate() const
+{
+    return m_docTemplates[0];
+}
 
 CDocument* CWinApp::OpenDocumentFile(LPCWSTR path)
 {
@@ -63,9 +67,9 @@ CDocument* CWinApp::OpenDocumentFile(LPCWSTR path)
     // The document already shown: its frame only comes forward.
     if (CDocument* open = t->GetOpenDocument(); open != nullptr && !open->GetPathName().IsEmpty()) {
         std::error_code ec;
-        const bool same = open->GetPathName() == name ||
-                          std::filesystem::equivalent(std::wstring(open->GetPathName().GetString()),
-                                                      std::wstring(name.GetString()), ec);
+        const bool same =
+            open->GetPathName() == name || std::filesystem::equivalent(std::wstring(open->GetPathName().GetString()),
+                                                                       std::wstring(name.GetString()), ec);
         if (same) {
             if (open->GetViewCount() > 0)
                 if (CWnd* frame = open->GetView(0)->GetParent()) {
@@ -86,8 +90,8 @@ void CWinApp::OnFileNew()
 
 void CWinApp::OnFileOpen()
 {
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
-                       L"All Files (*.*)|*.*||", m_pMainWnd);
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, L"All Files (*.*)|*.*||",
+                       m_pMainWnd);
     if (dialog.DoModal() == IDOK)
         OpenDocumentFile(dialog.GetPathName());
 }
@@ -133,8 +137,8 @@ void CWinApp::SetRegistryKey(LPCWSTR key)
 CString CWinApp::GetProfileFilePath() const
 {
     const CString profile = m_strProfileName.IsEmpty() ? m_strAppName : m_strProfileName;
-    return AfxGetRegistryFolder() + L"/" + AfxRegistryFileName(m_strRegistryKey) + L"/" +
-           AfxRegistryFileName(profile) + L".ini";
+    return AfxGetRegistryFolder() + L"/" + AfxRegistryFileName(m_strRegistryKey) + L"/" + AfxRegistryFileName(profile) +
+           L".ini";
 }
 
 UINT CWinApp::GetProfileInt(LPCWSTR section, LPCWSTR entry, int defaultValue) const
@@ -152,8 +156,8 @@ BOOL CWinApp::WriteProfileInt(LPCWSTR section, LPCWSTR entry, int value) const
 CString CWinApp::GetProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR defaultValue) const
 {
     wchar_t buffer[4096] = {};
-    GetPrivateProfileStringW(section, entry, defaultValue != nullptr ? defaultValue : L"", buffer, 4096,
-                             GetProfileFilePath());
+    GetPrivateProfileStringW(section, entry, defaultValue != nullptr ? defaultValue : L"", buffer,
+                             static_cast<DWORD>(std::size(buffer)), GetProfileFilePath());
     return CString(buffer);
 }
 
@@ -166,7 +170,10 @@ BOOL CWinApp::WriteProfileString(LPCWSTR section, LPCWSTR entry, LPCWSTR value) 
     return WritePrivateProfileStringW(section, entry, value, path);
 }
 
-void CWinApp::LoadStdProfileSettings(UINT maxMru) { m_nMaxMru = maxMru > 16 ? 16 : maxMru; }
+void CWinApp::LoadStdProfileSettings(UINT maxMru)
+{
+    m_nMaxMru = maxMru > 16 ? 16 : maxMru;
+}
 
 CString CWinApp::GetRecentFile(int index) const
 {

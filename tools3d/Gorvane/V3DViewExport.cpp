@@ -22,6 +22,7 @@
 #include "api/host/IXSystemInfo.h"
 #include "api/host/LayoutQueryIds.h"
 #include "api/host/ViewCommandIds.h"
+#include "api/render2d/CaptureKindIds.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/ExportFileNames.h"
@@ -111,12 +112,12 @@ int CV3DView::GetCaptureImage(WORD kind, CVDib* out)
     {
         const CSelectedObject scope(memory.GetSafeHdc(), bitmap.GetSafeHandle());
         memory.SetViewportOrg(-position.left, -position.top);
-        if (kind == 10116) {
+        if (kind == corbant::kCaptureImageAndTexts) {
             if (m_pImage != nullptr)
                 m_pImage->Draw(&memory);
             if (m_pDicom != nullptr)
                 m_pDicom->Draw(&memory);
-        } else if (kind == 10117 || kind == 12930 || kind == 12931) {
+        } else if (kind == corbant::kCaptureAsShown || kind == 12930 || kind == 12931) {
             CVView::Draw(&memory);
         } else {
             drawn = false;
@@ -136,7 +137,7 @@ int CV3DView::GetCaptureImageCustomExport(UINT kind, CVDib* out, int width)
     CVView* flagged = root != nullptr ? root : this;
     if (out == nullptr || CaptureWindow(flagged) == nullptr)
         return 0;
-    if (kind != 10117 || width <= 0) {
+    if (kind != corbant::kCaptureAsShown || width <= 0) {
         *out = CVDib();
         return 0;
     }
@@ -151,7 +152,7 @@ int CV3DView::GetCaptureImageCustomExport(UINT kind, CVDib* out, int width)
         parameter->SetParam(CVParamIDGen::GenID(L"2D", 0, ve::kScreenSettings[i], -1), &value, nullptr);
     }
     CVDib shown;
-    GetCaptureImage(10117, &shown);
+    GetCaptureImage(corbant::kCaptureAsShown, &shown);
     for (int i = 0; parameter != nullptr && i < 5; ++i)
         parameter->SetParam(CVParamIDGen::GenID(L"2D", 0, ve::kScreenSettings[i], -1), &saved[i], nullptr);
     flagged->SetCaptureFlag(0);
@@ -223,7 +224,7 @@ int CV3DView::ExportForReporting(CVDataStudyInfo& study, const CString& exportFo
     CString path;
     path.Format(L"%sFILE0001.jpg", ve::WithTrailingSeparator(target).GetString());
     CVDib bitmap;
-    GetCaptureImage(10117, &bitmap);
+    GetCaptureImage(corbant::kCaptureAsShown, &bitmap);
     if (ve::WriteExportJpeg(bitmap, path) == 0)
         ve::ShowExportMessage(ve::kWriteFailed);
     return 1;
@@ -299,9 +300,9 @@ int CV3DView::ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, CVParame
         ZeltoTraceEx(L"VL_KEYIMAGE Exported - Image Size : %d\n", size);
         CVDib bitmap;
         if (size > 0)
-            GetCaptureImageCustomExport(10117, &bitmap, size);
+            GetCaptureImageCustomExport(corbant::kCaptureAsShown, &bitmap, size);
         else
-            GetCaptureImage(10117, &bitmap);
+            GetCaptureImage(corbant::kCaptureAsShown, &bitmap);
         if (ve::WriteExportJpeg(bitmap, path) == 0)
             failed = true;
         ZeltoTraceEx(L"VL_KEYIMAGE Exported : %s\n", static_cast<LPCWSTR>(path));
@@ -350,7 +351,7 @@ int CV3DView::ActionSendImageReportSystem(UINT, LONG)
     CString name;
     name.Format(L"%s%s__.jpg", folder.GetString(), corbant::FileSafeName(study->GetStudyKey()).GetString());
     CVDib bitmap;
-    GetCaptureImage(10117, &bitmap);
+    GetCaptureImage(corbant::kCaptureAsShown, &bitmap);
     if (v3dviewexport::WriteExportJpeg(bitmap, name) == 0)
         return 2;
     CWnd* main = AfxGetMainWnd();

@@ -10,6 +10,11 @@ class CBitmap;
 class GORVANE_EXPORT CVGorvaneBitmaps {
 public:
     static constexpr const wchar_t* kModuleName = L"Gorvane.dll";
+    // The transfer-function editor's add-line and delete-line buttons, up and pressed.
+    static constexpr unsigned int kOTFAddLine = 7014;
+    static constexpr unsigned int kOTFAddLinePressed = 7015;
+    static constexpr unsigned int kOTFDeleteLine = 7020;
+    static constexpr unsigned int kOTFDeleteLinePressed = 7021;
 
     // The resource module's handle; its bitmaps are registered at the first call.
     static HINSTANCE Module();

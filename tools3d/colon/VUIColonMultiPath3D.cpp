@@ -804,7 +804,7 @@ int CVUIColonMultiPath3D::ChangeObliqueCenter(CVPoint3D<double> point)
     const CVPoint3D<double> v = colonview::Map(toView.Inverse(), point);
     for (int k = 0; k < 3; ++k) {
         int plane = k;
-        params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, 32023, 0), &plane, nullptr);
+        params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, corbant::kMPRPlaneNumber, 0), &plane, nullptr);
         double centre[3] = {v.x, v.y, v.z};
         params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, corbant::kMPRPlaneCentre, 0), centre, nullptr);
     }

@@ -348,7 +348,7 @@ void CVUILesionMarking::ChangeObliqueCenter(const CVVect4D& point)
         return;
     for (int k = 0; k < 3; ++k) {
         int plane = k;
-        params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, 32023, 0), &plane, nullptr);
+        params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, corbant::kMPRPlaneNumber, 0), &plane, nullptr);
         double centre[3] = {point.x, point.y, point.z};
         params->SetParam(CVParamIDGen::GenID(CString(L"MPR"), k, corbant::kMPRPlaneCentre, 0), centre, nullptr);
     }

@@ -1,5 +1,6 @@
 #include "mpr/MPRFreehandTool.h"
 
+#include "api/render2d/FUToolCommandIds.h"
 #include "mpr/MPRFreehandPath.h"
 #include "mpr/MPRPathDrawing.h"
 #include "mpr/MPRSampleDirection.h"
@@ -93,7 +94,7 @@ int CVMPRFreehandTool<Line>::UpdatePathOwner(IVParameter* params)
         return 2;
     IVRelationManager* relations = mpr::Relations();
     if (CVWndFUToolBase* tool = relations != nullptr ? relations->GetToolWnd(m_pView, 0) : nullptr)
-        tool->Process(8310, nullptr, nullptr);
+        tool->Process(corbant::kFUToolPathOwnerChanged, nullptr, nullptr);
     this->m_line.Reset();
     return 2;
 }

@@ -9,6 +9,7 @@
 #include "api/framework/VParameter.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVRelationManager.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "api/render2d/WindowingParamIds.h"
@@ -27,7 +28,7 @@ int CVUICurveMPR::UpdateCurveOwner(IVParameter* params)
         return 2;
     IVRelationManager* relations = Relations();
     if (CVWndFUToolBase* tool = relations != nullptr ? relations->GetToolWnd(m_pView, 0) : nullptr)
-        tool->Process(8310, nullptr, nullptr);
+        tool->Process(corbant::kFUToolPathOwnerChanged, nullptr, nullptr);
     m_curve.Reset();
     return 2;
 }

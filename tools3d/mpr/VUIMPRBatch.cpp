@@ -1,6 +1,7 @@
 #include "mpr/VUIMPRBatch.h"
 
 #include "api/framework/MPRParamIds.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "mpr/MPRToolLookups.h"
 
 #include "Gorvane/GorvaneEntry.h"
@@ -81,7 +82,7 @@ int CVUIMPRBatch::EnterBatchEditing()
         SetBatchMPRModeInfo(mode);
         m_slabFlag = 1;
     } else {
-        SetBatchMPRModeInfo(10302);
+        SetBatchMPRModeInfo(corbant::kMPRModeWithoutSlab);
         m_slabFlag = 0;
     }
     CString text;
@@ -153,7 +154,7 @@ int CVUIMPRBatch::ProcessMake()
             return 0;
         if (CVWndFUToolBase* tool = relations->GetToolWnd(parent, 0)) {
             int two = 2;
-            tool->Process(8307, &two, nullptr);
+            tool->Process(corbant::kFUToolBatchMaking, &two, nullptr);
         }
     }
     CalcScoutView(view->GetPosition(), 1);
@@ -231,7 +232,7 @@ int CVUIMPRBatch::StopBatch()
     m_nBatchState = 3;
     if (CVWndFUToolBase* tool =
             parent != nullptr ? relations->GetToolWnd(parent, 0) : relations->GetToolWnd(BatchView(), 0))
-        tool->Process(8307, nullptr, nullptr);
+        tool->Process(corbant::kFUToolBatchMaking, nullptr, nullptr);
     root->PrepareCineControl(1, 1);
     return 2;
 }
@@ -291,7 +292,7 @@ void CVUIMPRBatch::LeaveBatchForAction()
         int zero = 0;
         IVRelationManager* relations = mpr::Relations();
         if (CVWndFUToolBase* tool = relations != nullptr ? relations->GetToolWnd(view, 0) : nullptr)
-            tool->Process(8307, &zero, nullptr);
+            tool->Process(corbant::kFUToolBatchMaking, &zero, nullptr);
         return;
     }
     m_nBatchState = 0;

@@ -8,6 +8,8 @@
 #include "api/framework/VParameter.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVRelationManager.h"
+#include "api/render2d/CursorIds.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "api/render2d/WindowingParamIds.h"
@@ -186,7 +188,7 @@ int CVUIObliqueMPR::Dragging(unsigned int flags, POINT* point)
         return 0;
     if (m_nBatchState == 1 && (flags & 1) && m_hitPart == kHitNone)
         return OffsetBatchInterval(point);
-    if (m_nBatchState == 3 && !mpr::SetRootCursor(RootView(), 30019))
+    if (m_nBatchState == 3 && !mpr::SetRootCursor(RootView(), corbant::kCursorPointer))
         return 0;
     if (IsValidToolAttribute() == 0)
         return 0;
@@ -351,7 +353,7 @@ int CVUIObliqueMPR::UpdateCentreOwner(IVParameter* params)
         return 2;
     IVRelationManager* relations = mpr::Relations();
     if (CVWndFUToolBase* tool = relations != nullptr ? relations->GetToolWnd(m_pView, 0) : nullptr)
-        tool->Process(8310, nullptr, nullptr);
+        tool->Process(corbant::kFUToolPathOwnerChanged, nullptr, nullptr);
     Reset();
     return 2;
 }

@@ -34,6 +34,9 @@ namespace otfview {
 constexpr UINT kEditTheme = 904000011;
 constexpr UINT kLabelTheme = 912000011;
 constexpr int kRowHeight = 16;
+// The range a threshold field takes: below air's values up to the highest unsigned sample.
+constexpr int kLowestThreshold = -5000;
+constexpr int kHighestThreshold = 65535;
 
 bool IsRefreshId(unsigned int id)
 {
@@ -243,7 +246,8 @@ int CVOTFView::CreateNumericRow()
     label(m_thresholdLabel, L"Threshold", x0, x0 + 50);
     for (int k = 0; k < 4; ++k) {
         field(m_thresholdFields[static_cast<std::size_t>(k)], CEXMaskEdit::TYPE_INTEGER, x0 + 53 + 43 * k);
-        m_thresholdFields[static_cast<std::size_t>(k)]->SetEditBox(-5000, 65535);
+        m_thresholdFields[static_cast<std::size_t>(k)]->SetEditBox(otfview::kLowestThreshold,
+                                                                   otfview::kHighestThreshold);
     }
     label(m_opacityLabel, L"Opacity", x0 + 228, x0 + 268);
     field(m_opacityField, CEXMaskEdit::TYPE_REAL, x0 + 271);

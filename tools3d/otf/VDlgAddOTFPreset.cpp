@@ -1,5 +1,6 @@
 #include "otf/VDlgAddOTFPreset.h"
 
+#include "Gorvane/GorvaneThemeIds.h"
 #include "otf/OTFDialogSupport.h"
 
 #include "Gorvane/GorvaneEntry.h"
@@ -22,8 +23,8 @@ void RegisterTemplate()
 {
     static std::once_flag once;
     std::call_once(once, [] {
-        CDialogTemplate t(L"OTF preset", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 186, 62,
-                          L"Tahoma", 8);
+        CDialogTemplate t(L"OTF preset", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 186, 62, L"Tahoma",
+                          8);
         t.LText(L"OTF preset name", CVDlgAddOTFPreset::kLabel, 7, 8, 172, 9)
             .EditText(CVDlgAddOTFPreset::kName, 7, 19, 172, 13, ES_AUTOHSCROLL)
             .DefPushButton(L"OK", IDOK, 75, 40, 50, 14)
@@ -45,8 +46,7 @@ BEGIN_MESSAGE_MAP(CVDlgAddOTFPreset, CEXDialog)
     ON_EN_CHANGE(CVDlgAddOTFPreset::kName, OnNameChange)
 END_MESSAGE_MAP()
 
-CVDlgAddOTFPreset::CVDlgAddOTFPreset(const CString& name, CWnd* parent)
-    : CEXDialog(kTemplate, parent), m_name(name)
+CVDlgAddOTFPreset::CVDlgAddOTFPreset(const CString& name, CWnd* parent) : CEXDialog(kTemplate, parent), m_name(name)
 {
     otfpreset::RegisterTemplate();
 }
@@ -87,11 +87,11 @@ BOOL CVDlgAddOTFPreset::OnInitDialog()
             if (ITheme* theme = otfdialog::ThemeOf(resources, themeId))
                 control.SetTheme(theme);
     };
-    themed(m_field, kName, 904000022);
-    themed(m_label, kLabel, 912000022);
-    themed(m_ok, IDOK, 901000022);
-    themed(m_cancel, IDCANCEL, 901000022);
-    if (ITheme* theme = otfdialog::ThemeOf(resources, 903000022))
+    themed(m_field, kName, gorvane::kThemeEdit);
+    themed(m_label, kLabel, gorvane::kThemeStatic);
+    themed(m_ok, IDOK, gorvane::kThemeButton);
+    themed(m_cancel, IDCANCEL, gorvane::kThemeButton);
+    if (ITheme* theme = otfdialog::ThemeOf(resources, gorvane::kThemeDialog))
         SetTheme(theme);
     SetDlgItemText(kName, m_name);
     RegChildInfo();

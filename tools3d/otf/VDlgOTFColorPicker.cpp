@@ -1,5 +1,6 @@
 #include "otf/VDlgOTFColorPicker.h"
 
+#include "Gorvane/GorvaneThemeIds.h"
 #include "otf/OTFDialogSupport.h"
 #include "otf/VUIOTFColor.h"
 
@@ -62,8 +63,7 @@ CVDlgOTFColorPicker::CVDlgOTFColorPicker(CWnd* parent) : CEXDialog(kTemplate, pa
     CVGorvaneBitmaps::Module();
     for (int row = 0; row < 2; ++row) {
         CRImage& frame = m_frames[static_cast<size_t>(row)];
-        frame.SetResource(CVGorvaneBitmaps::kModuleName, kFrameBitmap, 4, 2, 0, row, MASK_MODE_COLOR,
-                          RGB(255, 0, 255));
+        frame.SetResource(CVGorvaneBitmaps::kModuleName, kFrameBitmap, 4, 2, 0, row, MASK_MODE_COLOR, RGB(255, 0, 255));
         frame.SetAlign(0);
     }
     m_buttonTheme.m_pImagePushBk = &m_frames[0];
@@ -118,7 +118,7 @@ BOOL CVDlgOTFColorPicker::OnInitDialog()
     Layout();
     // The buttons take their own themes first: the dialog's theme leaves subclassed buttons alone.
     CEXResMngr* resources = otfdialog::ResManagerUnderCursor();
-    ITheme* buttonTheme = otfdialog::ThemeOf(resources, 901000022);
+    ITheme* buttonTheme = otfdialog::ThemeOf(resources, gorvane::kThemeButton);
     for (int i = 0; i < kColours; ++i) {
         CEXButton& button = m_buttons[static_cast<size_t>(i)];
         if (button.SubclassDlgItem(kFirstColour + static_cast<UINT>(i), this)) {
@@ -130,7 +130,7 @@ BOOL CVDlgOTFColorPicker::OnInitDialog()
     for (size_t k = 0; k < m_controls.size(); ++k)
         if (m_controls[k].SubclassDlgItem(others[k], this) && buttonTheme != nullptr)
             m_controls[k].SetTheme(buttonTheme);
-    if (ITheme* theme = otfdialog::ThemeOf(resources, 903000022))
+    if (ITheme* theme = otfdialog::ThemeOf(resources, gorvane::kThemeDialog))
         SetTheme(theme);
     CheckDlgButton(kPreview, m_preview != 0 ? BST_CHECKED : BST_UNCHECKED);
     // The system colour dialog is not part of this platform layer yet.

@@ -1,5 +1,6 @@
 #include "otf/VDlgOTFLineModify.h"
 
+#include "Gorvane/GorvaneThemeIds.h"
 #include "otf/OTFDialogSupport.h"
 #include "otf/OTFView.h"
 
@@ -91,15 +92,15 @@ BOOL CVDlgOTFLineModify::OnInitDialog()
     const CRect place = otfdialog::KeptOnMonitor(CRect(CPoint(cursor.x + 10, cursor.y + 10), window.Size()));
     MoveWindow(&place, FALSE);
     CEXResMngr* resources = otfdialog::ResManagerUnderCursor();
-    ITheme* editTheme = otfdialog::ThemeOf(resources, 904000022);
+    ITheme* editTheme = otfdialog::ThemeOf(resources, gorvane::kThemeEdit);
     for (int k = 0; k < 5; ++k)
         if (m_fields[static_cast<size_t>(k)].SubclassDlgItem(kFirstThreshold + static_cast<UINT>(k), this) &&
             editTheme != nullptr)
             m_fields[static_cast<size_t>(k)].SetTheme(editTheme);
     if (m_box.SubclassDlgItem(kDisabled, this))
-        if (ITheme* boxTheme = otfdialog::ThemeOf(resources, 901000022))
+        if (ITheme* boxTheme = otfdialog::ThemeOf(resources, gorvane::kThemeButton))
             m_box.SetTheme(boxTheme);
-    if (ITheme* theme = otfdialog::ThemeOf(resources, 903000022))
+    if (ITheme* theme = otfdialog::ThemeOf(resources, gorvane::kThemeDialog))
         SetTheme(theme);
     ShowValues();
     if (CWnd* box = GetDlgItem(kDisabled)) {

@@ -56,7 +56,7 @@ int TraceBitCount()
 {
     auto* info = static_cast<IXSystemInfo*>(GetGlobalObjectUI2(hostobject::kGlobalSystemInfo));
     int depth = 32;
-    if (info == nullptr || info->GetInfo(10003, &depth, nullptr) == 0 || depth <= 0)
+    if (info == nullptr || info->GetInfo(corbant::kSystemInfoDisplayDepth, &depth, nullptr) == 0 || depth <= 0)
         depth = 32;
     if (auto* log = static_cast<IXLogManager*>(GetGlobalObjectUI2(hostobject::kGlobalLogManager))) {
         CString text;
@@ -89,7 +89,10 @@ CVDlgPresetControl::~CVDlgPresetControl()
         DestroyWindow();
 }
 
-INT_PTR CVDlgPresetControl::DoModal() { return CEXDialog::DoModal(); }
+INT_PTR CVDlgPresetControl::DoModal()
+{
+    return CEXDialog::DoModal();
+}
 
 BOOL CVDlgPresetControl::OnInitDialog()
 {

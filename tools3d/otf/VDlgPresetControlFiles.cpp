@@ -2,6 +2,8 @@
 // capturing, saving, applying, deleting, renaming and importing presets.
 #include "otf/VDlgPresetControl.h"
 
+#include "api/framework/VMultiParam.h"
+#include "api/render2d/CaptureKindIds.h"
 #include "otf/OTFPresetFile.h"
 #include "otf/OTFPresetPack.h"
 #include "otf/OTFSorvithImport.h"
@@ -112,7 +114,7 @@ std::vector<unsigned char> EncodeJpeg(CVDib& picture)
 
 CString CVDlgPresetControl::PresetRoot()
 {
-    const CString common = presetfiles::SystemText(10013);
+    const CString common = presetfiles::SystemText(corbant::kSystemInfoCommonFolder);
     return common.IsEmpty() ? CString() : common + L"Preset_OTF";
 }
 
@@ -238,7 +240,7 @@ std::unique_ptr<CVViewingPreset> CVDlgPresetControl::CreateViewingPreset()
     delete[] block;
     // The view's picture as it is shown.
     CVDib shot;
-    if (m_view != nullptr && m_view->GetCaptureImage(10117, &shot) != 0)
+    if (m_view != nullptr && m_view->GetCaptureImage(corbant::kCaptureAsShown, &shot) != 0)
         preset->SetImage(&shot);
     return preset;
 }
@@ -318,7 +320,7 @@ int CVDlgPresetControl::ApplyViewingPreset(const CVViewingPreset& preset)
     IVParameter* viewParam = relations != nullptr && m_view != nullptr ? relations->GetParamSet(m_view, 0) : nullptr;
     if (viewParam != nullptr) {
         int first = 0;
-        viewParam->GetParam(presetfiles::SetId(5903), &rendering, &first);
+        viewParam->GetParam(presetfiles::SetId(CVMultiParam::kGetChild), &rendering, &first);
     }
     for (int i = 0; i < preset.GetAttributeCount(); ++i) {
         _PARAMATTRIBUTE* attribute = nullptr;

@@ -1,6 +1,7 @@
 #include "otf/VPresetTreeView.h"
 
 #include "Gorvane/GorvaneEntry.h"
+#include "Gorvane/GorvaneThemeIds.h"
 #include "Wendril/EXResMngr.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
@@ -11,8 +12,8 @@
 #include "ui/WinStyles.h"
 #include "ui/WinUserConst.h"
 
-const wchar_t* const CVPresetTreeView::kCategories[8] = {L"CT", L"CT Angio", L"CT Bone", L"CT Cardiac",
-                                                         L"CT BAS", L"CT Colon", L"MR", L"MR Angio"};
+const wchar_t* const CVPresetTreeView::kCategories[8] = {L"CT",     L"CT Angio", L"CT Bone", L"CT Cardiac",
+                                                         L"CT BAS", L"CT Colon", L"MR",      L"MR Angio"};
 
 CVPresetTreeView::CVPresetTreeView() = default;
 
@@ -30,7 +31,7 @@ BOOL CVPresetTreeView::CreateTree(CWnd* parent, const RECT& place)
         return FALSE;
     auto* resources = static_cast<CEXResMngr*>(GetGlobalObjectUI2(corbant::kGlobalResMngrOrdinary));
     if (resources != nullptr)
-        SendMessage(TVM_SETBKCOLOR, 0, static_cast<LPARAM>(resources->GetColor(100001200)));
+        SendMessage(TVM_SETBKCOLOR, 0, static_cast<LPARAM>(resources->GetColor(gorvane::kColourPage)));
     m_dropTarget.Register(this);
     return TRUE;
 }
@@ -67,7 +68,10 @@ OTFPresetList* CVPresetTreeView::ListOf(HTREEITEM item) const
     return item != nullptr ? reinterpret_cast<OTFPresetList*>(GetItemData(item)) : nullptr;
 }
 
-OTFPresetList* CVPresetTreeView::GetSelectedList() const { return ListOf(GetSelectedItem()); }
+OTFPresetList* CVPresetTreeView::GetSelectedList() const
+{
+    return ListOf(GetSelectedItem());
+}
 
 HTREEITEM CVPresetTreeView::FindCategory(const CString& name) const
 {

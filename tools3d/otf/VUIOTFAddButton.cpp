@@ -1,11 +1,15 @@
 #include "otf/VUIOTFAddButton.h"
 
+#include "Gorvane/VGorvaneBitmaps.h"
 #include "otf/OTFView.h"
 
 #include "api/framework/IVParameter.h"
 #include "api/framework/OTFParamIds.h"
 
-CVUIOTFAddButton::CVUIOTFAddButton() : CVUIOTFLineButton(29, 7014, 7015) {}
+CVUIOTFAddButton::CVUIOTFAddButton()
+    : CVUIOTFLineButton(29, CVGorvaneBitmaps::kOTFAddLine, CVGorvaneBitmaps::kOTFAddLinePressed)
+{
+}
 
 int CVUIOTFAddButton::Act()
 {

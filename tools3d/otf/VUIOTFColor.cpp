@@ -110,7 +110,7 @@ void CVUIOTFColor::RebuildColorBar()
     if (m_bar == nullptr || params == nullptr)
         return;
     const int width = m_bar->GetDimensions().cx;
-    const int length = CVOTFView::ReadSetInt(params, 10215, 1);
+    const int length = CVOTFView::ReadSetInt(params, corbant::kOTFSetHistogramLength, 1);
     float* table = nullptr;
     params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFColourTable), &table, nullptr);
     const std::vector<float> colours = table != nullptr && length > 0

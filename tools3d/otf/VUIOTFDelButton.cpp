@@ -1,11 +1,15 @@
 #include "otf/VUIOTFDelButton.h"
 
+#include "Gorvane/VGorvaneBitmaps.h"
 #include "otf/OTFView.h"
 
 #include "api/framework/IVParameter.h"
 #include "api/framework/OTFParamIds.h"
 
-CVUIOTFDelButton::CVUIOTFDelButton() : CVUIOTFLineButton(4, 7020, 7021) {}
+CVUIOTFDelButton::CVUIOTFDelButton()
+    : CVUIOTFLineButton(4, CVGorvaneBitmaps::kOTFDeleteLine, CVGorvaneBitmaps::kOTFDeleteLinePressed)
+{
+}
 
 int CVUIOTFDelButton::Act()
 {

@@ -56,7 +56,7 @@ int CVUIOTFFreehand::LoadFromParam()
     const otfgraph::Geometry g = otfgraph::GeometryOf(this, params);
     if (!g.Usable() || params == nullptr)
         return 0;
-    const int length = CVOTFView::ReadSetInt(params, 10215, 1);
+    const int length = CVOTFView::ReadSetInt(params, corbant::kOTFSetHistogramLength, 1);
     float* table = nullptr;
     if (length < 1 || params->GetParam(CVOTFView::CurrentId(params, corbant::kOTFOpacityTable), &table, nullptr) < 2 ||
         table == nullptr)

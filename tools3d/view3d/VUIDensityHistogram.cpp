@@ -72,7 +72,7 @@ void CVUIDensityHistogram::MakeHistogramImage()
 std::vector<int> CVUIDensityHistogram::ColumnHeights(IVParameter& params, int w, int h)
 {
     using densityhistogram::LogValue;
-    const int count = CVOTFView::ReadSetInt(&params, 10215, 0);
+    const int count = CVOTFView::ReadSetInt(&params, corbant::kOTFSetHistogramLength, 0);
     if (count <= 1)
         return {};
     std::vector<int> counts(static_cast<std::size_t>(count), 0);
@@ -185,7 +185,8 @@ int CVUIDensityHistogram::Draw(CDC* dc)
     IVParameter* params = CVOTFView::FindParamSet(this);
     const CRect r = CVOTFView::GraphRect(this);
     const int h = r.Height() - CVOTFView::kPlotMargin;
-    if (params == nullptr || r.Width() <= 0 || h <= 0 || CVOTFView::ReadSetInt(params, 10215, 0) <= 1)
+    if (params == nullptr || r.Width() <= 0 || h <= 0 ||
+        CVOTFView::ReadSetInt(params, corbant::kOTFSetHistogramLength, 0) <= 1)
         return 0;
     m_image->Draw(dc, CPoint(r.left, r.top + CVOTFView::kPlotTop), CSize(r.Width(), h));
     DrawDensityAxis(dc);

@@ -1,6 +1,7 @@
 #include "view3d/VUIDisplayVOI3DDlg.h"
 
 #include "Gorvane/GorvaneEntry.h"
+#include "Gorvane/GorvaneThemeIds.h"
 #include "Wendril/EXResMngr.h"
 #include "api/framework/ApiHelpers.h"
 #include "ui/DataExchange.h"
@@ -95,13 +96,13 @@ BOOL CVUIDisplayVOI3DDlg::OnInitDialog()
                               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     float zoom = 1.0f;
     if (resources != nullptr) {
-        if (ITheme* theme = resources->GetTheme(903000022))
+        if (ITheme* theme = resources->GetTheme(gorvane::kThemeDialog))
             SetTheme(theme);
-        if (ITheme* theme = resources->GetTheme(901000022))
+        if (ITheme* theme = resources->GetTheme(gorvane::kThemeButton))
             for (CEXButton& button : m_buttons)
                 button.SetTheme(theme);
         RegChildInfo();
-        if (ITheme* theme = resources->GetTheme(904000022))
+        if (ITheme* theme = resources->GetTheme(gorvane::kThemeEdit))
             for (CEXEdit& edit : m_edits)
                 edit.SetTheme(theme);
         zoom = resources->GetZoom();

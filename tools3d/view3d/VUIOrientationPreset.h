@@ -3,6 +3,7 @@
 // property is on.
 #pragma once
 
+#include "Gorvane/V3DProperties.h"
 #include "view3d/VUIVOIButtonRow.h"
 
 class GORVANE_EXPORT CVUIOrientationPreset : public CVUIVOIButtonRow {
@@ -10,7 +11,7 @@ public:
     CVUIOrientationPreset();
 
 protected:
-    int IsShown() override { return IsEnableFromProperty(10504); }
+    int IsShown() override { return IsEnableFromProperty(gorvane::kPropShowOrientationPreset); }
     int RowKind() const override { return 1; }
     BYTE CharSet() const override;
     void SelectButton(int index) override;

@@ -61,7 +61,7 @@ void CVUISpectrum::MakeSpectrumImage()
     const std::size_t bpl = static_cast<std::size_t>(m_image->Bpl());
     unsigned char* pixels = m_image->GetBMPImage();
     std::memset(pixels, 0, bpl * kRows);
-    const int count = CVOTFView::ReadSetInt(params, 10215, 0);
+    const int count = CVOTFView::ReadSetInt(params, corbant::kOTFSetHistogramLength, 0);
     if (count <= 1)
         return;
     std::vector<float> table(4 * static_cast<std::size_t>(count), 0.0f);

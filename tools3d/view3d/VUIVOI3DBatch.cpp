@@ -12,6 +12,8 @@
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXLogManager.h"
+#include "api/render2d/CursorIds.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
@@ -153,7 +155,7 @@ int CVUIVOI3D::ScoutDrag(unsigned int flags, POINT point)
         return 0;
     }
     if (!own)
-        SetBatchCursor(2040);
+        SetBatchCursor(corbant::kCursorRotating);
     const int step = (m_last.y - point.y) / 2;
     if (step == 0 || OffsetBatchRotatingInterval(step) == 0)
         return 0;
@@ -183,7 +185,7 @@ int CVUIVOI3D::ProcessMake()
     m_nBatchState = 2;
     m_nValidBatchNumber = m_nBatchNumber;
     int two = 2;
-    tool->Process(8307, &two, nullptr);
+    tool->Process(corbant::kFUToolBatchMaking, &two, nullptr);
     if (auto* batch = dynamic_cast<CVMultiParam*>(parameter))
         batch->PrepareBatchParam(m_nBatchNumber, -1, 0);
     if (GetRotatingInterval() > 0.0)
@@ -195,7 +197,7 @@ int CVUIVOI3D::ProcessMake()
         if (kept)
             parameter->SetParam(CVParamIDGen::GenID(root->GetStateName(), 0, corbant::kCropPlanesAlways, 0), start,
                                 nullptr);
-        tool->Process(8307, nullptr, nullptr);
+        tool->Process(corbant::kFUToolBatchMaking, nullptr, nullptr);
         voi3dbatch::Trace(L"ProcessMake End.");
         return 0;
     }
@@ -299,7 +301,7 @@ int CVUIVOI3D::StopBatch()
     }
     m_nBatchState = 3;
     if (CVWndFUToolBase* tool = relations != nullptr ? relations->GetToolWnd(root, 0) : nullptr)
-        tool->Process(8307, nullptr, nullptr);
+        tool->Process(corbant::kFUToolBatchMaking, nullptr, nullptr);
     root->PrepareCineControl(1, 1);
     return 2;
 }
@@ -356,16 +358,20 @@ void CVUIVOI3D::DrawBatchLines(CDC* dc, int index, CPoint origin)
         const double theta = j * a * voi3dbatch::kPi / 180.0;
         dc->MoveTo(s.x, s.y);
         if (vertical)
-            dc->LineTo(s.x + static_cast<int>(l * std::sin(theta) + 0.5), s.y + static_cast<int>(l * std::cos(theta) + 0.5));
+            dc->LineTo(s.x + static_cast<int>(l * std::sin(theta) + 0.5),
+                       s.y + static_cast<int>(l * std::cos(theta) + 0.5));
         else
-            dc->LineTo(s.x + static_cast<int>(0.5 - l * std::cos(theta)), s.y + static_cast<int>(0.5 - l * std::sin(theta)));
+            dc->LineTo(s.x + static_cast<int>(0.5 - l * std::cos(theta)),
+                       s.y + static_cast<int>(0.5 - l * std::sin(theta)));
     }
     const double theta = k * a * voi3dbatch::kPi / 180.0;
     const double r = l + 12.0;
     POINT corners[3];
     auto offset = [&](double reach, double angle) {
-        return vertical ? CPoint(static_cast<int>(reach * std::sin(angle) + 0.5), static_cast<int>(reach * std::cos(angle) + 0.5))
-                        : CPoint(static_cast<int>(0.5 - reach * std::cos(angle)), static_cast<int>(0.5 - reach * std::sin(angle)));
+        return vertical ? CPoint(static_cast<int>(reach * std::sin(angle) + 0.5),
+                                 static_cast<int>(reach * std::cos(angle) + 0.5))
+                        : CPoint(static_cast<int>(0.5 - reach * std::cos(angle)),
+                                 static_cast<int>(0.5 - reach * std::sin(angle)));
     };
     const CPoint tipOffset = offset(r, theta);
     const CPoint tip(s.x + tipOffset.x, s.y + tipOffset.y);

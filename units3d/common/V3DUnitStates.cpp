@@ -2,25 +2,28 @@
 
 #include "api/framework/ActionGroupIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render2d/CaptureKindIds.h"
 #include "view2d/Tool2DIds.h"
 
 namespace v3dunitstates {
 // The tool groups of the views: the mouse tools, the sculpt tools, the curved-MPR tools, the
 // endoscopic ones, the volume of interest's operations.
-constexpr unsigned int kGroups[] = {10100, 10300, 10500, 10700, 10800};
+constexpr unsigned int kGroups[] = {corbant::kActionGroupView, corbant::kActionGroupSculpt,
+                                    corbant::kActionGroupMPRTools, corbant::kActionGroupEndoscopy,
+                                    corbant::kActionGroupVOI};
 constexpr unsigned int kCurrentState = 1;
 constexpr unsigned int kValueState = 2;
 constexpr unsigned int kCaptureView = 10115;
-constexpr unsigned int kCaptureShown = 10117;
+constexpr unsigned int kCaptureShown = corbant::kCaptureAsShown;
 } // namespace v3dunitstates
 
 CV3DUnitStates::CV3DUnitStates(bool captureAsShown) : m_captureAsShown(captureAsShown)
 {
-    AddStateRecord(10100, 10101);
-    AddStateRecord(10300, 0);
-    AddStateRecord(10500, 0);
-    AddStateRecord(10700, 0);
-    AddStateRecord(10800, 0);
+    AddStateRecord(corbant::kActionGroupView, corbant::kViewToolPointer);
+    AddStateRecord(corbant::kActionGroupSculpt, 0);
+    AddStateRecord(corbant::kActionGroupMPRTools, 0);
+    AddStateRecord(corbant::kActionGroupEndoscopy, 0);
+    AddStateRecord(corbant::kActionGroupVOI, 0);
     AddStateRecord(corbant::kActionGroupColon, 0);     // the colon paths' mouse actions
     AddStateRecord(corbant::kActionGroupLocalizer, 0); // the localizer cursor (11220)
     AddStateRecord(corbant::kActionGroupMeasure, 0);   // the measurements of the annotation layers

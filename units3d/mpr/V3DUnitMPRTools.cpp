@@ -1,5 +1,6 @@
 #include "units3d/mpr/V3DUnitMPRTools.h"
 
+#include "api/framework/ActionGroupIds.h"
 #include "mpr/VUIDefinePathMPR.h"
 #include "mpr/VUIFreehandMPR.h"
 #include "mpr/VUIFreehandPolylineMPR.h"
@@ -26,6 +27,8 @@
 namespace v3dunitmprtools {
 
 constexpr unsigned int kDefinePathSwitch = 32045;
+// The most rows a curved reformat takes, one a gantry unit along its depth axis.
+constexpr int kMostCurveRows = 4096;
 
 CVStateVariablesManager* States()
 {
@@ -140,7 +143,7 @@ void CV3DUnitMPRTools::ChooseTool(V3DMPRTool tool)
     Group()->SetParam(CVParamIDGen::GenID(L"BASIC", CVStateVariablesManager::MatchGroupID(state)), &state, nullptr);
     ZeltoTraceEx(L"units3d action %lu\n", static_cast<unsigned long>(choice.action));
     ZeltoTraceEx(L"units3d tool %s\n", choice.name);
-    const std::uint64_t chosen = CVParamIDGen::GenID(CString(), 0, 10500, 0);
+    const std::uint64_t chosen = CVParamIDGen::GenID(CString(), 0, corbant::kActionGroupMPRTools, 0);
     if (CVUIComponent* path = PathTool())
         path->Update(nullptr, chosen);
     if (m_definePath != nullptr) {
@@ -387,7 +390,8 @@ bool CV3DUnitMPRTools::DrawCurved(CDC* dc, const CRect& cell, const CVVolumeResl
         const CVVect4D axis(end.x - start.x, end.y - start.y, end.z - start.z, 0.0);
         CVVect4D gantry = volume->GetCoordinateConverter()->GetMatrixRVStoGCS() * axis;
         gantry.w = 0.0;
-        const int rows = std::clamp(static_cast<int>(std::lround(gantry.Magnitude())), 2, 4096);
+        const int rows =
+            std::clamp(static_cast<int>(std::lround(gantry.Magnitude())), 2, v3dunitmprtools::kMostCurveRows);
         const CVVect4D step = axis * (1.0 / (rows - 1));
         std::vector<CVVect4D> starts;
         starts.reserve(samples.size());
@@ -408,7 +412,8 @@ bool CV3DUnitMPRTools::DrawCurved(CDC* dc, const CRect& cell, const CVVolumeResl
     const CSize size = m_curve.GetDimensions();
     if (size.cx < 1 || size.cy < 1)
         return false;
-    const double scale = std::min(static_cast<double>(cell.Width()) / size.cx, static_cast<double>(cell.Height()) / size.cy);
+    const double scale =
+        std::min(static_cast<double>(cell.Width()) / size.cx, static_cast<double>(cell.Height()) / size.cy);
     const CSize shown(std::max(1, static_cast<int>(size.cx * scale)), std::max(1, static_cast<int>(size.cy * scale)));
     const CPoint at(cell.left + (cell.Width() - shown.cx) / 2, cell.top + (cell.Height() - shown.cy) / 2);
     m_curve.DrawStretched(dc, at, shown);

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <thread>
 
 namespace volumereslicer {
@@ -90,8 +92,9 @@ bool CVVolumeReslicer::Attach(CVVolumeData* volume)
     if (volume == nullptr || volume->IsVolumeLoaded() == 0 || volume->GetRawSamples() == nullptr ||
         volume->GetBytePerVoxel() != 2)
         return false;
-    VOLUME_SAMPLES samples{volume->GetRawSamples(), volume->GetXIndexTable64(), volume->GetYIndexTable64(),
-                           volume->GetZIndexTable64(), volume->GetVolX(), volume->GetVolY(), volume->GetSliceNum()};
+    VOLUME_SAMPLES samples{volume->GetRawSamples(),    volume->GetXIndexTable64(), volume->GetYIndexTable64(),
+                           volume->GetZIndexTable64(), volume->GetVolX(),          volume->GetVolY(),
+                           volume->GetSliceNum()};
     if (samples.x == nullptr || samples.y == nullptr || samples.z == nullptr || samples.nx < 1 || samples.ny < 1 ||
         samples.nz < 1)
         return false;
@@ -140,8 +143,9 @@ double CVVolumeReslicer::FitScale(const CVVect4D& right, const CVVect4D& down, i
     double lo[2] = {1e300, 1e300};
     double hi[2] = {-1e300, -1e300};
     for (int corner = 0; corner < 8; ++corner) {
-        const CVVect4D p = m_rvsToPcs * CVVect4D((corner & 1) ? m_samples.nx - 1 : 0, (corner & 2) ? m_samples.ny - 1 : 0,
-                                                 (corner & 4) ? m_samples.nz - 1 : 0, 1.0);
+        const CVVect4D p =
+            m_rvsToPcs * CVVect4D((corner & 1) ? m_samples.nx - 1 : 0, (corner & 2) ? m_samples.ny - 1 : 0,
+                                  (corner & 4) ? m_samples.nz - 1 : 0, 1.0);
         const double along[2] = {p.DotProduct(right), p.DotProduct(down)};
         for (int k = 0; k < 2; ++k) {
             lo[k] = std::min(lo[k], along[k]);
@@ -156,7 +160,8 @@ CVVect4D CVVolumeReslicer::PointOf(const PICTURE_PLANE& plane, double u, double 
 {
     const double a = (u - plane.width / 2.0 + 0.5) * plane.mmPerPixel;
     const double b = (v - plane.height / 2.0 + 0.5) * plane.mmPerPixel;
-    return CVVect4D(plane.centre.x + a * plane.right.x + b * plane.down.x, plane.centre.y + a * plane.right.y + b * plane.down.y,
+    return CVVect4D(plane.centre.x + a * plane.right.x + b * plane.down.x,
+                    plane.centre.y + a * plane.right.y + b * plane.down.y,
                     plane.centre.z + a * plane.right.z + b * plane.down.z, 1.0);
 }
 
@@ -190,7 +195,10 @@ void CVVolumeReslicer::ResliceStored(const PICTURE_PLANE& plane, std::int16_t* p
 {
     if (pixels == nullptr || plane.width < 1 || plane.height < 1)
         return;
-    constexpr std::int16_t kNoVoxel = -32768;
+    constexpr std::int16_t kNoVoxel = std::numeric_limits<std::int16_t>::min();
+    // A resliced value keeps clear of the mark of no voxel.
+    constexpr int kLowestValue = kNoVoxel + 1;
+    constexpr int kHighestValue = std::numeric_limits<std::int16_t>::max();
     if (!IsAttached()) {
         std::fill_n(pixels, static_cast<size_t>(plane.width) * plane.height, kNoVoxel);
         return;
@@ -207,8 +215,9 @@ void CVVolumeReslicer::ResliceStored(const PICTURE_PLANE& plane, std::int16_t* p
             FixedPointTrilinearRow(m_samples, start, step, plane.width, values.data());
             for (int u = 0; u < plane.width; ++u) {
                 const int value = values[static_cast<size_t>(u)];
-                row[u] = value == volumereslicer::kOutside ? kNoVoxel
-                                                           : static_cast<std::int16_t>(std::clamp(value, -32767, 32767));
+                row[u] = value == volumereslicer::kOutside
+                             ? kNoVoxel
+                             : static_cast<std::int16_t>(std::clamp(value, kLowestValue, kHighestValue));
             }
         }
     });
@@ -297,7 +306,8 @@ double CVVolumeReslicer::ProjectionSample(int axis, const double p[3]) const
     auto at = [&](int ii, int jj) {
         return static_cast<double>(image[static_cast<size_t>(std::min(jj, n[b] - 1)) * n[a] + std::min(ii, n[a] - 1)]);
     };
-    return (at(i, j) * (1 - fx) + at(i + 1, j) * fx) * (1 - fy) + (at(i, j + 1) * (1 - fx) + at(i + 1, j + 1) * fx) * fy;
+    return (at(i, j) * (1 - fx) + at(i + 1, j) * fx) * (1 - fy) +
+           (at(i, j + 1) * (1 - fx) + at(i + 1, j + 1) * fx) * fy;
 }
 
 void CVVolumeReslicer::MaximumProjection(const PICTURE_PLANE& plane, const GREY_WINDOW& window, unsigned int* pixels)
@@ -333,8 +343,9 @@ void CVVolumeReslicer::MaximumProjection(const PICTURE_PLANE& plane, const GREY_
     step.w = 0.0;
     if (step.Normalize() == 0)
         return;
-    const double reach = std::sqrt(static_cast<double>(m_samples.nx) * m_samples.nx + static_cast<double>(m_samples.ny) * m_samples.ny +
-                                   static_cast<double>(m_samples.nz) * m_samples.nz);
+    const double reach =
+        std::sqrt(static_cast<double>(m_samples.nx) * m_samples.nx + static_cast<double>(m_samples.ny) * m_samples.ny +
+                  static_cast<double>(m_samples.nz) * m_samples.nz);
     volumereslicer::ForEachRowBand(plane.height, [&](int first, int last) {
         for (int v = first; v < last; ++v)
             for (int u = 0; u < plane.width; ++u) {
@@ -348,7 +359,8 @@ void CVVolumeReslicer::MaximumProjection(const PICTURE_PLANE& plane, const GREY_
                         best = std::max(best, value);
                 }
                 if (best != volumereslicer::kOutside)
-                    pixels[static_cast<size_t>(v) * plane.width + u] = volumereslicer::GreyPixel(Hounsfield(best), window);
+                    pixels[static_cast<size_t>(v) * plane.width + u] =
+                        volumereslicer::GreyPixel(Hounsfield(best), window);
             }
     });
 }

@@ -27,15 +27,9 @@ constexpr ParmInfo<int> kBoolParms[BOOL_PARM_COUNT] = {
 };
 
 constexpr ParmInfo<int> kIntParms[INT_PARM_COUNT] = {
-    {"ARTIM_TIMEOUT", 30},
-    {"ASSOC_REPLY_TIMEOUT", 15},
-    {"RELEASE_TIMEOUT", 15},
-    {"WRITE_TIMEOUT", 15},
-    {"INACTIVITY_TIMEOUT", 15},
-    {"TCPIP_LISTEN_PORT", 104},
-    {"CONNECT_TIMEOUT", 15},
-    {"MAX_PENDING_CONNECTIONS", 32},
-    {"PDU_MAXIMUM_LENGTH", 28672},
+    {"ARTIM_TIMEOUT", 30},   {"ASSOC_REPLY_TIMEOUT", 15},     {"RELEASE_TIMEOUT", 15},
+    {"WRITE_TIMEOUT", 15},   {"INACTIVITY_TIMEOUT", 15},      {"TCPIP_LISTEN_PORT", 104},
+    {"CONNECT_TIMEOUT", 15}, {"MAX_PENDING_CONNECTIONS", 32}, {"PDU_MAXIMUM_LENGTH", kDefaultPduLength},
 };
 
 constexpr ParmInfo<long> kLongParms[LONG_PARM_COUNT] = {
@@ -309,10 +303,10 @@ MC_STATUS KitConfig::reset()
     return status;
 }
 
-#define KIT_CHECK(parm, count)                                                                     \
-    if (!m_initialized)                                                                            \
-        return MC_LIBRARY_NOT_INITIALIZED;                                                         \
-    if (static_cast<int>(parm) < 0 || static_cast<int>(parm) >= (count))                          \
+#define KIT_CHECK(parm, count)                                                                                         \
+    if (!m_initialized)                                                                                                \
+        return MC_LIBRARY_NOT_INITIALIZED;                                                                             \
+    if (static_cast<int>(parm) < 0 || static_cast<int>(parm) >= (count))                                               \
         return MC_INVALID_PARAMETER;
 
 MC_STATUS KitConfig::setBool(BoolParm parm, int value)

@@ -12,6 +12,9 @@
 
 namespace dicomkit {
 
+// The largest PDU offered and accepted when PDU_MAXIMUM_LENGTH is not configured, in bytes.
+constexpr int kDefaultPduLength = 28672;
+
 // A parsed configuration file: sections of key = value lines. Section and key
 // names compare without regard to case.
 class IniData {
@@ -95,6 +98,9 @@ private:
 };
 
 // Whether the toolkit is initialised: most calls fail before.
-inline bool initialized() { return KitConfig::instance().isInitialized(); }
+inline bool initialized()
+{
+    return KitConfig::instance().isInitialized();
+}
 
 } // namespace dicomkit

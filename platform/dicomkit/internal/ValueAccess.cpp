@@ -24,25 +24,31 @@ struct VrPair {
 };
 
 constexpr VrPair kVrs[] = {
-    {AE, EVR_AE}, {AS, EVR_AS}, {CS, EVR_CS}, {DA, EVR_DA}, {DS, EVR_DS}, {DT, EVR_DT},
-    {IS, EVR_IS}, {LO, EVR_LO}, {LT, EVR_LT}, {PN, EVR_PN}, {SH, EVR_SH}, {ST, EVR_ST},
-    {TM, EVR_TM}, {UT, EVR_UT}, {UI, EVR_UI}, {SS, EVR_SS}, {US, EVR_US}, {AT, EVR_AT},
-    {SL, EVR_SL}, {UL, EVR_UL}, {FL, EVR_FL}, {FD, EVR_FD}, {UNKNOWN_VR, EVR_UN},
-    {OB, EVR_OB}, {OW, EVR_OW}, {OD, EVR_OD}, {OF, EVR_OF}, {OL, EVR_OL}, {SQ, EVR_SQ},
-    {UC, EVR_UC}, {UR, EVR_UR}, {OV, EVR_OV}, {SV, EVR_SV}, {UV, EVR_UV},
+    {AE, EVR_AE}, {AS, EVR_AS},         {CS, EVR_CS}, {DA, EVR_DA}, {DS, EVR_DS}, {DT, EVR_DT}, {IS, EVR_IS},
+    {LO, EVR_LO}, {LT, EVR_LT},         {PN, EVR_PN}, {SH, EVR_SH}, {ST, EVR_ST}, {TM, EVR_TM}, {UT, EVR_UT},
+    {UI, EVR_UI}, {SS, EVR_SS},         {US, EVR_US}, {AT, EVR_AT}, {SL, EVR_SL}, {UL, EVR_UL}, {FL, EVR_FL},
+    {FD, EVR_FD}, {UNKNOWN_VR, EVR_UN}, {OB, EVR_OB}, {OW, EVR_OW}, {OD, EVR_OD}, {OF, EVR_OF}, {OL, EVR_OL},
+    {SQ, EVR_SQ}, {UC, EVR_UC},         {UR, EVR_UR}, {OV, EVR_OV}, {SV, EVR_SV}, {UV, EVR_UV},
 };
 
 // Ambiguous dictionary entries, made concrete the way most data sets carry them.
 DcmEVR concrete(DcmEVR vr)
 {
     switch (vr) {
-    case EVR_xs: return EVR_US;
-    case EVR_lt: return EVR_US;
-    case EVR_ox: return EVR_OW;
-    case EVR_px: return EVR_OB;
-    case EVR_up: return EVR_UL;
-    case EVR_UNKNOWN2B: return EVR_UN;
-    default: return vr;
+    case EVR_xs:
+        return EVR_US;
+    case EVR_lt:
+        return EVR_US;
+    case EVR_ox:
+        return EVR_OW;
+    case EVR_px:
+        return EVR_OB;
+    case EVR_up:
+        return EVR_UL;
+    case EVR_UNKNOWN2B:
+        return EVR_UN;
+    default:
+        return vr;
     }
 }
 
@@ -61,9 +67,15 @@ std::string formatNumber(const Number& n)
     char buffer[64];
     std::to_chars_result r{};
     switch (n.kind) {
-    case Number::Signed: r = std::to_chars(buffer, buffer + sizeof buffer, n.s); break;
-    case Number::Unsigned: r = std::to_chars(buffer, buffer + sizeof buffer, n.u); break;
-    case Number::Real: r = std::to_chars(buffer, buffer + sizeof buffer, n.d); break;
+    case Number::Signed:
+        r = std::to_chars(buffer, buffer + sizeof buffer, n.s);
+        break;
+    case Number::Unsigned:
+        r = std::to_chars(buffer, buffer + sizeof buffer, n.u);
+        break;
+    case Number::Real:
+        r = std::to_chars(buffer, buffer + sizeof buffer, n.d);
+        break;
     }
     return std::string(buffer, r.ptr);
 }
@@ -126,9 +138,12 @@ bool toInteger(const Number& n, int64_t minimum, uint64_t maximum, int64_t& s, u
 double toReal(const Number& n)
 {
     switch (n.kind) {
-    case Number::Signed: return static_cast<double>(n.s);
-    case Number::Unsigned: return static_cast<double>(n.u);
-    case Number::Real: return n.d;
+    case Number::Signed:
+        return static_cast<double>(n.s);
+    case Number::Unsigned:
+        return static_cast<double>(n.u);
+    case Number::Real:
+        return n.d;
     }
     return 0;
 }
@@ -197,9 +212,23 @@ bool isValidVr(int vr)
 bool isTextVr(DcmEVR vr)
 {
     switch (vr) {
-    case EVR_AE: case EVR_AS: case EVR_CS: case EVR_DA: case EVR_DS: case EVR_DT: case EVR_IS:
-    case EVR_LO: case EVR_LT: case EVR_PN: case EVR_SH: case EVR_ST: case EVR_TM: case EVR_UT:
-    case EVR_UI: case EVR_UC: case EVR_UR:
+    case EVR_AE:
+    case EVR_AS:
+    case EVR_CS:
+    case EVR_DA:
+    case EVR_DS:
+    case EVR_DT:
+    case EVR_IS:
+    case EVR_LO:
+    case EVR_LT:
+    case EVR_PN:
+    case EVR_SH:
+    case EVR_ST:
+    case EVR_TM:
+    case EVR_UT:
+    case EVR_UI:
+    case EVR_UC:
+    case EVR_UR:
         return true;
     default:
         return false;
@@ -214,7 +243,13 @@ bool isSingleValueVr(DcmEVR vr)
 bool isBulkVr(DcmEVR vr)
 {
     switch (vr) {
-    case EVR_OB: case EVR_OW: case EVR_OF: case EVR_OD: case EVR_OL: case EVR_OV: case EVR_UN:
+    case EVR_OB:
+    case EVR_OW:
+    case EVR_OF:
+    case EVR_OD:
+    case EVR_OL:
+    case EVR_OV:
+    case EVR_UN:
         return true;
     default:
         return false;
@@ -283,9 +318,8 @@ namespace {
 
 DcmEVR attributeVr(DcmEVR vr)
 {
-    if (vr == EVR_UNKNOWN || vr == EVR_na || vr == EVR_item || vr == EVR_metainfo ||
-        vr == EVR_dataset || vr == EVR_fileFormat || vr == EVR_dicomDir || vr == EVR_dirRecord ||
-        vr == EVR_pixelSQ || vr == EVR_pixelItem)
+    if (vr == EVR_UNKNOWN || vr == EVR_na || vr == EVR_item || vr == EVR_metainfo || vr == EVR_dataset ||
+        vr == EVR_fileFormat || vr == EVR_dicomDir || vr == EVR_dirRecord || vr == EVR_pixelSQ || vr == EVR_pixelItem)
         return EVR_UNKNOWN;
     return concrete(vr);
 }
@@ -320,8 +354,8 @@ bool isAmbiguousDictionaryVr(uint32_t tag, const char* privateCreator)
 namespace {
 
 struct NearAnswer {
-    bool known = false;          // the tag was within reach of the current element
-    DcmObject* found = nullptr;  // its element, null when the item holds none
+    bool known = false;         // the tag was within reach of the current element
+    DcmObject* found = nullptr; // its element, null when the item holds none
 };
 
 // The list's current element is the one found or walked last, and readers ask for the tags of
@@ -388,8 +422,7 @@ DcmElement* findElement(const ObjectEntry& entry, uint32_t tag)
     return nullptr;
 }
 
-MC_STATUS createElement(ObjectEntry& entry, uint32_t tag, DcmEVR vr, const char* privateCreator,
-                        DcmElement*& element)
+MC_STATUS createElement(ObjectEntry& entry, uint32_t tag, DcmEVR vr, const char* privateCreator, DcmElement*& element)
 {
     element = nullptr;
     DcmItem* container = entry.containerFor(tag);
@@ -409,8 +442,8 @@ MC_STATUS createElement(ObjectEntry& entry, uint32_t tag, DcmEVR vr, const char*
     return MC_NORMAL_COMPLETION;
 }
 
-MC_STATUS findOrCreate(ObjectEntry& entry, uint32_t tag, const char* privateCreator,
-                       DcmElement*& element, bool* created)
+MC_STATUS findOrCreate(ObjectEntry& entry, uint32_t tag, const char* privateCreator, DcmElement*& element,
+                       bool* created)
 {
     if (created)
         *created = false;
@@ -472,8 +505,8 @@ DcmElement* findPrivateCreator(const ObjectEntry& entry, const char* creator, ui
     return nullptr;
 }
 
-MC_STATUS resolvePrivate(ObjectEntry& entry, const char* creator, uint16_t group, uint8_t elementByte,
-                         bool reserve, uint32_t& tag, bool* reservedNow)
+MC_STATUS resolvePrivate(ObjectEntry& entry, const char* creator, uint16_t group, uint8_t elementByte, bool reserve,
+                         uint32_t& tag, bool* reservedNow)
 {
     if (reservedNow)
         *reservedNow = false;
@@ -527,7 +560,7 @@ void releasePrivateBlock(ObjectEntry& entry, const char* creator, uint16_t group
     for (DcmObject* o = container->nextInContainer(nullptr); o; o = container->nextInContainer(o)) {
         const DcmTag& t = o->getTag();
         if (t.getGroup() == group && (t.getElement() >> 8) == block)
-            return;   // the block is in use
+            return; // the block is in use
     }
     deleteElement(entry, owner);
 }
@@ -598,14 +631,54 @@ MC_STATUS readNumber(DcmElement* element, unsigned long pos, Number& value)
     const DcmEVR vr = elementVr(element);
     OFCondition ok = EC_Normal;
     switch (vr) {
-    case EVR_US: { Uint16 v = 0; ok = element->getUint16(v, pos); value = Number::fromUnsigned(v); break; }
-    case EVR_SS: { Sint16 v = 0; ok = element->getSint16(v, pos); value = Number::fromSigned(v); break; }
-    case EVR_UL: { Uint32 v = 0; ok = element->getUint32(v, pos); value = Number::fromUnsigned(v); break; }
-    case EVR_SL: { Sint32 v = 0; ok = element->getSint32(v, pos); value = Number::fromSigned(v); break; }
-    case EVR_UV: { Uint64 v = 0; ok = element->getUint64(v, pos); value = Number::fromUnsigned(v); break; }
-    case EVR_SV: { Sint64 v = 0; ok = element->getSint64(v, pos); value = Number::fromSigned(v); break; }
-    case EVR_FL: { Float32 v = 0; ok = element->getFloat32(v, pos); value = Number::fromReal(v); break; }
-    case EVR_FD: { Float64 v = 0; ok = element->getFloat64(v, pos); value = Number::fromReal(v); break; }
+    case EVR_US: {
+        Uint16 v = 0;
+        ok = element->getUint16(v, pos);
+        value = Number::fromUnsigned(v);
+        break;
+    }
+    case EVR_SS: {
+        Sint16 v = 0;
+        ok = element->getSint16(v, pos);
+        value = Number::fromSigned(v);
+        break;
+    }
+    case EVR_UL: {
+        Uint32 v = 0;
+        ok = element->getUint32(v, pos);
+        value = Number::fromUnsigned(v);
+        break;
+    }
+    case EVR_SL: {
+        Sint32 v = 0;
+        ok = element->getSint32(v, pos);
+        value = Number::fromSigned(v);
+        break;
+    }
+    case EVR_UV: {
+        Uint64 v = 0;
+        ok = element->getUint64(v, pos);
+        value = Number::fromUnsigned(v);
+        break;
+    }
+    case EVR_SV: {
+        Sint64 v = 0;
+        ok = element->getSint64(v, pos);
+        value = Number::fromSigned(v);
+        break;
+    }
+    case EVR_FL: {
+        Float32 v = 0;
+        ok = element->getFloat32(v, pos);
+        value = Number::fromReal(v);
+        break;
+    }
+    case EVR_FD: {
+        Float64 v = 0;
+        ok = element->getFloat64(v, pos);
+        value = Number::fromReal(v);
+        break;
+    }
     case EVR_AT: {
         DcmTagKey key;
         ok = element->getTagVal(key, pos);
@@ -693,7 +766,8 @@ MC_STATUS writeNumber(ObjectEntry& entry, DcmElement* element, const Number& val
             int64_t s = 0;
             uint64_t u = 0;
             bool negative = false;
-            if (!toInteger(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), s, u, negative))
+            if (!toInteger(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), s, u,
+                           negative))
                 return MC_INVALID_VALUE_FOR_VR;
             text = formatNumber(Number::fromSigned(s));
         } else if (vr == EVR_DS) {
@@ -712,19 +786,38 @@ MC_STATUS writeNumber(ObjectEntry& entry, DcmElement* element, const Number& val
     bool negative = false;
     bool fits = true;
     switch (vr) {
-    case EVR_US: fits = toInteger(value, 0, 0xFFFF, s, u, negative); break;
-    case EVR_SS: fits = toInteger(value, -32768, 32767, s, u, negative); break;
-    case EVR_UL: case EVR_AT: fits = toInteger(value, 0, 0xFFFFFFFFu, s, u, negative); break;
-    case EVR_SL: fits = toInteger(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), s, u, negative); break;
-    case EVR_UV: fits = toInteger(value, 0, std::numeric_limits<uint64_t>::max(), s, u, negative); break;
-    case EVR_SV: fits = toInteger(value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), s, u, negative); break;
+    case EVR_US:
+        fits = toInteger(value, 0, 0xFFFF, s, u, negative);
+        break;
+    case EVR_SS:
+        fits =
+            toInteger(value, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(), s, u, negative);
+        break;
+    case EVR_UL:
+    case EVR_AT:
+        fits = toInteger(value, 0, 0xFFFFFFFFu, s, u, negative);
+        break;
+    case EVR_SL:
+        fits =
+            toInteger(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), s, u, negative);
+        break;
+    case EVR_UV:
+        fits = toInteger(value, 0, std::numeric_limits<uint64_t>::max(), s, u, negative);
+        break;
+    case EVR_SV:
+        fits =
+            toInteger(value, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max(), s, u, negative);
+        break;
     case EVR_FL: {
         const double d = toReal(value);
         fits = std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
         break;
     }
-    case EVR_FD: fits = std::isfinite(toReal(value)); break;
-    default: return MC_INCOMPATIBLE_VR;
+    case EVR_FD:
+        fits = std::isfinite(toReal(value));
+        break;
+    default:
+        return MC_INCOMPATIBLE_VR;
     }
     if (!fits)
         return MC_INVALID_VALUE_FOR_VR;
@@ -734,16 +827,35 @@ MC_STATUS writeNumber(ObjectEntry& entry, DcmElement* element, const Number& val
         clearValues(element);
     OFCondition ok = EC_Normal;
     switch (vr) {
-    case EVR_US: ok = element->putUint16(static_cast<Uint16>(u), pos); break;
-    case EVR_SS: ok = element->putSint16(static_cast<Sint16>(s), pos); break;
-    case EVR_UL: ok = element->putUint32(static_cast<Uint32>(u), pos); break;
-    case EVR_SL: ok = element->putSint32(static_cast<Sint32>(s), pos); break;
-    case EVR_UV: ok = static_cast<DcmUnsigned64bitVeryLong*>(element)->putUint64(u, pos); break;
-    case EVR_SV: ok = static_cast<DcmSigned64bitVeryLong*>(element)->putSint64(s, pos); break;
-    case EVR_FL: ok = element->putFloat32(static_cast<Float32>(toReal(value)), pos); break;
-    case EVR_FD: ok = element->putFloat64(toReal(value), pos); break;
-    case EVR_AT: ok = element->putTagVal(DcmTagKey(static_cast<Uint16>(u >> 16), static_cast<Uint16>(u & 0xFFFF)), pos); break;
-    default: break;
+    case EVR_US:
+        ok = element->putUint16(static_cast<Uint16>(u), pos);
+        break;
+    case EVR_SS:
+        ok = element->putSint16(static_cast<Sint16>(s), pos);
+        break;
+    case EVR_UL:
+        ok = element->putUint32(static_cast<Uint32>(u), pos);
+        break;
+    case EVR_SL:
+        ok = element->putSint32(static_cast<Sint32>(s), pos);
+        break;
+    case EVR_UV:
+        ok = static_cast<DcmUnsigned64bitVeryLong*>(element)->putUint64(u, pos);
+        break;
+    case EVR_SV:
+        ok = static_cast<DcmSigned64bitVeryLong*>(element)->putSint64(s, pos);
+        break;
+    case EVR_FL:
+        ok = element->putFloat32(static_cast<Float32>(toReal(value)), pos);
+        break;
+    case EVR_FD:
+        ok = element->putFloat64(toReal(value), pos);
+        break;
+    case EVR_AT:
+        ok = element->putTagVal(DcmTagKey(static_cast<Uint16>(u >> 16), static_cast<Uint16>(u & 0xFFFF)), pos);
+        break;
+    default:
+        break;
     }
     Registry::instance().unmarkNoValue(element);
     return ok.good() ? MC_NORMAL_COMPLETION : MC_INVALID_VALUE_FOR_VR;
@@ -809,7 +921,7 @@ MC_STATUS writeItem(ObjectEntry&, DcmElement* element, int itemId, bool append)
     DcmItem* data = static_cast<DcmItem*>(item->owner.get());
     if (sequence->insert(data).bad())
         return MC_SYSTEM_ERROR;
-    item->owner.release();  // the sequence owns it now
+    item->owner.release(); // the sequence owns it now
     registry.unmarkNoValue(element);
     return MC_NORMAL_COMPLETION;
 }

@@ -64,8 +64,8 @@ std::string peerAddressText(const sockaddr_storage& from)
     if (from.ss_family == AF_INET)
         return peerHostText(from) + ":" + std::to_string(ntohs(reinterpret_cast<const sockaddr_in*>(&from)->sin_port));
     if (from.ss_family == AF_INET6)
-        return "[" + peerHostText(from) + "]:"
-               + std::to_string(ntohs(reinterpret_cast<const sockaddr_in6*>(&from)->sin6_port));
+        return "[" + peerHostText(from) +
+               "]:" + std::to_string(ntohs(reinterpret_cast<const sockaddr_in6*>(&from)->sin6_port));
     return peerHostText(from);
 }
 
@@ -179,8 +179,8 @@ void IncomingConnections::accept(int listenSocket, const WaitKind& kind, const R
     const bool overall = receiving >= bound;
     const bool overShare = !overall && fromHost >= pendingPerHost(bound);
     const std::string reason = (overall ? std::to_string(bound) + " connections are"
-                                        : std::to_string(fromHost) + " connections from " + host + " are")
-                               + " still sending their association request (MAX_PENDING_CONNECTIONS)";
+                                        : std::to_string(fromHost) + " connections from " + host + " are") +
+                               " still sending their association request (MAX_PENDING_CONNECTIONS)";
     if (overall || (overShare && refusing >= refusalsInFlight(bound))) {
         lock.unlock();
         KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " refused: " + reason);
@@ -234,8 +234,8 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
             handOver.unlock();
         });
         ASC_setTransportLayer(network, layer, 1);
-        cond = ASC_receiveAssociation(network, &incoming, configuredValue(PDU_MAXIMUM_LENGTH, 28672), nullptr,
-                                      nullptr, kind.secure ? OFTrue : OFFalse, DUL_NOBLOCK, seconds);
+        cond = ASC_receiveAssociation(network, &incoming, configuredValue(PDU_MAXIMUM_LENGTH, kDefaultPduLength),
+                                      nullptr, nullptr, kind.secure ? OFTrue : OFFalse, DUL_NOBLOCK, seconds);
     }
     if (handOver.owns_lock()) {
         dcmExternalSocketHandle.set(-1);
@@ -247,17 +247,19 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
     // The secure layer reports its own failures, a time-out among them; a peer that hangs up
     // is refused nothing.
     if (cond == DUL_READTIMEOUT && !kind.secure)
-        KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer + " dropped: no association request"
-                                                    " within the ARTIM time-out (" + std::string(cond.text()) + ")");
+        KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer +
+                                                    " dropped: no association request"
+                                                    " within the ARTIM time-out (" +
+                                                    std::string(cond.text()) + ")");
     // A peer that closes before its request arrives leaves an empty request behind.
-    if (cond.bad() || !incoming
-        || (ASC_countPresentationContexts(incoming->params) == 0
-            && std::string(incoming->params->DULparams.calledAPTitle).find_first_not_of(' ') == std::string::npos)) {
+    if (cond.bad() || !incoming ||
+        (ASC_countPresentationContexts(incoming->params) == 0 &&
+         std::string(incoming->params->DULparams.calledAPTitle).find_first_not_of(' ') == std::string::npos)) {
         dropReceived(incoming);
     } else if (!refusal.empty()) {
         rejectOverLimit(incoming);
-        KitConfig::instance().log(MC_LOG_WARNING, "Association from " + peer
-                                                      + " rejected: local limit of associations exceeded: " + refusal);
+        KitConfig::instance().log(MC_LOG_WARNING, "Association from " + peer +
+                                                      " rejected: local limit of associations exceeded: " + refusal);
         dropReceived(incoming);
     } else {
         outcome = check(incoming, kind, peer);
@@ -380,7 +382,10 @@ IncomingConnections::~IncomingConnections()
         ::close(m_wakeSocket);
 }
 
-void IncomingConnections::drop(void* context) { cut(false, context); }
+void IncomingConnections::drop(void* context)
+{
+    cut(false, context);
+}
 
 void IncomingConnections::clear()
 {

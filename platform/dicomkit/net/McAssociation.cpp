@@ -70,10 +70,22 @@ T_ASC_SC_ROLE roleOf(int scu, int scp)
 void rolesOf(T_ASC_SC_ROLE role, bool requestor, int& scu, int& scp)
 {
     switch (role) {
-    case ASC_SC_ROLE_SCU: scu = 1; scp = 0; break;
-    case ASC_SC_ROLE_SCP: scu = 0; scp = 1; break;
-    case ASC_SC_ROLE_SCUSCP: scu = 1; scp = 1; break;
-    default: scu = requestor ? 1 : 0; scp = requestor ? 0 : 1; break;
+    case ASC_SC_ROLE_SCU:
+        scu = 1;
+        scp = 0;
+        break;
+    case ASC_SC_ROLE_SCP:
+        scu = 0;
+        scp = 1;
+        break;
+    case ASC_SC_ROLE_SCUSCP:
+        scu = 1;
+        scp = 1;
+        break;
+    default:
+        scu = requestor ? 1 : 0;
+        scp = requestor ? 0 : 1;
+        break;
     }
 }
 
@@ -133,13 +145,19 @@ MC_STATUS openStatus(const OFCondition& cond, bool secure)
     if (cond.module() != OFM_dcmnet)
         return MC_NETWORK_ERROR;
     switch (cond.code()) {
-    case DULC_ASSOCIATIONREJECTED: return MC_ASSOCIATION_REJECTED;
-    case DULC_TLSERROR: return MC_SECURE_CONNECTION_FAILED;
+    case DULC_ASSOCIATIONREJECTED:
+        return MC_ASSOCIATION_REJECTED;
+    case DULC_TLSERROR:
+        return MC_SECURE_CONNECTION_FAILED;
     case DULC_TCPINITERROR:
-    case DULC_UNKNOWNHOST: return MC_CONNECT_FAILED;
-    case DULC_READTIMEOUT: return MC_TIMEOUT;
-    case DULC_PEERABORTEDASSOCIATION: return secure ? MC_SECURE_CONNECTION_FAILED : MC_ASSOCIATION_ABORTED;
-    default: return secure ? MC_SECURE_CONNECTION_FAILED : MC_NETWORK_ERROR;
+    case DULC_UNKNOWNHOST:
+        return MC_CONNECT_FAILED;
+    case DULC_READTIMEOUT:
+        return MC_TIMEOUT;
+    case DULC_PEERABORTEDASSOCIATION:
+        return secure ? MC_SECURE_CONNECTION_FAILED : MC_ASSOCIATION_ABORTED;
+    default:
+        return secure ? MC_SECURE_CONNECTION_FAILED : MC_NETWORK_ERROR;
     }
 }
 
@@ -204,7 +222,7 @@ MC_STATUS openAssociation(int applicationId, int* associationId, const char* rem
         ASC_setTransportLayer(a->ownNetwork, layer, 1);
     }
     T_ASC_Parameters* params = nullptr;
-    ASC_createAssociationParameters(&params, configured(PDU_MAXIMUM_LENGTH, 28672));
+    ASC_createAssociationParameters(&params, configured(PDU_MAXIMUM_LENGTH, kDefaultPduLength));
     ASC_setAPTitles(params, application.aeTitle.c_str(), title.c_str(), nullptr);
     const std::string address = host + ":" + std::to_string(port);
     ASC_setPresentationAddresses(params, "localhost", address.c_str());
@@ -317,10 +335,10 @@ void negotiateContexts(Association& a, const std::vector<ServiceDef>& services)
         // A proposed role is granted as far as the service allows it.
         T_ASC_SC_ROLE role = ASC_SC_ROLE_DEFAULT;
         if (pc.proposedRole != ASC_SC_ROLE_DEFAULT) {
-            const bool scu = (pc.proposedRole == ASC_SC_ROLE_SCU || pc.proposedRole == ASC_SC_ROLE_SCUSCP)
-                             && (match->scuRole || !match->scpRole);
-            const bool scp = (pc.proposedRole == ASC_SC_ROLE_SCP || pc.proposedRole == ASC_SC_ROLE_SCUSCP)
-                             && match->scpRole;
+            const bool scu = (pc.proposedRole == ASC_SC_ROLE_SCU || pc.proposedRole == ASC_SC_ROLE_SCUSCP) &&
+                             (match->scuRole || !match->scpRole);
+            const bool scp =
+                (pc.proposedRole == ASC_SC_ROLE_SCP || pc.proposedRole == ASC_SC_ROLE_SCUSCP) && match->scpRole;
             role = roleOf(scu, scp);
         }
         ASC_acceptPresentationContext(params, pc.presentationContextID, chosen, role);
@@ -346,8 +364,8 @@ IncomingOutcome checkRequest(T_ASC_Association* incoming, const WaitKind& kind, 
     }
     Application application;
     const std::string called = trimmed(incoming->params->DULparams.calledAPTitle);
-    if (Applications::instance().findByTitle(called, configuredBool(ACCEPT_ANY_APPLICATION_TITLE), application)
-        != MC_NORMAL_COMPLETION) {
+    if (Applications::instance().findByTitle(called, configuredBool(ACCEPT_ANY_APPLICATION_TITLE), application) !=
+        MC_NORMAL_COMPLETION) {
         KitConfig::instance().log(MC_LOG_WARNING,
                                   "Association from " + peer + " to unknown AE title \"" + called + "\" rejected");
         reject(incoming, ASC_RESULT_REJECTEDPERMANENT, ASC_REASON_SU_CALLEDAETITLENOTRECOGNIZED);
@@ -367,9 +385,8 @@ IncomingOutcome checkRequest(T_ASC_Association* incoming, const WaitKind& kind, 
     a->remotePort = port;
     negotiateContexts(*a, services);
     if (a->accepted.empty()) {
-        KitConfig::instance().log(MC_LOG_WARNING,
-                                  "Association from " + peer + " proposing no service of list \"" + kind.serviceList
-                                      + "\" rejected");
+        KitConfig::instance().log(MC_LOG_WARNING, "Association from " + peer + " proposing no service of list \"" +
+                                                      kind.serviceList + "\" rejected");
         reject(a->assoc, ASC_RESULT_REJECTEDPERMANENT, ASC_REASON_SU_NOREASON);
         outcome.status = MC_ASSOCIATION_REJECTED;
         return outcome; // the association object drops it
@@ -410,8 +427,7 @@ MC_STATUS waitForAssociation(const char* serviceListName, int timeout, int* appl
         kind.functions = *functions;
     kind.context = context;
     IncomingOutcome outcome;
-    status = IncomingConnections::instance().wait(static_cast<int>(listenSocket), timeout, kind, checkRequest,
-                                                  outcome);
+    status = IncomingConnections::instance().wait(static_cast<int>(listenSocket), timeout, kind, checkRequest, outcome);
     listening.unlock();
     if (status != MC_NORMAL_COMPLETION)
         return status;
@@ -471,16 +487,15 @@ MC_STATUS MC_Open_Secure_Association(int applicationId, int* associationId, cons
                                      SecureSocketFunctions* functions, void* applicationContext)
 {
     return guarded([&]() -> MC_STATUS {
-        if (!functions || !functions->SecureOpen || !functions->SecureRead || !functions->SecureWrite
-            || !functions->SecureClose)
+        if (!functions || !functions->SecureOpen || !functions->SecureRead || !functions->SecureWrite ||
+            !functions->SecureClose)
             return MC_NULL_POINTER_PARM;
         return openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort, remoteHostName,
                                serviceListName, functions, applicationContext, OpenExtras());
     });
 }
 
-MC_STATUS MC_Wait_For_Association(const char* serviceListName, int timeout, int* applicationId,
-                                  int* associationId)
+MC_STATUS MC_Wait_For_Association(const char* serviceListName, int timeout, int* applicationId, int* associationId)
 {
     return guarded([&]() -> MC_STATUS {
         return waitForAssociation(serviceListName, timeout, applicationId, associationId, nullptr, nullptr);
@@ -488,12 +503,11 @@ MC_STATUS MC_Wait_For_Association(const char* serviceListName, int timeout, int*
 }
 
 MC_STATUS MC_Wait_For_Secure_Association(const char* serviceListName, int timeout, int* applicationId,
-                                         int* associationId, SecureSocketFunctions* functions,
-                                         void* applicationContext)
+                                         int* associationId, SecureSocketFunctions* functions, void* applicationContext)
 {
     return guarded([&]() -> MC_STATUS {
-        if (!functions || !functions->SecureOpen || !functions->SecureRead || !functions->SecureWrite
-            || !functions->SecureClose)
+        if (!functions || !functions->SecureOpen || !functions->SecureRead || !functions->SecureWrite ||
+            !functions->SecureClose)
             return MC_NULL_POINTER_PARM;
         return waitForAssociation(serviceListName, timeout, applicationId, associationId, functions,
                                   applicationContext);
@@ -527,14 +541,22 @@ namespace {
 const char* rejectReasonText(REJECT_REASON reason)
 {
     switch (reason) {
-    case TRANSIENT_NO_REASON_GIVEN: return "no reason given";
-    case PERMANENT_NO_REASON_GIVEN: return "no reason given";
-    case PERMANENT_CALLING_AE_TITLE_NOT_RECOGNIZED: return "calling AE title not recognized";
-    case TRANSIENT_TEMPORARY_CONGESTION: return "temporary congestion";
-    case TRANSIENT_LOCAL_LIMIT_EXCEEDED: return "local limit of associations exceeded";
-    case PERMANENT_CALLED_AE_TITLE_NOT_RECOGNIZED: return "called AE title not recognized";
-    case PERMANENT_APPLICATION_CONTEXT_NOT_SUPPORTED: return "application context not supported";
-    default: return "rejected by the application";
+    case TRANSIENT_NO_REASON_GIVEN:
+        return "no reason given";
+    case PERMANENT_NO_REASON_GIVEN:
+        return "no reason given";
+    case PERMANENT_CALLING_AE_TITLE_NOT_RECOGNIZED:
+        return "calling AE title not recognized";
+    case TRANSIENT_TEMPORARY_CONGESTION:
+        return "temporary congestion";
+    case TRANSIENT_LOCAL_LIMIT_EXCEEDED:
+        return "local limit of associations exceeded";
+    case PERMANENT_CALLED_AE_TITLE_NOT_RECOGNIZED:
+        return "called AE title not recognized";
+    case PERMANENT_APPLICATION_CONTEXT_NOT_SUPPORTED:
+        return "application context not supported";
+    default:
+        return "rejected by the application";
     }
 }
 
@@ -554,8 +576,12 @@ MC_STATUS MC_Reject_Association(int associationId, REJECT_REASON reason)
             T_ASC_RejectParametersResult result = ASC_RESULT_REJECTEDPERMANENT;
             T_ASC_RejectParametersReason why = ASC_REASON_SU_NOREASON;
             switch (reason) {
-            case TRANSIENT_NO_REASON_GIVEN: result = ASC_RESULT_REJECTEDTRANSIENT; break;
-            case PERMANENT_CALLING_AE_TITLE_NOT_RECOGNIZED: why = ASC_REASON_SU_CALLINGAETITLENOTRECOGNIZED; break;
+            case TRANSIENT_NO_REASON_GIVEN:
+                result = ASC_RESULT_REJECTEDTRANSIENT;
+                break;
+            case PERMANENT_CALLING_AE_TITLE_NOT_RECOGNIZED:
+                why = ASC_REASON_SU_CALLINGAETITLENOTRECOGNIZED;
+                break;
             case TRANSIENT_TEMPORARY_CONGESTION:
                 result = ASC_RESULT_REJECTEDTRANSIENT;
                 why = ASC_REASON_SP_PRES_TEMPORARYCONGESTION;
@@ -564,13 +590,18 @@ MC_STATUS MC_Reject_Association(int associationId, REJECT_REASON reason)
                 result = ASC_RESULT_REJECTEDTRANSIENT;
                 why = ASC_REASON_SP_PRES_LOCALLIMITEXCEEDED;
                 break;
-            case PERMANENT_CALLED_AE_TITLE_NOT_RECOGNIZED: why = ASC_REASON_SU_CALLEDAETITLENOTRECOGNIZED; break;
-            case PERMANENT_APPLICATION_CONTEXT_NOT_SUPPORTED: why = ASC_REASON_SU_APPCONTEXTNAMENOTSUPPORTED; break;
-            default: break;
+            case PERMANENT_CALLED_AE_TITLE_NOT_RECOGNIZED:
+                why = ASC_REASON_SU_CALLEDAETITLENOTRECOGNIZED;
+                break;
+            case PERMANENT_APPLICATION_CONTEXT_NOT_SUPPORTED:
+                why = ASC_REASON_SU_APPCONTEXTNAMENOTSUPPORTED;
+                break;
+            default:
+                break;
             }
             reject(a->assoc, result, why);
-            KitConfig::instance().log(MC_LOG_WARNING, "Association from " + a->peerAddress + " rejected: "
-                                                          + rejectReasonText(reason));
+            KitConfig::instance().log(MC_LOG_WARNING,
+                                      "Association from " + a->peerAddress + " rejected: " + rejectReasonText(reason));
         }
         Associations::instance().remove(associationId);
         return MC_NORMAL_COMPLETION;

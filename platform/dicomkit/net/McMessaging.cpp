@@ -23,12 +23,14 @@ namespace {
 
 constexpr Uint16 kNoDataSet = 0x0101;
 constexpr Uint16 kDataSetPresent = 0x0000;
+// The piece of an encoding written at a time before it is appended to the whole.
+constexpr size_t kEncodePiece = 65536;
 
 // The whole encoding of a data set (or command set) in one transfer syntax.
 bool encode(DcmDataset& data, E_TransferSyntax xfer, E_GrpLenEncoding groupLength, std::vector<char>& out)
 {
     out.clear();
-    std::vector<char> buffer(65536);
+    std::vector<char> buffer(kEncodePiece);
     DcmOutputBufferStream stream(buffer.data(), buffer.size());
     data.transferInit();
     OFCondition cond = EC_Normal;
@@ -118,7 +120,10 @@ MC_STATUS takeMessage(int messageId, Outgoing& out, bool withData = true)
     return MC_NORMAL_COMPLETION;
 }
 
-bool isRequest(unsigned short command) { return (command & 0x8000) == 0; }
+bool isRequest(unsigned short command)
+{
+    return (command & 0x8000) == 0;
+}
 
 bool usesRequestedUid(unsigned short command)
 {
@@ -133,8 +138,7 @@ void putIfAbsent(DcmDataset& set, const DcmTagKey& tag, const std::string& value
 }
 
 // dataBytes, when given, is the data set already encoded in the service's transfer syntax.
-MC_STATUS sendOutgoing(Association& a, Outgoing& out, const AcceptedService& service,
-                       OutgoingBytes* encoded = nullptr)
+MC_STATUS sendOutgoing(Association& a, Outgoing& out, const AcceptedService& service, OutgoingBytes* encoded = nullptr)
 {
     const unsigned short base = out.commandField;
     const bool hasData = encoded != nullptr || out.data.card() > 0;
@@ -145,8 +149,8 @@ MC_STATUS sendOutgoing(Association& a, Outgoing& out, const AcceptedService& ser
                     service.info.SOPClassUID);
         if (!out.command.tagExists(DCM_MessageID))
             out.command.putAndInsertUint16(DCM_MessageID, a.assoc->nextMsgID++);
-        if ((base == C_STORE_RQ || base == C_FIND_RQ || base == C_MOVE_RQ || base == C_GET_RQ)
-            && !out.command.tagExists(DCM_Priority))
+        if ((base == C_STORE_RQ || base == C_FIND_RQ || base == C_MOVE_RQ || base == C_GET_RQ) &&
+            !out.command.tagExists(DCM_Priority))
             out.command.putAndInsertUint16(DCM_Priority, 0);
         if (base == C_STORE_RQ) {
             OFString instance(out.sopInstanceUid.c_str());
@@ -162,8 +166,8 @@ MC_STATUS sendOutgoing(Association& a, Outgoing& out, const AcceptedService& ser
     std::vector<char> dataBytes;
     if (hasData && encoded == nullptr) {
         const E_TransferSyntax xfer = xferFromCode(service.info.SyntaxType);
-        if (!out.data.chooseRepresentation(xfer, nullptr).good() || !out.data.canWriteXfer(xfer)
-            || !encode(out.data, xfer, EGL_withoutGL, dataBytes))
+        if (!out.data.chooseRepresentation(xfer, nullptr).good() || !out.data.canWriteXfer(xfer) ||
+            !encode(out.data, xfer, EGL_withoutGL, dataBytes))
             return MC_CANNOT_CONVERT_PIXELS;
     }
     MC_STATUS status = writePdvs(a, pc, DUL_COMMANDPDV, bytes.data(), bytes.size());
@@ -282,12 +286,12 @@ void rememberRequest(Association& a, DcmDataset& command, T_ASC_PresentationCont
     r.presentationContext = pc;
     command.findAndGetUint16(DCM_MessageID, r.messageId);
     OFString text;
-    if (command.findAndGetOFString(DCM_AffectedSOPClassUID, text).good()
-        || command.findAndGetOFString(DCM_RequestedSOPClassUID, text).good())
+    if (command.findAndGetOFString(DCM_AffectedSOPClassUID, text).good() ||
+        command.findAndGetOFString(DCM_RequestedSOPClassUID, text).good())
         r.sopClassUid = text.c_str();
     text.clear();
-    if (command.findAndGetOFString(DCM_AffectedSOPInstanceUID, text).good()
-        || command.findAndGetOFString(DCM_RequestedSOPInstanceUID, text).good())
+    if (command.findAndGetOFString(DCM_AffectedSOPInstanceUID, text).good() ||
+        command.findAndGetOFString(DCM_RequestedSOPInstanceUID, text).good())
         r.sopInstanceUid = text.c_str();
 }
 
@@ -455,9 +459,7 @@ MC_STATUS continueRead(int associationId, unsigned long stopTag, int* messageId)
 
 MC_STATUS MC_Send_Request_Message(int associationId, int messageId)
 {
-    return guarded([&]() -> MC_STATUS {
-        return sendRequest(associationId, messageId, nullptr);
-    });
+    return guarded([&]() -> MC_STATUS { return sendRequest(associationId, messageId, nullptr); });
 }
 
 MC_STATUS MC_Send_Request_Message_For_Service(int associationId, int messageId, const char* serviceName)
@@ -498,23 +500,21 @@ MC_STATUS MC_Send_Response_Message(int associationId, unsigned short status, int
         out.command.putAndInsertUint16(DCM_MessageIDBeingRespondedTo, request.messageId);
         out.command.putAndInsertUint16(DCM_Status, status);
         const unsigned short base = out.commandField & 0x7FFF;
-        if (base == C_STORE_RQ || base == N_CREATE_RQ || base == N_SET_RQ || base == N_ACTION_RQ
-            || base == N_DELETE_RQ || base == N_GET_RQ || base == N_EVENT_REPORT_RQ)
+        if (base == C_STORE_RQ || base == N_CREATE_RQ || base == N_SET_RQ || base == N_ACTION_RQ ||
+            base == N_DELETE_RQ || base == N_GET_RQ || base == N_EVENT_REPORT_RQ)
             putIfAbsent(out.command, DCM_AffectedSOPInstanceUID, request.sopInstanceUid);
         return sendOutgoing(*a, out, *service);
     });
 }
 
-MC_STATUS MC_Read_Message(int associationId, int timeout, int* messageId, char** serviceName,
-                          unsigned short* command)
+MC_STATUS MC_Read_Message(int associationId, int timeout, int* messageId, char** serviceName, unsigned short* command)
 {
-    return guarded([&]() -> MC_STATUS {
-        return readMessage(associationId, timeout, 0, messageId, serviceName, command);
-    });
+    return guarded(
+        [&]() -> MC_STATUS { return readMessage(associationId, timeout, 0, messageId, serviceName, command); });
 }
 
-MC_STATUS MC_Read_Message_To_Tag(int associationId, int timeout, unsigned long tag, int* messageId,
-                                 char** serviceName, unsigned short* command)
+MC_STATUS MC_Read_Message_To_Tag(int associationId, int timeout, unsigned long tag, int* messageId, char** serviceName,
+                                 unsigned short* command)
 {
     return guarded([&]() -> MC_STATUS {
         return readMessage(associationId, timeout, tag == 0 ? 1 : tag, messageId, serviceName, command);
@@ -523,14 +523,10 @@ MC_STATUS MC_Read_Message_To_Tag(int associationId, int timeout, unsigned long t
 
 MC_STATUS MC_Continue_Read_Message(int associationId, int* messageId)
 {
-    return guarded([&]() -> MC_STATUS {
-        return continueRead(associationId, 0, messageId);
-    });
+    return guarded([&]() -> MC_STATUS { return continueRead(associationId, 0, messageId); });
 }
 
 MC_STATUS MC_Continue_Read_Message_To_Tag(int associationId, unsigned long tag, int* messageId)
 {
-    return guarded([&]() -> MC_STATUS {
-        return continueRead(associationId, tag, messageId);
-    });
+    return guarded([&]() -> MC_STATUS { return continueRead(associationId, tag, messageId); });
 }

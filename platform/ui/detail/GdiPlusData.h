@@ -22,7 +22,7 @@ namespace Gdiplus {
 class Font;
 class StringFormat;
 class Pen;
-}
+} // namespace Gdiplus
 
 namespace Gdiplus::detail {
 
@@ -35,9 +35,14 @@ struct RegionData {
     std::optional<QPainterPath> area;
 };
 
+// The square that stands for the infinite region where a finite one is needed: 2^23 units a
+// side, centred on the origin.
+constexpr float kInfiniteRegionOrigin = -4194304.0F;
+constexpr float kInfiniteRegionSize = 8388608.0F;
+
 struct ImageData {
     QImage image;
-    bool opaque = false;  // an RGB format: saved without alpha
+    bool opaque = false; // an RGB format: saved without alpha
     REAL dpiX = 96;
     REAL dpiY = 96;
 };
@@ -54,7 +59,7 @@ struct GraphicsState {
 };
 
 struct GraphicsData {
-    QImage scratch;  // the surface of a measuring-only graphics
+    QImage scratch; // the surface of a measuring-only graphics
     QImage* target = nullptr;
     bool drawable = false;
     std::unique_ptr<QPainter> painter;
@@ -85,8 +90,8 @@ QPen ToQPen(const Pen& pen);
 struct LaidText {
     std::unique_ptr<QTextLayout> layout;
     QTransform fontToWorld;
-    RectF bounds;     // in world units
-    RectF clipRect;   // the layout rectangle, when the text is clipped to it
+    RectF bounds;   // in world units
+    RectF clipRect; // the layout rectangle, when the text is clipped to it
     bool clip = false;
     int lines = 0;
     int fitted = 0;
@@ -95,8 +100,8 @@ struct LaidText {
     LaidText(LaidText&&) noexcept;
 };
 
-LaidText LayoutText(const WCHAR* text, INT length, const QString& family, INT style, REAL emWorld,
-                    const RectF& rect, const StringFormat* format);
+LaidText LayoutText(const WCHAR* text, INT length, const QString& family, INT style, REAL emWorld, const RectF& rect,
+                    const StringFormat* format);
 QPainterPath TextOutline(const LaidText& laid);
 
-}  // namespace Gdiplus::detail
+} // namespace Gdiplus::detail
