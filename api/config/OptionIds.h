@@ -54,3 +54,10 @@ constexpr unsigned int kOptionCTR2Separated = 12044; // diameters separated at t
 constexpr unsigned int kOptionVOIOutline = 12090;    // the colour of the 3D volume of interest
 
 } // namespace corbant
+
+// The option the 2D view reads after its right-click menu closes.
+namespace corbant {
+// The default tool: its value the toolbar choice, its second value the tool id of the view
+// group that choice maps to.
+constexpr unsigned int kOptionDefaultTool = 12132;
+} // namespace corbant

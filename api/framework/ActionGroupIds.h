@@ -21,3 +21,15 @@ constexpr unsigned int kColonActionExtend = 12922;      // from one of the path 
 constexpr unsigned int kColonActionStartPosition = 12923;
 
 } // namespace corbant
+
+// The states of the view group and the 2D view's own groups that the 2D view chooses.
+namespace corbant {
+constexpr unsigned int kViewToolPointer = 10101;
+constexpr unsigned int kViewToolZoom = 10102;
+constexpr unsigned int kViewToolPan = 10103;
+constexpr unsigned int kViewToolWindowing = 10104;
+constexpr unsigned int kViewToolScroll = 10105;       // the images page under the dragging mouse
+constexpr unsigned int kViewToolAutoScroll = 10139;   // also the Scroll Lock key's tool
+constexpr unsigned int kViewToolOtherGroup = 10199;   // the view group's state while another group's tool is chosen
+constexpr unsigned int kActionGroupImageInfo = 12300; // the header-information and spine-label tools
+} // namespace corbant

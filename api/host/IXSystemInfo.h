@@ -15,28 +15,28 @@ constexpr int kSystemInfoHasSSE2 = 10007;
 constexpr int kSystemInfoHasMMX = 10009;
 constexpr int kSystemInfoIsIntel = 10010;
 constexpr int kSystemInfoCacheFolder = 10011;
-constexpr int kSystemInfoDateOrder = 10012;          // out2: the date separator
-constexpr int kSystemInfoAddresses = 10015;          // a CStringArray of IPv4 addresses
+constexpr int kSystemInfoDateOrder = 10012; // out2: the date separator
+constexpr int kSystemInfoAddresses = 10015; // a CStringArray of IPv4 addresses
 constexpr int kSystemInfoSavedImagesFolder = 10017;
 constexpr int kSystemInfoMainLocation = 10021;
-constexpr int kSystemInfoVersion = 10023;            // out2: the build date
+constexpr int kSystemInfoVersion = 10023; // out2: the build date
 constexpr int kSystemInfoMicrophoneMode = 10030;
 constexpr int kSystemInfoTorvelProgram = 10032;
 constexpr int kSystemInfoKestrinProgram = 10034;
-constexpr int kSystemInfoMainTitle = 10037;          // set only
-constexpr int kSystemInfoStudyToFrame = 10040;       // set only
+constexpr int kSystemInfoMainTitle = 10037;    // set only
+constexpr int kSystemInfoStudyToFrame = 10040; // set only
 constexpr int kSystemInfoPeerVueFolder = 10052;
-constexpr int kSystemInfoLanguage = 10053;           // two shorts: language, sub-language
+constexpr int kSystemInfoLanguage = 10053; // two shorts: language, sub-language
 constexpr int kSystemInfoTorvelIHEProgram = 10054;
 constexpr int kSystemInfoAlwaysEmpty = 10055;
-constexpr int kSystemInfoTextToFrame = 10073;        // set only
-constexpr int kSystemInfoPairToFrame = 10078;        // set only
-constexpr int kSystemInfoAutoLoading = 10079;        // the timer; set: switch and seconds
+constexpr int kSystemInfoTextToFrame = 10073; // set only
+constexpr int kSystemInfoPairToFrame = 10078; // set only
+constexpr int kSystemInfoAutoLoading = 10079; // the timer; set: switch and seconds
 constexpr int kSystemInfoAutoLoadingRelay = 10080;
 constexpr int kSystemInfoKeptText = 10081;
-constexpr int kSystemInfoAdditionalImage = 10084;    // as the auto-loading timer
+constexpr int kSystemInfoAdditionalImage = 10084; // as the auto-loading timer
 constexpr int kSystemInfoAdditionalImageRelay = 10085;
-constexpr int kSystemInfoMediumFolder = 10090;       // the medium the program was started on, ending with '/'
+constexpr int kSystemInfoMediumFolder = 10090; // the medium the program was started on, ending with '/'
 } // namespace corbant
 
 class IXSystemInfo {
@@ -54,3 +54,15 @@ public:
     virtual void SetReservedFlag(int) {}
     virtual int WriteEpicEvent(CString event, CString userId, CString accessionNumber) { return 1; }
 };
+
+// Further keys of the system information that the 2D view's menu reads: the outside programs
+// it offers only where they are installed or configured.
+namespace corbant {
+constexpr int kSystemInfoCorvethProgram = 10042; // the EKG viewer, empty where it is not installed
+constexpr int kSystemInfoQMassDataFolder = 10045;
+constexpr int kSystemInfoQMassProgramFolder = 10046;
+constexpr int kSystemInfoQFlowDataFolder = 10047;
+constexpr int kSystemInfoQFlowProgramFolder = 10048;
+constexpr int kSystemInfoOrthoViewFolder = 10050;
+constexpr int kSystemInfoQzeInterface = 10051; // the tele-consultation program's interface
+} // namespace corbant
