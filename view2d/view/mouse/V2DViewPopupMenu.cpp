@@ -436,8 +436,8 @@ void AddWindowingPresets(OwnedMenu& menu, CV2DView& view, CVDataSeriesInfo* seri
     view.WindowingPresetTexts(series->GetModality(), texts);
     for (INT_PTR i = 0; i < texts.GetSize(); ++i)
         presets.Item(static_cast<UINT>(150 + i), texts.GetAt(i));
-    presets.Text(164, plimsor::kTextWindowingPresetsSheet);
-    presets.Text(162, plimsor::kTextDefaultWindowing);
+    presets.Text(164, plimsor::kTextDefaultWindowing);
+    presets.Text(162, plimsor::kTextWindowingPresetsSheet);
     menu.Popup(presets, CV2DMLSupport::GetString(plimsor::kTextWindowingPresets));
 }
 
