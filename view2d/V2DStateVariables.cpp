@@ -181,7 +181,7 @@ int CV2DStateVariables::SetToolInfoPair(int first, int second)
         return 2;
     if (CVToolsInfoData* record = toolbox->GetToolsInfoData(Get2DModuleInstance(), 0)) {
         int pair[2] = {first, second};
-        record->SetParamInfo(100, pair, nullptr);
+        record->SetParamInfo(corbant::kToolsInfoActive, pair, nullptr);
     }
     return 2;
 }

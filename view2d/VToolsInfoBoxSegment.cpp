@@ -449,7 +449,7 @@ int CVToolsInfoBoxSegment::Update(CVSubject* subject, std::uint64_t packedId)
         return 2;
     }
     switch (id) {
-    case 100:
+    case corbant::kToolsInfoActive:
         UpdateUnit(subject);
         break;
     case CVToolsInfoData::kSelectedTool:
@@ -482,7 +482,7 @@ int CVToolsInfoBoxSegment::Update(CVSubject* subject, std::uint64_t packedId)
 
 void CVToolsInfoBoxSegment::UpdateUnit(CVSubject* subject)
 {
-    int value = vtoolsinfoboxsegment::ReadItem(subject, 100, 0);
+    int value = vtoolsinfoboxsegment::ReadItem(subject, corbant::kToolsInfoActive, 0);
     if (value == 0) {
         DetachFromDataUnit();
         EnableWindow(FALSE);
