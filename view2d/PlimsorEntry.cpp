@@ -218,7 +218,7 @@ CWnd* CreateParamWindow(CWnd* parent, RECT& rect, float scale, SIZE size)
 {
     auto* window = new CVWndViewParam2D(size);
     window->SetScale(scale);
-    window->Create(nullptr, nullptr, 0x52000000, rect, parent, 2000);
+    window->Create(nullptr, nullptr, 0x52000000, rect, parent, CVWndViewParam2D::kWindowId);
     return window;
 }
 

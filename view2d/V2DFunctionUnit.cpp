@@ -22,6 +22,7 @@
 #include "view2d/V2DSyncManager.h"
 #include "view2d/V2DView.h"
 #include "view2d/Wnd2DFUTool.h"
+#include "api/render2d/FUToolCommandIds.h"
 
 namespace v2dfunctionunit {
 
@@ -74,7 +75,7 @@ void CV2DFunctionUnit::TellToolLayout(UINT what, int rows, int cols, int on)
     if (m_tool == nullptr)
         return;
     int pair[2] = {rows, cols};
-    m_tool->Process(static_cast<int>(what), pair, what == 1008 ? &on : nullptr);
+    m_tool->Process(static_cast<int>(what), pair, what == corbant::kFUToolLayoutAndLock ? &on : nullptr);
 }
 
 void CV2DFunctionUnit::SendDisplayRecord(int firstImage)
@@ -253,7 +254,7 @@ int CV2DFunctionUnit::ApplyPropertyText(void* value, void* extra)
     int monitors[2] = {m_monitors.cx, m_monitors.cy};
     m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DPair, 0), monitors, nullptr);
     if (ToolIsWindow())
-        TellToolLayout(1001, m_rows, m_cols, 0);
+        TellToolLayout(corbant::kFUToolLayout, m_rows, m_cols, 0);
     m_view->SetMonitorCols(m_monitors.cy);
     m_view->SetViewLayout(m_rows, m_cols, 0);
     SendDisplayRecord(m_firstImage);
@@ -309,7 +310,7 @@ int CV2DFunctionUnit::ApplyLayoutInfo(void* value, void* extra)
         }
     }
     if (ToolIsWindow())
-        TellToolLayout(1001, m_rows, m_cols, 0);
+        TellToolLayout(corbant::kFUToolLayout, m_rows, m_cols, 0);
     m_paramSet->SetLayoutChanging(1);
     int monitors[2] = {m_monitors.cx, m_monitors.cy};
     m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DPair, 0), monitors, nullptr);
@@ -358,28 +359,28 @@ int CV2DFunctionUnit::ApplySingleCell(void* value, void* extra)
     if (on != 0) {
         if (m_rows == 1 && m_cols == 1) {
             m_savedLayout = {1, 1};
-            TellToolLayout(1008, 1, 1, on);
+            TellToolLayout(corbant::kFUToolLayoutAndLock, 1, 1, on);
             return 2;
         }
         m_savedLayout = {m_rows, m_cols};
         m_rows = 1;
         m_cols = 1;
-        TellToolLayout(1008, 1, 1, on);
+        TellToolLayout(corbant::kFUToolLayoutAndLock, 1, 1, on);
         m_view->SetViewLayout(1, 1, 1);
         return 2;
     }
     if (refreshOnly != 0) {
-        TellToolLayout(1008, m_rows, m_cols, on);
+        TellToolLayout(corbant::kFUToolLayoutAndLock, m_rows, m_cols, on);
         return 2;
     }
     if (m_rows == m_savedLayout.cx && m_cols == m_savedLayout.cy) {
         if (!(m_rows == 1 && m_cols == 1))
-            TellToolLayout(1008, m_rows, m_cols, on);
+            TellToolLayout(corbant::kFUToolLayoutAndLock, m_rows, m_cols, on);
     } else if (m_savedLayout.cx != 0 || m_savedLayout.cy != 0) {
         m_rows = m_savedLayout.cx;
         m_cols = m_savedLayout.cy;
         m_savedLayout = {0, 0};
-        TellToolLayout(1008, m_rows, m_cols, on);
+        TellToolLayout(corbant::kFUToolLayoutAndLock, m_rows, m_cols, on);
         m_view->SetViewLayout(m_rows, m_cols, 1);
     }
     return 2;
@@ -535,7 +536,7 @@ CWnd* CV2DFunctionUnit::GetToolWindow(CWnd* parent)
     if (ToolIsWindow())
         m_tool->SetParent(parent);
     else
-        m_tool->Create(nullptr, nullptr, 0x50000000, RECT{0, 0, 0, 0}, parent, 50202);
+        m_tool->Create(nullptr, nullptr, 0x50000000, RECT{0, 0, 0, 0}, parent, CVWnd2DFUTool::kWindowId);
     return m_tool.get();
 }
 
@@ -566,7 +567,7 @@ int CV2DFunctionUnit::LoadFUPS(CVPresentationStateAgent* agent)
     const int rows = m_rows;
     const int cols = m_cols;
     const int answer = m_paramSet->LoadParam(agent);
-    TellToolLayout(1001, rows, cols, 0);
+    TellToolLayout(corbant::kFUToolLayout, rows, cols, 0);
     m_view->ScrollByCells(rows, cols);
     m_paramSet->LoadDone();
     m_tool->UpdateTool();
@@ -638,7 +639,7 @@ int CV2DFunctionUnit::LoadFUToDemoFolder(void* node)
     IXMLDOMNodePtr setNode = SelectSingleNode(*parent, L"_2DParamSet");
     if (setNode)
         m_paramSet->LoadParam(&setNode);
-    TellToolLayout(1001, rows, cols, 0);
+    TellToolLayout(corbant::kFUToolLayout, rows, cols, 0);
     m_view->ScrollByCells(rows, cols);
     m_paramSet->LoadDone();
     m_tool->UpdateTool();

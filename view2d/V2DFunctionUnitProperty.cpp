@@ -6,6 +6,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/XmlHelpers.h"
+#include "api/render2d/WindowingParamIds.h"
 #include "view2d/V2DParamSet.h"
 
 #include <climits>
@@ -138,8 +139,8 @@ CString CV2DFunctionUnit::GetXMLProperty()
     if (m_paramSet != nullptr) {
         const int current = ReadParamInt(corbant::kView2DFirstImage, -1, 0);
         if (ReadParamInt(corbant::kImage2DWindowingChanged, current, 0) != 0) {
-            width = ReadParamInt(10701, current, 0);
-            level = ReadParamInt(10702, current, 0);
+            width = ReadParamInt(corbant::kWindowWidth, current, 0);
+            level = ReadParamInt(corbant::kWindowCentre, current, 0);
         }
         filterType = ReadParamInt(corbant::kImage2DFilterType, current, filterType);
         filterStrength = ReadParamInt(corbant::kImage2DFilterStrength, current, 0);

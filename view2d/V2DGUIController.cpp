@@ -27,6 +27,8 @@
 #include "view2d/Tool2DIds.h"
 #include "view2d/V2DSyncManager.h"
 #include "view2d/VToolsInfoBoxSegment.h"
+#include "api/render2d/Action2DIds.h"
+#include "view2d/MLSupport/V2DTextIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,18 +51,17 @@ constexpr int kOptionCheck = plimsor::kSegmentToleranceMode;
 constexpr int kNotPanelCommand = 0x7FFFFFFF;
 
 constexpr UINT kToolMap[][2] = {
-    {29001, 10123}, {29002, 10124}, {29039, 10148}, {29040, 10157}, {29041, 10164}, {29042, 10165},
-    {29043, 10159}, {29044, 10160}, {29045, 10161}, {29011, 10224}, {29020, 10249}, {29012, 10225},
-    {29013, 10226}, {29014, 10227}, {29015, 10228}, {29016, 10229}, {29017, 10230}, {29018, 10233},
-    {29019, 10235}, {29038, 12303}, {30010, 12201}, {30017, 12202}, {30016, 12203}, {30015, 12204},
-    {30014, 12205}, {30012, 12206}, {30011, 12207}, {30013, 12208}, {30045, 12201}, {30052, 12202},
-    {30051, 12203}, {30050, 12204}, {30049, 12205}, {30047, 12206}, {30046, 12207}, {30048, 12208},
-    {30033, 12253}, {30034, 12253}, {30035, 12253}, {30036, 12254}, {30032, 12255}, {30031, 12256},
-    {30038, 12257}, {30040, 12258}, {30039, 12259}, {30018, 12270}, {30019, 12271}, {30022, 12273},
-    {30020, 12272}, {30027, 12277}, {30028, 12278}, {30029, 12279}, {30030, 12280}, {30157, 12270},
-    {30158, 12271}, {30160, 12273}, {30159, 12272}, {30164, 12277}, {30165, 12278}, {30166, 12279},
-    {30167, 12280}, {30168, 12283}, {30174, 30141}, {30175, 30144}, {30176, 30143}, {30177, 30142},
-    {30042, 12281}, {30043, 12282}, {30024, 12274}, {30025, 12275}, {30026, 12276}, {29027, 12301},
+    {29001, 10123}, {29002, 10124}, {29039, 10148}, {29040, 10157}, {29041, 10164}, {29042, 10165}, {29043, 10159},
+    {29044, 10160}, {29045, 10161}, {29011, 10224}, {29020, 10249}, {29012, 10225}, {29013, 10226}, {29014, 10227},
+    {29015, 10228}, {29016, 10229}, {29017, 10230}, {29018, 10233}, {29019, 10235}, {29038, 12303}, {30010, 12201},
+    {30017, 12202}, {30016, 12203}, {30015, 12204}, {30014, 12205}, {30012, 12206}, {30011, 12207}, {30013, 12208},
+    {30045, 12201}, {30052, 12202}, {30051, 12203}, {30050, 12204}, {30049, 12205}, {30047, 12206}, {30046, 12207},
+    {30048, 12208}, {30033, 12253}, {30034, 12253}, {30035, 12253}, {30036, 12254}, {30032, 12255}, {30031, 12256},
+    {30038, 12257}, {30040, 12258}, {30039, 12259}, {30018, 12270}, {30019, 12271}, {30022, 12273}, {30020, 12272},
+    {30027, 12277}, {30028, 12278}, {30029, 12279}, {30030, 12280}, {30157, 12270}, {30158, 12271}, {30160, 12273},
+    {30159, 12272}, {30164, 12277}, {30165, 12278}, {30166, 12279}, {30167, 12280}, {30168, 12283}, {30174, 30141},
+    {30175, 30144}, {30176, 30143}, {30177, 30142}, {30042, 12281}, {30043, 12282}, {30024, 12274}, {30025, 12275},
+    {30026, 12276}, {29027, 12301},
 };
 
 struct Button {
@@ -93,8 +94,8 @@ constexpr Button k3DToggles[] = {{30128, 0, 0}, {30129, 1, 0}, {30130, 2, 0}, {3
 constexpr Button kObject[] = {{30018, 0, 1034}, {30019, 1, 1035}, {30020, 2, 1036}, {30022, 3, 1037},
                               {30024, 4, 1038}, {30025, 5, 1039}, {30026, 6, 1041}, {30027, 7, 1042},
                               {30028, 8, 1043}, {30029, 9, 1036}, {30030, 10, 1044}};
-constexpr Button kObject2[] = {{30157, 0, 1034}, {30158, 1, 1035}, {30159, 2, 1036}, {30160, 3, 1037},
-                               {30161, 4, 1038}, {30162, 5, 1039}, {30163, 6, 1041}, {30164, 7, 1042},
+constexpr Button kObject2[] = {{30157, 0, 1034}, {30158, 1, 1035}, {30159, 2, 1036},  {30160, 3, 1037},
+                               {30161, 4, 1038}, {30162, 5, 1039}, {30163, 6, 1041},  {30164, 7, 1042},
                                {30165, 8, 1043}, {30166, 9, 1036}, {30167, 10, 1044}, {30168, 11, 1052}};
 constexpr Button k3DObject[] = {{30174, 0, 1045}, {30175, 1, 1046}, {30176, 2, 1047}, {30177, 3, 1048}};
 
@@ -126,9 +127,10 @@ CVStateVariablesManager* States()
 // The plug-in's file name: the part of its path after the last "/".
 CString ModuleFileName()
 {
-    wchar_t path[1024] = {};
-    const DWORD length = ::GetModuleFileNameW(Get2DModuleInstance(), path, 1024);
-    const CString full(path, static_cast<int>(std::min<DWORD>(length, 1023)));
+    constexpr DWORD kPathChars = 1024;
+    wchar_t path[kPathChars] = {};
+    const DWORD length = ::GetModuleFileNameW(Get2DModuleInstance(), path, kPathChars);
+    const CString full(path, static_cast<int>(std::min<DWORD>(length, kPathChars - 1)));
     const int slash = full.ReverseFind(L'/');
     return slash >= 0 ? full.Mid(slash + 1) : full;
 }
@@ -220,8 +222,8 @@ void CV2DGUIController::ApplyPresetA()
     m_s[22] = 0;
     m_s[23] = 3071;
     m_s[24] = 200;
-    m_caption[0] = v2dguicontroller::Text(1131);
-    m_caption[1] = v2dguicontroller::Text(1132);
+    m_caption[0] = v2dguicontroller::Text(plimsor::kTextThresholdRange);
+    m_caption[1] = v2dguicontroller::Text(plimsor::kTextRegionGrowingTolerance);
 }
 
 void CV2DGUIController::ApplyPresetB()
@@ -235,7 +237,7 @@ void CV2DGUIController::ApplyPresetB()
     m_s[16] = 2;
     m_s[21] = -1024;
     m_s[23] = 3071;
-    m_caption[0] = v2dguicontroller::Text(1131);
+    m_caption[0] = v2dguicontroller::Text(plimsor::kTextThresholdRange);
     for (int n = 7; n <= 11; ++n)
         m_s[n] = 0;
     m_s[13] = 0;
@@ -243,7 +245,7 @@ void CV2DGUIController::ApplyPresetB()
     m_s[1] = 0;
     m_s[3] = 0;
     m_s[5] = 0;
-    m_caption[1] = v2dguicontroller::Text(1134);
+    m_caption[1] = v2dguicontroller::Text(plimsor::kTextThresholdRangeOnly);
     m_s[18] = 1;
 }
 
@@ -331,7 +333,7 @@ void CV2DGUIController::RegisterToolsInfo()
         CVToolsInfoData record(Get2DModuleInstance());
         record.SetToolsInfoCaption(caption);
         if (CString(caption) == L"Object")
-            record.SetToolsInfoID(30000);
+            record.SetToolsInfoID(plimsor::kSegmentBox);
         toolbox->AddToolsInfoData(record);
     }
 }
@@ -360,7 +362,7 @@ CWnd* CV2DGUIController::CreateToolsInfoWnd(HWND parent, int kind, int value)
     auto panel = std::make_unique<CVToolsInfoBoxSegment>(value);
     panel->Observe(record);
     if (!panel->CreatePanel(record->GetToolsInfoCaption(), 0x50000000, CRect(0, 0, 0, 0), CWnd::FromHandle(parent),
-                            30000))
+                            plimsor::kSegmentBox))
         return nullptr;
     // A panel with a window frees itself when the window goes (PostNcDestroy).
     return panel.release();
@@ -402,7 +404,7 @@ int CV2DGUIController::RunCommand(const Command& c)
         byParam2(nullptr);
         return 1;
     case plimsor::kTool2DSyncAll: {
-        std::uint64_t autoState = CVParamIDGen::GenID(L"BASIC", 10123);
+        std::uint64_t autoState = CVParamIDGen::GenID(L"BASIC", corbant::kAction2DDropSelection1);
         if (c.states != nullptr)
             c.states->SetParam(CVStateVariablesManager::kValueState, &autoState, nullptr);
         CV2DSyncManager::Instance().SetSyncFlagAll(1);
@@ -511,7 +513,8 @@ int CV2DGUIController::RunPanelCommand(const Command& c)
         ReloadPanel(c.window);
         return 1;
     case plimsor::kSegmentResetAll: {
-        if (::MessageBoxW(c.window, v2dguicontroller::Text(1040), L"2D", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (::MessageBoxW(c.window, v2dguicontroller::Text(plimsor::kTextResetAllSegmentObjects), L"2D",
+                          MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
         if (auto* segment = v2dguicontroller::Viewer<CVBasicSegmentExManager>(corbant::kViewerSegmentManager))
             segment->ExecuteResetAll();
@@ -598,8 +601,9 @@ int CV2DGUIController::SliderToEdits(HWND window)
                              v2dguicontroller::WriteEdit(window, v2dguicontroller::kHighEdit, high);
         return written ? 1 : -1;
     }
-    return v2dguicontroller::WriteEdit(window, v2dguicontroller::kSingleEdit, static_cast<int>(std::lround(first))) ? 1
-                                                                                                                 : -1;
+    return v2dguicontroller::WriteEdit(window, v2dguicontroller::kSingleEdit, static_cast<int>(std::lround(first)))
+               ? 1
+               : -1;
 }
 
 int CV2DGUIController::EditsToSlider(const Command& c)
@@ -646,9 +650,11 @@ int CV2DGUIController::RunObjectOperation(const Command& c)
 {
     int values[3] = {0, 0, 0};
     for (int i = 0; i < 3; ++i) {
-        auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandle(v2dguicontroller::Control(c.window, plimsor::kSegmentFirstList + i)));
+        auto* combo = dynamic_cast<CComboBox*>(
+            CWnd::FromHandle(v2dguicontroller::Control(c.window, plimsor::kSegmentFirstList + i)));
         if (combo == nullptr || combo->m_hWnd == nullptr) {
-            ::MessageBoxW(c.window, v2dguicontroller::Text(1051), L"2D", MB_OK | MB_ICONINFORMATION);
+            ::MessageBoxW(c.window, v2dguicontroller::Text(plimsor::kTextChooseThreeObjects), L"2D",
+                          MB_OK | MB_ICONINFORMATION);
             return -1;
         }
         values[i] = static_cast<int>(combo->GetItemData(combo->GetCurSel()));

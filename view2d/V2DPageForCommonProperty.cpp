@@ -8,6 +8,7 @@
 #include "ui/DataExchange.h"
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"
+#include "view2d/Property2DIds.h"
 
 IMPLEMENT_DYNCREATE(CV2DPageForCommonProperty, CEXPropertyPage)
 
@@ -37,12 +38,17 @@ struct Check {
 
 // In the order the page reads them. Text 1036 of the table is another command's: "Inverse"
 // keeps the template's text.
-constexpr Check kChecks[] = {
-    {4015, 10100, 1232}, {4001, 10101, 1233}, {4002, 10102, 1234}, {4005, 10104, 1235}, {4006, 10105, 1236},
-    {4016, 10202, 1239}, {30344, 10133, 1232}, {30348, 10134, 1233}, {30346, 10135, 1234}, {30345, 10136, 1235},
-    {30347, 10137, 1236}, {30316, 10131, 1314}, {30287, 10121, 1066}, {30288, 10122, 1221}, {30289, 10123, 1222},
-    {30290, 10124, 1223}, {30291, 10125, 1224}, {30292, 10126, 0}, {30286, 10127, 1225}, {30314, 10128, 0},
-    {30315, 10129, 0}, {Page::kIgnorePadding, 10138, 1357}};
+constexpr Check kChecks[] = {{4015, 10100, 1232},  {4001, 10101, 1233},
+                             {4002, 10102, 1234},  {4005, 10104, 1235},
+                             {4006, 10105, 1236},  {4016, 10202, 1239},
+                             {30344, 10133, 1232}, {30348, 10134, 1233},
+                             {30346, 10135, 1234}, {30345, 10136, 1235},
+                             {30347, 10137, 1236}, {30316, 10131, 1314},
+                             {30287, 10121, 1066}, {30288, 10122, 1221},
+                             {30289, 10123, 1222}, {30290, 10124, 1223},
+                             {30291, 10125, 1224}, {30292, 10126, 0},
+                             {30286, 10127, 1225}, {30314, 10128, 0},
+                             {30315, 10129, 0},    {Page::kIgnorePadding, 10138, 1357}};
 
 // Group frames and labels; 1148 of the table is another tool's name, so "Magnification" stays.
 constexpr Check kLabels[] = {{30325, 0, 1228}, {30281, 0, 1295}, {30283, 0, 1296}, {30349, 0, 1330},
@@ -56,16 +62,28 @@ void AddCommonChecks(CDialogTemplate& t)
         const wchar_t* text;
         int id;
         short x, y;
-    } checks[] = {
-        {L"Windowing value", 4015, 14, 15}, {L"Zoom factor", 4001, 14, 27}, {L"Scale bar", 4002, 14, 39},
-        {L"Annotation", 4005, 14, 51}, {L"Demographic info", 4006, 14, 63},
-        {L"Ignore padding value", Page::kIgnorePadding, 90, 63}, {L"Fit to shutter", 30314, 14, 75},
-        {L"VOI On/Off", 30315, 14, 87}, {L"Page indicator On/Off", 30316, 14, 99}, {L"Smart zoom", 4016, 175, 15},
-        {L"Windowing value", 30344, 175, 77}, {L"Zoom factor", 30348, 175, 89}, {L"Scale bar", 30346, 175, 101},
-        {L"Annotation", 30345, 175, 113}, {L"Demographic info", 30347, 175, 125}, {L"Windowing", 30287, 175, 157},
-        {L"Calibration", 30288, 175, 169}, {L"Ordinal", 30289, 175, 181}, {L"Annotation / Shutter", 30290, 175, 193},
-        {L"Rotation / Flip", 30291, 175, 205}, {L"Inverse", 30292, 175, 217},
-        {L"Always confirm before saving", 30286, 175, 229}};
+    } checks[] = {{L"Windowing value", 4015, 14, 15},
+                  {L"Zoom factor", 4001, 14, 27},
+                  {L"Scale bar", 4002, 14, 39},
+                  {L"Annotation", 4005, 14, 51},
+                  {L"Demographic info", 4006, 14, 63},
+                  {L"Ignore padding value", Page::kIgnorePadding, 90, 63},
+                  {L"Fit to shutter", 30314, 14, 75},
+                  {L"VOI On/Off", 30315, 14, 87},
+                  {L"Page indicator On/Off", 30316, 14, 99},
+                  {L"Smart zoom", 4016, 175, 15},
+                  {L"Windowing value", 30344, 175, 77},
+                  {L"Zoom factor", 30348, 175, 89},
+                  {L"Scale bar", 30346, 175, 101},
+                  {L"Annotation", 30345, 175, 113},
+                  {L"Demographic info", 30347, 175, 125},
+                  {L"Windowing", 30287, 175, 157},
+                  {L"Calibration", 30288, 175, 169},
+                  {L"Ordinal", 30289, 175, 181},
+                  {L"Annotation / Shutter", 30290, 175, 193},
+                  {L"Rotation / Flip", 30291, 175, 205},
+                  {L"Inverse", 30292, 175, 217},
+                  {L"Always confirm before saving", 30286, 175, 229}};
     for (const auto& c : checks)
         t.AutoCheckBox(c.text, c.id, c.x, c.y, 140, 10, WS_TABSTOP);
 }
@@ -76,11 +94,11 @@ void RegisterCommonTemplate()
         CDialogTemplate t(L"Common1", WS_CHILD | WS_CAPTION | DS_CONTROL, 0, 0, 330, 250, L"Tahoma", 9);
         AddCommonChecks(t);
         // The themed labels draw one line: the longest, "Cross-Ref Outline color", sets the column.
-        t.LText(L"Outline width", 30281, 14, 115, 80, 10);
+        t.LText(L"Outline width", Page::kOutlineWidthLabel, 14, 115, 80, 10);
         t.ComboBox(Page::kOutlineWidth, 96, 113, 60, 120, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP);
-        t.LText(L"Outline color", 30283, 14, 130, 80, 10);
+        t.LText(L"Outline color", Page::kOutlineColorLabel, 14, 130, 80, 10);
         t.PushButton(L"", Page::kOutlineColor, 96, 128, 60, 12, WS_TABSTOP);
-        t.LText(L"Cross-Ref Outline color", 30349, 14, 145, 80, 10);
+        t.LText(L"Cross-Ref Outline color", Page::kCrossOutlineColorLabel, 14, 145, 80, 10);
         t.PushButton(L"", Page::kCrossOutlineColor, 96, 143, 60, 12, WS_TABSTOP);
         t.LText(L"First", -1, 14, 180, 32, 10);
         t.EditText(Page::kFirstEdit, 50, 178, 100, 12, ES_AUTOHSCROLL | WS_BORDER);
@@ -89,16 +107,16 @@ void RegisterCommonTemplate()
         t.LText(L"Last", -1, 14, 208, 32, 10);
         t.EditText(Page::kLastEdit, 50, 206, 100, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
         t.LText(L"ex) CR,CT,MR", -1, 50, 222, 100, 10);
-        t.LText(L"Magic glass Size", 3023, 175, 30, 80, 10);
+        t.LText(L"Magic glass Size", Page::kGlassSizeLabel, 175, 30, 80, 10);
         t.EditText(Page::kGlassSize, 260, 28, 55, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
-        t.LText(L"Magic glass Zoom offset", 3020, 175, 45, 80, 10);
+        t.LText(L"Magic glass Zoom offset", Page::kZoomOffsetLabel, 175, 45, 80, 10);
         t.EditText(Page::kZoomOffset, 260, 43, 55, 12, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP);
         // Each frame follows what it frames: it draws over the page's pixels.
-        t.GroupBox(L"Display", 30325, 7, 4, 155, 158);
-        t.GroupBox(L"Image Display Page", 30359, 7, 166, 155, 72);
-        t.GroupBox(L"Magnification", 30327, 168, 4, 155, 58);
-        t.GroupBox(L"Capture Option (As Shown Only)", 30343, 168, 66, 155, 76);
-        t.GroupBox(L"Save Option", 30328, 168, 146, 155, 96);
+        t.GroupBox(L"Display", Page::kDisplayFrame, 7, 4, 155, 158);
+        t.GroupBox(L"Image Display Page", Page::kDisplayPageFrame, 7, 166, 155, 72);
+        t.GroupBox(L"Magnification", Page::kMagnificationFrame, 168, 4, 155, 58);
+        t.GroupBox(L"Capture Option (As Shown Only)", Page::kCaptureFrame, 168, 66, 155, 76);
+        t.GroupBox(L"Save Option", Page::kSaveFrame, 168, 146, 155, 96);
         v2dsettings::RegisterTemplate(Page::kTemplate, t);
         return true;
     }();
@@ -218,16 +236,17 @@ void CV2DPageForCommonProperty::ReadSettings(CVProperties* properties)
         m_values[id] = v2dsettings::ReadSetting(properties, id, m_values[id]);
     if (m_outlineWidth != nullptr)
         v2dsettings::SelectByValue(*m_outlineWidth, m_values[c::kOutlineWidthId], c::kOutlineWidthDefault);
-    m_crOutline = static_cast<COLORREF>(v2dsettings::ReadSetting(properties, c::kOutlineColourId,
-                                                                 static_cast<int>(m_crOutline)));
-    m_crCrossOutline = static_cast<COLORREF>(v2dsettings::ReadSetting(properties, c::kCrossColourId,
-                                                                      static_cast<int>(m_crCrossOutline)));
+    m_crOutline =
+        static_cast<COLORREF>(v2dsettings::ReadSetting(properties, c::kOutlineColourId, static_cast<int>(m_crOutline)));
+    m_crCrossOutline = static_cast<COLORREF>(
+        v2dsettings::ReadSetting(properties, c::kCrossColourId, static_cast<int>(m_crCrossOutline)));
     PaintColourButtons();
     m_values[c::kGlassSizeId] = v2dsettings::ReadSetting(properties, c::kGlassSizeId, m_values[c::kGlassSizeId]);
     properties->GetProperty(c::kZoomOffsetId, &m_dZoomOffset, nullptr);
     for (UINT id = 10121; id <= 10129; ++id)
         m_values[id] = v2dsettings::ReadSetting(properties, id, m_values[id]);
-    m_values[10138] = v2dsettings::ReadSetting(properties, 10138, m_values[10138]);
+    m_values[plimsor::kProp2DIgnorePadding] =
+        v2dsettings::ReadSetting(properties, plimsor::kProp2DIgnorePadding, m_values[plimsor::kProp2DIgnorePadding]);
 }
 
 void CV2DPageForCommonProperty::PaintColourButtons()
@@ -308,5 +327,5 @@ void CV2DPageForCommonProperty::WriteSettings(CVProperties* properties)
     properties->SetProperty(c::kZoomOffsetId, &m_dZoomOffset, nullptr);
     for (UINT id = 10121; id <= 10129; ++id)
         v2dsettings::WriteSetting(properties, id, m_values[id]);
-    v2dsettings::WriteSetting(properties, 10138, m_values[10138]);
+    v2dsettings::WriteSetting(properties, plimsor::kProp2DIgnorePadding, m_values[plimsor::kProp2DIgnorePadding]);
 }

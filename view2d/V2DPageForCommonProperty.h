@@ -11,9 +11,29 @@ class CV2DPageForCommonProperty : public CEXPropertyPage {
     DECLARE_DYNCREATE(CV2DPageForCommonProperty)
 public:
     enum {
-        kTemplate = 30021, kOutlineWidth = 30272, kOutlineColor = 30282, kCrossOutlineColor = 30350,
-        kIgnorePadding = 30355, kFirstEdit = 30356, kMiddleEdit = 30357, kLastEdit = 30358, kGlassSize = 3019,
+        kTemplate = 30021,
+        kOutlineWidth = 30272,
+        kOutlineColor = 30282,
+        kCrossOutlineColor = 30350,
+        kIgnorePadding = 30355,
+        kFirstEdit = 30356,
+        kMiddleEdit = 30357,
+        kLastEdit = 30358,
+        kGlassSize = 3019,
         kZoomOffset = 3021
+    };
+    // The labels and frames of the page.
+    enum {
+        kOutlineWidthLabel = 30281,
+        kOutlineColorLabel = 30283,
+        kCrossOutlineColorLabel = 30349,
+        kGlassSizeLabel = 3023,
+        kZoomOffsetLabel = 3020,
+        kDisplayFrame = 30325,
+        kDisplayPageFrame = 30359,
+        kMagnificationFrame = 30327,
+        kCaptureFrame = 30343,
+        kSaveFrame = 30328
     };
 
     CV2DPageForCommonProperty();

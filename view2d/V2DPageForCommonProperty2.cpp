@@ -37,11 +37,13 @@ struct ListRow {
     int fallback;
     std::initializer_list<UINT> texts; // string-table ids; none: numbers below
 };
-const ListRow kListRows[] = {
-    {Page::kShift, 10116, 0, {1204, 1203, 1205, 1017}},   {Page::kZoomRate, 10117, 2, {}},
-    {Page::kPanWheel, 10130, 0, {1320, 1321}},             {Page::kCineMode, 10118, 0, {1206, 1207}},
-    {Page::kWheel, 10119, 2, {1204, 1203, 1205, 1017}},   {Page::kVertical, 10206, 1, {1316, 1317, 1318, 1319}},
-    {Page::kHorizontal, 10205, 2, {1316, 1317, 1318, 1319}}};
+const ListRow kListRows[] = {{Page::kShift, 10116, 0, {1204, 1203, 1205, 1017}},
+                             {Page::kZoomRate, 10117, 2, {}},
+                             {Page::kPanWheel, 10130, 0, {1320, 1321}},
+                             {Page::kCineMode, 10118, 0, {1206, 1207}},
+                             {Page::kWheel, 10119, 2, {1204, 1203, 1205, 1017}},
+                             {Page::kVertical, 10206, 1, {1316, 1317, 1318, 1319}},
+                             {Page::kHorizontal, 10205, 2, {1316, 1317, 1318, 1319}}};
 constexpr int kAlwaysKept = 5;
 constexpr const wchar_t* kZoomRates[] = {L"1", L"5", L"10", L"20"};
 
@@ -51,8 +53,8 @@ constexpr struct {
     int control;
     UINT property;
     UINT label;
-} kChecks[] = {{30363, 10208, 0}, {Page::kLoop, 10112, 1242}, {Page::kApplyAll, 12122, 0},
-               {30351, 12125, 1332}, {30354, 12130, 0},         {30353, 12131, 0}};
+} kChecks[] = {{30363, 10208, 0},    {Page::kLoop, 10112, 1242}, {Page::kApplyAll, 12122, 0},
+               {30351, 12125, 1332}, {30354, 12130, 0},          {30353, 12131, 0}};
 
 // Radio groups: first control, property, default.
 constexpr struct {
@@ -60,19 +62,18 @@ constexpr struct {
     UINT property;
     int count;
     int fallback;
-} kRadios[] = {{Page::kRightPan, kRightMode, 4, 2}, {Page::kTwoButtonFirst, kLrMode, 4, 0},
-               {Page::kDragging, kAutoMode, 2, 1}};
+} kRadios[] = {
+    {Page::kRightPan, kRightMode, 4, 2}, {Page::kTwoButtonFirst, kLrMode, 4, 0}, {Page::kDragging, kAutoMode, 2, 1}};
 
 constexpr struct {
     int control;
     UINT label;
-} kLabels[] = {{30336, 1240}, {4017, 1063}, {4018, 1064}, {4019, 1066}, {4023, 1248}, {30332, 1246},
-               {30333, 1247}, {30329, 1241}, {30278, 1252}, {30280, 1253}, {30330, 1254}, {30331, 1255},
-               {30342, 1304}, {4020, 1291}, {4021, 1292}, {30334, 1249}, {30335, 1250}, {30338, 1251},
-               {30273, 1257}, {30352, 1333}};
+} kLabels[] = {{30336, 1240}, {4017, 1063},  {4018, 1064},  {4019, 1066},  {4023, 1248},  {30332, 1246}, {30333, 1247},
+               {30329, 1241}, {30278, 1252}, {30280, 1253}, {30330, 1254}, {30331, 1255}, {30342, 1304}, {4020, 1291},
+               {4021, 1292},  {30334, 1249}, {30335, 1250}, {30338, 1251}, {30273, 1257}, {30352, 1333}};
 constexpr int kPlainLabels[] = {30332, 30333, 30278, 30280, 30330, 30331, 30342, 30334, 30335, 30273, 30276, 30337};
-constexpr int kButtons[] = {30336, 30339, 30329, 30338, 30352, 4017, 4018, 4019, 4023, 30359, 30360, 30361,
-                            30362, 4020, 4021, 30363, 4008, 4022, 30351, 30354, 30353};
+constexpr int kButtons[] = {30336, 30339, 30329, 30338, 30352, 4017, 4018, 4019,  4023,  30359, 30360,
+                            30361, 30362, 4020,  4021,  30363, 4008, 4022, 30351, 30354, 30353};
 
 void AddMouseControls(CDialogTemplate& t)
 {
@@ -81,42 +82,42 @@ void AddMouseControls(CDialogTemplate& t)
     t.AutoRadioButton(L"Zoom", Page::kRightZoom, 14, 27, 80, 10);
     t.AutoRadioButton(L"Windowing", Page::kRightWindowing, 14, 39, 80, 10);
     t.AutoRadioButton(L"Windowing", Page::kRightWindowing2, 14, 51, 80, 10);
-    t.LText(L"Up / Down", 30332, 95, 15, 62, 10);
+    t.LText(L"Up / Down", Page::kVerticalLabel, 95, 15, 62, 10);
     t.ComboBox(Page::kVertical, 95, 25, 62, 80, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP);
-    t.LText(L"Left / Right", 30333, 95, 42, 62, 10);
+    t.LText(L"Left / Right", Page::kHorizontalLabel, 95, 42, 62, 10);
     t.ComboBox(Page::kHorizontal, 95, 52, 62, 80, CBS_DROPDOWNLIST | WS_TABSTOP);
-    t.AutoCheckBox(L"Opposite function with Pan and Zoom", 30363, 14, 66, 145, 10, WS_TABSTOP);
-    t.AutoRadioButton(L"Pan", 30359, 14, 97, 34, 10, WS_GROUP | WS_TABSTOP);
-    t.AutoRadioButton(L"Zoom", 30360, 50, 97, 34, 10);
-    t.AutoRadioButton(L"Windowing", 30361, 86, 97, 60, 10);
-    t.AutoRadioButton(L"Autoscroll", 30362, 14, 110, 60, 10);
-    t.AutoCheckBox(L"Sync by click or wheel", 30351, 14, 141, 140, 10, WS_TABSTOP | WS_GROUP);
-    t.AutoCheckBox(L"Use dot line", 30354, 14, 153, 140, 10, WS_TABSTOP);
-    t.AutoCheckBox(L"Lock sync with other exam", 30353, 14, 165, 140, 10, WS_TABSTOP);
+    t.AutoCheckBox(L"Opposite function with Pan and Zoom", Page::kOppositePanZoom, 14, 66, 145, 10, WS_TABSTOP);
+    t.AutoRadioButton(L"Pan", Page::kTwoButtonFirst, 14, 97, 34, 10, WS_GROUP | WS_TABSTOP);
+    t.AutoRadioButton(L"Zoom", Page::kTwoButtonZoom, 50, 97, 34, 10);
+    t.AutoRadioButton(L"Windowing", Page::kTwoButtonWindowing, 86, 97, 60, 10);
+    t.AutoRadioButton(L"Autoscroll", Page::kTwoButtonAutoscroll, 14, 110, 60, 10);
+    t.AutoCheckBox(L"Sync by click or wheel", Page::kSyncByClick, 14, 141, 140, 10, WS_TABSTOP | WS_GROUP);
+    t.AutoCheckBox(L"Use dot line", Page::kUseDotLine, 14, 153, 140, 10, WS_TABSTOP);
+    t.AutoCheckBox(L"Lock sync with other exam", Page::kLockSyncOtherExam, 14, 165, 140, 10, WS_TABSTOP);
 }
 
 void AddScrollControls(CDialogTemplate& t)
 {
     constexpr DWORD kList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     t.AutoCheckBox(L"Check to loop scrolling", Page::kLoop, 175, 15, 140, 10, WS_TABSTOP | WS_GROUP);
-    t.LText(L"Wheel scroll", 30278, 175, 30, 70, 10);
+    t.LText(L"Wheel scroll", Page::kWheelLabel, 175, 30, 70, 10);
     t.ComboBox(Page::kWheel, 250, 28, 65, 80, kList);
-    t.LText(L"Shift + Scroll", 30280, 175, 45, 70, 10);
+    t.LText(L"Shift + Scroll", Page::kShiftLabel, 175, 45, 70, 10);
     t.ComboBox(Page::kShift, 250, 43, 65, 80, kList);
-    t.LText(L"Scroll Zoom Rate(%)", 30330, 175, 60, 70, 10);
-    t.LText(L"(Ctrl + Scroll)", 30331, 175, 70, 70, 10);
+    t.LText(L"Scroll Zoom Rate(%)", Page::kZoomRateLabel, 175, 60, 70, 10);
+    t.LText(L"(Ctrl + Scroll)", Page::kZoomRateKeyLabel, 175, 70, 70, 10);
     t.ComboBox(Page::kZoomRate, 250, 60, 65, 80, kList);
-    t.LText(L"Wheel scroll in PAN mode", 30342, 175, 86, 72, 10);
+    t.LText(L"Wheel scroll in PAN mode", Page::kPanWheelLabel, 175, 86, 72, 10);
     t.ComboBox(Page::kPanWheel, 250, 84, 65, 80, kList);
     t.AutoRadioButton(L"Auto scroll Dragging mode", Page::kDragging, 175, 102, 140, 10, WS_GROUP | WS_TABSTOP);
     t.AutoRadioButton(L"Auto scroll Cine mode", Page::kCine, 175, 114, 140, 10);
-    t.LText(L"Slow", 30334, 175, 130, 20, 10);
+    t.LText(L"Slow", Page::kSlowLabel, 175, 130, 20, 10);
     t.Control(L"", Page::kAutoSpeed, L"msctls_trackbar32", WS_TABSTOP | WS_VISIBLE | WS_GROUP, 197, 126, 95, 16);
-    t.LText(L"Fast", 30335, 295, 130, 22, 10);
-    t.LText(L"Cineplay speed", 30273, 175, 170, 58, 10);
+    t.LText(L"Fast", Page::kFastLabel, 295, 130, 22, 10);
+    t.LText(L"Cineplay speed", Page::kCineSpeedLabel, 175, 170, 58, 10);
     t.Control(L"", Page::kCineSpeed, L"msctls_trackbar32", WS_TABSTOP | WS_VISIBLE, 235, 166, 60, 16);
-    t.LText(L"fps", 30337, 298, 170, 20, 10);
-    t.LText(L"Cineplay mode", 30276, 175, 190, 58, 10);
+    t.LText(L"fps", Page::kFpsLabel, 298, 170, 20, 10);
+    t.LText(L"Cineplay mode", Page::kCineModeLabel, 175, 190, 58, 10);
     t.ComboBox(Page::kCineMode, 235, 188, 80, 80, kList);
     t.AutoCheckBox(L"Apply All On/Off", Page::kApplyAll, 175, 208, 140, 10, WS_TABSTOP);
 }
@@ -128,11 +129,11 @@ void RegisterCommon2Template()
         AddMouseControls(t);
         AddScrollControls(t);
         // Each frame follows what it frames: it draws over the page's pixels.
-        t.GroupBox(L"Mouse right button customize", 30336, 7, 4, 155, 78);
-        t.GroupBox(L"Mouse two button customize", 30339, 7, 86, 155, 40);
-        t.GroupBox(L"Crosslink", 30352, 7, 130, 155, 52);
-        t.GroupBox(L"Scroll", 30329, 168, 4, 155, 146);
-        t.GroupBox(L"Title bar", 30338, 168, 156, 155, 68);
+        t.GroupBox(L"Mouse right button customize", Page::kRightButtonFrame, 7, 4, 155, 78);
+        t.GroupBox(L"Mouse two button customize", Page::kTwoButtonFrame, 7, 86, 155, 40);
+        t.GroupBox(L"Crosslink", Page::kCrosslinkFrame, 7, 130, 155, 52);
+        t.GroupBox(L"Scroll", Page::kScrollFrame, 168, 4, 155, 146);
+        t.GroupBox(L"Title bar", Page::kTitleBarFrame, 168, 156, 155, 68);
         v2dsettings::RegisterTemplate(Page::kTemplate, t);
         return true;
     }();
@@ -163,8 +164,8 @@ CV2DPageForCommonProperty2::CV2DPageForCommonProperty2(const CString& caption) :
     m_psp.pszTitle = m_strCaption.GetString();
 }
 
-void CV2DPageForCommonProperty2::PrepareSlider(CEXMultiSliderCtrl& slider, int id, CEXResMngr* resources,
-                                               double low, double high)
+void CV2DPageForCommonProperty2::PrepareSlider(CEXMultiSliderCtrl& slider, int id, CEXResMngr* resources, double low,
+                                               double high)
 {
     if (slider.GetSafeHwnd() == nullptr && !slider.SubclassDlgItem(static_cast<UINT>(id), this))
         return;
@@ -290,11 +291,20 @@ BOOL CV2DPageForCommonProperty2::OnCommand(WPARAM wParam, LPARAM lParam)
         switch (LOWORD(wParam)) {
         case kRightPan:
         case kRightZoom:
-        case kRightWindowing2: EnableDirections(FALSE); break;
-        case kRightWindowing: EnableDirections(TRUE); break;
-        case kDragging: EnableAutoSpeed(FALSE); break;
-        case kCine: EnableAutoSpeed(TRUE); break;
-        default: break;
+        case kRightWindowing2:
+            EnableDirections(FALSE);
+            break;
+        case kRightWindowing:
+            EnableDirections(TRUE);
+            break;
+        case kDragging:
+            EnableAutoSpeed(FALSE);
+            break;
+        case kCine:
+            EnableAutoSpeed(TRUE);
+            break;
+        default:
+            break;
         }
     }
     return CEXPropertyPage::OnCommand(wParam, lParam);

@@ -13,10 +13,52 @@ class CV2DPageForCommonProperty2 : public CEXPropertyPage {
     DECLARE_DYNCREATE(CV2DPageForCommonProperty2)
 public:
     enum {
-        kTemplate = 30222, kRightPan = 4017, kRightZoom = 4018, kRightWindowing = 4019, kRightWindowing2 = 4023,
-        kVertical = 30293, kHorizontal = 30294, kTwoButtonFirst = 30359, kLoop = 4008, kWheel = 30279,
-        kShift = 30274, kZoomRate = 30275, kPanWheel = 30284, kDragging = 4020, kCine = 4021, kAutoSpeed = 30265,
-        kCineSpeed = 30264, kCineMode = 30277, kApplyAll = 4022
+        kTemplate = 30222,
+        kRightPan = 4017,
+        kRightZoom = 4018,
+        kRightWindowing = 4019,
+        kRightWindowing2 = 4023,
+        kVertical = 30293,
+        kHorizontal = 30294,
+        kTwoButtonFirst = 30359,
+        kLoop = 4008,
+        kWheel = 30279,
+        kShift = 30274,
+        kZoomRate = 30275,
+        kPanWheel = 30284,
+        kDragging = 4020,
+        kCine = 4021,
+        kAutoSpeed = 30265,
+        kCineSpeed = 30264,
+        kCineMode = 30277,
+        kApplyAll = 4022
+    };
+    // The page's further buttons, its labels and its frames.
+    enum {
+        kOppositePanZoom = 30363,
+        kTwoButtonZoom = 30360,
+        kTwoButtonWindowing = 30361,
+        kTwoButtonAutoscroll = 30362,
+        kSyncByClick = 30351,
+        kUseDotLine = 30354,
+        kLockSyncOtherExam = 30353,
+        kVerticalLabel = 30332,
+        kHorizontalLabel = 30333,
+        kWheelLabel = 30278,
+        kShiftLabel = 30280,
+        kZoomRateLabel = 30330,
+        kZoomRateKeyLabel = 30331,
+        kPanWheelLabel = 30342,
+        kSlowLabel = 30334,
+        kFastLabel = 30335,
+        kCineSpeedLabel = 30273,
+        kFpsLabel = 30337,
+        kCineModeLabel = 30276,
+        kRightButtonFrame = 30336,
+        kTwoButtonFrame = 30339,
+        kCrosslinkFrame = 30352,
+        kScrollFrame = 30329,
+        kTitleBarFrame = 30338
     };
 
     CV2DPageForCommonProperty2();

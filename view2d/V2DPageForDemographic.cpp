@@ -9,6 +9,7 @@
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
+#include "view2d/MLSupport/V2DTextIds.h"
 
 #include <algorithm>
 
@@ -34,8 +35,8 @@ constexpr int kGridIds[Page::kCornerCount] = {Page::kTopLeftGrid, Page::kTopRigh
                                               Page::kBottomRightGrid};
 constexpr const wchar_t* kCornerNames[Page::kCornerCount] = {L"Top Left", L"Top Right", L"Bottom Left",
                                                              L"Bottom Right"};
-constexpr int kButtons[] = {Page::kAdd, Page::kEdit, Page::kRemove, Page::kCopy, Page::kCopyToDisc,
-                            Page::kListGroup, Page::kEditorGroup};
+constexpr int kButtons[] = {Page::kAdd,        Page::kEdit,      Page::kRemove,     Page::kCopy,
+                            Page::kCopyToDisc, Page::kListGroup, Page::kEditorGroup};
 
 // The editor's frame is wide enough that each of its grids' cells shows a long field name such as
 // "Spacing Between Slices" whole in the grid's font; the layout list and its buttons span it.
@@ -67,19 +68,23 @@ void RegisterDemographicTemplate()
 CDcmFieldInfoArray* CornerList(SLayout4Demographic& layout, int corner)
 {
     switch (corner) {
-    case Page::kTopLeft: return &layout.m_topLeft;
-    case Page::kTopRight: return &layout.m_topRight;
-    case Page::kBottomLeft: return &layout.m_bottomLeft;
-    case Page::kBottomRight: return &layout.m_bottomRight;
-    default: return nullptr;
+    case Page::kTopLeft:
+        return &layout.m_topLeft;
+    case Page::kTopRight:
+        return &layout.m_topRight;
+    case Page::kBottomLeft:
+        return &layout.m_bottomLeft;
+    case Page::kBottomRight:
+        return &layout.m_bottomRight;
+    default:
+        return nullptr;
     }
 }
 
 } // namespace v2dpagefordemographic
 
 CV2DPageForDemographic::CV2DPageForDemographic()
-    : CEXPropertyPage((v2dpagefordemographic::RegisterDemographicTemplate(), v2dsettings::TemplateName(kTemplate)),
-                      0)
+    : CEXPropertyPage((v2dpagefordemographic::RegisterDemographicTemplate(), v2dsettings::TemplateName(kTemplate)), 0)
 {
 }
 
@@ -134,14 +139,14 @@ void CV2DPageForDemographic::PrepareControls()
     CEXResMngr* resources = v2dsettings::ResourcesUnder(this);
     for (int id : d::kButtons)
         m_controls.Button(this, id, resources, d::kButtonTheme);
-    v2dsettings::SetLabel(this, kCopyToDisc, 1334);
+    v2dsettings::SetLabel(this, kCopyToDisc, plimsor::kTextCopyToPelidor);
     if (m_list.GetSafeHwnd() == nullptr)
         m_list.SubclassDlgItem(kList, this);
     if (resources != nullptr)
         m_list.SetTheme(resources->GetTheme(d::kListTheme));
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
-    m_list.InsertColumn(0, CV2DMLSupport::GetString(1178), LVCFMT_CENTER, 70);
-    m_list.InsertColumn(1, CV2DMLSupport::GetString(1179), LVCFMT_LEFT, 190);
+    m_list.InsertColumn(0, CV2DMLSupport::GetString(plimsor::kTextModality), LVCFMT_CENTER, 70);
+    m_list.InsertColumn(1, CV2DMLSupport::GetString(plimsor::kTextLayoutName), LVCFMT_LEFT, 190);
 }
 
 void CV2DPageForDemographic::CreateGrids()

@@ -22,6 +22,7 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 #include "api/framework/ShutterParamIds.h"
+#include "view2d/Property2DIds.h"
 
 #include <cstring>
 
@@ -169,10 +170,10 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
     if (instance == nullptr)
         return -1;
     instance->SetGSPSflag(0);
-    const int windowing = Property2D(10300, 1);
-    const int turns = Property2D(10301, 1);
-    const int annotations = Property2D(10302, 1);
-    const int filter = Property2D(10303, 1);
+    const int windowing = Property2D(plimsor::kProp2DResetWindowing, 1);
+    const int turns = Property2D(plimsor::kProp2DResetArea, 1);
+    const int annotations = Property2D(plimsor::kProp2DResetAnnotation, 1);
+    const int filter = Property2D(plimsor::kProp2DResetFilter, 1);
     if (annotations != 0) {
         m_annotate->Reset(0);
         if (auto* curves = static_cast<CVTICManager*>(GetHostViewerObject(corbant::kViewerTICManager)))

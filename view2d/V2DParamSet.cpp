@@ -20,9 +20,11 @@
 #include "api/host/IXSettingManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/host/XmlHelpers.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "base/Sleep.h"
 #include "ui/UiThread.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Property2DIds.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamLock.h"
 #include "view2d/V2DPixelLoans.h"
@@ -100,17 +102,17 @@ CV2DParamSet::CV2DParamSet(int argument)
 {
     AddOnParam(m_basicSegment.get());
     if (CVProperties* properties = v2dparamset::Properties2D()) {
-        m_annotationSwitch = v2dparamset::ReadProperty(properties, 10104, 1);
-        m_overlaySwitch = v2dparamset::ReadProperty(properties, 10103, 1);
-        m_demographicSwitch = v2dparamset::ReadProperty(properties, 10105, 1);
-        m_scaleBarSwitch = v2dparamset::ReadProperty(properties, 10102, 1);
-        m_zoomSwitch = v2dparamset::ReadProperty(properties, 10101, 1);
-        m_windowingSwitch = v2dparamset::ReadProperty(properties, 10100, 1);
-        m_captureAnnotation = v2dparamset::ReadProperty(properties, 10136, 1);
-        m_captureDemographic = v2dparamset::ReadProperty(properties, 10137, 1);
-        m_captureScaleBar = v2dparamset::ReadProperty(properties, 10135, 1);
-        m_captureZoom = v2dparamset::ReadProperty(properties, 10134, 1);
-        m_captureWindowing = v2dparamset::ReadProperty(properties, 10133, 1);
+        m_annotationSwitch = v2dparamset::ReadProperty(properties, plimsor::kProp2DShowAnnotation, 1);
+        m_overlaySwitch = v2dparamset::ReadProperty(properties, plimsor::kProp2DShowOverlay, 1);
+        m_demographicSwitch = v2dparamset::ReadProperty(properties, plimsor::kProp2DShowDemographic, 1);
+        m_scaleBarSwitch = v2dparamset::ReadProperty(properties, plimsor::kProp2DShowScaleBar, 1);
+        m_zoomSwitch = v2dparamset::ReadProperty(properties, plimsor::kProp2DShowZoom, 1);
+        m_windowingSwitch = v2dparamset::ReadProperty(properties, plimsor::kProp2DShowWindowing, 1);
+        m_captureAnnotation = v2dparamset::ReadProperty(properties, plimsor::kProp2DCaptureAnnotation, 1);
+        m_captureDemographic = v2dparamset::ReadProperty(properties, plimsor::kProp2DCaptureDemographic, 1);
+        m_captureScaleBar = v2dparamset::ReadProperty(properties, plimsor::kProp2DCaptureScaleBar, 1);
+        m_captureZoom = v2dparamset::ReadProperty(properties, plimsor::kProp2DCaptureZoom, 1);
+        m_captureWindowing = v2dparamset::ReadProperty(properties, plimsor::kProp2DCaptureWindowing, 1);
     }
     m_autoGSPSApply = v2dparamset::ReadAutoGSPSApply();
 }
@@ -264,7 +266,7 @@ int CV2DParamSet::Reset(int kind)
         Reset(-1);
     if (kind == -1) {
         m_frameMode = 0;
-        TellToolWindow(1006, nullptr, nullptr);
+        TellToolWindow(corbant::kFUToolNewDataUnit, nullptr, nullptr);
         RebuildImages();
         CVDataUnit* unit = GetBoundDataUnit();
         const CVDataFrameInfo* current = unit != nullptr ? unit->GetFrameInfo(0u) : nullptr;
@@ -276,7 +278,7 @@ int CV2DParamSet::Reset(int kind)
         m_startIndex = ChooseStartIndex(GetImageCount(), series->GetModality());
         m_thickness = 1;
         m_selectionAnchor = 0;
-        TellToolWindow(1013, nullptr, nullptr);
+        TellToolWindow(corbant::kFUToolPresetBox, nullptr, nullptr);
     } else {
         if (kind == 0 && m_hp2D[7] != -1)
             m_startIndex = ClampStartIndex(m_hp2D[7], GetImageCount());
@@ -290,12 +292,14 @@ int CV2DParamSet::Reset(int kind)
             }
         }
         if (kind == 0 && properties != nullptr) {
-            m_annotationSwitch = v2dparamset::ReadProperty(properties, 10104, m_annotationSwitch);
-            m_overlaySwitch = v2dparamset::ReadProperty(properties, 10103, m_overlaySwitch);
-            m_demographicSwitch = v2dparamset::ReadProperty(properties, 10105, m_demographicSwitch);
-            m_scaleBarSwitch = v2dparamset::ReadProperty(properties, 10102, m_scaleBarSwitch);
-            m_zoomSwitch = v2dparamset::ReadProperty(properties, 10101, m_zoomSwitch);
-            m_windowingSwitch = v2dparamset::ReadProperty(properties, 10100, m_windowingSwitch);
+            m_annotationSwitch =
+                v2dparamset::ReadProperty(properties, plimsor::kProp2DShowAnnotation, m_annotationSwitch);
+            m_overlaySwitch = v2dparamset::ReadProperty(properties, plimsor::kProp2DShowOverlay, m_overlaySwitch);
+            m_demographicSwitch =
+                v2dparamset::ReadProperty(properties, plimsor::kProp2DShowDemographic, m_demographicSwitch);
+            m_scaleBarSwitch = v2dparamset::ReadProperty(properties, plimsor::kProp2DShowScaleBar, m_scaleBarSwitch);
+            m_zoomSwitch = v2dparamset::ReadProperty(properties, plimsor::kProp2DShowZoom, m_zoomSwitch);
+            m_windowingSwitch = v2dparamset::ReadProperty(properties, plimsor::kProp2DShowWindowing, m_windowingSwitch);
         }
     }
     if ((kind == -1 || kind == 0) && m_hp2D[11] == 0)
@@ -778,8 +782,8 @@ int CV2DParamSet::ChooseStartIndex(int images, const CString& modality)
             CString middleList;
             CString lastList;
             if (properties != nullptr) {
-                properties->GetProperty(10140, &middleList, nullptr);
-                properties->GetProperty(10141, &lastList, nullptr);
+                properties->GetProperty(plimsor::kProp2DPageMiddleList, &middleList, nullptr);
+                properties->GetProperty(plimsor::kProp2DPageLastList, &lastList, nullptr);
             }
             SplitModalities(middleList, m_startMiddle);
             SplitModalities(lastList, m_startLast);
@@ -889,7 +893,7 @@ int CV2DParamSet::Scroll(std::uint64_t id, void* value, void* extra)
         return 2;
     const int distance = *static_cast<int*>(value);
     const int quiet = extra != nullptr ? *static_cast<unsigned char*>(extra) : 0;
-    const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
+    const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), plimsor::kProp2DScrollWrap, 1);
     if (const int stepped = StepFrames(distance, wrap, GetImageCount(), GetPageSize()); stepped != 0)
         return stepped;
     // After a scroll asked for by the user's wheel or keys (or passed on from a synchronised
@@ -958,7 +962,7 @@ int CV2DParamSet::ReachableDistance(const PendingScroll& pending)
 {
     // Without wrapping, a scroll past the end does not move; the steps taken one by one would
     // have gone on to the last image their step reaches, so the summed scroll goes there too.
-    const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
+    const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), plimsor::kProp2DScrollWrap, 1);
     const long long target = static_cast<long long>(m_startIndex) + pending.distance;
     if (wrap != 0 || pending.distance <= 0 || pending.step <= 0 || target < GetImageCount())
         return pending.distance;
@@ -968,7 +972,7 @@ int CV2DParamSet::ReachableDistance(const PendingScroll& pending)
 
 bool CV2DParamSet::TakeScroll(std::uint64_t id, int distance, int quiet, bool shiftDelay)
 {
-    const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), 10108, 1);
+    const int wrap = v2dparamset::ReadProperty(v2dparamset::Properties2D(), plimsor::kProp2DScrollWrap, 1);
     const int count = GetImageCount();
     const int page = GetPageSize();
     // With the shift delay the previous first image is given time to be shown.
@@ -1039,7 +1043,7 @@ bool CV2DParamSet::TakeScroll(std::uint64_t id, int distance, int quiet, bool sh
         ZeltoTraceEx(L"[CV2DParamSet] MV_TITLE_PAGE_DISPLAY\n");
         int pagePair[2] = {m_pageA, m_pageB};
         UnlockParam();
-        TellToolWindow(1010, &m_startIndex, pagePair);
+        TellToolWindow(corbant::kFUToolPageOfImage, &m_startIndex, pagePair);
         LockParam();
     }
     if (quiet == 0 && CVParamIDGen::FetchID(id) == 10002) {

@@ -29,6 +29,7 @@
 #include "ui/User.h"
 #include "ui/Wnd.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/Property2DIds.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DSyncManager.h"
 #include "view2d/V2DView.h"
@@ -345,10 +346,11 @@ int CV2DParamSet::ToggleTextOverlays()
             *text = 1;
         return 2;
     }
-    const UINT ids[] = {10105, 10104, 10102, 10101, 10100};
+    const UINT ids[] = {plimsor::kProp2DShowDemographic, plimsor::kProp2DShowAnnotation, plimsor::kProp2DShowScaleBar,
+                        plimsor::kProp2DShowZoom, plimsor::kProp2DShowWindowing};
     for (size_t i = 0; i < std::size(texts); ++i)
         *texts[i] = v2dparamsetcommands::CommandIntProperty(properties, ids[i], 1);
-    m_overlaySwitch = v2dparamsetcommands::CommandIntProperty(properties, 10103, 1);
+    m_overlaySwitch = v2dparamsetcommands::CommandIntProperty(properties, plimsor::kProp2DShowOverlay, 1);
     return 2;
 }
 

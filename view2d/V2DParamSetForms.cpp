@@ -7,6 +7,7 @@
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/host/XmlHelpers.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "view2d/V2DParam.h"
 
@@ -88,7 +89,7 @@ int CV2DParamSet::LoadParam(void* node)
     ReadNumber(parent, L"StartIndex", start);
     m_startIndex = start;
     int pagePair[2] = {m_pageA, m_pageB};
-    TellToolWindow(1010, &m_startIndex, pagePair);
+    TellToolWindow(corbant::kFUToolPageOfImage, &m_startIndex, pagePair);
     for (const SwitchForm& form : kSwitches)
         ReadNumber(parent, form.element, *Switch(form.tag));
     return 2;
@@ -143,15 +144,16 @@ int CV2DParamSet::LoadParam(CVPresentationStateAgent* agent)
         if (tag == corbant::kView2DFirstImage) {
             agent->LoadElement(m_startIndex);
             int pagePair[2] = {m_pageA, m_pageB};
-            TellToolWindow(1010, &m_startIndex, pagePair);
+            TellToolWindow(corbant::kFUToolPageOfImage, &m_startIndex, pagePair);
             continue;
         }
         if (tag == kBegin)
             return agent->GetNextTag();
         if (tag == kEnd)
             continue;
-        int* value = (tag == 31076 || (tag >= 31078 && tag <= 31085) || tag == 31087 || tag == 31088) ? Switch(static_cast<unsigned int>(tag))
-                                                                                                   : nullptr;
+        int* value = (tag == 31076 || (tag >= 31078 && tag <= 31085) || tag == 31087 || tag == 31088)
+                         ? Switch(static_cast<unsigned int>(tag))
+                         : nullptr;
         if (value == nullptr)
             return tag;
         agent->LoadElement(*value);

@@ -8,6 +8,7 @@
 #include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IVScoutManager.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "api/render3d/VSequenceRenderer.h"
 #include "api/study/VDataUnit.h"
 #include "view2d/PlimsorEntry.h"
@@ -132,7 +133,7 @@ int CV2DParamSet::SetFrameMode(int flag, int reload)
     if (auto* loader = static_cast<IVLoader*>(GetHostViewerObject(corbant::kViewerLoader)))
         loader->CancelOrders(v2dparamsetslabs::kCancelForegroundImages, nullptr, nullptr, nullptr);
     SetRendererRunning(false);
-    TellToolWindow(1006, nullptr, nullptr);
+    TellToolWindow(corbant::kFUToolNewDataUnit, nullptr, nullptr);
     RebuildImages();
     SetRendererRunning(true);
     {

@@ -20,6 +20,8 @@ namespace v2dparamstream {
 constexpr unsigned short kBegin = 5803;
 constexpr unsigned short kEnd = 5804;
 constexpr unsigned short kAnnotationStart = 5833;
+// The piece a mask of the wrong length is stepped over in.
+constexpr unsigned int kSkipChunkBytes = 4096;
 
 template <typename T>
 void Save(CVPresentationStateAgent* agent, unsigned short tag, const T& value)
@@ -36,7 +38,8 @@ int CV2DParam::SaveParam(CVPresentationStateAgent* agent)
         return 0;
     int view[4] = {0, 0, 0, 0};
     if (auto* root = dynamic_cast<IVParameter*>(GetRoot()))
-        if (root != this && root->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DViewRect, GetComponentID()), view, nullptr) == 2)
+        if (root != this && root->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DViewRect, GetComponentID()),
+                                           view, nullptr) == 2)
             std::memcpy(m_rect, view, sizeof view);
     const CV2DParamLock lock(*this);
     agent->SaveElement(kBegin, 0, nullptr);
@@ -60,7 +63,8 @@ int CV2DParam::SaveParam(CVPresentationStateAgent* agent)
     {
         const std::lock_guard<std::recursive_mutex> mask(m_byteMaskLock);
         if (m_byteMask != nullptr && m_width > 0 && m_height > 0)
-            agent->SaveElement(corbant::kImage2DByteMask, static_cast<unsigned int>(m_width) * static_cast<unsigned int>(m_height),
+            agent->SaveElement(corbant::kImage2DByteMask,
+                               static_cast<unsigned int>(m_width) * static_cast<unsigned int>(m_height),
                                m_byteMask.get());
     }
     Save(agent, corbant::kWindowInvert, m_inverse);
@@ -112,12 +116,24 @@ int CV2DParam::LoadParam(CVPresentationStateAgent* agent)
             if (agent->LoadElement(doubles))
                 m_aspectX = doubles[0], m_aspectY = doubles[1];
             continue;
-        case corbant::kImage2DRotation: agent->LoadElement(m_rotation); continue;
-        case corbant::kImage2DFlip: agent->LoadElement(m_mirror); continue;
-        case corbant::kImage2DFilterStrength: agent->LoadElement(m_filterLevel); continue;
-        case corbant::kImage2DFilterType: agent->LoadElement(m_filterType); continue;
-        case corbant::kImage2DColourTableOn: agent->LoadElement(m_palettePresent); continue;
-        case corbant::kImage2DDeleted: agent->LoadElement(m_deleted); continue;
+        case corbant::kImage2DRotation:
+            agent->LoadElement(m_rotation);
+            continue;
+        case corbant::kImage2DFlip:
+            agent->LoadElement(m_mirror);
+            continue;
+        case corbant::kImage2DFilterStrength:
+            agent->LoadElement(m_filterLevel);
+            continue;
+        case corbant::kImage2DFilterType:
+            agent->LoadElement(m_filterType);
+            continue;
+        case corbant::kImage2DColourTableOn:
+            agent->LoadElement(m_palettePresent);
+            continue;
+        case corbant::kImage2DDeleted:
+            agent->LoadElement(m_deleted);
+            continue;
         case corbant::kImage2DColourTable:
             agent->LoadElement(PaletteForWrite(), kPaletteBytes);
             continue;
@@ -125,11 +141,12 @@ int CV2DParam::LoadParam(CVPresentationStateAgent* agent)
             // A mask is taken only when it covers the image exactly; any other length is
             // stepped over and the mask kept.
             const unsigned int length = agent->GetDataLength();
-            const unsigned long long size = static_cast<unsigned long long>(std::max(m_width, 0)) * std::max(m_height, 0);
+            const unsigned long long size =
+                static_cast<unsigned long long>(std::max(m_width, 0)) * std::max(m_height, 0);
             if (length == 0 || length != size) {
-                std::unique_ptr<unsigned char[]> skip(new unsigned char[4096]);
+                std::unique_ptr<unsigned char[]> skip(new unsigned char[v2dparamstream::kSkipChunkBytes]);
                 for (unsigned int left = length; left > 0;) {
-                    const unsigned int step = std::min(left, 4096u);
+                    const unsigned int step = std::min(left, v2dparamstream::kSkipChunkBytes);
                     if (agent->GetData(step, skip.get()) != step)
                         break;
                     left -= step;
@@ -143,11 +160,21 @@ int CV2DParam::LoadParam(CVPresentationStateAgent* agent)
             }
             continue;
         }
-        case corbant::kWindowInvert: agent->LoadElement(m_inverse); continue;
-        case corbant::kImage2DHide: agent->LoadElement(m_hidden); continue;
-        case corbant::kImage2DSliceIndex: agent->LoadElement(m_sliceIndex); continue;
-        case corbant::kImage2DOldViewRect: agent->LoadElement(m_rect); continue;
-        case corbant::kImage2DFitArea: agent->LoadElement(m_fitArea); continue;
+        case corbant::kWindowInvert:
+            agent->LoadElement(m_inverse);
+            continue;
+        case corbant::kImage2DHide:
+            agent->LoadElement(m_hidden);
+            continue;
+        case corbant::kImage2DSliceIndex:
+            agent->LoadElement(m_sliceIndex);
+            continue;
+        case corbant::kImage2DOldViewRect:
+            agent->LoadElement(m_rect);
+            continue;
+        case corbant::kImage2DFitArea:
+            agent->LoadElement(m_fitArea);
+            continue;
         default:
             break;
         }

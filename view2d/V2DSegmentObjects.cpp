@@ -28,6 +28,7 @@
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/Tool2DIds.h"
+#include "view2d/MLSupport/V2DTextIds.h"
 
 namespace v2dsegmentobjects {
 
@@ -247,7 +248,8 @@ HMENU CV2DSegmentObjects::BuildObjectMenu(CVVolumeObject* object, int k)
     const ObjectState state = State(object, k);
     const bool visible = state.shown != 0 && state.temporary == 0;
     // String 1171 is the view menu's "Image Only": the other state is the menu's own "Show".
-    ::AppendMenuW(menu, MF_STRING, kMenuShow, visible ? CV2DMLSupport::GetString(1170) : CString(L"Show"));
+    ::AppendMenuW(menu, MF_STRING, kMenuShow,
+                  visible ? CV2DMLSupport::GetString(plimsor::kTextHide) : CString(L"Show"));
     ::AppendMenuW(menu, MF_STRING, kMenuHistogram, L"Histogram");
     ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu, MF_STRING, kMenuAddNew, L"Add New");
@@ -337,13 +339,27 @@ void CV2DSegmentObjects::RunObjectCommand(UINT command, int k)
         if (auto* segment = static_cast<CVBasicSegmentExManager*>(GetHostViewerObject(corbant::kViewerSegmentManager)))
             segment->ExecuteHistogram(k);
         return;
-    case kMenuDilate: withUndo(corbant::kVolObjDilate, k, false); return;
-    case kMenuErode: withUndo(corbant::kVolObjErode, k, false); return;
-    case kMenuDelete: withUndo(corbant::kVolObjDelete, k, false); return;
-    case kMenuProtect: withUndo(corbant::kVolObjProtected, state.locked == 0 ? 1 : 0, true); return;
-    case kMenuEdit: withUndo(corbant::kVolObjTemporary, 1, true); return;
-    case kMenuDuplicate: withUndo(corbant::kVolObjDuplicate, k, false); return;
-    case kMenuRename: object->SetParam(corbant::kVolObjRename, nullptr, nullptr); return;
+    case kMenuDilate:
+        withUndo(corbant::kVolObjDilate, k, false);
+        return;
+    case kMenuErode:
+        withUndo(corbant::kVolObjErode, k, false);
+        return;
+    case kMenuDelete:
+        withUndo(corbant::kVolObjDelete, k, false);
+        return;
+    case kMenuProtect:
+        withUndo(corbant::kVolObjProtected, state.locked == 0 ? 1 : 0, true);
+        return;
+    case kMenuEdit:
+        withUndo(corbant::kVolObjTemporary, 1, true);
+        return;
+    case kMenuDuplicate:
+        withUndo(corbant::kVolObjDuplicate, k, false);
+        return;
+    case kMenuRename:
+        object->SetParam(corbant::kVolObjRename, nullptr, nullptr);
+        return;
     case kMenuShaded:
     case kMenuUnshaded: {
         const int slot = Slot(object, k);
@@ -351,7 +367,8 @@ void CV2DSegmentObjects::RunObjectCommand(UINT command, int k)
             SetShading(object, slot, command == kMenuShaded ? 1 : 0);
         return;
     }
-    default: return; // "Add New" and the unused entries do nothing
+    default:
+        return; // "Add New" and the unused entries do nothing
     }
 }
 

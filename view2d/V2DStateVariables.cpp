@@ -28,21 +28,22 @@ unsigned int StateOf(const void* packed)
 
 bool IsPlainGroup(unsigned int id)
 {
-    return id == 10100 || id == 11200 || id == 12300;
+    return id == corbant::kActionGroupView || id == corbant::kActionGroupLocalizer ||
+           id == corbant::kActionGroupImageInfo;
 }
 
 } // namespace v2dstatevariables
 
 CV2DStateVariables::CV2DStateVariables()
 {
-    AddStateRecord(10100, 10101);
+    AddStateRecord(corbant::kActionGroupView, corbant::kViewToolPointer);
     AddStateRecord(corbant::kActionGroupMeasure, 0);
     AddStateRecord(10400, 0);
     AddStateRecord(corbant::kActionGroupLocalizer, 0);
     AddStateRecord(plimsor::kSegmentStateGroup, 0);
-    AddStateRecord(12300, 0);
-    // Makes 10100 the current group without changing its state.
-    SetStateID(10100, 10101);
+    AddStateRecord(corbant::kActionGroupImageInfo, 0);
+    // Makes the view group the current group without changing its state.
+    SetStateID(corbant::kActionGroupView, corbant::kViewToolPointer);
     // A new unit starts with the segmentation settings already in use.
     if (auto* manager =
             static_cast<CVStateVariablesManager*>(GetHostViewerObject(corbant::kViewerStateVariablesManager))) {
@@ -122,9 +123,9 @@ int CV2DStateVariables::SetParam(std::uint64_t id, void* value, void* extra)
     const unsigned int state = v2dstatevariables::StateOf(value);
     if (param == 2) {
         if (state == v2dstatevariables::kSwitchToPointer) {
-            unsigned int pointerState = 10101;
-            GetSateID(10100, &pointerState);
-            SetGroupState(10100, pointerState);
+            unsigned int pointerState = corbant::kViewToolPointer;
+            GetSateID(corbant::kActionGroupView, &pointerState);
+            SetGroupState(corbant::kActionGroupView, pointerState);
             Notify(id);
         } else if (int* setting = Setting(state)) {
             if (extra != nullptr && *setting != *static_cast<int*>(extra)) {
@@ -166,7 +167,7 @@ int CV2DStateVariables::SetParam(std::uint64_t id, void* value, void* extra)
         Notify(state);
         return 2;
     }
-    if (SetGroupState(10100, 10199) != 1)
+    if (SetGroupState(corbant::kActionGroupView, corbant::kViewToolOtherGroup) != 1)
         return -1;
     Notify(id);
     return 2;
@@ -180,7 +181,7 @@ int CV2DStateVariables::SetToolInfoPair(int first, int second)
         return 2;
     if (CVToolsInfoData* record = toolbox->GetToolsInfoData(Get2DModuleInstance(), 0)) {
         int pair[2] = {first, second};
-        record->SetParamInfo(100, pair, nullptr);
+        record->SetParamInfo(corbant::kToolsInfoActive, pair, nullptr);
     }
     return 2;
 }

@@ -135,6 +135,9 @@ void CV2DSyncManager::BroadcastSyncValues(int demographic, int annotation, CV2DP
 
 namespace v2dsyncmanager {
 
+// The window message a synchronised view's window answers: the parameter id and its value.
+constexpr UINT kSyncMessage = 4024;
+
 IVRelationManager* SyncRelations()
 {
     return static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
@@ -285,7 +288,8 @@ int CV2DSyncManager::SyncAction(std::uint64_t id, int value, void* data, CV2DPar
         if (param == 10021) {
             CVWnd* window = v2dsyncmanager::SyncWindowOf(*relations, ViewOf(set));
             if (window != nullptr && window->GetSafeHwnd() != nullptr)
-                ::PostMessageW(window->GetSafeHwnd(), 4024, static_cast<WPARAM>(static_cast<std::uint32_t>(id)),
+                ::PostMessageW(window->GetSafeHwnd(), v2dsyncmanager::kSyncMessage,
+                               static_cast<WPARAM>(static_cast<std::uint32_t>(id)),
                                data != nullptr ? static_cast<LPARAM>(*static_cast<const int*>(data)) : 0);
         } else {
             int v = value;

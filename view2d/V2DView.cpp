@@ -61,6 +61,8 @@
 #include "view2d/VUIOPTScoutLine.h"
 #include "view2d/VUIScoutLine.h"
 #include "view2d/ViewMenu2DIds.h"
+#include "api/framework/ActionGroupIds.h"
+#include "view2d/Property2DIds.h"
 
 #include <algorithm>
 
@@ -136,11 +138,11 @@ CV2DView::~CV2DView()
 
 void CV2DViewGeometry::ReadMouseSettings(CVProperties* properties)
 {
-    m_nRButtonMode = v2dview::ReadProperty(properties, 10200, 0);
-    m_nRButtonWindowingVertical = v2dview::ReadProperty(properties, 10206, 0);
-    m_nRButtonWindowingHorizontal = v2dview::ReadProperty(properties, 10205, 0);
-    m_bRButtonOppositePanZoom = v2dview::ReadProperty(properties, 10208, 0);
-    m_nLRButtonMode = v2dview::ReadProperty(properties, 10240, 0);
+    m_nRButtonMode = v2dview::ReadProperty(properties, plimsor::kProp2DRButtonMode, 0);
+    m_nRButtonWindowingVertical = v2dview::ReadProperty(properties, plimsor::kProp2DRButtonWindowingVertical, 0);
+    m_nRButtonWindowingHorizontal = v2dview::ReadProperty(properties, plimsor::kProp2DRButtonWindowingHorizontal, 0);
+    m_bRButtonOppositePanZoom = v2dview::ReadProperty(properties, plimsor::kProp2DRButtonOppositePanZoom, 0);
+    m_nLRButtonMode = v2dview::ReadProperty(properties, plimsor::kProp2DLRButtonMode, 0);
 }
 
 // Created in one order and attached in another: the attach order is the order in which the
@@ -637,8 +639,8 @@ int CV2DViewGeometry::Update(CVSubject* subject, std::uint64_t packedId)
             Self().RunOperation(V2DOperation::OpenMferECG, 0, 0);
             return 2;
         }
-        if (id == 10100 && value == kPointerTool)
-            ChangeCursor(10100, kPointerTool);
+        if (id == corbant::kActionGroupView && value == kPointerTool)
+            ChangeCursor(corbant::kActionGroupView, kPointerTool);
     } else if (kind == 14) {
         CVProperties* properties = v2dview::Properties2D();
         ReadMouseSettings(properties);

@@ -10,6 +10,7 @@
 #include "ui/WinStyles.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
+#include "view2d/MLSupport/V2DTextIds.h"
 
 #include <cmath>
 
@@ -30,8 +31,8 @@ constexpr unsigned long kApplicableFrameRange = 0x00286102;
 const CDialogTemplate& SubtractTemplate()
 {
     static const CDialogTemplate dialog = [] {
-        CDialogTemplate t(L"Subtraction", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 186, 92,
-                          L"Tahoma", 9);
+        CDialogTemplate t(L"Subtraction", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0, 186, 92, L"Tahoma",
+                          9);
         t.AutoCheckBox(L"Negative", Dialog::kNegative, 8, 56, 80, 12, WS_TABSTOP);
         t.LText(L"Shift (X, Y)", Dialog::kShiftLabel, 8, 26, 60, 12);
         t.LText(L"Reference", Dialog::kReferenceLabel, 8, 8, 60, 12);
@@ -186,12 +187,12 @@ BOOL CVDlg2DSubtract::OnInitDialog()
         m_controls.Button(this, id, resources, d::kButtonTheme);
     for (int id : {kShiftY, kShiftX, kReference, kRangeStart, kRangeEnd})
         m_controls.Edit(this, id, resources, d::kEditTheme);
-    v2dsettings::SetLabel(this, kReferenceLabel, 1285);
-    v2dsettings::SetLabel(this, kShiftLabel, 1286);
-    v2dsettings::SetLabel(this, kNegative, 1287);
-    v2dsettings::SetLabel(this, IDOK, 1288);
-    v2dsettings::SetLabel(this, IDCANCEL, 1289);
-    SetWindowText(CV2DMLSupport::GetString(1290));
+    v2dsettings::SetLabel(this, kReferenceLabel, plimsor::kTextReference);
+    v2dsettings::SetLabel(this, kShiftLabel, plimsor::kTextShiftXY);
+    v2dsettings::SetLabel(this, kNegative, plimsor::kTextNegative);
+    v2dsettings::SetLabel(this, IDOK, plimsor::kTextOK);
+    v2dsettings::SetLabel(this, IDCANCEL, plimsor::kTextCancel);
+    SetWindowText(CV2DMLSupport::GetString(plimsor::kTextSubtraction));
     CenterWindow();
     return TRUE;
 }
@@ -203,4 +204,7 @@ void CVDlg2DSubtract::OnOK()
         EndDialog(IDOK);
 }
 
-void CVDlg2DSubtract::OnCancel() { CEXDialog::OnCancel(); }
+void CVDlg2DSubtract::OnCancel()
+{
+    CEXDialog::OnCancel();
+}

@@ -24,6 +24,7 @@
 #include "view2d/V2DSegmentObjects.h"
 #include "view2d/V2DSettingsPageKit.h"
 #include "view2d/VToolsInfoBoxSegment.h"
+#include "view2d/MLSupport/V2DTextIds.h"
 
 #include <algorithm>
 
@@ -40,6 +41,9 @@ constexpr UINT kLabelTheme = 912000022;
 constexpr UINT kDialogTheme = 903000022;
 constexpr UINT kFirstLabel = 30190;
 constexpr UINT kSecondLabel = 30191;
+// The tooltips show after half a second and hide after one and a half.
+constexpr UINT kTooltipShowMs = 500;
+constexpr UINT kTooltipHideMs = 1500;
 // The eleven object tools in their order on the dialog: six on the first line, five below.
 constexpr UINT kObjectTools[] = {30157, 30158, 30159, 30160, 30163, 30168, 30164, 30165, 30166, 30167, 30161};
 constexpr UINT kObjectLists[] = {30171, 30172, 30173};
@@ -129,7 +133,8 @@ LRESULT CVDlgBasicSegmentAdvance::WindowProc(UINT message, WPARAM wParam, LPARAM
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return CEXDialog::WindowProc(message, wParam, lParam);
 }
@@ -139,7 +144,7 @@ int CVDlgBasicSegmentAdvance::OnCreateWindow()
     m_tooltip = std::make_unique<CXTooltipWnd>();
     if (!m_tooltip->Create(this, 0))
         return -1;
-    m_tooltip->SetDelayTime(500, 1500);
+    m_tooltip->SetDelayTime(vdlgbasicsegmentadvance::kTooltipShowMs, vdlgbasicsegmentadvance::kTooltipHideMs);
     if (!CreateObjectToggles() || !CreateToolButtons() || !CreateControls())
         return -1;
     UpdateObjects(0);
@@ -174,8 +179,8 @@ bool CVDlgBasicSegmentAdvance::CreateToolButtons()
     auto addGroup = [this](std::unique_ptr<CXButtonGroup>& group, const UINT* ids, int count) {
         group = std::make_unique<CXButtonGroup>();
         for (int i = 0; i < count; ++i) {
-            CXButtonBmp* button =
-                CV2DSegmentObjects::AddButton(this, *group, ids[i], m_ratio, vdlgbasicsegmentadvance::kDialogColour, -1);
+            CXButtonBmp* button = CV2DSegmentObjects::AddButton(this, *group, ids[i], m_ratio,
+                                                                vdlgbasicsegmentadvance::kDialogColour, -1);
             if (button != nullptr) {
                 CString caption;
                 button->GetWindowText(caption);
@@ -207,14 +212,14 @@ bool CVDlgBasicSegmentAdvance::CreateControls()
             made->SetCheck(checked != 0 ? BST_CHECKED : BST_UNCHECKED);
         m_controls.push_back(std::move(made));
     };
-    button(plimsor::kSegmentShowOutline, Text(1167), BS_AUTOCHECKBOX, outline);
+    button(plimsor::kSegmentShowOutline, Text(plimsor::kTextShowOutline), BS_AUTOCHECKBOX, outline);
     button(plimsor::kSegmentToleranceMode, Text(tolerance != 0 ? 1132 : 1131), BS_AUTOCHECKBOX, tolerance);
     CreateSliderAndEdits(tolerance);
-    button(plimsor::kSegmentApply, Text(1169), BS_PUSHBUTTON, 0);
-    button(plimsor::kSegmentConnectedOnly, Text(1168), BS_AUTOCHECKBOX, connected);
+    button(plimsor::kSegmentApply, Text(plimsor::kTextApply), BS_PUSHBUTTON, 0);
+    button(plimsor::kSegmentConnectedOnly, Text(plimsor::kTextConnectedRegionOnly), BS_AUTOCHECKBOX, connected);
     button(plimsor::kSegmentReset, L"Reset", BS_PUSHBUTTON, 0);
     button(plimsor::kSegmentResetAll, L"Reset All", BS_PUSHBUTTON, 0);
-    button(IDCANCEL, Text(1135), BS_PUSHBUTTON, 0);
+    button(IDCANCEL, Text(plimsor::kTextClose), BS_PUSHBUTTON, 0);
     CreateLowerControls();
     return true;
 }
@@ -222,8 +227,8 @@ bool CVDlgBasicSegmentAdvance::CreateControls()
 void CVDlgBasicSegmentAdvance::CreateSliderAndEdits(int tolerance)
 {
     using namespace vdlgbasicsegmentadvance;
-    const int lower = Objects::Setting(plimsor::kSegmentLowerThreshold, 150);
-    const int upper = Objects::Setting(plimsor::kSegmentUpperThreshold, 3071);
+    const int lower = Objects::Setting(plimsor::kSegmentLowerThreshold, plimsor::kSegmentDefaultLower);
+    const int upper = Objects::Setting(plimsor::kSegmentUpperThreshold, plimsor::kSegmentValueHighest);
     const int width = Objects::Setting(plimsor::kSegmentTolerance, 20);
     m_slider = std::make_unique<CEXMultiSliderCtrl>();
     if (m_slider->Create(WS_CHILD | WS_VISIBLE, CRect(), this, plimsor::kSegmentSlider)) {
@@ -235,9 +240,9 @@ void CVDlgBasicSegmentAdvance::CreateSliderAndEdits(int tolerance)
             m_slider->SetRange(1, 200, FALSE);
             m_slider->AddSelGrip(std::clamp(width, 1, 200));
         } else {
-            m_slider->SetRange(-1024, 3071, FALSE);
-            m_slider->AddSelGrip(std::clamp(lower, -1024, 3071));
-            m_slider->AddSelGrip(std::clamp(upper, -1024, 3071));
+            m_slider->SetRange(plimsor::kSegmentValueLowest, plimsor::kSegmentValueHighest, FALSE);
+            m_slider->AddSelGrip(std::clamp(lower, plimsor::kSegmentValueLowest, plimsor::kSegmentValueHighest));
+            m_slider->AddSelGrip(std::clamp(upper, plimsor::kSegmentValueLowest, plimsor::kSegmentValueHighest));
         }
     }
     auto edit = [this](UINT id, int value, bool shown) {
@@ -262,8 +267,8 @@ void CVDlgBasicSegmentAdvance::CreateLowerControls()
     using namespace vdlgbasicsegmentadvance;
     auto list = [this](UINT id) {
         auto made = std::make_unique<CEXComboBox>();
-        if (!made->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 60, 120), this,
-                          id))
+        if (!made->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 60, 120),
+                          this, id))
             return;
         if (ITheme* theme = Objects::Theme(m_ratio, kComboTheme))
             made->SetTheme(theme);
@@ -280,8 +285,8 @@ void CVDlgBasicSegmentAdvance::CreateLowerControls()
             made->SetTheme(theme);
         m_controls.push_back(std::move(made));
     };
-    label(kFirstLabel, L"(" + Text(1057) + L")");
-    label(kSecondLabel, L"[" + Text(1058) + L"]");
+    label(kFirstLabel, L"(" + Text(plimsor::kTextMorphologyCount) + L")");
+    label(kSecondLabel, L"[" + Text(plimsor::kTextObjectOperations) + L"]");
 }
 
 BOOL CVDlgBasicSegmentAdvance::OnInitDialog()
@@ -309,8 +314,8 @@ BOOL CVDlgBasicSegmentAdvance::OnInitDialog()
         monitor->GetMonitorRect(&area);
     GetWindowRect(&window);
     if (area.right > area.left && area.bottom > area.top)
-        SetWindowPos(nullptr, (area.left + area.right - window.Width()) / 2, (area.top + area.bottom - window.Height()) / 2,
-                     0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(nullptr, (area.left + area.right - window.Width()) / 2,
+                     (area.top + area.bottom - window.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     else
         CenterWindow();
     ShowWindow(SW_SHOW);
@@ -449,7 +454,8 @@ BOOL CVDlgBasicSegmentAdvance::OnCommand(WPARAM wParam, LPARAM lParam)
     const bool isEdit = id >= plimsor::kSegmentLowEdit && id <= plimsor::kSegmentSingleEdit;
     if (id == IDCANCEL || isList || (isEdit && lParam != 0 && code != EN_KILLFOCUS))
         return CEXDialog::OnCommand(wParam, lParam);
-    if (id >= CV2DSegmentObjects::kFirstToggle && id < CV2DSegmentObjects::kFirstToggle + CV2DSegmentObjects::kToggleCount) {
+    if (id >= CV2DSegmentObjects::kFirstToggle &&
+        id < CV2DSegmentObjects::kFirstToggle + CV2DSegmentObjects::kToggleCount) {
         CV2DSegmentObjects::ToggleShown(static_cast<int>(id - CV2DSegmentObjects::kFirstToggle));
         UpdateObjects(0);
         return TRUE;
@@ -521,7 +527,8 @@ void CVDlgBasicSegmentAdvance::SetMorphCount(int value)
 void CVDlgBasicSegmentAdvance::FillObjectLists(int count, CVVolumeObject* object)
 {
     for (int k = 0; k < count; ++k) {
-        CXButtonBase* toggle = m_objects != nullptr ? m_objects->GetButton(CV2DSegmentObjects::kFirstToggle + k) : nullptr;
+        CXButtonBase* toggle =
+            m_objects != nullptr ? m_objects->GetButton(CV2DSegmentObjects::kFirstToggle + k) : nullptr;
         if (toggle == nullptr)
             continue;
         const CV2DSegmentObjects::ObjectState state = CV2DSegmentObjects::State(object, k);
@@ -582,7 +589,7 @@ int CVDlgBasicSegmentAdvance::UpdateObjects(int hideAll)
                 EnableWindow(FALSE);
             }
             if (auto* result = dynamic_cast<CComboBox*>(Item(kObjectLists[2]))) {
-                const int row = result->AddString(Text(1049));
+                const int row = result->AddString(Text(plimsor::kTextNewObject));
                 result->SetItemData(row, static_cast<DWORD_PTR>(static_cast<INT_PTR>(-1)));
             }
         } else {

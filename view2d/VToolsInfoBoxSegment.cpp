@@ -27,6 +27,7 @@
 #include "view2d/V2DGUIController.h"
 #include "view2d/V2DSegmentObjects.h"
 #include "view2d/VDlgBasicSegmentAdvance.h"
+#include "view2d/MLSupport/V2DTextIds.h"
 
 #include <algorithm>
 #include <thread>
@@ -39,6 +40,9 @@ constexpr COLORREF kBoxColour = RGB(132, 137, 163);
 constexpr UINT kButtonTheme = 901000102;
 constexpr UINT kSliderTheme = 915000131;
 constexpr UINT kEditTheme = 904000022;
+// The tooltips show after half a second and hide after one and a half.
+constexpr UINT kTooltipShowMs = 500;
+constexpr UINT kTooltipHideMs = 1500;
 // A notice that came on another thread, carried to the window's own (wParam the id, lParam 1
 // when the tools-info record sent it).
 constexpr UINT kDeferredUpdate = WM_APP + 0x175;
@@ -116,7 +120,7 @@ LRESULT CVToolsInfoBoxSegment::WindowProc(UINT message, WPARAM wParam, LPARAM lP
         m_tooltip = std::make_unique<CXTooltipWnd>();
         if (!m_tooltip->Create(this, 0))
             return -1;
-        m_tooltip->SetDelayTime(500, 1500);
+        m_tooltip->SetDelayTime(vtoolsinfoboxsegment::kTooltipShowMs, vtoolsinfoboxsegment::kTooltipHideMs);
         return CreateObjectToggles() && CreateToolButtons() && CreateControls() ? 0 : -1;
     }
     case WM_DESTROY: {
@@ -150,7 +154,8 @@ LRESULT CVToolsInfoBoxSegment::WindowProc(UINT message, WPARAM wParam, LPARAM lP
             message == CV2DSegmentObjects::kSliderDone && controller != nullptr)
             Forward(controller->GetPanelValue(25) != 0 ? plimsor::kSegmentSingleEdit : plimsor::kSegmentLowEdit);
         return 0;
-    default: break;
+    default:
+        break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
 }
@@ -206,16 +211,16 @@ bool CVToolsInfoBoxSegment::CreateControls()
             made->SetTheme(theme);
         m_controls.push_back(std::move(made));
     };
-    button(plimsor::kSegmentToleranceMode, CV2DMLSupport::GetString(1131), BS_AUTOCHECKBOX);
+    button(plimsor::kSegmentToleranceMode, CV2DMLSupport::GetString(plimsor::kTextThresholdRange), BS_AUTOCHECKBOX);
     m_slider = std::make_unique<CEXMultiSliderCtrl>();
     if (m_slider->Create(WS_CHILD | WS_VISIBLE, CRect(), this, plimsor::kSegmentSlider)) {
         if (ITheme* theme = Objects::Theme(m_ratio, kSliderTheme))
             m_slider->SetTheme(theme);
         m_slider->SetBkColor(kBoxColour, FALSE);
         m_slider->SetPreventCrossing(FALSE);
-        m_slider->SetRange(-1024, 3071, FALSE);
-        m_slider->AddSelGrip(150);
-        m_slider->AddSelGrip(3071);
+        m_slider->SetRange(plimsor::kSegmentValueLowest, plimsor::kSegmentValueHighest, FALSE);
+        m_slider->AddSelGrip(plimsor::kSegmentDefaultLower);
+        m_slider->AddSelGrip(plimsor::kSegmentValueHighest);
     }
     auto edit = [this](UINT id, const wchar_t* text, bool shown) {
         auto made = std::make_unique<CEXEdit>();
@@ -229,7 +234,7 @@ bool CVToolsInfoBoxSegment::CreateControls()
     edit(plimsor::kSegmentLowEdit, L"150", true);
     edit(plimsor::kSegmentHighEdit, L"3071", true);
     edit(plimsor::kSegmentSingleEdit, L"20", false);
-    button(kAdvancedButton, CV2DMLSupport::GetString(1133), BS_PUSHBUTTON);
+    button(kAdvancedButton, CV2DMLSupport::GetString(plimsor::kTextAdvanced), BS_PUSHBUTTON);
     m_objectTools = std::make_unique<CXButtonGroup>();
     for (UINT id : kEightTools)
         if (CXButtonBmp* tool = CV2DSegmentObjects::AddButton(this, *m_objectTools, id, m_ratio, kBoxColour, -1)) {
@@ -364,7 +369,8 @@ BOOL CVToolsInfoBoxSegment::OnCommand(WPARAM wParam, LPARAM lParam)
         return CWnd::OnCommand(wParam, lParam);
     if (id == kAdvancedButton)
         return ShowAdvancedDialog() == 2 ? TRUE : FALSE;
-    if (id >= CV2DSegmentObjects::kFirstToggle && id < CV2DSegmentObjects::kFirstToggle + CV2DSegmentObjects::kToggleCount) {
+    if (id >= CV2DSegmentObjects::kFirstToggle &&
+        id < CV2DSegmentObjects::kFirstToggle + CV2DSegmentObjects::kToggleCount) {
         CV2DSegmentObjects::ToggleShown(static_cast<int>(id - CV2DSegmentObjects::kFirstToggle));
         UpdateObjects(0);
         return TRUE;
@@ -397,7 +403,8 @@ BOOL CVToolsInfoBoxSegment::PreTranslateMessage(MSG* msg)
         return TRUE;
     if (msg->message == WM_RBUTTONUP) {
         const int id = msg->hwnd != nullptr ? ::GetDlgCtrlID(msg->hwnd) : 0;
-        const bool toggle = ::GetParent(msg->hwnd) == m_hWnd && id >= static_cast<int>(CV2DSegmentObjects::kFirstToggle) &&
+        const bool toggle = ::GetParent(msg->hwnd) == m_hWnd &&
+                            id >= static_cast<int>(CV2DSegmentObjects::kFirstToggle) &&
                             id < static_cast<int>(CV2DSegmentObjects::kFirstToggle) + CV2DSegmentObjects::kToggleCount;
         if (toggle) {
             m_lastToggle = id;
@@ -442,14 +449,22 @@ int CVToolsInfoBoxSegment::Update(CVSubject* subject, std::uint64_t packedId)
         return 2;
     }
     switch (id) {
-    case 100: UpdateUnit(subject); break;
-    case 102: UpdateToolState(subject); break;
+    case corbant::kToolsInfoActive:
+        UpdateUnit(subject);
+        break;
+    case CVToolsInfoData::kSelectedTool:
+        UpdateToolState(subject);
+        break;
     case corbant::kVolObjVolumeLoaded:
         UpdateObjects(0);
         ResetControls();
         break;
-    case CVToolsInfoData::kAdvancedDialog: UpdateAdvancedState(subject); break;
-    case CVToolsInfoData::kAdvancedDialogClosed: OnAdvancedClosed(); break;
+    case CVToolsInfoData::kAdvancedDialog:
+        UpdateAdvancedState(subject);
+        break;
+    case CVToolsInfoData::kAdvancedDialogClosed:
+        OnAdvancedClosed();
+        break;
     case CVToolsInfoData::kBasicSegmentEnable:
         ZeltoTraceEx(L"[CVToolsInfoBoxSegment:Update] MV_BASIC_SEGMENT_ENABLE\n");
         if (vtoolsinfoboxsegment::ReadItem(subject, CVToolsInfoData::kBasicSegmentEnable, 1) == 0)
@@ -467,7 +482,7 @@ int CVToolsInfoBoxSegment::Update(CVSubject* subject, std::uint64_t packedId)
 
 void CVToolsInfoBoxSegment::UpdateUnit(CVSubject* subject)
 {
-    int value = vtoolsinfoboxsegment::ReadItem(subject, 100, 0);
+    int value = vtoolsinfoboxsegment::ReadItem(subject, corbant::kToolsInfoActive, 0);
     if (value == 0) {
         DetachFromDataUnit();
         EnableWindow(FALSE);
@@ -497,7 +512,8 @@ void CVToolsInfoBoxSegment::UpdateToolState(CVSubject* subject)
     if (record != nullptr)
         record->GetParamInfo(CVToolsInfoData::kSelectedTool, &module, &second);
     // The record keeps the first 32 bits of the module handle of the current tool.
-    const int own = static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(Get2DModuleInstance())));
+    const int own =
+        static_cast<int>(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(Get2DModuleInstance())));
     if (module == own)
         return;
     if (m_tools != nullptr)
@@ -513,9 +529,14 @@ void CVToolsInfoBoxSegment::UpdateAdvancedState(CVSubject* subject)
         CloseAdvancedDialog();
         EnableWindow(TRUE);
         break;
-    case 11: EnableWindow(FALSE); break;
-    case 12: EnableWindow(TRUE); break;
-    default: break;
+    case 11:
+        EnableWindow(FALSE);
+        break;
+    case 12:
+        EnableWindow(TRUE);
+        break;
+    default:
+        break;
     }
 }
 
@@ -534,7 +555,8 @@ int CVToolsInfoBoxSegment::UpdateObjects(int hideAll)
             EnableWindow(loaded ? TRUE : FALSE);
             shown = loaded ? std::min(CV2DSegmentObjects::Count(object), CV2DSegmentObjects::kToggleCount) : 0;
             for (int k = 0; k < shown; ++k) {
-                CXButtonBase* toggle = m_objects != nullptr ? m_objects->GetButton(CV2DSegmentObjects::kFirstToggle + k) : nullptr;
+                CXButtonBase* toggle =
+                    m_objects != nullptr ? m_objects->GetButton(CV2DSegmentObjects::kFirstToggle + k) : nullptr;
                 if (toggle == nullptr)
                     continue;
                 const CV2DSegmentObjects::ObjectState state = CV2DSegmentObjects::State(object, k);
@@ -662,8 +684,8 @@ void CVToolsInfoBoxSegment::ResetControls()
     CloseAdvancedDialog();
     SetToolsCheck(0);
     if (m_slider != nullptr && m_slider->GetSafeHwnd() != nullptr) {
-        m_slider->SetValueOfSelGrip(0, 150, FALSE);
-        m_slider->SetValueOfSelGrip(1, 3071, TRUE);
+        m_slider->SetValueOfSelGrip(0, plimsor::kSegmentDefaultLower, FALSE);
+        m_slider->SetValueOfSelGrip(1, plimsor::kSegmentValueHighest, TRUE);
     }
     CWnd* low = GetDlgItem(plimsor::kSegmentLowEdit);
     CWnd* high = GetDlgItem(plimsor::kSegmentHighEdit);

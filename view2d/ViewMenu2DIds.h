@@ -87,6 +87,22 @@ constexpr int kMsgStudyArchiveCommand = 1736; // the command's number and the st
 constexpr int kMsgStudyArchiveEnd = 1737;     // no data
 constexpr int kMsgStudyPeerReviewScore = 1997;
 constexpr int kMsgStudyNewPeerReview = 1998;
+// The study list's answers that decide which entries the popup menu offers.
+constexpr int kMsgStudyListGrantsRight = 1706;      // data: the right; non-zero when granted
+constexpr int kMsgStudyCriticalResultOn = 1950;     // 1: the critical-result entry is offered
+constexpr int kMsgStudyReviewDoctor = 1952;         // data: the CString of the review doctor's name
+constexpr int kMsgStudyReviewDoctorFallback = 1953; // the name when kMsgStudyReviewDoctor gives none
+constexpr int kMsgStudy3DInterfaceOn = 1957;        // 1: the outside 3D interface is offered
+constexpr int kMsgStudyReviewStatusFloor = 1959;    // data: the lowest study status a review may be assigned at
+constexpr int kMsgStudyValidationOn = 1962;         // non-zero: the "Validate Study" entries are offered
+constexpr int kMsgStudyNoticeOn = 1963;             // the study key; non-zero: the study notice is offered
+constexpr int kMsgStudyPeerReviewOn = 1784;         // the study key; non-zero: the study takes peer reviews
+constexpr int kMsgStudyReviewAssignable = 1973;     // the study key; non-zero: reviews may be assigned
+constexpr int kMsgStudyReviewDateAccepted = 1996;   // the study key and date; 1 when the date allows a review
+constexpr int kMsgStudyStatus = 1799;               // the text "%s|%d" of the study key and the status code
+// The rights the study list grants (kMsgStudyListGrantsRight).
+constexpr int kRightAssignPeerReview = 5100;
+constexpr int kRightPeerReview = 5101;
 
 // Windowing presets 0 to 11, the default windowing, the presets' sheet and the modalities' set-up.
 constexpr int kMenu2DWindowingPresetFirst = 150;
@@ -114,5 +130,7 @@ constexpr int kMenu2DCopyCell = 40108;
 // Copies after a delay that lets the menu close first.
 constexpr int kMenu2DCopyDelayed = 40109;
 constexpr int kMenu2DCopyDelayedToo = 40110;
+// Copies the study's patient id to the clipboard.
+constexpr int kMenu2DCopyPatientID = 50303;
 
 } // namespace plimsor

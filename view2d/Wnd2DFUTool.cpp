@@ -29,6 +29,7 @@
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
 #include "view2d/ViewMenu2DIds.h"
+#include "view2d/MLSupport/V2DTextIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -375,7 +376,7 @@ void CVWnd2DFUTool::FillPresetBox()
         view->WindowingPresetTexts(modality, presets);
     for (INT_PTR i = 0; i < presets.GetSize(); ++i)
         m_presetBox->AddString(presets.GetAt(i));
-    for (UINT text : {1301U, 1097U, 1130U})
+    for (UINT text : {plimsor::kTextDefaultWindowing, plimsor::kTextWindowingPresetsSheet, plimsor::kTextModalities})
         m_presetBox->AddString(CV2DMLSupport::GetString(text));
     m_presetBox->SetCurSel(m_presetBox->GetCount() - 2);
 }

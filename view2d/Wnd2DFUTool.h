@@ -18,6 +18,8 @@ public:
     static constexpr UINT kLayoutBox = 50200;
     static constexpr UINT kPageBox = 3995;
     static constexpr UINT kPresetBox = 3996;
+    // The tool window's own id in its parent.
+    static constexpr UINT kWindowId = 50202;
 
     CVWnd2DFUTool();
     ~CVWnd2DFUTool() override;

@@ -15,6 +15,7 @@
 #include "view2d/PlimsorEntry.h"
 #include "view2d/Property2DIds.h"
 #include "view2d/Wnd2DFUTool.h"
+#include "view2d/MLSupport/V2DTextIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -209,29 +210,29 @@ CEXButton* CVWndViewParam2D::AddCheck(UINT id, UINT textId)
 int CVWndViewParam2D::CreateControls()
 {
     namespace d = wndviewparam2d;
-    m_layoutLabel.reset(AddLabel(L"Layout", 1195, true));
+    m_layoutLabel.reset(AddLabel(L"Layout", plimsor::kTextLayout, true));
     m_layoutBox.reset(AddBox(kLayoutBox, d::kDropList, d::kComboTheme));
-    m_magnificationLabel.reset(AddLabel(L"Magnification", 1196, true));
+    m_magnificationLabel.reset(AddLabel(L"Magnification", plimsor::kTextMagnification, true));
     m_magnificationBox.reset(AddBox(kMagnificationBox, d::kDropList, d::kComboTheme));
-    m_zoomLabel.reset(AddLabel(L"", 1064, false));
+    m_zoomLabel.reset(AddLabel(L"", plimsor::kTextZoom, false));
     m_zoomEdit.reset(AddEdit(kZoomEdit));
-    m_windowingLabel.reset(AddLabel(L"Windowing", 1066, true));
+    m_windowingLabel.reset(AddLabel(L"Windowing", plimsor::kTextWindowing, true));
     m_windowingBox.reset(AddBox(kWindowingBox, d::kDropList, d::kComboTheme));
-    m_widthLabel.reset(AddLabel(L"", 1349, false));
+    m_widthLabel.reset(AddLabel(L"", plimsor::kTextWidth, false));
     m_widthEdit.reset(AddEdit(kWidthEdit));
-    m_levelLabel.reset(AddLabel(L"", 1350, false));
+    m_levelLabel.reset(AddLabel(L"", plimsor::kTextLevel, false));
     m_levelEdit.reset(AddEdit(kLevelEdit));
-    m_filterLabel.reset(AddLabel(L"Filter", 1197, true));
+    m_filterLabel.reset(AddLabel(L"Filter", plimsor::kTextFilter, true));
     m_filterKindBox.reset(AddBox(kFilterKindBox, d::kDropList, d::kComboTheme));
     m_filterStrengthBox.reset(AddBox(kFilterStrengthBox, d::kDropList, d::kComboTheme));
-    m_sortLabel.reset(AddLabel(L"Sort", 1198, true));
+    m_sortLabel.reset(AddLabel(L"Sort", plimsor::kTextSort, true));
     m_sortBox.reset(AddBox(kSortBox, d::kDropList, d::kComboTheme));
     m_pageNumberEdit.reset(AddEdit(kPageNumberEdit));
     m_pageLocationBox.reset(AddBox(kPageLocationBox, d::kDropList, d::kComboTheme));
-    m_rotateLabel.reset(AddLabel(L"Rotate", 1335, true));
+    m_rotateLabel.reset(AddLabel(L"Rotate", plimsor::kTextRotate, true));
     m_rotateBox.reset(AddBox(kRotateBox, d::kDropList, d::kComboTheme));
-    m_autoStateCheck.reset(AddCheck(kAutoStateCheck, 1344));
-    m_overlayCheck.reset(AddCheck(kOverlayCheck, 1103));
+    m_autoStateCheck.reset(AddCheck(kAutoStateCheck, plimsor::kTextApplyStatesAutomatically));
+    m_overlayCheck.reset(AddCheck(kOverlayCheck, plimsor::kTextOverlays));
     m_pageTypeBox.reset(AddBox(kPageTypeBox, d::kDropList, d::kPageTypeTheme));
     for (CWnd* control : std::initializer_list<CWnd*>{
              m_layoutBox.get(), m_magnificationBox.get(), m_zoomEdit.get(), m_windowingBox.get(), m_widthEdit.get(),

@@ -31,6 +31,8 @@ public:
         kPageTypeBox = 2203,
         kPageLocationBox = 2204
     };
+    // The window's own id in its parent.
+    static constexpr unsigned int kWindowId = 2000;
     // The notice to the owner when the layout changed.
     static constexpr unsigned int kLayoutChanged = 10000;
 
@@ -108,8 +110,8 @@ private:
 
     std::unique_ptr<CEXStatic> m_layoutLabel, m_magnificationLabel, m_windowingLabel, m_filterLabel, m_sortLabel,
         m_rotateLabel, m_zoomLabel, m_widthLabel, m_levelLabel;
-    std::unique_ptr<CEXComboBox> m_layoutBox, m_magnificationBox, m_windowingBox, m_filterKindBox,
-        m_filterStrengthBox, m_sortBox, m_pageLocationBox, m_rotateBox, m_pageTypeBox;
+    std::unique_ptr<CEXComboBox> m_layoutBox, m_magnificationBox, m_windowingBox, m_filterKindBox, m_filterStrengthBox,
+        m_sortBox, m_pageLocationBox, m_rotateBox, m_pageTypeBox;
     std::unique_ptr<CEXEdit> m_zoomEdit, m_widthEdit, m_levelEdit, m_pageNumberEdit;
     std::unique_ptr<CEXButton> m_autoStateCheck, m_overlayCheck;
 };

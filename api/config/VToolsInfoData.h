@@ -75,3 +75,9 @@ private:
     int m_referenceInt = 0;
     int m_valueB = 0;
 };
+
+// The record's active value (item 100): its tools are enabled while it is non-zero; a force flag
+// as the second value sets it even while the record is held.
+namespace corbant {
+constexpr unsigned int kToolsInfoActive = 100;
+} // namespace corbant

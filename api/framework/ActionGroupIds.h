@@ -35,7 +35,10 @@ constexpr unsigned int kViewToolCaptureAsShown = 10117;
 constexpr unsigned int kViewToolEllipseShutter = 10128;
 constexpr unsigned int kViewToolRectangleShutter = 10129;
 constexpr unsigned int kViewToolAutoScroll = 10139; // also the Scroll Lock key's tool
+constexpr unsigned int kViewToolOtherGroup = 10199; // the view group's state while another group's tool is chosen
 // The localizer group's one tool (kActionGroupLocalizer).
 constexpr unsigned int kLocalizerToolCursor = 11220;
+// The group of the header-information and spine-label tools.
+constexpr unsigned int kActionGroupImageInfo = 12300;
 
 } // namespace corbant

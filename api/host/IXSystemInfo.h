@@ -57,12 +57,19 @@ public:
     virtual int WriteEpicEvent(CString event, CString userId, CString accessionNumber) { return 1; }
 };
 
-// Further keys of the system information: read by the main program's shell and the viewer
-// module.
+// Further keys of the system information: read by the main program's shell, the viewer module
+// and the 2D view's menu (the outside programs it offers only where they are installed or
+// configured).
 namespace corbant {
 constexpr int kSystemInfoOperatingSystem = 10008; // an int: 13 on Linux
 constexpr int kSystemInfoLocalAETitle = 10014;
-constexpr int kSystemInfoWmxInterface = 10051;       // the interface program, empty when it is missing
 constexpr int kSystemInfoCompanionProgram = 10056;   // the path of the companion program started with the host
 constexpr int kSystemInfoContextFileEnabled = 10074; // the flag that enables the context file
+constexpr int kSystemInfoCorvethProgram = 10042;     // the EKG viewer, empty where it is not installed
+constexpr int kSystemInfoQMassDataFolder = 10045;
+constexpr int kSystemInfoQMassProgramFolder = 10046;
+constexpr int kSystemInfoQFlowDataFolder = 10047;
+constexpr int kSystemInfoQFlowProgramFolder = 10048;
+constexpr int kSystemInfoOrthoViewFolder = 10050;
+constexpr int kSystemInfoQzeInterface = 10051; // the tele-consultation program, empty when it is not configured
 } // namespace corbant

@@ -70,3 +70,9 @@ constexpr UINT kLayoutMammoLayout = 8403;
 constexpr UINT kLayoutSwitchMonitorUnit = 8404;
 constexpr UINT kLayoutRefreshThumbnailMarks = 8405;
 } // namespace corbant
+
+// Further capture modes of the view, by what each grabs.
+namespace corbant {
+constexpr int kCaptureCellsAsShown = 10117; // each selected cell as it is shown
+constexpr int kCapturePresentation = 10156; // the monitor's presentation
+} // namespace corbant

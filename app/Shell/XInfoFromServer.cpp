@@ -301,7 +301,7 @@ void CXInfoFromServer::SetWmx(CString& field, const CString& text, const wchar_t
 {
     CString interfaceFile;
     if (auto* info = static_cast<IXSystemInfo*>(GetHostGlobalObjectFn(corbant::kGlobalSystemInfo)))
-        info->GetInfo(corbant::kSystemInfoWmxInterface, &interfaceFile, nullptr);
+        info->GetInfo(corbant::kSystemInfoQzeInterface, &interfaceFile, nullptr);
     if (interfaceFile.IsEmpty()) {
         SetText(field, L"");
         ZeltoTrace(text.IsEmpty()

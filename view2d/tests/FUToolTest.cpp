@@ -10,6 +10,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
 #include "ui/UiThread.h"
+#include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/V2DFunctionUnit.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
@@ -24,6 +25,23 @@
 #include <vector>
 
 namespace futooltest {
+
+// The plug-in's texts for the length of a test, as the program has them; the table is left as it
+// was found.
+class LoadedTexts {
+public:
+    LoadedTexts() : m_wasLoaded(CV2DMLSupport::IsStringTableLoaded() != 0) { CV2DMLSupport::LoadStringTable(); }
+    ~LoadedTexts()
+    {
+        if (!m_wasLoaded)
+            CV2DMLSupport::UnloadStringTable();
+    }
+    LoadedTexts(const LoadedTexts&) = delete;
+    LoadedTexts& operator=(const LoadedTexts&) = delete;
+
+private:
+    bool m_wasLoaded;
+};
 
 std::vector<std::wstring> Items(CEXComboBox* box)
 {
@@ -97,7 +115,8 @@ TEST(FUToolText, LayoutItemsAndTheirNumbers)
     const struct {
         const wchar_t* text;
         int rows, cols;
-    } cases[] = {{L"3 X 3", 3, 3}, {L"10 X 12", 10, 12}, {L"Config...", 0, 0}, {L"X", 0, 0}, {L"", 0, 0}, {L"2 X", 2, 0}};
+    } cases[] = {{L"3 X 3", 3, 3}, {L"10 X 12", 10, 12}, {L"Config...", 0, 0},
+                 {L"X", 0, 0},     {L"", 0, 0},          {L"2 X", 2, 0}};
     for (const auto& c : cases) {
         int rows = -1;
         int cols = -1;
@@ -209,6 +228,7 @@ TEST_F(FUToolTest, PresetBoxListsTheModalitysPresets)
         record.nFilterValue = p.strength;
         root->SetParam(CVParamIDGen::GenID(CString(), 10752u, 0), &record, nullptr);
     }
+    const LoadedTexts texts;
     CVWnd2DFUTool* tool = Open();
     tool->Process(corbant::kFUToolNewDataUnit, nullptr, nullptr);
     const std::vector<std::wstring> items = Items(tool->GetPresetBox());
@@ -217,6 +237,11 @@ TEST_F(FUToolTest, PresetBoxListsTheModalitysPresets)
     EXPECT_EQ(items[1], L"[F2] : Bone    W:2000   L:500    S:H");
     // A strength outside low, middle and high has no mark.
     EXPECT_EQ(items[2], L"[F3] : Soft    W:400   L:40    ");
+    // The standing items say what choosing them does: the default windowing (164), the presets'
+    // sheet (162), where the box rests, and the modalities' set-up (163).
+    EXPECT_EQ(items[3], L"Default Windowing");
+    EXPECT_EQ(items[4], L"Windowing Presets...");
+    EXPECT_EQ(items[5], L"Modalities...");
     EXPECT_EQ(tool->GetPresetBox()->GetCurSel(), 4);
 }
 
@@ -231,7 +256,7 @@ TEST_F(FUToolTest, CineAreaAtTheRightEdgeTogglesTheViewsCineBar)
         UINT message;
         int x;
         int cine;
-    } clicks[] = {{WM_LBUTTONDOWN, 379, 1}, {WM_LBUTTONDOWN, 395, 0}, {WM_LBUTTONDOWN, 378, 0},
+    } clicks[] = {{WM_LBUTTONDOWN, 379, 1}, {WM_LBUTTONDOWN, 395, 0},   {WM_LBUTTONDOWN, 378, 0},
                   {WM_LBUTTONDOWN, 396, 0}, {WM_LBUTTONDBLCLK, 390, 1}, {WM_LBUTTONDOWN, 385, 0}};
     for (const auto& click : clicks) {
         tool->SendMessage(click.message, MK_LBUTTON, MAKELPARAM(click.x, 10));
@@ -268,8 +293,8 @@ TEST_F(FUToolTest, FrameModeButtonFoldsAndUnfoldsAMultiFrameUnit)
         int x;
         int state;
         int images;
-    } clicks[] = {{WM_LBUTTONDOWN, 357, 1, 4},  {WM_LBUTTONDOWN, 358, 2, 12}, {WM_LBUTTONDOWN, 374, 1, 4},
-                  {WM_LBUTTONDOWN, 375, 1, 4},  {WM_LBUTTONDBLCLK, 366, 2, 12}, {WM_LBUTTONDOWN, 366, 1, 4}};
+    } clicks[] = {{WM_LBUTTONDOWN, 357, 1, 4}, {WM_LBUTTONDOWN, 358, 2, 12},   {WM_LBUTTONDOWN, 374, 1, 4},
+                  {WM_LBUTTONDOWN, 375, 1, 4}, {WM_LBUTTONDBLCLK, 366, 2, 12}, {WM_LBUTTONDOWN, 366, 1, 4}};
     for (const auto& click : clicks) {
         tool->SendMessage(click.message, MK_LBUTTON, MAKELPARAM(click.x, 10));
         EXPECT_EQ(tool->GetFrameModeState(), click.state) << click.x;

@@ -34,6 +34,10 @@
 #include "view2d/V2DSyncManager.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/config/OptionIds.h"
+#include "api/annotation/AnnotationToolIds.h"
+#include "api/framework/ActionGroupIds.h"
+#include "view2d/Cursor2DIds.h"
+#include "view2d/Wnd2DFUTool.h"
 
 #include <cstring>
 
@@ -83,7 +87,7 @@ void CV2DViewActions::ShowTimedText(const CString& text)
 
 int CV2DViewActions::CurrentImage(CV2DParamSet* set)
 {
-    return m_firstVisible + v2dviewactions::ReadInt(set, 10419, -1, 0);
+    return m_firstVisible + v2dviewactions::ReadInt(set, corbant::kView2DFirstImage, -1, 0);
 }
 
 int CV2DViewActions::MoveBy(CV2DParamSet* set, int distance)
@@ -196,7 +200,7 @@ int CV2DView::OnActionFirstImage(UINT count, int value)
     CV2DParam* only = set->GetImageCount() == 1 ? set->GetImage(0) : nullptr;
     if (only != nullptr && only->GetFrameCount() > 1)
         return MoveBy(set, -only->GetFrameIndex());
-    return MoveBy(set, -v2dviewactions::ReadInt(set, 10419, -1, 0));
+    return MoveBy(set, -v2dviewactions::ReadInt(set, corbant::kView2DFirstImage, -1, 0));
 }
 
 int CV2DView::OnActionLastImage(UINT count, int value)
@@ -207,7 +211,7 @@ int CV2DView::OnActionLastImage(UINT count, int value)
     CV2DParam* only = set->GetImageCount() == 1 ? set->GetImage(0) : nullptr;
     if (only != nullptr && only->GetFrameCount() > 1)
         return MoveBy(set, only->GetFrameCount() - 1 - only->GetFrameIndex());
-    return MoveBy(set, set->GetImageCount() - v2dviewactions::ReadInt(set, 10419, -1, 0) - 1);
+    return MoveBy(set, set->GetImageCount() - v2dviewactions::ReadInt(set, corbant::kView2DFirstImage, -1, 0) - 1);
 }
 
 int CV2DViewActions::SelectTool(UINT group, UINT state, int value)
@@ -222,7 +226,7 @@ int CV2DViewActions::SelectTool(UINT group, UINT state, int value)
 
 int CV2DViewActions::ActionScrollTool(UINT count, int value)
 {
-    return GetRelatedParamSet() != nullptr ? SelectTool(10100, 10105, 1) : 0;
+    return GetRelatedParamSet() != nullptr ? SelectTool(corbant::kActionGroupView, corbant::kViewToolMagicGlass, 1) : 0;
 }
 
 int CV2DViewActions::ActionToggleDemographic(UINT count, int value)
@@ -235,7 +239,7 @@ int CV2DView::ToggleDemographicAndAnnotation()
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    const bool annotations = v2dviewactions::ReadInt(set, 31082, -1, 1) != 0;
+    const bool annotations = v2dviewactions::ReadInt(set, corbant::kView2DShowAnnotation, -1, 1) != 0;
     bool demographic = false;
     for (UINT id : {31078u, 31079u, 31081u, 31083u})
         demographic = demographic || v2dviewactions::ReadInt(set, id, -1, 1) != 0;
@@ -313,7 +317,7 @@ int CV2DViewActions::ActionEmpty(UINT count, int value)
 
 int CV2DViewActions::ActionCalibrationTool(UINT count, int value)
 {
-    return GetRelatedParamSet() != nullptr ? SelectTool(10200, 10233, 0) : 0;
+    return GetRelatedParamSet() != nullptr ? SelectTool(corbant::kToolGroup, corbant::kToolSpineLabel, 0) : 0;
 }
 
 // The mode chosen in the dialog; 0 when it is cancelled.
@@ -323,7 +327,7 @@ int CV2DViewActions::ActionCalibrationMode(UINT count, int value)
         return 0;
     CVDlgCalibrationMode dialog(nullptr);
     const int mode = dialog.DoModal() == IDOK ? dialog.GetMode() : 0;
-    return SelectTool(10200, 10229, mode);
+    return SelectTool(corbant::kToolGroup, corbant::kToolCalibration, mode);
 }
 
 int CV2DViewActions::ActionPrevSequence(UINT count, int value)
@@ -345,13 +349,13 @@ int CV2DViewActions::ActionTogglePointer(UINT count, int value)
 {
     if (GetRelatedParamSet() == nullptr)
         return 0;
-    if (GetToolAttribute() == 10139) {
-        SelectTool(10100, 10101, 0);
-        ChangeCursor(10100, 10101);
+    if (GetToolAttribute() == corbant::kViewToolAutoScroll) {
+        SelectTool(corbant::kActionGroupView, corbant::kViewToolPointer, 0);
+        ChangeCursor(corbant::kActionGroupView, corbant::kViewToolPointer);
     } else {
-        SelectTool(10100, 10139, 0);
+        SelectTool(corbant::kActionGroupView, corbant::kViewToolAutoScroll, 0);
         if (CVWnd* window = PaneWindow())
-            window->ChangeMouseCursor(30192, Get2DModuleInstance());
+            window->ChangeMouseCursor(plimsor::kCursor2DAutoScroll, Get2DModuleInstance());
     }
     return 2;
 }
@@ -432,7 +436,7 @@ int CV2DViewActions::ChangeCellLayout(int n)
     CWnd* tool = GetRelatedToolWindow();
     if (tool == nullptr || !::IsWindow(tool->GetSafeHwnd()))
         return 0;
-    tool->PostMessage(1523, 0, n);
+    tool->PostMessage(CVWnd2DFUTool::kChangeCellLayout, 0, n);
     ZeltoTraceEx(L"ActionChangeCellLayout(%d) End\n", n);
     return 2;
 }
@@ -477,7 +481,7 @@ int CV2DViewActions::ActionToggleOverlay(UINT count, int value)
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    int flag = v2dviewactions::ReadInt(set, 31080, -1, 1) != 0 ? 0 : 1;
+    int flag = v2dviewactions::ReadInt(set, corbant::kView2DShowOverlay, -1, 1) != 0 ? 0 : 1;
     set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DShowOverlay, -1), &flag, nullptr);
     return 2;
 }

@@ -58,6 +58,8 @@ constexpr UINT kTextHiddenByMail = 1139;
 constexpr UINT kTextArchiveOnly = 1302;
 // The wait before a capture or a copy, so that the closed menu is painted over first.
 constexpr unsigned int kCaptureDelay = 1000;
+// A failed upload's message stays a second.
+constexpr UINT kFailureMessageMs = 1000;
 
 std::uint64_t Id2D(UINT param, int index)
 {
@@ -513,7 +515,7 @@ int CV2DViewCommands::UploadCaptures(int before)
     if (answer == 2)
         v2dviewcommands::ShowText(v2dviewcommands::kTextUploaded, v2dviewcommands::MessageTime(1.0F));
     else
-        v2dviewcommands::ShowText(v2dviewcommands::kTextUploadFailed, 1000);
+        v2dviewcommands::ShowText(v2dviewcommands::kTextUploadFailed, v2dviewcommands::kFailureMessageMs);
     return answer;
 }
 
@@ -645,7 +647,7 @@ bool CV2DViewCommands::DispatchRanges(int id)
         return true;
     }
     if ((id >= 50300 && id <= 50303) || (id >= 51001 && id <= 51006)) {
-        if (id == 50303) {
+        if (id == plimsor::kMenu2DCopyPatientID) {
             CVDataStudyInfo* study = GetViewStudy();
             if (study != nullptr) {
                 CString patient = study->GetPatientID();
@@ -956,14 +958,14 @@ bool CV2DViewCommands::DispatchSecondPass(int id)
     } else if (id == 351)
         AfterCaptureDelay([](CV2DView& view) {
             const int before = view.StudyCaptureCount();
-            view.CaptureSelectedCells(10117);
+            view.CaptureSelectedCells(corbant::kCaptureCellsAsShown);
             view.UploadCaptures(before);
         });
     else if (id == 352)
         AfterCaptureDelay([](CV2DView& view) {
             view.AfterCaptureDelay([](CV2DView& again) {
                 const int before = again.StudyCaptureCount();
-                again.RunOperation(V2DOperation::Capture, 10156, 0);
+                again.RunOperation(V2DOperation::Capture, corbant::kCapturePresentation, 0);
                 again.UploadCaptures(before);
             });
         });

@@ -24,6 +24,7 @@
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DSyncManager.h"
+#include "api/framework/WindowingPresetIds.h"
 
 #include "base/PtrArray.h"
 #include "base/StringArray.h"
@@ -161,7 +162,7 @@ int CV2DView::ApplyWindowingPreset(int n)
     }
     _WINDOWING_PRESET_INFO preset;
     preset.strModality = h::PresetModality(set->GetBoundDataUnit());
-    if (AskWindowingPresets(10757, &preset, &n) < 2)
+    if (AskWindowingPresets(corbant::kPresetAtIndex, &preset, &n) < 2)
         return 0;
     int window[2] = {0, 0};
     // A width that is no positive number would reach the renderer as an empty window.
@@ -203,7 +204,7 @@ int CV2DViewCommands::ShowWindowingPresetSheet()
 int CV2DViewCommands::ConfigureModalities()
 {
     CPtrArray names;
-    if (AskWindowingPresets(10755, &names, nullptr) < 2)
+    if (AskWindowingPresets(corbant::kPresetModalities, &names, nullptr) < 2)
         return 0;
     CStringArray list;
     for (INT_PTR i = 0; i < names.GetSize(); ++i)
@@ -213,7 +214,7 @@ int CV2DViewCommands::ConfigureModalities()
     DOMODAL(&dialog);
     // The list is the caller's: it is set back however the dialog was closed.
     CV2DParamSet* set = GetRelatedParamSet();
-    const std::uint64_t packed = CVParamIDGen::GenID(CString(), 10755U, 0);
+    const std::uint64_t packed = CVParamIDGen::GenID(CString(), corbant::kPresetModalities, 0);
     if (set->SetParam(packed, &list, nullptr) < 2 && set->GetBoundDataUnit() != nullptr &&
         set->GetBoundDataUnit()->GetRootParameter() != nullptr)
         set->GetBoundDataUnit()->GetRootParameter()->SetParam(packed, &list, nullptr);
@@ -285,7 +286,7 @@ int CV2DView::SendStudyStatus(int code)
         return 0;
     CString text;
     text.Format(L"%s|%d", static_cast<LPCWSTR>(study->GetStudyKey()), code);
-    return list->Send(1799, nullptr, &text);
+    return list->Send(plimsor::kMsgStudyStatus, nullptr, &text);
 }
 
 int CV2DView::SendStudyKey1969()

@@ -10,6 +10,7 @@
 #include "api/host/IVDataManipulator.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ViewCommandIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VDib.h"
 #include "api/study/VDataSeriesInfo.h"
@@ -249,7 +250,8 @@ int CV2DViewCommands::ShareCell(CV2DView& cell, int index)
         return 0;
     const CString path = SharedImagePath(index);
     CVDib bitmap;
-    if (path.IsEmpty() || cell.GetCaptureImage(10117, &bitmap) == 0 || bitmap.Write(path, corbant::kDibJpeg) != 1)
+    if (path.IsEmpty() || cell.GetCaptureImage(corbant::kCaptureCellsAsShown, &bitmap) == 0 ||
+        bitmap.Write(path, corbant::kDibJpeg) != 1)
         return 0;
     RunOnUiThreadAfter(order::kShareDelay, [path]() {
         CWnd* main = AfxGetMainWnd();

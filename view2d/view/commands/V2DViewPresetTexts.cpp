@@ -4,6 +4,7 @@
 
 #include "api/framework/ObjectIds.h"
 #include "api/framework/VParamWindowingPreset.h"
+#include "api/framework/WindowingPresetIds.h"
 #include "api/host/IVUIMapManager.h"
 #include "base/PtrArray.h"
 #include "base/StringArray.h"
@@ -47,7 +48,7 @@ int CV2DViewCommands::WindowingPresetTexts(const CString& modality, CStringArray
     texts.RemoveAll();
     CPtrArray list;
     CString asked = modality;
-    AskWindowingPresets(10756, &list, &asked);
+    AskWindowingPresets(corbant::kPresetCopiesOfModality, &list, &asked);
     for (INT_PTR i = 0; i < list.GetSize(); ++i) {
         std::unique_ptr<_WINDOWING_PRESET_INFO> preset(static_cast<_WINDOWING_PRESET_INFO*>(list.GetAt(i)));
         // Twelve commands (150-161) carry presets; further ones have no command to send.

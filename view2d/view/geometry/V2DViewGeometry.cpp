@@ -21,6 +21,7 @@
 #include "view2d/VUIDisplayOutline.h"
 #include "view2d/VUIScoutLine.h"
 #include "Fendrix/VUISequenceCtrl.h"
+#include "api/render2d/WindowingParamIds.h"
 
 #include <algorithm>
 #include <vector>
@@ -351,9 +352,9 @@ int CV2DViewGeometry::GetAreaCalculationFromPseudo(int* count, int* width, int* 
     Pixels pixels;
     const int lockAnswer = set->GetParam(v2dviewgeometry::Id2D(corbant::kImage2DPixelsLock, index), &pixels, nullptr);
     int offset = 0;
-    set->GetParam(v2dviewgeometry::Id2D(10704, index), &offset, nullptr);
+    set->GetParam(v2dviewgeometry::Id2D(corbant::kWindowTableSize, index), &offset, nullptr);
     const unsigned char* table = nullptr;
-    set->GetParam(v2dviewgeometry::Id2D(10710, index), &table, nullptr);
+    set->GetParam(v2dviewgeometry::Id2D(corbant::kWindowTableAddress, index), &table, nullptr);
     if (width != nullptr)
         *width = pixels.width;
     if (height != nullptr)

@@ -10,6 +10,7 @@
 #include "api/render2d/VWnd.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/Wnd2DFUTool.h"
+#include "api/host/ViewCommandIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,7 +199,7 @@ int CV2DView::WheelSequence(short delta)
     if (set == nullptr)
         return 0;
     int direction = (static_cast<unsigned short>(delta) & 0x8000) != 0 ? 1 : -1;
-    return set->SetParam(v2dviewpaging::Id2D(8212, -1), &direction, nullptr);
+    return set->SetParam(v2dviewpaging::Id2D(corbant::kLayoutScrollPane, -1), &direction, nullptr);
 }
 
 int CV2DView::SetViewRectAndCellSize(int left, int top, int right, int bottom)

@@ -8,7 +8,9 @@
 #include "Fendrix/VUIWholeAnnotateManager.h"
 #include "api/annotation/VTICManager.h"
 
+#include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
+#include "api/framework/ActionGroupIds.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
@@ -20,6 +22,7 @@
 #include "api/host/IVUIMapManager.h"
 #include "api/host/LayoutQueryIds.h"
 #include "api/host/ViewCommandIds.h"
+#include "api/render2d/FUToolCommandIds.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "api/render2d/WindowingParamIds.h"
@@ -103,11 +106,11 @@ int LeftScrollImages(int dy)
     return dy < 1 ? -images : images;
 }
 
-// The zoom step of a wheel notch: property 10117 gives its size, the delta its sign.
+// The zoom step of a wheel notch: the scroll zoom rate gives its size, the delta its sign.
 int WheelZoomStep(short delta)
 {
     const int sizes[] = {1, 5, 10, 20};
-    const int size = Property(L"2D", 10117, 2);
+    const int size = Property(L"2D", plimsor::kProp2DScrollZoomRate, 2);
     const int step = size >= 0 && size <= 3 ? sizes[size] : 0;
     return delta < 0 ? step : -step;
 }
@@ -185,7 +188,7 @@ void CV2DViewMouse::DragCursor(unsigned int flags, DWORD tool)
             return;
         }
     }
-    ChangeCursor(10100, tool == 10114 ? 10199 : tool);
+    ChangeCursor(corbant::kActionGroupView, tool == 10114 ? corbant::kViewToolOtherGroup : tool);
 }
 
 int CV2DViewMouse::Dragging(unsigned int flags, POINT* point)
@@ -240,7 +243,7 @@ void CV2DViewMouse::FollowCurveCursor(POINT point, DWORD tool)
 void CV2DViewMouse::DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, int dx, int dy)
 {
     if (IsAltDown()) {
-        ChangeCursor(10100, v2dviewmouse::kPan);
+        ChangeCursor(corbant::kActionGroupView, v2dviewmouse::kPan);
         DragByMode(set, kDragPan, flags, dx, dy);
         return;
     }
@@ -289,7 +292,7 @@ void CV2DViewMouse::DragByMode(CV2DParamSet* set, int mode, unsigned int flags, 
     switch (mode) {
     case kDragPan: {
         if ((flags & MK_RBUTTON) != 0)
-            ChangeCursor(10100, v2dviewmouse::kPan);
+            ChangeCursor(corbant::kActionGroupView, v2dviewmouse::kPan);
         int delta[2] = {dx, dy};
         if (dx != 0 || dy != 0)
             SetCellParam(set, corbant::kImage2DPan, delta, nullptr);
@@ -297,7 +300,7 @@ void CV2DViewMouse::DragByMode(CV2DParamSet* set, int mode, unsigned int flags, 
     }
     case kDragZoom: {
         if ((flags & MK_RBUTTON) != 0)
-            ChangeCursor(10100, v2dviewmouse::kZoom);
+            ChangeCursor(corbant::kActionGroupView, v2dviewmouse::kZoom);
         int step = Self().DampDragDelta(-dy);
         POINT centre = m_ptStart;
         if (step != 0)
@@ -306,7 +309,7 @@ void CV2DViewMouse::DragByMode(CV2DParamSet* set, int mode, unsigned int flags, 
     }
     case kDragWindowing:
         if ((flags & MK_RBUTTON) != 0)
-            ChangeCursor(10100, v2dviewmouse::kWindowing);
+            ChangeCursor(corbant::kActionGroupView, v2dviewmouse::kWindowing);
         WindowingStep(set, flags, dx, dy);
         return;
     case kDragScroll:
@@ -334,7 +337,7 @@ void CV2DViewMouse::WindowingStep(CV2DParamSet* set, unsigned int flags, int dx,
 
 void CV2DViewMouse::ScrollByRightDrag(CV2DParamSet* set, int dx, int dy)
 {
-    const int speed = v2dviewmouse::Property(L"2D", 10114, 1);
+    const int speed = v2dviewmouse::Property(L"2D", plimsor::kProp2DAutoScroll, 1);
     int thresholds[3] = {10, 5, 3};
     if (speed == 0) {
         thresholds[0] = 16;
@@ -447,10 +450,11 @@ void CV2DViewMouse::EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD too
 void CV2DViewMouse::EndRightDrag(CV2DParamSet* set, DWORD tool, CPoint point)
 {
     if (point == CPoint(m_ptStart)) {
-        SelectTool(10100, v2dviewmouse::kPointer, 0);
+        SelectTool(corbant::kActionGroupView, v2dviewmouse::kPointer, 0);
         Self().ShowPopupMenu(point);
-        const int next = v2dviewmouse::Property(L"OPTION", 12132, static_cast<int>(v2dviewmouse::kPointer));
-        SelectTool(10100, static_cast<UINT>(next), 0);
+        const int next =
+            v2dviewmouse::Property(L"OPTION", corbant::kOptionDefaultTool, static_cast<int>(v2dviewmouse::kPointer));
+        SelectTool(corbant::kActionGroupView, static_cast<UINT>(next), 0);
         return;
     }
     CommitByMode(set, RightButtonMode(tool), true);
@@ -549,12 +553,13 @@ int CV2DViewMouse::Wheel(unsigned int flags, short delta, CPoint point)
     const bool ctrl = (flags & MK_CONTROL) != 0;
     if (IsRoot() && !ctrl) {
         if ((flags & MK_SHIFT) != 0)
-            return Self().WheelScroll(delta, v2dviewmouse::Property(L"2D", 10116, 2));
+            return Self().WheelScroll(delta, v2dviewmouse::Property(L"2D", plimsor::kProp2DScrollLevel, 2));
         if (IsAltDown())
             return Self().WheelSequence(delta);
-        if (GetToolAttribute() == v2dviewmouse::kPan && v2dviewmouse::Property(L"2D", 10130, 0) == 1)
+        if (GetToolAttribute() == v2dviewmouse::kPan &&
+            v2dviewmouse::Property(L"2D", plimsor::kProp2DScrollPanMode, 0) == 1)
             return WheelZoomNotice(delta) == 2 ? 2 : result;
-        return Self().WheelScroll(delta, v2dviewmouse::Property(L"2D", 10119, 2));
+        return Self().WheelScroll(delta, v2dviewmouse::Property(L"2D", plimsor::kProp2DWheelScrollLevel, 2));
     }
     const CSize layout = GetViewLayout();
     const bool oneCell = !IsRoot() || layout.cx * layout.cy == 1;
@@ -624,7 +629,7 @@ void CV2DViewGeometry::SwitchMaximized(CV2DView& root, int savedRows, int savedC
     const bool maximise = root.CanMaximizeCell() != 0;
     if (auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow())) {
         int pair[2] = {maximise ? 1 : savedRows, maximise ? 1 : savedCols};
-        tool->Process(1001, pair, nullptr);
+        tool->Process(corbant::kFUToolLayout, pair, nullptr);
     }
     root.ToggleMaximizedLayout(savedRows, savedCols, pageStart);
 }

@@ -33,6 +33,9 @@
 #include "view2d/V2DProperties.h"
 #include "base/StringArray.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/framework/ActionGroupIds.h"
+#include "view2d/MLSupport/V2DTextIds.h"
+#include "view2d/ViewMenu2DIds.h"
 
 #include <vector>
 
@@ -94,7 +97,7 @@ int AskStudyKey(UINT message, CVDataStudyInfo* study)
 
 bool StudyListGrants(int right)
 {
-    return Ask(1706, &right) != 0;
+    return Ask(plimsor::kMsgStudyListGrantsRight, &right) != 0;
 }
 
 CVProperties* Settings2D()
@@ -129,8 +132,8 @@ void AddOnOffPair(OwnedMenu& menu, CV2DParamSet& set, UINT title, UINT param, UI
 {
     OwnedMenu pair;
     const bool on = ReadInt(set, Own(param), 0) != 0;
-    pair.Text(onId, 1092, on ? MF_CHECKED : MF_UNCHECKED);
-    pair.Text(offId, 1093, on ? MF_UNCHECKED : MF_CHECKED);
+    pair.Text(onId, plimsor::kTextOn, on ? MF_CHECKED : MF_UNCHECKED);
+    pair.Text(offId, plimsor::kTextOff, on ? MF_UNCHECKED : MF_CHECKED);
     menu.Popup(pair, CV2DMLSupport::GetString(title));
 }
 
@@ -147,13 +150,13 @@ void AddZoomMenu(OwnedMenu& menu)
             zoom.Item(static_cast<UINT>(1201 + n), step.name);
     }
     zoom.Separator();
-    zoom.Text(250, 1102);
+    zoom.Text(250, plimsor::kTextZoomSteps);
     zoom.Separator();
     zoom.Item(170, L"50%");
     zoom.Item(171, L"100%");
     zoom.Item(172, L"200%");
     zoom.Item(173, L"300%");
-    menu.Popup(zoom, CV2DMLSupport::GetString(1065));
+    menu.Popup(zoom, CV2DMLSupport::GetString(plimsor::kTextZoomFactor));
 }
 
 void AddCaptureMenus(OwnedMenu& menu)
@@ -164,23 +167,23 @@ void AddCaptureMenus(OwnedMenu& menu)
     for (int i = 0; i < 6; ++i)
         capture.Text(captureIds[i], captureTexts[i]);
     capture.Separator();
-    menu.Popup(capture, CV2DMLSupport::GetString(1081));
+    menu.Popup(capture, CV2DMLSupport::GetString(plimsor::kTextCapture));
 
     OwnedMenu list;
-    list.Text(350, 1076);
-    list.Text(351, 1078);
-    list.Text(352, 1358);
+    list.Text(350, plimsor::kTextSelectedImages);
+    list.Text(351, plimsor::kTextSelectedCells);
+    list.Text(352, plimsor::kTextPresentation);
     list.Separator();
-    menu.Popup(list, CV2DMLSupport::GetString(1311));
+    menu.Popup(list, CV2DMLSupport::GetString(plimsor::kTextCaptureList));
 
     OwnedMenu onlyImage;
-    onlyImage.Text(414, 1171);
+    onlyImage.Text(414, plimsor::kTextImageOnly);
     onlyImage.Separator();
     const UINT onlyIds[] = {409, 410, 411, 412, 413, 415};
     for (int i = 0; i < 6; ++i)
         onlyImage.Text(onlyIds[i], captureTexts[i]);
     onlyImage.Separator();
-    menu.Popup(onlyImage, CV2DMLSupport::GetString(1376));
+    menu.Popup(onlyImage, CV2DMLSupport::GetString(plimsor::kTextCaptureImageOnly));
 }
 
 void AddStudyDocuments(OwnedMenu& menu, CVDataStudyInfo* study)
@@ -205,11 +208,11 @@ void AddStudyDocuments(OwnedMenu& menu, CVDataStudyInfo* study)
             }
         }
         reports.Separator();
-        menu.Popup(reports, CV2DMLSupport::GetString(1126));
+        menu.Popup(reports, CV2DMLSupport::GetString(plimsor::kTextStructuredReports));
     }
     // The current ECG as an MFER file, for the EKG viewer where it is installed.
-    if (IsHostInitialised() == 1 && !v2dhandover::SystemText(10042).IsEmpty()) {
-        menu.Text(192, 1182);
+    if (IsHostInitialised() == 1 && !v2dhandover::SystemText(corbant::kSystemInfoCorvethProgram).IsEmpty()) {
+        menu.Text(192, plimsor::kTextOpenWaveform);
         menu.Separator();
     }
     if (study->GetNumOfECGSeries() > 0) {
@@ -222,7 +225,7 @@ void AddStudyDocuments(OwnedMenu& menu, CVDataStudyInfo* study)
                            v2dmenunames::WaveformName(series, series->GetInstanceInfo(i), n + 1));
         }
         waves.Separator();
-        menu.Popup(waves, CV2DMLSupport::GetString(1129));
+        menu.Popup(waves, CV2DMLSupport::GetString(plimsor::kTextECG));
     }
 }
 
@@ -230,15 +233,16 @@ void AddPeerReview(OwnedMenu& menu, CV2DView& view, CVDataStudyInfo* study)
 {
     if (study == nullptr || study->IsFromMainDB() == 0)
         return;
-    const bool assign = StudyListGrants(5100);
-    const bool review = assign || StudyListGrants(5101);
-    if (!review || AskStudyKey(1784, study) == 0 || AskStudyKey(1973, study) == 0)
+    const bool assign = StudyListGrants(plimsor::kRightAssignPeerReview);
+    const bool review = assign || StudyListGrants(plimsor::kRightPeerReview);
+    if (!review || AskStudyKey(plimsor::kMsgStudyPeerReviewOn, study) == 0 ||
+        AskStudyKey(plimsor::kMsgStudyReviewAssignable, study) == 0)
         return;
     int threshold = 0;
-    Ask(1959, &threshold);
+    Ask(plimsor::kMsgStudyReviewStatusFloor, &threshold);
     const bool statusTooLow = study->GetStudyStatusCode() < threshold;
     CString keyAndDate = study->GetStudyKey();
-    const int dateAnswer = Ask(1996, &keyAndDate);
+    const int dateAnswer = Ask(plimsor::kMsgStudyReviewDateAccepted, &keyAndDate);
     const bool assignDisabled = statusTooLow || dateAnswer != 1;
     if (!assignDisabled) {
         OwnedMenu scores;
@@ -253,9 +257,9 @@ void AddPeerReview(OwnedMenu& menu, CV2DView& view, CVDataStudyInfo* study)
     OwnedMenu doctors;
     if (assign && review) {
         CString doctor;
-        Ask(1952, &doctor);
+        Ask(plimsor::kMsgStudyReviewDoctor, &doctor);
         if (doctor.IsEmpty())
-            Ask(1953, &doctor);
+            Ask(plimsor::kMsgStudyReviewDoctorFallback, &doctor);
         doctors.Item(205, doctor, assignDisabled ? MF_GRAYED : MF_STRING);
     }
     if (assign) {
@@ -287,8 +291,8 @@ void AddSiteExport(OwnedMenu& menu, CV2DView& view)
     if (server == nullptr || server->GetSiteName(name) == 0)
         return;
     if (name == L"MIRKON" && view.CheckViewPrivilege(405) != 0) {
-        menu.Text(190, 1174);
-        menu.Text(191, 1175);
+        menu.Text(190, plimsor::kTextSaveCurrentImage);
+        menu.Text(191, plimsor::kTextSelectExportFolder);
         menu.Separator();
         return;
     }
@@ -296,7 +300,7 @@ void AddSiteExport(OwnedMenu& menu, CV2DView& view)
         return;
     if ((name == L"KORVALENS" && !server->GetSiteExportPath().IsEmpty()) ||
         (name == L"VL_KEYIMAGE" && !server->GetSitePathTemplate().IsEmpty())) {
-        menu.Text(190, 1174);
+        menu.Text(190, plimsor::kTextSaveCurrentImage);
         menu.Separator();
     }
 }
@@ -341,7 +345,7 @@ void AddOutsidePrograms(OwnedMenu& menu)
     const bool archive = server != nullptr && server->GetWebServerURL(url) != 0 && server->GetWADOPath(wado) != 0 &&
                          !url.IsEmpty() && !wado.IsEmpty();
     const UINT fetching = archive ? MF_STRING : MF_GRAYED;
-    if (!v2dhandover::SystemText(10050).IsEmpty())
+    if (!v2dhandover::SystemText(corbant::kSystemInfoOrthoViewFolder).IsEmpty())
         add(184, L"OrthoView", fetching);
     // mediCAD's three folders, as its hand-over needs them: program, import and export.
     CString medicad;
@@ -349,17 +353,17 @@ void AddOutsidePrograms(OwnedMenu& menu)
         CV2DView::GetMediCADPath(medicad, 1, 1) != 0)
         add(189, L"mediCAD", fetching);
     // The data folders the view writes to and the program folders the main program starts from.
-    if (BothConfigured(10045, 10046)) {
+    if (BothConfigured(corbant::kSystemInfoQMassDataFolder, corbant::kSystemInfoQMassProgramFolder)) {
         add(193, L"QMass: Study");
         add(194, L"QMass: Series");
     }
-    if (BothConfigured(10047, 10048)) {
+    if (BothConfigured(corbant::kSystemInfoQFlowDataFolder, corbant::kSystemInfoQFlowProgramFolder)) {
         add(195, L"QFlow: Study");
         add(196, L"QFlow: Series");
     }
     if (CV2DView::IsTallKidInstalled())
         add(198, L"TallKid");
-    if (!v2dhandover::SystemText(10051).IsEmpty())
+    if (!v2dhandover::SystemText(corbant::kSystemInfoQzeInterface).IsEmpty())
         add(202, L"Qze", fetching);
     if (!v2dhandover::SystemText(corbant::kSystemInfoAlwaysEmpty).IsEmpty())
         add(203, L"Mosaren");
@@ -375,7 +379,7 @@ void AddOutsidePrograms(OwnedMenu& menu)
 void AddTopEntries(OwnedMenu& menu, CV2DView& view, CVDataInstanceInfo* image, CVDataSeriesInfo* series,
                    CVDataStudyInfo* study)
 {
-    if (Ask(1962, nullptr) != 0 && view.CheckViewPrivilege(790) != 0) {
+    if (Ask(plimsor::kMsgStudyValidationOn, nullptr) != 0 && view.CheckViewPrivilege(790) != 0) {
         OwnedMenu validate;
         validate.Item(403, L"Retake");
         validate.Item(404, L"Examined");
@@ -384,12 +388,12 @@ void AddTopEntries(OwnedMenu& menu, CV2DView& view, CVDataInstanceInfo* image, C
     }
     CVGUIControllerManager* controllers = Controllers();
     if (controllers != nullptr && !controllers->GetContextToolbarPreset(UnitName(view)).IsEmpty()) {
-        menu.Text(200, 1282);
+        menu.Text(200, plimsor::kTextContextToolbar);
         menu.Separator();
     }
     if (image != nullptr && image->GetFrameCount() > 1 && series != nullptr &&
         (series->GetModality() == L"XA" || series->GetModality() == L"RF")) {
-        menu.Text(199, 1283);
+        menu.Text(199, plimsor::kTextDigitalSubtraction);
         menu.Separator();
     }
     AddSiteExport(menu, view);
@@ -432,9 +436,9 @@ void AddWindowingPresets(OwnedMenu& menu, CV2DView& view, CVDataSeriesInfo* seri
     view.WindowingPresetTexts(series->GetModality(), texts);
     for (INT_PTR i = 0; i < texts.GetSize(); ++i)
         presets.Item(static_cast<UINT>(150 + i), texts.GetAt(i));
-    presets.Text(164, 1301);
-    presets.Text(162, 1097);
-    menu.Popup(presets, CV2DMLSupport::GetString(1098));
+    presets.Text(164, plimsor::kTextDefaultWindowing);
+    presets.Text(162, plimsor::kTextWindowingPresetsSheet);
+    menu.Popup(presets, CV2DMLSupport::GetString(plimsor::kTextWindowingPresets));
 }
 
 } // namespace v2dviewpopupmenu
@@ -449,7 +453,7 @@ int CV2DView::ShowPopupMenu(CPoint point)
         OpenContextToolbar();
         return 2;
     }
-    SelectTool(10100, 10101, 0);
+    SelectTool(corbant::kActionGroupView, corbant::kViewToolPointer, 0);
     if (auto* root = dynamic_cast<CVView*>(GetRoot()))
         root->SetPopupComponentID(GetInstanceIndex());
     CV2DParamSet* set = GetRelatedParamSet();
@@ -469,35 +473,35 @@ int CV2DView::ShowPopupMenu(CPoint point)
 
     pm::OwnedMenu menu;
     pm::AddTopEntries(menu, *this, image, series, study);
-    if (pm::AskStudyKey(1963, study) != 0 && pm::StudyListGrants(802)) {
+    if (pm::AskStudyKey(plimsor::kMsgStudyNoticeOn, study) != 0 && pm::StudyListGrants(802)) {
         menu.Separator();
-        menu.Text(405, 1356);
+        menu.Text(405, plimsor::kTextStudyNotice);
         menu.Separator();
     }
     {
         pm::OwnedMenu select;
-        select.Text(105, 1059);
-        select.Text(106, 1060);
-        select.Text(107, 1061);
-        menu.Popup(select, CV2DMLSupport::GetString(1062));
+        select.Text(105, plimsor::kTextSelectPageImages);
+        select.Text(106, plimsor::kTextSelectAllImages);
+        select.Text(107, plimsor::kTextClearSelection);
+        menu.Popup(select, CV2DMLSupport::GetString(plimsor::kTextSelection));
     }
     menu.Separator();
-    if (study != nullptr && study->IsFromMainDB() != 0 && pm::Ask(1950, nullptr) == 1)
+    if (study != nullptr && study->IsFromMainDB() != 0 && pm::Ask(plimsor::kMsgStudyCriticalResultOn, nullptr) == 1)
         menu.Item(204, L"Critical Result");
     pm::AddPeerReview(menu, *this, study);
     if (IsScoutLineActive() != 0) {
-        menu.Text(400, 1329, GetScoutLineState() == 1 ? MF_STRING | MF_CHECKED : MF_STRING);
+        menu.Text(400, plimsor::kTextScoutLines, GetScoutLineState() == 1 ? MF_STRING | MF_CHECKED : MF_STRING);
         menu.Separator();
     }
-    menu.Text(177, 1136);
-    menu.Text(174, 1063);
-    menu.Text(175, 1064);
+    menu.Text(177, plimsor::kTextPointer);
+    menu.Text(174, plimsor::kTextPan);
+    menu.Text(175, plimsor::kTextZoom);
     pm::AddZoomMenu(menu);
-    menu.Text(176, 1066);
+    menu.Text(176, plimsor::kTextWindowing);
     menu.Separator();
     {
         pm::OwnedMenu states;
-        states.Text(100, 1067);
+        states.Text(100, plimsor::kTextApplyPresentationState);
         const int count = pm::ReadInt(*set, pm::Image(corbant::kImage2DLinkedStateCount, index), 0);
         // Each state by the name it was saved with, in the order the image links them.
         std::vector<CDcmObject*> linked;
@@ -512,25 +516,25 @@ int CV2DView::ShowPopupMenu(CPoint point)
         // The saves, as the host's menu enables them: with a series to file the state under.
         const UINT save = series != nullptr ? MF_STRING : MF_GRAYED;
         states.Separator();
-        states.Text(110, 1342, save);
-        states.Text(111, 1343, save);
-        menu.Popup(states, CV2DMLSupport::GetString(1068));
+        states.Text(110, plimsor::kTextSaveAnnotationsAsState, save);
+        states.Text(111, plimsor::kTextSaveSelectedAnnotationsAsState, save);
+        menu.Popup(states, CV2DMLSupport::GetString(plimsor::kTextPresentationStates));
     }
     menu.Separator();
     {
         pm::OwnedMenu keys;
         const bool keyObject = series != nullptr && series->GetModality() == L"KO";
-        keys.Text(102, 1072, keyObject ? MF_STRING : MF_GRAYED);
+        keys.Text(102, plimsor::kTextKeyImages, keyObject ? MF_STRING : MF_GRAYED);
         // The save, as the host's menu enables it: with key images marked in the unit.
-        keys.Text(103, 1401, unit->GetNumOfSelectedKO() > 0 ? MF_STRING : MF_GRAYED);
-        menu.Popup(keys, CV2DMLSupport::GetString(1074));
+        keys.Text(103, plimsor::kTextSaveKeyImages, unit->GetNumOfSelectedKO() > 0 ? MF_STRING : MF_GRAYED);
+        menu.Popup(keys, CV2DMLSupport::GetString(plimsor::kTextKeyObjects));
     }
-    menu.Text(130, 1075);
+    menu.Text(130, plimsor::kTextStudyPreview);
     menu.Separator();
     pm::AddStudyDocuments(menu, series != nullptr ? study : nullptr);
     pm::AddCaptureMenus(menu);
-    menu.Text(125, 1202);
-    if (pm::Ask(1957, nullptr) == 1) {
+    menu.Text(125, plimsor::kTextExportImages);
+    if (pm::Ask(plimsor::kMsgStudy3DInterfaceOn, nullptr) == 1) {
         menu.Separator();
         menu.Item(207, L"Zodov 3D Interface");
     }
@@ -540,18 +544,18 @@ int CV2DView::ShowPopupMenu(CPoint point)
         const UINT texts[] = {1114, 1118, 1115, 1116, 1117};
         for (UINT i = 0; i < 5; ++i)
             share.Text(40106 + i, texts[i]);
-        menu.Popup(share, CV2DMLSupport::GetString(1112));
+        menu.Popup(share, CV2DMLSupport::GetString(plimsor::kTextShare));
     }
-    menu.Text(50303, 1355);
+    menu.Text(plimsor::kMenu2DCopyPatientID, plimsor::kTextCopyPatientID);
     menu.Separator();
-    pm::AddOnOffPair(menu, *set, 1094, 31078, 132, 133);
-    pm::AddOnOffPair(menu, *set, 1103, 31080, 127, 128);
-    pm::AddOnOffPair(menu, *set, 1095, 31082, 145, 146);
+    pm::AddOnOffPair(menu, *set, plimsor::kTextDemographics, corbant::kView2DShowDemographic, 132, 133);
+    pm::AddOnOffPair(menu, *set, plimsor::kTextOverlays, corbant::kView2DShowOverlay, 127, 128);
+    pm::AddOnOffPair(menu, *set, plimsor::kTextAnnotations, corbant::kView2DShowAnnotation, 145, 146);
     pm::AddWindowingPresets(menu, *this, series);
     menu.Separator();
-    menu.Text(187, 1128);
+    menu.Text(187, plimsor::kTextStudyReports);
     menu.Separator();
-    menu.Text(101, 1099);
+    menu.Text(101, plimsor::kText2DSettings);
 
     CVWnd* pane = PaneWindow();
     if (pane == nullptr)

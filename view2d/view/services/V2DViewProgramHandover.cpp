@@ -36,6 +36,8 @@ constexpr UINT kQMassMessage = 5024;
 constexpr UINT kTextMosarenCount = 1323;
 constexpr UINT kTextTallKidPatient = 1392;
 constexpr UINT kTextTallKidNotStarted = 1393;
+// The wrong-count message stays a second.
+constexpr UINT kMessageMs = 1000;
 
 // Whether the image's study was opened from local files (a medium or a folder), which have no
 // archive location to download from.
@@ -234,7 +236,8 @@ int CV2DView::StartMosaren()
         return 0;
     const std::vector<int> selected = v2dhandover::SelectedIndexes(*set);
     if (selected.size() != 2 && selected.size() != 3) {
-        CXTimeMsg::ShowMessage(CV2DMLSupport::GetString(p::kTextMosarenCount), 1000, CXTimeMsg::TMSG_DEFAULT, nullptr);
+        CXTimeMsg::ShowMessage(CV2DMLSupport::GetString(p::kTextMosarenCount), p::kMessageMs, CXTimeMsg::TMSG_DEFAULT,
+                               nullptr);
         return 0;
     }
     CVDataUnit* unit = set->GetBoundDataUnit();

@@ -157,6 +157,7 @@ namespace v2dviewservices {
 // with a pause between.
 bool ReadTallKidFolder(CString& out, int tries)
 {
+    constexpr DWORD kFolderChars = 1024;
     HKEY key = nullptr;
     bool opened = false;
     for (int n = 0; n < tries && !opened; ++n) {
@@ -171,7 +172,7 @@ bool ReadTallKidFolder(CString& out, int tries)
     for (int n = 0; n < tries && !read; ++n) {
         if (n > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        read = ReadRegistryText(key, L"Dir", 1024, folder);
+        read = ReadRegistryText(key, L"Dir", kFolderChars, folder);
     }
     ::RegCloseKey(key);
     if (!read)

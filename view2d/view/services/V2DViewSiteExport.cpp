@@ -38,6 +38,8 @@ constexpr wchar_t kExported[] = L"Successfully exported.";
 constexpr wchar_t kNoStudyUID[] = L"No Study UID in this image.";
 constexpr wchar_t kSequenceFull[] = L"Failed to exported. (Sequence No is full.)";
 constexpr wchar_t kCanceled[] = L"Canceled.";
+// PAVLEN's exported files are numbered from 1001.
+constexpr int kPavlenFirstNumber = 1001;
 constexpr wchar_t kSuccess[] = L"Success.";
 constexpr wchar_t kExportFailed[] = L"The image could not be exported.";
 constexpr wchar_t kDownloadFailed[] =
@@ -197,7 +199,8 @@ int CV2DView::ExportToSite(int flag)
     if (name == L"KORVALENS")
         return ExportKorvalens(*study, *unit, server->GetSiteExportPath());
     if (name == L"PAVLEN")
-        return ExportByTemplate(*study, *unit, server->GetSiteExportPath(), L"%d", 1001, 0, false);
+        return ExportByTemplate(*study, *unit, server->GetSiteExportPath(), L"%d",
+                                v2dviewsiteexport::kPavlenFirstNumber, 0, false);
     if (name == L"VL_KEYIMAGE") {
         if (flag != 0) {
             // From the function unit: the images of the layout's current data unit.
@@ -275,7 +278,7 @@ int CV2DViewServices::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, 
             }
             ++number;
             CVDib bitmap;
-            cell.GetCaptureImage(10117, &bitmap);
+            cell.GetCaptureImage(corbant::kCaptureCellsAsShown, &bitmap);
             if (!site::WriteJpeg(bitmap, path)) {
                 Self().ShowTimedText(site::kExportFailed);
                 return -1;
@@ -307,9 +310,9 @@ int CV2DViewServices::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study
         ZeltoTraceEx(L"VL_KEYIMAGE Exported - Image Size : %d\n", width);
     // The scaled capture answers 0 even when it made a picture: the picture itself tells.
     if (width < 1)
-        cell.GetCaptureImage(10117, &bitmap);
+        cell.GetCaptureImage(corbant::kCaptureCellsAsShown, &bitmap);
     else
-        cell.GetScaledCaptureImage(10117, width, &bitmap);
+        cell.GetScaledCaptureImage(corbant::kCaptureCellsAsShown, width, &bitmap);
     if (!site::WriteJpeg(bitmap, path)) {
         Self().ShowTimedText(site::kExportFailed);
         return -1;

@@ -30,6 +30,8 @@ constexpr DWORD kReadBuffer = 32768;
 // No instance the archive sends is this large; a longer body is refused, not buffered.
 constexpr long long kMaxInstanceBytes = 1LL << 30;
 constexpr size_t kMaxUidLength = 64;
+// Read and write for everyone, as the user's umask allows.
+constexpr mode_t kAnyoneReadWrite = 0666;
 
 // The download file, created by the first chunk: an answer that fails before its body leaves
 // no file behind. Chunks come at the read buffer's size and are written as they come.
@@ -67,7 +69,7 @@ struct DownloadFile {
 // after an unlink costs the file system a search for a free inode.
 int OpenForOverwrite(const std::filesystem::path& path)
 {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, v2dviewwado::kAnyoneReadWrite);
 }
 
 bool WriteWhole(int fd, const BYTE* bytes, size_t length)

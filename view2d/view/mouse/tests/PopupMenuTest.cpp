@@ -816,6 +816,9 @@ TEST_F(PopupMenuTest, WindowingPresetsListTheirKeysWindowsAndFilters)
     EXPECT_EQ(items[1], std::make_pair(151u, std::wstring(L"[F2] : Bone    W:2000   L:500    A:M")));
     EXPECT_EQ(items[2].first, 164u);
     EXPECT_EQ(items[3].first, 162u);
+    // Each entry says what its command does: 164 applies the default windowing, 162 opens the sheet.
+    EXPECT_EQ(items[2].second, L"Default Windowing");
+    EXPECT_EQ(items[3].second, L"Windowing Presets...");
     EXPECT_FALSE(set.askedModality.IsEmpty());
 }
 
