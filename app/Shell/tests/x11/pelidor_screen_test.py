@@ -28,6 +28,12 @@ OVERLAY_COLOUR = 0x408080
 FRAME_BARS_WIDTH = 200
 # A pane's bar starts with its function-unit list; the unit's tool window stands right of it.
 UNIT_LIST_WIDTH = 90
+# The monitor toolbar's fill.
+MONITOR_TOOLBAR_RGB = (26, 28, 37)
+# What the viewer traces once an open has laid its study out.
+OPEN_ENDED = "Open study End"
+# The titles of the program's frames: the study list, the main frame and the monitors' frames.
+FRAME_TITLES = re.compile(r"CD Publisher|Tessarin (Pelidor|PACS)( - .*)?")
 # The outline around the active study's selected image and the dashed frame of the scout
 # monitor's cells: the 2D settings' default colours (0x00FFFF yellow, 0x0000FF red), 3 pixels
 # wide over the cell's edge.
@@ -41,6 +47,21 @@ DIALOG_GROUND_DISTANCE = 40
 def fuzzy(text):
     """Text as tesseract may read it: the letters it takes for digits counted as those digits."""
     return text.upper().translate(str.maketrans("ILO|", "1100"))
+
+
+def read_in(text, read, misses=1):
+    """Whether tesseract's reading holds the text (as fuzzy() takes it) with at most `misses`
+    letters read wrong, left out or read twice: the edit distance of the text to the closest run
+    of the reading. A box's text breaks where its line is full, and a line that breaks elsewhere
+    is read apart now and then (a letter doubled where a temporary folder's name moved it)."""
+    text, read = fuzzy(text), fuzzy(read)
+    # Sellers' variant of the edit distance: the text may start anywhere in the reading.
+    row = [0] * (len(read) + 1)
+    for i, letter in enumerate(text, 1):
+        previous, row = row, [i] + [0] * len(read)
+        for j, other in enumerate(read, 1):
+            row[j] = min(previous[j] + 1, row[j - 1] + 1, previous[j - 1] + (letter != other))
+    return min(row) <= misses
 
 
 def outline_pixels(rgb):
@@ -501,13 +522,33 @@ class ScreenCase(unittest.TestCase):
         return False
 
     def open_row(self, p, y, seconds=60):
+        ended = self.home.output(p).count(OPEN_ENDED)
         hidden = self.open_from_list_at(p, 200, y)
+        # The open reads the study's headers while the frame goes on answering and painting: the
+        # screen can stand still for a while on the frame as it was before the open, whose panes a
+        # test would then read. The open's last trace says the study is laid out; an open that
+        # asks the user something on the way ends only once it is answered.
+        self.assertTrue(hidden and wait_for(lambda: self.home.output(p).count(OPEN_ENDED) > ended or self.box_shown(),
+                                            seconds), self.home.output(p)[-3000:])
         # The panes are black near the screen's right edge, where the list stood (8 pixels in: a
         # narrow pane's cells leave no wider margin).
         panes = hidden and wait_for(lambda: (self.screen_grey[:, -8] < 4).sum() > 400, seconds)
         self.assertTrue(panes, self.home.output(p)[-3000:])
         # The frame's bars paint after the panes turn black.
         self.wait_settled(seconds)
+
+    def monitor_toolbar_shown(self):
+        """A band of the monitor toolbar's fill along the top of the first monitor's panes: the
+        toolbar comes with the cross-link and goes with it."""
+        shot = self.display.root_pixels()[:120, FRAME_BARS_WIDTH:].astype(int)
+        match = (np.abs(shot - np.array(MONITOR_TOOLBAR_RGB)).sum(axis=2) < 6).sum(axis=1)
+        return bool((match > 400).any())
+
+    def box_shown(self):
+        """Whether a window other than the program's frames and its untitled loading message shows:
+        a box or a dialog."""
+        return any(top.viewable and top.title and not FRAME_TITLES.fullmatch(top.title)
+                   for top in self.display.top_levels())
 
     def wait_settled(self, seconds=60):
         """Whether the screen came to stand still within the bound: the painting done."""
