@@ -101,6 +101,7 @@ class VMToolbarTest(screen.ScreenCase):
 
     def test_toolbar_lists_switch_the_panes_and_the_bar_moves_the_study(self):
         p = self.open_study()
+        self.first_pane_showing(p, 1, 1)
         panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         self.open_second_row_again(p)
