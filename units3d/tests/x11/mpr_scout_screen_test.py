@@ -123,6 +123,7 @@ class MprScoutLineTest(volumes.VolumeScreenCase):
 
     def test_the_localizer_shows_the_mpr_planes_and_the_other_frame_none(self):
         p = self.open_study()
+        self.first_pane_showing(p, 1, 1)
         panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.log(p)[-3000:])
         # Cross-linked first: the monitor toolbar that comes with it moves the panes down.

@@ -132,7 +132,7 @@ class CrossLinkedPanesTest(screen.ScreenCase):
 
     def cross_link_and_enlarge(self, p):
         # The monitor toolbar comes with the cross-link.
-        self.assertTrue(self.click_until(*SWITCH, 1, lambda: toolbar.VMToolbarTest.monitor_toolbar_shown(self)),
+        self.assertTrue(self.click_until(*SWITCH, 1, self.monitor_toolbar_shown),
                         "no monitor toolbar after the cross-link switch")
         self.wait_settled()
         panes = wait_for(self.tall_panes, 60)

@@ -160,8 +160,7 @@ class DicomHeaderScreenTest(ScreenCase):
 
     def test_header_tool_shows_the_listing_and_the_summary(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        pane = self.first_pane_showing(p, 1, 1)
         self.keep("header-before")
         self.choose_tool(HEADER_TOOL)
         centre = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)

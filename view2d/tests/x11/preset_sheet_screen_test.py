@@ -19,8 +19,7 @@ screens.TOLERANCE = 4
 class PresetSheetTest(ScreenCase):
     def opened_pane(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        pane = self.first_pane_showing(p, 1, 1)
         return p, pane
 
     def changed(self, before, area, seconds=60):

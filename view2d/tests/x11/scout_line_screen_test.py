@@ -180,6 +180,15 @@ class ScoutLineScreenTest(screen.ScreenCase):
         self.display.tool("xdotool", "mousemove", str(x), str(y), "sleep", "0.2", "mousemove", str(x + 3), str(y + 2),
                           "sleep", "0.2", "click", "--repeat", str(times), "--delay", "60", button)
 
+    def cross_link(self, p):
+        """The cross-link switch clicked until the monitor toolbar that comes with the link shows
+        (the switch itself has no pressed look); the panes once they stand still again, moved
+        down by the toolbar."""
+        self.assertTrue(self.click_until(*SWITCH, 1, self.monitor_toolbar_shown),
+                        "no monitor toolbar after the cross-link switch: " + self.home.output(p)[-3000:])
+        self.wait_settled()
+        return self.panes(self.screen_frame(False))
+
     def line_on(self, area):
         """The red line's end points (x, y) inside an area of the screen, from the red pixels'
         left- and rightmost columns; None without one."""
@@ -245,18 +254,12 @@ class ScoutLineScreenTest(screen.ScreenCase):
         self.assertIsNotNone(self.wait_for_image(axial, 2, 1), self.home.output(p)[-3000:])
         self.assertIsNotNone(self.wait_for_image(other, 3, 1), self.home.output(p)[-3000:])
         self.assertIsNone(self.line_on(localizer), "a line before the cross-link")
-        # The switch shows no pressed look: it is clicked until a wheel step in the axial pane
-        # brings the line.
-        def linked():
-            self.wheel(axial, "5")
-            return wait_for(lambda: self.line_on(localizer), 3)
-        found = self.click_until(*SWITCH, 1, linked)
+        panes = self.cross_link(p)
+        localizer, axial, other = panes[0], panes[1], panes[2]
+        self.wheel(axial, "5")
+        found = wait_for(lambda: self.line_on(localizer), 60)
         self.keep("cross-linked")
         self.assertTrue(found, "no scout line after the cross-link switch: " + self.home.output(p)[-3000:])
-        # The monitor toolbar that came with the cross-link moved the panes down.
-        self.wait_settled()
-        panes = self.panes(self.screen_frame(False))
-        localizer, axial, other = panes[0], panes[1], panes[2]
         image = wait_for(lambda: [r for r in [self.whole_image(self.shown_image(self.screen_frame(), localizer))]
                                   if r is not None])
         self.assertTrue(image, "no whole localizer image")
@@ -341,13 +344,10 @@ class ReformatScoutLineTest(ScoutLineScreenTest):
         localizer, axial = panes[0], panes[1]
         self.assertIsNotNone(self.wait_for_image(axial, 2, 1), self.home.output(p)[-3000:])
 
-        def linked():
-            self.wheel(axial, "5")
-            return wait_for(lambda: self.line_on(localizer), 3)
-        self.assertTrue(self.click_until(*SWITCH, 1, linked), "no scout line after the cross-link switch")
-        self.wait_settled()
-        panes = self.panes(self.screen_frame(False))
+        panes = self.cross_link(p)
         localizer, axial = panes[0], panes[1]
+        self.wheel(axial, "5")
+        self.assertTrue(wait_for(lambda: self.line_on(localizer), 60), "no scout line after the cross-link switch")
         row, column = REFORMAT_PIXEL
         aspect = row / column
 

@@ -54,8 +54,7 @@ class SeriesBackTest(screen.ScreenCase):
 
     def test_window_zoom_pan_and_page_come_back_with_the_series(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        pane = self.first_pane_showing(p, 1, 1)
         cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
         self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "1")
 

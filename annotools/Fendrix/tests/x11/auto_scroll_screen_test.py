@@ -24,8 +24,7 @@ class AutoScrollScreenTest(screen.ScreenCase):
 
     def test_the_wheel_button_pages_the_pane_until_pressed_again(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        pane = self.first_pane_showing(p, 1, 1)
         # The disc between the probes of the image's first two columns and of its middle rows,
         # low enough that the pointer held above it stays on the image.
         image = self.shown_image(self.screen_frame(), pane)

@@ -59,8 +59,7 @@ class CaptureListTest(screen.ScreenCase):
 
     def test_a_captured_image_shows_in_the_captures_tab_and_saves_as_jpeg(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        pane = self.first_pane_showing(p, 1, 1)
         # Two series thumbnails, one under the other.
         series_rows = self.bar_rows()
         self.assertGreater(max(series_rows[14:22]), 20, series_rows)
@@ -96,8 +95,7 @@ class CaptureListTest(screen.ScreenCase):
 
     def test_save_all_goes_through_convert_into_its_folder(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        pane = self.first_pane_showing(p, 1, 1)
         self.capture_current_image(p, pane)
         self.assertIsNotNone(wait_for(lambda: max(self.bar_rows()[3:10]) > 20, 60), self.home.output(p)[-3000:])
         self.capture_current_image(p, pane)

@@ -305,8 +305,7 @@ class CTRateTest(screen.ScreenCase):
 
     def test_twenty_fps_shows_twenty_images_a_second(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        pane = self.first_pane_showing(p, 1, 1)
         self.show_bar(pane)
         # The speed slider stands at its default, "20fps".
         self.press(pane, PLAY)

@@ -243,8 +243,8 @@ class DamagedDicomdirTest(screen.ScreenCase):
         self.assertTrue(box, self.home.output(p)[-3000:])
         text = self.box_text(box[0], "CYCLE")
         # The medium's DICOMDIR, then the reason (tesseract misreads a letter of the name now and then).
-        self.assertIn(screen.fuzzy("MEDIUM/D"), text)
-        self.assertIn(screen.fuzzy("R:ITSRECORDSFORMACYCLE"), text)
+        self.assertTrue(screen.read_in("MEDIUM/D", text), text)
+        self.assertTrue(screen.read_in("R:ITSRECORDSFORMACYCLE", text), text)
         self.display.answer("^Information$", p.pid)
         # The list comes up after the box, empty.
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),

@@ -69,8 +69,7 @@ class ExamCloseTest(screen.ScreenCase):
         # The viewer takes the keys when the study list and the loading message go.
         screen.write_profile(self.medium, general=CLOSE % 0)
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        self.first_pane_showing(p, 1, 1)
         self.assertTrue(wait_for(lambda: not self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60))
         # The loading message (untitled) holds the keys while it shows, as any active window does.
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])

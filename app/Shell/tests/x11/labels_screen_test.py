@@ -99,8 +99,7 @@ class LabelsTest(screen.ScreenCase):
         self.assert_whole(listed[0] if listed else self.display.root_pixels(), STUDY_DATE_CELL, "study-date", date)
 
         self.open_row(p, 110)
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        pane = self.first_pane_showing(p, 1, 1)
         # Away from the toolbox and the bar, so that neither shows hovered.
         self.display.tool("xdotool", "mousemove", "--sync", "700", "700")
         whole = wait_for(lambda: [shot for shot in [self.display.root_pixels()]

@@ -37,9 +37,7 @@ class MenuScreenCase(screen.ScreenCase):
 
     def opened_pane(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
-        return p, pane
+        return p, self.first_pane_showing(p, 1, 1)
 
     def share(self, pane, entry):
         x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2

@@ -28,6 +28,12 @@ OVERLAY_COLOUR = 0x408080
 FRAME_BARS_WIDTH = 200
 # A pane's bar starts with its function-unit list; the unit's tool window stands right of it.
 UNIT_LIST_WIDTH = 90
+# The monitor toolbar's fill.
+MONITOR_TOOLBAR_RGB = (26, 28, 37)
+# What the viewer traces once an open has laid its study out.
+OPEN_ENDED = "Open study End"
+# The titles of the program's frames: the study list, the main frame and the monitors' frames.
+FRAME_TITLES = re.compile(r"CD Publisher|Tessarin (Pelidor|PACS)( - .*)?")
 # The outline around the active study's selected image and the dashed frame of the scout
 # monitor's cells: the 2D settings' default colours (0x00FFFF yellow, 0x0000FF red), 3 pixels
 # wide over the cell's edge.
@@ -41,6 +47,32 @@ DIALOG_GROUND_DISTANCE = 40
 def fuzzy(text):
     """Text as tesseract may read it: the letters it takes for digits counted as those digits."""
     return text.upper().translate(str.maketrans("ILO|", "1100"))
+
+
+def recent_output(output, size=3000):
+    """The end of a program's output with each run of a line repeated kept once: a timer that
+    traces each time it fires (the foot switch looked for every two seconds) would fill the end
+    of a long wait's output and hide what came before it."""
+    kept = []
+    for line in output.splitlines():
+        if line.strip() and (not kept or kept[-1] != line):
+            kept.append(line)
+    return "\n".join(kept)[-size:]
+
+
+def read_in(text, read, misses=1):
+    """Whether tesseract's reading holds the text (as fuzzy() takes it) with at most `misses`
+    letters read wrong, left out or read twice: the edit distance of the text to the closest run
+    of the reading. A box's text breaks where its line is full, and a line that breaks elsewhere
+    is read apart now and then (a letter doubled where a temporary folder's name moved it)."""
+    text, read = fuzzy(text), fuzzy(read)
+    # Sellers' variant of the edit distance: the text may start anywhere in the reading.
+    row = [0] * (len(read) + 1)
+    for i, letter in enumerate(text, 1):
+        previous, row = row, [i] + [0] * len(read)
+        for j, other in enumerate(read, 1):
+            row[j] = min(previous[j] + 1, row[j - 1] + 1, previous[j - 1] + (letter != other))
+    return min(row) <= misses
 
 
 def outline_pixels(rgb):
@@ -472,11 +504,35 @@ class ScreenCase(unittest.TestCase):
         """The CT study opened, its first image shown in the first pane and that pane clicked, so
         that keys reach it; the run and the pane."""
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        pane = self.first_pane_showing(p, 1, 1)
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
                           "click", "1")
         return p, pane
+
+    def first_pane_showing(self, p, series, number, seconds=60):
+        """The first pane once it shows that image, the panes read again from each look's screen:
+        a frame can lay its panes out again after the open (a bar that comes, a layout the
+        protocol picks), and panes read once before then are the old layout's. Fails, saying what
+        the last look found, when it never does."""
+        last = {}
+
+        def shows():
+            pixels = self.display.root_pixels()
+            found = self.panes(ScreenPart(self.display, False, pixels=pixels))
+            if not found:
+                last.update(pane=None)
+                return None
+            shot = ScreenPart(self.display, True, pixels=pixels)
+            pane, rect = found[0], self.shown_image(shot, found[0])
+            wrong = None if rect is None or rect[2] < 16 else self.mismatch(shot, rect, series, number)
+            last.update(pane=pane, image=rect, mismatch=wrong)
+            return pane if wrong is not None and wrong <= TOLERANCE else None
+        pane = wait_for(shows, seconds)
+        if pane is None:
+            self.keep("first-pane-never-showed")
+        self.assertIsNotNone(pane, "the first pane never showed image %s of series %s: last look %s\n%s"
+                             % (number, series, last, recent_output(self.home.output(p))))
+        return pane
 
     def start_and_open_first_row(self):
         """The program started on the medium and the list's first row opened as a user does; only
@@ -501,13 +557,33 @@ class ScreenCase(unittest.TestCase):
         return False
 
     def open_row(self, p, y, seconds=60):
+        ended = self.home.output(p).count(OPEN_ENDED)
         hidden = self.open_from_list_at(p, 200, y)
+        # The open reads the study's headers while the frame goes on answering and painting: the
+        # screen can stand still for a while on the frame as it was before the open, whose panes a
+        # test would then read. The open's last trace says the study is laid out; an open that
+        # asks the user something on the way ends only once it is answered.
+        self.assertTrue(hidden and wait_for(lambda: self.home.output(p).count(OPEN_ENDED) > ended or self.open_asks(),
+                                            seconds), self.home.output(p)[-3000:])
         # The panes are black near the screen's right edge, where the list stood (8 pixels in: a
         # narrow pane's cells leave no wider margin).
         panes = hidden and wait_for(lambda: (self.screen_grey[:, -8] < 4).sum() > 400, seconds)
         self.assertTrue(panes, self.home.output(p)[-3000:])
         # The frame's bars paint after the panes turn black.
         self.wait_settled(seconds)
+
+    def monitor_toolbar_shown(self):
+        """A band of the monitor toolbar's fill along the top of the first monitor's panes: the
+        toolbar comes with the cross-link and goes with it."""
+        shot = self.display.root_pixels()[:120, FRAME_BARS_WIDTH:].astype(int)
+        match = (np.abs(shot - np.array(MONITOR_TOOLBAR_RGB)).sum(axis=2) < 6).sum(axis=1)
+        return bool((match > 400).any())
+
+    def open_asks(self):
+        """Whether a window other than the program's frames and its untitled loading message shows:
+        a box or a dialog."""
+        return any(top.viewable and top.title and not FRAME_TITLES.fullmatch(top.title)
+                   for top in self.display.top_levels())
 
     def wait_settled(self, seconds=60):
         """Whether the screen came to stand still within the bound: the painting done."""
@@ -581,7 +657,7 @@ class ScreenCase(unittest.TestCase):
         """Drags with both buttons (they pan by default) by each move in turn; the moves after
         which the image did not show moved by them all, cut by the view."""
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
+        pane = self.first_pane_showing(p, 1, 1)
         shot = self.wait_for_image(pane, 1, 1)
         self.assertIsNotNone(shot, self.home.output(p)[-3000:])
         left, top, width, height = self.shown_image(shot, pane)
@@ -607,8 +683,7 @@ class OpenedStudyTest(ScreenCase):
 
     def test_alt_v_shows_the_list_again_and_the_mr_study_opens_the_same_way(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        pane = self.first_pane_showing(p, 1, 1)
         self.open_second_row_again(p)
         shown = self.wait_for_image(pane, "MR", 1)
         self.close(p)
@@ -634,6 +709,7 @@ class OpenedStudyTest(ScreenCase):
 
     def test_second_virtual_monitor_shows_the_second_series(self):
         p = self.open_study()
+        self.first_pane_showing(p, 1, 1)
         panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         shown = self.wait_for_image(panes[1], 2, 1)
@@ -666,8 +742,7 @@ class OpenedStudyTest(ScreenCase):
             with self.subTest(state):
                 if state == "viewer":
                     self.open_row(p, 110)
-                    pane = self.panes(self.screen_frame(False))[0]
-                    self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+                    self.first_pane_showing(p, 1, 1)
                 handed = self.home.output(p).count("Command line from another start")
                 later = self.home.start(PROGRAM, self.medium)
                 self.assertEqual(later.wait(timeout=60), 0, self.home.output(later))
@@ -689,7 +764,7 @@ class MouseTest(ScreenCase):
 
     def test_shown_image_fills_its_cell_as_fitted(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
+        pane = self.first_pane_showing(p, 1, 1)
         shot = self.wait_for_image(pane, 1, 1)
         self.assertIsNotNone(shot, self.home.output(p)[-3000:])
         expected = fitted(cells(pane, 1, 1)[0])
@@ -701,8 +776,7 @@ class MouseTest(ScreenCase):
 
     def test_right_drags_change_the_window(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        pane = self.first_pane_showing(p, 1, 1)
         centre, width = ct_medium.WINDOW
         middle = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
         # The right button windows by default. A mostly vertical move lowers the centre, a mostly
@@ -723,8 +797,7 @@ class MouseTest(ScreenCase):
 
     def test_ctrl_wheel_zooms_about_the_view_centre(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        pane = self.first_pane_showing(p, 1, 1)
         # Each notch down adds the wheel zoom rate (10 %, the default) to the fitted zoom; the
         # image stays centred in the cell, the view cuts what grows past it.
         cell = cells(pane, 1, 1)[0]

@@ -111,6 +111,7 @@ class ThumbnailInputTest(screen.ScreenCase):
 
     def test_click_drag_windowing_and_wheel(self):
         p = self.open_study()
+        self.first_pane_showing(p, 1, 1)
         panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         self.assertIsNotNone(self.wait_for_image(panes[1], 2, 1), self.home.output(p)[-3000:])
@@ -263,6 +264,7 @@ class ViewExportTest(screen.ScreenCase):
 
     def test_the_pane_menu_exports_its_image_as_jpeg(self):
         p = self.open_study()
+        self.first_pane_showing(p, 1, 1)
         panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         at = (panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2)
@@ -296,6 +298,7 @@ class ViewDicomExportTest(ViewExportTest):
 
     def test_the_pane_menu_writes_the_original_dicom_file(self):
         p = self.open_study()
+        self.first_pane_showing(p, 1, 1)
         panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         at = (panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2)

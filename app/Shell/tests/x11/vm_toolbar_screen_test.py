@@ -23,8 +23,6 @@ FIELDS = "2/1/11/"
 GENERAL = ("<General><Exam_Information><IS_Titlebar>%s</IS_Titlebar><Opened_Exam>%s</Opened_Exam>"
            "</Exam_Information></General>" % (FIELDS, FIELDS))
 STACKS = 3
-# The monitor toolbar's fill, found by colour along the top of the panes.
-MONITOR_TOOLBAR = (26, 28, 37)
 
 
 def make_medium(root):
@@ -103,6 +101,7 @@ class VMToolbarTest(screen.ScreenCase):
 
     def test_toolbar_lists_switch_the_panes_and_the_bar_moves_the_study(self):
         p = self.open_study()
+        self.first_pane_showing(p, 1, 1)
         panes = self.panes(self.screen_frame(False))
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         self.open_second_row_again(p)
@@ -257,12 +256,6 @@ class VMToolbarTest(screen.ScreenCase):
             return None
         xs = np.nonzero(blue[lines[0]])[0]
         return (top + int(lines[0]), top + int(lines[-1]) + 1, left + int(xs.min() + xs.max()) // 2)
-
-    def monitor_toolbar_shown(self):
-        """A band of the monitor toolbar's fill along the top of the first monitor's panes."""
-        shot = self.colour()[:120, screen.FRAME_BARS_WIDTH:].astype(int)
-        match = (np.abs(shot - np.array(MONITOR_TOOLBAR)).sum(axis=2) < 6).sum(axis=1)
-        return (match > 400).any()
 
 
 # The CT study in one pane with the monitor cine strip: series 1 of nine images, one cell.
