@@ -178,16 +178,16 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
         self.assertTrue(image, "no whole fundus once the tomography showed")
         self.assertEqual(len(self.red_on(image)[0]), 0, "red before the cross-link")
 
-        # The switch shows no pressed look: it is clicked until a wheel step in the tomography pane
-        # brings a red path onto the fundus.
-        def linked():
-            self.wheel(tomography, "5")
-            return wait_for(lambda: len(self.red_on(self.fundus_shown(fundus) or fundus)[0]) > 40, 3)
-        self.assertTrue(self.click_until(*SWITCH, 1, linked), "no path after the cross-link switch: " +
-                        self.home.output(p)[-3000:])
-        # The monitor toolbar that came with the cross-link moved the panes down.
+        # The switch shows no pressed look: it is clicked until the monitor toolbar that comes
+        # with the cross-link shows. The toolbar moves the panes down; a wheel step in the
+        # tomography pane then brings a red path onto the fundus.
+        self.assertTrue(self.click_until(*SWITCH, 1, self.monitor_toolbar_shown),
+                        "no monitor toolbar after the cross-link switch: " + self.home.output(p)[-3000:])
         self.wait_settled()
         fundus, tomography = wait_for(self.two_panes, 60)
+        self.wheel(tomography, "5")
+        self.assertTrue(wait_for(lambda: len(self.red_on(self.fundus_shown(fundus) or fundus)[0]) > 40, 60),
+                        "no path after the cross-link switch: " + self.home.output(p)[-3000:])
         image = wait_for(lambda: self.fundus_shown(fundus), 60)
         self.assertTrue(image, "no whole fundus")
 
