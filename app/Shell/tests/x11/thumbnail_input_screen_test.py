@@ -36,7 +36,9 @@ STEP = 20
 def export_ended(case, p):
     """Waits for an export's end: its files come before it says "Saved" in a message that takes
     the keys while it is up (a menu's keys, or the close's Alt+F4, would end it instead) and
-    closes by itself."""
+    closes by itself, a second later. Looked for right after the export is asked for: a test
+    that first checks the files (a picture converted and compared) can miss it on a loaded
+    machine."""
     case.assertTrue(wait_for(lambda: case.display.windows("^$", p.pid, visible_only=True), 60),
                     "no message at the export's end")
     case.assertTrue(case.loading_message_gone(p), case.home.output(p)[-3000:])
@@ -179,14 +181,14 @@ class ThumbnailInputTest(screen.ScreenCase):
 
         # "Export images" is the menu's last entry but one, "Export all images of the study" its last.
         self.export_from_menu(p, third, ["Up", "Up", "Return"])
+        export_ended(self, p)
         self.assertTrue(wait_for(lambda: written(["FILE0.dcm"]), 60), self.home.output(p)[-3000:])
         self.keep("exported-one")
-        export_ended(self, p)
         self.export_from_menu(p, third, ["Up", "Return"])
+        export_ended(self, p)
         names = ["FILE0_0.dcm"] + ["FILE%d.dcm" % n for n in range(1, SERIES)]
         self.assertTrue(wait_for(lambda: written(names), 60),
                         "%s\n%s" % (sorted(os.listdir(folder)), self.home.output(p)[-3000:]))
-        export_ended(self, p)
         for name, series in (("FILE0.dcm", 3), ("FILE0_0.dcm", 1), ("FILE11.dcm", 12)):
             for tag in ("0010,0010", "0020,000d", "0008,0018", "0028,1051"):
                 got = subprocess.run(["dcmdump", "-q", "+P", tag, os.path.join(folder, name)], capture_output=True,
@@ -269,6 +271,7 @@ class ViewExportTest(screen.ScreenCase):
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         at = (panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2)
         self.export_from_pane_menu(p, at, "pane")
+        export_ended(self, p)
         picture = os.path.join(self.out, "VIEW0.jpg")
         self.assertTrue(wait_for(lambda: os.path.exists(picture) and os.path.getsize(picture) > 0, 60),
                         "%s\n%s" % (os.listdir(self.out), self.home.output(p)[-3000:]))
@@ -284,7 +287,6 @@ class ViewExportTest(screen.ScreenCase):
         self.assertLessEqual(np.abs(got - want).mean(), 3.0)
         self.assertFalse(os.path.exists(os.path.join(self.out, "pwned")))
         self.assertEqual(sorted(os.listdir(self.out)), ["VIEW0.jpg"])
-        export_ended(self, p)
         self.close(p)
 
 
@@ -303,6 +305,7 @@ class ViewDicomExportTest(ViewExportTest):
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         at = (panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2)
         self.export_from_pane_menu(p, at, "pane-dicom")
+        export_ended(self, p)
         copy = os.path.join(self.out, "VIEW0.dcm")
         with open(self.files[1][0], "rb") as f:
             original = f.read()
@@ -322,7 +325,6 @@ class ViewDicomExportTest(ViewExportTest):
         # The first copy alone matches too: the rewrite beside its temporary name may follow it.
         self.assertTrue(wait_for(written, 60), os.listdir(self.out))
         self.assertFalse(os.path.exists(os.path.join(self.out, "pwned")))
-        export_ended(self, p)
         self.close(p)
 
 
