@@ -25,12 +25,12 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
+#include "viewer/module/ViewerTextIds.h"
 
 namespace sys_hotkey_layout {
 
 constexpr int kFirstThumbnailAction = 45000;
 constexpr int kLastThumbnailAction = 45009;
-constexpr UINT kLayoutChoiceText = 1329;
 // The property of the dedicated move keys: -1 none, 0 the next or previous exam, 1 the move
 // goes to the mammography unit.
 constexpr UINT kDedicatedMoveMode = 12804;
@@ -262,7 +262,7 @@ int CVSysHotKeyActionProcessor::ApplyImageSetPreset(int number)
     if (parameters == nullptr)
         return 2;
     int monitor = sys_hotkey_layout::MonitorUnderCursor();
-    const CString choice = CVViewerMLSupport::GetString(sys_hotkey_layout::kLayoutChoiceText);
+    const CString choice = CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice);
     CString name;
     if (number == 1) {
         name = parameters->GetISPresetName(0);

@@ -17,10 +17,10 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "api/render2d/VWnd.h"
+#include "viewer/module/ViewerTextIds.h"
 
 namespace vlayoutmanipulatorhp {
 
-constexpr int kTextLayoutChoice = 1329;
 
 } // namespace vlayoutmanipulatorhp
 
@@ -55,7 +55,8 @@ int CVLayoutManipulator::FillMonitorByHP(int monitor, int relatedMode, int order
     CVParamLayout* param = layout->GetParamLayout();
     if (study != nullptr && param != nullptr) {
         CVHPImageSetChooser chooser(*protocol, *study, data);
-        const bool offersChoice = param->GetISLayoutName(monitor) == CVViewerMLSupport::GetString(kTextLayoutChoice);
+        const bool offersChoice =
+            param->GetISLayoutName(monitor) == CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice);
         int firstPane = 0;
         const int first = FirstImageSetOfMonitor(*layout, monitor, &firstPane);
         int ordered = 0;

@@ -12,7 +12,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "ui/User.h"
-#include "viewer/layout/LayoutTextIds.h"
+#include "viewer/module/ViewerTextIds.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
@@ -194,7 +194,7 @@ int CVLayoutManipulator::ShowStudyOnMultiPatientMonitor(CVDataStudyInfo* study, 
     if (monitor < 0)
         monitor = ChooseMultiPatientMonitor(*layout);
     layout->ApplyDataLayout(corbant::kDataApplyImageSetPresetOnly, &monitor, &name, nullptr);
-    const bool offersChoice = name == CVViewerMLSupport::GetString(corbant::kTextLayoutChoice);
+    const bool offersChoice = name == CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice);
     CVDataSeriesInfo* firstSeries = study->GetSeriesInfoByIndex(0);
     CVVirtualMonitor* firstTarget = nullptr;
     int last = 0;

@@ -11,7 +11,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
-#include "viewer/layout/LayoutTextIds.h"
+#include "viewer/module/ViewerTextIds.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
@@ -165,8 +165,8 @@ int CVLayoutManipulator::FillMonitorByRule(int monitor, const wchar_t* operation
         return -1;
     const int matching = vlayoutmanipulatormonitor::LeadingNumber(found.sequence, L"Matching_Type");
     CVDataStudyInfo* study = found.study;
-    const bool offersChoice =
-        layout->GetParamLayout()->GetISLayoutName(monitor) == CVViewerMLSupport::GetString(corbant::kTextLayoutChoice);
+    const bool offersChoice = layout->GetParamLayout()->GetISLayoutName(monitor) ==
+                              CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice);
     int base = -1;
     for (int p = 0; matching >= 0 && matching <= 2 && p < layout->GetVirtualMonitorCount(); ++p) {
         CVVirtualMonitor* target = layout->GetVirtualMonitor(p);

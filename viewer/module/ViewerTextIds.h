@@ -55,7 +55,8 @@ constexpr UINT kTextShowThumbnailScrollBar = 1351;
 constexpr UINT kTextHideThumbnailScrollBar = 1352;
 
 // Layouts and hanging protocols.
-constexpr UINT kTextLayoutChoice = 1329;
+constexpr UINT kTextLayoutChoice = 1329;    // the image-set layout name that lets the user choose
+constexpr UINT kTextCloseExamsFirst = 1283; // "Close the open exams before changing this option."
 constexpr UINT kTextEnhancedLayout = 1330;
 constexpr UINT kTextDefaultHangingProtocol = 1371;
 constexpr UINT kTextHPCopy = 1438;

@@ -5,6 +5,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
+#include "api/config/OptionIds.h"
 
 #include <algorithm>
 #include <iterator>
@@ -20,7 +21,6 @@ constexpr UINT kKeptByDefaults[] = {12026, 12035, 12043, 12044};
 constexpr UINT kZoom = 12028;
 constexpr UINT kMessageTime = 12038;
 constexpr UINT kCsvPath = 12124;
-constexpr UINT kDefaultTool = 12132;
 
 bool IsDemographicFont(UINT id)
 {
@@ -189,7 +189,7 @@ int* CVOptionProperties::IntegerOf(UINT id)
 
 void CVOptionProperties::SetDefaultTool(int tool)
 {
-    *IntegerOf(voptionproperties::kDefaultTool) = tool;
+    *IntegerOf(corbant::kOptionDefaultTool) = tool;
     m_defaultToolId = tool == 1 ? 10103 : tool == 2 ? 10139 : 10101;
 }
 
@@ -303,7 +303,7 @@ int CVOptionProperties::GetProperty(UINT id, void* out, void* extra)
         return GetRecord(id, out);
     if (int* value = IntegerOf(id)) {
         *static_cast<int*>(out) = *value;
-        if (id == kDefaultTool && extra != nullptr)
+        if (id == corbant::kOptionDefaultTool && extra != nullptr)
             *static_cast<int*>(extra) = m_defaultToolId;
     } else if (id == kZoom) {
         *static_cast<double*>(out) = m_zoomOffset;
@@ -325,7 +325,7 @@ int CVOptionProperties::SetProperty(UINT id, void* in, void* extra)
         return base;
     if (IsRecordId(id))
         return SetRecord(id, in);
-    if (id == kDefaultTool) {
+    if (id == corbant::kOptionDefaultTool) {
         SetDefaultTool(*static_cast<const int*>(in));
     } else if (int* value = IntegerOf(id)) {
         *value = *static_cast<const int*>(in);

@@ -15,6 +15,7 @@
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/options/OptionRecords.h"
+#include "api/config/OptionIds.h"
 
 namespace vviewoptionpagegui {
 
@@ -23,7 +24,6 @@ constexpr wchar_t kFallbackFace[] = L"Tahoma";
 constexpr wchar_t kRecordFace[] = L"Tahoma Bold";
 constexpr int kRecordSize = 16;
 constexpr UINT kMessageTime = 12038;
-constexpr UINT kDefaultTool = 12132;
 constexpr unsigned int kRefreshToolbox = 100;
 
 IXSettingManager* Settings()
@@ -251,13 +251,18 @@ void CVViewOptionPage::ReadKeys(IXMLDOMNodePtr element, CVProperties* options, c
     g::CheckByKey(*this, element, L"Warning_Not_All_Viewed", kWarnNotAllViewed,
                   layout != nullptr ? layout->Core().GetWarnNotAllViewed() : 0);
     for (UINT id : {kAutoPlay, kConfirmReset, kResetSelected})
-        g::Check(*this, id, g::IntegerProperty(options, id == kAutoPlay ? 12030 : id == kConfirmReset ? 12031 : 12032, 1) != 0);
+        g::Check(*this, id,
+                 g::IntegerProperty(options,
+                                    id == kAutoPlay       ? 12030
+                                    : id == kConfirmReset ? 12031
+                                                          : 12032,
+                                    1) != 0);
     for (const FontControls& f : kFonts)
         ReadFont(element, f);
     ReadDuration(element, options);
     g::CheckByKey(*this, element, L"Auto_GSPS_apply", kAutoGSPS, 0);
     if (options != nullptr)
-        m_nDefaultTool = g::IntegerProperty(options, g::kDefaultTool, m_nDefaultTool);
+        m_nDefaultTool = g::IntegerProperty(options, corbant::kOptionDefaultTool, m_nDefaultTool);
     if (!g::KeyText(element, L"Check_Add_Img_Duration", text) || text.IsEmpty())
         m_modificationCheck.SetCurSel(g::ExactIndex(m_modificationCheck, L"None"));
     else if (const int index = g::ExactIndex(m_modificationCheck, text); index >= 0)
@@ -271,7 +276,8 @@ void CVViewOptionPage::ReadFont(IXMLDOMNodePtr element, const FontControls& f)
     const CString stem = f.key;
     CString text;
     g::SelectFace(m_faces[f.index], g::KeyText(element, stem + L"_Face", text) ? text : CString());
-    const bool bold = g::KeyText(element, stem + L"_Bold", text) && !text.IsEmpty() && optionrecords::LeadingNumber(text) != 0;
+    const bool bold =
+        g::KeyText(element, stem + L"_Bold", text) && !text.IsEmpty() && optionrecords::LeadingNumber(text) != 0;
     g::Check(*this, f.bold, bold);
     const bool italic = g::KeyText(element, stem + L"_Italic", text) && !text.IsEmpty()
                             ? optionrecords::LeadingNumber(text) != 0
@@ -383,7 +389,7 @@ void CVViewOptionPage::WriteOptionKeys(IXMLDOMNodePtr element, CVProperties* opt
             int on = g::Checked(*this, s.control) ? 1 : 0;
             options->SetProperty(s.id, &on, nullptr);
         }
-        options->SetProperty(g::kDefaultTool, &m_nDefaultTool, nullptr);
+        options->SetProperty(corbant::kOptionDefaultTool, &m_nDefaultTool, nullptr);
     }
     const CString duration = g::SelectedText(m_duration);
     g::WriteKey(element, L"Message_Display_Duration", duration);

@@ -23,13 +23,13 @@
 #include "viewer/options/VToolbarConfigPage.h"
 #include "api/host/IXSettingManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <algorithm>
 
 namespace vhpdlgcommands {
 
 constexpr UINT kNoneText = 1086;
-constexpr UINT kLayoutChoiceText = 1329;
 constexpr UINT kEnhancedLayoutText = 1330;
 constexpr UINT kToolbarSheetText = 1273;
 constexpr UINT kSheetTheme = 910000022;
@@ -81,7 +81,7 @@ void SelectOrType(CComboBox* combo, const CString& text)
 
 bool IsWorklistLayout(const CString& text)
 {
-    return text == Text(kLayoutChoiceText) || text == Text(kEnhancedLayoutText);
+    return text == Text(viewer_texts::kTextLayoutChoice) || text == Text(kEnhancedLayoutText);
 }
 
 // The names a function-unit walk gives, present units only.
@@ -127,12 +127,23 @@ BOOL CVHPDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     if (code == EN_CHANGE) {
         switch (id) {
-        case kSeriesNumber: OnChangeSeriesNumber(); return TRUE;
-        case kSeriesOrder: OnChangeSeriesOrder(); return TRUE;
-        case kSeriesDesc: OnChangeSeriesDesc(); return TRUE;
-        case kBodyPart: OnChangeBodyPart(); return TRUE;
-        case kSequence: OnChangeSequenceNumber(); return TRUE;
-        default: break;
+        case kSeriesNumber:
+            OnChangeSeriesNumber();
+            return TRUE;
+        case kSeriesOrder:
+            OnChangeSeriesOrder();
+            return TRUE;
+        case kSeriesDesc:
+            OnChangeSeriesDesc();
+            return TRUE;
+        case kBodyPart:
+            OnChangeBodyPart();
+            return TRUE;
+        case kSequence:
+            OnChangeSequenceNumber();
+            return TRUE;
+        default:
+            break;
         }
     }
     if (code == CBN_SELCHANGE && id == kSeriesAlias) {
@@ -315,7 +326,8 @@ int CVHPDlg::ProcessMatchMsg(UINT id, UINT code)
         if (code == BN_CLICKED)
             EnableItem(kPreprocessor, IsChecked(kPreprocessorCheck));
         return 1;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -451,10 +463,12 @@ int CVHPDlg::ProcessScreenMsg(UINT id, UINT code)
                                     kMonitorNext,   kToolbarPos,     kThumbnailPos, kToolbarPreset, kThumbnailMode};
     if (std::find(std::begin(kOwn), std::end(kOwn), id) == std::end(kOwn))
         return 0;
-    const bool acts = ((id == kMonitorLayout || id == kImageSetLayout || id == kToolbarPos || id == kThumbnailPos ||
-                        id == kToolbarPreset) && selection) ||
-                      ((id == kWorklist || id == kMammo || id == kMonitorPrev || id == kMonitorNext ||
-                        id == kThumbnailMode) && clicked);
+    const bool acts =
+        ((id == kMonitorLayout || id == kImageSetLayout || id == kToolbarPos || id == kThumbnailPos ||
+          id == kToolbarPreset) &&
+         selection) ||
+        ((id == kWorklist || id == kMammo || id == kMonitorPrev || id == kMonitorNext || id == kThumbnailMode) &&
+         clicked);
     if (!acts || m_pUIParam == nullptr)
         return 1;
     TraceControl(L"ProcessMonitorMsg", id, true);

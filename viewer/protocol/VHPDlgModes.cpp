@@ -6,10 +6,10 @@
 #include "viewer/protocol/VHPUIParam.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "api/render2d/VWndViewParam.h"
+#include "viewer/module/ViewerTextIds.h"
 
 namespace vhpdlgmodes {
 
-constexpr UINT kLayoutChoiceText = 1329;
 constexpr UINT kEnhancedLayoutText = 1330;
 
 } // namespace vhpdlgmodes
@@ -72,8 +72,9 @@ int CVHPDlg::SetStoreEnable(int enable)
 int CVHPDlg::SetMMatchingEnable(int enable)
 {
     Trace(L"SetMMatchingEnable Start");
-    const UINT follow[] = {kNameSuffix, kMatchModality, kStation, kMatchItem, kPreprocessorCheck,
-                           kDedicatedFunctionCheck, kCrossLink, kAutoLoading, kSkip, kUseRelated};
+    const UINT follow[] = {
+        kNameSuffix, kMatchModality, kStation, kMatchItem, kPreprocessorCheck, kDedicatedFunctionCheck,
+        kCrossLink,  kAutoLoading,   kSkip,    kUseRelated};
     for (UINT id : follow)
         EnableItem(id, enable);
     EnableItem(kDedicatedFunction, enable != 0 && IsChecked(kDedicatedFunctionCheck) != 0);
@@ -107,7 +108,7 @@ int CVHPDlg::SetMonitorEnable(int enable)
         EnableItem(kWorklist, enable);
         EnableItem(kMammo, enable);
         const CString layout = SelectedText(kImageSetLayout);
-        const bool fixed = layout == CVViewerMLSupport::GetString(vhpdlgmodes::kLayoutChoiceText) ||
+        const bool fixed = layout == CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice) ||
                            layout == CVViewerMLSupport::GetString(vhpdlgmodes::kEnhancedLayoutText);
         EnableItem(kThumbnailMode, enable != 0 && !fixed);
     }
@@ -121,9 +122,10 @@ int CVHPDlg::SetMonitorEnable(int enable)
 int CVHPDlg::SetSMEnable(int enable)
 {
     Trace(L"SetSMEnable Start");
-    const UINT follow[] = {kDSLayout, kSMPrev, kSMNext, kDedicatedSolution, kCombineSeries, kSeriesNumberCheck,
-                           kSeriesOrderCheck, kSeriesDescCheck, kBodyPartCheck, kSeriesAliasCheck, kLaterality,
-                           kSeriesModality, kSMModality, kSameSpecialty, kHistoricOrder, kSequenceCheck};
+    const UINT follow[] = {
+        kDSLayout,         kSMPrev,          kSMNext,        kDedicatedSolution, kCombineSeries, kSeriesNumberCheck,
+        kSeriesOrderCheck, kSeriesDescCheck, kBodyPartCheck, kSeriesAliasCheck,  kLaterality,    kSeriesModality,
+        kSMModality,       kSameSpecialty,   kHistoricOrder, kSequenceCheck};
     for (UINT id : follow)
         EnableItem(id, enable);
     CComboBox* category = Combo(kSMCategory);

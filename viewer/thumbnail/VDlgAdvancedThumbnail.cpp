@@ -30,6 +30,7 @@
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "viewer/toolbox/ToolboxNoticeIds.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -39,7 +40,6 @@ namespace advthumbnail {
 constexpr DWORD kGridLines = 0x00000001;
 
 constexpr UINT kTitleText = 1308;
-constexpr UINT kWorklistText = 1329;
 constexpr UINT kApplyLayout = 1020;
 constexpr UINT kShowInPane = 1021;
 constexpr UINT kShowInPaneThumbnail = 1022;
@@ -198,7 +198,7 @@ void CVDlgAdvancedThumbnail::CreatePreviews()
 void CVDlgAdvancedThumbnail::FillCombo(CComboBox& combo, int monitor)
 {
     CVParamLayout* layout = vmonitorlookups::ParamLayout();
-    const CString worklist = CVViewerMLSupport::GetString(advthumbnail::kWorklistText);
+    const CString worklist = CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice);
     for (int i = 0; layout != nullptr; ++i) {
         const CString name = layout->GetISPresetName(i);
         if (name.IsEmpty())

@@ -30,6 +30,7 @@
 #include "viewer/thumbnail/VThumbnailView.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <algorithm>
 #include <memory>
@@ -40,7 +41,6 @@ constexpr int kDragOffset = 30;
 constexpr int kHotSpot = 30;
 constexpr int kLayoutName = CVParamLayout::kISLayoutName;
 constexpr int kLayoutDimension = CVParamLayout::kLayoutExtra;
-constexpr UINT kPreparedLayoutText = 1329;
 
 // A monitor's text of the layout parameters: its image-set layout name or its special study
 // type (empty in normal layouts).
@@ -290,7 +290,7 @@ void CVThumbnailWnd::DropAt(CPoint screen, const CString& key)
     drop.dimensions = !LayoutText(layout, kLayoutDimension, drop.monitor).IsEmpty();
     // A monitor offering a choice of layouts takes the one under the point first; the pane is
     // then looked up in the new layout.
-    if (LayoutText(layout, kLayoutName, drop.monitor) == CVViewerMLSupport::GetString(kPreparedLayoutText))
+    if (LayoutText(layout, kLayoutName, drop.monitor) == CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice))
         CVLayoutManipulator().ApplyLayoutChoiceAtPoint(drop.monitor, screen.x, screen.y);
     POINT at = screen;
     layout->GetValue(corbant::kQueryVirtualMonitorAtPoint, &at, &drop.pane);

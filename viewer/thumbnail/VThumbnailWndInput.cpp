@@ -22,13 +22,13 @@
 #include "base/SystemError.h"
 #include "ui/ListCtrl.h"
 #include "api/host/LayoutQueryIds.h"
+#include "viewer/module/ViewerTextIds.h"
 
 namespace thumbnailwndinput {
 
 constexpr UINT kOpenSeries = 1002;
 constexpr UINT kOpenInstance = 1007;
 constexpr UINT kApplyLayout = 1000;
-constexpr UINT kPreparedLayoutText = 1329;
 
 } // namespace thumbnailwndinput
 
@@ -232,7 +232,7 @@ void CVThumbnailWnd::OpenAtPressedCell()
         parameters->GetParam(CVParamLayout::kISLayoutName, 0, &frame, &name);
         parameters->GetParam(CVParamLayout::kLayoutExtra, 0, &frame, &dimension);
     }
-    if (name == CVViewerMLSupport::GetString(kPreparedLayoutText) || !dimension.IsEmpty())
+    if (name == CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice) || !dimension.IsEmpty())
         return;
     CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(index));
     if (instance == nullptr)

@@ -21,6 +21,7 @@
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <cwchar>
 
@@ -31,7 +32,6 @@ const wchar_t kSeparatorText[] = L"------";
 const wchar_t kSeparatorData[] = L"Seperator";
 const wchar_t kConfigText[] = L"Config...";
 const wchar_t kConfigData[] = L"Config";
-constexpr UINT kLayoutChoiceText = 1329;
 constexpr UINT kEnhancedLayoutText = 1330;
 
 CVLayoutManager* Layout()
@@ -207,7 +207,7 @@ void CVToolboxContainer::OnLayoutChoice()
     }
     if (before != -1 && chosen <= 0)
         return;
-    if (name == CVViewerMLSupport::GetString(kLayoutChoiceText))
+    if (name == CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice))
         ApplyLayoutChoice(name, monitor);
     else if (enhanced)
         ApplyEnhancedLayout(monitor);

@@ -1,7 +1,7 @@
 // The virtual monitors of one monitor laid out anew (data commands 1015, 1020 and 1032) and
 // one virtual monitor's data dragged onto another (1029).
 #include "viewer/layout/VLayoutManager.h"
-#include "viewer/layout/LayoutTextIds.h"
+#include "viewer/module/ViewerTextIds.h"
 #include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/layout/manager/commands/VLayoutCommands.h"
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
@@ -98,7 +98,7 @@ void CVLayoutCommands::DataApplyISPreset(UINT command, void* p1, void* p2)
     int monitor = *static_cast<int*>(p1);
     CString preset = *static_cast<CString*>(p2);
     CVLayoutLockGuard guard(m_manager, false);
-    const CString choice = CVViewerMLSupport::GetString(corbant::kTextLayoutChoice);
+    const CString choice = CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice);
     CString oldPreset;
     if (fill) {
         if (CVViewerFrm* frame = m_manager.GetViewerFrame(monitor); frame != nullptr && frame->IsCinePlaying())

@@ -2,7 +2,7 @@
 // image sets: by the monitor sequence's matching type, or spread over the related exams, or
 // the same study everywhere.
 #include "viewer/layout/VLayoutManager.h"
-#include "viewer/layout/LayoutTextIds.h"
+#include "viewer/module/ViewerTextIds.h"
 #include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/manager/monitors/VLayoutMonitors.h"
@@ -157,7 +157,7 @@ void CVLayoutProtocols::ApplyDataDefaultLayout(CVDataStudyInfo* study, int match
         monitor->SetLoadingStatus(CVWnd::kNoImage);
     };
     auto isEmpty = [](const Choice& choice) { return choice.StudyUID().IsEmpty() || choice.SeriesUID().IsEmpty(); };
-    const CString layoutChoice = CVViewerMLSupport::GetString(corbant::kTextLayoutChoice);
+    const CString layoutChoice = CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice);
     auto offersChoice = [&](CVVirtualMonitor* monitor) {
         return m_core.m_pParamLayout != nullptr &&
                m_core.m_pParamLayout->GetISLayoutName(monitor->GetFirstMonitor()) == layoutChoice;

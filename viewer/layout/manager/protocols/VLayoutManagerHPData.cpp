@@ -20,12 +20,12 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
 #include "api/render2d/VWnd.h"
+#include "viewer/module/ViewerTextIds.h"
 
 #include <algorithm>
 
 namespace vlayoutmanagerhpdata {
 
-constexpr int kTextLayoutChoice = 1329;
 
 // The place of the image among the images of the study's series in order; an image in none of
 // them is shown from the first.
@@ -56,7 +56,7 @@ void CVLayoutProtocols::ApplyHPData(CVDataStudyInfo* study, CVHP* protocol, int 
     int active = 0;
     if (study != nullptr && protocol != nullptr && m_core.m_pParamLayout != nullptr) {
         CVHPImageSetChooser chooser(*protocol, *study, GetViewerObject<CVDataManager>(corbant::kViewerDataManager));
-        const CString layoutChoice = CVViewerMLSupport::GetString(kTextLayoutChoice);
+        const CString layoutChoice = CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice);
         int ordered = 0;
         for (int p = std::max(start, 0); p < m_manager.GetVirtualMonitorCount(); ++p) {
             CVVirtualMonitor* target = m_manager.GetVirtualMonitor(p);

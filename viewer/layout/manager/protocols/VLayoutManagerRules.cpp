@@ -2,7 +2,7 @@
 // monitors and the readers by modality. Rules are found by comparing their Name attribute in
 // code, so no text of the file becomes part of a query.
 #include "viewer/layout/VLayoutManager.h"
-#include "viewer/layout/LayoutTextIds.h"
+#include "viewer/module/ViewerTextIds.h"
 #include "viewer/layout/manager/core/VLayoutCore.h"
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/manager/monitors/VLayoutMonitors.h"
@@ -312,7 +312,7 @@ void CVLayoutProtocols::SetOpenRelatedExam(int value)
         return;
     auto* data = GetViewerObject<CVDataManager>(corbant::kViewerDataManager);
     if (data != nullptr && data->GetOpenedStudyCount() > 0) {
-        CXMsgBox(CVViewerMLSupport::GetString(corbant::kTextCloseExamsFirst), 2, nullptr).DoModal();
+        CXMsgBox(CVViewerMLSupport::GetString(viewer_texts::kTextCloseExamsFirst), 2, nullptr).DoModal();
         return;
     }
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
