@@ -110,10 +110,8 @@ class CurveScreenTest(MoreTools, screen.ScreenCase):
 
     def test_region_curve_opens_calculates_and_hides(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
+        pane = self.first_pane_painted(p)
         left, top, width, height = pane
-        wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
-                                                left + width // 3:left + 2 * width // 3].mean() > 20, 60)
         start = (left + 3 * width // 4 - 60, top + 3 * height // 4 - 40)
         end = (start[0] + 70, start[1] + 60)
         self.choose_more_tool(RECTANGLE_REGION_BUTTON, p)

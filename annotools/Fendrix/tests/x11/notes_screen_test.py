@@ -150,10 +150,8 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
 
     def test_text_memo_and_marks(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
+        pane = self.first_pane_painted(p)
         left, top, width, height = pane
-        wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
-                                                left + width // 3:left + 2 * width // 3].mean() > 20, 60)
         self.check_text(p, pane)
         self.check_text_by_click(p, pane)
         self.check_memo(p, pane)

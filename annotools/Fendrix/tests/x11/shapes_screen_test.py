@@ -240,12 +240,10 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
 
     def test_each_shape_drawn_reshaped_and_saved(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
-        left, top, width, height = pane
         # The shapes are drawn over whatever the pane shows by then: the probes compare the
         # screen with itself before each drawing.
-        wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
-                                                left + width // 3:left + 2 * width // 3].mean() > 20, 60)
+        pane = self.first_pane_painted(p)
+        left, top, width, height = pane
 
         # The presentation state's graphics and texts, applied as the study opened.
         self.assertTrue(wait_for(lambda: not self.loaded_shown(pane)),

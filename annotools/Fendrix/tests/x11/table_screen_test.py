@@ -97,10 +97,8 @@ class TableScreenTest(MoreTools, screen.ScreenCase):
 
     def test_placed_squares_show_their_pixels(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
+        pane = self.first_pane_painted(p)
         left, top, width, height = pane
-        wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
-                                                left + width // 3:left + 2 * width // 3].mean() > 20, 60)
         image_left, image_top, shown, _ = screen.fitted(pane)
         scale = screen.ct_medium.SIZE / shown
         self.choose_more_tool(TABLE_BUTTON, p)

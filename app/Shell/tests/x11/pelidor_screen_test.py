@@ -509,6 +509,23 @@ class ScreenCase(unittest.TestCase):
                           "click", "1")
         return p, pane
 
+    def first_pane_painted(self, p, seconds=60):
+        """The first pane once its middle third shows an image (a mean grey over 20), the panes
+        read again from each look's screen as first_pane_showing reads them: for a medium whose
+        images the test does not predict."""
+        def painted():
+            pixels = self.display.root_pixels()
+            grey = ScreenPart(self.display, False, pixels=pixels)
+            found = self.panes(grey)
+            if not found:
+                return None
+            left, top, width, height = found[0]
+            middle = grey[top + height // 3:top + 2 * height // 3, left + width // 3:left + 2 * width // 3]
+            return found[0] if middle.size and middle.mean() > 20 else None
+        pane = wait_for(painted, seconds)
+        self.assertIsNotNone(pane, "the first pane never showed an image\n" + recent_output(self.home.output(p)))
+        return pane
+
     def first_pane_showing(self, p, series, number, seconds=60):
         """The first pane once it shows that image, the panes read again from each look's screen:
         a frame can lay its panes out again after the open (a bar that comes, a layout the
