@@ -71,11 +71,8 @@ class CellCaptureTest(ScreenCase):
 
     def test_the_cell_capture_is_the_cells_picture_and_derived(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False))[0]
+        pane = self.first_pane_painted(p)
         left, top, width, height = pane
-        self.assertTrue(wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
-                                                          left + width // 3:left + 2 * width // 3].mean() > 20,
-                                 60), self.home.output(p)[-3000:])
         self.assertTrue(self.loading_message_gone(p))
         self.assertTrue(self.wait_settled())
         x, y = left + width // 2, top + height - 40

@@ -64,11 +64,8 @@ class GspsSaveTest(ScreenCase):
         self.home.env["TMPDIR"] = self.temp
         p = self.open_study()
         # 3 pixels in: the right pane's corner texts and scale bar cross the usual column.
-        pane = self.panes(self.screen_frame(False))[0]
+        pane = self.first_pane_painted(p)
         left, top, width, height = pane
-        self.assertTrue(wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
-                                                                 left + width // 3:left + 2 * width // 3].mean() > 20,
-                                 60), self.home.output(p)[-3000:])
         # The arrow tool, then one drag on the image.
         self.choose_tool(ARROW_TOOL)
         start = (left + width // 3, top + height // 3)

@@ -79,11 +79,7 @@ class KeptStateTest(ScreenCase):
         return hits >= 8
 
     def shown_pane(self, p):
-        pane = self.panes(self.screen_frame(False))[0]
-        left, top, width, height = pane
-        self.assertTrue(wait_for(lambda: self.screen_grey[top + height // 3:top + 2 * height // 3,
-                                                                 left + width // 3:left + 2 * width // 3].mean() > 20,
-                                 60), self.home.output(p)[-3000:])
+        pane = self.first_pane_painted(p)
         self.assertTrue(self.wait_settled())
         return pane
 
