@@ -248,6 +248,7 @@ class ScoutLineScreenTest(screen.ScreenCase):
 
     def test_wheel_steps_in_the_axial_pane_move_the_line_on_the_localizer(self):
         p = self.open_study()
+        self.first_pane_showing(p, 1, 1)
         panes = self.panes(self.screen_frame(False))
         localizer, axial, other = panes[0], panes[1], panes[2]
         self.assertIsNotNone(self.wait_for_image(localizer, 1, 1), self.home.output(p)[-3000:])
@@ -340,6 +341,7 @@ class ReformatScoutLineTest(ScoutLineScreenTest):
 
     def test_lines_lie_on_the_slices_planes_at_every_zoom(self):
         p = self.open_study()
+        self.first_pane_painted(p)
         panes = self.panes(self.screen_frame(False))
         localizer, axial = panes[0], panes[1]
         self.assertIsNotNone(self.wait_for_image(axial, 2, 1), self.home.output(p)[-3000:])

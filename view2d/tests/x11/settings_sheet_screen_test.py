@@ -117,6 +117,7 @@ class SettingsSheetTest(ScreenCase):
 
     def test_four_pages_the_scale_bar_cleared_and_a_cancel_that_writes_nothing(self):
         p = self.open_study()
+        self.first_pane_painted(p)
         pane = self.panes(self.screen_frame(False))[0]
         self.assertTrue(wait_for(lambda: self.ruler_shown(pane), 60), "no scale bar at first")
         self.assertTrue(self.loading_message_gone(p), "the loading message stays over the pane")

@@ -87,6 +87,7 @@ class AdvancedThumbnailTest(screen.ScreenCase):
 
     def test_shift_alt_k_opens_the_dialog_at_the_bottom_right(self):
         p = self.open_study()
+        self.first_pane_painted(p)
         panes = self.panes(self.screen_frame(False))
         # The frame's bar shows the CT study's two series before the dialog.
         self.assertTrue(wait_for(lambda: len(self.bar_cells()) == 2, 60), self.bar_cells())
