@@ -15,10 +15,18 @@ or never) takes pace(), which keeps the time it names.
 A read is a function of no arguments that returns the pixels looked at (a numpy array, the screen
 or a part of it); a predicate returns a true value once its state holds, and the waits return that
 value (a numpy array counts as true), else None."""
+import faulthandler
 import os
+import sys
 import time
 
 import numpy as np
+
+# A test that outlives its time-out is killed without a word of where it stood: every thread's
+# stack is printed shortly before the shortest time-out the screen tests take (240 s), and again
+# as often after it, so that a test killed later shows its last place too.
+STACKS_EVERY = 230
+faulthandler.dump_traceback_later(STACKS_EVERY, repeat=True, file=sys.stderr)
 
 # The pause between two looks of a wait: short next to the tenths of a second a paint takes, long
 # enough that the looks themselves do not load the machine.
