@@ -99,6 +99,7 @@ class ArrowScreenTest(screen.ScreenCase):
 
     def test_arrow_drawn_selected_moved_and_deleted(self):
         p = self.open_study()
+        self.first_pane_painted(p)
         pane = self.overlay_panes()[0]
         self.assertTrue(self.image_shown(pane), self.home.output(p)[-3000:])
         left, top, width, height = pane
@@ -153,6 +154,7 @@ class ArrowScreenTest(screen.ScreenCase):
 
     def test_paging_away_and_back_shows_the_arrow_again(self):
         p = self.open_study()
+        self.first_pane_painted(p)
         pane = self.overlay_panes()[1]
         self.assertTrue(self.image_shown(pane), self.home.output(p)[-3000:])
         left, top, width, height = pane
