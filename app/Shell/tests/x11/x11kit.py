@@ -615,5 +615,26 @@ class ProgramHome:
             if p.poll() is None:
                 p.kill()
                 p.wait()
+            self.print_sanitizer_report(p)
             p.log.close()
         shutil.rmtree(self.root, ignore_errors=True)
+
+    # How a sanitizer's report starts: an address or leak error, an undefined-behaviour check, a
+    # data race.
+    SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:",
+                       "WARNING: ThreadSanitizer")
+    REPORT_SIZE = 20000
+
+    @classmethod
+    def sanitizer_report(cls, output):
+        """The output from the first sanitizer report on (its head names the fault and where it
+        stood), None when there is none."""
+        starts = [output.rfind("\n", 0, i) + 1 for i in (output.find(m) for m in cls.SANITIZER_MARKS) if i >= 0]
+        return output[min(starts):min(starts) + cls.REPORT_SIZE] if starts else None
+
+    def print_sanitizer_report(self, p):
+        """A run's sanitizer report, printed whole to the test's output: a test's failure message
+        keeps only the end of the program's output, and the report's head is what matters."""
+        report = self.sanitizer_report(self.output(p))
+        if report:
+            sys.stderr.write("\n--- %s (pid %d) reported:\n%s\n---\n" % (" ".join(p.args[:1]), p.pid, report))
