@@ -194,12 +194,22 @@ TEST_F(Network, RunTimeServiceListAndSyntaxListArePropodedAsDefined)
 }
 
 // Waits for one association on this thread, answers echo and store requests, and
-// returns how the association ended.
-MC_STATUS serveOne(const char* list, int timeout, MC_STATUS* waitStatus)
+// returns how the association ended. With `lost`, a connection that ends without a request
+// (a wait's MC_NEGOTIATION_ABORTED, as a silent one dropped at the ARTIM time-out) is counted
+// there and the wait goes on, as a server's loop does: on a loaded machine a silent connection's
+// five seconds can run out before the peer the test serves has sent its request.
+MC_STATUS serveOne(const char* list, int timeout, MC_STATUS* waitStatus, int* lost = nullptr)
 {
     int app = 0;
     int assoc = 0;
-    *waitStatus = MC_Wait_For_Association(list, timeout, &app, &assoc);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeout);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::seconds>(end - std::chrono::steady_clock::now());
+        *waitStatus = MC_Wait_For_Association(list, std::max<int>(1, static_cast<int>(left.count())), &app, &assoc);
+        if (*waitStatus != MC_NEGOTIATION_ABORTED || lost == nullptr)
+            break;
+        ++*lost;
+    }
     if (*waitStatus != MC_NORMAL_COMPLETION)
         return *waitStatus;
     MC_Accept_Association(assoc);
@@ -331,7 +341,8 @@ TEST_F(Network, OneHostsSilentConnectionsLeaveRoomForAnotherHost)
     for (int i = 0; i < 20; ++i)
         files.push_back(makeCtFile(folder, "ct" + std::to_string(i), "1.2.826.0.1.3680043.10.1437.9.4." + std::to_string(i)));
     MC_STATUS end = MC_NORMAL_COMPLETION;
-    server = std::thread([&] { end = serveOne("Storage", 30, &waitStatus); });
+    int lost = 0;
+    server = std::thread([&] { end = serveOne("Storage", 30, &waitStatus, &lost); });
     std::vector<int> silent;
     for (int i = 0; i < 40; ++i) {
         const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -355,7 +366,16 @@ TEST_F(Network, OneHostsSilentConnectionsLeaveRoomForAnotherHost)
     EXPECT_EQ(waitStatus, MC_NORMAL_COMPLETION);
     EXPECT_EQ(end, MC_ASSOCIATION_CLOSED);
     EXPECT_EQ(networkLogLines("refused"), 0u);
-    testkit::WaitUntil([] { return networkLogLines("dropped") >= 40; });
+    // Connections are accepted only while a wait runs: on a loaded machine the store can come
+    // before the last silent ones were, and waits go on until each is dropped.
+    const auto accepting = [] {
+        int app = 0;
+        int assoc = 0;
+        const MC_STATUS status = MC_Wait_For_Association("Storage", 1, &app, &assoc);
+        EXPECT_TRUE(status == MC_TIMEOUT || status == MC_NEGOTIATION_ABORTED) << status;
+        return networkLogLines("dropped") >= 40;
+    };
+    EXPECT_TRUE(testkit::WaitUntil(accepting));
     EXPECT_EQ(networkLogLines("Connection from 127.0.0.2:"), 40u);
     EXPECT_EQ(networkLogLines("dropped: no association request within the ARTIM time-out"), 40u);
     for (const int socket : silent)
