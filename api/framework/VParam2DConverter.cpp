@@ -30,12 +30,17 @@ CVDataUnit* DataUnitOf(CVComposite* root)
 
 CVDataUnit* CVParam2D::GetDataUnit()
 {
+    // A duplicate standing alone is the copy a renderer takes to its own thread: no relation
+    // holds it, and the walk over the relations, which the user-interface thread rewires as
+    // panes open, must not run there. It answers from what was copied into it.
+    if (m_duplicate != 0 && GetParent() == nullptr)
+        return nullptr;
     return param2dconverter::DataUnitOf(GetRoot());
 }
 
 void CVParam2D::SetConverterInfo()
 {
-    CVDataUnit* unit = param2dconverter::DataUnitOf(GetRoot());
+    CVDataUnit* unit = GetDataUnit();
     CVVolumeData* volume = unit != nullptr ? unit->GetVolumeData() : nullptr;
     if (volume == nullptr)
         return;

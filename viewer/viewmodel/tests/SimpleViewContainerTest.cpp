@@ -6,6 +6,8 @@
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VWnd.h"
+#include "api/xmlhelpers/XmlHelpers.h"
 #include "gui/Ylvane/HostObjectIds.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"
