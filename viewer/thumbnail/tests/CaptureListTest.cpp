@@ -344,7 +344,7 @@ std::string Compare(const thumbnailhost::fs::path& picture, const thumbnailhost:
                          nullptr) != 0)
         return "<no reference>";
     std::string output;
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " compare " + testkit::Quote(picture) + " " +
+    testkit::RunPython(testkit::Quote(Script()) + " compare " + testkit::Quote(picture) + " " +
                          testkit::Quote(reference),
                      &output);
     return output;
@@ -405,7 +405,7 @@ TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
     const path source = thumbnailhost::Folder() / "capture5.dcm";
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " make " + testkit::Quote(source)), 0);
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(Script()) + " make " + testkit::Quote(source)), 0);
     for (int i = 0; i < 3; ++i)
         manager.set.Add(thumbnailhost::Wide(source.string()), 5);
 
@@ -617,7 +617,7 @@ TEST(CaptureList, SaveAllAndSeveralSelectedGoThroughConvert)
     std::vector<path> sources;
     for (int i = 0; i < 3; ++i) {
         sources.push_back(thumbnailhost::Folder() / ("convert" + std::to_string(i) + ".dcm"));
-        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " make " +
+        ASSERT_EQ(testkit::RunPython(testkit::Quote(Script()) + " make " +
                                    testkit::Quote(sources.back())),
                   0);
         manager.set.Add(thumbnailhost::Wide(sources.back().string()), 5);
@@ -799,7 +799,7 @@ TEST(CaptureList, AMovieHoldsEveryFrameAndIsReplacedOnlyByASuccessfulEncoder)
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
     const path source = thumbnailhost::Folder() / "capture5.dcm";
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(captureexporttest::Script()) + " make " +
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(captureexporttest::Script()) + " make " +
                                testkit::Quote(source)),
               0);
     fixture.manager.set.Add(thumbnailhost::Wide(source.string()), 5);
