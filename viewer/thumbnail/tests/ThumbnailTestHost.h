@@ -63,8 +63,7 @@ inline fs::path Script()
 inline fs::path MakeCase(const std::string& name)
 {
     const fs::path file = Folder() / (name + ".dcm");
-    if (testkit::RunPython(testkit::Quote(Script()) + " " + name + " " + testkit::Quote(Folder()),
-                         nullptr) != 0)
+    if (testkit::RunPython(testkit::Quote(Script()) + " " + name + " " + testkit::Quote(Folder()), nullptr) != 0)
         return {};
     return file;
 }
@@ -75,9 +74,9 @@ inline std::vector<int> NumpyWindow(const std::string& name, int step, int centr
                                     const std::string& mode = "--window")
 {
     std::ostringstream command;
-    command << testkit::Quote(Script()) << " " << mode << " " << name << " "
-            << testkit::Quote(Folder()) << " " << step << " " << centre << " " << width << " " << minimum << " "
-            << maximum << " " << invert << " " << slope << " " << intercept;
+    command << testkit::Quote(Script()) << " " << mode << " " << name << " " << testkit::Quote(Folder()) << " " << step
+            << " " << centre << " " << width << " " << minimum << " " << maximum << " " << invert << " " << slope << " "
+            << intercept;
     std::string output;
     std::vector<int> values;
     if (testkit::RunPython(command.str(), &output) != 0)
@@ -93,9 +92,9 @@ inline std::vector<int> NumpyColour(const std::string& mode, const std::string& 
 {
     std::string output;
     std::vector<int> values;
-    if (testkit::RunPython(testkit::Quote(Script()) + " " + mode + " " + name + " " +
-                             testkit::Quote(Folder()) + " " + std::to_string(step),
-                         &output) != 0)
+    if (testkit::RunPython(testkit::Quote(Script()) + " " + mode + " " + name + " " + testkit::Quote(Folder()) + " " +
+                               std::to_string(step),
+                           &output) != 0)
         return values;
     std::istringstream numbers(output);
     for (int v = 0; numbers >> v;)

@@ -50,8 +50,8 @@ IXMLDOMDocumentPtr Parse(const std::string& text)
 void MediumTest::SetUpTestSuite()
 {
     std::filesystem::create_directories(PELIDOR_TEST_TMP);
-    const std::string arguments = testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/make_fileset.py") +
-                                " " + testkit::Quote(SetFolder());
+    const std::string arguments =
+        testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/make_fileset.py") + " " + testkit::Quote(SetFolder());
     std::string output;
     ASSERT_EQ(testkit::RunPython(arguments, &output), 0) << output;
     ASSERT_EQ(CDcmApp::DcmInit(), DCM_SUCCESS);
