@@ -2,6 +2,9 @@
 
 #include "testkit/TestKit.h"
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,17 +19,58 @@ bool RunWriter(const std::string& arguments)
     return RunTool("/usr/bin/python3 " + Quote(PELIDOR_HEAVY_DICOM) + " " + arguments, &output) == 0;
 }
 
-// The child's peak in KiB, -1 when it did not end with status 0.
-long ChildPeak(const std::function<bool()>& body)
+// Writes all of text to fd; false when the pipe broke.
+bool WriteAll(int fd, const std::string& text)
 {
-    const pid_t child = ::fork();
-    if (child < 0)
+    for (size_t sent = 0; sent < text.size();) {
+        const ssize_t n = ::write(fd, text.data() + sent, text.size() - sent);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        sent += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// What fd gives up to its end.
+std::string ReadAll(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    return text;
+}
+
+// The child's peak in KiB, -1 when it did not end with status 0; what it told in *told. The
+// pipe closes on exec, so that a program the reader starts cannot hold the reading end open.
+long ChildPeak(const std::function<bool(std::string&)>& body, std::string* told)
+{
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0)
         return -1;
-    if (child == 0)
-        ::_exit(body() ? 0 : 1);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        std::string text;
+        const bool read = body(text);
+        ::_exit(WriteAll(channel[1], text) && read ? 0 : 1);
+    }
+    ::close(channel[1]);
+    // Read to the end before the wait: a long text would otherwise hold the child in its write.
+    const std::string text = child < 0 ? std::string() : ReadAll(channel[0]);
+    ::close(channel[0]);
+    if (told != nullptr)
+        *told = text;
     int status = 0;
     struct rusage usage {};
-    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return usage.ru_maxrss;
 }
@@ -50,7 +94,12 @@ bool MakeBaseReport(const std::filesystem::path& out)
 
 long PeakKilobytesOfReader(const std::function<bool()>& reader)
 {
-    return ChildPeak(reader);
+    return ChildPeak([&reader](std::string&) { return reader(); }, nullptr);
+}
+
+long PeakKilobytesOfReader(const std::function<bool(std::string& told)>& reader, std::string* told)
+{
+    return ChildPeak(reader, told);
 }
 
 } // namespace testkit

@@ -21,5 +21,8 @@ bool MakeBaseReport(const std::filesystem::path& out);
 // pages it shares with the test program counted as a reader program's own would be; -1 when
 // the child crashed or returned false.
 long PeakKilobytesOfReader(const std::function<bool()>& reader);
+// The same, and in *told what the reader told of what it read: a heavy file is then read once
+// for both its memory and its content, which the test checks from *told.
+long PeakKilobytesOfReader(const std::function<bool(std::string& told)>& reader, std::string* told);
 
 } // namespace testkit

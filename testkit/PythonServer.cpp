@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <vector>
 
 #include <fcntl.h>
@@ -147,7 +148,13 @@ private:
 
 int RunPython(const std::string& arguments, std::string* output)
 {
-    if (PlainWords(arguments)) {
+    // The process that first asks keeps the interpreter; a forked child never waits on the lock
+    // a thread of its parent may have held at the fork.
+    static const pid_t keeper = getpid();
+    if (PlainWords(arguments) && getpid() == keeper) {
+        // One run at a time: the interpreter serves its requests in turn.
+        static std::mutex serving;
+        const std::lock_guard<std::mutex> lock(serving);
         static Server server;
         const int status = server.Run(arguments, output);
         if (status != -1)

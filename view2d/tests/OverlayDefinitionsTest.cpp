@@ -3,6 +3,7 @@
 // address fall-backs, and hand-edited sections that hold too many or broken records.
 #include "api/config/Layout4Demographic.h"
 #include "api/host/XmlHelpers.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "view2d/V2DProperties.h"
 
@@ -113,10 +114,10 @@ TEST(OverlayDefinitions, TheTwoDimensionalDefaultsHoldSixModalitiesOfDictionaryT
     for (unsigned int tag : tags)
         list += " " + std::to_string(tag);
     std::string output;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 -c 'import sys, pydicom.datadict as d; "
-                               "print(\" \".join(a for a in sys.argv[1:] if not d.dictionary_has_tag(int(a))))'" +
-                                   list,
-                               &output),
+    ASSERT_EQ(testkit::RunPython("-c 'import sys, pydicom.datadict as d; "
+                                 "print(\" \".join(a for a in sys.argv[1:] if not d.dictionary_has_tag(int(a))))'" +
+                                     list,
+                                 &output),
               0);
     EXPECT_EQ(output, "\n") << "not in the dictionary: " << output;
     // Any other set starts with one plain layout.

@@ -11,6 +11,7 @@
 #include "api/render2d/VDib.h"
 #include "api/study/IVData.h"
 #include "api/study/VDataUnit.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "api/render2d/VWnd.h"
 #include "ui/DC.h"
@@ -506,9 +507,9 @@ protected:
         std::filesystem::create_directories(dir);
         const std::filesystem::path script = std::filesystem::path(PELIDOR_TEST_DATA) / ".." / ".." / ".." / "api" /
                                              "render2d" / "tests" / "data" / "make_ct.py";
-        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(dir / "ct.dcm") +
-                                       " " + testkit::Quote(dir / "ct.raw") + " 64 48",
-                                   &output),
+        ASSERT_EQ(testkit::RunPython(testkit::Quote(script) + " " + testkit::Quote(dir / "ct.dcm") + " " +
+                                         testkit::Quote(dir / "ct.raw") + " 64 48",
+                                     &output),
                   0)
             << output;
         std::vector<std::int16_t> samples(static_cast<size_t>(kWidth) * kHeight);

@@ -5,6 +5,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/host/XmlHelpers.h"
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DXml.h"
@@ -236,7 +237,7 @@ TEST(ParamStream, ElementsFollowTheTableAndReadBack)
     const fs::path script = fs::path(PELIDOR_TEST_TMP) / "param_stream.py";
     std::ofstream(script) << reader;
     std::string out;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(path), &out), 0) << out;
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(script) + " " + testkit::Quote(path), &out), 0) << out;
     EXPECT_EQ(out, "5803:0 10101:8:1.5 10102:8 10800:16 31020:16 10801:16 10421:4:90 10420:4:1 31026:4:7 31025:4:2 "
                    "10451:4:0 10492:4:1 10470:12 10422:4:1 10495:4:1 10405:4:12 10114:16 10117:16\n");
 

@@ -41,6 +41,15 @@ int KeepHeavyBox(LPCWSTR text, LPCWSTR, UINT, void*)
     return IDOK;
 }
 
+// The message boxes a child's open told of.
+int Boxes(const std::string& told)
+{
+    int boxes = 0;
+    for (size_t at = told.find("\nbox: "); at != std::string::npos; at = told.find("\nbox: ", at + 1))
+        ++boxes;
+    return boxes;
+}
+
 // pydicom changes the base report's content (a Python statement on ds).
 bool EditReport(const fs::path& base, const fs::path& out, const std::string& statement)
 {
@@ -99,6 +108,7 @@ protected:
     }
 };
 
+// The million elements' refusal is checked below, from the read whose memory is measured.
 TEST_F(TorvelHeavyReportTest, FilesBeyondAnyReportAreRefusedWithTheFileAndTheReason)
 {
     const struct {
@@ -106,7 +116,6 @@ TEST_F(TorvelHeavyReportTest, FilesBeyondAnyReportAreRefusedWithTheFileAndTheRea
         const char* reason;
     } cases[] = {{"deep1000.dcm", "Sequences nest deeper than 200 levels"},
                  {"deep10000.dcm", "Sequences nest deeper than 200 levels"},
-                 {"many1m.dcm", "it holds more than 200000 elements"},
                  {"ecg.dcm", "it is no structured report: it holds no report content (modality \"ECG\""}};
     for (const auto& c : cases) {
         HeavyBoxes().clear();
@@ -120,29 +129,42 @@ TEST_F(TorvelHeavyReportTest, FilesBeyondAnyReportAreRefusedWithTheFileAndTheRea
     }
 }
 
+// Each file is read once, in a child of its own: the child tells what the open showed (the
+// page for the hundred thousand, the refusal for the million), and its peak memory is measured.
 TEST_F(TorvelHeavyReportTest, AHundredThousandElementsOpenInMemoryLinearInTheFile)
 {
-    {
-        CTorvelDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(HeavyWide(Dir() / "many100k.dcm")));
-        EXPECT_TRUE(HeavyBoxes().empty());
-        EXPECT_NE(torveltest::ReadText(base::ToNarrow(doc.GetPagePath().GetString(), CP_UTF8)).find("Heavy"),
-                  std::string::npos);
-    }
     const auto open = [](const char* name) {
-        return [name] {
+        return [name](std::string& told) {
+            HeavyBoxes().clear();
             CTorvelDoc doc;
-            doc.OnOpenDocument(HeavyWide(Dir() / name));
+            const bool opened = doc.OnOpenDocument(HeavyWide(Dir() / name)) != FALSE;
+            told = opened ? "opened\n" : "refused\n";
+            for (const std::string& box : HeavyBoxes())
+                told += "box: " + box + "\n";
+            if (opened && torveltest::ReadText(base::ToNarrow(doc.GetPagePath().GetString(), CP_UTF8)).find("Heavy") !=
+                              std::string::npos)
+                told += "the page shows the report\n";
+            if (!opened && doc.HasConvertedReport())
+                told += "converted all the same\n";
             return true;
         };
     };
-    const long small = testkit::PeakKilobytesOfReader(open("many100k.dcm"));
-    const long large = testkit::PeakKilobytesOfReader(open("many1m.dcm"));
+    std::string smallTold;
+    std::string largeTold;
+    const long small = testkit::PeakKilobytesOfReader(open("many100k.dcm"), &smallTold);
+    const long large = testkit::PeakKilobytesOfReader(open("many1m.dcm"), &largeTold);
     ASSERT_GT(small, 0);
     ASSERT_GE(large, 0);
     EXPECT_LT(large, 10 * small) << small << " KiB for 10^5 elements, " << large << " KiB for 10^6";
     RecordProperty("peak_kib_for_1e5_elements", static_cast<int>(small));
     RecordProperty("peak_kib_for_1e6_elements", static_cast<int>(large));
+    EXPECT_EQ(smallTold, "opened\nthe page shows the report\n");
+    // A million elements are beyond any report: refused with the file and the reason.
+    const std::string many = (Dir() / "many1m.dcm").string();
+    EXPECT_EQ(largeTold.rfind("refused\nbox: File open failed\n\n" + many + "\n", 0), 0u) << largeTold;
+    EXPECT_NE(largeTold.find("it holds more than 200000 elements"), std::string::npos) << largeTold;
+    EXPECT_EQ(Boxes(largeTold), 1) << largeTold;
+    EXPECT_EQ(largeTold.find("converted all the same"), std::string::npos) << largeTold;
 }
 
 // A report whose content would show nothing, or an item that only points at another, says so.

@@ -19,6 +19,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataUnit.h"
 #include "api/study/tests/SliceStudy.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
@@ -49,7 +50,7 @@ std::string RunCaptureScript(const std::string& arguments)
 {
     std::string output;
     const std::filesystem::path script = std::filesystem::path(PELIDOR_TEST_DATA) / "capture_source.py";
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + arguments, &output);
+    testkit::RunPython(testkit::Quote(script) + " " + arguments, &output);
     return output;
 }
 
@@ -254,15 +255,17 @@ std::string PrintOfFrames(const std::filesystem::path& file, const void* frames,
         out.write(static_cast<const char*>(frames), static_cast<std::streamsize>(bytes));
     }
     std::string output;
-    testkit::RunTool(std::string("/usr/bin/python3 -c ") +
-                         testkit::Quote("import sys, numpy, pydicom\n"
-                                        "from pydicom.pixel_data_handlers.util import apply_modality_lut\n"
-                                        "d = pydicom.dcmread(sys.argv[1])\n"
-                                        "r = numpy.fromfile(sys.argv[2], dtype=numpy." + dtype + ").reshape(" + shape +
-                                            ").astype(numpy.float64)\n"
-                                        "print(" + print + ")\n") +
-                         " " + testkit::Quote(file) + " " + testkit::Quote(raw) + " 2>&1",
-                     &output);
+    testkit::RunPython(std::string("-c ") +
+                           testkit::Quote("import sys, numpy, pydicom\n"
+                                          "from pydicom.pixel_data_handlers.util import apply_modality_lut\n"
+                                          "d = pydicom.dcmread(sys.argv[1])\n"
+                                          "r = numpy.fromfile(sys.argv[2], dtype=numpy." +
+                                          dtype + ").reshape(" + shape +
+                                          ").astype(numpy.float64)\n"
+                                          "print(" +
+                                          print + ")\n") +
+                           " " + testkit::Quote(file) + " " + testkit::Quote(raw),
+                       &output);
     std::filesystem::remove(raw);
     return output;
 }
@@ -305,14 +308,15 @@ TEST(ImageCaptureTest, MultiFrameCineCaptureWritesOneFileAfterTheLastFrame)
             raw.write(reinterpret_cast<const char*>(f.data()), static_cast<std::streamsize>(f.size()));
     }
     std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " +
-                         testkit::Quote("import sys, numpy, pydicom\n"
-                                        "d = pydicom.dcmread(sys.argv[1])\n"
-                                        "raw = numpy.fromfile(sys.argv[2], dtype=numpy.uint8).reshape(5, 8, 10)\n"
-                                        "print(d.NumberOfFrames, d.SeriesDescription, list(map(float, d.PixelSpacing)),"
-                                        " d.CineRate, numpy.array_equal(d.pixel_array, raw))\n") +
-                         " " + testkit::Quote(file) + " " + testkit::Quote(CaptureFolder() / "frames.raw") + " 2>&1",
-                     &output);
+    testkit::RunPython(
+        "-c " +
+            testkit::Quote("import sys, numpy, pydicom\n"
+                           "d = pydicom.dcmread(sys.argv[1])\n"
+                           "raw = numpy.fromfile(sys.argv[2], dtype=numpy.uint8).reshape(5, 8, 10)\n"
+                           "print(d.NumberOfFrames, d.SeriesDescription, list(map(float, d.PixelSpacing)),"
+                           " d.CineRate, numpy.array_equal(d.pixel_array, raw))\n") +
+            " " + testkit::Quote(file) + " " + testkit::Quote(CaptureFolder() / "frames.raw"),
+        &output);
     EXPECT_EQ(output, "5 Captured Image [0.7, 0.8] 12 True\n");
     // Many frames make a multi-frame capture whose frames the cine rate times.
     std::string report;
@@ -826,12 +830,12 @@ TEST(ImageCaptureTest, ConvertedCapturesKeepTheirPixels)
     const std::filesystem::path decoded = CaptureFolder() / "decoded.dcm";
     ASSERT_EQ(testkit::RunTool("dcmdjpeg " + testkit::Quote(PathOf(set, 1)) + " " + testkit::Quote(decoded)), 0);
     std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " +
-                         testkit::Quote("import sys, numpy, pydicom\n"
-                                        "a, b = (pydicom.dcmread(f).pixel_array for f in sys.argv[1:3])\n"
-                                        "print(numpy.array_equal(a, b))\n") +
-                         " " + testkit::Quote(before) + " " + testkit::Quote(decoded) + " 2>&1",
-                     &output);
+    testkit::RunPython("-c " +
+                           testkit::Quote("import sys, numpy, pydicom\n"
+                                          "a, b = (pydicom.dcmread(f).pixel_array for f in sys.argv[1:3])\n"
+                                          "print(numpy.array_equal(a, b))\n") +
+                           " " + testkit::Quote(before) + " " + testkit::Quote(decoded),
+                       &output);
     EXPECT_EQ(output, "True\n");
 }
 
@@ -866,13 +870,14 @@ TEST(ImageCaptureTest, AScreenAreaIsKeptAsItsRgbPixels)
         raw.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
     }
     std::string output;
-    testkit::RunTool("/usr/bin/python3 -c " +
-                         testkit::Quote("import sys, numpy, pydicom\n"
-                                        "d = pydicom.dcmread(sys.argv[1])\n"
-                                        "raw = numpy.fromfile(sys.argv[2], dtype=numpy.uint8).reshape(4, 6, 3)\n"
-                                        "print(d.SeriesNumber, d.SeriesDescription, numpy.array_equal(d.pixel_array, raw))\n") +
-                         " " + testkit::Quote(file) + " " + testkit::Quote(CaptureFolder() / "area.raw") + " 2>&1",
-                     &output);
+    testkit::RunPython(
+        "-c " +
+            testkit::Quote("import sys, numpy, pydicom\n"
+                           "d = pydicom.dcmread(sys.argv[1])\n"
+                           "raw = numpy.fromfile(sys.argv[2], dtype=numpy.uint8).reshape(4, 6, 3)\n"
+                           "print(d.SeriesNumber, d.SeriesDescription, numpy.array_equal(d.pixel_array, raw))\n") +
+            " " + testkit::Quote(file) + " " + testkit::Quote(CaptureFolder() / "area.raw"),
+        &output);
     EXPECT_EQ(output, "1000 Captured Image True\n");
 }
 

@@ -16,6 +16,7 @@
 #include "api/render3d/VVolumeData.h"
 #include "Gorvane/V3DView.h"
 #include "mpr/MPRPointArray.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "tool3d_demo/ToolHost.h"
 #include "view3d/VUICapture.h"
@@ -43,7 +44,7 @@ std::string Oracle(const std::string& arguments)
 {
     std::string output;
     const fs::path script = fs::path(PELIDOR_TEST_DATA) / "volume_capture.py";
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + arguments, &output);
+    testkit::RunPython(testkit::Quote(script) + " " + arguments, &output);
     return output;
 }
 

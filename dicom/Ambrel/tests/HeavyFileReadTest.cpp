@@ -68,17 +68,24 @@ TEST_F(HeavyFileReadTest, DeepFilesAreRefusedWithTheReason)
 
 TEST_F(HeavyFileReadTest, AMillionElementsReadInMemoryLinearInTheFile)
 {
-    // Each size in a child of its own, before this process has read either.
+    // Each size in a child of its own, before this process has read either; the million's
+    // child tells the patient ID it read, so that the file is read once.
     const long small = testkit::PeakKilobytesOfReader([] { return ReadHeader("many100k.dcm") == MC_NORMAL_COMPLETION; });
-    const long large = testkit::PeakKilobytesOfReader([] { return ReadHeader("many1m.dcm") == MC_NORMAL_COMPLETION; });
+    std::string patientId;
+    const long large = testkit::PeakKilobytesOfReader(
+        [](std::string& told) {
+            CString id;
+            const bool read = ReadHeader("many1m.dcm", &id) == MC_NORMAL_COMPLETION;
+            told = base::ToNarrow(static_cast<const wchar_t*>(id), CP_UTF8);
+            return read;
+        },
+        &patientId);
     ASSERT_GT(small, 0);
     ASSERT_GT(large, 0);
     EXPECT_LT(large, 10 * small) << small << " KiB for 10^5 elements, " << large << " KiB for 10^6";
     RecordProperty("peak_kib_for_1e5_elements", static_cast<int>(small));
     RecordProperty("peak_kib_for_1e6_elements", static_cast<int>(large));
-    CString patientId;
-    ASSERT_EQ(ReadHeader("many1m.dcm", &patientId), MC_NORMAL_COMPLETION);
-    EXPECT_TRUE(patientId == L"HEAVY");
+    EXPECT_EQ(patientId, "HEAVY");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 // The benchmarks' kinds "ctN" (N slices of 512 x 512, as "ct300") leave no pixel arrays beside their files.
 #pragma once
 
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <filesystem>
@@ -125,8 +126,7 @@ inline bool MakeSeries(const std::filesystem::path& folder, const std::string& k
     const std::filesystem::path script = folder.parent_path() / "volume_series.py";
     if (!std::filesystem::exists(script))
         std::ofstream(script) << Script();
-    return testkit::RunTool("/usr/bin/python3 " + testkit::Quote(script) + " " + testkit::Quote(folder) + " " + kind) ==
-           0;
+    return testkit::RunPython(testkit::Quote(script) + " " + testkit::Quote(folder) + " " + kind) == 0;
 }
 
 } // namespace volumeseries

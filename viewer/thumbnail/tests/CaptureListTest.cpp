@@ -344,9 +344,8 @@ std::string Compare(const thumbnailhost::fs::path& picture, const thumbnailhost:
                          nullptr) != 0)
         return "<no reference>";
     std::string output;
-    testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " compare " + testkit::Quote(picture) + " " +
-                         testkit::Quote(reference),
-                     &output);
+    testkit::RunPython(
+        testkit::Quote(Script()) + " compare " + testkit::Quote(picture) + " " + testkit::Quote(reference), &output);
     return output;
 }
 
@@ -405,7 +404,7 @@ TEST(CaptureList, ExportWritesEachFormatUnderTheFirstFreeNameAndReports)
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
     const path source = thumbnailhost::Folder() / "capture5.dcm";
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " make " + testkit::Quote(source)), 0);
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(Script()) + " make " + testkit::Quote(source)), 0);
     for (int i = 0; i < 3; ++i)
         manager.set.Add(thumbnailhost::Wide(source.string()), 5);
 
@@ -617,9 +616,7 @@ TEST(CaptureList, SaveAllAndSeveralSelectedGoThroughConvert)
     std::vector<path> sources;
     for (int i = 0; i < 3; ++i) {
         sources.push_back(thumbnailhost::Folder() / ("convert" + std::to_string(i) + ".dcm"));
-        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " make " +
-                                   testkit::Quote(sources.back())),
-                  0);
+        ASSERT_EQ(testkit::RunPython(testkit::Quote(Script()) + " make " + testkit::Quote(sources.back())), 0);
         manager.set.Add(thumbnailhost::Wide(sources.back().string()), 5);
     }
     ASSERT_NE(Cmp(sources[0], sources[1]), 0);
@@ -799,9 +796,7 @@ TEST(CaptureList, AMovieHoldsEveryFrameAndIsReplacedOnlyByASuccessfulEncoder)
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
     const path source = thumbnailhost::Folder() / "capture5.dcm";
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(captureexporttest::Script()) + " make " +
-                               testkit::Quote(source)),
-              0);
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(captureexporttest::Script()) + " make " + testkit::Quote(source)), 0);
     fixture.manager.set.Add(thumbnailhost::Wide(source.string()), 5);
     // The encoder as the program folder holds it: "mpeg/ffmpeg".
     const path mpeg = thumbnailhost::Folder() / "mpeg";

@@ -74,15 +74,23 @@ std::string Output(const std::string& command)
     return output;
 }
 
+// What a script run in the program's one Python prints.
+std::string PythonOutput(const std::string& arguments)
+{
+    std::string output;
+    testkit::RunPython(arguments, &output);
+    return output;
+}
+
 // The script's line about each movie, in order (width, height, frames, rate, codec, the darkest
 // outside and the darkest inside of the picture), all read in one start.
 std::vector<std::string> MovieLines(const std::vector<fs::path>& movies)
 {
-    std::string command = "/usr/bin/python3 " + testkit::Quote(Script()) + " movie";
+    std::string arguments = testkit::Quote(Script()) + " movie";
     for (const fs::path& movie : movies)
-        command += " " + testkit::Quote(movie);
+        arguments += " " + testkit::Quote(movie);
     std::vector<std::string> lines;
-    std::istringstream output(Output(command));
+    std::istringstream output(PythonOutput(arguments));
     for (std::string line; std::getline(output, line);)
         lines.push_back(line);
     lines.resize(movies.size());
@@ -121,9 +129,9 @@ public:
                              int frames = 1, const char* frameTime = "", const char* high = "")
     {
         const fs::path file = thumbnailhost::Folder() / (name + ".dcm");
-        if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " make " + testkit::Quote(file) + " " +
-                             std::to_string(rows) + " " + std::to_string(columns) + " '" + aspect + "' '" + window +
-                             "' " + std::to_string(frames) + " '" + frameTime + "' '" + high + "'") != 0)
+        if (testkit::RunPython(testkit::Quote(Script()) + " make " + testkit::Quote(file) + " " + std::to_string(rows) +
+                               " " + std::to_string(columns) + " '" + aspect + "' '" + window + "' " +
+                               std::to_string(frames) + " '" + frameTime + "' '" + high + "'") != 0)
             return nullptr;
         return Adopt(file);
     }
@@ -248,9 +256,9 @@ TEST(ThumbnailExport, OriginalsAreTheSourceFilesInEveryEncoding)
         for (const char* encoding : {"explicit", "implicit", "big", "jpeg-lossless", "jpeg-ls", "rle", "j2k"}) {
             const std::string name = plain + "-" + encoding;
             const fs::path source = thumbnailhost::Folder() / (name + ".dcm");
-            ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " encode " +
-                                       testkit::Quote(thumbnailhost::Folder() / (plain + ".dcm")) + " " +
-                                       testkit::Quote(source) + " " + encoding),
+            ASSERT_EQ(testkit::RunPython(testkit::Quote(Script()) + " encode " +
+                                         testkit::Quote(thumbnailhost::Folder() / (plain + ".dcm")) + " " +
+                                         testkit::Quote(source) + " " + encoding),
                       0)
                 << name;
             CVDataInstanceInfo* image = fixture.Adopt(source);
@@ -261,8 +269,8 @@ TEST(ThumbnailExport, OriginalsAreTheSourceFilesInEveryEncoding)
                 EXPECT_TRUE(bytes(copy) == bytes(source)) << name << ": not the source's bytes";
                 continue;
             }
-            const std::string differ = Output("/usr/bin/python3 " + testkit::Quote(Script()) + " differ " +
-                                              testkit::Quote(source) + " " + testkit::Quote(copy));
+            const std::string differ = PythonOutput(testkit::Quote(Script()) + " differ " + testkit::Quote(source) +
+                                                    " " + testkit::Quote(copy));
             EXPECT_EQ(differ, "data WindowCenter\ndata WindowWidth\n") << name;
             EXPECT_NE(Dump(copy, "0028,1051").find("[1500]"), std::string::npos) << name << ": the thumbnail's window";
         }
@@ -308,8 +316,8 @@ TEST(ThumbnailExport, PicturesMatchDcmj2pnmAndBadInputLeavesNothing)
                                    " --scale-y-size " + std::to_string(c.height) + " " +
                                    testkit::Quote(fixture.files[c.image]) + " " + testkit::Quote(reference)),
                   0);
-        std::istringstream read(Output("/usr/bin/python3 " + testkit::Quote(Script()) + " compare " +
-                                       testkit::Quote(Out() / c.file) + " " + testkit::Quote(reference)));
+        std::istringstream read(PythonOutput(testkit::Quote(Script()) + " compare " + testkit::Quote(Out() / c.file) +
+                                             " " + testkit::Quote(reference)));
         std::string kind;
         int width = 0, height = 0, largest = 999;
         read >> kind >> width >> height >> largest;
@@ -708,8 +716,7 @@ TEST(ThumbnailExport, CapturedPicturesBecomeOneMovieUnderAFreeName)
         CString written;
         ASSERT_EQ(writer.WriteCapturedFrames(base, c.rate, -1, written), 2);
         EXPECT_EQ(written, thumbnailhost::Wide((folder / c.name).string()));
-        std::istringstream read(
-            Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " + testkit::Quote(folder / c.name)));
+        std::istringstream read(PythonOutput(testkit::Quote(Script()) + " movie " + testkit::Quote(folder / c.name)));
         int width = 0, height = 0, frames = 0, rate = 0, dark = 255, light = 0;
         std::string name;
         read >> width >> height >> frames >> rate >> name >> dark >> light;
@@ -752,8 +759,7 @@ TEST(ThumbnailExport, SixteenBitMovieFramesTakeAllBitsAsStored)
     ASSERT_NE(cine, nullptr);
     fixture.encoder = thumbnailhost::Wide((thumbnailhost::Folder() / "no-encoder").string());
     ASSERT_EQ(fixture.Export(cine, CVThumbnailImageExport::kAvi, "high"), 1);
-    std::istringstream read(
-        Output("/usr/bin/python3 " + testkit::Quote(Script()) + " halves " + testkit::Quote(Out() / "high.avi")));
+    std::istringstream read(PythonOutput(testkit::Quote(Script()) + " halves " + testkit::Quote(Out() / "high.avi")));
     int left = -1, right = -1;
     read >> left >> right;
     EXPECT_GT(left, 20);
@@ -791,8 +797,7 @@ TEST(ThumbnailExport, BarSplitsAMultiFrameFileAndWritesItsFramesAsOneMovie)
     for (const CString& frame : frames)
         EXPECT_FALSE(fs::exists(thumbnailhost::Narrow(frame))) << thumbnailhost::Narrow(frame);
     EXPECT_EQ(thumbnailhost::ReadBytes(folder / "cine.avi").size(), 4u) << "the movie that was there stays";
-    std::istringstream read(
-        Output("/usr/bin/python3 " + testkit::Quote(Script()) + " movie " + testkit::Quote(folder / "cine_0.avi")));
+    std::istringstream read(PythonOutput(testkit::Quote(Script()) + " movie " + testkit::Quote(folder / "cine_0.avi")));
     int width = 0, height = 0, count = 0, rate = 0;
     read >> width >> height >> count >> rate;
     EXPECT_EQ(width, 512);

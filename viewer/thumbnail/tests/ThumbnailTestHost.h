@@ -19,6 +19,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "viewer/thumbnail/VThumbnailParamSet.h"
 #include "viewer/thumbnail/VThumbnailParameter.h"
@@ -62,8 +63,7 @@ inline fs::path Script()
 inline fs::path MakeCase(const std::string& name)
 {
     const fs::path file = Folder() / (name + ".dcm");
-    if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " " + name + " " + testkit::Quote(Folder()),
-                         nullptr) != 0)
+    if (testkit::RunPython(testkit::Quote(Script()) + " " + name + " " + testkit::Quote(Folder()), nullptr) != 0)
         return {};
     return file;
 }
@@ -74,12 +74,12 @@ inline std::vector<int> NumpyWindow(const std::string& name, int step, int centr
                                     const std::string& mode = "--window")
 {
     std::ostringstream command;
-    command << "/usr/bin/python3 " << testkit::Quote(Script()) << " " << mode << " " << name << " "
-            << testkit::Quote(Folder()) << " " << step << " " << centre << " " << width << " " << minimum << " "
-            << maximum << " " << invert << " " << slope << " " << intercept;
+    command << testkit::Quote(Script()) << " " << mode << " " << name << " " << testkit::Quote(Folder()) << " " << step
+            << " " << centre << " " << width << " " << minimum << " " << maximum << " " << invert << " " << slope << " "
+            << intercept;
     std::string output;
     std::vector<int> values;
-    if (testkit::RunTool(command.str(), &output) != 0)
+    if (testkit::RunPython(command.str(), &output) != 0)
         return values;
     std::istringstream numbers(output);
     for (int v = 0; numbers >> v;)
@@ -92,9 +92,9 @@ inline std::vector<int> NumpyColour(const std::string& mode, const std::string& 
 {
     std::string output;
     std::vector<int> values;
-    if (testkit::RunTool("/usr/bin/python3 " + testkit::Quote(Script()) + " " + mode + " " + name + " " +
-                             testkit::Quote(Folder()) + " " + std::to_string(step),
-                         &output) != 0)
+    if (testkit::RunPython(testkit::Quote(Script()) + " " + mode + " " + name + " " + testkit::Quote(Folder()) + " " +
+                               std::to_string(step),
+                           &output) != 0)
         return values;
     std::istringstream numbers(output);
     for (int v = 0; numbers >> v;)

@@ -5,6 +5,7 @@
 
 #include "Ambrel/DcmApp.h"
 #include "base/CodePage.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 
 #include <filesystem>
@@ -49,10 +50,10 @@ IXMLDOMDocumentPtr Parse(const std::string& text)
 void MediumTest::SetUpTestSuite()
 {
     std::filesystem::create_directories(PELIDOR_TEST_TMP);
-    const std::string command = "/usr/bin/python3 " + testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/make_fileset.py") +
-                                " " + testkit::Quote(SetFolder());
+    const std::string arguments =
+        testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/make_fileset.py") + " " + testkit::Quote(SetFolder());
     std::string output;
-    ASSERT_EQ(testkit::RunTool(command, &output), 0) << output;
+    ASSERT_EQ(testkit::RunPython(arguments, &output), 0) << output;
     ASSERT_EQ(CDcmApp::DcmInit(), DCM_SUCCESS);
     g_app = new CDcmApp();
     // Start-up registers the local title before the study list reads the medium.

@@ -13,6 +13,7 @@
 #include "Marnoc/WLSendDlg.h"
 #include "Ylvane/XMsgBox.h"
 #include "base/StringList.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/CommonControls.h"
 #include "ui/MessagePump.h"
@@ -74,8 +75,8 @@ protected:
 
     void MakeStudy(int count)
     {
-        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/send_study.py") +
-                                   " make " + testkit::Quote(source) + " " + std::to_string(count)),
+        ASSERT_EQ(testkit::RunPython(testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/send_study.py") + " make " +
+                                     testkit::Quote(source) + " " + std::to_string(count)),
                   0);
         for (const auto& entry : fs::directory_iterator(source))
             paths.push_back(entry.path().string());
@@ -98,10 +99,10 @@ protected:
     std::string Compare(const std::string& patientId = "")
     {
         std::string output;
-        testkit::RunTool("/usr/bin/python3 " + testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/send_study.py") +
-                             " compare " + testkit::Quote(source) + " " + testkit::Quote(received) +
-                             (patientId.empty() ? "" : " " + patientId) + " 2>&1",
-                         &output);
+        testkit::RunPython(testkit::Quote(std::string(PELIDOR_TEST_DATA) + "/send_study.py") + " compare " +
+                               testkit::Quote(source) + " " + testkit::Quote(received) +
+                               (patientId.empty() ? "" : " " + patientId),
+                           &output);
         return output;
     }
 

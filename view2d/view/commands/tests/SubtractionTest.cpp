@@ -10,6 +10,7 @@
 #include "api/host/IVLoader.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/UiThread.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
@@ -165,7 +166,7 @@ protected:
                              : "m = Dataset()\nm.MaskOperation = 'AVG_SUB'\n" + mask +
                                    "\nds.MaskSubtractionSequence = Sequence([m])\n")
             << "ds.is_little_endian = True\nds.is_implicit_VR = False\nds.save_as(sys.argv[1], write_like_original=False)\n";
-        if (testkit::RunTool("/usr/bin/python3 " + script.string() + " " + file.string()) != 0)
+        if (testkit::RunPython(script.string() + " " + file.string()) != 0)
             return false;
         auto* app = static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp));
         return app != nullptr && header.Open(CString(file.wstring().c_str())) == DCM_SUCCESS &&

@@ -23,6 +23,7 @@
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataUnit.h"
 #include "api/video/tests/NginxServer.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/MessageBoxAnswers.h"
 #include "ui/UiThread.h"
@@ -186,9 +187,7 @@ protected:
         root = name;
         fs::create_directories(root / "store");
         std::ofstream(root / "fixtures.py") << kFixtures;
-        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(root / "fixtures.py") + " " +
-                                   testkit::Quote(root / "store")),
-                  0);
+        ASSERT_EQ(testkit::RunPython(testkit::Quote(root / "fixtures.py") + " " + testkit::Quote(root / "store")), 0);
     }
     static void TearDownTestSuite()
     {
@@ -784,8 +783,8 @@ TEST_F(Handover, MferEcgsGoToCorvethOrTheEcgToKestrin)
 {
     MakeStudy(3, {{L"1.2.826.0.1.3680043.10.7.1.1", Wide(Store("ct1.dcm")).GetString()}}, true);
     std::ofstream(folder / "archive.py") << kMferArchive;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(folder / "archive.py") + " " +
-                               testkit::Quote(Store("ecg.dcm")) + " " + testkit::Quote(folder / "mfer.dcm")),
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(folder / "archive.py") + " " + testkit::Quote(Store("ecg.dcm")) + " " +
+                                 testkit::Quote(folder / "mfer.dcm")),
               0);
     auto* app = static_cast<CDcmApp*>(GetGlobalObjectAPI(corbant::kGlobalDcmApp));
     CDcmObject header;

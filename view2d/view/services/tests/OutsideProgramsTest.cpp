@@ -7,6 +7,7 @@
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/DcmTestSession.h"
 #include "api/host/IXSystemInfo.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "view2d/V2DView.h"
 
@@ -162,8 +163,7 @@ write("tall.dcm", 8, 100, [0.5, 0.25])
 write("one.dcm", 8, 100, [0.5])
 )PY";
     std::ofstream(folder / "make.py") << make;
-    ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder)),
-              0);
+    ASSERT_EQ(testkit::RunPython(testkit::Quote(folder / "make.py") + " " + testkit::Quote(folder)), 0);
     for (const auto& [name, measured] :
          std::map<std::string, std::string>{{"wide", "256 10 150"}, {"tall", "8 200 150"}, {"one", "8 100 150"}}) {
         const fs::path jpeg = folder / (name + ".jpg");

@@ -6,6 +6,7 @@
 #include "Ambrel/DcmApp.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/tests/DcmTestSession.h"
+#include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "view2d/LHttpClient.h"
 #include "view2d/V2DView.h"
@@ -169,9 +170,7 @@ protected:
         fs::create_directories(root / "store");
         std::ofstream(root / "server.py") << kServer;
         std::ofstream(root / "fixtures.py") << kFixtures;
-        ASSERT_EQ(testkit::RunTool("/usr/bin/python3 " + testkit::Quote(root / "fixtures.py") + " " +
-                                   testkit::Quote(root / "store")),
-                  0);
+        ASSERT_EQ(testkit::RunPython(testkit::Quote(root / "fixtures.py") + " " + testkit::Quote(root / "store")), 0);
         const fs::path store = root / "store";
         ASSERT_EQ(testkit::RunTool("dcmcjpeg +e1 " + testkit::Quote(store / "raw-1.2.3.4.2") + " " +
                                    testkit::Quote(store / "1.2.3.4.2")),
