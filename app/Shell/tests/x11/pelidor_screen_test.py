@@ -152,11 +152,26 @@ class ScreenPart:
     @property
     def shape(self):
         """The screen's rows and columns, as the whole screenshot's shape."""
-        pixels = self.display.root_pixels() if self.pixels is None else self.pixels
-        return pixels.shape[:2]
+        return self.display.screen_size() if self.pixels is None else self.pixels.shape[:2]
+
+    def read(self, index):
+        """The screen's pixels at index: of the rows it names only, read now, where it starts with
+        a row or a run of rows."""
+        if self.pixels is not None:
+            return self.pixels[index]
+        rows, rest = (index[0], index[1:]) if isinstance(index, tuple) and index else (index, ())
+        height = self.display.screen_size()[0]
+        if isinstance(rows, (int, np.integer)) and -height <= rows < height:
+            row = int(rows) % height
+            return self.display.rows_pixels(row, row + 1)[(0,) + rest]
+        if isinstance(rows, slice) and rows.step in (None, 1):
+            first, stop, _ = rows.indices(height)
+            if stop > first:
+                return self.display.rows_pixels(first, stop)[(slice(None),) + rest]
+        return self.display.root_pixels()[index]
 
     def __getitem__(self, index):
-        pixels = (self.display.root_pixels() if self.pixels is None else self.pixels)[index]
+        pixels = self.read(index)
         if self.colour:
             return pixels.astype(float)
         if not self.images_only:
@@ -603,8 +618,10 @@ class ScreenCase(unittest.TestCase):
                    for top in self.display.top_levels())
 
     def wait_settled(self, seconds=60):
-        """Whether the screen came to stand still within the bound: the painting done."""
-        return wait_still(lambda: self.screenshot(False), seconds) is not None
+        """Whether the screen came to stand still within the bound: the painting done. The dump's
+        bytes are compared as read: a whole screen's grey levels, made and copied on each look,
+        cost ten times as much."""
+        return wait_still(self.display.screen_dump, seconds) is not None
 
     def open_second_row_again(self, p):
         """Alt+V shows the study list again; its second row (the MR study: the list keeps the
@@ -629,7 +646,7 @@ class ScreenCase(unittest.TestCase):
         """The middle of the study list's second row once the list's grid shows: one row height
         below the first row's middle (110). Waited for, as the list paints after it shows."""
         height = wait_for(lambda: self.row_height(self.screenshot(False)), seconds)
-        self.assertIsNotNone(height, self.screenshot(False)[104:200, 300])
+        self.assertIsNotNone(height, self.screen_grey[104:200, 300])
         return 110 + height
 
     def wait_for_image(self, pane, series, number, window=None, seconds=60):
