@@ -546,24 +546,31 @@ class ScreenCase(unittest.TestCase):
         a frame can lay its panes out again after the open (a bar that comes, a layout the
         protocol picks), and panes read once before then are the old layout's. Fails, saying what
         the last look found, when it never does."""
+        return self.pane_showing(p, 0, series, number, seconds)
+
+    def pane_showing(self, p, index, series, number, seconds=60):
+        """The pane of that index (panes() order) once it shows that image, as first_pane_showing
+        waits for the first: until the second row's panes are laid out, the right column is one
+        tall black run, and its pane read then holds both rows' images."""
         last = {}
+        ordinal = ("first", "second", "third", "fourth")[index] if index < 4 else "%dth" % (index + 1)
 
         def shows():
             pixels = self.display.root_pixels()
             found = self.panes(ScreenPart(self.display, False, pixels=pixels))
-            if not found:
-                last.update(pane=None)
+            if len(found) <= index:
+                last.update(pane=None, panes=found)
                 return None
             shot = ScreenPart(self.display, True, pixels=pixels)
-            pane, rect = found[0], self.shown_image(shot, found[0])
+            pane, rect = found[index], self.shown_image(shot, found[index])
             wrong = None if rect is None or rect[2] < 16 else self.mismatch(shot, rect, series, number)
             last.update(pane=pane, image=rect, mismatch=wrong)
             return pane if wrong is not None and wrong <= TOLERANCE else None
         pane = wait_for(shows, seconds)
         if pane is None:
-            self.keep("first-pane-never-showed")
-        self.assertIsNotNone(pane, "the first pane never showed image %s of series %s: last look %s\n%s"
-                             % (number, series, last, recent_output(self.home.output(p))))
+            self.keep("%s-pane-never-showed" % ordinal)
+        self.assertIsNotNone(pane, "the %s pane never showed image %s of series %s: last look %s\n%s"
+                             % (ordinal, number, series, last, recent_output(self.home.output(p))))
         return pane
 
     def start_and_open_first_row(self):
