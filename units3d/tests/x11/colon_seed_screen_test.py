@@ -101,7 +101,7 @@ class ColonSeedTest(VolumeScreenCase):
         bands = [(bl, bt, br, bb)]
 
         def shown():
-            area = self.colour_shot()[bands[0][1]:bands[0][3], bands[0][0]:bands[0][2], :3]
+            area = self.screen_colour[bands[0][1]:bands[0][3], bands[0][0]:bands[0][2], :3]
             ground = (np.abs(area - [64, 0, 0]).max(axis=2) < 24).mean()
             letters = ((area[..., 0] > 200) & (area[..., 1] > 200) & (area[..., 2] < 200)).mean()
             return ground > 0.5 and letters > 0.01
@@ -144,7 +144,7 @@ class ColonSeedTest(VolumeScreenCase):
         bands[0] = (bl, bt, br, bb)
         self.assertTrue(wait_for(shown, 30), "the camera's notice is not on the screen")
         self.assertTrue(self.wait_settled())
-        view = self.colour_shot()[bb + 10:top + height - 40, left + 10:left + width - 10, :3].max(axis=2)
+        view = self.screen_colour[bb + 10:top + height - 40, left + 10:left + width - 10, :3].max(axis=2)
         self.keep("colon-bent-kept")
         self.assertGreater(np.percentile(view, 95) - np.percentile(view, 5), 40, "one flat field past the wall")
         self.close_within(p, 60)

@@ -65,7 +65,7 @@ class EndoLumenTest(VolumeScreenCase):
             return False
         left, top = pane[:2]
         bl, bt, br, bb = (int(v) + o for v, o in zip(band[-1], (left, top, left, top)))
-        area = self.colour_shot()[bt:bb, bl:br, :3]
+        area = self.screen_colour[bt:bb, bl:br, :3]
         ground = (np.abs(area - [64, 0, 0]).max(axis=2) < 24).mean()
         letters = ((area[..., 0] > 200) & (area[..., 1] > 200) & (area[..., 2] < 200)).mean()
         return ground > 0.5 and letters > 0.01

@@ -170,7 +170,7 @@ class LayoutChangeTest(VolumeScreenCase):
         left, top, width, height = view
 
         def bone():
-            picture = self.screenshot(False)[top:top + height, left:left + width]
+            picture = self.screen_grey[top:top + height, left:left + width]
             return ((picture > 40) & ~self.overlay_regions(height, width)).sum() > 500
         self.assertTrue(wait_for(bone, 60), "no rendering in %s" % (view,))
 

@@ -41,7 +41,7 @@ class MIPCropTest(tools.ToolboxCase):
     def box(self, pane):
         """The crop box's outline in the pane: left, right, top and bottom on the screen."""
         left, top, width, height = pane
-        shot = self.colour_shot()[top:top + height, left:left + width]
+        shot = self.screen_colour[top:top + height, left:left + width]
         ys, xs = np.nonzero(tools.of_colour(shot, tools.CROP) | tools.of_colour(shot, tools.HIGHLIGHT))
         return left + int(xs.min()), left + int(xs.max()), top + int(ys.min()), top + int(ys.max())
 
@@ -53,7 +53,7 @@ class MIPCropTest(tools.ToolboxCase):
         self.display.tool("xdotool", "mousemove", str(x - step), str(y))
         self.display.tool("xdotool", "mousemove", str(x), str(y))
         left, top, width, height = pane
-        self.assertTrue(wait_for(lambda: tools.of_colour(self.colour_shot()[top:top + height, left:left + width],
+        self.assertTrue(wait_for(lambda: tools.of_colour(self.screen_colour[top:top + height, left:left + width],
                                                          tools.HIGHLIGHT).sum() > 20, 30), "no edge lit under the mouse")
         clipped = len(self.clips(self.p))
         self.left_drag((x, y), [(step, 0)] * (int(abs(dx)) // 8))
@@ -62,7 +62,7 @@ class MIPCropTest(tools.ToolboxCase):
     def preset(self, pane, name, right, down):
         """A button of the preset row, once the projection's plane runs as asked."""
         left, top, width, height = pane
-        shot = self.colour_shot()[top + height - 30:top + height, left:left + width]
+        shot = self.screen_colour[top + height - 30:top + height, left:left + width]
         row = np.nonzero(np.all(shot == np.array(PRESET_GREY, float), axis=2).any(axis=0))[0]
         # The buttons' run of columns, without a stray pixel of the view texts beside them.
         row = max(np.split(row, np.nonzero(np.diff(row) > 8)[0] + 1), key=len)
@@ -87,7 +87,7 @@ class MIPCropTest(tools.ToolboxCase):
         # The box shows as soon as the tool is chosen, round the whole volume.
         self.use_tool(p, tools.CROP_TOOL, 10114)
         left, top, width, height = pane
-        self.assertTrue(wait_for(lambda: tools.of_colour(self.colour_shot()[top:top + height, left:left + width],
+        self.assertTrue(wait_for(lambda: tools.of_colour(self.screen_colour[top:top + height, left:left + width],
                                                          tools.CROP).sum() > 200, 30), "no crop box over the MIP")
         self.keep("mip-crop")
 
@@ -101,7 +101,7 @@ class MIPCropTest(tools.ToolboxCase):
         # goes past it.
         self.preset(pane, "L", [0, 1, 0], [0, 0, -1])
         x0, x1, y0, y1 = self.box(pane)
-        shot = self.screenshot(False)[(y0 + y1) // 2:y1 - 4, x0 + 4:x1 - 4]
+        shot = self.screen_grey[(y0 + y1) // 2:y1 - 4, x0 + 4:x1 - 4]
         columns = np.nonzero((shot >= WHITE).mean(axis=0) > 0.8)[0] + x0 + 4
         self.assertGreater(len(columns), 5, "no spine seen from the left")
         if columns.mean() > (x0 + x1) / 2:

@@ -103,7 +103,7 @@ class ScaleBarCase(units.VolumeScreenCase):
         `bright` holds of the screen's pixels; the MPR cells' 1-pixel lines of the other planes
         closed over."""
         left, top, width, height = cell
-        shot = self.colour_shot()[top:top + height, left:left + width]
+        shot = self.screen_colour[top:top + height, left:left + width]
         mask = ndimage.binary_closing(bright(shot), np.ones((3, 3), bool))
         labels, count = ndimage.label(mask)
         sizes = ndimage.sum(mask, labels, range(1, count + 1))
@@ -121,7 +121,7 @@ class ScaleBarCase(units.VolumeScreenCase):
         """The ruler at W - 4 through the middle of the cell: its length and the rows of its
         centimetre ticks, which stand left of it."""
         left, top, width, height = cell
-        shot = self.colour_shot()[top:top + height, left + width - 8:left + width - 3]
+        shot = self.screen_colour[top:top + height, left + width - 8:left + width - 3]
         line, ticks = (np.all(shot[:, k] == 255.0, axis=-1) for k in (4, 1))
         centre = height // 2
         self.assertTrue(line[centre], self.what("no ruler at W - 4 of %s" % (cell,)))
@@ -178,7 +178,7 @@ class ScaleBarCase(units.VolumeScreenCase):
         self.check(pane, shaded, "VR from the front")
 
         left, top, width, height = pane
-        shot = self.colour_shot()[top + height - 30:top + height, left:left + width]
+        shot = self.screen_colour[top + height - 30:top + height, left:left + width]
         row = np.nonzero(np.all(shot == np.array((0x62, 0x62, 0x62), float), axis=2).any(axis=0))[0]
         self.assertGreater(len(row), 60, "no preset row")
         count, cameras = self.pictures(p)[-1][0], len(CAMERA.findall(self.log(p)))

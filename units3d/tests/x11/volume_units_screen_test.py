@@ -130,7 +130,7 @@ class VolumeScreenCase(screens.ScreenCase):
         # a while on a loaded machine that makes the unit's first pictures: what is read of the
         # pane comes once the list's white face has gone from it.
         face = (slice(pane[1] + 4, bottom), slice(pane[0] + 4, pane[0] + 60))
-        self.assertTrue(wait_for(lambda: (self.screenshot(False)[face] > 200).mean() < 0.5, 60),
+        self.assertTrue(wait_for(lambda: (self.screen_grey[face] > 200).mean() < 0.5, 60),
                         "the unit list stayed on the screen at %s" % (pane,))
 
     def cells(self, p, unit, count):

@@ -96,7 +96,7 @@ class VolumeVOITest(VolumeScreenCase):
         expected = self.expected(plane, slab)
 
         def matches():
-            shot = self.colour_shot()[top:top + height, left:left + width]
+            shot = self.screen_colour[top:top + height, left:left + width]
             grey = shot[..., 0]
             keep = (shot.max(axis=2) - shot.min(axis=2)) == 0
             keep[:ROWS] = False
@@ -105,7 +105,7 @@ class VolumeVOITest(VolumeScreenCase):
             return (np.percentile(differ, 99), shot) if np.percentile(differ, 99) <= 2 else None
         found = wait_for(matches, 30)
         if not found:
-            shot = self.colour_shot()[top:top + height, left:left + width]
+            shot = self.screen_colour[top:top + height, left:left + width]
             keep = (shot.max(axis=2) - shot.min(axis=2)) == 0
             keep[:ROWS] = False
             keep &= ~self.overlay_regions(height, width)
@@ -129,7 +129,7 @@ class VolumeVOITest(VolumeScreenCase):
         """The batch bar's type box shows the chosen type's name: light text on its face, left
         of the number box."""
         left, top = view[0], view[1]
-        text = lambda: (self.colour_shot()[top + 2:top + 22, left + 100:left + 160].min(axis=2) > 170).sum()
+        text = lambda: (self.screen_colour[top + 2:top + 22, left + 100:left + 160].min(axis=2) > 170).sum()
         self.assertTrue(wait_for(lambda: text() > 15, 20), "%s: the type box shows no name" % what)
 
     def assert_scout(self, shown, size, degrees, what):
@@ -159,7 +159,7 @@ class VolumeVOITest(VolumeScreenCase):
         before = self.captures(p)
         said = lambda text: self.log(p).count(text)
         switched, ended = said("units3d batch switch 1"), said("units3d batch end 7 7")
-        pixels_of = lambda rgb: np.all(self.colour_shot()[top:top + height, left:left + width] ==  # noqa: E731
+        pixels_of = lambda rgb: np.all(self.screen_colour[top:top + height, left:left + width] ==  # noqa: E731
                                        np.array(rgb, float), axis=2)
         colour = lambda rgb: lambda: pixels_of(rgb).sum()  # noqa: E731
         # The scout's frame off a look that shows it: the view is painted again as the bar comes.
@@ -239,7 +239,7 @@ class VolumeVOITest(VolumeScreenCase):
         switched = said("units3d batch switch 0")
         self.display.tool("xdotool", "key", "ctrl+b")
         self.assertTrue(wait_for(lambda: said("units3d batch switch 0") > switched, 20), self.log(p)[-3000:])
-        row = lambda: np.all(self.colour_shot()[top + 5:top + 21, left + width // 2 - 100:left + width // 2 + 103] ==
+        row = lambda: np.all(self.screen_colour[top + 5:top + 21, left + width // 2 - 100:left + width // 2 + 103] ==
                              np.array((0x62, 0x62, 0x62), float), axis=2).mean()
         back = wait_for(lambda: row() > 0.3, 30)
         self.keep("voi-batch-off")
@@ -315,9 +315,9 @@ class VolumeVOITest(VolumeScreenCase):
         # plane through the old centre facing the viewer: under the mouse on the projection.
         centre_button = (left + width // 2 - 100 + 3 * 51 + 25, top + 5 + 8)
         self.display.tool("xdotool", "mousemove", str(centre_button[0]), str(centre_button[1]), "click", "1")
-        self.assertTrue(wait_for(lambda: np.all(self.colour_shot()[centre_button[1], centre_button[0] - 20] ==
+        self.assertTrue(wait_for(lambda: np.all(self.screen_colour[centre_button[1], centre_button[0] - 20] ==
                                                 np.array(GREEN, float)), 20), "Center is not green")
-        fill = lambda: np.all(self.colour_shot()[top + ROWS:top + height, left:left + width] == np.array(CENTRE, float),
+        fill = lambda: np.all(self.screen_colour[top + ROWS:top + height, left:left + width] == np.array(CENTRE, float),
                               axis=2)
         self.assertTrue(wait_for(lambda: fill().sum() > 20), "no rotation centre shown")
         target = (left + width // 2 - 60, top + height // 2 + 30)
@@ -334,7 +334,7 @@ class VolumeVOITest(VolumeScreenCase):
         # "Thickness" on the row, then a drag thickens the slab.
         thickness = (left + width // 2 - 100 + 2 * 51 + 25, top + 5 + 8)
         self.display.tool("xdotool", "mousemove", str(thickness[0]), str(thickness[1]), "click", "1")
-        self.assertTrue(wait_for(lambda: np.all(self.colour_shot()[thickness[1], thickness[0] - 20] ==
+        self.assertTrue(wait_for(lambda: np.all(self.screen_colour[thickness[1], thickness[0] - 20] ==
                                                 np.array(GREEN, float)), 20), "Thickness is not green")
         count = len(self.slabs(p))
         start = (left + width // 2, top + height // 2 + 40)
@@ -365,7 +365,7 @@ class VolumeVOITest(VolumeScreenCase):
 
         # The preset row along the bottom: "L" shows the patient from the left, head up, so the
         # projection's plane runs front to back across and head to feet down.
-        shot = self.colour_shot()[top + height - 30:top + height, left:left + width]
+        shot = self.screen_colour[top + height - 30:top + height, left:left + width]
         row = np.nonzero(np.all(shot == np.array((0x62, 0x62, 0x62), float), axis=2).any(axis=0))[0]
         self.assertGreater(len(row), 60, "no preset row")
         count = len(CELL.findall(self.log(p)))
@@ -420,7 +420,7 @@ class VolumeVOIRenderingTest(VolumeScreenCase):
         view, as tall as at the start within what the nearer or farther spine makes of it; "A"
         again brings the start back."""
         left, top, width, height = pane
-        shot = self.colour_shot()[top + height - 30:top + height, left:left + width]
+        shot = self.screen_colour[top + height - 30:top + height, left:left + width]
         row = np.nonzero(np.all(shot == np.array((0x62, 0x62, 0x62), float), axis=2).any(axis=0))[0]
         self.assertGreater(len(row), 60, "no preset row")
         start = [float(v) for v in CAMERA.findall(self.log(p))[-1]]
@@ -461,7 +461,7 @@ class VolumeVOIRenderingTest(VolumeScreenCase):
         switched, ended = said("units3d batch switch 1"), said("units3d batch end 7 7")
         self.display.tool("xdotool", "mousemove", str(left + width // 2), str(top + height // 2 + 40), "key", "ctrl+b")
         self.assertTrue(wait_for(lambda: said("units3d batch switch 1") > switched, 20), self.log(p)[-3000:])
-        frame = lambda: np.all(self.colour_shot()[top:top + height, left:left + width] ==
+        frame = lambda: np.all(self.screen_colour[top:top + height, left:left + width] ==
                                np.array(SCOUT_FRAME, float), axis=2).sum()
         self.assertTrue(wait_for(lambda: frame() > 100, 30), "no scout view over the rendering")
         VolumeVOITest.assert_type_named(self, pane, "the rendering's bar")
@@ -535,21 +535,21 @@ class VolumeVOIRenderingTest(VolumeScreenCase):
         # "Rotate" turns green; a drag turns the slab and the rendering follows.
         rotate = (left + width // 2 - 100 + 51 + 25, top + 5 + 8)
         self.display.tool("xdotool", "mousemove", str(rotate[0]), str(rotate[1]), "click", "1")
-        self.assertTrue(wait_for(lambda: np.all(self.colour_shot()[rotate[1], rotate[0] - 20] ==
+        self.assertTrue(wait_for(lambda: np.all(self.screen_colour[rotate[1], rotate[0] - 20] ==
                                                 np.array(GREEN, float)), 20), "Rotate is not green")
-        outline = np.all(self.colour_shot()[top + ROWS:top + height, left:left + width] == np.array(LINE, float), axis=2)
+        outline = np.all(self.screen_colour[top + ROWS:top + height, left:left + width] == np.array(LINE, float), axis=2)
         last = self.pictures(p)[-1][0]
         start = (left + width // 2 + 60, top + height // 2)
         tools.VolumeToolsTest.left_drag(self, start, [(0, 6)] * 15)
         self.rendered(p, last)
         self.keep("voi-vr-turned")
-        turned = np.all(self.colour_shot()[top + ROWS:top + height, left:left + width] == np.array(LINE, float), axis=2)
+        turned = np.all(self.screen_colour[top + ROWS:top + height, left:left + width] == np.array(LINE, float), axis=2)
         self.assertGreater((outline != turned).sum(), 50, "the outline did not turn\n" + self.log(p)[-3000:])
 
         self.make_rendering_batch(p, pane)
 
         # The preset row's "H" puts the camera over the head looking down the body, front up.
-        shot = self.colour_shot()[top + height - 30:top + height, left:left + width]
+        shot = self.screen_colour[top + height - 30:top + height, left:left + width]
         row = np.nonzero(np.all(shot == np.array((0x62, 0x62, 0x62), float), axis=2).any(axis=0))[0]
         self.assertGreater(len(row), 60, "no preset row")
         count = len(CAMERA.findall(self.log(p)))

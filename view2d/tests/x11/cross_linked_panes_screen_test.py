@@ -181,7 +181,9 @@ class CrossLinkedPanesTest(screen.ScreenCase):
             big = np.kron(look, np.ones((3, 3))).astype(np.uint8)
             with open(path, "wb") as out:
                 out.write(b"P5 %d %d 255\n" % (big.shape[1], big.shape[0]) + big.tobytes())
-            text = subprocess.run(["tesseract", path, "-", "--psm", "7"], capture_output=True, text=True).stdout.strip()
+            # One thread: its parallel start costs seconds on a busy machine.
+            text = subprocess.run(["tesseract", path, "-", "--psm", "7"], capture_output=True, text=True,
+                                  env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout.strip()
             if "upload failed" in text:
                 return text
         return ""

@@ -342,9 +342,9 @@ class ReformatScoutLineTest(ScoutLineScreenTest):
     def test_lines_lie_on_the_slices_planes_at_every_zoom(self):
         p = self.open_study()
         self.first_pane_painted(p)
-        panes = self.panes(self.screen_frame(False))
-        localizer, axial = panes[0], panes[1]
-        self.assertIsNotNone(self.wait_for_image(axial, 2, 1), self.home.output(p)[-3000:])
+        # The panes are read again on each look: on a loaded machine the first pane shows its
+        # picture while the second row's panes are still one with the first's.
+        self.pane_showing(p, 1, 2, 1)
 
         panes = self.cross_link(p)
         localizer, axial = panes[0], panes[1]

@@ -47,7 +47,7 @@ class MoreTools:
     def page_settled(self, unlike=None):
         """A check for wait_for: the page's buttons, once they stand still (and differ from
         unlike), as a 1-tuple."""
-        check = still(lambda: self.colour_shot()[PAGE], accept=lambda area: unlike is None
+        check = still(lambda: self.screen_colour[PAGE], accept=lambda area: unlike is None
                       or not np.array_equal(area, unlike))
         return lambda: (lambda area: None if area is None else (area,))(check())
 

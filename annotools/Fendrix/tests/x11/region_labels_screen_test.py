@@ -90,7 +90,9 @@ def read(crop, folder):
     subprocess.run(["convert", "-size", "%dx%d" % (grey.shape[1], grey.shape[0]), "-depth", "8", "gray:-",
                     "-bordercolor", "white", "-border", "12", "-resize", "400%", path],
                    input=grey.tobytes(), check=True)
-    return subprocess.run(["tesseract", path, "-", "--psm", "6"], capture_output=True, text=True).stdout
+    # One thread: on a busy machine its threads' parallel start spun for ten seconds a reading.
+    return subprocess.run(["tesseract", path, "-", "--psm", "6"], capture_output=True, text=True,
+                          env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
 
 
 class RegionLabelsScreenTest(MoreTools, screen.ScreenCase):

@@ -121,7 +121,9 @@ class DamagedFilesTest(screen.ScreenCase):
             f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
         big = os.path.join(self.home.root, "message.png")
         subprocess.run(["convert", crop, "-resize", "300%", big], check=True)
-        done = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True)
+        # One thread: its parallel start costs seconds on a busy machine.
+        done = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                              env=dict(os.environ, OMP_THREAD_LIMIT="1"))
         return screen.squeezed(done.stdout).replace(".", "").replace(",", "")
 
     def test_each_pane_names_its_file_and_why_it_cannot_be_shown(self):

@@ -120,7 +120,7 @@ class EmptyPaneThumbnailTest(screen.ScreenCase):
     def thumbnail(self):
         """The middle of the bar's first thumbnail, once it shows."""
         def shown():
-            column = self.screenshot()[:, BAR[0] + 50]
+            column = self.screen_images[:, BAR[0] + 50]
             rows = np.nonzero(column[CELLS_TOP:600] > 8)[0]
             return (BAR[0] + 50, CELLS_TOP + int(rows[len(rows) // 2])) if len(rows) > 40 else None
         found = wait_for(shown, 60)

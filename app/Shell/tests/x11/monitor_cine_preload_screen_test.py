@@ -51,7 +51,7 @@ class MonitorCinePreloadTest(toolbar.MonitorCineTest):
         looks, last = [], [None]
 
         def enough():
-            look = self.screenshot()[top:top + height, left:left + width]
+            look = self.screen_images[top:top + height, left:left + width]
             if np.array_equal(look, last[0]) and not (looks and np.array_equal(look, looks[-1])):
                 looks.append(look)
             last[0] = look

@@ -152,11 +152,26 @@ class ScreenPart:
     @property
     def shape(self):
         """The screen's rows and columns, as the whole screenshot's shape."""
-        pixels = self.display.root_pixels() if self.pixels is None else self.pixels
-        return pixels.shape[:2]
+        return self.display.screen_size() if self.pixels is None else self.pixels.shape[:2]
+
+    def read(self, index):
+        """The screen's pixels at index: of the rows it names only, read now, where it starts with
+        a row or a run of rows."""
+        if self.pixels is not None:
+            return self.pixels[index]
+        rows, rest = (index[0], index[1:]) if isinstance(index, tuple) and index else (index, ())
+        height = self.display.screen_size()[0]
+        if isinstance(rows, (int, np.integer)) and -height <= rows < height:
+            row = int(rows) % height
+            return self.display.rows_pixels(row, row + 1)[(0,) + rest]
+        if isinstance(rows, slice) and rows.step in (None, 1):
+            first, stop, _ = rows.indices(height)
+            if stop > first:
+                return self.display.rows_pixels(first, stop)[(slice(None),) + rest]
+        return self.display.root_pixels()[index]
 
     def __getitem__(self, index):
-        pixels = (self.display.root_pixels() if self.pixels is None else self.pixels)[index]
+        pixels = self.read(index)
         if self.colour:
             return pixels.astype(float)
         if not self.images_only:
@@ -531,24 +546,31 @@ class ScreenCase(unittest.TestCase):
         a frame can lay its panes out again after the open (a bar that comes, a layout the
         protocol picks), and panes read once before then are the old layout's. Fails, saying what
         the last look found, when it never does."""
+        return self.pane_showing(p, 0, series, number, seconds)
+
+    def pane_showing(self, p, index, series, number, seconds=60):
+        """The pane of that index (panes() order) once it shows that image, as first_pane_showing
+        waits for the first: until the second row's panes are laid out, the right column is one
+        tall black run, and its pane read then holds both rows' images."""
         last = {}
+        ordinal = ("first", "second", "third", "fourth")[index] if index < 4 else "%dth" % (index + 1)
 
         def shows():
             pixels = self.display.root_pixels()
             found = self.panes(ScreenPart(self.display, False, pixels=pixels))
-            if not found:
-                last.update(pane=None)
+            if len(found) <= index:
+                last.update(pane=None, panes=found)
                 return None
             shot = ScreenPart(self.display, True, pixels=pixels)
-            pane, rect = found[0], self.shown_image(shot, found[0])
+            pane, rect = found[index], self.shown_image(shot, found[index])
             wrong = None if rect is None or rect[2] < 16 else self.mismatch(shot, rect, series, number)
             last.update(pane=pane, image=rect, mismatch=wrong)
             return pane if wrong is not None and wrong <= TOLERANCE else None
         pane = wait_for(shows, seconds)
         if pane is None:
-            self.keep("first-pane-never-showed")
-        self.assertIsNotNone(pane, "the first pane never showed image %s of series %s: last look %s\n%s"
-                             % (number, series, last, recent_output(self.home.output(p))))
+            self.keep("%s-pane-never-showed" % ordinal)
+        self.assertIsNotNone(pane, "the %s pane never showed image %s of series %s: last look %s\n%s"
+                             % (ordinal, number, series, last, recent_output(self.home.output(p))))
         return pane
 
     def start_and_open_first_row(self):
@@ -603,8 +625,10 @@ class ScreenCase(unittest.TestCase):
                    for top in self.display.top_levels())
 
     def wait_settled(self, seconds=60):
-        """Whether the screen came to stand still within the bound: the painting done."""
-        return wait_still(lambda: self.screenshot(False), seconds) is not None
+        """Whether the screen came to stand still within the bound: the painting done. The dump's
+        bytes are compared as read: a whole screen's grey levels, made and copied on each look,
+        cost ten times as much."""
+        return wait_still(self.display.screen_dump, seconds) is not None
 
     def open_second_row_again(self, p):
         """Alt+V shows the study list again; its second row (the MR study: the list keeps the
@@ -629,7 +653,7 @@ class ScreenCase(unittest.TestCase):
         """The middle of the study list's second row once the list's grid shows: one row height
         below the first row's middle (110). Waited for, as the list paints after it shows."""
         height = wait_for(lambda: self.row_height(self.screenshot(False)), seconds)
-        self.assertIsNotNone(height, self.screenshot(False)[104:200, 300])
+        self.assertIsNotNone(height, self.screen_grey[104:200, 300])
         return 110 + height
 
     def wait_for_image(self, pane, series, number, window=None, seconds=60):

@@ -14,16 +14,39 @@ def fitted_origin(shot, picture, zoom, guess, area, zoom_y=None):
     the second."""
     zoom_y = zoom if zoom_y is None else zoom_y
     left, top, width, height = area
-    grey = np.asarray(shot, float)[top:top + height, left:left + width]
+    grey = np.asarray(shot[top:top + height, left:left + width], float)
     grey = grey.mean(axis=2) if grey.ndim == 3 else grey
-    ys, xs = np.mgrid[top:top + height:2, left:left + width:2].astype(float) + 0.5
+    xs = np.arange(left, left + width, 2, dtype=float) + 0.5
+    ys = np.arange(top, top + height, 2, dtype=float) + 0.5
     grey = grey[::2, ::2]
+    picture = np.asarray(picture, float)
     rows, columns = picture.shape
+    # The linear resampling is one along the rows and one along the columns: the columns' part
+    # depends on the origin across alone, and is made once for each of a search's columns.
+    across = {}
+
+    def weights(coordinates, size):
+        """The lower neighbours, their weights and the upper neighbours of linear resampling at
+        the coordinates, the edge values held beyond the edges (scipy's mode "nearest")."""
+        clamped = np.clip(coordinates, 0, size - 1)
+        low = np.minimum(np.floor(clamped).astype(int), max(size - 2, 0))
+        return low, clamped - low, np.minimum(low + 1, size - 1)
+
+    def columns_at(ox):
+        if ox not in across:
+            u = (xs - ox) / zoom - 0.5
+            low, share, high = weights(u, columns)
+            across[ox] = (picture[:, low] * (1 - share) + picture[:, high] * share,
+                          (u >= 0) & (u <= columns - 1))
+        return across[ox]
 
     def model(ox, oy):
-        u, v = (xs - ox) / zoom - 0.5, (ys - oy) / zoom_y - 0.5
-        inside = (u >= 0) & (u <= columns - 1) & (v >= 0) & (v <= rows - 1)
-        return map_coordinates(picture, [v, u], order=1, mode="nearest"), inside
+        part, inside_across = columns_at(ox)
+        v = (ys - oy) / zoom_y - 0.5
+        low, share, high = weights(v, rows)
+        values = part[low] * (1 - share)[:, None] + part[high] * share[:, None]
+        inside = ((v >= 0) & (v <= rows - 1))[:, None] & inside_across[None, :]
+        return values, inside
 
     def search(centre, reach, step, use):
         best = None

@@ -390,6 +390,7 @@ class XDisplay:
             raise unittest.SkipTest("Xvfb did not start")
         self.name = ":" + line
         self._connection = None
+        self._layout = None
 
     def alive(self):
         # A server that died makes every later wait fail for what it is, not as a missing window.
@@ -550,15 +551,48 @@ class XDisplay:
         return dump
 
     @staticmethod
-    def pixels(dump):
-        """A dump's pixels as root_pixels gives them."""
+    def dump_layout(dump):
+        """Where a dump's pixels lie: (offset of the first row, bytes a row, width, height)."""
         # An XWD dump: a header of big-endian 32-bit fields, a colour map, the pixels.
         header = np.frombuffer(dump, dtype=">u4", count=25)
         size, width, height, order, bits, line, ncolours = (int(header[i]) for i in (0, 4, 5, 7, 11, 12, 19))
         if bits != 32 or order != 0 or tuple(int(m) for m in header[14:17]) != (0xFF0000, 0xFF00, 0xFF):
             raise AssertionError("the X server's screen is not 32-bit BGRX (%d bits, order %d)" % (bits, order))
-        data = np.frombuffer(dump, dtype=np.uint8, count=line * height, offset=size + 12 * ncolours)
+        return size + 12 * ncolours, line, width, height
+
+    @staticmethod
+    def pixels(dump):
+        """A dump's pixels as root_pixels gives them."""
+        offset, line, width, height = XDisplay.dump_layout(dump)
+        data = np.frombuffer(dump, dtype=np.uint8, count=line * height, offset=offset)
         return data.reshape(height, line // 4, 4)[:, :width, 2::-1]
+
+    def screen_size(self):
+        """The first screen's (rows, columns)."""
+        return self.layout()[3], self.layout()[2]
+
+    def layout(self):
+        """The first screen's dump_layout, read once: a screen keeps its size while the server runs."""
+        if self._layout is None:
+            self._layout = self.dump_layout(self.screen_dump())
+        return self._layout
+
+    def rows_pixels(self, first, stop):
+        """Rows first to stop - 1 of the first screen as root_pixels gives them, only they read from
+        the dump (until two reads agree): a wait on a row or a small area polls many times a
+        second, and a whole screen is 5 MB."""
+        offset, line, width, height = self.layout()
+        first, stop = max(0, first), min(height, stop)
+        self.alive()
+        with open(os.path.join(self.frames, "Xvfb_screen0"), "rb") as screen:
+            where, count = offset + first * line, max(0, stop - first) * line
+            data = os.pread(screen.fileno(), count, where)
+            for _ in range(9):
+                again = os.pread(screen.fileno(), count, where)
+                if again == data:
+                    break
+                data = again
+        return np.frombuffer(data, dtype=np.uint8).reshape(-1, line // 4, 4)[:, :width, 2::-1]
 
     def close(self):
         if getattr(self, "_connection", None) is not None:

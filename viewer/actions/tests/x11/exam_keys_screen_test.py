@@ -171,16 +171,16 @@ class ExamKeysTest(screen.ScreenCase):
         """Full screen (on its key, unless the frame is in it already), the series' first image in
         a pane from the screen's left edge; then the pointer on the top edge until the toolbox
         floats there."""
-        if self.is_toolbox(self.colour_shot()[820, 50]):
+        if self.is_toolbox(self.screen_colour[820, 50]):
             self.display.tool("xdotool", "mousemove", str(pane[0] + 40), str(pane[1] + pane[3] // 2), "click", "1")
             self.press(p, "F11")
         # The toolbox's column becomes the first pane's black border.
-        full = wait_for(lambda: not self.is_toolbox(self.colour_shot()[820, 50])
+        full = wait_for(lambda: not self.is_toolbox(self.screen_colour[820, 50])
                         and self.shows_anywhere(series, 1, left=0), 60)
         self.keep("exam-keys-full-screen")
         self.assertTrue(full, self.home.output(p)[-3000:])
         self.display.tool("xdotool", "mousemove", "640", "0")
-        floating = wait_for(lambda: self.is_toolbox(self.colour_shot()[5, 5]), 60)
+        floating = wait_for(lambda: self.is_toolbox(self.screen_colour[5, 5]), 60)
         self.keep("exam-keys-floating")
         self.assertTrue(floating, "no floating toolbox at the top edge: " + self.home.output(p)[-3000:])
 
