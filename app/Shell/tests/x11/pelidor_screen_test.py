@@ -545,6 +545,22 @@ class ScreenCase(unittest.TestCase):
         self.assertIsNotNone(pane, "the first pane never showed an image\n" + recent_output(self.home.output(p)))
         return pane
 
+    def first_pane_settled(self, p, seconds=60):
+        """The first pane once it shows an image (first_pane_painted), the loading message is
+        gone and the screen stands still, read again from the still screen until two reads agree:
+        a look before the lower row's bar is painted (on a loaded machine the painting pauses
+        longer than a settled screen's quiet) reads the black of both rows as one pane, and a test
+        that draws in its lower half or opens its menu at its foot reaches the empty pane below."""
+        pane = self.first_pane_painted(p, seconds)
+        end = time.monotonic() + bound(seconds)
+        while True:
+            self.assertTrue(self.loading_message_gone(p), "the loading message stays over the panes")
+            self.assertTrue(self.wait_settled(seconds), "the screen never stood still after the open")
+            again = self.first_pane_painted(p, seconds)
+            if again == pane or time.monotonic() >= end:
+                return again
+            pane = again
+
     def first_pane_showing(self, p, series, number, seconds=60):
         """The first pane once it shows that image, the panes read again from each look's screen:
         a frame can lay its panes out again after the open (a bar that comes, a layout the
