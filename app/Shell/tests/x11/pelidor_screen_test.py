@@ -545,21 +545,26 @@ class ScreenCase(unittest.TestCase):
         self.assertIsNotNone(pane, "the first pane never showed an image\n" + recent_output(self.home.output(p)))
         return pane
 
+    def settled_panes(self, p, rows=2, cols=2, seconds=60):
+        """The panes (as panes() reads them) once the first pane shows an image, the loading
+        message is gone and every row of the layout is read: a look before the lower row's bar
+        is painted (on a loaded machine that comes well after the upper row's images) reads the
+        black of both rows as one pane, and a test that draws in its lower half or opens its menu
+        at its foot reaches the empty pane below."""
+        self.first_pane_painted(p, seconds)
+        self.assertTrue(self.loading_message_gone(p), "the loading message stays over the panes")
+        last = [None]
+
+        def laid_out():
+            last[0] = self.panes(self.screen_frame(False), rows, cols)
+            return last[0] if len(last[0]) == rows * cols else None
+        panes = wait_for(laid_out, seconds)
+        self.assertTrue(panes, "the panes never showed %d rows: last look %s" % (rows, last[0]))
+        return panes
+
     def first_pane_settled(self, p, seconds=60):
-        """The first pane once it shows an image (first_pane_painted), the loading message is
-        gone and the screen stands still, read again from the still screen until two reads agree:
-        a look before the lower row's bar is painted (on a loaded machine the painting pauses
-        longer than a settled screen's quiet) reads the black of both rows as one pane, and a test
-        that draws in its lower half or opens its menu at its foot reaches the empty pane below."""
-        pane = self.first_pane_painted(p, seconds)
-        end = time.monotonic() + bound(seconds)
-        while True:
-            self.assertTrue(self.loading_message_gone(p), "the loading message stays over the panes")
-            self.assertTrue(self.wait_settled(seconds), "the screen never stood still after the open")
-            again = self.first_pane_painted(p, seconds)
-            if again == pane or time.monotonic() >= end:
-                return again
-            pane = again
+        """The first of the settled panes (settled_panes) of the 2 x 2 layout."""
+        return self.settled_panes(p, seconds=seconds)[0]
 
     def first_pane_showing(self, p, series, number, seconds=60):
         """The first pane once it shows that image, the panes read again from each look's screen:
