@@ -494,11 +494,13 @@ class XDisplay:
         the bound: a ping (_NET_WM_PING) sent to one of its top-level windows, which the toolkit
         answers from the thread that runs its windows in the order of its events, has come back. A
         click's handler has then run, and a menu it opens is up: the program is not merely slow.
-        The bound is a minute stretched by the load when not given; None when the program has no
+        The bound is a minute stretched by the load when not given; None when the program shows no
         window to ask."""
         connection = self.connection()
+        # A window it shows: the toolkit's own unmapped windows (its client leader) are no
+        # window of the program's and would never answer.
         target = next((int(top.window) for top in connection.top_levels()
-                       if connection.pid(int(top.window)) == int(pid)), None)
+                       if top.viewable and connection.pid(int(top.window)) == int(pid)), None)
         if target is None:
             return None
         if self._pinger is None:
