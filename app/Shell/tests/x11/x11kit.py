@@ -9,6 +9,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import numpy as np
@@ -497,18 +498,27 @@ class XDisplay:
         The bound is a minute stretched by the load when not given; None when the program shows no
         window to ask."""
         connection = self.connection()
-        # A window it shows: the toolkit's own unmapped windows (its client leader) are no
-        # window of the program's and would never answer.
-        target = next((int(top.window) for top in connection.top_levels()
-                       if top.viewable and connection.pid(int(top.window)) == int(pid)), None)
-        if target is None:
-            return None
         if self._pinger is None:
             self._pinger = _XConnection(self.name)
             self._pinger.watch_root()
-        number = self._pinger.ping(target)
-        limit = screen_wait.bound(60) if seconds is None else seconds
-        return bool(screen_wait.wait_for(lambda: self._pinger.answered(number), limit, stretched=False))
+        end = time.monotonic() + (screen_wait.bound(60) if seconds is None else seconds)
+        while True:
+            # A window it shows, the one lowest in the stack (its main frame rather than a dialog
+            # the input being waited for closes: a ping to a window gone is never answered). The
+            # toolkit's own unmapped windows (its client leader) carry the pid too but would never
+            # answer either.
+            target = next((int(top.window) for top in reversed(connection.top_levels())
+                           if top.viewable and connection.pid(int(top.window)) == int(pid)), None)
+            if target is None:
+                return None
+            number = self._pinger.ping(target)
+            state = screen_wait.wait_for(lambda: "answered" if self._pinger.answered(number) else
+                                         None if connection.viewable(target) else "gone",
+                                         max(0.0, end - time.monotonic()), stretched=False)
+            if state == "answered":
+                return True
+            if state is None:
+                return False
 
     def windows(self, name, pid=None, visible_only=False):
         """The ids (decimal) of the windows whose name matches the extended regular expression,
