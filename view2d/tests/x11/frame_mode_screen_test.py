@@ -36,14 +36,20 @@ class FrameModeTest(xa.CineCase):
         self.assertTrue(changed, "the frame-mode picture did not change")
 
     def page_list_rows(self, pane):
-        """How far the page box's list drops (pixels) once it is open; the list is closed again."""
+        """How far the page box's list drops (pixels) once it is open; the list is closed again.
+        The list is a window of its own: open once it has come up, closed once it is gone. Right
+        after the frame-mode button the pane still paints its new mode a while, so the screen the
+        list is measured against is taken once it stands still, and the list's going is read
+        from its window, not from the pixels it leaves, which the pane may paint anew."""
+        self.wait_settled(30)
         before = self.screenshot(False)
+        shown = {top.window for top in self.display.top_levels() if top.viewable}
         # The 2D unit's tool window stands right of the bar's function-unit list.
         tool = pane[0] + screen.UNIT_LIST_WIDTH
-        self.display.tool("xdotool", "mousemove", str(tool + 110), str(pane[1] - 12), "click", "1")
         area = (slice(pane[1] + 2, pane[1] + 14), slice(tool + 80, tool + 140))
-        self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() > 20, 60),
-                        "the page box's list did not open")
+        opened = self.click_until(tool + 110, pane[1] - 12, 1, lambda: self.display.windows_come_up(shown) and
+                                  np.abs(self.screen_grey[area] - before[area]).mean() > 20)
+        self.assertTrue(opened, "the page box's list did not open")
         # The list read once it stands drawn: a look while it still drops holds part of it.
         columns = slice(tool + 80, tool + 140)
         rows = slice(pane[1] + 2, pane[1] + 112)
@@ -52,9 +58,8 @@ class FrameModeTest(xa.CineCase):
         changed = [y for y in range(0, 110) if np.abs(dropped[y] - before[rows, columns][y]).mean() > 20]
         self.keep("page-box")
         # A click on the strip's empty middle closes the list without choosing a page.
-        self.display.tool("xdotool", "mousemove", str(pane[0] + 400), str(pane[1] - 12), "click", "1")
-        self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() < 5, 60),
-                        "the page box's list did not close")
+        closed = self.click_until(pane[0] + 400, pane[1] - 12, 1, lambda: not self.display.windows_come_up(shown))
+        self.assertTrue(closed, "the page box's list did not close")
         return max(changed) + 2 if changed else 0
 
     def wheel(self, pane, button):

@@ -162,9 +162,7 @@ class KeptAnnotationsTest(MoreTools, ScreenCase):
         return sum(self.near(mask, point, reach) for point in points)
 
     def shown_pane(self, p):
-        pane = self.first_pane_painted(p)
-        self.assertTrue(self.wait_settled())
-        return pane
+        return self.first_pane_settled(p)
 
     # --- the test
 

@@ -107,14 +107,30 @@ class MoviePlayTest(ScreenCase):
         if screens.SHOTS:
             self.display.tool("import", "-window", "root", os.path.join(screens.SHOTS, name + ".png"))
 
-    def movie_pane(self):
-        """The second of the 2 x 2 panes: the movie's series."""
-        grey = self.screenshot(False)
+    def movie_pane(self, pixels=None):
+        """The second of the 2 x 2 panes: the movie's series, read from the pixels given (the
+        screen now when not given); None while no pane shows."""
+        pixels = self.pixels() if pixels is None else pixels
         column = screens.FRAME_BARS_WIDTH + 5
-        ys = np.nonzero(grey[:, column] < 4)[0]
+        ys = np.nonzero(ct_medium.mean_of(pixels[:, column:column + 1])[:, 0] < 4)[0]
         runs = [r for r in np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1) if len(r) > 20][:2]
-        width = (grey.shape[1] - screens.FRAME_BARS_WIDTH) // 2
+        if not runs:
+            return None
+        width = (pixels.shape[1] - screens.FRAME_BARS_WIDTH) // 2
         return (screens.FRAME_BARS_WIDTH + width, int(runs[0][0]), width, int(runs[0][-1] - runs[0][0] + 1))
+
+    def pane_with_play_button(self):
+        """The movie's pane once its cell shows the play button's disc, the pane read again from
+        each look's screen: the frame may lay its panes out again after the open (its bars paint
+        after the panes), and a pane read once before then is the old layout's."""
+        def shown():
+            pixels = self.pixels()
+            pane = self.movie_pane(pixels)
+            if pane is None:
+                return None
+            x, y = pane[0] + pane[2] // 2 + 30, pane[1] + pane[3] // 2
+            return pane if tuple(int(v) for v in pixels[y, x]) == PLAY_FACE else None
+        return wait_for(shown, 60)
 
     def probes(self, rect):
         """The colour indexes at five points inside the rectangle, 12 pixels in."""
@@ -137,10 +153,10 @@ class MoviePlayTest(ScreenCase):
 
     def test_the_movie_plays_its_colours_in_order_pauses_and_stops(self):
         p = self.open_study()
-        pane = self.movie_pane()
+        pane = self.pane_with_play_button()
+        self.assertIsNotNone(pane, (self.movie_pane(), self.home.output(p)[-3000:]))
         middle = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
-        face = lambda: tuple(int(v) for v in self.pixels()[middle[1], middle[0] + 30])
-        self.assertTrue(wait_for(lambda: face() == PLAY_FACE, 60), (face(), self.home.output(p)[-3000:]))
+        face = lambda: tuple(int(v) for v in self.pixels()[middle[1], middle[0] + 30])  # noqa: E731
         rect = placed(pane)
         self.click(*middle)
         # Each colour in turn, a second each: the sequence of colours the probes agree on.

@@ -14,7 +14,7 @@ import numpy as np
 
 import pelidor_screen_test as screen
 import ct_medium
-from x11kit import wait_for, wait_still
+from x11kit import pace, wait_for, wait_still
 
 SHOTS = screen.SHOTS
 
@@ -546,43 +546,56 @@ class WindowsOnScreenTest(MenuScreenCase):
         return self.display.windows_come_up(before)
 
     def opened_window(self, before):
-        """The rectangle of the topmost window come up since `before`, once it stands still."""
-        seen = [None]
-
-        def settled():
-            came = self.new_windows(before)
-            rect = came[0] if came else None
-            stood = rect is not None and rect == seen[0]
-            seen[0] = rect
-            return rect if stood else None
-        return wait_for(settled, 60)
+        """The rectangle of the topmost window come up since `before`, once it stands still (the
+        same over the kit's quiet, not merely over two looks in a row: a dialog that the program
+        places after it maps can stand a moment where it was mapped on a loaded machine)."""
+        return wait_still(lambda: (self.new_windows(before) or [None])[0], 60)
 
     def test_the_pane_menu_windows_open_on_the_screen_and_escape_closes_them(self):
         p, _ = self.opened_pane()
-        second = self.panes(self.screen_frame(False))[1]
+        # Read once both rows are laid out: a look before the lower row's bar is painted takes the
+        # right column's two panes for one, whose foot is the empty pane's below.
+        second = self.settled_panes(p)[1]
         width, height = self.display.root_pixels().shape[1], self.display.root_pixels().shape[0]
         # Near the second pane's right edge, low in it.
         x, y = second[0] + second[2] - 20, second[1] + second[3] - 40
         for entry, keys, title, check in TOURED_WINDOWS:
             with self.subTest(entry=entry):
                 before = {top.window for top in self.display.top_levels() if top.viewable}
-                self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
-                self.key(*keys)
-                rect = self.opened_window(before)
-                self.keep("toured-" + entry.split()[0].lower())
-                self.assertIsNotNone(rect, "%s opened no window\n%s" % (entry, self.home.output(p)[-3000:]))
-                if title:
-                    self.assertTrue(self.display.windows(title, p.pid, visible_only=True), entry)
-                left, top, right, bottom = rect
-                self.assertTrue(0 <= left and 0 <= top and right <= width and bottom <= height,
-                                "%s opens at %s, past the %d x %d screen" % (entry, rect, width, height))
                 try:
-                    if check:
-                        getattr(self, check)(rect)
+                    self.tour(p, entry, keys, title, check, (x, y), (width, height), before)
                 finally:
-                    self.key("Escape")
-                self.assertTrue(wait_for(lambda: not self.new_windows(before), 60), "Escape left %s open" % entry)
+                    self.close_come_up(before)
         self.close(p)
+
+    def tour(self, p, entry, keys, title, check, at, screen_size, before):
+        """The menu at `at`, the keys that open the entry's window, the window's checks, Escape."""
+        self.assertTrue(self.open_menu(*at), "no menu at %d, %d" % at)
+        self.key(*keys)
+        rect = self.opened_window(before)
+        self.keep("toured-" + entry.split()[0].lower())
+        self.assertIsNotNone(rect, "%s opened no window\n%s" % (entry, self.home.output(p)[-3000:]))
+        if title:
+            self.assertTrue(self.display.windows(title, p.pid, visible_only=True), entry)
+        left, top, right, bottom = rect
+        width, height = screen_size
+        self.assertTrue(0 <= left and 0 <= top and right <= width and bottom <= height,
+                        "%s opens at %s, past the %d x %d screen" % (entry, rect, width, height))
+        try:
+            if check:
+                getattr(self, check)(rect)
+        finally:
+            self.key("Escape")
+        self.assertTrue(wait_for(lambda: not self.new_windows(before), 60), "Escape left %s open" % entry)
+
+    def close_come_up(self, before):
+        """Whatever a failed step of the tour left open (a menu, a submenu, a dialog) closed by
+        Escape, so that the next step's menu is not held off by it and the test reports the step
+        that failed rather than running into its time-out."""
+        for _ in range(4):
+            if pace(lambda: not self.new_windows(before), 2):
+                return
+            self.key("Escape")
 
     def says_why_it_cannot_export(self, rect):
         """The Convert dialog of a user without export privileges: its format list empty, the

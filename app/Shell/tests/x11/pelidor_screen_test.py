@@ -248,30 +248,49 @@ class ScreenCase(unittest.TestCase):
         self.assertTrue(found, "the place of the menu at (%d, %d) never showed the pane" % (x, y))
         return found[0]
 
-    @staticmethod
-    def menu_opened(shot, before, x, y):
+    def menu_opened(self, shot, before, x, y):
         """True when a menu stands right of and below (x, y) in shot and not in before: the place
         changed, and to a light face with a few dark letters. A repaint of the pane there (scout
-        lines, a bar that moved the panes) changes it too, but leaves it mostly the image's grey."""
+        lines, a bar that moved the panes) changes it too, but leaves it mostly the image's grey.
+        Over a light part of an image the menu's face changes the place too little: there the
+        menu is found as its window, a popup whose top edge stands at the pointer and that
+        reaches right of it (one that would run past the screen's right edge is pushed left),
+        once its face is painted."""
         area = (slice(y + 4, y + 60), slice(x + 4, x + 60))
         changed = np.abs(shot[area] - before[area]).mean() > 20
-        return bool(changed and ScreenCase.light_face(shot, x, y))
+        if not ScreenCase.light_face(shot, x, y):
+            return False
+        return bool(changed or any(top - 2 <= y + 1 <= top + 4 and left <= x + 4 < right and bottom - top > 60
+                                   for left, top, right, bottom in self.display.popups()))
 
     def click_until(self, x, y, button, done):
         """Clicks at (x, y) until done() answers. On a loaded machine a click now and then goes
         astray (right after a menu closed, or while the program starts): one that brings nothing
-        within a few seconds is given again, as a user would. Each wait is longer than the one
-        before, so that a toggle whose answer is merely slow is not turned back for good."""
-        clicked = [0.0, 0]
+        is given again, as a user would, but only once the program has taken it (caught_up) and
+        then still showed nothing for a while: a click sent again while a slow program still
+        builds the menu the first one opens lands on that menu and closes it, or picks its entry
+        under the pointer, and one sent to a toggle turns it back. Each wait after a click that
+        was taken is longer than the one before, for an answer whose painting is merely slow."""
+        end = time.monotonic() + bound(90)
+        attempt = 0
+        while True:
+            attempt += 1
+            self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", str(button), "mouseup", str(button))
+            self.programs_caught_up(max(1.0, end - time.monotonic()))
+            found = pace(done, max(0.0, min(5.0 * attempt, end - time.monotonic())))
+            if found is not None:
+                return found
+            if time.monotonic() >= end:
+                return None
 
-        def answered():
-            if time.monotonic() - clicked[0] > 5 * clicked[1]:
-                self.display.tool("xdotool", "mousemove", str(x), str(y), "mousedown", str(button), "mouseup",
-                                  str(button))
-                clicked[0] = time.monotonic()
-                clicked[1] += 1
-            return done()
-        return wait_for(answered, 90)
+    def programs_caught_up(self, seconds=None):
+        """Waits until every program of the test still running has handled the input sent to it
+        so far (XDisplay.caught_up), at most the seconds given (a minute stretched by the load
+        when not given): what it answers is then on its way to the screen."""
+        end = time.monotonic() + (bound(60) if seconds is None else seconds)
+        for p in self.home.running:
+            if p.poll() is None:
+                self.display.caught_up(p.pid, max(1.0, end - time.monotonic()))
 
     def tooltip_shown(self, tool):
         """The button's tooltip (pale yellow) beside the mouse resting on the button at tool."""
@@ -540,6 +559,27 @@ class ScreenCase(unittest.TestCase):
         pane = wait_for(painted, seconds)
         self.assertIsNotNone(pane, "the first pane never showed an image\n" + recent_output(self.home.output(p)))
         return pane
+
+    def settled_panes(self, p, rows=2, cols=2, seconds=60):
+        """The panes (as panes() reads them) once the first pane shows an image, the loading
+        message is gone and every row of the layout is read: a look before the lower row's bar
+        is painted (on a loaded machine that comes well after the upper row's images) reads the
+        black of both rows as one pane, and a test that draws in its lower half or opens its menu
+        at its foot reaches the empty pane below."""
+        self.first_pane_painted(p, seconds)
+        self.assertTrue(self.loading_message_gone(p), "the loading message stays over the panes")
+        last = [None]
+
+        def laid_out():
+            last[0] = self.panes(self.screen_frame(False), rows, cols)
+            return last[0] if len(last[0]) == rows * cols else None
+        panes = wait_for(laid_out, seconds)
+        self.assertTrue(panes, "the panes never showed %d rows: last look %s" % (rows, last[0]))
+        return panes
+
+    def first_pane_settled(self, p, seconds=60):
+        """The first of the settled panes (settled_panes) of the 2 x 2 layout."""
+        return self.settled_panes(p, seconds=seconds)[0]
 
     def first_pane_showing(self, p, series, number, seconds=60):
         """The first pane once it shows that image, the panes read again from each look's screen:

@@ -9,6 +9,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import numpy as np
@@ -65,6 +66,12 @@ def _xlib():
                                                      ctypes.c_ulong]),
             "XMapRaised": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
             "XDestroyWindow": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong]),
+            "XSelectInput": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]),
+            "XSendEvent": (ctypes.c_int, [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                          ctypes.POINTER(_Event)]),
+            "XPending": (ctypes.c_int, [ctypes.c_void_p]),
+            "XNextEvent": (ctypes.c_int, [ctypes.c_void_p, ctypes.POINTER(_Event)]),
+            "XFlush": (ctypes.c_int, [ctypes.c_void_p]),
         }
         for name, (restype, argtypes) in prototypes.items():
             function = getattr(lib, name)
@@ -90,6 +97,22 @@ class _WindowAttributes(ctypes.Structure):
 class _TextProperty(ctypes.Structure):
     _fields_ = [("value", ctypes.c_void_p), ("encoding", ctypes.c_ulong), ("format", ctypes.c_int),
                 ("nitems", ctypes.c_ulong)]
+
+
+class _ClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
+class _Event(ctypes.Union):
+    # Xlib's XEvent: 24 longs whatever its kind.
+    _fields_ = [("type", ctypes.c_int), ("client", _ClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+# ClientMessage; StructureNotifyMask and SubstructureNotifyMask.
+_CLIENT_MESSAGE = 33
+_ROOT_NOTIFY_MASKS = (1 << 17) | (1 << 19)
 
 
 class _ErrorEvent(ctypes.Structure):
@@ -357,6 +380,38 @@ class _XConnection:
                 return out[2].value, out[3].value
         return None
 
+    def watch_root(self):
+        """This connection told of what is sent to the root window: where a program answers a ping."""
+        for root in self.roots():
+            self.lib.XSelectInput(self.display, root, _ROOT_NOTIFY_MASKS)
+        self.atoms.update({atom: self.lib.XInternAtom(self.display, atom.encode(), 0)
+                           for atom in ("WM_PROTOCOLS", "_NET_WM_PING")})
+        self.pings = 0
+        self.pongs = set()
+        self.lib.XSync(self.display, 0)
+
+    def ping(self, window):
+        """A _NET_WM_PING sent to the window; its number, which the answer carries back."""
+        self.pings += 1
+        event = _Event()
+        event.client.type, event.client.window = _CLIENT_MESSAGE, window
+        event.client.message_type, event.client.format = self.atoms["WM_PROTOCOLS"], 32
+        event.client.data[0], event.client.data[1], event.client.data[2] = self.atoms["_NET_WM_PING"], self.pings, window
+        self.lib.XSendEvent(self.display, window, 0, 0, ctypes.byref(event))
+        self.lib.XFlush(self.display)
+        return self.pings
+
+    def answered(self, number):
+        """Whether the ping of that number has come back (the events meanwhile read and dropped)."""
+        event = _Event()
+        while self.lib.XPending(self.display) > 0:
+            self.lib.XNextEvent(self.display, ctypes.byref(event))
+            client = event.client
+            if event.type == _CLIENT_MESSAGE and client.message_type == self.atoms["WM_PROTOCOLS"] and \
+                    client.data[0] == self.atoms["_NET_WM_PING"]:
+                self.pongs.add(int(client.data[1]))
+        return number in self.pongs
+
 
 class XDisplay:
     """An Xvfb server of the given screens; SkipTest when Xvfb or the tools asked for are missing."""
@@ -391,6 +446,7 @@ class XDisplay:
         self.name = ":" + line
         self._connection = None
         self._layout = None
+        self._pinger = None
 
     def alive(self):
         # A server that died makes every later wait fail for what it is, not as a missing window.
@@ -424,6 +480,46 @@ class XDisplay:
         if self._connection is None:
             self._connection = _XConnection(self.name)
         return self._connection
+
+    def popups(self):
+        """The screen rectangles (left, top, right, bottom) of the viewable top-level windows that
+        place themselves (override-redirect: menus, dropped lists, tooltips), topmost first."""
+        connection, placed = self.connection(), []
+        for top in self.top_levels():
+            place = connection.attributes(int(top.window)) if top.viewable else None
+            if place is not None and place.override_redirect:
+                placed.append((place.x, place.y, place.x + place.width, place.y + place.height))
+        return placed
+
+    def caught_up(self, pid, seconds=None):
+        """Whether the program of that pid has handled every input sent to it before the call, within
+        the bound: a ping (_NET_WM_PING) sent to one of its top-level windows, which the toolkit
+        answers from the thread that runs its windows in the order of its events, has come back. A
+        click's handler has then run, and a menu it opens is up: the program is not merely slow.
+        The bound is a minute stretched by the load when not given; None when the program shows no
+        window to ask."""
+        connection = self.connection()
+        if self._pinger is None:
+            self._pinger = _XConnection(self.name)
+            self._pinger.watch_root()
+        end = time.monotonic() + (screen_wait.bound(60) if seconds is None else seconds)
+        while True:
+            # A window it shows, the one lowest in the stack (its main frame rather than a dialog
+            # the input being waited for closes: a ping to a window gone is never answered). The
+            # toolkit's own unmapped windows (its client leader) carry the pid too but would never
+            # answer either.
+            target = next((int(top.window) for top in reversed(connection.top_levels())
+                           if top.viewable and connection.pid(int(top.window)) == int(pid)), None)
+            if target is None:
+                return None
+            number = self._pinger.ping(target)
+            state = screen_wait.wait_for(lambda: "answered" if self._pinger.answered(number) else
+                                         None if connection.viewable(target) else "gone",
+                                         max(0.0, end - time.monotonic()), stretched=False)
+            if state == "answered":
+                return True
+            if state is None:
+                return False
 
     def windows(self, name, pid=None, visible_only=False):
         """The ids (decimal) of the windows whose name matches the extended regular expression,
@@ -595,9 +691,10 @@ class XDisplay:
         return np.frombuffer(data, dtype=np.uint8).reshape(-1, line // 4, 4)[:, :width, 2::-1]
 
     def close(self):
-        if getattr(self, "_connection", None) is not None:
-            self._connection.close(self.server.poll() is None)
-            self._connection = None
+        for name in ("_connection", "_pinger"):
+            if getattr(self, name, None) is not None:
+                getattr(self, name).close(self.server.poll() is None)
+                setattr(self, name, None)
         # Now and then the server takes the signal and sleeps on (seen on a loaded machine): it is
         # given the signal again, and killed when that does not end it either.
         for _ in range(3):
