@@ -31,13 +31,6 @@ class ArrowScreenTest(screen.ScreenCase):
     # The views' overlay shown: with it off no annotation is drawn or made.
     OVERLAY = True
 
-    def overlay_panes(self):
-        """The panes, found 3 pixels in from the screen's edge: the right pane's corner texts and
-        scale bar cross the usual column once they are drawn, and the first pane found there was
-        then their first gap, a strip at the image's top (so where the arrow went depended on
-        how soon the overlay came)."""
-        return self.panes(self.screen_frame(False))
-
     def image_shown(self, pane):
         """The pane's middle shows an image (not black)."""
         left, top, width, height = pane
@@ -46,14 +39,21 @@ class ArrowScreenTest(screen.ScreenCase):
 
     def click(self, point, button="1"):
         self.display.tool("xdotool", "mousemove", str(point[0]), str(point[1]), "click", button)
+        self.programs_caught_up()
 
     def press_drag(self, start, end, button="1", steps=6):
+        """A drag whose every step the program has taken before the next is sent: a loaded
+        program that finds the press, the moves and the release in its queue together may take
+        them as one (the toolkit folds queued moves), which is not how a hand drags."""
         x0, y0 = start
         self.display.tool("xdotool", "mousemove", str(x0), str(y0), "mousedown", button)
+        self.programs_caught_up()
         for k in range(1, steps + 1):
             self.display.tool("xdotool", "mousemove", str(x0 + (end[0] - x0) * k // steps),
                               str(y0 + (end[1] - y0) * k // steps))
+            self.programs_caught_up()
         self.display.tool("xdotool", "mouseup", button)
+        self.programs_caught_up()
 
     def line_shown(self, start, end, present=True):
         """Whether the arrow's colour lies along the segment (9 of 10 probes within 2 pixels) and
@@ -99,8 +99,7 @@ class ArrowScreenTest(screen.ScreenCase):
 
     def test_arrow_drawn_selected_moved_and_deleted(self):
         p = self.open_study()
-        self.first_pane_painted(p)
-        pane = self.overlay_panes()[0]
+        pane = self.settled_panes(p)[0]
         self.assertTrue(self.image_shown(pane), self.home.output(p)[-3000:])
         left, top, width, height = pane
         start = (left + width // 3, top + height // 3)
@@ -154,8 +153,7 @@ class ArrowScreenTest(screen.ScreenCase):
 
     def test_paging_away_and_back_shows_the_arrow_again(self):
         p = self.open_study()
-        self.first_pane_painted(p)
-        pane = self.overlay_panes()[1]
+        pane = self.settled_panes(p)[1]
         self.assertTrue(self.image_shown(pane), self.home.output(p)[-3000:])
         left, top, width, height = pane
         start = (left + width // 3, top + height // 3)
