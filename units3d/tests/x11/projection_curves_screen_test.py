@@ -103,9 +103,9 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
 
     def test_the_freehand_tool_on_one_projection_gives_the_curved_image_on_the_mpr_pane(self):
         p = self.open_study()
-        # Read once the first pane shows an image: the frame can lay its panes out again after the open.
-        self.first_pane_painted(p)
-        panes = self.panes(self.screen_frame(False))
+        # Read once the first pane shows an image and every row is laid out: the frame can lay its
+        # panes out again after the open.
+        panes = self.settled_panes(p)
         for k in range(SERIES):
             self.assertTrue(wait_for(lambda: self.shown_image(self.screen_frame(), panes[k])), self.log(p)[-3000:])
         # The 3D group stays out of the toolbox while the active pane shows 2D images.

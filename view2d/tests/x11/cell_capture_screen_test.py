@@ -71,7 +71,7 @@ class CellCaptureTest(ScreenCase):
 
     def test_the_cell_capture_is_the_cells_picture_and_derived(self):
         p = self.open_study()
-        pane = self.first_pane_painted(p)
+        pane = self.first_pane_settled(p)
         left, top, width, height = pane
         self.assertTrue(self.loading_message_gone(p))
         self.assertTrue(self.wait_settled())

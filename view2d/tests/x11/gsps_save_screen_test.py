@@ -64,7 +64,7 @@ class GspsSaveTest(ScreenCase):
         self.home.env["TMPDIR"] = self.temp
         p = self.open_study()
         # 3 pixels in: the right pane's corner texts and scale bar cross the usual column.
-        pane = self.first_pane_painted(p)
+        pane = self.first_pane_settled(p)
         left, top, width, height = pane
         # The arrow tool, then one drag on the image.
         self.choose_tool(ARROW_TOOL)

@@ -79,7 +79,7 @@ class KeptStateTest(ScreenCase):
         return hits >= 8
 
     def shown_pane(self, p):
-        pane = self.first_pane_painted(p)
+        pane = self.first_pane_settled(p)
         self.assertTrue(self.wait_settled())
         return pane
 

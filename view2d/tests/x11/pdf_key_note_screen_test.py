@@ -185,8 +185,7 @@ class PdfKeyNoteScreenTest(ScreenCase):
     def test_pdf_symbol_and_opener_header_tool_and_key_image_note(self):
         p = self.open_study()
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
-        self.first_pane_painted(p)
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         self.assertEqual(len(panes), 4, panes)
         ct, document, key_objects = panes[0], panes[1], panes[2]
         self.assertIsNotNone(self.wait_for_image(ct, 1, 1), self.home.output(p)[-3000:])
@@ -212,8 +211,7 @@ class PdfKeyNoteScreenTest(ScreenCase):
         before = len(self.opened_files())
         p = self.open_study()
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
-        self.first_pane_painted(p)
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         ct, document = panes[0], panes[1]
         self.assertIsNotNone(wait_for(lambda: self.red_band(document), 60), self.home.output(p)[-3000:])
         self.assertIsNotNone(self.wait_for_image(ct, 1, 1), self.home.output(p)[-3000:])

@@ -117,8 +117,7 @@ class SettingsSheetTest(ScreenCase):
 
     def test_four_pages_the_scale_bar_cleared_and_a_cancel_that_writes_nothing(self):
         p = self.open_study()
-        self.first_pane_painted(p)
-        pane = self.panes(self.screen_frame(False))[0]
+        pane = self.first_pane_settled(p)
         self.assertTrue(wait_for(lambda: self.ruler_shown(pane), 60), "no scale bar at first")
         self.assertTrue(self.loading_message_gone(p), "the loading message stays over the pane")
         self.known = {self.title(w) for w in self.display.windows(".", p.pid, visible_only=True)}

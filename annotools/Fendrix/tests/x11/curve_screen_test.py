@@ -110,7 +110,7 @@ class CurveScreenTest(MoreTools, screen.ScreenCase):
 
     def test_region_curve_opens_calculates_and_hides(self):
         p = self.open_study()
-        pane = self.first_pane_painted(p)
+        pane = self.first_pane_settled(p)
         left, top, width, height = pane
         start = (left + 3 * width // 4 - 60, top + 3 * height // 4 - 40)
         end = (start[0] + 70, start[1] + 60)

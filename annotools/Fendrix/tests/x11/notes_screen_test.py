@@ -150,7 +150,7 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
 
     def test_text_memo_and_marks(self):
         p = self.open_study()
-        pane = self.first_pane_painted(p)
+        pane = self.first_pane_settled(p)
         left, top, width, height = pane
         self.check_text(p, pane)
         self.check_text_by_click(p, pane)

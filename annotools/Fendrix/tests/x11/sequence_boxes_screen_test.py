@@ -88,8 +88,8 @@ class SequenceBoxesScreenTest(screen.ScreenCase):
     def test_a_click_on_a_box_shows_its_sequence(self):
         p = self.open_study()
         # An MR study opens on a monitor of 2 x 2 panes; its series takes the first, read once it
-        # shows an image (the frame can lay its panes out again after the open).
-        pane = self.first_pane_painted(p)
+        # shows an image and every row is laid out (the frame can lay its panes out again after the open).
+        pane = self.first_pane_settled(p)
         first = self.shows(pane, 1)
         self.keep("sequence-first")
         self.assertIsNotNone(first, self.home.output(p)[-3000:])

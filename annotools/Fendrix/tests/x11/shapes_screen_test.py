@@ -242,7 +242,7 @@ class ShapesScreenTest(ScreenInput, MoreTools, screen.ScreenCase):
         p = self.open_study()
         # The shapes are drawn over whatever the pane shows by then: the probes compare the
         # screen with itself before each drawing.
-        pane = self.first_pane_painted(p)
+        pane = self.first_pane_settled(p)
         left, top, width, height = pane
 
         # The presentation state's graphics and texts, applied as the study opened.

@@ -97,7 +97,7 @@ class TableScreenTest(MoreTools, screen.ScreenCase):
 
     def test_placed_squares_show_their_pixels(self):
         p = self.open_study()
-        pane = self.first_pane_painted(p)
+        pane = self.first_pane_settled(p)
         left, top, width, height = pane
         image_left, image_top, shown, _ = screen.fitted(pane)
         scale = screen.ct_medium.SIZE / shown

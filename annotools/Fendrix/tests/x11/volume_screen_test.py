@@ -231,8 +231,9 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
 
     def test_volume_by_each_formula(self):
         p = self.open_study()
-        # Read once the pane shows an image: the frame can lay its panes out again after the open.
-        pane = self.first_pane_painted(p)
+        # Read once the pane shows an image and every row is laid out: the frame can lay its panes
+        # out again after the open.
+        pane = self.first_pane_settled(p)
         # The pixels are shown 0.5 mm high and 0.4 mm wide.
         row, column = self.medium_module.PIXEL_SPACING
         self.image = screen.fitted(pane, self.medium_module.SIZE, row / column)

@@ -87,8 +87,7 @@ class AdvancedThumbnailTest(screen.ScreenCase):
 
     def test_shift_alt_k_opens_the_dialog_at_the_bottom_right(self):
         p = self.open_study()
-        self.first_pane_painted(p)
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         # The frame's bar shows the CT study's two series before the dialog.
         self.assertTrue(wait_for(lambda: len(self.bar_cells()) == 2, 60), self.bar_cells())
         self.assertGreaterEqual(len(panes), 2, panes)

@@ -79,8 +79,7 @@ class KeysTest(ScreenCase):
         self.display.tool("xdotool", "key", "q")
         wait_for(self.study_rows_shown, 60)
         self.open_row(p, 110)
-        self.first_pane_painted(p)
-        pane = self.panes(self.screen_frame(False))[0]
+        pane = self.first_pane_settled(p)
         self.display.tool("xdotool", "mousemove", str(pane[0] + 40), str(pane[1] + 40), "click", "1")
         self.display.tool("xdotool", "key", "q")
         self.assertTrue(wait_for(lambda: KEY_TRACE.findall(self.home.output(p)), 60), self.home.output(p)[-2000:])

@@ -331,7 +331,7 @@ class DemographicOffTest(MenuScreenCase):
 
     def test_demographic_off_removes_the_letters(self):
         p = self.open_study()
-        pane = self.first_pane_painted(p)
+        pane = self.first_pane_settled(p)
         left, top, w, h = pane
         letter = (left + w - 60, top + h // 2 - 15, 56, 30)
         corner = (left + 4, top + 4, 210, 70)

@@ -988,8 +988,7 @@ class OverlayTest(ScreenCase):
 
     def test_corner_texts_letters_and_scale_bar_show_on_the_image(self):
         p = self.open_study()
-        self.first_pane_painted(p)
-        pane = self.panes(self.screen_frame(False))[0]
+        pane = self.first_pane_settled(p)
         centre, width = ct_medium.WINDOW
         right_bottom = self.corner(pane, "br")
         shown = wait_for(lambda: self.text_pixels(self.colour_shot(), right_bottom) > 50, 60)

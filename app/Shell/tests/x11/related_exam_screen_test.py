@@ -60,7 +60,7 @@ class RelatedExamTest(screen.ScreenCase):
                 break
         self.assertTrue(wait_for(lambda: (self.screen_grey[:, -8] < 4).sum() > 400, 60), self.home.output(p)[-3000:])
 
-    def pane_showing(self, panes, series, number):
+    def pane_among_showing(self, panes, series, number):
         """The first pane that shows that image, within the wait; None when none does."""
         def found():
             shot = self.screenshot()
@@ -76,12 +76,12 @@ class RelatedExamTest(screen.ScreenCase):
         p = self.open_study()
         self.first_pane_showing(p, 1, 1)
         panes = self.panes(self.screen_frame(False))
-        self.assertIsNotNone(self.pane_showing(panes, 1, 1), self.home.output(p)[-3000:])
+        self.assertIsNotNone(self.pane_among_showing(panes, 1, 1), self.home.output(p)[-3000:])
         self.show_list_and_open(p, 1)
-        prior = self.pane_showing(panes, "MR", 1)
+        prior = self.pane_among_showing(panes, "MR", 1)
         self.keep("related-exam-beside")
         self.assertIsNotNone(prior, "the prior's image reaches no pane\n" + self.home.output(p)[-4000:])
-        ct = self.pane_showing([pane for pane in panes if pane != prior], 1, 1)
+        ct = self.pane_among_showing([pane for pane in panes if pane != prior], 1, 1)
         self.assertIsNotNone(ct, "the CT study left the panes\n" + self.home.output(p)[-4000:])
         log = self.home.output(p)
         self.assertNotIn("exam_close sent", log)
@@ -89,9 +89,9 @@ class RelatedExamTest(screen.ScreenCase):
         # The two other patients: the third opened exam closes the oldest, the CT study.
         self.show_list_and_open(p, 2)
         self.keep("related-exam-third")
-        self.assertIsNotNone(self.pane_showing(panes, "MR3", 1), self.home.output(p)[-3000:])
+        self.assertIsNotNone(self.pane_among_showing(panes, "MR3", 1), self.home.output(p)[-3000:])
         self.show_list_and_open(p, 3)
-        self.assertIsNotNone(self.pane_showing(panes, "MR4", 1), self.home.output(p)[-3000:])
+        self.assertIsNotNone(self.pane_among_showing(panes, "MR4", 1), self.home.output(p)[-3000:])
         self.keep("related-exam-closed")
         self.assertTrue(wait_for(lambda: "exam_close sent" in self.home.output(p), 60), self.home.output(p)[-4000:])
         self.close(p)
