@@ -31,7 +31,7 @@ sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "
 from more_tools import MoreTools  # noqa: E402
 import notes_screen_test  # noqa: E402  its property dialog's width list
 import pelidor_screen_test as screen  # noqa: E402  takes the program from the command line
-from x11kit import XDisplay, wait_for  # noqa: E402
+from x11kit import XDisplay, pace, wait_for  # noqa: E402
 
 # On a 1280 x 1024 screen: the volume measure, the eighth button of the "Annotation" page.
 VOLUME_BUTTON = (412, 811)
@@ -129,7 +129,10 @@ class VolumeScreenTest(MoreTools, screen.ScreenCase):
                 return
             self.move(centre)
             self.display.tool("xdotool", "click", "5" if number > now else "4")
-            wait_for(lambda: self.shown_number() not in (None, now), 30)
+            # Once the program has taken the notch the next image comes within a paint; a notch
+            # that brought none is given again on the next round, which reads the image anew.
+            self.programs_caught_up()
+            pace(lambda: self.shown_number() not in (None, now), 5)
         # A look in the middle of a paint shows no image: the next whole one is compared.
         self.assertEqual(wait_for(self.shown_number, 30), number)
 
