@@ -80,6 +80,13 @@ class KeyMovieTest(ScreenCase):
         return [(screens.FRAME_BARS_WIDTH + c * width, int(run[0]), width, int(run[-1] - run[0] + 1))
                 for run in runs for c in range(2)]
 
+    def laid_out_grid(self):
+        """The four panes once both rows are laid out: before the lower row's bar is painted the
+        two rows read as one tall pane each side."""
+        grid = wait_for(lambda: (lambda found: found if len(found) == 4 else None)(self.pane_grid()), 60)
+        self.assertIsNotNone(grid, "the panes never showed two rows: %s" % (self.pane_grid(),))
+        return grid
+
     @staticmethod
     def first_key_box(pane):
         """Where the (not mirrored) first key of a cell of the pane's size lies: centred
@@ -97,8 +104,7 @@ class KeyMovieTest(ScreenCase):
     def test_key_object_cells_and_the_key_images_show_the_green_key(self):
         screens.write_profile(self.medium, general=KEY_MAP)
         p = self.open_study()
-        grid = self.pane_grid()
-        self.assertEqual(len(grid), 4, grid)
+        grid = self.laid_out_grid()
         ct, ko = grid[0], grid[2]
         # The selection's pane (series 90) shows its first image, a copy of CT image 2.
         green = wait_for(lambda: self.keys_in(ko)[0], 60)
@@ -135,7 +141,7 @@ class KeyMovieTest(ScreenCase):
 
     def test_the_movie_plays_from_its_play_button_with_the_slider_and_stops_at_0(self):
         p = self.open_study()
-        movie = self.pane_grid()[1]
+        movie = self.laid_out_grid()[1]
         middle = (movie[0] + movie[2] // 2, movie[1] + movie[3] // 2)
         face = lambda: tuple(int(v) for v in self.pixels()[middle[1], middle[0] + 30])
         self.assertTrue(wait_for(lambda: face() == PLAY_FACE, 60), (face(), self.home.output(p)[-3000:]))
