@@ -332,7 +332,9 @@ class SubtractionScreenTest(screen.ScreenCase):
 
     def region_windowing_on_the_ct(self, p):
         self.open_second_row_again(p)
-        pane = self.panes(self.screen_frame(False))[0]
+        # Read once the CT study is laid out: right after the open the frame can still show the
+        # layout it had, or read its two rows as one pane.
+        pane = self.first_pane_settled(p)
         cell = screen.cells(pane, 1, 1)[0]
 
         def ct_rect():
