@@ -166,10 +166,14 @@ class OPTScoutLineScreenTest(screen.ScreenCase):
 
     def test_the_tomography_frames_paths_show_on_the_fundus_and_follow_the_wheel(self):
         p = self.open_study()
-        panes = wait_for(self.two_panes, 60)
-        self.assertTrue(panes, self.home.output(p)[-3000:])
+        # The panes read again from each look until the fundus fills the first one square: before
+        # the lower row's bar is painted the two rows read as one pane.
+        def fundus_in_first():
+            found = self.two_panes()
+            return found if found and self.fundus_shown(found[0]) else None
+        panes = wait_for(fundus_in_first, 60)
+        self.assertTrue(panes, "%s\n%s" % (self.two_panes(), self.home.output(p)[-3000:]))
         fundus, tomography = panes
-        self.assertTrue(wait_for(lambda: self.fundus_shown(fundus), 60), self.home.output(p)[-3000:])
         self.assertTrue(wait_for(lambda: self.frame_shown(tomography) == 0, 60), self.home.output(p)[-3000:])
         # Looked for again: the panes are painted again as the other scans come in, and a screen
         # read in the middle of a paint shows part of the fundus.
