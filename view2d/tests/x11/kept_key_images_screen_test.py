@@ -130,8 +130,9 @@ class KeptKeyImagesTest(ScreenCase):
         self.assertIsNotNone(self.wait_for_image(pane, 1, number), self.home.output(p)[-3000:])
 
     def opened(self, p):
-        pane = self.panes(self.screen_frame(False))[0]
-        self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
+        # The panes read again from each look until the first shows the first image: right after
+        # the open the lower row's bar may not be painted yet, and the rows read as one pane.
+        pane = self.first_pane_showing(p, 1, 1)
         self.assertTrue(self.loading_message_gone(p))
         return pane
 
