@@ -35,14 +35,19 @@ protected:
         folder = scratch(::testing::UnitTest::GetInstance()->current_test_info()->name());
         listenPort = freePort();
         peerPort = freePort();
-        const std::string ini = writeText(folder + "/merge.ini",
-            "[Parameters]\n"
-            "TCPIP_LISTEN_PORT = " + std::to_string(listenPort) + "\n"
-            "ARTIM_TIMEOUT = 5\nASSOC_REPLY_TIMEOUT = 10\nCONNECT_TIMEOUT = 5\n"
-            "[Service List Storage]\nSERVICE_1 = VerificationSOPClass\nSERVICE_2 = CTImageStorage\n"
-            "[Service List CTOnly]\nSERVICE_1 = CTImageStorage\n"
-            "[Remote STORESCP]\nHOST_NAME = 127.0.0.1\nPORT = " + std::to_string(peerPort) + "\n"
-            "SERVICE_LIST = Storage\n");
+        const std::string ini =
+            writeText(folder + "/merge.ini",
+                      "[Parameters]\n"
+                      "TCPIP_LISTEN_PORT = " +
+                          std::to_string(listenPort) +
+                          "\n"
+                          "ARTIM_TIMEOUT = 5\nASSOC_REPLY_TIMEOUT = 10\nCONNECT_TIMEOUT = 5\n"
+                          "[Service List Storage]\nSERVICE_1 = VerificationSOPClass\nSERVICE_2 = CTImageStorage\n"
+                          "[Service List CTOnly]\nSERVICE_1 = CTImageStorage\n"
+                          "[Remote STORESCP]\nHOST_NAME = 127.0.0.1\nPORT = " +
+                          std::to_string(peerPort) +
+                          "\n"
+                          "SERVICE_LIST = Storage\n");
         ASSERT_EQ(MC_Set_MergeINI(ini.c_str()), MC_NORMAL_COMPLETION);
         ASSERT_EQ(MC_Library_Initialization(nullptr, nullptr, nullptr), MC_NORMAL_COMPLETION);
         ASSERT_EQ(MC_Register_Application(&app, "PELIDOR"), MC_NORMAL_COMPLETION);
@@ -140,9 +145,9 @@ TEST_F(Network, OwnConnectTimeOutsOfAssociationsOpenedAtOnce)
     auto opens = [&](int timeout) {
         for (int i = 0; i < 10; ++i) {
             int assoc = 0;
-            const MC_STATUS status = timeout < 0 ? MC_Open_Association(app, &assoc, "STORESCP", nullptr, nullptr, nullptr)
-                                                 : MC_Open_Association_Timed(app, &assoc, "STORESCP", nullptr, nullptr,
-                                                                             nullptr, timeout);
+            const MC_STATUS status =
+                timeout < 0 ? MC_Open_Association(app, &assoc, "STORESCP", nullptr, nullptr, nullptr)
+                            : MC_Open_Association_Timed(app, &assoc, "STORESCP", nullptr, nullptr, nullptr, timeout);
             if (status != MC_NORMAL_COMPLETION || MC_Close_Association(&assoc) != MC_NORMAL_COMPLETION)
                 ++failed;
         }
@@ -194,11 +199,11 @@ TEST_F(Network, RunTimeServiceListAndSyntaxListArePropodedAsDefined)
 }
 
 // Waits for one association on this thread, answers echo and store requests, and
-// returns how the association ended. With `lost`, a connection that ends without a request
-// (a wait's MC_NEGOTIATION_ABORTED, as a silent one dropped at the ARTIM time-out) is counted
-// there and the wait goes on, as a server's loop does: on a loaded machine a silent connection's
+// returns how the association ended. With `throughLost`, a connection that ends without a
+// request (a wait's MC_NEGOTIATION_ABORTED, as a silent one dropped at the ARTIM time-out) is
+// passed over and the wait goes on, as a server's loop does: on a loaded machine a silent connection's
 // five seconds can run out before the peer the test serves has sent its request.
-MC_STATUS serveOne(const char* list, int timeout, MC_STATUS* waitStatus, int* lost = nullptr)
+MC_STATUS serveOne(const char* list, int timeout, MC_STATUS* waitStatus, bool throughLost = false)
 {
     int app = 0;
     int assoc = 0;
@@ -206,9 +211,8 @@ MC_STATUS serveOne(const char* list, int timeout, MC_STATUS* waitStatus, int* lo
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::seconds>(end - std::chrono::steady_clock::now());
         *waitStatus = MC_Wait_For_Association(list, std::max<int>(1, static_cast<int>(left.count())), &app, &assoc);
-        if (*waitStatus != MC_NEGOTIATION_ABORTED || lost == nullptr)
+        if (*waitStatus != MC_NEGOTIATION_ABORTED || !throughLost)
             break;
-        ++*lost;
     }
     if (*waitStatus != MC_NORMAL_COMPLETION)
         return *waitStatus;
@@ -241,9 +245,9 @@ TEST_F(Network, ListenerAnswersEchoscuAndStorescu)
     EXPECT_EQ(waitStatus, MC_NEGOTIATION_ABORTED);
 
     server = std::thread([&] { end = serveOne("Storage", 20, &waitStatus); });
-    EXPECT_EQ(runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)},
-                         folder + "/echoscu.log"),
-              0);
+    EXPECT_EQ(
+        runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)}, folder + "/echoscu.log"),
+        0);
     server.join();
     EXPECT_EQ(waitStatus, MC_NORMAL_COMPLETION);
     EXPECT_EQ(end, MC_ASSOCIATION_CLOSED);
@@ -261,16 +265,16 @@ TEST_F(Network, ListenerRejectsUnknownTitlesAndUnsupportedServices)
 {
     MC_STATUS waitStatus = MC_NORMAL_COMPLETION;
     std::thread server([&] { serveOne("Storage", 20, &waitStatus); });
-    EXPECT_NE(runProgram({"echoscu", "-aec", "SOMEONE", "127.0.0.1", std::to_string(listenPort)},
-                         folder + "/wrongtitle.log"),
-              0);
+    EXPECT_NE(
+        runProgram({"echoscu", "-aec", "SOMEONE", "127.0.0.1", std::to_string(listenPort)}, folder + "/wrongtitle.log"),
+        0);
     server.join();
     EXPECT_EQ(waitStatus, MC_ASSOCIATION_REJECTED);
 
     server = std::thread([&] { serveOne("CTOnly", 20, &waitStatus); });
-    EXPECT_NE(runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)},
-                         folder + "/noservice.log"),
-              0);
+    EXPECT_NE(
+        runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)}, folder + "/noservice.log"),
+        0);
     server.join();
     EXPECT_EQ(waitStatus, MC_ASSOCIATION_REJECTED);
 
@@ -294,9 +298,9 @@ TEST_F(Network, ASilentClientHoldsUpNoOtherAssociation)
     // The wait that accepted the silent client takes the echo that comes after it.
     MC_STATUS end = MC_NORMAL_COMPLETION;
     server = std::thread([&] { end = serveOne("Storage", 20, &waitStatus); });
-    EXPECT_EQ(runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)},
-                         folder + "/echoscu.log"),
-              0);
+    EXPECT_EQ(
+        runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)}, folder + "/echoscu.log"),
+        0);
     server.join();
     EXPECT_EQ(waitStatus, MC_NORMAL_COMPLETION);
     EXPECT_EQ(end, MC_ASSOCIATION_CLOSED);
@@ -339,10 +343,10 @@ TEST_F(Network, OneHostsSilentConnectionsLeaveRoomForAnotherHost)
     server.join();
     std::vector<std::string> files;
     for (int i = 0; i < 20; ++i)
-        files.push_back(makeCtFile(folder, "ct" + std::to_string(i), "1.2.826.0.1.3680043.10.1437.9.4." + std::to_string(i)));
+        files.push_back(
+            makeCtFile(folder, "ct" + std::to_string(i), "1.2.826.0.1.3680043.10.1437.9.4." + std::to_string(i)));
     MC_STATUS end = MC_NORMAL_COMPLETION;
-    int lost = 0;
-    server = std::thread([&] { end = serveOne("Storage", 30, &waitStatus, &lost); });
+    server = std::thread([&] { end = serveOne("Storage", 30, &waitStatus, true); });
     std::vector<int> silent;
     for (int i = 0; i < 40; ++i) {
         const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -414,9 +418,9 @@ TEST_F(Network, EachRefusalIsOneLineWithThePeersAddress)
             if (MC_Wait_For_Association("Storage", 20, &application, &association) == MC_NORMAL_COMPLETION)
                 MC_Reject_Association(association, TRANSIENT_LOCAL_LIMIT_EXCEEDED);
         });
-        EXPECT_NE(runProgram({"echoscu", "-aec", c.called, "127.0.0.1", std::to_string(listenPort)},
-                             folder + "/refused.log"),
-                  0);
+        EXPECT_NE(
+            runProgram({"echoscu", "-aec", c.called, "127.0.0.1", std::to_string(listenPort)}, folder + "/refused.log"),
+            0);
         listener.join();
         std::lock_guard<std::mutex> lock(g_networkLogMutex);
         ASSERT_EQ(g_networkLog.size(), 1u) << (g_networkLog.empty() ? "" : g_networkLog[0]);
@@ -438,8 +442,8 @@ std::vector<unsigned char> pixelBytes(int msg)
 {
     std::vector<unsigned char> bytes(1 << 16);
     int length = 0;
-    if (MC_Get_Value_To_Buffer(msg, 0x7FE00010, static_cast<int>(bytes.size()), bytes.data(), &length)
-        != MC_NORMAL_COMPLETION)
+    if (MC_Get_Value_To_Buffer(msg, 0x7FE00010, static_cast<int>(bytes.size()), bytes.data(), &length) !=
+        MC_NORMAL_COMPLETION)
         return {};
     bytes.resize(static_cast<size_t>(length));
     return bytes;
@@ -514,7 +518,8 @@ TEST_F(Network, ABusyHostIsRefusedInDicomWhileAnotherIsServed)
     for (Host& host : hosts) {
         host.port = freePort();
         host.forwarder = std::make_unique<Process>(
-            std::vector<std::string>{"socat", "TCP-LISTEN:" + std::to_string(host.port) + ",bind=127.0.0.1,fork,reuseaddr",
+            std::vector<std::string>{"socat",
+                                     "TCP-LISTEN:" + std::to_string(host.port) + ",bind=127.0.0.1,fork,reuseaddr",
                                      "TCP:127.0.0.1:" + std::to_string(listenPort) + ",bind=" + host.address},
             folder + "/socat-" + host.address + ".log");
         ASSERT_TRUE(waitForPort(host.port));
@@ -536,10 +541,11 @@ TEST_F(Network, ABusyHostIsRefusedInDicomWhileAnotherIsServed)
     // The other host's first echo comes after the silent connections and is answered while they
     // are all still held (ARTIM_TIMEOUT, 5 s, ends them).
     const auto echoStart = std::chrono::steady_clock::now();
-    EXPECT_EQ(runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(hosts[1].port)},
-                         folder + "/echoscu.log"),
-              0);
-    const auto echoMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - echoStart);
+    EXPECT_EQ(
+        runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(hosts[1].port)}, folder + "/echoscu.log"),
+        0);
+    const auto echoMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - echoStart);
     EXPECT_EQ(networkLogLines("dropped"), 0u) << "the echo took " << echoMs.count() << " ms";
     std::printf("the other host's first echo took %lld ms\n", static_cast<long long>(echoMs.count()));
 
@@ -555,8 +561,8 @@ TEST_F(Network, ABusyHostIsRefusedInDicomWhileAnotherIsServed)
             std::vector<std::string> store = {"storescu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(host.port)};
             for (int f = 0; f < kFiles; ++f) {
                 const std::string name = host.address.substr(8) + "-" + std::to_string(s) + "-" + std::to_string(f);
-                const std::string uid = "1.2.826.0.1.3680043.10.1437.9.6." + std::to_string(host.port) + "."
-                                        + std::to_string(s * kFiles + f);
+                const std::string uid = "1.2.826.0.1.3680043.10.1437.9.6." + std::to_string(host.port) + "." +
+                                        std::to_string(s * kFiles + f);
                 store.push_back(makeCtFile(folder, "ct" + name, uid));
                 sent.emplace_back(uid, store.back());
             }
@@ -567,9 +573,9 @@ TEST_F(Network, ABusyHostIsRefusedInDicomWhileAnotherIsServed)
                     if (runProgram(store, log) == 0)
                         return;
                     const std::string said = fileText(log);
-                    if (said.find("Association Rejected") == std::string::npos
-                        || said.find("Rejected Transient") == std::string::npos
-                        || said.find("Local Limit Exceeded") == std::string::npos) {
+                    if (said.find("Association Rejected") == std::string::npos ||
+                        said.find("Rejected Transient") == std::string::npos ||
+                        said.find("Local Limit Exceeded") == std::string::npos) {
                         ADD_FAILURE() << said;
                         ++failures;
                         return;
