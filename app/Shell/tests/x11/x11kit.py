@@ -446,6 +446,7 @@ class XDisplay:
         self.name = ":" + line
         self._connection = None
         self._layout = None
+        self._dumps = []
         self._pinger = None
 
     def alive(self):
@@ -635,7 +636,8 @@ class XDisplay:
         self.alive()
         path = os.path.join(self.frames, "Xvfb_screen0")
         size = os.path.getsize(path)
-        dump, again = bytearray(size), bytearray(size)
+        dump = self.free_dump(size)
+        again = self.free_dump(size, dump)
         with open(path, "rb") as screen:
             screen.readinto(dump)
             for _ in range(9):
@@ -644,6 +646,22 @@ class XDisplay:
                 if again == dump:
                     break
                 dump, again = again, dump
+        return dump
+
+    # Dump buffers kept for the next reads: a fresh 5 MB buffer costs its pages' faults and zeroing
+    # on each read, and the waits read many times a second.
+    KEPT_DUMPS = 4
+
+    def free_dump(self, size, other=None):
+        """A dump buffer of that size that nothing holds any more (pixels read from an earlier dump
+        hold it through their numpy base), else a new one, kept for later reads while there is room."""
+        for dump in self._dumps:
+            # The references: the list's, the loop's and getrefcount's own.
+            if dump is not other and len(dump) == size and sys.getrefcount(dump) == 3:
+                return dump
+        dump = bytearray(size)
+        if len(self._dumps) < self.KEPT_DUMPS:
+            self._dumps.append(dump)
         return dump
 
     @staticmethod
