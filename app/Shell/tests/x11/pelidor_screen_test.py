@@ -562,19 +562,30 @@ class ScreenCase(unittest.TestCase):
 
     def settled_panes(self, p, rows=2, cols=2, seconds=60):
         """The panes (as panes() reads them) once the first pane shows an image, the loading
-        message is gone and every row of the layout is read: a look before the lower row's bar
-        is painted (on a loaded machine that comes well after the upper row's images) reads the
-        black of both rows as one pane, and a test that draws in its lower half or opens its menu
-        at its foot reaches the empty pane below."""
+        message is gone and every row of the layout is read, the same in two looks in a row: a
+        look before the lower row's bar is painted (on a loaded machine that comes well after the
+        upper row's images) reads the black of both rows as one pane, and a test that draws in its
+        lower half or opens its menu at its foot reaches the empty pane below."""
         self.first_pane_painted(p, seconds)
         self.assertTrue(self.loading_message_gone(p), "the loading message stays over the panes")
+        return self.standing_panes(rows, cols, seconds)
+
+    def standing_panes(self, rows=2, cols=2, seconds=60, **reading):
+        """The panes as panes() reads them (`reading` passed on to it) once two looks in a row
+        read the same rows x cols of them, whatever the panes show: right after an open, a layout
+        change or a bar that came or went, the frame is still laying its panes out, and one look
+        finds too few of them (a row whose bar is not painted yet reads as part of the row above)
+        or the old layout's. For a test that waits for its own picture in the pane it finds; one
+        that reads the first image's pane takes settled_panes."""
         last = [None]
 
-        def laid_out():
-            last[0] = self.panes(self.screen_frame(False), rows, cols)
-            return last[0] if len(last[0]) == rows * cols else None
-        panes = wait_for(laid_out, seconds)
-        self.assertTrue(panes, "the panes never showed %d rows: last look %s" % (rows, last[0]))
+        def standing():
+            found = self.panes(self.screen_frame(False), rows, cols, **reading)
+            same = len(found) == rows * cols and found == last[0]
+            last[0] = found
+            return found if same else None
+        panes = wait_for(standing, seconds)
+        self.assertTrue(panes, "the panes never stood as %d x %d: last look %s" % (rows, cols, last[0]))
         return panes
 
     def first_pane_settled(self, p, seconds=60):
