@@ -785,7 +785,7 @@ class OpenedStudyTest(ScreenCase):
         p = self.open_study()
         # CT's default rule is "2 X 2", one series per virtual monitor in the study's order: the
         # first shows series 1 from its first image, the last two stay empty.
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         pane = panes[0]
         shot = self.wait_for_image(pane, 1, 1)
         self.assertIsNotNone(shot, "pane 0 does not show image 1 of series 1\n" + self.home.output(p)[-3000:])
@@ -802,7 +802,7 @@ class OpenedStudyTest(ScreenCase):
     def test_second_virtual_monitor_shows_the_second_series(self):
         p = self.open_study()
         self.first_pane_showing(p, 1, 1)
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         shown = self.wait_for_image(panes[1], 2, 1)
         self.close(p)
@@ -939,7 +939,7 @@ class CellLayoutTest(ScreenCase):
             with self.subTest(layout=(rows, cols)):
                 self.use_cell_layout(rows, cols)
                 p = self.open_study()
-                pane = self.panes(self.screen_frame(False), 1, 1)[0]
+                pane = self.standing_panes(1, 1)[0]
                 self.assertEqual(self.wrong_cells(pane, rows, cols, 1), [], self.home.output(p)[-3000:])
                 cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
                 self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "5")

@@ -118,8 +118,7 @@ class ProtocolDialogTest(ProtocolCase):
 
     def test_the_toolbox_opens_the_protocol_dialog_whose_apply_lays_the_study_out(self):
         p = self.start_and_open_first_row()
-        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.screen_frame(False))), 60)
-        self.assertIsNotNone(panes, self.home.output(p)[-3000:])
+        panes = self.standing_panes()
         # The default 2 x 2 first, its series in order: the protocol is not the study's until
         # the user applies it.
         for pane, series in zip(panes, (1, 2)):
