@@ -487,6 +487,18 @@ class ScreenCase(unittest.TestCase):
                 rects.append((left + c * width, int(run[0]), width, int(run[-1] - run[0] + 1)))
         return rects
 
+    def tall_panes(self, least=600):
+        """The two panes of a layout of two side by side, read in one look; None until both stand
+        with their images. A square image fills a tall pane's width up to the screen's edge, where
+        panes() reads, and leaves black above and below it: a pane runs from the first black run's
+        top to the last one's bottom, at least `least` rows. (A 2 x 2 layout reads as tall too:
+        whether the layout is the tall one is told by the images fitted to those panes.)"""
+        rects = self.panes(self.screen_frame(False), rows=2, cols=2)
+        if len(rects) < 4:
+            return None
+        top, bottom = rects[0][1], rects[-1][1] + rects[-1][3]
+        return [(x, top, width, bottom - top) for x, _, width, _ in rects[:2]] if bottom - top > least else None
+
     # --- boxes read by tesseract
 
     def geometry(self, window):
