@@ -582,17 +582,19 @@ class ScreenCase(unittest.TestCase):
         self.assertTrue(self.loading_message_gone(p), "the loading message stays over the panes")
         return self.standing_panes(rows, cols, seconds)
 
-    def standing_panes(self, rows=2, cols=2, seconds=60, **reading):
+    def standing_panes(self, rows=2, cols=2, seconds=60, look=None, **reading):
         """The panes as panes() reads them (`reading` passed on to it) once two looks in a row
         read the same rows x cols of them, whatever the panes show: right after an open, a layout
         change or a bar that came or went, the frame is still laying its panes out, and one look
         finds too few of them (a row whose bar is not painted yet reads as part of the row above)
         or the old layout's. For a test that waits for its own picture in the pane it finds; one
-        that reads the first image's pane takes settled_panes."""
+        that reads the first image's pane takes settled_panes. `look` gives the screen each look
+        reads the panes on (its grey levels unless given)."""
         last = [None]
+        look = look or (lambda: self.screen_frame(False))
 
         def standing():
-            found = self.panes(self.screen_frame(False), rows, cols, **reading)
+            found = self.panes(look(), rows, cols, **reading)
             same = len(found) == rows * cols and found == last[0]
             last[0] = found
             return found if same else None
