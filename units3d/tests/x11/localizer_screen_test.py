@@ -119,8 +119,7 @@ class LocalizerScreenTest(units.VolumeScreenCase):
 
     def test_a_click_on_the_rendering_picks_the_block_and_the_2d_pane_follows(self):
         p = self.open_study()
-        panes = self.panes(self.screen_frame(False))
-        self.assertGreaterEqual(len(panes), 2)
+        panes = self.standing_panes()
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         self.assertTrue(wait_for(lambda: self.shown_image(self.screen_frame(), panes[1])), self.log(p)[-3000:])
         self.keep("localizer-start")

@@ -155,7 +155,7 @@ class CellCineTest(xa.CineCase):
         self.home.env["TMPDIR"] = os.path.join(self.home.root, "tmp")
         p = self.open_study()
         # The images reach across their cells: the pane is the black run along its right border.
-        pane = self.panes(self.screen_frame(False), 1, 1, margin=1)[0]
+        pane = self.standing_panes(1, 1, margin=1)[0]
         first = screen.cells(pane, 1, 2)
         opened = wait_for(lambda: self.cell_frame(0, first[0]) == 1, 60)
         self.keep("opened")

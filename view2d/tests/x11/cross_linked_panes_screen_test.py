@@ -64,14 +64,6 @@ class CrossLinkedPanesTest(screen.ScreenCase):
                 return number, rect[2]
         return None
 
-    def tall_panes(self):
-        """The two panes side by side: square images in tall panes, black above and below each."""
-        rects = self.panes(self.screen_frame(False), rows=2, cols=2)
-        if len(rects) < 4:
-            return None
-        top, bottom = rects[0][1], rects[-1][1] + rects[-1][3]
-        return [(x, top, width, bottom - top) for x, _, width, _ in rects[:2]] if bottom - top > 600 else None
-
     def numbers(self, panes):
         shot = self.screenshot()
         return [self.shown_number(shot, pane, series) for pane, series in zip(panes, (1, 2))]

@@ -25,7 +25,7 @@ import pelidor_screen_test as screens  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 from read_only_disc import dciodvfy_errors, set_writable  # noqa: E402
 from pelidor_screen_test import ScreenCase  # noqa: E402
-from x11kit import wait_for  # noqa: E402
+from x11kit import pace, wait_for  # noqa: E402
 
 try:
     import pydicom
@@ -148,12 +148,26 @@ class KeptAnnotationsTest(MoreTools, ScreenCase):
             self.wait_settled(20)
         return False
 
-    def page(self, pane, button):
-        """The wheel over the pane: 5 the next image, 4 the one before; the pointer then out of
-        the way."""
-        self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
-                          "click", str(button))
-        self.move((pane[0] + 20, pane[1] + pane[3] - 20))
+    def page(self, p, pane, button, before, after, what):
+        """A wheel notch over the pane's middle (5 the next image, 4 the one before) once the pane
+        shows the state before it (before() answers), until it shows the state after; the pointer
+        then out of the way. On a loaded machine a notch sent while the pane is still taking its
+        picture is lost: it is given again, but only once the program has taken it and the pane
+        then stood as it was for a while (one given again while a slow paint is on its way would
+        page twice)."""
+        left, top, width, height = pane
+        area = (slice(top, top + height), slice(left, left + width))
+        self.assertTrue(wait_for(before, 60), "the pane never showed %s before the notch" % what)
+        self.move((left + width // 2, top + height // 2))
+        self.assertTrue(self.wait_settled())
+        for attempt in range(1, 5):
+            standing = self.display.root_pixels()[area].copy()
+            self.display.tool("xdotool", "click", str(button))
+            self.programs_caught_up()
+            if pace(lambda: after() or not np.array_equal(self.display.root_pixels()[area], standing), 5 * attempt):
+                break
+        self.assertTrue(wait_for(after, 60), "the notch did not bring %s\n%s" % (what, self.home.output(p)[-3000:]))
+        self.move((left + 20, top + height - 20))
         self.assertTrue(self.wait_settled())
 
     # --- probes
@@ -215,19 +229,16 @@ class KeptAnnotationsTest(MoreTools, ScreenCase):
         self.assertEqual(self.kept(), [])
         # A second distance on the second image, the first image shown again.
         second = [(left + width // 2 + k * 20, top + 2 * height // 3 + k * 5) for k in range(7)]
-        self.page(pane, 5)
-        # The next image once it shows: a loaded machine took the wheel after the screen had
-        # stood still a while.
-        wait_for(lambda: self.along(self.screen_mask(yellow, False), line) < 3, 60)
-        self.assertLess(self.along(self.screen_mask(yellow, False), line), 3, "the first image still shows")
+        self.page(p, pane, 5, lambda: self.along(self.screen_mask(yellow, False), line) >= 8,
+                  lambda: self.along(self.screen_mask(yellow, False), line) < 3, "the second image")
         self.choose_tool(DISTANCE_TOOL)
         self.drag("1", second[0], [(20, 5)] * 6)
         self.move((left + 20, top + height - 20))
         self.assertTrue(wait_for(lambda: self.along(self.screen_mask(yellow, False), second[1:-1]) >= 4, 60),
                         "no distance on the second image")
         self.choose_tool(SELECT_TOOL)
-        self.page(pane, 4)
-        self.assertTrue(wait_for(lambda: self.along(self.screen_mask(yellow, False), line) >= 8, 60))
+        self.page(p, pane, 4, lambda: self.along(self.screen_mask(yellow, False), second[1:-1]) >= 4,
+                  lambda: self.along(self.screen_mask(yellow, False), line) >= 8, "the first image again")
 
         # Saved by its key; no archive takes it, and the box says where it is.
         self.display.tool("xdotool", "mousemove", str(left + 20), str(top + height - 20), "click", "1")
@@ -287,9 +298,8 @@ class KeptAnnotationsTest(MoreTools, ScreenCase):
             self.assertGreater((before_text & after_text).sum() / before_text.sum(), 0.8,
                                "the %s is not where it was" % name)
         # The same choice serves the second image it references.
-        self.page(pane, 5)
-        self.assertTrue(wait_for(lambda: self.along(mask(), second[1:-1]) >= 4, 60),
-                        "the second image's distance needs another choice\n" + self.home.output(p)[-3000:])
+        self.page(p, pane, 5, lambda: self.along(mask(), line) >= 8, lambda: self.along(mask(), second[1:-1]) >= 4,
+                  "the second image's distance without another choice")
         self.keep("kept-second-image")
         self.close(p)
 

@@ -243,7 +243,7 @@ class SubtractionScreenTest(screen.ScreenCase):
 
     def test_the_selected_view_shows_the_outline_over_its_frames(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False), 1, 1)[0]
+        pane = self.standing_panes(1, 1)[0]
         cell = screen.cells(pane, 1, 1)[0]
         # Frame 1 as it is.
         shown, last = self.shows(cell, 1)
@@ -313,7 +313,8 @@ class SubtractionScreenTest(screen.ScreenCase):
         self.choose_tool(CAPTURE_AS_SHOWN)
         self.assertTrue(wait_for(lambda: not self.tooltip_free_page(), 60), "the more-tools dialog stayed")
         self.wait_settled(30)
-        pane = self.panes(self.screen_frame(False))[0]
+        # The CT study's 2 X 2 panes once they stand again where the dialog went.
+        pane = self.first_pane_settled(p)
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
                           "click", "1")
 

@@ -241,7 +241,7 @@ class PdfKeyNoteScreenTest(ScreenCase):
         self.assertIn("xdg-open was not found", self.home.output(p))
         self.display.tool("xdotool", "windowfocus", "--sync", boxes[0], "key", "Return")
         self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 60))
-        panes = self.panes(self.screen_frame(False))
+        panes = self.standing_panes()
         self.redraw_cells(panes[0], panes[1])
         self.assertEqual(self.display.windows("^Information$", p.pid, visible_only=True), [], "a second box")
         self.close(p)

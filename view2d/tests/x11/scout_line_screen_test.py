@@ -186,8 +186,7 @@ class ScoutLineScreenTest(screen.ScreenCase):
         down by the toolbar."""
         self.assertTrue(self.click_until(*SWITCH, 1, self.monitor_toolbar_shown),
                         "no monitor toolbar after the cross-link switch: " + self.home.output(p)[-3000:])
-        self.wait_settled()
-        return self.panes(self.screen_frame(False))
+        return self.standing_panes()
 
     def line_on(self, area):
         """The red line's end points (x, y) inside an area of the screen, from the red pixels'
@@ -249,7 +248,7 @@ class ScoutLineScreenTest(screen.ScreenCase):
     def test_wheel_steps_in_the_axial_pane_move_the_line_on_the_localizer(self):
         p = self.open_study()
         self.first_pane_showing(p, 1, 1)
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         localizer, axial, other = panes[0], panes[1], panes[2]
         self.assertIsNotNone(self.wait_for_image(localizer, 1, 1), self.home.output(p)[-3000:])
         self.assertIsNotNone(self.wait_for_image(axial, 2, 1), self.home.output(p)[-3000:])

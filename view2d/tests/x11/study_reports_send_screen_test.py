@@ -85,6 +85,11 @@ class StudyReportsSendTest(MenuScreenCase):
     def test_selected_images_go_to_the_send_dialog_and_the_archive(self):
         p, pane = self.opened_pane()
         self.choose_layout(pane, 2)
+        # The keys page the layout they find: they wait for the 2 X 2 cells, its second cell
+        # showing the second image.
+        second = screen.fitted(screen.cells(pane, 2, 2)[1])
+        self.assertTrue(wait_for(lambda: self.mismatch(self.screen_frame(), second, 1, 2) <= screen.TOLERANCE, 60),
+                        "the 2 X 2 layout does not show image 2 in its second cell")
         # The last page of the 2 X 2 layout: images 9 to 11.
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 4), str(pane[1] + pane[3] // 4), "click", "1")
         self.key("Next", "Next")

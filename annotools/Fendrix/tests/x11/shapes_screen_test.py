@@ -526,7 +526,7 @@ class UltrasoundRegionScreenTest(ScreenInput, screen.ScreenCase):
         us = us_medium
         p = self.open_study()
         # One series: one pane.
-        pane = self.panes(self.screen_frame(False), rows=1, cols=1)[0]
+        pane = self.standing_panes(1, 1)[0]
         left, top, shown, _ = screen.fitted(pane, us.SIZE)
         zoom = shown / us.SIZE
 

@@ -103,7 +103,7 @@ class ShutterScreenTest(MoreTools, screen.ScreenCase):
                       if line.startswith("Error") and ("hutter" in line or "verlay" in line)]
             self.assertEqual(errors, [], name)
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False), rows=1, cols=1)[0]
+        pane = self.standing_panes(1, 1)[0]
         # The image without shutters tells where the pane places the series' images.
         def placed():
             rect = self.shown_image(self.screen_frame(), pane)

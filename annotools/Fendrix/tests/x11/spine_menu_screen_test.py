@@ -65,11 +65,7 @@ class SpineMenuScreenTest(spine.SpineScreenTest):
         self.open_row(p, 110, 10)
 
     def mr_rect(self, p):
-        def both_rows():
-            found = self.panes(self.screen_frame(False))
-            return found if len(found) == 4 else None
-        panes = wait_for(both_rows, 60)
-        self.assertTrue(panes, "no panes\n" + self.home.output(p)[-3000:])
+        panes = self.standing_panes()
         rect = screen.fitted(panes[0], spine_medium.ct_medium.MR_SIZE)
         self.assertTrue(self.mr_shown(rect, 1), "%s\n%s" % (panes[0], self.home.output(p)[-3000:]))
         return panes[0], rect

@@ -205,13 +205,7 @@ class SpineScreenTest(clinical.ClinicalLinesScreenTest):
 
     def check_label_on_every_mr_image(self, p):
         # The viewer's panes come a moment after the list's double click (later in slow builds).
-        # Both rows are found close to the screen's edge: 8 pixels in, the top right pane's scale
-        # bar, once its image shows, runs down the probed column.
-        def both_rows():
-            found = self.panes(self.screen_frame(False))
-            return found if len(found) == 4 else None
-        panes = wait_for(both_rows, 60)
-        self.assertTrue(panes, "no panes\n" + self.home.output(p)[-3000:])
+        panes = self.standing_panes()
         pane = panes[0]
         rect = screen.fitted(pane, spine_medium.ct_medium.MR_SIZE)
         shown = self.mr_shown(rect, 1)

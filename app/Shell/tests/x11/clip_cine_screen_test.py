@@ -211,7 +211,7 @@ class ClipCase(xa.CineCase):
     def open_clip(self):
         screen.write_profile(self.medium, FOLDED)
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False), 1, 1)[0]
+        pane = self.standing_panes(1, 1)[0]
         middle = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2 + 24)
         self.assertTrue(wait_for(lambda: self.frame_at(*middle) == 1, 60),
                         "frame 1: %s\n%s" % (self.shown_colour(*middle), self.home.output(p)[-3000:]))

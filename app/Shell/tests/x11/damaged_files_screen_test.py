@@ -126,13 +126,15 @@ class DamagedFilesTest(screen.ScreenCase):
                               env=dict(os.environ, OMP_THREAD_LIMIT="1"))
         return screen.squeezed(done.stdout).replace(".", "").replace(",", "")
 
+    def message_panes(self):
+        """The four panes once they stand, their black runs read on the blue channel, where the
+        yellow messages are black too: a message cut short to its pane may end at the column
+        read, which would split its pane in two."""
+        return self.standing_panes(look=lambda: self.display.root_pixels()[..., 2])
+
     def test_each_pane_names_its_file_and_why_it_cannot_be_shown(self):
         p = self.start_and_open_first_row()
-        # The panes' black runs are read on the blue channel, where the yellow messages are black
-        # too: a message cut short to its pane may end at the column read, which would split its
-        # pane in two.
-        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.display.root_pixels()[..., 2])), 60)
-        self.assertIsNotNone(panes, self.home.output(p)[-3000:])
+        panes = self.message_panes()
         read = {}
 
         def all_read():
@@ -160,8 +162,7 @@ class DamagedPixelsTest(DamagedFilesTest):
 
     def test_each_pane_names_its_file_and_why_it_cannot_be_shown(self):
         p = self.start_and_open_first_row()
-        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.display.root_pixels()[..., 2])), 60)
-        self.assertIsNotNone(panes, self.home.output(p)[-3000:])
+        panes = self.message_panes()
         read = {}
 
         def all_read():
@@ -199,8 +200,7 @@ class OutsideFileIdTest(DamagedFilesTest):
 
     def test_each_pane_names_its_file_and_why_it_cannot_be_shown(self):
         p = self.start_and_open_first_row()
-        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.display.root_pixels()[..., 2])), 60)
-        self.assertIsNotNone(panes, self.home.output(p)[-3000:])
+        panes = self.message_panes()
         read = []
         shown = wait_for(lambda: read.append(self.read_message(self.display.root_pixels(), panes[0])) or
                          ("LEADSOUTSIDETHEMEDIUM" in read[-1] and "FILEID" in read[-1]), 60)

@@ -96,16 +96,7 @@ class MonitorCineTogetherTest(screen.ScreenCase):
     def test_play_steps_both_panes_until_stopped(self):
         p = self.open_study()
         self.loading_message_gone(p)
-
-        def tall_panes():
-            # Square images in tall panes: black above and below each, so a pane runs from the
-            # first black run's top to the last one's bottom.
-            rects = self.panes(self.screen_frame(False), rows=2, cols=2)
-            if len(rects) < 4:
-                return None
-            top, bottom = rects[0][1], rects[-1][1] + rects[-1][3]
-            return [(x, top, width, bottom - top) for x, _, width, _ in rects[:2]] if bottom - top > 700 else None
-        panes = wait_for(tall_panes, 60)
+        panes = wait_for(lambda: self.tall_panes(700), 60)
         self.keep("two-panes-cine-opened")
         self.assertIsNotNone(panes, self.home.output(p)[-3000:])
         for pane, series in zip(panes, (1, 2)):

@@ -171,7 +171,7 @@ class EnhancedCornerTest(screen.ScreenCase):
         screen.write_profile(self.medium, LAYOUT.replace('unfold="1"', 'unfold="%d"' % unfold), overlay=True,
                              sections=OVERLAY)
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False), 1, 1)[0]
+        pane = self.standing_panes(1, 1)[0]
         middle = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
         self.assertTrue(wait_for(lambda: self.shown_frame(*middle) == 1, 60), self.home.output(p)[-3000:])
         self.display.tool("xdotool", "mousemove", str(middle[0]), str(middle[1]), "click", "1")

@@ -78,7 +78,7 @@ class MonitorCinePreloadTest(toolbar.MonitorCineTest):
     def test_play_preloads_in_order_and_the_capture_stops_on_cancel(self):
         p = self.open_study()
         self.strip_middle = self.strip_row(self.screenshot(False))
-        pane = self.panes(self.screen_frame(False), 1, 1)[0]
+        pane = self.standing_panes(1, 1)[0]
         self.click(*self.button(PLAY))
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         shown = self.played_in_order(self.played_looks(pane, 10))

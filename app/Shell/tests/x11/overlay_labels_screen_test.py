@@ -69,7 +69,7 @@ class OverlayLabelsTest(screen.ScreenCase):
 
     def test_voltage_as_written_and_no_window_lines_past_the_series(self):
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False), 1, 1)[0]
+        pane = self.standing_panes(1, 1)[0]
         cells = screen.cells(pane, 2, 2)
         # The texts come with the image (the overlay's colour over the first cell).
         self.assertTrue(wait_for(lambda: self.overlay_text(self.display.root_pixels(), (

@@ -487,6 +487,18 @@ class ScreenCase(unittest.TestCase):
                 rects.append((left + c * width, int(run[0]), width, int(run[-1] - run[0] + 1)))
         return rects
 
+    def tall_panes(self, least=600):
+        """The two panes of a layout of two side by side, read in one look; None until both stand
+        with their images. A square image fills a tall pane's width up to the screen's edge, where
+        panes() reads, and leaves black above and below it: a pane runs from the first black run's
+        top to the last one's bottom, at least `least` rows. (A 2 x 2 layout reads as tall too:
+        whether the layout is the tall one is told by the images fitted to those panes.)"""
+        rects = self.panes(self.screen_frame(False), rows=2, cols=2)
+        if len(rects) < 4:
+            return None
+        top, bottom = rects[0][1], rects[-1][1] + rects[-1][3]
+        return [(x, top, width, bottom - top) for x, _, width, _ in rects[:2]] if bottom - top > least else None
+
     # --- boxes read by tesseract
 
     def geometry(self, window):
@@ -562,19 +574,32 @@ class ScreenCase(unittest.TestCase):
 
     def settled_panes(self, p, rows=2, cols=2, seconds=60):
         """The panes (as panes() reads them) once the first pane shows an image, the loading
-        message is gone and every row of the layout is read: a look before the lower row's bar
-        is painted (on a loaded machine that comes well after the upper row's images) reads the
-        black of both rows as one pane, and a test that draws in its lower half or opens its menu
-        at its foot reaches the empty pane below."""
+        message is gone and every row of the layout is read, the same in two looks in a row: a
+        look before the lower row's bar is painted (on a loaded machine that comes well after the
+        upper row's images) reads the black of both rows as one pane, and a test that draws in its
+        lower half or opens its menu at its foot reaches the empty pane below."""
         self.first_pane_painted(p, seconds)
         self.assertTrue(self.loading_message_gone(p), "the loading message stays over the panes")
-        last = [None]
+        return self.standing_panes(rows, cols, seconds)
 
-        def laid_out():
-            last[0] = self.panes(self.screen_frame(False), rows, cols)
-            return last[0] if len(last[0]) == rows * cols else None
-        panes = wait_for(laid_out, seconds)
-        self.assertTrue(panes, "the panes never showed %d rows: last look %s" % (rows, last[0]))
+    def standing_panes(self, rows=2, cols=2, seconds=60, look=None, **reading):
+        """The panes as panes() reads them (`reading` passed on to it) once two looks in a row
+        read the same rows x cols of them, whatever the panes show: right after an open, a layout
+        change or a bar that came or went, the frame is still laying its panes out, and one look
+        finds too few of them (a row whose bar is not painted yet reads as part of the row above)
+        or the old layout's. For a test that waits for its own picture in the pane it finds; one
+        that reads the first image's pane takes settled_panes. `look` gives the screen each look
+        reads the panes on (its grey levels unless given)."""
+        last = [None]
+        look = look or (lambda: self.screen_frame(False))
+
+        def standing():
+            found = self.panes(look(), rows, cols, **reading)
+            same = len(found) == rows * cols and found == last[0]
+            last[0] = found
+            return found if same else None
+        panes = wait_for(standing, seconds)
+        self.assertTrue(panes, "the panes never stood as %d x %d: last look %s" % (rows, cols, last[0]))
         return panes
 
     def first_pane_settled(self, p, seconds=60):
@@ -774,7 +799,7 @@ class OpenedStudyTest(ScreenCase):
         p = self.open_study()
         # CT's default rule is "2 X 2", one series per virtual monitor in the study's order: the
         # first shows series 1 from its first image, the last two stay empty.
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         pane = panes[0]
         shot = self.wait_for_image(pane, 1, 1)
         self.assertIsNotNone(shot, "pane 0 does not show image 1 of series 1\n" + self.home.output(p)[-3000:])
@@ -791,7 +816,7 @@ class OpenedStudyTest(ScreenCase):
     def test_second_virtual_monitor_shows_the_second_series(self):
         p = self.open_study()
         self.first_pane_showing(p, 1, 1)
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         shown = self.wait_for_image(panes[1], 2, 1)
         self.close(p)
@@ -928,7 +953,7 @@ class CellLayoutTest(ScreenCase):
             with self.subTest(layout=(rows, cols)):
                 self.use_cell_layout(rows, cols)
                 p = self.open_study()
-                pane = self.panes(self.screen_frame(False), 1, 1)[0]
+                pane = self.standing_panes(1, 1)[0]
                 self.assertEqual(self.wrong_cells(pane, rows, cols, 1), [], self.home.output(p)[-3000:])
                 cx, cy = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
                 self.display.tool("xdotool", "mousemove", str(cx), str(cy), "click", "5")

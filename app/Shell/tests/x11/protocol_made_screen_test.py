@@ -194,9 +194,7 @@ class MadeProtocolTest(EditorCase):
         p = self.start_and_open_first_row()
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         self.keep("made-applied")
-        panes = wait_for(lambda: (lambda found: found if len(found) == 4 else None)(
-            self.panes(self.screen_frame(False))), 60)
-        self.assertTrue(panes, "no 2 x 2 panes")
+        panes = self.standing_panes()
         for pane, series in zip(panes, SERIES):
             self.assertIsNotNone(self.wait_for_image(pane, series, 1), "pane %s: series %d\n%s"
                                  % (pane, series, self.home.output(p)[-3000:]))

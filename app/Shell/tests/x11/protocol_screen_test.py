@@ -66,17 +66,8 @@ class ProtocolCase(screen.ScreenCase):
                               capture_output=True, text=True).stdout.strip()
 
     def side_by_side(self, p):
-        """The two full-height panes of the protocol, each showing its series. A square image
-        fills a tall pane's width up to the screen's edge, where the panes are found, so a pane
-        runs from the first black row under the toolbar to the last: whether the layout is the
-        protocol's is told by the images fitted to those panes."""
-        def full_height():
-            rects = self.panes(self.screen_frame(False), rows=2, cols=2)
-            if not rects:
-                return None
-            top, bottom = rects[0][1], rects[-1][1] + rects[-1][3]
-            return [(x, top, width, bottom - top) for x, _, width, _ in rects[:2]] if bottom - top > 700 else None
-        panes = wait_for(full_height, 60)
+        """The two full-height panes of the protocol, each showing its series."""
+        panes = wait_for(lambda: self.tall_panes(700), 60)
         self.assertIsNotNone(panes, self.home.output(p)[-3000:])
         for pane, series in zip(panes, SERIES):
             self.assertIsNotNone(self.wait_for_image(pane, series, 1), (pane, series, self.home.output(p)[-3000:]))
@@ -118,8 +109,7 @@ class ProtocolDialogTest(ProtocolCase):
 
     def test_the_toolbox_opens_the_protocol_dialog_whose_apply_lays_the_study_out(self):
         p = self.start_and_open_first_row()
-        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.screen_frame(False))), 60)
-        self.assertIsNotNone(panes, self.home.output(p)[-3000:])
+        panes = self.standing_panes()
         # The default 2 x 2 first, its series in order: the protocol is not the study's until
         # the user applies it.
         for pane, series in zip(panes, (1, 2)):

@@ -75,7 +75,7 @@ class RelatedExamTest(screen.ScreenCase):
     def test_prior_opens_beside_the_ct_study_and_the_oldest_exam_closes(self):
         p = self.open_study()
         self.first_pane_showing(p, 1, 1)
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         self.assertIsNotNone(self.pane_among_showing(panes, 1, 1), self.home.output(p)[-3000:])
         self.show_list_and_open(p, 1)
         prior = self.pane_among_showing(panes, "MR", 1)

@@ -28,8 +28,7 @@ class SeriesPagingTest(screen.ScreenCase):
 
     def test_the_bar_pages_the_monitors_series_forward_and_back(self):
         p = self.start_and_open_first_row()
-        panes = wait_for(lambda: (lambda r: r if len(r) == 4 else None)(self.panes(self.screen_frame(False))), 60)
-        self.assertIsNotNone(panes, self.home.output(p)[-3000:])
+        panes = self.standing_panes()
         self.shows(panes, (1, 2, 3, 4))
         self.keep("paging-first-page")
         self.display.tool("xdotool", "mousemove", *map(str, PAGE_FORWARD), "click", "1")

@@ -114,7 +114,7 @@ class ThumbnailInputTest(screen.ScreenCase):
     def test_click_drag_windowing_and_wheel(self):
         p = self.open_study()
         self.first_pane_showing(p, 1, 1)
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         self.assertIsNotNone(self.wait_for_image(panes[1], 2, 1), self.home.output(p)[-3000:])
         self.assertTrue(self.thumbnail_shows(6, 7), "thumbnail 7 is not its image")
@@ -267,7 +267,7 @@ class ViewExportTest(screen.ScreenCase):
     def test_the_pane_menu_exports_its_image_as_jpeg(self):
         p = self.open_study()
         self.first_pane_showing(p, 1, 1)
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         at = (panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2)
         self.export_from_pane_menu(p, at, "pane")
@@ -301,7 +301,7 @@ class ViewDicomExportTest(ViewExportTest):
     def test_the_pane_menu_writes_the_original_dicom_file(self):
         p = self.open_study()
         self.first_pane_showing(p, 1, 1)
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         at = (panes[0][0] + panes[0][2] // 2, panes[0][1] + panes[0][3] // 2)
         self.export_from_pane_menu(p, at, "pane-dicom")
@@ -347,7 +347,7 @@ class ViewMovieExportTest(ViewExportTest):
     def test_the_pane_menu_exports_a_multi_frame_image_as_a_movie(self):
         p = self.open_study()
         # One pane of one cell; the menu opens near its top, so that it has room below.
-        pane = self.panes(self.screen_frame(False), 1, 1)[0]
+        pane = self.standing_panes(1, 1)[0]
         self.assertTrue(wait_for(lambda: self.shown_image(self.screen_frame(), pane) is not None, 60),
                         self.home.output(p)[-3000:])
         at = (pane[0] + pane[2] // 2, pane[1] + 60)

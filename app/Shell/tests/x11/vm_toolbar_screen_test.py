@@ -102,7 +102,7 @@ class VMToolbarTest(screen.ScreenCase):
     def test_toolbar_lists_switch_the_panes_and_the_bar_moves_the_study(self):
         p = self.open_study()
         self.first_pane_showing(p, 1, 1)
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         self.assertIsNotNone(self.wait_for_image(panes[0], 1, 1), self.home.output(p)[-3000:])
         self.open_second_row_again(p)
         self.assertIsNotNone(self.wait_for_image(panes[0], "MR", 1), self.home.output(p)[-3000:])
@@ -319,7 +319,7 @@ class MonitorCineTest(screen.ScreenCase):
     def test_the_strip_steps_and_plays_the_pane(self):
         p = self.open_study()
         self.strip_middle = self.strip_row(self.screenshot(False))
-        pane = self.panes(self.screen_frame(False), 1, 1)[0]
+        pane = self.standing_panes(1, 1)[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         self.keep("monitor-cine-opened")
         # Next, next, previous, last, first, as a user steps through the series.
@@ -360,7 +360,7 @@ class MonitorCineTest(screen.ScreenCase):
             self.skipTest("tesseract missing")
         p = self.open_study()
         self.strip_middle = self.strip_row(self.screenshot(False))
-        pane = self.panes(self.screen_frame(False), 1, 1)[0]
+        pane = self.standing_panes(1, 1)[0]
         self.assertIsNotNone(self.wait_for_image(pane, 1, 1), self.home.output(p)[-3000:])
         area_left = screen.FRAME_BARS_WIDTH
         row_left = area_left + (self.display.root_pixels().shape[1] - area_left - CINE_ROW) // 2

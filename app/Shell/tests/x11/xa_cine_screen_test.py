@@ -225,7 +225,7 @@ class CineCase(screen.ScreenCase):
         os.makedirs(os.path.join(self.home.root, "tmp"), mode=0o700)
         self.home.env["TMPDIR"] = os.path.join(self.home.root, "tmp")
         p = self.open_study()
-        pane = self.panes(self.screen_frame(False), 1, 1)[0]
+        pane = self.standing_panes(1, 1)[0]
         shown, last = self.wait_for_frame(pane, 1)
         self.keep("frame-1")
         self.assertTrue(shown, "frame 1: %s\n%s" % (last, self.home.output(p)[-3000:]))

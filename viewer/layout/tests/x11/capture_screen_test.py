@@ -124,7 +124,7 @@ class CaptureTest(screen.ScreenCase):
 
     def test_captures_of_an_image_set_the_monitor_and_the_presentation(self):
         p, first = self.opened_pane()
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         for n in (2, 3):
             self.assertIsNotNone(self.wait_for_image(panes[n - 1], n, 1), self.home.output(p)[-3000:])
         self.keep("captures-laid-out")

@@ -76,7 +76,7 @@ class FusionViewTest(MenuScreenCase):
         os.makedirs(temp, mode=0o700)
         self.home.env["TMPDIR"] = temp
         p, pane = self.opened_pane()
-        panes = self.panes(self.screen_frame(False))
+        panes = self.settled_panes(p)
         self.assertIsNotNone(self.wait_for_image(panes[1], 2, 1), "the MR series is not in the second pane")
         x, y = pane[0] + pane[2] // 3, pane[1] + pane[3] // 3
         self.assertTrue(self.open_menu(x, y), "no menu at %d, %d" % (x, y))
