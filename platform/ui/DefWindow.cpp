@@ -6,7 +6,6 @@
 #include "ui/detail/WindowState.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWindow>
@@ -289,11 +288,14 @@ void SysCommand(HWND hwnd, WPARAM command)
 
 // Without a window manager that moves windows for their clients (a bare X server), the caption
 // moves its window itself: the pointer is held by the window until the button goes up. The
-// drag is the window's child, so a press whose release never comes goes with the window.
+// drag is the window's child, so a press whose release never comes goes with the window. The
+// window follows the pointer's way from where the press was, not from where the pointer is when
+// the press is taken: a busy program takes it late, after the pointer has moved on, and the
+// window would fall behind the pointer by that much.
 class CaptionDrag : public QObject {
 public:
-    CaptionDrag(HWND hwnd, QWidget* widget)
-        : QObject(widget), m_hwnd(hwnd), m_widget(widget), m_press(QCursor::pos())
+    CaptionDrag(HWND hwnd, QWidget* widget, QPoint press)
+        : QObject(widget), m_hwnd(hwnd), m_widget(widget), m_press(press)
     {
         RECT r{};
         GetWindowRect(hwnd, &r);
@@ -343,7 +345,8 @@ void NcButtonDown(HWND hwnd, WindowObj& w, WPARAM hit, LPARAM lParam)
     w.closePressed = hit == HTCLOSE;
     switch (hit) {
     case HTCAPTION:
-        if (qw && !qw->startSystemMove()) new CaptionDrag(hwnd, w.widget.data());
+        if (qw && !qw->startSystemMove())
+            new CaptionDrag(hwnd, w.widget.data(), QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         break;
     case HTMINBUTTON: PostMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, lParam); break;
     case HTMAXBUTTON: PostMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, lParam); break;

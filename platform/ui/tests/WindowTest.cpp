@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -610,6 +611,33 @@ TEST(Window, NonClientAreaAndHitTests)
     EXPECT_EQ(hit(348, 259), HTBOTTOMRIGHT);
     EXPECT_EQ(hit(338, 73), HTCLOSE);
     EXPECT_EQ(hit(10, 10), HTNOWHERE);
+}
+
+// A drag on the caption moves the window by the pointer's way from the press, also when the
+// press is taken only after the pointer had moved on (a busy program): the window keeps under
+// the pointer where the caption was pressed.
+TEST(Window, ACaptionDragFollowsThePointerFromWhereThePressWas)
+{
+    Recorder w;
+    ASSERT_TRUE(w.CreateTop(200, 150, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE));
+    PumpPending();
+    const QPointF press(300, 160);
+    ASSERT_EQ(w.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(300, 160)), HTCAPTION);
+    QWidget* widget = QApplication::widgetAt(press.toPoint());
+    ASSERT_NE(widget, nullptr);
+    const QPointF to = press + QPointF(-60, -40);
+    // The pointer is halfway along when the press is taken.
+    QCursor::setPos((press + QPointF(-30, -20)).toPoint());
+    auto send = [&](QEvent::Type type, QPointF where, Qt::MouseButtons held) {
+        QMouseEvent event(type, widget->mapFromGlobal(where), where, Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress, press, Qt::LeftButton);
+    send(QEvent::MouseMove, to, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    RECT moved{};
+    w.GetWindowRect(&moved);
+    EXPECT_EQ(CPoint(moved.left, moved.top), CPoint(140, 110));
 }
 
 // A window with a themed frame: a border of 6 and a caption band of 12, drawn by itself.
