@@ -216,12 +216,14 @@ void IncomingConnections::accept(int listenSocket, const WaitKind& kind, const R
 void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, RequestCheck check,
                                   Clock::time_point deadline, std::string peer, std::string refusal)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count();
-    const int seconds = left < 1 ? 1 : static_cast<int>(left);
     T_ASC_Network* network = nullptr;
     T_ASC_Association* incoming = nullptr;
     bool handedOver = false;
     std::unique_lock<std::mutex> handOver(acceptingNetworkMutex());
+    // The time left is taken once the connection's turn has come: the request's read must end
+    // at its deadline, however long the connections accepted before it held the turn.
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count();
+    const int seconds = left < 1 ? 1 : static_cast<int>(left);
     dcmExternalSocketHandle.set(socket);
     OFCondition cond = ASC_initializeNetwork(NET_ACCEPTOR, 0, seconds, &network);
     if (cond.good()) {
@@ -245,12 +247,15 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
         ::close(socket);
     IncomingOutcome outcome;
     // The secure layer reports its own failures, a time-out among them; a peer that hangs up
-    // is refused nothing.
-    if (cond == DUL_READTIMEOUT && !kind.secure)
+    // in time is refused nothing. A read still going at the deadline is cut by the watcher when
+    // its own time-out comes later (a connection whose thread got its turn late, on a loaded
+    // machine): it was dropped at the time-out all the same, and is logged so.
+    const bool overdue = cond.bad() && Clock::now() >= deadline;
+    if (!kind.secure && (cond == DUL_READTIMEOUT || overdue))
         KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer +
                                                     " dropped: no association request"
                                                     " within the ARTIM time-out (" +
-                                                    std::string(cond.text()) + ")");
+                                                    std::string(OFCondition(DUL_READTIMEOUT).text()) + ")");
     // A peer that closes before its request arrives leaves an empty request behind.
     if (cond.bad() || !incoming ||
         (ASC_countPresentationContexts(incoming->params) == 0 &&
