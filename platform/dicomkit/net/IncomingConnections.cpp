@@ -246,20 +246,23 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
     if (!handedOver)
         ::close(socket);
     IncomingOutcome outcome;
+    // A peer that closes before its request arrives leaves an empty request behind.
+    const bool noRequest = cond.bad() || !incoming ||
+                           (ASC_countPresentationContexts(incoming->params) == 0 &&
+                            std::string(incoming->params->DULparams.calledAPTitle).find_first_not_of(' ') ==
+                                std::string::npos);
     // The secure layer reports its own failures, a time-out among them; a peer that hangs up
     // in time is refused nothing. A read still going at the deadline is cut by the watcher when
     // its own time-out comes later (a connection whose thread got its turn late, on a loaded
-    // machine): it was dropped at the time-out all the same, and is logged so.
-    const bool overdue = cond.bad() && Clock::now() >= deadline;
+    // machine), and ends as a closed connection: it was dropped at the time-out all the same,
+    // and is logged so.
+    const bool overdue = noRequest && Clock::now() >= deadline;
     if (!kind.secure && (cond == DUL_READTIMEOUT || overdue))
         KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer +
                                                     " dropped: no association request"
                                                     " within the ARTIM time-out (" +
                                                     std::string(OFCondition(DUL_READTIMEOUT).text()) + ")");
-    // A peer that closes before its request arrives leaves an empty request behind.
-    if (cond.bad() || !incoming ||
-        (ASC_countPresentationContexts(incoming->params) == 0 &&
-         std::string(incoming->params->DULparams.calledAPTitle).find_first_not_of(' ') == std::string::npos)) {
+    if (noRequest) {
         dropReceived(incoming);
     } else if (!refusal.empty()) {
         rejectOverLimit(incoming);
