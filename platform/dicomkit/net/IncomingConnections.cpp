@@ -13,7 +13,9 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -46,6 +48,22 @@ int requestSeconds()
             return seconds;
     }
     return kDefaultRequestSeconds;
+}
+
+// The peer's host name where the association reports it, looked up on the connection's own
+// thread once its request has come. DCMTK's own lookup runs within the hand-over turn, where
+// one slow answer of the name server (a lost one costs seconds) held up every connection behind
+// it. Without a name the numeric address DCMTK wrote stays, as its own lookup leaves it.
+void namePeer(int socket, T_ASC_Association* incoming)
+{
+    sockaddr_storage from{};
+    socklen_t length = sizeof from;
+    char name[NI_MAXHOST] = {};
+    if (::getpeername(socket, reinterpret_cast<sockaddr*>(&from), &length) != 0 ||
+        ::getnameinfo(reinterpret_cast<sockaddr*>(&from), length, name, sizeof name, nullptr, 0, NI_NAMEREQD) != 0)
+        return;
+    auto& field = incoming->params->DULparams.callingPresentationAddress;
+    std::snprintf(field, sizeof field, "%s", name);
 }
 
 // The peer's numeric address without its port: connections are counted per host.
@@ -225,6 +243,8 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
     const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - Clock::now()).count();
     const int seconds = left < 1 ? 1 : static_cast<int>(left);
     dcmExternalSocketHandle.set(socket);
+    // The peer's name is looked up after the turn (namePeer), not within it.
+    dcmDisableGethostbyaddr.set(OFTrue);
     OFCondition cond = ASC_initializeNetwork(NET_ACCEPTOR, 0, seconds, &network);
     if (cond.good()) {
         auto* layer = new SecureTransportLayer;
@@ -270,6 +290,7 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
                                                       " rejected: local limit of associations exceeded: " + refusal);
         dropReceived(incoming);
     } else {
+        namePeer(socket, incoming);
         outcome = check(incoming, kind, peer);
         incoming = nullptr;
     }

@@ -234,6 +234,47 @@ MC_STATUS serveOne(const char* list, int timeout, MC_STATUS* waitStatus, bool th
     }
 }
 
+// An incoming association names its peer's host as the system's resolver does: the name is
+// looked up on the connection's own thread, after the hand-over that all connections take in
+// turn.
+TEST_F(Network, AnIncomingAssociationNamesItsPeersHost)
+{
+    MC_STATUS waitStatus = MC_NORMAL_COMPLETION;
+    std::thread probe([&] { serveOne("Storage", 20, &waitStatus); });
+    ASSERT_TRUE(waitForPort(listenPort));
+    probe.join();
+    MC_Assoc_Info info{};
+    std::thread server([&] {
+        int app = 0;
+        int assoc = 0;
+        waitStatus = MC_Wait_For_Association("Storage", 20, &app, &assoc);
+        if (waitStatus != MC_NORMAL_COMPLETION)
+            return;
+        MC_Get_Association_Info(assoc, &info);
+        MC_Accept_Association(assoc);
+        int msg = 0;
+        char* service = nullptr;
+        unsigned short command = 0;
+        if (MC_Read_Message(assoc, 10, &msg, &service, &command) == MC_NORMAL_COMPLETION) {
+            int rsp = 0;
+            MC_Open_Message(&rsp, service, static_cast<unsigned short>(command | 0x8000));
+            MC_Send_Response_Message(assoc, 0, rsp);
+            MC_Free_Message(&rsp);
+            MC_Free_Message(&msg);
+            MC_Read_Message(assoc, 10, &msg, &service, &command);
+        }
+        MC_Close_Association(&assoc);
+    });
+    EXPECT_EQ(
+        runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)}, folder + "/echoscu.log"),
+        0);
+    server.join();
+    ASSERT_EQ(waitStatus, MC_NORMAL_COMPLETION);
+    std::string resolved;
+    EXPECT_EQ(testkit::RunTool("getent hosts 127.0.0.1 | awk '{ printf \"%s\", $2 }'", &resolved), 0);
+    EXPECT_STREQ(info.RemoteHostName, resolved.empty() ? "127.0.0.1" : resolved.c_str());
+}
+
 TEST_F(Network, ListenerAnswersEchoscuAndStorescu)
 {
     MC_STATUS waitStatus = MC_NORMAL_COMPLETION;
