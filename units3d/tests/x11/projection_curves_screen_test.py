@@ -6,7 +6,8 @@ second pane still turns its projection and lays no path, while a stroke over the
 green path. The MPR unit shown in the first pane receives the samples, numpy's arc-length
 resample of the stroke through the inverse of the projection's matrix and the volume's converter,
 and its fourth cell shows the curved image, whose pixels equal scipy's samples of the volume along
-the depth axis at each sample; turning the projection then clears the path. Skips when Xvfb, xdotool or DCMTK are missing."""
+the depth axis at each sample, as the cell's smooth scaling shows them; turning the projection
+then clears the path. Skips when Xvfb, xdotool or DCMTK are missing."""
 import os
 import re
 import subprocess
@@ -196,7 +197,14 @@ class ProjectionCurvesTest(units.VolumeScreenCase):
         # The cell's 3D overlays (its texts, ruler and cube, the progress squares while a picture
         # is under way) are not the curved image.
         covered = self.overlay_regions(fourth[3], fourth[2])[np.ix_(cy - fourth[1], cx - fourth[0])]
-        self.assertLessEqual(np.percentile(np.abs(shown - expected)[~covered], 95), 2,
+        # The curved image is scaled smoothly to fit the cell: a shown pixel blends the image's
+        # pixels around the point it stands for, which lies between two columns or rows wherever
+        # the scale is not whole (a whole edge's step apart at an edge), and the toolkit's
+        # fixed-point blend rounds down, by up to three levels.
+        across = (cx + 0.5 - x) * columns / w - 0.5
+        down = (cy + 0.5 - y) * rows / h - 0.5
+        blended = map_coordinates(expected, np.meshgrid(down, across, indexing="ij"), order=1, mode="nearest")
+        self.assertLessEqual(np.percentile(np.abs(shown - blended)[~covered], 99), 3,
                              "the curved image differs from scipy's")
 
         # Back to the pointer there and the projection turned: the path no longer lies on what
