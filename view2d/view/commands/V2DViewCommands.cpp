@@ -668,6 +668,75 @@ bool CV2DViewCommands::DispatchRanges(int id)
     return false;
 }
 
+namespace {
+
+// Menu commands that run one operation of the dispatcher without values.
+struct PlainMenuOperation {
+    int id;
+    V2DOperation operation;
+};
+
+// Menu commands that turn one display part on or off: the operation takes 1 for on, 0 for off.
+struct SwitchMenuOperation {
+    int on;
+    int off;
+    V2DOperation operation;
+};
+
+bool FindPlainMenuOperation(int id, V2DOperation& operation)
+{
+    static constexpr PlainMenuOperation kRows[] = {
+        {plimsor::kMenu2DNoPresentationState, V2DOperation::ApplyPresentationState},
+        {plimsor::kMenu2DSettingsSheet, V2DOperation::ShowSettingsSheet},
+        {plimsor::kMenu2DStudyPreview, V2DOperation::ShowStudyPreview},
+        {plimsor::kMenu2DMoveSelectedFirst, V2DOperation::MoveSelectedImagesFirst},
+        {plimsor::kMenu2DMoveSelectedLast, V2DOperation::MoveSelectedImagesLast},
+        {plimsor::kMenu2DKeepSelected, V2DOperation::KeepSelectedImages},
+        {plimsor::kMenu2DMoveKeptHere, V2DOperation::MoveKeptImagesHere},
+        {plimsor::kMenu2DWindowingPresetSheet, V2DOperation::ShowWindowingPresetSheet},
+        {plimsor::kMenu2DConfigureModalities, V2DOperation::ConfigureModalities},
+        {plimsor::kMenu2DOrthoView, V2DOperation::StartOrthoViewIntegration},
+        {plimsor::kMenu2DSendInstanceKeys, V2DOperation::SendSelectedInstanceKeys},
+        {plimsor::kMenu2DStudyReports, V2DOperation::SearchStudyReports},
+        {plimsor::kMenu2DHideShowImages, V2DOperation::ShowHideImagesDialog},
+        {plimsor::kMenu2DMediCAD, V2DOperation::StartMediCADIntegration},
+        {plimsor::kMenu2DExportToSite, V2DOperation::ExportToSite},
+        {plimsor::kMenu2DExportFolder, V2DOperation::SelectExportFolder},
+        {plimsor::kMenu2DOpenMferECG, V2DOperation::OpenMferECG},
+        {plimsor::kMenu2DTallKid, V2DOperation::OnMenuTallKid},
+        {plimsor::kMenu2DTeleConsultation, V2DOperation::SendToQze},
+        {plimsor::kMenu2DMosaren, V2DOperation::StartMosaren},
+        {plimsor::kMenu2DCriticalResult, V2DOperation::SendCriticalResult},
+        {plimsor::kMenu2DStudyUIDToViewer, V2DOperation::SendStudyUIDToViewer},
+    };
+    for (const PlainMenuOperation& row : kRows) {
+        if (row.id == id) {
+            operation = row.operation;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool FindSwitchMenuOperation(int id, V2DOperation& operation, int& on)
+{
+    static constexpr SwitchMenuOperation kRows[] = {
+        {plimsor::kMenu2DOverlayOn, plimsor::kMenu2DOverlayOff, V2DOperation::SetOverlayDisplay},
+        {plimsor::kMenu2DDemographicOn, plimsor::kMenu2DDemographicOff, V2DOperation::SetDemographicDisplay},
+        {plimsor::kMenu2DAnnotationOn, plimsor::kMenu2DAnnotationOff, V2DOperation::SetAnnotationDisplay},
+    };
+    for (const SwitchMenuOperation& row : kRows) {
+        if (row.on == id || row.off == id) {
+            operation = row.operation;
+            on = row.on == id ? 1 : 0;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 bool CV2DViewCommands::DispatchMenuIds(int id)
 {
     using Op = V2DOperation;
@@ -687,49 +756,20 @@ bool CV2DViewCommands::DispatchMenuIds(int id)
                      kPairs[id - plimsor::kMenu2DQMassFirst][1]);
         return true;
     }
+    V2DOperation operation{};
+    int on = 0;
+    if (FindPlainMenuOperation(id, operation)) {
+        RunOperation(operation, 0, 0);
+        return true;
+    }
+    if (FindSwitchMenuOperation(id, operation, on)) {
+        RunOperation(operation, on, 0);
+        return true;
+    }
     switch (id) {
-    case plimsor::kMenu2DNoPresentationState:
-        RunOperation(Op::ApplyPresentationState, 0, 0);
-        break;
-    case plimsor::kMenu2DSettingsSheet:
-        RunOperation(Op::ShowSettingsSheet, 0, 0);
-        break;
     case plimsor::kMenu2DKeyImageNote:
     case plimsor::kMenu2DKeyObjectSave:
         RunOperation(Op::ProcessKeyObjectCommand, id, 0);
-        break;
-    case plimsor::kMenu2DOverlayOn:
-    case plimsor::kMenu2DOverlayOff:
-        RunOperation(Op::SetOverlayDisplay, id == plimsor::kMenu2DOverlayOn ? 1 : 0, 0);
-        break;
-    case plimsor::kMenu2DStudyPreview:
-        RunOperation(Op::ShowStudyPreview, 0, 0);
-        break;
-    case plimsor::kMenu2DDemographicOn:
-    case plimsor::kMenu2DDemographicOff:
-        RunOperation(Op::SetDemographicDisplay, id == plimsor::kMenu2DDemographicOn ? 1 : 0, 0);
-        break;
-    case plimsor::kMenu2DMoveSelectedFirst:
-        RunOperation(Op::MoveSelectedImagesFirst, 0, 0);
-        break;
-    case plimsor::kMenu2DMoveSelectedLast:
-        RunOperation(Op::MoveSelectedImagesLast, 0, 0);
-        break;
-    case plimsor::kMenu2DAnnotationOn:
-    case plimsor::kMenu2DAnnotationOff:
-        RunOperation(Op::SetAnnotationDisplay, id == plimsor::kMenu2DAnnotationOn ? 1 : 0, 0);
-        break;
-    case plimsor::kMenu2DKeepSelected:
-        RunOperation(Op::KeepSelectedImages, 0, 0);
-        break;
-    case plimsor::kMenu2DMoveKeptHere:
-        RunOperation(Op::MoveKeptImagesHere, 0, 0);
-        break;
-    case plimsor::kMenu2DWindowingPresetSheet:
-        RunOperation(Op::ShowWindowingPresetSheet, 0, 0);
-        break;
-    case plimsor::kMenu2DConfigureModalities:
-        RunOperation(Op::ConfigureModalities, 0, 0);
         break;
     case plimsor::kMenu2DZoomSettings:
         RunOperation(Op::ZoomOrTool, id, 0);
@@ -745,35 +785,8 @@ bool CV2DViewCommands::DispatchMenuIds(int id)
             SendStudyKeyMessage(plimsor::kMsgStudyRestoredImage);
         break;
     }
-    case plimsor::kMenu2DOrthoView:
-        RunOperation(Op::StartOrthoViewIntegration, 0, 0);
-        break;
-    case plimsor::kMenu2DSendInstanceKeys:
-        RunOperation(Op::SendSelectedInstanceKeys, 0, 0);
-        break;
-    case plimsor::kMenu2DStudyReports:
-        RunOperation(Op::SearchStudyReports, 0, 0);
-        break;
-    case plimsor::kMenu2DHideShowImages:
-        RunOperation(Op::ShowHideImagesDialog, 0, 0);
-        break;
-    case plimsor::kMenu2DMediCAD:
-        RunOperation(Op::StartMediCADIntegration, 0, 0);
-        break;
-    case plimsor::kMenu2DExportToSite:
-        RunOperation(Op::ExportToSite, 0, 0);
-        break;
-    case plimsor::kMenu2DExportFolder:
-        RunOperation(Op::SelectExportFolder, 0, 0);
-        break;
-    case plimsor::kMenu2DOpenMferECG:
-        RunOperation(Op::OpenMferECG, 0, 0);
-        break;
     case plimsor::kMenu2DEmail:
         SendEmailOfSelection();
-        break;
-    case plimsor::kMenu2DTallKid:
-        RunOperation(Op::OnMenuTallKid, 0, 0);
         break;
     case plimsor::kMenu2DSubtraction: {
         CV2DView* target =
@@ -796,21 +809,9 @@ bool CV2DViewCommands::DispatchMenuIds(int id)
         }
         break;
     }
-    case plimsor::kMenu2DTeleConsultation:
-        RunOperation(Op::SendToQze, 0, 0);
-        break;
-    case plimsor::kMenu2DMosaren:
-        RunOperation(Op::StartMosaren, 0, 0);
-        break;
-    case plimsor::kMenu2DCriticalResult:
-        RunOperation(Op::SendCriticalResult, 0, 0);
-        break;
     case plimsor::kMenu2DReviewerNotice:
     case plimsor::kMenu2DReviewerNoticeToo:
         RunOperation(Op::SendStudyKeyNotice, id - plimsor::kMenu2DReviewerNotice, 0);
-        break;
-    case plimsor::kMenu2DStudyUIDToViewer:
-        RunOperation(Op::SendStudyUIDToViewer, 0, 0);
         break;
     case plimsor::kMenu2DPaneLayout:
         PostToPaneParent();
