@@ -232,10 +232,10 @@ int CV2DSyncManager::IsLinked(CV2DParamSet* set)
 }
 
 // The series being browsed is the scout source: the scout manager recomputes its lines for the
-// data unit of the view the user pages, by the wheel or by keys alike, when that unit's page
-// now starts in another series than the lines were made for. A scroll the program makes (a
-// view following the source, a cine) hands nothing over, so the source never moves to a view
-// the user did not page.
+// data unit of the view the user pages, by the wheel, keys or the page controls alike, when that
+// unit's page now starts in another series than the lines were made for. A scroll the program
+// makes (a view following the source, a cine) hands nothing over, so the source never moves to
+// a view the user did not page.
 void CV2DSyncManager::CrosslinkHandOver(CV2DParamSet* browsed, int byClickOption)
 {
     auto* scouts = static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager));
