@@ -84,8 +84,11 @@ public:
     // The first image of a newly shown series of that many images and that modality, by the
     // hanging protocol's start mode and the settings' lists.
     int ChooseStartIndex(int images, const CString& modality);
-    // Marks the scrolls set while it lives as asked for by the user's wheel or keys: their
-    // pause lets the message loop run, and the steps that come meanwhile join one scroll.
+    // Whether the scroll being taken was asked for by the user in this view.
+    bool IsInputScroll() const { return m_inputScroll; }
+    // Marks the scrolls set while it lives as asked for by the user (the wheel, keys, the page
+    // box or the page indicator): their pause lets the message loop run, the steps that come
+    // meanwhile join one scroll, and the view becomes the scout source.
     class InputScroll {
     public:
         explicit InputScroll(CV2DParamSet* set);

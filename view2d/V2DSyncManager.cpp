@@ -231,17 +231,18 @@ int CV2DSyncManager::IsLinked(CV2DParamSet* set)
     return unit != nullptr && unit->GetValue(corbant::kUnitSyncFlag, &flag, nullptr) == 2 && flag != 0 ? 1 : 0;
 }
 
-// The scout manager recomputes its lines for the current monitor's data unit when the page of
-// that unit now starts in another series than the lines were made for.
-void CV2DSyncManager::CrosslinkHandOver(int byClickOption)
+// The series being browsed is the scout source: the scout manager recomputes its lines for the
+// data unit of the view the user pages, by the wheel, keys or the page controls alike, when that
+// unit's page now starts in another series than the lines were made for. A scroll the program
+// makes (a view following the source, a cine) hands nothing over, so the source never moves to
+// a view the user did not page.
+void CV2DSyncManager::CrosslinkHandOver(CV2DParamSet* browsed, int byClickOption)
 {
     auto* scouts = static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager));
-    auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
     IVRelationManager* relations = v2dsyncmanager::SyncRelations();
-    if (scouts == nullptr || layout == nullptr || relations == nullptr)
+    if (scouts == nullptr || relations == nullptr || browsed == nullptr || !browsed->IsInputScroll())
         return;
-    CVDataUnit* unit = nullptr;
-    layout->GetValue(corbant::kQueryHoveredDataUnit, &unit, nullptr);
+    CVDataUnit* unit = browsed->GetBoundDataUnit();
     if (unit == nullptr)
         return;
     const CString reference = scouts->GetReferenceSeriesUID();
@@ -274,12 +275,12 @@ int CV2DSyncManager::SyncAction(std::uint64_t id, int value, void* data, CV2DPar
     const bool crosslink = scouts->GetScoutState() != 0;
     if (IsLinked(source) == 0) {
         if (scroll && crosslink && scouts->GetScoutLineMode() != 0)
-            CrosslinkHandOver(1);
+            CrosslinkHandOver(source, 1);
         return 0;
     }
     if (scroll && crosslink) {
         ZeltoTraceEx(L"[ 2DSYNC ] INFORMATION : Crosslink is on. Disable Manual Sync \n");
-        CrosslinkHandOver(0);
+        CrosslinkHandOver(source, 0);
         return 0;
     }
     for (CV2DParamSet* set : Participants()) {

@@ -64,7 +64,7 @@ private:
     const Entry* EntryOf(const CVFunctionUnit* unit) const;
     static CV2DView* ViewOf(CV2DParamSet* set);
     static int IsLinked(CV2DParamSet* set);
-    void CrosslinkHandOver(int byClickOption);
+    void CrosslinkHandOver(CV2DParamSet* browsed, int byClickOption);
 
     std::vector<Entry> m_sets;
     int m_on = 0;

@@ -115,9 +115,10 @@ bool CVUIDisplayOutline::IsScoutUnit(CVDataUnit* unit)
     layout->GetValue(corbant::kQueryMonitorValueOfWindow, &linked, &handle);
     if (linked == 0)
         return false;
-    CVDataUnit* shown = nullptr;
-    layout->GetValue(corbant::kQueryHoveredDataUnit, &shown, nullptr);
-    return shown != nullptr && shown == unit;
+    // The frame marks the scout source, the series the lines come from: not the pane the
+    // pointer happens to rest on, which a zoom from the menu or a look at another pane moves.
+    CVDataUnit* source = scouts->GetSourceUnit();
+    return source != nullptr && source == unit;
 }
 
 void CVUIDisplayOutline::DrawScoutFrame(CDC* dc, int width, int height) const

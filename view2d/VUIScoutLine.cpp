@@ -32,6 +32,7 @@
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DView.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -765,6 +766,12 @@ bool CVUIScoutLine::DrawRecord(CDC* dc, const CellImage& image, int index, const
     CV2DParam* param = set != nullptr ? set->GetImage(index) : nullptr;
     if (param == nullptr || CutImage(image, record, orientationTest, ends) != 2)
         return false;
+    // A line one pixel wide covers the pixels its points name, whose centres lie half a pixel
+    // past them; a line two pixels wide lies centred on its points. Either way its middle comes
+    // within half a pixel of the plane's cut, with no lean towards the first row or column.
+    LOGPEN look{};
+    const int width = pen != nullptr && pen->GetLogPen(&look) != 0 ? std::max<int>(1, look.lopnWidth.x) : 1;
+    const double lead = width % 2 == 0 ? 0.5 : 0.0;
     CPoint points[2];
     for (int k = 0; k < 2; ++k) {
         double u = 0, v = 0;
@@ -773,7 +780,7 @@ bool CVUIScoutLine::DrawRecord(CDC* dc, const CellImage& image, int index, const
         const CVPoint3D<double> view = param->ConvertImage2View(CVPoint3D<double>(u, v, 0.0));
         if (!std::isfinite(view.x) || !std::isfinite(view.y) || std::fabs(view.x) > 1e6 || std::fabs(view.y) > 1e6)
             return false;
-        points[k] = CPoint(static_cast<int>(std::trunc(view.x)), static_cast<int>(std::trunc(view.y)));
+        points[k] = CPoint(static_cast<int>(std::floor(view.x + lead)), static_cast<int>(std::floor(view.y + lead)));
     }
     vuiscoutline::Line(dc, pen, shadow, points[0], points[1]);
     return true;

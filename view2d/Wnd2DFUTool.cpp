@@ -408,6 +408,8 @@ void CVWnd2DFUTool::JumpToPage(int page)
     int pair[2] = {1, 1};
     set->GetParam(wnd2dfutool::Id2D(corbant::kView2DPages), pair, nullptr);
     int delta = pair[0] * pair[1] * page - wnd2dfutool::ReadInt(set, corbant::kView2DFirstImage, 0);
+    // The user's own page, as the wheel's and the keys' are.
+    const CV2DParamSet::InputScroll input(set);
     set->SetParam(wnd2dfutool::Id2D(corbant::kView2DScroll), &delta, nullptr);
 }
 

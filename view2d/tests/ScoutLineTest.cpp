@@ -213,7 +213,9 @@ protected:
     COLORREF At(int x, int y) { return memory->GetPixel(x, y); }
     // The view row of patient height z on the localizer at zoom 3: the image is centred, and
     // its position names the first row's centre, half a pixel below the image's top edge.
-    static int RowOf(double z) { return static_cast<int>(std::trunc(32 + ((64 - z) / kSpacing + 0.5) * 3)); }
+    static int RowOf(double z) { return static_cast<int>(std::trunc(Height(z))); }
+    // The height in the picture where the plane at z cuts the image (rows of 3 pixels from 32).
+    static double Height(double z) { return 32 + ((64 - z) / kSpacing + 0.5) * 3; }
     // How many pixels of that colour lie on the row (the row's band of two for a solid line).
     int CountOnRow(int y, COLORREF colour)
     {
@@ -378,9 +380,16 @@ TEST_F(ScoutLineTest, TheLocalizerShowsTheCurrentSliceRedAndTheFirstAndLastGrey)
     EXPECT_EQ(scout->GetFirstIndex(), 0);
     EXPECT_EQ(scout->GetLastIndex(), kSlices - 1);
     ASSERT_EQ(Draw(), 2);
-    const int current = RowOf(-40.0 + 8.0 * 6);
-    // Solid and two pixels wide, across the whole image (3 x 64 pixels), a shadow below it.
+    // Solid and two pixels wide, across the whole image (3 x 64 pixels), a shadow below it: its
+    // two rows meet at the row edge nearest the cut's height, so that its middle lies within
+    // half a pixel of the cut.
+    const double height = Height(-40.0 + 8.0 * 6);
+    const int current = static_cast<int>(std::floor(height + 0.5));
+    EXPECT_LE(std::fabs(current - height), 0.5);
+    EXPECT_GE(CountOnRow(current - 1, RGB(255, 0, 0)), 190);
     EXPECT_GE(CountOnRow(current, RGB(255, 0, 0)), 190);
+    EXPECT_EQ(CountOnRow(current + 1, RGB(255, 0, 0)), 0);
+    EXPECT_EQ(CountOnRow(current - 2, RGB(255, 0, 0)), 0);
     EXPECT_GT(CountOnRow(current + 1, RGB(0, 0, 0)), 40);
     EXPECT_EQ(CountOnRow(current + 2, RGB(0, 0, 0)), 0);
     // The first and last slices, dotted grey with a dotted black shadow.

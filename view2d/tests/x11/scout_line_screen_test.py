@@ -4,10 +4,10 @@ click on the toolbox's "Cross-link" switch, wheel steps in the axial pane move a
 the localizer: its end points lie within two pixels of where numpy cuts the slice's plane with
 the localizer's, placed by the localizer's fit in its pane. Wheel steps in the pane of the other
 frame of reference draw no line. With the localizer a coronal reformat of pixels 1.5 mm high and
-0.8 mm wide, fitted and at 67.5 %, 100 % and 167.5 % (the pane menu's zoom steps), the line of
-each slice stepped to lies on the slice's plane within a quarter of the localizer's pixel on
-average and each within that and half a screen pixel, the localizer's place fitted to its
-picture. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+0.8 mm wide, fitted and at 67.5 %, 100 %, 167.5 % and 50 % (the pane menu's zoom steps), the
+line of each slice stepped to lies on the slice's plane within a quarter of a screen pixel on
+average and each within half a screen pixel (lines are drawn on whole pixels), the localizer's
+place fitted to its picture. PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import os
 import shutil
 import subprocess
@@ -42,6 +42,10 @@ AXIAL_PIXEL = (1.0, 1.0)
 LOCALIZER = "coronal"
 # The Pixel Spacing (row, column) of the localizer.
 LOCALIZER_PIXEL = (1.0, 1.0)
+# The axial slices turned by this many degrees about the patient's front-to-back axis (y): their
+# rows run (cos, 0, -sin), and their lines on a coronal localizer fall by tan(TILT) a millimetre
+# to the patient's left.
+TILT = 0.0
 
 
 def geometry(series, number):
@@ -54,7 +58,14 @@ def geometry(series, number):
     if series == 1:
         return (across, 0.0, LOCALIZER_TOP), (1, 0, 0, 0, 0, -1)
     row, column = AXIAL_PIXEL if series == 2 else (1.0, 1.0)
-    return (-(SIZE - 1) / 2.0 * column, -(SIZE - 1) / 2.0 * row, FIRST_Z + STEP_Z * (number - 1)), (1, 0, 0, 0, 1, 0)
+    # Centred on the patient's axis at the slice's height, however turned.
+    turn = np.radians(TILT)
+    x_axis = np.array([np.cos(turn), 0.0, -np.sin(turn)])
+    y_axis = np.array([0.0, 1.0, 0.0])
+    centre = np.array([0.0, 0.0, FIRST_Z + STEP_Z * (number - 1)])
+    position = centre - (SIZE - 1) / 2.0 * (column * x_axis + row * y_axis)
+    orientation = [round(v, 9) + 0.0 for v in np.concatenate([x_axis, y_axis])]
+    return tuple(round(v, 6) + 0.0 for v in position), tuple(orientation)
 
 
 def pixels(series, number):
@@ -297,9 +308,9 @@ def localizer_picture():
 
 class ReformatScoutLineTest(ScoutLineScreenTest):
     """The localizer a coronal reformat of pixels 1.5 mm high and 0.8 mm wide, fitted and at
-    67.5 %, 100 % and 167.5 %: after each few wheel steps in the axial pane the red line lies on
-    the plane of the slice shown within a quarter of the localizer's pixel (0.375 mm) on average,
-    and each line within that and half a screen pixel (lines are drawn on whole pixels); the
+    67.5 %, 100 %, 167.5 % and 50 %: after each few wheel steps in the axial pane the red line lies
+    on the plane of the slice shown within a quarter of a screen pixel on average, leaning to no
+    side, and each line within half a screen pixel (lines are drawn on whole pixels); the
     localizer's place on the screen fitted to its picture."""
     test_wheel_steps_in_the_axial_pane_move_the_line_on_the_localizer = None
 
@@ -330,13 +341,13 @@ class ReformatScoutLineTest(ScoutLineScreenTest):
         self.key(*(["Up"] * 18), "Right", *(["Down"] * downs), "Return")
 
     def line_middle(self, area):
-        """The red line's height on the screen: it is drawn two pixels wide at the whole pixel row
-        r of its height y (r <= y < r + 1), over rows r - 1 and r; None without one."""
+        """The middle of the red line's pixels on the screen (x, y), a pixel's middle half a
+        pixel past its index: a point of the line as drawn; None without one."""
         left, top, width, height = area
         ys, xs = np.nonzero(red(self.screen_colour[top:top + height, left:left + width]))
         if len(xs) < 50:
             return None
-        return top + ys.mean() + 1.0
+        return left + xs.mean() + 0.5, top + ys.mean() + 0.5
 
     def test_lines_lie_on_the_slices_planes_at_every_zoom(self):
         p = self.open_study()
@@ -351,6 +362,7 @@ class ReformatScoutLineTest(ScoutLineScreenTest):
         self.assertTrue(wait_for(lambda: self.line_on(localizer), 60), "no scout line after the cross-link switch")
         row, column = REFORMAT_PIXEL
         aspect = row / column
+        across = -(SIZE - 1) / 2.0 * column
 
         def whole():
             rect = self.shown_image(self.screen_frame(), localizer)
@@ -364,7 +376,9 @@ class ReformatScoutLineTest(ScoutLineScreenTest):
         area = (left + 20, top + 40, width - 60, height - 80)
         picture = localizer_picture()
         half = (SIZE / 2.0) * np.array([1.0, aspect])
-        for new_zoom, downs in ((zoom, None), (0.675, 0), (1.0, 4), (1.675, 1)):
+        # The fitted zoom is read off the picture's width, to a pixel in its 256 columns; the
+        # menu's zooms are exact.
+        for new_zoom, downs in ((zoom, None), (0.675, 0), (1.0, 4), (1.675, 1), (0.5, 3)):
             if downs is not None:
                 centre = np.add(origin, half * zoom)
                 self.zoom_from_menu(localizer, downs)
@@ -375,28 +389,33 @@ class ReformatScoutLineTest(ScoutLineScreenTest):
             origin = picture_fit.fitted_origin(self.colour_shot(), picture, zx, origin, area, zy)
             self.keep("reformat-zoom-%d" % round(zoom * 1000))
             errors = {}
-            # A slice a step: the four zooms' twenty steps stay within the series' 30 slices.
+            # A slice a step: the five zooms' twenty-five steps stay within the series' 30 slices.
             for _ in range(5):
                 self.wheel(axial, "5")
                 self.assertTrue(self.wait_settled())
-                y = self.line_middle(localizer)
-                self.assertIsNotNone(y, "no line at zoom %.3f" % zoom)
-                # The image point v of that height; the first row's centre (v = 0.5) lies at the
-                # localizer's top, z = LOCALIZER_TOP.
-                z = LOCALIZER_TOP - ((y - origin[1]) / zy - 0.5) * row
-                number = int(round((z - FIRST_Z) / STEP_Z)) + 1
-                errors[number] = z - (FIRST_Z + STEP_Z * (number - 1))
-            quarter = 0.25 * row
-            half_screen = 0.5 * row / zy
+                middle = self.line_middle(localizer)
+                self.assertIsNotNone(middle, "no line at zoom %.3f" % zoom)
+                # The image point (u, v) of that point; the first pixel's centre (0.5, 0.5) lies
+                # at the localizer's image position: x across, z = LOCALIZER_TOP.
+                x = across + ((middle[0] - origin[0]) / zx - 0.5) * column
+                z = LOCALIZER_TOP - ((middle[1] - origin[1]) / zy - 0.5) * row
+                # The height on the patient's axis of the turned plane through that point.
+                z_axis = z + np.tan(np.radians(TILT)) * x
+                number = int(round((z_axis - FIRST_Z) / STEP_Z)) + 1
+                errors[number] = z_axis - (FIRST_Z + STEP_Z * (number - 1))
+            # A screen row in millimetres of the localizer's height; the fit of the picture's
+            # place is good to a fiftieth of a row, and a fitted zoom off by a pixel in the
+            # picture's width moves a line by up to half a row.
+            screen_row = row / zy
+            slack = (0.05 if downs is not None else 0.5) * screen_row
             self.assertGreaterEqual(len(errors), 3, "the line stood still at zoom %.3f: %s" % (zoom, errors))
-            # A line is drawn on whole screen rows: below 100 % a row spans more than an image
-            # row, and the mean of the steps' rounding is left to spread by half a row over
-            # the square root of their number beside the quarter pixel.
-            spread = half_screen / np.sqrt(len(errors)) if zoom < 1.0 else 0.0
-            self.assertLessEqual(abs(np.mean(list(errors.values()))), quarter + spread,
-                                 "zoom %.3f: the lines lie off their planes (mm) %s" % (zoom, errors))
+            # A line is drawn between whole pixels: each lies within half a row of its plane (and
+            # half a column, across its slope), and the steps' roundings lean to neither side.
+            screen_row *= 1.0 + abs(np.tan(np.radians(TILT)))
+            self.assertLessEqual(abs(np.mean(list(errors.values()))), 0.25 * screen_row + slack,
+                                 "zoom %.3f: the lines lean off their planes (mm) %s" % (zoom, errors))
             for number, error in errors.items():
-                self.assertLessEqual(abs(error), quarter + half_screen,
+                self.assertLessEqual(abs(error), 0.5 * screen_row + slack,
                                      "zoom %.3f: slice %d's line %.2f mm off its plane" % (zoom, number, error))
         self.close(p)
 

@@ -176,8 +176,7 @@ int CV2DViewActions::ZoomStep(int step)
     record[4] = pan[1];
     std::memcpy(&record[6], &zoom, sizeof(zoom));
     UINT target = 10116;
-    const UINT request = m_alternate != 0 ? 10008 : 10004;
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, request, index), record, &target);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, GeometryNotice(), index), record, &target);
     return 2;
 }
 

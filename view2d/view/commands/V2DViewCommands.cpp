@@ -363,9 +363,8 @@ int CV2DViewCommands::SendZoomNotice(double zoom)
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    const UINT notice = IsShowCineControl() != 0 ? 10008 : 10004;
     UINT target = 10106;
-    return set->SetParam(v2dviewcommands::Id2D(notice, CurrentImageIndex()), &zoom, &target);
+    return set->SetParam(v2dviewcommands::Id2D(GeometryNotice(), CurrentImageIndex()), &zoom, &target);
 }
 
 int CV2DView::ApplyPresetCommand(int k)

@@ -77,6 +77,8 @@ int CV2DView::GoToPage(int page)
         return 2;
     const long long distance = static_cast<long long>(PerPage(set)) * page - PageStart(set);
     int images = static_cast<int>(std::clamp<long long>(distance, -0x7fffffff, 0x7fffffff));
+    // The user's own page, as the wheel's and the keys' are.
+    const CV2DParamSet::InputScroll input(set);
     set->SetParam(v2dviewpaging::Id2D(corbant::kView2DScroll, -1), &images, nullptr);
     return 2;
 }

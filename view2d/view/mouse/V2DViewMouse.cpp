@@ -138,6 +138,11 @@ int CV2DViewMouse::SendChangeNotice(CV2DParamSet* set, void* value, UINT target)
     return set->SetParam(CVParamIDGen::GenID(L"2D", 0, notice, CellImageIndex(set)), value, &target);
 }
 
+int CV2DViewMouse::SendGeometryNotice(CV2DParamSet* set, void* value, UINT target)
+{
+    return set->SetParam(CVParamIDGen::GenID(L"2D", 0, GeometryNotice(), CellImageIndex(set)), value, &target);
+}
+
 int CV2DViewMouse::StartDragging(unsigned int flags, POINT* point)
 {
     if (point == nullptr)
@@ -366,7 +371,7 @@ void CV2DViewMouse::CommitPan(CV2DParamSet* set)
 {
     int pan[2] = {0, 0};
     set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPan, CellImageIndex(set)), pan, nullptr);
-    SendChangeNotice(set, pan, corbant::kImage2DPanTo);
+    SendGeometryNotice(set, pan, corbant::kImage2DPanTo);
 }
 
 void CV2DViewMouse::CommitZoom(CV2DParamSet* set)
@@ -380,7 +385,7 @@ void CV2DViewMouse::CommitZoom(CV2DParamSet* set)
     record[3] = pan[0];
     record[4] = pan[1];
     std::memcpy(&record[6], &zoom, sizeof(zoom));
-    SendChangeNotice(set, record, corbant::kImage2DZoomAndPan);
+    SendGeometryNotice(set, record, corbant::kImage2DZoomAndPan);
 }
 
 void CV2DViewMouse::CommitWindowing(CV2DParamSet* set)
@@ -541,7 +546,7 @@ int CV2DViewMouse::WheelZoomNotice(short delta)
     if (set == nullptr)
         return 0;
     int step = v2dviewmouse::WheelZoomStep(delta);
-    SendChangeNotice(set, &step, corbant::kImage2DZoom);
+    SendGeometryNotice(set, &step, corbant::kImage2DZoom);
     return 2;
 }
 

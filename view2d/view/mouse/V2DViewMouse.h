@@ -25,6 +25,7 @@ public:
 protected:
     int SetCellParam(CV2DParamSet* set, UINT param, void* value, void* extra);
     int SendChangeNotice(CV2DParamSet* set, void* value, UINT target);
+    int SendGeometryNotice(CV2DParamSet* set, void* value, UINT target);
     void DragCursor(unsigned int flags, DWORD tool);
     void DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, int dx, int dy);
     void FollowCurveCursor(POINT point, DWORD tool);

@@ -154,6 +154,13 @@ public:
     void SetFirstVisibleIndex(int index) { m_firstVisible = index; }
     int GetAlternateFlag() const { return m_alternate; }
     void SetAlternateFlag(int flag) { m_alternate = flag; }
+    // The notice that carries a change of the image's zoom or pan: to every image of the series
+    // while "Apply All" is on (or the cine control shows), so that a zoom holds while the series
+    // is paged; to the selected images alone with "Apply All" off.
+    UINT GeometryNotice() const
+    {
+        return IsShowCineControl() != 0 || GetSyncAllFlag() != 0 || m_alternate != 0 ? 10008 : 10004;
+    }
     void HideView() { Hide(); }
     void StopCineControl() { PrepareCineControl(0, 0); }
     // The tool window's cine button shows or hides the control.

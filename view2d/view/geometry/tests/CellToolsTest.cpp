@@ -223,8 +223,10 @@ public:
     }
     int GetScoutLine() override { return scoutLines; }
     int RegisterScoutLineText(CString, CVDataInstanceInfo*) override { return 0; }
+    CVDataUnit* GetSourceUnit() override { return source; }
     std::vector<std::string> reported;
     int scoutLines = 0;
+    CVDataUnit* source = nullptr;
 };
 
 class Outline2D : public CVProperties {
@@ -461,11 +463,13 @@ TEST_F(CellToolsTest, TheOutlineShowsTheSelectedImageTheSyncedViewsAndTheScoutMo
     EXPECT_EQ(outline->GetOutlineColor(), kGreen);
     CVDataUnit other(study.get(), CString(L"7.1"), CString(), 2, 1, -1);
     SyncUnit function;
+    // The pointer rests on this pane in every case; the scout frame marks the scout source alone.
     const struct {
         const char* name;
         int selected, cine, capturing, synced, scoutLines;
         CVDataUnit* active;
         COLORREF edge, inner, middle;
+        bool source = false;
     } cases[] = {
         {"not selected", 0, 0, 0, 0, 0, nullptr, kGround, kGround, kGround},
         {"selected, no active unit named", 1, 0, 0, 0, 0, nullptr, kGreen, kGreen, kGround},
@@ -475,7 +479,8 @@ TEST_F(CellToolsTest, TheOutlineShowsTheSelectedImageTheSyncedViewsAndTheScoutMo
         {"another unit active", 1, 0, 0, 0, 0, &other, kGround, kGround, kGround},
         {"synced, another unit active", 0, 0, 0, 1, 0, &other, kOrange, kGround, kGround},
         {"synced while cine plays", 0, 1, 0, 1, 0, &other, kOrange, kGround, kGround},
-        {"the scout lines' monitor", 1, 0, 0, 0, 1, nullptr, kBlue, kBlue, kGround},
+        {"the scout lines' monitor", 1, 0, 0, 0, 1, nullptr, kBlue, kBlue, kGround, true},
+        {"scout lines from another pane's series", 1, 0, 0, 0, 1, nullptr, kGreen, kGreen, kGround},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -487,13 +492,14 @@ TEST_F(CellToolsTest, TheOutlineShowsTheSelectedImageTheSyncedViewsAndTheScoutMo
         scouts.scoutLines = c.scoutLines;
         layout.linked = c.scoutLines;
         layout.scoutUnit = c.scoutLines != 0 ? unit.get() : nullptr;
+        scouts.source = c.source ? unit.get() : &other;
         layout.active = c.active;
         Picture picture;
         EXPECT_EQ(outline->Draw(&picture.memory), 2);
         EXPECT_EQ(picture.At(0, 8), c.edge);
         EXPECT_EQ(picture.At(1, 8), c.inner);
         EXPECT_EQ(picture.At(8, 8), c.middle);
-        if (c.scoutLines != 0) {
+        if (c.source) {
             EXPECT_EQ(picture.CountOf(kGreen), 0);
         }
     }

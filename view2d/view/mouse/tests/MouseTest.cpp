@@ -400,11 +400,38 @@ TEST_F(MouseTest, DragsWheelAndKeysReachTheImageOfTheCell)
          false,
          {{mousetest::WheelAt, S, 0, -120}},
          {"scroll 1"}},
+        // With "Apply All" on, a zoom or a pan goes to every image of the series, so that it holds
+        // while the series is paged; the window stays the selected images'.
+        {"zoom drag with Apply All",
+         10102,
+         {{12122, 1}},
+         false,
+         Drag(L, {{0, -2}}, {0, -2}),
+         {"zoom@4 2 at 50,50", "notice 10008@4 10116 0,0 x102"}},
+        {"pan drag with Apply All",
+         10103,
+         {{12122, 1}},
+         false,
+         Drag(L, {{4, 5}, {6, 9}}, {6, 9}),
+         {"pan@4 4,5", "pan@4 2,4", "notice 10008@4 10107 6,9"}},
+        {"wheel zoom with Apply All",
+         10103,
+         {{10130, 1}, {10117, 3}, {12122, 1}},
+         false,
+         {{mousetest::WheelAt, 0, 0, -120}},
+         {"notice 10008@4 10101 20"}},
+        {"windowing with Apply All",
+         10104,
+         {{10206, 1}, {12122, 1}},
+         false,
+         Drag(L, {{1, 3}}, {1, 3}),
+         {"10702@4 3", "notice 10004@4 10703 1,-1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings.values = c.settings;
         settings.values.emplace(10202, 0); // zoom about the image centre
+        settings.values.emplace(12122, 0); // "Apply All" off unless the case sets it
         mousetest::MouseView view;
         view.tool = c.tool;
         view.alt = c.alt;

@@ -126,13 +126,17 @@ public:
     CString pathTemplate;
 };
 
-// The zoom factors sent to the images as change notices (10004 aimed at 10106).
+// The zoom factors sent to the images as change notices (10004 or, with "Apply All" on, 10008
+// aimed at 10106), and to which of the two.
 class ZoomSet : public CV2DParamSet {
 public:
     ZoomSet() : CV2DParamSet(0) {}
     int SetParam(std::uint64_t id, void* value, void* extra) override
     {
-        if (CVParamIDGen::FetchID(id) == 10004 && value != nullptr && extra != nullptr &&
+        const unsigned int notice = CVParamIDGen::FetchID(id);
+        if ((notice == 10004 || notice == 10008) && extra != nullptr && *static_cast<UINT*>(extra) == 10106)
+            notices.push_back(notice);
+        if ((notice == 10004 || notice == 10008) && value != nullptr && extra != nullptr &&
             *static_cast<UINT*>(extra) == 10106)
             zooms.push_back(*static_cast<double*>(value));
         // The saves of the annotations are the save's own tests: only which images is kept.
@@ -162,6 +166,7 @@ public:
         return 2;
     }
     std::vector<double> zooms;
+    std::vector<unsigned int> notices;
     std::vector<int> saves;
     CString askedModality;
 };
@@ -757,6 +762,17 @@ TEST_F(PopupMenuTest, ZoomStepKeepsTheFactorItIsStoredWith)
     for (int i = 0; i < 3; ++i)
         AfxPumpPendingMessages();
     EXPECT_EQ(set.zooms, (std::vector<double>{0.5}));
+    // With "Apply All" on (the setting's default) the zoom goes to every image of the series,
+    // so that it holds while the series is paged; off, to the selected images.
+    EXPECT_EQ(set.notices, (std::vector<unsigned int>{view.GetSyncAllFlag() != 0 ? 10008u : 10004u}));
+    for (const int all : {0, 1}) {
+        view.SetSyncAllFlag(all);
+        set.notices.clear();
+        view.ShowPopupMenu(CPoint(10, 10));
+        for (int i = 0; i < 3; ++i)
+            AfxPumpPendingMessages();
+        EXPECT_EQ(set.notices, (std::vector<unsigned int>{all != 0 ? 10008u : 10004u})) << all;
+    }
 }
 
 } // namespace popupmenutest
