@@ -88,6 +88,19 @@ const ConfigCase kConfigCases[] = {
     {"a role that is no flag", "[Service X]\nSOP_CLASS = CTImageStorage\nSCU_ROLE = yes\n", "", 3, "SCU_ROLE"},
     {"a remote port that is no number", "[Remote PACS]\nHOST_NAME = pacs\nPORT = 10x4\n", "", 3, "PORT"},
     {"an unclosed section", "[Parameters]\nCONNECT_TIMEOUT = 5\n[Service X\n", "", 3, "unclosed"},
+    // Numbers of the parameters, each outside what it can mean.
+    {"a negative time-out", "[Parameters]\nCONNECT_TIMEOUT = -5\n", "", 2,
+     "CONNECT_TIMEOUT \"-5\" is no number from 1 to 86400 (seconds)"},
+    {"a listening port past the last",
+     "; the site's own\n[Parameters]\nARTIM_TIMEOUT = 30\nTCPIP_LISTEN_PORT = 99999\n", "", 4,
+     "TCPIP_LISTEN_PORT \"99999\" is no number from 1 to 65535"},
+    {"a time-out no integer holds", "[Parameters]\n\nASSOC_REPLY_TIMEOUT = 99999999999999999999\n", "", 3,
+     "ASSOC_REPLY_TIMEOUT \"99999999999999999999\" is no number"},
+    {"a PDU smaller than the network's least", "[Parameters]\nPDU_MAXIMUM_LENGTH = 1000\n", "", 2,
+     "PDU_MAXIMUM_LENGTH \"1000\" is no number from 4096 to 131072 (bytes)"},
+    {"a log destination of no kind", "[Parameters]\nERROR_LOG_DESTINATION = 9\n", "", 2, "ERROR_LOG_DESTINATION"},
+    {"a flag that is neither", "[Parameters]\nTCPIP_NODELAY = maybe\n", "", 2, "TCPIP_NODELAY \"maybe\" is neither"},
+    {"a remote port past the last", "[Remote PACS]\nHOST_NAME = pacs\nPORT = 99999\n", "", 3, "PORT \"99999\""},
 };
 
 class ServiceConfig : public ::testing::TestWithParam<ConfigCase> {
