@@ -140,6 +140,11 @@ bool parseBool(const std::string& text, int& value)
 
 } // namespace
 
+std::string IniData::upperName(const std::string& name)
+{
+    return upper(trim(name));
+}
+
 bool IniData::load(const std::string& path, std::string& error)
 {
     m_sections.clear();

@@ -44,6 +44,14 @@ std::string describedServices(const std::vector<dicomkit::ServiceDef>& services)
 
 const std::string kJpegSyntaxList = "[Syntax List J]\nSYNTAX_1 = 1.2.840.10008.1.2.4.70\nSYNTAX_2 = 1.2.840.10008.1.2.1\n";
 
+// A remote whose own list names 129 services.
+const std::string kLongRemoteList = [] {
+    std::string file = "[Remote PACS]\nHOST_NAME = pacs\nSERVICE_LIST = Long\n[Service List Long]\n";
+    for (int i = 1; i <= 129; ++i)
+        file += "SERVICE_" + std::to_string(i) + " = CTImageStorage\n";
+    return file;
+}();
+
 const ConfigCase kConfigCases[] = {
     {"standard class's own name",
      "[Service List L]\nSERVICE_1 = CTImageStorage\n[Service CTImageStorage]\nSOP_CLASS = CTImageStorage\n"
@@ -101,6 +109,9 @@ const ConfigCase kConfigCases[] = {
     {"a log destination of no kind", "[Parameters]\nERROR_LOG_DESTINATION = 9\n", "", 2, "ERROR_LOG_DESTINATION"},
     {"a flag that is neither", "[Parameters]\nTCPIP_NODELAY = maybe\n", "", 2, "TCPIP_NODELAY \"maybe\" is neither"},
     {"a remote port past the last", "[Remote PACS]\nHOST_NAME = pacs\nPORT = 99999\n", "", 3, "PORT \"99999\""},
+    {"a remote's list no association holds", kLongRemoteList, "", 3,
+     "SERVICE_LIST \"Long\" names 129 services, proposed whole at one context each at the least; an association "
+     "holds at most 128"},
 };
 
 class ServiceConfig : public ::testing::TestWithParam<ConfigCase> {
