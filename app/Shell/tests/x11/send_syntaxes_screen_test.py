@@ -9,7 +9,8 @@ dcmdump reads it and its pixels are the source's. To a storescp that takes only 
 run stops at the first compressed file: the error box and the trace name the file, its syntax and
 what the server took, the box counts the files sent and not sent, and only the files before it
 arrived. To an archive that refuses the viewer's AE title, Network Test and Send both say so with
-the reason the archive gave. Skips when Xvfb, xdotool, imagemagick, tesseract, DCMTK or GDCM are
+the reason the archive gave. A site file with values out of range is refused at start, each with its
+line. Skips when Xvfb, xdotool, imagemagick, tesseract, DCMTK or GDCM are
 missing."""
 import os
 import re
@@ -377,6 +378,28 @@ class SendSyntaxesTest(screen.ScreenCase):
         sent = len(order) - 1
         self.assertIn(fuzzy("%dOF%dFILESWERESENT" % (sent, len(ENCODINGS))), text)
         self.assertIn(fuzzy("%dWERENOT" % (len(ENCODINGS) - sent)), text)
+
+    def test_values_out_of_range_in_the_site_file_are_refused_at_start_with_their_lines(self):
+        ini = os.path.join(self.home.root, "config/pelidor/merge.ini")
+        with open(ini) as f:
+            text = f.read()
+        with open(ini, "w") as f:
+            f.write(text.replace("TCPIP_LISTEN_PORT = 104\n", "TCPIP_LISTEN_PORT = 99999\nCONNECT_TIMEOUT = -5\n", 1))
+        p = self.home.start(screen.PROGRAM, self.medium)
+        box = wait_for(lambda: self.display.windows("^Pelidor$", p.pid, visible_only=True), 60)
+        self.keep("send-site-file-refused")
+        self.assertTrue(box, self.home.output(p)[-3000:])
+        text = self.box_text(box[0], "NOTVALID")
+        self.assertIn(fuzzy("DICOMINITIALIZATIONFAILED"), text)
+        # Each value with its line and the range it is outside of (tesseract's digits of the
+        # ranges are not read: it takes a 9 or a 0 for another now and then).
+        self.assertIn(fuzzy("LINE2:TCP"), text)
+        self.assertIn(fuzzy("LINE3:CONNECT"), text)
+        self.assertEqual(text.count(fuzzy("ISNONUMBERFROM1TO")), 2, text)
+        self.assertIn(fuzzy("PORTNUMBER"), text)
+        self.assertIn(fuzzy("SECONDS"), text)
+        self.display.answer("^Pelidor$", p.pid)
+        p.wait(timeout=60)
 
     def test_an_archive_that_refuses_the_title_is_named_with_its_reason(self):
         self.archive = RefusingArchive()
