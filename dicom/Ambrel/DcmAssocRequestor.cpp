@@ -13,16 +13,18 @@
 using ambrel::FromToolkit;
 using ambrel::ToToolkit;
 
-void CDcmAssocRequestor::SetProposedUses(std::vector<std::pair<std::string, TRANSFER_SYNTAX>> uses)
+void CDcmAssocRequestor::SetProposedUses(std::vector<std::pair<std::string, TRANSFER_SYNTAX>> uses, bool namedOnly)
 {
     m_uses = std::move(uses);
     m_bUsesSet = true;
+    m_bNamedOnly = namedOnly;
 }
 
 void CDcmAssocRequestor::ClearProposedUses()
 {
     m_uses.clear();
     m_bUsesSet = false;
+    m_bNamedOnly = false;
 }
 
 DCMRESULT CDcmAssocRequestor::_Connect(const CString& remoteAE, const CString& host, int port,
@@ -46,6 +48,7 @@ DCMRESULT CDcmAssocRequestor::_Connect(const CString& remoteAE, const CString& h
         request.ConnectTimeout = m_nConnectTimeout;
         request.Uses = m_bUsesSet ? uses.data() : nullptr;
         request.UseCount = m_bUsesSet ? static_cast<int>(uses.size()) : 0;
+        request.NamedServicesOnly = m_bUsesSet && m_bNamedOnly ? 1 : 0;
         // An empty set of uses still means "these and no more".
         static const MC_Proposed_Use kNone{};
         if (m_bUsesSet && uses.empty())

@@ -21,8 +21,10 @@ public:
     void SetConnectTimeout(int seconds) { m_nConnectTimeout = seconds; }
     // The messages the later connects will carry, as (SOP class UID, transfer syntax): each
     // compressed syntax of the service list is proposed only for these, in a context of its
-    // own. Not set: every syntax of the list. Secure connects propose the whole list.
-    void SetProposedUses(std::vector<std::pair<std::string, TRANSFER_SYNTAX>> uses);
+    // own. Not set: every syntax of the list. With namedOnly, the services whose SOP class no use
+    // names are not proposed at all, so that a list of any length opens for what the uses need.
+    // Secure connects propose the whole list.
+    void SetProposedUses(std::vector<std::pair<std::string, TRANSFER_SYNTAX>> uses, bool namedOnly = false);
     void ClearProposedUses();
     // Why the last connect failed, as the peer or the network said it; empty after a success.
     const CString& GetConnectProblem() const { return m_strConnectProblem; }
@@ -36,6 +38,7 @@ public:
 private:
     int m_nConnectTimeout = -1;
     bool m_bUsesSet = false;
+    bool m_bNamedOnly = false;
     std::vector<std::pair<std::string, TRANSFER_SYNTAX>> m_uses;
     CString m_strConnectProblem;
 };

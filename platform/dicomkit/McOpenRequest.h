@@ -16,6 +16,7 @@ struct MC_Open_Request {
     int ConnectTimeout = -1;                // seconds; -1: CONNECT_TIMEOUT
     const MC_Proposed_Use* Uses = nullptr;  // null: every syntax of the services' lists
     int UseCount = 0;
+    int NamedServicesOnly = 0;              // nonzero, with Uses: only the services a use names
     char Problem[256] = {};                 // out: why the request failed, empty when it did not
 };
 
@@ -25,8 +26,11 @@ PLATFORM_DICOMKIT_NET_EXPORT_BEGIN
 // syntaxes of its list (implicit and explicit VR little endian, explicit big endian) in one
 // context, and each other syntax of its list in a context of its own, so that the peer answers
 // for each. With Uses, the other syntaxes are proposed only for the uses that name the
-// service's SOP class and that syntax. Without, they are proposed whole when the association
-// can hold that many contexts (128); otherwise each service's other syntaxes share one context.
+// service's SOP class and that syntax, and with NamedServicesOnly the services no use names are
+// left out, so that a list of any length opens for the few classes a send needs. Without, they
+// are proposed whole when the association can hold that many contexts (128); otherwise each
+// service's other syntaxes share one context. A proposal that still needs more than 128 fails
+// with MC_INVALID_SERVICE_LIST_NAME and a Problem that names the number and the limit.
 MC_STATUS MC_Open_Association_Request(int applicationId, int* associationId, const char* remoteApplicationTitle,
                                       int* remotePort, const char* remoteHostName, const char* serviceListName,
                                       MC_Open_Request* request);

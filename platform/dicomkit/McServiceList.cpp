@@ -69,7 +69,8 @@ MC_STATUS MC_NewProposedServiceList(const char* serviceListName, const char** se
         if (!serviceListName || !serviceNames)
             return MC_NULL_POINTER_PARM;
         std::vector<std::string> names;
-        for (const char** name = serviceNames; *name && names.size() < 128; ++name)
+        // Any number: an association proposes only the services its messages need.
+        for (const char** name = serviceNames; *name; ++name)
             names.emplace_back(*name);
         return NetConfig::instance().newServiceList(serviceListName, std::move(names));
     });

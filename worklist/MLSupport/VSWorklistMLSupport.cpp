@@ -35,11 +35,14 @@ CTextTable& CVSWorklistMLSupport::Texts()
         {1034, L"1 file was sent."},
         {1035, L"%s was not stored: %s."},
         {1036, L"no answer within %d seconds"},
-        {1037, L"the server answered status 0x%04X"},
-        {1038, L"the server answered status 0x%04X: %s"},
+        {1037, L"the server answered status 0x%04X (%s)"},
+        {1038, L"the server answered status 0x%04X (%s): %s"},
         {1039, L"the toolkit knows no service for SOP class %s"},
         {1040, L"none"},
         {1041, L"Error"},
+        {1042, L"%d of %d files were sent, %d were not."},
+        {1043, L"%s was not sent. %s"},
+        {1044, L"%s was not sent."},
     };
     return texts;
 }

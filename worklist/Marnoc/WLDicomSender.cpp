@@ -7,12 +7,14 @@
 #include "Ambrel/DcmObject.h"
 #include "Marnoc/WLSendPlan.h"
 #include "Marnoc/WLSendTexts.h"
+#include "Marnoc/WLStoreStatus.h"
 #include "Ostrel/xDcmMaker.h"
 #include "Ostrel/xDcmParser.h"
 #include "dicomkit/McTransferSyntax.h"
 
 #include <cstdarg>
 #include <iterator>
+#include <utility>
 
 
 namespace wl_dicom_sender {
@@ -63,9 +65,18 @@ CString AnswerProblem(bool received, const CDcmAssoc& assoc, int status, const C
 {
     if (!received)
         return assoc.GetStatus() == MC_TIMEOUT ? Formatted(wl_send_texts::kNoAnswer, seconds) : assoc.GetErrorMessage();
+    const CString meaning = wl_store_status::Meaning(status);
     if (comment.IsEmpty())
-        return Formatted(wl_send_texts::kAnswerStatus, status);
-    return Formatted(wl_send_texts::kAnswerStatusComment, status, comment.GetString());
+        return Formatted(wl_send_texts::kAnswerStatus, status, meaning.GetString());
+    return Formatted(wl_send_texts::kAnswerStatusComment, status, meaning.GetString(), comment.GetString());
+}
+
+// A failure whose reason does not name the file: the file named before it.
+CString NotSent(const CString& path, const CString& reason)
+{
+    if (reason.IsEmpty())
+        return Formatted(wl_send_texts::kFileNotSent, path.GetString());
+    return Formatted(wl_send_texts::kFileNotSentBecause, path.GetString(), reason.GetString());
 }
 
 int Number(CDcmObject& object, unsigned long tag)
@@ -201,7 +212,11 @@ bool CWLDicomSender::Open(const WLSendPeer& peer, const std::vector<CString>& fi
 {
     Close();
     m_pAssoc = std::make_unique<CDcmAssocRequestor>(m_pApp);
-    m_pAssoc->SetProposedUses(CWLSendPlan::Make(m_pApp, files, compression));
+    // Only the classes the files are of, whatever the length of the site's list; files none of
+    // which could be read leave the whole list proposed, so that the first says why it failed.
+    CWLSendPlan::Uses uses = CWLSendPlan::Make(m_pApp, files, compression);
+    const bool named = !uses.empty();
+    m_pAssoc->SetProposedUses(std::move(uses), named);
     m_bOpen = wl_dicom_sender::ConnectWithTimeout(*m_pAssoc, peer, kConnectTimeout) == DCM_SUCCESS;
     problem = m_bOpen ? CString() : m_pAssoc->GetConnectProblem();
     return m_bOpen;
@@ -233,12 +248,13 @@ bool CWLDicomSender::SendFile(const CString& path, const WLSendOptions& options,
     CxDcmParser parser;
     if (parser.Initialize(m_pApp, path, 1) != DTM_SUCCESS || parser.GetHeader() == nullptr) {
         WLTrace(L"storage: initialize failed (by ostrel)\n");
-        return Fail(detail, CVSWorklistMLSupport::GetString(wl_send_texts::kFileNotRead));
+        return Fail(detail,
+                    wl_dicom_sender::NotSent(path, CVSWorklistMLSupport::GetString(wl_send_texts::kFileNotRead)));
     }
     WLTrace(L"Loading (filename=%s)\n", path.GetString());
     CDcmObject& object = *parser.GetHeader();
     if (!Prepare(object, path, options, detail))
-        return Fail(detail, detail);
+        return Fail(detail, wl_dicom_sender::NotSent(path, detail));
     return Store(object, path, detail);
 }
 
@@ -384,8 +400,8 @@ bool CWLDicomSender::Echo(const WLSendPeer& peer, CString& problem) const
 {
     problem.Empty();
     CDcmAssocRequestor assoc(m_pApp);
-    // Verification only: no compressed syntax of the storage services is proposed.
-    assoc.SetProposedUses({});
+    // Verification only, in one context, however many storage services the site lists.
+    assoc.SetProposedUses({{CStringA(wl_dicom_sender::kVerificationClass).GetString(), IMPLICIT_LITTLE_ENDIAN}}, true);
     if (wl_dicom_sender::ConnectWithTimeout(assoc, peer, kEchoConnectTimeout) != DCM_SUCCESS) {
         problem = assoc.GetConnectProblem();
         return false;

@@ -381,9 +381,13 @@ void CWLSendDlg::RunWorker(WLSendPeer peer, WLSendOptions options)
         for (int i = 0; i < total && !failed && !m_bStop; ++i) {
             CString detail;
             if (!m_pSender->SendFile(files[static_cast<size_t>(i)], options, detail)) {
+                // What arrived and what did not: the earlier files stay stored.
+                const int sent = m_nFilesSent.load();
                 CString text;
+                CString counts;
                 text.Format(CVSWorklistMLSupport::GetString(wl_send_texts::kSendFailed), detail.GetString());
-                Report(text, m_nFilesSent.load(), total, true);
+                counts.Format(CVSWorklistMLSupport::GetString(wl_send_texts::kSentAndNot), sent, total, total - sent);
+                Report(text + L" " + counts, sent, total, true);
                 failed = true;
                 break;
             }

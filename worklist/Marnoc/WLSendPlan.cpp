@@ -44,15 +44,18 @@ bool IsPlain(TRANSFER_SYNTAX syntax)
 
 void Add(CWLSendPlan::Uses& uses, const std::string& sopClass, TRANSFER_SYNTAX syntax)
 {
+    // The plain syntaxes share one context a class: one of them names the class.
     if (IsPlain(syntax))
-        return; // every service's plain syntaxes are proposed anyway
+        syntax = EXPLICIT_LITTLE_ENDIAN;
     const auto use = std::make_pair(sopClass, syntax);
     if (std::find(uses.begin(), uses.end(), use) == uses.end())
         uses.push_back(use);
 }
 
-// The file's SOP class in its own syntax and in the option's targets.
-void AddFile(CDcmApp& app, const CString& path, const std::vector<TRANSFER_SYNTAX>& targets, CWLSendPlan::Uses& uses)
+// The file's SOP class in its own syntax (unless the option makes every file uncompressed) and
+// in the option's targets.
+void AddFile(CDcmApp& app, const CString& path, int compression, const std::vector<TRANSFER_SYNTAX>& targets,
+             CWLSendPlan::Uses& uses)
 {
     HeadReader reader;
     reader.in.open(base::ToNarrow(std::wstring_view(path.GetString(), path.GetLength()), CP_UTF8), std::ios::binary);
@@ -67,7 +70,7 @@ void AddFile(CDcmApp& app, const CString& path, const std::vector<TRANSFER_SYNTA
         object.GetTransferSyntax(&own) != DCM_SUCCESS)
         return;
     const std::string uid(CStringA(sopClass).GetString());
-    Add(uses, uid, own);
+    Add(uses, uid, compression == kOptionUncompressed ? EXPLICIT_LITTLE_ENDIAN : own);
     for (TRANSFER_SYNTAX target : targets)
         Add(uses, uid, target);
 }
@@ -89,7 +92,7 @@ std::vector<TRANSFER_SYNTAX> CWLSendPlan::Targets(int compression)
 CWLSendPlan::Uses CWLSendPlan::Make(CDcmApp* app, const std::vector<CString>& files, int compression)
 {
     Uses uses;
-    if (app == nullptr || compression == wl_send_plan::kOptionUncompressed)
+    if (app == nullptr)
         return uses;
     // A disc's headers are read by a few threads at once: the plan comes before the
     // association, and one thread's file opens would add to every send's time.
@@ -99,7 +102,7 @@ CWLSendPlan::Uses CWLSendPlan::Make(CDcmApp* app, const std::vector<CString>& fi
     std::vector<Uses> found(std::max<size_t>(threads, 1));
     const auto scan = [&](size_t part) {
         for (size_t i = part; i < files.size(); i += found.size())
-            wl_send_plan::AddFile(*app, files[i], targets, found[part]);
+            wl_send_plan::AddFile(*app, files[i], compression, targets, found[part]);
     };
     std::vector<std::thread> workers;
     for (size_t part = 1; part < found.size(); ++part)

@@ -23,10 +23,13 @@ constexpr UINT kMediumNotRead = 1016;
 constexpr UINT kOneFileSent = 1034;
 constexpr UINT kNotStored = 1035;           // file, reason
 constexpr UINT kNoAnswer = 1036;            // seconds waited
-constexpr UINT kAnswerStatus = 1037;        // status
-constexpr UINT kAnswerStatusComment = 1038; // status, the server's comment
+constexpr UINT kAnswerStatus = 1037;        // status, its meaning
+constexpr UINT kAnswerStatusComment = 1038; // status, its meaning, the server's comment
 constexpr UINT kUnknownClass = 1039;        // SOP class UID
 constexpr UINT kNoSyntax = 1040;
 constexpr UINT kErrorCaption = 1041;
+constexpr UINT kSentAndNot = 1042;         // files sent, files in all, files not sent
+constexpr UINT kFileNotSentBecause = 1043; // file, reason
+constexpr UINT kFileNotSent = 1044;        // file
 
 } // namespace wl_send_texts

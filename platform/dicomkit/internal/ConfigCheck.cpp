@@ -132,8 +132,32 @@ void checkServiceList(const IniData::Keys& keys, const std::string& section, con
     }
 }
 
-void checkRemote(const IniData::Keys& keys, const std::string& section, Findings& findings)
+// An association holds at most this many presentation contexts (odd ids 1 to 255).
+constexpr size_t kMaxContexts = 128;
+
+// A remote's own list is proposed whole when an association is opened by the remote's title
+// alone, each service in one context at the least: more services than an association holds
+// could never open.
+void checkRemoteList(const IniData& ini, const IniData::Keys& keys, const std::string& section, Findings& findings)
 {
+    const auto list = keys.find("SERVICE_LIST");
+    if (list == keys.end())
+        return;
+    const auto listed = ini.sections().find(kServiceListPrefix + IniData::upperName(list->second));
+    if (listed == ini.sections().end())
+        return;
+    std::string stray;
+    const size_t count = numbered(listed->second, "SERVICE_", stray).size();
+    if (count > kMaxContexts)
+        findings.add(section, "SERVICE_LIST",
+                     "SERVICE_LIST \"" + list->second + "\" names " + std::to_string(count) +
+                         " services, proposed whole at one context each at the least; an association holds at most " +
+                         std::to_string(kMaxContexts));
+}
+
+void checkRemote(const IniData& ini, const IniData::Keys& keys, const std::string& section, Findings& findings)
+{
+    checkRemoteList(ini, keys, section, findings);
     const auto port = keys.find("PORT");
     if (port == keys.end())
         return;
@@ -168,7 +192,7 @@ std::string checkNetworkSections(const IniData& ini)
             checkSyntaxList(keys, section, section.substr(std::char_traits<char>::length(kSyntaxListPrefix)),
                             findings);
         else if (startsWith(section, kRemotePrefix))
-            checkRemote(keys, section, findings);
+            checkRemote(ini, keys, section, findings);
     }
     return findings.text();
 }

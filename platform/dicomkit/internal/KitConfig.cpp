@@ -26,16 +26,44 @@ constexpr ParmInfo<int> kBoolParms[BOOL_PARM_COUNT] = {
     {"TCPIP_NODELAY", 1},
 };
 
+// The values a number may take in the file, and what it counts.
+struct NumberRange {
+    long lowest;
+    long highest;
+    const char* unit;
+};
+
+// A day at most: a longer wait is no time-out a user would wait for.
+constexpr NumberRange kSeconds = {1, 86400, "seconds"};
+constexpr NumberRange kPort = {1, 65535, "a port number"};
+constexpr NumberRange kBytes = {1, INT32_MAX, "bytes"};
+
 constexpr ParmInfo<int> kIntParms[INT_PARM_COUNT] = {
     {"ARTIM_TIMEOUT", 30},   {"ASSOC_REPLY_TIMEOUT", 15},     {"RELEASE_TIMEOUT", 15},
     {"WRITE_TIMEOUT", 15},   {"INACTIVITY_TIMEOUT", 15},      {"TCPIP_LISTEN_PORT", 104},
     {"CONNECT_TIMEOUT", 15}, {"MAX_PENDING_CONNECTIONS", 32}, {"PDU_MAXIMUM_LENGTH", kDefaultPduLength},
 };
 
+// In the order of kIntParms. The PDU bounds are the network layer's smallest and largest PDU,
+// which it would otherwise change the value to without a word.
+constexpr NumberRange kIntRanges[INT_PARM_COUNT] = {
+    kSeconds,
+    kSeconds,
+    kSeconds,
+    kSeconds,
+    kSeconds,
+    kPort,
+    kSeconds,
+    {1, 65535, "connections"},
+    {4096, 131072, "bytes"},
+};
+
 constexpr ParmInfo<long> kLongParms[LONG_PARM_COUNT] = {
     {"WORK_BUFFER_SIZE", 28672},
     {"LARGE_DATA_SIZE", 204800},
 };
+
+constexpr NumberRange kLogRange = {0, MC_LOG_FILE | MC_LOG_SCREEN | MC_LOG_MEMORY, "a sum of log destinations"};
 
 constexpr ParmInfo<const char*> kStringParms[STRING_PARM_COUNT] = {
     {"LOG_FILE", "dicomkit.log"},
@@ -81,6 +109,21 @@ bool parseLong(const std::string& text, long& value)
     return true;
 }
 
+// A number of the file within its range; else false, with the line and why in `problems`.
+bool parseInRange(const IniData& ini, const char* key, const std::string& text, const NumberRange& range, long& value,
+                  std::string& problems)
+{
+    long parsed = 0;
+    if (parseLong(text, parsed) && parsed >= range.lowest && parsed <= range.highest) {
+        value = parsed;
+        return true;
+    }
+    problems += "line " + std::to_string(ini.line(kParameterSection, key)) + ": " + key + " \"" + text +
+                "\" is no number from " + std::to_string(range.lowest) + " to " + std::to_string(range.highest) + " (" +
+                range.unit + "); ";
+    return false;
+}
+
 bool parseBool(const std::string& text, int& value)
 {
     const std::string u = upper(text);
@@ -96,6 +139,11 @@ bool parseBool(const std::string& text, int& value)
 }
 
 } // namespace
+
+std::string IniData::upperName(const std::string& name)
+{
+    return upper(trim(name));
+}
 
 bool IniData::load(const std::string& path, std::string& error)
 {
@@ -209,42 +257,38 @@ MC_STATUS KitConfig::readFile(std::string& errorText)
         errorText = "Configuration file " + path + " cannot be read";
         return MC_CONFIG_INFO_ERROR;
     }
+    // Each value of the wrong form or out of its range is named with its line.
     std::string bad;
     for (int i = 0; i < BOOL_PARM_COUNT; ++i)
         if (const std::string* v = m_ini.find(kParameterSection, kBoolParms[i].name))
             if (!parseBool(*v, m_bool[i]))
-                bad += std::string(kBoolParms[i].name) + " ";
+                bad += "line " + std::to_string(m_ini.line(kParameterSection, kBoolParms[i].name)) + ": " +
+                       kBoolParms[i].name + " \"" + *v + "\" is neither YES nor NO; ";
     for (int i = 0; i < INT_PARM_COUNT; ++i)
         if (const std::string* v = m_ini.find(kParameterSection, kIntParms[i].name)) {
             long value = 0;
-            if (parseLong(*v, value) && value >= INT32_MIN && value <= INT32_MAX) {
+            if (parseInRange(m_ini, kIntParms[i].name, *v, kIntRanges[i], value, bad)) {
                 m_int[i] = static_cast<int>(value);
                 m_intSet[i] = true;
-            } else
-                bad += std::string(kIntParms[i].name) + " ";
+            }
         }
     for (int i = 0; i < LONG_PARM_COUNT; ++i)
         if (const std::string* v = m_ini.find(kParameterSection, kLongParms[i].name))
-            if (!parseLong(*v, m_long[i]))
-                bad += std::string(kLongParms[i].name) + " ";
+            parseInRange(m_ini, kLongParms[i].name, *v, kBytes, m_long[i], bad);
     for (int i = 0; i < STRING_PARM_COUNT; ++i)
         if (const std::string* v = m_ini.find(kParameterSection, kStringParms[i].name))
             m_string[i] = *v;
     for (int i = 0; i < LOG_PARM_COUNT; ++i)
         if (const std::string* v = m_ini.find(kParameterSection, kLogParms[i].name)) {
             long value = 0;
-            if (parseLong(*v, value) && value >= 0 && value <= 7)
+            if (parseInRange(m_ini, kLogParms[i].name, *v, kLogRange, value, bad))
                 m_logDestination[i] = static_cast<int>(value);
-            else
-                bad += std::string(kLogParms[i].name) + " ";
         }
     // The services, lists and syntaxes are checked here, so that a file the network calls could
     // not use is refused at start with its line rather than found out by the first send.
-    const std::string services = bad.empty() && syntax.empty() ? checkNetworkSections(m_ini) : std::string();
+    const std::string services = syntax.empty() ? checkNetworkSections(m_ini) : std::string();
     if (!syntax.empty() || !bad.empty() || !services.empty()) {
-        errorText = "Configuration file " + path + " is not valid: " + syntax + services;
-        if (!bad.empty())
-            errorText += "bad values for " + bad;
+        errorText = "Configuration file " + path + " is not valid: " + syntax + bad + services;
         m_ini.clear();
         setDefaults();
         return MC_CONFIG_INFO_ERROR;

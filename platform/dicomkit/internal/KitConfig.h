@@ -30,6 +30,8 @@ public:
     int line(const std::string& section, const std::string& key = std::string()) const;
     // Every section by its upper-case name, with its upper-case keys.
     const Sections& sections() const { return m_sections; }
+    // A section's or key's name as sections() keeps it.
+    static std::string upperName(const std::string& name);
     void clear()
     {
         m_sections.clear();

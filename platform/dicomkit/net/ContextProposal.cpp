@@ -6,9 +6,6 @@ namespace dicomkit {
 
 namespace {
 
-// Odd context ids 1 to 255.
-constexpr size_t kMaxContexts = 128;
-
 bool used(const ServiceDef& service, int code, const MC_Proposed_Use* uses, int useCount)
 {
     for (int i = 0; i < useCount; ++i)
@@ -17,13 +14,23 @@ bool used(const ServiceDef& service, int code, const MC_Proposed_Use* uses, int 
     return false;
 }
 
+bool named(const ServiceDef& service, const MC_Proposed_Use* uses, int useCount)
+{
+    for (int i = 0; i < useCount; ++i)
+        if (service.sopClassUid == uses[i].SOPClassUID)
+            return true;
+    return false;
+}
+
 // Each service: its plain syntaxes together, then its other syntaxes one a context (apart:
 // false puts those together in one context).
 std::vector<ProposedContext> contexts(const std::vector<ServiceDef>& services, bool apart, const MC_Proposed_Use* uses,
-                                      int useCount)
+                                      int useCount, bool namedOnly)
 {
     std::vector<ProposedContext> out;
     for (size_t s = 0; s < services.size(); ++s) {
+        if (namedOnly && uses != nullptr && !named(services[s], uses, useCount))
+            continue;
         ProposedContext plain{s, {}};
         ProposedContext others{s, {}};
         std::vector<ProposedContext> single;
@@ -55,12 +62,13 @@ bool isPlainSyntax(int code)
 }
 
 std::vector<ProposedContext> proposeContexts(const std::vector<ServiceDef>& services, const MC_Proposed_Use* uses,
-                                             int useCount)
+                                             int useCount, bool namedOnly, size_t& needed)
 {
-    std::vector<ProposedContext> out = contexts(services, true, uses, useCount);
-    if (out.size() > kMaxContexts)
-        out = contexts(services, false, uses, useCount);
-    if (out.size() > kMaxContexts)
+    std::vector<ProposedContext> out = contexts(services, true, uses, useCount, namedOnly);
+    if (out.size() > kMaxProposedContexts)
+        out = contexts(services, false, uses, useCount, namedOnly);
+    needed = out.size();
+    if (out.size() > kMaxProposedContexts)
         out.clear();
     return out;
 }

@@ -175,6 +175,7 @@ struct OpenExtras {
     int connectTimeout = -1;
     const MC_Proposed_Use* uses = nullptr;
     int useCount = 0;
+    bool namedServicesOnly = false;
     std::string* problem = nullptr;
 };
 
@@ -202,9 +203,16 @@ MC_STATUS openAssociation(int applicationId, int* associationId, const char* rem
     status = NetConfig::instance().serviceList(listName, services);
     if (status != MC_NORMAL_COMPLETION)
         return status;
-    const std::vector<ProposedContext> contexts = proposeContexts(services, extras.uses, extras.useCount);
-    if (contexts.empty())
-        return MC_INVALID_SERVICE_LIST_NAME; // odd context ids 1 to 255
+    size_t needed = 0;
+    const std::vector<ProposedContext> contexts =
+        proposeContexts(services, extras.uses, extras.useCount, extras.namedServicesOnly, needed);
+    if (contexts.empty()) {
+        if (extras.problem && needed > kMaxProposedContexts)
+            *extras.problem = "service list \"" + listName + "\" needs " + std::to_string(needed) +
+                              " presentation contexts; an association holds at most " +
+                              std::to_string(kMaxProposedContexts);
+        return MC_INVALID_SERVICE_LIST_NAME;
+    }
 
     std::signal(SIGPIPE, SIG_IGN);
     auto a = std::make_shared<Association>();
@@ -472,6 +480,7 @@ MC_STATUS MC_Open_Association_Request(int applicationId, int* associationId, con
         extras.connectTimeout = request->ConnectTimeout;
         extras.uses = request->Uses;
         extras.useCount = request->UseCount;
+        extras.namedServicesOnly = request->NamedServicesOnly != 0;
         extras.problem = &problem;
         const MC_STATUS status = openAssociation(applicationId, associationId, remoteApplicationTitle, remotePort,
                                                  remoteHostName, serviceListName, nullptr, nullptr, extras);

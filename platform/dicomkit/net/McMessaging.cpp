@@ -11,6 +11,7 @@
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcostrmb.h>
+#include <dcmtk/dcmdata/dcxfer.h>
 #include <dcmtk/dcmnet/dimse.h>
 
 #include <algorithm>
@@ -34,15 +35,42 @@ bool encode(DcmDataset& data, E_TransferSyntax xfer, E_GrpLenEncoding groupLengt
     DcmOutputBufferStream stream(buffer.data(), buffer.size());
     data.transferInit();
     OFCondition cond = EC_Normal;
-    do {
-        cond = data.write(stream, xfer, EET_ExplicitLength, nullptr, groupLength, EPD_withoutPadding);
+    const auto take = [&] {
         void* bytes = nullptr;
         offile_off_t length = 0;
         stream.flushBuffer(bytes, length);
         out.insert(out.end(), static_cast<char*>(bytes), static_cast<char*>(bytes) + length);
+    };
+    do {
+        cond = data.write(stream, xfer, EET_ExplicitLength, nullptr, groupLength, EPD_withoutPadding);
+        take();
     } while (cond == EC_StreamNotifyClient);
+    // A deflated set's compressor holds its last bytes until flushed, a buffer's worth at a time.
+    while (cond.good() && !stream.isFlushed()) {
+        stream.flush();
+        take();
+    }
     data.transferEnd();
     return cond.good();
+}
+
+// The data set in the context's syntax: for a deflated context, compressed, and only when its
+// bytes inflate whole to the set's plain encoding, so that nothing goes out under that context
+// in another form.
+bool encodeForContext(DcmDataset& data, E_TransferSyntax xfer, std::vector<char>& out)
+{
+    if (!data.chooseRepresentation(xfer, nullptr).good() || !data.canWriteXfer(xfer) ||
+        !encode(data, xfer, EGL_withoutGL, out))
+        return false;
+    if (!isStreamCompressed(xfer))
+        return true;
+    // Deflate carries explicit VR little endian; a stream of odd length takes one NUL byte, as
+    // every value on the wire is of even length.
+    if (!inflatesTo(out.data(), out.size(), data.getLength(EXS_LittleEndianExplicit, EET_ExplicitLength)))
+        return false;
+    if (out.size() % 2 != 0)
+        out.push_back('\0');
+    return true;
 }
 
 MC_STATUS writePdvs(Association& a, T_ASC_PresentationContextID pc, DUL_DATAPDV type, char* data, size_t size)
@@ -165,9 +193,7 @@ MC_STATUS sendOutgoing(Association& a, Outgoing& out, const AcceptedService& ser
         return MC_INVALID_VALUE_FOR_VR;
     std::vector<char> dataBytes;
     if (hasData && encoded == nullptr) {
-        const E_TransferSyntax xfer = xferFromCode(service.info.SyntaxType);
-        if (!out.data.chooseRepresentation(xfer, nullptr).good() || !out.data.canWriteXfer(xfer) ||
-            !encode(out.data, xfer, EGL_withoutGL, dataBytes))
+        if (!encodeForContext(out.data, xferFromCode(service.info.SyntaxType), dataBytes))
             return MC_CANNOT_CONVERT_PIXELS;
     }
     MC_STATUS status = writePdvs(a, pc, DUL_COMMANDPDV, bytes.data(), bytes.size());

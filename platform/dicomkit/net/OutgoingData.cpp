@@ -2,6 +2,9 @@
 
 #include <dcmtk/dcmdata/dcelem.h>
 #include <dcmtk/dcmdata/dcostrmb.h>
+#include <dcmtk/dcmdata/dcxfer.h>
+
+#include <zlib.h>
 
 #include <cstdint>
 
@@ -33,9 +36,36 @@ bool hasDataSet(DcmItem& message)
     return !eachElement(message, [](DcmElement& element) { return !isSent(element.getTag()); });
 }
 
+bool isStreamCompressed(E_TransferSyntax xfer)
+{
+    return DcmXfer(xfer).getStreamCompression() != ESC_none;
+}
+
 bool canEncodeInPlace(DcmItem& message, E_TransferSyntax xfer)
 {
-    return message.canWriteXfer(xfer, EXS_Unknown);
+    return !isStreamCompressed(xfer) && message.canWriteXfer(xfer, EXS_Unknown);
+}
+
+bool inflatesTo(const char* bytes, size_t size, uint64_t length)
+{
+    // A data set is at most 4 GB, and the stream counts its input in 32 bits.
+    z_stream stream{};
+    if (size > 0xFFFFFFFFu || inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return false;
+    char piece[65536];
+    uint64_t total = 0;
+    int result = Z_OK;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+    stream.avail_in = static_cast<uInt>(size);
+    while (result == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(piece);
+        stream.avail_out = sizeof piece;
+        result = inflate(&stream, Z_NO_FLUSH);
+        total += sizeof piece - stream.avail_out;
+    }
+    const bool whole = result == Z_STREAM_END && stream.avail_in == 0 && total == length;
+    inflateEnd(&stream);
+    return whole;
 }
 
 bool encodeDataSetInPlace(DcmItem& message, E_TransferSyntax xfer, OutgoingBytes& out)

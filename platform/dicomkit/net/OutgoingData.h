@@ -7,6 +7,7 @@
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcitem.h>
 
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -39,9 +40,15 @@ struct UninitialisedAllocator : std::allocator<T> {
 };
 using OutgoingBytes = std::vector<char, UninitialisedAllocator<char>>;
 
-// True when the message's attributes can be written in the transfer syntax as they are
-// (no pixel conversion is needed).
+// True when the message's attributes can be written in the transfer syntax as they are (no
+// pixel conversion is needed, and the syntax does not compress the whole stream: a deflated
+// data set is written by the data set's own encoder, which compresses it).
 bool canEncodeInPlace(DcmItem& message, E_TransferSyntax xfer);
+// True for a syntax whose data set goes over the wire compressed as a whole (deflate).
+bool isStreamCompressed(E_TransferSyntax xfer);
+// True when bytes are one whole raw deflate stream, nothing after it, that inflates to exactly
+// `length` bytes: a deflated data set as its context says it is.
+bool inflatesTo(const char* bytes, size_t size, uint64_t length);
 // Encodes every attribute of the message outside the command group (0000) and the file meta
 // group (0002), in tag order, into out; false when that could not be done.
 bool encodeDataSetInPlace(DcmItem& message, E_TransferSyntax xfer, OutgoingBytes& out);

@@ -1,7 +1,8 @@
 // What a requester proposes for a service whose syntax list mixes plain and compressed
 // syntaxes, as DCMTK's storescp (taking every syntax) answers it: the plain ones in one
 // context, each compressed one in a context of its own, only for the uses named when they are
-// named; and the reason a request failed, as the network gave it.
+// named; a site's list of any length opens for the classes its uses name; and the reason a
+// request failed, as the network gave it.
 #include "NetPeers.h"
 
 #include "dicomkit/McKit.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -109,6 +111,57 @@ TEST_F(ContextProposal, EachCompressedSyntaxHasAContextForTheUsesNamed)
         EXPECT_EQ(accepted(assoc), c.expected) << c.name;
         EXPECT_EQ(MC_Close_Association(&assoc), MC_NORMAL_COMPLETION) << c.name;
     }
+}
+
+// 150 services, one a context at the least: proposed whole the list is more than an association
+// holds, and the request says so; named by its uses only the CT class goes, whatever the length.
+TEST(ContextProposalLongList, OpensForTheClassesItsUsesNameAndNamesTheLimitOtherwise)
+{
+    const std::string folder = scratch("ContextProposalLongList");
+    const int port = freePort();
+    std::string ini = "[Parameters]\nARTIM_TIMEOUT = 5\nASSOC_REPLY_TIMEOUT = 10\nCONNECT_TIMEOUT = 5\n"
+                      "[Service List Long]\nSERVICE_1 = CTImageStorage\n";
+    for (int i = 2; i <= 150; ++i)
+        ini += "SERVICE_" + std::to_string(i) + " = SITE_" + std::to_string(i) + "\n";
+    for (int i = 2; i <= 150; ++i)
+        ini += "[Service SITE_" + std::to_string(i) + "]\nSOP_CLASS_UID = 1.2.826.0.1.3680043.10.1437.77." +
+               std::to_string(i) + "\n";
+    ASSERT_EQ(MC_Set_MergeINI(writeText(folder + "/merge.ini", ini).c_str()), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Library_Initialization(nullptr, nullptr, nullptr), MC_NORMAL_COMPLETION);
+    int app = 0;
+    ASSERT_EQ(MC_Register_Application(&app, "PELIDOR"), MC_NORMAL_COMPLETION);
+    Process peer({"storescp", "+xa", "-aet", "STORESCP", "-od", folder, std::to_string(port)},
+                 folder + "/storescp.log");
+    ASSERT_TRUE(waitForPort(port));
+
+    MC_Open_Request whole;
+    int assoc = 0;
+    int p = port;
+    EXPECT_EQ(MC_Open_Association_Request(app, &assoc, "STORESCP", &p, "127.0.0.1", "Long", &whole),
+              MC_INVALID_SERVICE_LIST_NAME);
+    const std::string problem = whole.Problem;
+    EXPECT_NE(problem.find("\"Long\" needs 150 presentation contexts"), std::string::npos) << problem;
+    EXPECT_NE(problem.find("at most 128"), std::string::npos) << problem;
+
+    MC_Proposed_Use ct{};
+    std::strcpy(ct.SOPClassUID, kProposalCt);
+    ct.Syntax = EXPLICIT_LITTLE_ENDIAN;
+    MC_Open_Request named;
+    named.Uses = &ct;
+    named.UseCount = 1;
+    named.NamedServicesOnly = 1;
+    ASSERT_EQ(MC_Open_Association_Request(app, &assoc, "STORESCP", &p, "127.0.0.1", "Long", &named),
+              MC_NORMAL_COMPLETION)
+        << named.Problem;
+    std::vector<std::string> accepted;
+    MC_Service_Info info{};
+    for (MC_STATUS s = MC_Get_First_Acceptable_Service(assoc, &info); s == MC_NORMAL_COMPLETION;
+         s = MC_Get_Next_Acceptable_Service(assoc, &info))
+        accepted.push_back(std::string(info.ServiceName) + ":" + std::to_string(info.SyntaxType));
+    EXPECT_EQ(accepted, std::vector<std::string>{"CTImageStorage:" + std::to_string(EXPLICIT_LITTLE_ENDIAN)});
+    EXPECT_EQ(MC_Close_Association(&assoc), MC_NORMAL_COMPLETION);
+    MC_Library_Release();
+    MC_Set_MergeINI("");
 }
 
 TEST_F(ContextProposal, AFailedRequestSaysWhatTheNetworkSaid)

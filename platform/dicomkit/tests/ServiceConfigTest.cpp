@@ -44,6 +44,14 @@ std::string describedServices(const std::vector<dicomkit::ServiceDef>& services)
 
 const std::string kJpegSyntaxList = "[Syntax List J]\nSYNTAX_1 = 1.2.840.10008.1.2.4.70\nSYNTAX_2 = 1.2.840.10008.1.2.1\n";
 
+// A remote whose own list names 129 services.
+const std::string kLongRemoteList = [] {
+    std::string file = "[Remote PACS]\nHOST_NAME = pacs\nSERVICE_LIST = Long\n[Service List Long]\n";
+    for (int i = 1; i <= 129; ++i)
+        file += "SERVICE_" + std::to_string(i) + " = CTImageStorage\n";
+    return file;
+}();
+
 const ConfigCase kConfigCases[] = {
     {"standard class's own name",
      "[Service List L]\nSERVICE_1 = CTImageStorage\n[Service CTImageStorage]\nSOP_CLASS = CTImageStorage\n"
@@ -88,6 +96,22 @@ const ConfigCase kConfigCases[] = {
     {"a role that is no flag", "[Service X]\nSOP_CLASS = CTImageStorage\nSCU_ROLE = yes\n", "", 3, "SCU_ROLE"},
     {"a remote port that is no number", "[Remote PACS]\nHOST_NAME = pacs\nPORT = 10x4\n", "", 3, "PORT"},
     {"an unclosed section", "[Parameters]\nCONNECT_TIMEOUT = 5\n[Service X\n", "", 3, "unclosed"},
+    // Numbers of the parameters, each outside what it can mean.
+    {"a negative time-out", "[Parameters]\nCONNECT_TIMEOUT = -5\n", "", 2,
+     "CONNECT_TIMEOUT \"-5\" is no number from 1 to 86400 (seconds)"},
+    {"a listening port past the last",
+     "; the site's own\n[Parameters]\nARTIM_TIMEOUT = 30\nTCPIP_LISTEN_PORT = 99999\n", "", 4,
+     "TCPIP_LISTEN_PORT \"99999\" is no number from 1 to 65535"},
+    {"a time-out no integer holds", "[Parameters]\n\nASSOC_REPLY_TIMEOUT = 99999999999999999999\n", "", 3,
+     "ASSOC_REPLY_TIMEOUT \"99999999999999999999\" is no number"},
+    {"a PDU smaller than the network's least", "[Parameters]\nPDU_MAXIMUM_LENGTH = 1000\n", "", 2,
+     "PDU_MAXIMUM_LENGTH \"1000\" is no number from 4096 to 131072 (bytes)"},
+    {"a log destination of no kind", "[Parameters]\nERROR_LOG_DESTINATION = 9\n", "", 2, "ERROR_LOG_DESTINATION"},
+    {"a flag that is neither", "[Parameters]\nTCPIP_NODELAY = maybe\n", "", 2, "TCPIP_NODELAY \"maybe\" is neither"},
+    {"a remote port past the last", "[Remote PACS]\nHOST_NAME = pacs\nPORT = 99999\n", "", 3, "PORT \"99999\""},
+    {"a remote's list no association holds", kLongRemoteList, "", 3,
+     "SERVICE_LIST \"Long\" names 129 services, proposed whole at one context each at the least; an association "
+     "holds at most 128"},
 };
 
 class ServiceConfig : public ::testing::TestWithParam<ConfigCase> {

@@ -1,5 +1,7 @@
 // The data set of a C-STORE request, encoded straight from the message: what storescp writes
-// is the message's data set, attribute for attribute, however often the message is sent.
+// is the message's data set, attribute for attribute, however often the message is sent; over a
+// deflated context it goes deflated, as a storescp that parses it and one that keeps its bytes
+// both store it.
 #include "NetPeers.h"
 
 #include "dicomkit/McKit.h"
@@ -12,6 +14,7 @@
 #include <dcmtk/dcmdata/dcitem.h>
 #include <dcmtk/dcmdata/dcuid.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -159,6 +162,83 @@ TEST(StoreDataPath, StorescpWritesTheMessagesDataSetEveryTimeItIsSent)
         ASSERT_NE(expected.find("(0008,0018)"), std::string::npos) << expected;
         for (const std::string& file : received)
             EXPECT_EQ(DumpAsImplicit(file, folder), expected) << file;
+    }
+    MC_Library_Release();
+    MC_Set_MergeINI("");
+}
+
+// A storescp that parses what it takes and one that writes the bytes as they came: over a
+// context agreed as deflated explicit VR little endian, each data set is one whole deflate
+// stream, and the file either wrote reads back (dcmdump) as the message's data set.
+TEST(StoreDataPath, ADeflatedContextCarriesTheDataSetDeflated)
+{
+    const std::string folder = scratch("StoreDataPathDeflated");
+    const int peerPort = freePort();
+    const std::string ini = writeText(folder + "/merge.ini",
+                                      "[Parameters]\nTCPIP_LISTEN_PORT = " + std::to_string(freePort()) +
+                                          "\n[Service List Storage]\nSERVICE_1 = CT_DEFLATED\n"
+                                          "[Service CT_DEFLATED]\nSOP_CLASS = CTImageStorage\nSYNTAX_LIST = Deflated\n"
+                                          "[Syntax List Deflated]\nSYNTAX_1 = 1.2.840.10008.1.2.1.99\n"
+                                          "[Remote STORESCP]\nHOST_NAME = 127.0.0.1\nPORT = " +
+                                          std::to_string(peerPort) + "\nSERVICE_LIST = Storage\n");
+    ASSERT_EQ(MC_Set_MergeINI(ini.c_str()), MC_NORMAL_COMPLETION);
+    ASSERT_EQ(MC_Library_Initialization(nullptr, nullptr, nullptr), MC_NORMAL_COMPLETION);
+    int app = 0;
+    ASSERT_EQ(MC_Register_Application(&app, "PELIDOR"), MC_NORMAL_COMPLETION);
+    for (const bool keepsBytes : {false, true}) {
+        const std::string in = folder + (keepsBytes ? "/kept" : "/parsed");
+        fs::create_directories(in);
+        std::vector<std::string> arguments = {"storescp", "+xa", "-aet", "STORESCP", "-od", in, "--unique-filenames"};
+        if (keepsBytes)
+            arguments.push_back("+B");
+        arguments.push_back(std::to_string(peerPort));
+        Process storescp(arguments, folder + "/storescp.log");
+        ASSERT_TRUE(waitForPort(peerPort));
+        int assoc = 0;
+        ASSERT_EQ(MC_Open_Association(app, &assoc, "STORESCP", nullptr, nullptr, nullptr), MC_NORMAL_COMPLETION);
+        std::vector<std::string> expected;
+        for (const DataSetCase& c : kCases) {
+            SCOPED_TRACE(c.name);
+            DcmFileFormat original;
+            c.build(*original.getDataset());
+            const std::string originalPath = folder + "/original" + std::to_string(expected.size()) + ".dcm";
+            ASSERT_TRUE(original.saveFile(originalPath.c_str(), EXS_LittleEndianExplicit).good());
+            expected.push_back(DumpAsImplicit(originalPath, folder));
+            int image = 0;
+            {
+                auto lock = dicomkit::Registry::lock();
+                image = dicomkit::Registry::instance().addMessage(std::make_unique<DcmDataset>(*original.getDataset()));
+            }
+            ASSERT_EQ(MC_Set_Service_Command(image, "CT_DEFLATED", C_STORE_RQ), MC_NORMAL_COMPLETION);
+            ASSERT_EQ(
+                MC_Set_Message_Transfer_Syntax(image, static_cast<TRANSFER_SYNTAX>(DEFLATED_EXPLICIT_LITTLE_ENDIAN)),
+                MC_NORMAL_COMPLETION);
+            ASSERT_EQ(MC_Send_Request_Message(assoc, image), MC_NORMAL_COMPLETION);
+            int response = 0;
+            char* service = nullptr;
+            unsigned short command = 0;
+            ASSERT_EQ(MC_Read_Message(assoc, 10, &response, &service, &command), MC_NORMAL_COMPLETION);
+            char status[16] = {};
+            MC_Get_Value_To_String(response, 0x00000900, sizeof status, status);
+            EXPECT_STREQ(status, "0");
+            MC_Free_Message(&response);
+            MC_Free_Message(&image);
+        }
+        EXPECT_EQ(MC_Close_Association(&assoc), MC_NORMAL_COMPLETION);
+        storescp.wait(0);
+        std::vector<std::string> got;
+        for (const auto& entry : fs::directory_iterator(in)) {
+            // Kept as it came: the file says deflated, and its data set is that.
+            if (keepsBytes)
+                EXPECT_NE(programOutput({"dcmdump", "-q", "-Un", "+P", "0002,0010", entry.path().string()})
+                              .find("[1.2.840.10008.1.2.1.99]"),
+                          std::string::npos)
+                    << entry.path();
+            got.push_back(DumpAsImplicit(entry.path().string(), folder));
+        }
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected) << (keepsBytes ? "bytes kept" : "parsed");
     }
     MC_Library_Release();
     MC_Set_MergeINI("");

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 namespace send_dialog_test {
@@ -167,6 +168,13 @@ protected:
         text.Format(Text(id), value);
         return text;
     }
+    // The failure's status line: its detail, then what arrived and what did not.
+    static CString FailedText(const CString& detail, int sent, int total)
+    {
+        CString counts;
+        counts.Format(Text(1042), sent, total, total - sent);
+        return Formatted(1005, detail.GetString()) + L" " + counts;
+    }
     // The Transfer Syntax UID of a received file, as dcmdump reads it.
     static std::string SyntaxOf(const fs::path& file)
     {
@@ -310,12 +318,129 @@ TEST_F(SendDialogTest, JpegLosslessArrivesWithTheSourcePixelsOrIsRefusedByName)
             // The file, its syntax and what the server took for the class instead.
             CString refused;
             refused.Format(Text(1011), L"JPEG_LOSSLESS_HIER_14", Wide(paths[0]).GetString(), L"EXPLICIT_LITTLE_ENDIAN");
-            EXPECT_EQ(dialog.GetStatusText(), Formatted(1005, refused.GetString()));
+            EXPECT_EQ(dialog.GetStatusText(), FailedText(refused, 0, 2));
             EXPECT_EQ(ReceivedCount(), 0u);
         }
         boxes.clear();
         dialog.DestroyWindow();
     }
+}
+
+// A study of three syntaxes, one file deflated, with the dialog's defaults: each file arrives in
+// its own syntax, at a storescp that parses what it takes and at one that writes the bytes as
+// they came, and each stored file reads back (dcmdump) with the source's attributes and pixels.
+TEST_F(SendDialogTest, DeflatedAndMixedSyntaxesArriveWholeAtAParsingAndAByteKeepingServer)
+{
+    MakeStudy(3);
+    const std::vector<std::vector<std::string>> encoders = {{}, {"dcmconv", "+td"}, {"dcmcjpeg", "+e1"}};
+    for (size_t i = 1; i < paths.size(); ++i) {
+        std::vector<std::string> command = encoders[i];
+        command.insert(command.end(), {paths[i], paths[i] + ".new"});
+        ASSERT_EQ(netpeers::runProgram(command), 0) << command[0];
+        fs::rename(paths[i] + ".new", paths[i]);
+    }
+    std::multiset<std::string> sourceSyntaxes;
+    for (const std::string& path : paths)
+        sourceSyntaxes.insert(SyntaxOf(path));
+    ASSERT_EQ(sourceSyntaxes,
+              (std::multiset<std::string>{"1.2.840.10008.1.2.1", "1.2.840.10008.1.2.1.99", "1.2.840.10008.1.2.4.70"}));
+    ListFiles();
+    // Deflated explicit VR little endian (104) and JPEG Lossless SV1 (123) besides the plain ones.
+    DefineServiceList({EXPLICIT_LITTLE_ENDIAN, IMPLICIT_LITTLE_ENDIAN, static_cast<TRANSFER_SYNTAX>(104),
+                       static_cast<TRANSFER_SYNTAX>(123)});
+    for (const bool keepsBytes : {false, true}) {
+        SCOPED_TRACE(keepsBytes ? "bytes kept" : "parsed");
+        fs::remove_all(received);
+        fs::create_directories(received);
+        port = netpeers::freePort();
+        std::vector<std::string> arguments = {"storescp", "+xa", "-aet", "STORESCP", "-od", received};
+        if (keepsBytes)
+            arguments.push_back("+B");
+        arguments.push_back(std::to_string(port));
+        server = std::make_unique<netpeers::Process>(arguments, folder + "/storescp.log");
+        ASSERT_TRUE(netpeers::waitForPort(port));
+        CWLSendDlg dialog(&files);
+        Open(dialog);
+        Press(dialog, IDOK);
+        ASSERT_TRUE(WaitIdle(dialog));
+        EXPECT_EQ(dialog.GetFilesSent(), 3) << marnoctest::Utf8(dialog.GetStatusText());
+        EXPECT_EQ(boxes, std::vector<CString>{Formatted(1007, 3)});
+        std::multiset<std::string> got;
+        for (const auto& entry : fs::directory_iterator(received)) {
+            got.insert(SyntaxOf(entry.path()));
+            std::string dump;
+            EXPECT_EQ(testkit::RunTool("dcmdump -q +E " + testkit::Quote(entry.path()) + " 2>&1", &dump), 0) << dump;
+            EXPECT_EQ(dump.find("E: "), std::string::npos) << entry.path() << dump.substr(0, 2000);
+        }
+        EXPECT_EQ(got, sourceSyntaxes);
+        EXPECT_EQ(Compare(), "equal 3\n");
+        boxes.clear();
+        dialog.DestroyWindow();
+        server.reset();
+    }
+}
+
+// A site list of 150 storage services, more than one association holds: Send proposes the
+// class the files are of and every file arrives; Network Test proposes verification alone.
+TEST_F(SendDialogTest, ASiteListOfManyServicesSendsAndTests)
+{
+    MakeStudy(2);
+    ListFiles();
+    StartServer("+xa");
+    CDcmAssoc::DcmDeleteServiceList("Storage_SCU_Service_List");
+    std::vector<std::string> names = {"VerificationSOPClass", "CTImageStorage"};
+    for (int i = 3; i <= 150; ++i) {
+        names.push_back("SITE_CLASS_" + std::to_string(i));
+        CDcmAssoc::DcmDeleteService(names.back().c_str());
+        ASSERT_EQ(CDcmAssoc::DcmCreateServiceFromUID(names.back().c_str(),
+                                                     ("1.2.826.0.1.3680043.10.1437.77." + std::to_string(i)).c_str(),
+                                                     "SendTestSyntaxes", 0, 0),
+                  DCM_SUCCESS);
+    }
+    std::vector<const char*> list;
+    for (const std::string& name : names)
+        list.push_back(name.c_str());
+    list.push_back(nullptr);
+    ASSERT_EQ(CDcmAssoc::DcmCreateServiceList("Storage_SCU_Service_List", list.data()), DCM_SUCCESS);
+    CWLSendDlg dialog(&files);
+    Open(dialog);
+    Press(dialog, CWLSendDlg::kIdNetworkTest);
+    EXPECT_EQ(boxes, std::vector<CString>{Text(1014)});
+    boxes.clear();
+    Press(dialog, IDOK);
+    ASSERT_TRUE(WaitIdle(dialog));
+    EXPECT_EQ(dialog.GetFilesSent(), 2) << marnoctest::Utf8(dialog.GetStatusText());
+    EXPECT_EQ(boxes, std::vector<CString>{Formatted(1007, 2)});
+    EXPECT_EQ(Compare(), "equal 2\n");
+    dialog.DestroyWindow();
+}
+
+// An archive that runs out of room at the third of five files: the box counts what arrived and
+// what did not, names the file, and says what the status means.
+TEST_F(SendDialogTest, APartSentIsCountedAndTheStatusNamed)
+{
+    MakeStudy(5);
+    ListFiles();
+    port = netpeers::freePort();
+    const std::string events = folder + "/peer";
+    server = std::make_unique<netpeers::Process>(
+        std::vector<std::string>{"/usr/bin/python3", std::string(PELIDOR_TEST_DATA) + "/store_status_peer.py",
+                                 std::to_string(port), events, "0,0,0xA700"},
+        folder + "/peer.log");
+    ASSERT_TRUE(netpeers::waitForPort(port));
+    CWLSendDlg dialog(&files);
+    Open(dialog);
+    Press(dialog, IDOK);
+    ASSERT_TRUE(WaitIdle(dialog));
+    EXPECT_EQ(dialog.GetFilesSent(), 2) << marnoctest::Utf8(dialog.GetStatusText());
+    CString why;
+    why.Format(Text(1037), 0xA700, L"Refused: Out of Resources");
+    CString refused;
+    refused.Format(Text(1035), Wide(paths[2]).GetString(), why.GetString());
+    EXPECT_EQ(dialog.GetStatusText(), FailedText(refused, 2, 5));
+    EXPECT_NE(marnoctest::Utf8(dialog.GetStatusText()).find("2 of 5 files were sent, 3 were not."), std::string::npos);
+    EXPECT_EQ(boxes, std::vector<CString>{dialog.GetStatusText()});
+    dialog.DestroyWindow();
 }
 
 TEST_F(SendDialogTest, BadFileEndsTheRunAndKeepsTheEarlierOnes)
@@ -339,7 +464,9 @@ TEST_F(SendDialogTest, BadFileEndsTheRunAndKeepsTheEarlierOnes)
         Press(dialog, IDOK);
         ASSERT_TRUE(WaitIdle(dialog));
         EXPECT_EQ(dialog.GetFilesSent(), 1) << bad;
-        EXPECT_EQ(dialog.GetStatusText(), Formatted(1005, Text(1009).GetString())) << bad;
+        CString notRead;
+        notRead.Format(Text(1043), Wide(bad).GetString(), Text(1009).GetString());
+        EXPECT_EQ(dialog.GetStatusText(), FailedText(notRead, 1, 3)) << bad;
         EXPECT_EQ(Progress(dialog), 33) << bad;
         EXPECT_EQ(ReceivedCount(), 1u) << bad;
         // The box says it whole, as the status line shows only its start.

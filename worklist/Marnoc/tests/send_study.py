@@ -5,7 +5,7 @@ make OUT COUNT      writes COUNT small CT images of one study (Explicit VR Littl
 compare SRC RECV [PATIENT_ID]
                     every source file has a received file of the same SOP Instance UID whose data
                     set is equal (Patient ID replaced when given) and whose pixels are equal, after
-                    dcmdjpeg for a compressed one; prints "equal N"
+                    dcmdjpeg for a compressed one (source or received); prints "equal N"
 """
 import os
 import subprocess
@@ -73,7 +73,7 @@ def compare(src, recv, patient_id=None):
             received[str(ds.SOPInstanceUID)] = ds
         count = 0
         for name in sorted(os.listdir(src)):
-            want = pydicom.dcmread(os.path.join(src, name))
+            want = plain(os.path.join(src, name), scratch)
             got = received.get(str(want.SOPInstanceUID))
             if got is None:
                 sys.exit(f"missing {name}")
