@@ -1,9 +1,10 @@
 // The first image on screen after the open message, in the real program with its default layout:
 // the program under an X server of its own, timed by its driver from the double click on the
-// study in the list to the first screen grab in which the first pane shows the image. Two media
-// of one study each: a 512 x 512 JPEG lossless CT and a 2500 x 3000 JPEG 2000 CR; beside them
-// dcmj2pnm and gdcmconv --raw of the same file as whole processes (dcmj2pnm has no JPEG 2000
-// decoder: the CR has gdcmconv alone beside it).
+// study in the list to the first screen grab in which the first pane shows the image. Three media
+// of one study each: a 512 x 512 JPEG lossless CT, a 2500 x 3000 JPEG 2000 CR and a 2500 x 2500
+// JPEG-LS lossless CR; beside them dcmj2pnm, gdcmconv --raw and dcmdjpls of the same file as
+// whole processes (dcmj2pnm has no JPEG 2000 decoder: the JPEG 2000 CR has gdcmconv alone beside
+// it, the JPEG-LS one the toolkit's own decoder).
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
@@ -64,7 +65,12 @@ Medium& TheMedium(const std::string& kind)
 {
     static Medium ct("ct");
     static Medium cr("cr");
-    return kind == "ct" ? ct : cr;
+    if (kind == "ct")
+        return ct;
+    if (kind == "cr")
+        return cr;
+    static Medium ls("ls");
+    return ls;
 }
 
 void Pelidor(benchmark::State& state, const std::string& kind)
@@ -92,6 +98,14 @@ void BM_FirstScreenCt_Dcmj2pnm(benchmark::State& state) { Peer(state, "ct", "dcm
 void BM_FirstScreenCt_Gdcmconv(benchmark::State& state) { Peer(state, "ct", "gdcmconv --raw"); }
 void BM_FirstScreenCr_Pelidor(benchmark::State& state) { Pelidor(state, "cr"); }
 void BM_FirstScreenCr_Gdcmconv(benchmark::State& state) { Peer(state, "cr", "gdcmconv --raw"); }
+void BM_FirstScreenLs_Pelidor(benchmark::State& state)
+{
+    Pelidor(state, "ls");
+}
+void BM_FirstScreenLs_Dcmdjpls(benchmark::State& state)
+{
+    Peer(state, "ls", "dcmdjpls");
+}
 
 // Each run of the program starts it and an X server: a few runs give the figure.
 const int kRuns = benchkit::SmokeOr(1, 5);
@@ -100,6 +114,8 @@ BENCHMARK(BM_FirstScreenCt_Dcmj2pnm)->Unit(benchmark::kMillisecond)->UseManualTi
 BENCHMARK(BM_FirstScreenCt_Gdcmconv)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
 BENCHMARK(BM_FirstScreenCr_Pelidor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
 BENCHMARK(BM_FirstScreenCr_Gdcmconv)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+BENCHMARK(BM_FirstScreenLs_Pelidor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
+BENCHMARK(BM_FirstScreenLs_Dcmdjpls)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
 
 std::string Name(const char* benchmark)
 {
@@ -123,6 +139,8 @@ int main(int argc, char** argv)
                         Name("BM_FirstScreenCt_Pelidor"), Name("BM_FirstScreenCt_Gdcmconv"));
     reporter.printRatio("2500 x 3000 JPEG 2000 CR, first image on screen", "Pelidor / gdcmconv --raw",
                         Name("BM_FirstScreenCr_Pelidor"), Name("BM_FirstScreenCr_Gdcmconv"));
+    reporter.printRatio("2500 x 2500 JPEG-LS CR, first image on screen", "Pelidor / dcmdjpls",
+                        Name("BM_FirstScreenLs_Pelidor"), Name("BM_FirstScreenLs_Dcmdjpls"));
     benchmark::Shutdown();
     return 0;
 }

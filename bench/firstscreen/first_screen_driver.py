@@ -1,9 +1,10 @@
 """The first image on screen after the open message, in the real program with its default layout.
 
-  first_screen_driver.py make <folder> ct|cr
+  first_screen_driver.py make <folder> ct|cr|ls
       writes a medium of one study under <folder>/medium: one 512 x 512 CT image, JPEG lossless
-      (dcmcjpeg), or one 2500 x 3000 CR image, JPEG 2000 (gdcmconv --j2k), each from a native file
-      kept beside it; prints the compressed file's path.
+      (dcmcjpeg), one 2500 x 3000 CR image, JPEG 2000 (gdcmconv --j2k), or one 2500 x 2500 CR
+      image, JPEG-LS lossless (dcmcjpls), each from a native file kept beside it; prints the
+      compressed file's path.
   first_screen_driver.py open <Pelidor> <folder>
       starts the program on that medium under an X server of its own, double-clicks the study in
       the list and prints on its first line the seconds from that click to the first screen grab
@@ -30,6 +31,8 @@ from x11kit import ProgramHome, XDisplay  # noqa: E402
 
 TOLERANCE = 2
 CR_ROWS, CR_COLUMNS = 3000, 2500
+# The JPEG-LS image is square.
+LS_SIZE = 2500
 # A window over all of the CR's values, so that no part of it is black or white.
 CR_WINDOW = (2048, 3600)
 NATIVE = "native.dcm"
@@ -41,19 +44,19 @@ NATIVE = "native.dcm"
 CR_NOISE = 12
 
 
-def cr_pixels():
+def cr_pixels(rows=CR_ROWS, columns=CR_COLUMNS):
     """A smooth pattern, slow enough that two bilinear scalers a fifth down agree to a level,
     with the detector's noise on it."""
-    y, x = np.mgrid[0:CR_ROWS, 0:CR_COLUMNS]
-    y, x = y / CR_ROWS, x / CR_COLUMNS
+    y, x = np.mgrid[0:rows, 0:columns]
+    y, x = y / rows, x / columns
     values = 2048 + 1200 * np.sin(2 * np.pi * (0.7 * x + 0.2)) * np.cos(2 * np.pi * (0.5 * y + 0.1)) + 300 * x
     values += np.random.default_rng(62).normal(0.0, CR_NOISE, values.shape)
     return np.clip(np.round(values), 0, 4095).astype("<u2")
 
 
-def write_cr(path):
+def write_cr(path, rows=CR_ROWS, columns=CR_COLUMNS):
     raw = path + ".raw"
-    cr_pixels().tofile(raw)
+    cr_pixels(rows, columns).tofile(raw)
     uid = ct_medium.ROOT_UID + ".62"
     dump = f"""(0002,0002) UI =ComputedRadiographyImageStorage
 (0002,0003) UI [{uid}.3.1]
@@ -77,8 +80,8 @@ def write_cr(path):
 (0020,0013) IS [1]
 (0028,0002) US 1
 (0028,0004) CS [MONOCHROME2]
-(0028,0010) US {CR_ROWS}
-(0028,0011) US {CR_COLUMNS}
+(0028,0010) US {rows}
+(0028,0011) US {columns}
 (0028,0030) DS [0.1\\0.1]
 (0028,0100) US 16
 (0028,0101) US 12
@@ -106,10 +109,14 @@ def make(folder, kind):
     elif kind == "cr":
         write_cr(native)
         encoder, profile = ["gdcmconv", "--j2k"], "-Pd2"
+    elif kind == "ls":
+        write_cr(native, LS_SIZE, LS_SIZE)
+        # No media profile names JPEG-LS: the general one, its syntax check only warning.
+        encoder, profile = ["dcmcjpls", "-q"], "-Pgp -Nxc"
     else:
         raise ValueError("no image kind " + kind)
     subprocess.run(encoder + [native, os.path.join(medium, name)], check=True)
-    subprocess.run(["dcmmkdir", "-q", profile, "+D", "DICOMDIR", name], cwd=medium, check=True)
+    subprocess.run(["dcmmkdir", "-q", *profile.split(), "+D", "DICOMDIR", name], cwd=medium, check=True)
     import pelidor_screen_test as screen
     screen.write_profile(medium)
     print(os.path.join(medium, name))

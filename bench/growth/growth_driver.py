@@ -13,8 +13,10 @@
       early or never: the viewer's own windows take more than a small series' pixels, and the
       study list gives back its own when it hides.
   growth_driver.py resident <Pelidor> <folder>
-      the same run; once the program is at rest with the series in memory, prints the bytes
-      it holds resident beyond the frame pool's (the pixels): the records, headers and views.
+      the same run; once the program is at rest with the series in memory and its resident size
+      has settled (two reads a second apart agree: the program gives memory back for seconds
+      after the series is in), prints the bytes it holds resident beyond the frame pool's (the
+      pixels): the records, headers and views.
   growth_driver.py read <folder>
       prints the seconds of one read of every file of the medium from the page cache (after a
       first read that fills it): the pace of the disc when nothing waits for it.
@@ -41,6 +43,10 @@ POOL_ARENA = 64 << 20
 # over a probe interval.
 IDLE_SHARE = 0.05
 IDLE_INTERVAL = 0.1
+# The resident size counts as settled when two reads this far apart differ by less than this.
+SETTLE_INTERVAL = 1.0
+SETTLE_BYTES = 256 << 10
+SETTLE_SECONDS = 120
 
 
 def image_files(medium):
@@ -133,11 +139,25 @@ class MemoryRun(Growth):
         return self.memory_seconds()
 
 
+def settled_bytes(pid):
+    """The resident bytes beyond the frame pool's once two reads a second apart agree."""
+    def beyond_pool():
+        return resident_bytes(pid) - pool_resident_bytes(pid)
+    start = time.monotonic()
+    last = beyond_pool()
+    while time.monotonic() - start < SETTLE_SECONDS:
+        time.sleep(SETTLE_INTERVAL)
+        now = beyond_pool()
+        if abs(now - last) < SETTLE_BYTES:
+            return now
+        last = now
+    raise RuntimeError("the program's resident size did not settle")
+
+
 class ResidentRun(Growth):
     def seconds(self):
         self.memory_seconds()
-        pid = self.process.pid
-        return resident_bytes(pid) - pool_resident_bytes(pid)
+        return settled_bytes(self.process.pid)
 
 
 def main(argv):

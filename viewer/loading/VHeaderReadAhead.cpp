@@ -113,8 +113,7 @@ bool CVHeaderReadAhead::Finished() const
 
 unsigned CVHeaderReadAhead::ThreadCount()
 {
-    const unsigned cores = static_cast<unsigned>(UsableCores());
-    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, headerreadahead::kMaxThreads);
+    return std::clamp(static_cast<unsigned>(UsableCores()), 1u, headerreadahead::kMaxThreads);
 }
 
 CVHeaderReadAhead::Slot* CVHeaderReadAhead::Claim()

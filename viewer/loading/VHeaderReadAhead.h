@@ -58,7 +58,9 @@ public:
     // keep no pages for them. The threads stay, idle, until the read-ahead's end.
     void Stop();
 
-    // The machine's cores less the interface thread's, bounded.
+    // The cores this process may run on, bounded: the interface thread's own work on a header
+    // is less than its read, and it waits for the threads the rest of the time, so that a
+    // thread fewer than the cores left one of two cores idle for much of the build.
     static unsigned ThreadCount();
 
 private:

@@ -735,7 +735,7 @@ class ProgramHome:
     def __init__(self, display):
         self.display = display
         self.root = tempfile.mkdtemp(prefix="pelidor-x11-")
-        for sub in ("config/pelidor", "cache", "data", "runtime", "medium"):
+        for sub in ("config/pelidor", "cache", "data", "runtime", "medium", "temp"):
             os.makedirs(os.path.join(self.root, sub), mode=0o700)
         with open(os.path.join(self.root, "config/pelidor/merge.ini"), "w") as f:
             f.write("[Parameters]\nTCPIP_LISTEN_PORT = 104\n")
@@ -743,7 +743,10 @@ class ProgramHome:
                         XDG_CONFIG_HOME=os.path.join(self.root, "config"),
                         XDG_CACHE_HOME=os.path.join(self.root, "cache"),
                         XDG_DATA_HOME=os.path.join(self.root, "data"),
-                        XDG_RUNTIME_DIR=os.path.join(self.root, "runtime"))
+                        XDG_RUNTIME_DIR=os.path.join(self.root, "runtime"),
+                        # A run that is killed leaves its temporary folders (captures ...) behind:
+                        # they go with the home, not into the machine's temporary folder.
+                        TMPDIR=os.path.join(self.root, "temp"))
         self.running = []
 
     def start(self, program, *args):
