@@ -5,6 +5,9 @@
 #include "dicomkit/internal/Applications.h"
 #include "dicomkit/net/Associations.h"
 #include "dicomkit/net/OutgoingData.h"
+#include "dicomkit/net/ProviderAbort.h"
+#include "dicomkit/internal/KitConfig.h"
+#include "dicomkit/internal/ToolkitLog.h"
 #include "dicomkit/internal/AttributeCallbacks.h"
 #include "dicomkit/internal/Registry.h"
 #include "dicomkit/internal/XferTable.h"
@@ -253,11 +256,27 @@ MC_STATUS sendRequest(int associationId, int messageId, const char* serviceName)
     return sendInPlace(*a, messageId, out, *service);
 }
 
+// A message that does not read aborts the association at once, as the upper layer's state
+// machine has it for a PDU it cannot take in data transfer: an A-ABORT of the service
+// provider, one line naming the peer and the toolkit's reason, and the connection closed once
+// the peer has gone (at the latest at the ARTIM time-out).
+void abortMalformed(Association& a, const OFCondition& cond)
+{
+    const std::string peer = !a.peerAddress.empty() ? a.peerAddress : a.remoteHost + ":" + std::to_string(a.remotePort);
+    const bool sent = sendProviderAbort(a.assoc, AbortReason::InvalidParameter);
+    a.abortSent = true;
+    KitConfig::instance().log(MC_LOG_ERROR, "Association with " + peer + " aborted: a message that does not read: " +
+                                                conditionLine(cond) + (sent ? "" : " (the abort could not be sent)"));
+}
+
 MC_STATUS readStatus(Association& a, const OFCondition& cond)
 {
     const unsigned short code = cond.module() == OFM_dcmnet ? cond.code() : 0;
     if (code == DIMSEC_NODATAAVAILABLE)
         return MC_TIMEOUT;
+    // A read that failed while the connection is still in data transfer failed on what the
+    // peer sent, not on a connection that went.
+    const bool stillOpen = protocolState(a.assoc) == kDataTransfer;
     a.released = true;
     switch (code) {
     case DULC_PEERREQUESTEDRELEASE:
@@ -270,10 +289,13 @@ MC_STATUS readStatus(Association& a, const OFCondition& cond)
     case DIMSEC_UNEXPECTEDPDVTYPE:
     case DIMSEC_INVALIDPRESENTATIONCONTEXTID:
     case DIMSEC_BADDATA:
-        ASC_abortAssociation(a.assoc);
+        abortMalformed(a, cond);
         return MC_PROTOCOL_ERROR;
     default:
-        return MC_NETWORK_ERROR;
+        if (!stillOpen)
+            return MC_NETWORK_ERROR;
+        abortMalformed(a, cond);
+        return MC_PROTOCOL_ERROR;
     }
 }
 
@@ -321,11 +343,19 @@ MC_STATUS receive(Association& a, int timeout, unsigned long stopTag, Received& 
     T_DIMSE_Message message;
     DcmDataset* detail = nullptr;
     DcmDataset* commandSet = nullptr;
+    // The toolkit's own lines on a message that does not read name no peer; the abort's does.
+    ToolkitLogAside aside;
     OFCondition cond = DIMSE_receiveCommand(a.assoc, mode, wait, &pc, &message, &detail, &commandSet);
     delete detail;
     std::unique_ptr<DcmDataset> commandHolder(commandSet);
+    const auto failed = [&](const OFCondition& why) {
+        const MC_STATUS status = readStatus(a, why);
+        if (status != MC_PROTOCOL_ERROR)
+            aside.keep();
+        return status;
+    };
     if (cond.bad())
-        return readStatus(a, cond);
+        return failed(cond);
     Uint16 dataSetType = kNoDataSet;
     Uint16 field = 0;
     commandSet->findAndGetUint16(DCM_CommandDataSetType, dataSetType);
@@ -336,11 +366,12 @@ MC_STATUS receive(Association& a, int timeout, unsigned long stopTag, Received& 
         T_ASC_PresentationContextID dataPc = 0;
         cond = DIMSE_receiveDataSetInMemory(a.assoc, mode, wait, &dataPc, &received, nullptr, nullptr);
         if (cond.bad())
-            return readStatus(a, cond);
+            return failed(cond);
         data.reset(received);
     } else {
         data = std::make_unique<DcmDataset>();
     }
+    aside.keep();
     for (unsigned long i = 0; i < commandSet->card(); ++i) {
         DcmElement* element = commandSet->getElement(i);
         if (element->getTag().getElement() != 0x0000)
