@@ -27,15 +27,10 @@ constexpr size_t kMostClosing = 256;
 
 ClosingConnections& ClosingConnections::instance()
 {
-    static ClosingConnections connections;
-    return connections;
-}
-
-ClosingConnections::~ClosingConnections()
-{
-    clear();
-    if (m_wakeSocket >= 0)
-        ::close(m_wakeSocket);
+    // Never destroyed: an association freed while the program ends, after the static objects
+    // made later than the associations' table are gone, still hands its connection over.
+    static ClosingConnections* connections = new ClosingConnections;
+    return *connections;
 }
 
 void ClosingConnections::close(T_ASC_Association* association, T_ASC_Network* network)

@@ -38,7 +38,7 @@ private:
     };
 
     ClosingConnections() = default;
-    ~ClosingConnections();
+    ~ClosingConnections() = default;
     void run();
     // Reads what is there; true once the peer has closed or the connection failed.
     static bool peerClosed(int socket);

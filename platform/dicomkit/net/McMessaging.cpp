@@ -275,8 +275,9 @@ MC_STATUS readStatus(Association& a, const OFCondition& cond)
     if (code == DIMSEC_NODATAAVAILABLE)
         return MC_TIMEOUT;
     // A read that failed while the connection is still in data transfer failed on what the
-    // peer sent, not on a connection that went.
-    const bool stillOpen = protocolState(a.assoc) == kDataTransfer;
+    // peer sent, not on a connection that went or a peer that stopped within a message.
+    const bool stillOpen = protocolState(a.assoc) == kDataTransfer &&
+                           std::string(cond.text()).find(OFCondition(DUL_READTIMEOUT).text()) == std::string::npos;
     a.released = true;
     switch (code) {
     case DULC_PEERREQUESTEDRELEASE:
