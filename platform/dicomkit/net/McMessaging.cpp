@@ -258,15 +258,18 @@ MC_STATUS sendRequest(int associationId, int messageId, const char* serviceName)
 
 // A message that does not read aborts the association at once, as the upper layer's state
 // machine has it for a PDU it cannot take in data transfer: an A-ABORT of the service
-// provider, one line naming the peer and the toolkit's reason, and the connection closed once
-// the peer has gone (at the latest at the ARTIM time-out).
-void abortMalformed(Association& a, const OFCondition& cond)
+// provider (unless the toolkit has sent one for a PDU that has no place there), one line
+// naming the peer and the toolkit's reason, and the connection closed once the peer has gone
+// (at the latest at the ARTIM time-out).
+void abortMalformed(Association& a, const OFCondition& cond, bool toolkitAborted)
 {
     const std::string peer = !a.peerAddress.empty() ? a.peerAddress : a.remoteHost + ":" + std::to_string(a.remotePort);
-    const bool sent = sendProviderAbort(a.assoc, AbortReason::InvalidParameter);
+    const bool sent = toolkitAborted || sendProviderAbort(a.assoc, AbortReason::InvalidParameter);
     a.abortSent = true;
-    KitConfig::instance().log(MC_LOG_ERROR, "Association with " + peer + " aborted: a message that does not read: " +
-                                                conditionLine(cond) + (sent ? "" : " (the abort could not be sent)"));
+    const char* what = toolkitAborted ? " aborted: a PDU that has no place in data transfer: "
+                                      : " aborted: a message that does not read: ";
+    KitConfig::instance().log(MC_LOG_ERROR, "Association with " + peer + what + conditionLine(cond) +
+                                                (sent ? "" : " (the abort could not be sent)"));
 }
 
 MC_STATUS readStatus(Association& a, const OFCondition& cond)
@@ -275,9 +278,10 @@ MC_STATUS readStatus(Association& a, const OFCondition& cond)
     if (code == DIMSEC_NODATAAVAILABLE)
         return MC_TIMEOUT;
     // A read that failed while the connection is still in data transfer failed on what the
-    // peer sent, not on a connection that went or a peer that stopped within a message.
-    const bool stillOpen = protocolState(a.assoc) == kDataTransfer &&
-                           std::string(cond.text()).find(OFCondition(DUL_READTIMEOUT).text()) == std::string::npos;
+    // peer sent, not on a connection that went or a peer that stopped within a message; one
+    // that left it awaiting the close had the toolkit abort a PDU out of place.
+    const int state = protocolState(a.assoc);
+    const bool timedOut = std::string(cond.text()).find(OFCondition(DUL_READTIMEOUT).text()) != std::string::npos;
     a.released = true;
     switch (code) {
     case DULC_PEERREQUESTEDRELEASE:
@@ -285,19 +289,16 @@ MC_STATUS readStatus(Association& a, const OFCondition& cond)
         return MC_ASSOCIATION_CLOSED;
     case DULC_PEERABORTEDASSOCIATION:
         return MC_ASSOCIATION_ABORTED;
-    case DIMSEC_PARSEFAILED:
-    case DIMSEC_BADCOMMANDTYPE:
-    case DIMSEC_UNEXPECTEDPDVTYPE:
-    case DIMSEC_INVALIDPRESENTATIONCONTEXTID:
-    case DIMSEC_BADDATA:
-        abortMalformed(a, cond);
-        return MC_PROTOCOL_ERROR;
     default:
-        if (!stillOpen)
-            return MC_NETWORK_ERROR;
-        abortMalformed(a, cond);
-        return MC_PROTOCOL_ERROR;
+        break;
     }
+    const bool malformed = code == DIMSEC_PARSEFAILED || code == DIMSEC_BADCOMMANDTYPE ||
+                           code == DIMSEC_UNEXPECTEDPDVTYPE || code == DIMSEC_INVALIDPRESENTATIONCONTEXTID ||
+                           code == DIMSEC_BADDATA;
+    if (!malformed && (timedOut || (state != kDataTransfer && state != kAwaitingClose)))
+        return MC_NETWORK_ERROR;
+    abortMalformed(a, cond, state == kAwaitingClose);
+    return MC_PROTOCOL_ERROR;
 }
 
 void rememberRequest(Association& a, DcmDataset& command, T_ASC_PresentationContextID pc, unsigned short field)

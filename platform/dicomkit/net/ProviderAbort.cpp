@@ -43,6 +43,8 @@ int protocolState(T_ASC_Association* association)
 std::string conditionLine(const OFCondition& cond)
 {
     std::string text = cond.text();
+    // A cause that tells nothing.
+    replaceAll(text, "\n0000:0000 Normal", "");
     replaceAll(text, "\n", "; ");
     replaceAll(text, " in file", " in the message");
     return text;

@@ -762,6 +762,11 @@ TEST_F(Network, EachMalformedPduIsAnsweredAtOnceAndLoggedOnceWithThePeer)
          0x07, "aborted: a message that does not read: DIMSE Failed to receive message"},
         {"a command set that does not parse", true, dataPdu(1, 3, std::string(64, '\xFF')), 0x07,
          "aborted: a message that does not read: DIMSE: receiveCommand: cmdSet->read() Failed"},
+        {"an unknown PDU type after the acceptance", true, pdu(0x4A, std::string(4, '\0')), 0x07,
+         "aborted: a message that does not read: DIMSE Failed to receive message; 0006:020c DIMSE Read PDV failed; "
+         "0006:0321 Unrecognized PDU type: 4a"},
+        {"a second request after the acceptance", true, request, 0x07,
+         "aborted: a PDU that has no place in data transfer: DIMSE Failed to receive message"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
