@@ -689,6 +689,36 @@ TEST_F(Tls, APeerSilentAfterItsHandshakeIsLoggedAsDroppedAtTheTimeOut)
     EXPECT_EQ(Echoscu("after.log"), 0);
 }
 
+// Over TLS as in the clear, a PDU of an unknown type in place of the request is answered at
+// once with an A-ABORT, and logged once with the peer's address and the reason.
+TEST_F(Tls, AnUnknownPduAfterTheHandshakeIsAbortedAndLogged)
+{
+    app.Release();
+    CDcmApp::DcmExit();
+    const std::string kitLog = folder + "/kit.log";
+    Start("ERROR_LOG_DESTINATION = 1\nLOG_FILE = " + kitLog + "\n");
+    RecordingTLS tls(logger.get());
+    Configure(tls, "server");
+    TlsLoop loop(&app, &tls);
+    ASSERT_TRUE(waitForPort(listenPort));
+    const Pki& pki = Pkis().trusted;
+    const std::string answer = folder + "/answer.bin";
+    // The client sends the PDU, waits for the listener to end the connection and keeps what came.
+    // Its exit status tells how TLS ended, which is not what is looked at here.
+    runProgram({"sh", "-c",
+                "printf '\\112\\0\\0\\0\\0\\4\\0\\0\\0\\0' | openssl s_client -quiet -ign_eof -connect 127.0.0.1:" +
+                    std::to_string(listenPort) + " -cert " + pki.cert("client") + " -key " + pki.key("client") +
+                    " -CAfile " + pki.caCert + " > " + answer},
+               folder + "/s_client.log");
+    EXPECT_EQ(ReadAll(answer), std::string("\x07\0\0\0\0\x04\0\0\x02\x01", 10));
+    const std::string aborted = " aborted: Unrecognized PDU type: 4a";
+    EXPECT_TRUE(testkit::WaitUntil([&] { return ReadAll(kitLog).find(aborted) != std::string::npos; }));
+    const std::string kit = ReadAll(kitLog);
+    EXPECT_EQ(Count(kit, aborted), 1u) << kit;
+    EXPECT_NE(LineWith(kit, aborted).find("Association request from 127.0.0.1:"), std::string::npos) << kit;
+    EXPECT_EQ(Echoscu("after.log"), 0);
+}
+
 TEST_F(Tls, RequesterLogsAnErrorWithAnAlertWhenThePeerRefusesItsCertificate)
 {
     // storescp trusts only the other authority, which did not sign our certificate.
