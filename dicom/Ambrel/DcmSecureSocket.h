@@ -30,8 +30,8 @@ public:
     // The host that a requesting connection on this socket was opened to, while its
     // handshake runs; FALSE on the accepting side.
     static BOOL GetConnectedHost(int socket, CString& host);
-    // Milliseconds left before the association request of a connection accepted on this
-    // socket is due; FALSE on the requesting side.
+    // Milliseconds left for the handshake on this socket: an accepted connection's until its
+    // association request is due, a requesting one's within the association reply time-out.
     static BOOL GetHandshakeTimeLeft(int socket, int& milliseconds);
 
 protected:

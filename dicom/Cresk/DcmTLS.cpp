@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstring>
@@ -251,15 +252,19 @@ void CDcmTLS::Error(int socket, const CString& alert, LPCTSTR format, ...)
 }
 
 // Runs the handshake within one deadline from its start: the one the association layer
-// gives an accepted connection, else the handshake time-out. A failure is logged once,
+// gives an accepted connection; a requesting one's handshake time-out, cut short by the
+// association layer's reply time-out. A failure is logged once,
 // with the TLS library's reason and the peer's address, and announced once.
 bool CDcmTLS::Handshake(crypto::CTlsSession& session, int socket, bool server, const CString& role,
                         const CString& peer, const CString& verdict)
 {
     const LPCTSTR r = role.GetString();
-    int budget = 0;
-    if (!server || !CDcmSecureSocket::GetHandshakeTimeLeft(socket, budget))
-        budget = m_nHandshakeTimeout * 1000;
+    int budget = m_nHandshakeTimeout * 1000;
+    int layerLeft = 0;
+    // An accepted connection's handshake ends when its request is due; a requesting one also
+    // when the association layer stops waiting for the server's reply, if that comes first.
+    if (CDcmSecureSocket::GetHandshakeTimeLeft(socket, layerLeft))
+        budget = server ? layerLeft : std::min(budget, layerLeft);
     const HandshakeClock::time_point deadline = HandshakeClock::now() + std::chrono::milliseconds(budget);
     const NonBlockingSocket nonBlocking(socket);
     session.StartHandshake(server);

@@ -41,9 +41,9 @@ public:
         m_bIgnore = ignore;
     }
 
-    // Seconds a handshake may take where the association layer sets no deadline (the
-    // requesting side); an accepted connection's handshake ends when its association
-    // request is due. 100 after construction.
+    // Seconds a requesting handshake may take, at most the association reply time-out of
+    // the layer; an accepted connection's handshake ends when its association request is
+    // due. 100 after construction.
     void SetHandshakeTimeout(int seconds) { m_nHandshakeTimeout = seconds < 1 ? 1 : seconds; }
     int GetHandshakeTimeout() const { return m_nHandshakeTimeout; }
 

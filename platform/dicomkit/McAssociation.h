@@ -62,8 +62,9 @@ MC_STATUS MC_Get_Negotiation_Info(int associationId, const char* serviceName, vo
 // The host name that a requesting connection on this socket was opened to, while its
 // secure handshake runs; MC_INVALID_PARAMETER for any other socket.
 MC_STATUS MC_Get_Secure_Peer_Host(int socket, char* buffer, int bufferSize);
-// Milliseconds left for the secure handshake of a connection accepted on this socket
-// before its association request is due; MC_INVALID_PARAMETER for any other socket.
+// Milliseconds left for the secure handshake on this socket: a connection accepted on it
+// until its association request is due, a requesting one within ASSOC_REPLY_TIMEOUT of the
+// handshake's start; MC_INVALID_PARAMETER for any other socket.
 MC_STATUS MC_Get_Secure_Handshake_Time(int socket, int* milliseconds);
 // Ends the connections still receiving for waits with this application context (null:
 // plain waits) and frees what they gave that no wait took; returns when none runs, so

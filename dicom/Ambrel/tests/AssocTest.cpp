@@ -1,5 +1,6 @@
 // Associations of the object layer on loopback, against DCMTK's programs as peers.
 #include "AssocFixture.h"
+#include "RawPeer.h"
 
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmAssocRequestor.h"
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -305,6 +307,58 @@ TEST_F(Assoc, SlavesBeyondTheLimitAreRefusedAsALocalLimit)
     loop.join();
     EXPECT_EQ(served.mostAtOnce, 1);
     EXPECT_EQ(served.associations, 1);
+}
+
+} // namespace
+
+namespace {
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A peer refused for the cap of slaves that keeps its socket open holds up nobody: its refusal
+// is sent and its connection left to end on its own, while the loop goes on accepting. With
+// every slot taken by a silent association, another host is refused at once; once the slots
+// free it is served, the refused peer still holding its socket.
+TEST_F(Assoc, ARefusedPeerThatKeepsItsSocketHoldsUpNoOtherHost)
+{
+    AssocMaster master(&app);
+    AssocServed served;
+    std::thread loop([&] { master.StartListen(&served, L"Storage", 1, nullptr); });
+    test::ListenerStop stop(master, loop);
+    ASSERT_TRUE(waitForPort(listenPort));
+    // The other host: connections through a forwarder that comes from 127.0.0.2.
+    const int otherPort = freePort();
+    Process forwarder({"socat", "TCP-LISTEN:" + std::to_string(otherPort) + ",bind=127.0.0.1,fork,reuseaddr",
+                       "TCP:127.0.0.1:" + std::to_string(listenPort) + ",bind=127.0.0.2"},
+                      folder + "/socat.log");
+    ASSERT_TRUE(waitForPort(otherPort));
+    const std::string request = associateRequest("PELIDOR", "SILENT");
+    std::vector<std::unique_ptr<RawPeer>> silent;
+    for (UINT i = 0; i < master.GetMaxSlaveListenerCount(); ++i) {
+        silent.push_back(std::make_unique<RawPeer>(listenPort));
+        ASSERT_TRUE(silent.back()->send(request));
+        const std::string acceptance = silent.back()->readPdu(60);
+        ASSERT_FALSE(acceptance.empty());
+        ASSERT_EQ(acceptance[0], '\x02');
+    }
+    ASSERT_TRUE(testkit::WaitUntil([&] { return master.GetSlaveListenerCount() == master.GetMaxSlaveListenerCount(); }));
+    RawPeer refused(listenPort);
+    ASSERT_TRUE(refused.send(request));
+    const std::string refusal = refused.readPdu(60);
+    ASSERT_FALSE(refusal.empty());
+    EXPECT_EQ(refusal[0], '\x03');
+    const std::string port = std::to_string(otherPort);
+    EXPECT_NE(RunScu({"echoscu", "-aec", "PELIDOR", "127.0.0.1", port}, "full.log"), 0);
+    EXPECT_NE(FileText(folder + "/full.log").find("Local Limit Exceeded"), std::string::npos);
+    silent.clear();
+    ASSERT_TRUE(testkit::WaitUntil([&] { return master.GetSlaveListenerCount() == 0; }));
+    EXPECT_EQ(RunScu({"echoscu", "-aec", "PELIDOR", "127.0.0.1", port}, "freed.log"), 0);
+    // The refused peer has not let go of its socket all the while.
+    EXPECT_TRUE(refused.send(std::string(1, '\0')));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "Cresk/DcmTLS.h"
 #include "Gesmor/JqLogger.h"
 
+#include "testkit/TestKit.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -639,6 +641,82 @@ TEST_F(Tls, RequesterGivesUpOnASilentServerAtItsDeadline)
         << log;
     EXPECT_EQ(tls.Alerts(), 1u);
     EXPECT_TRUE(tls.HasAlert(L"open: handshake timed out"));
+}
+
+// Without a handshake time-out of its own the requester waits for a server that takes the
+// connection and never answers as long as for the reply to its association request
+// (ASSOC_REPLY_TIMEOUT, 10 seconds here), not its default of 100.
+TEST_F(Tls, RequesterGivesUpOnASilentServerAtTheReplyTimeOut)
+{
+    SilentServer server;
+    RecordingTLS tls(logger.get());
+    Configure(tls);
+    CDcmAssocRequestor assoc(&app);
+    EXPECT_EQ(assoc.Connect(L"STORESCP", L"127.0.0.1", server.port(), L"Storage", &tls), DCM_FAILURE);
+    EXPECT_EQ(assoc.GetStatus(), MC_SECURE_CONNECTION_FAILED);
+    const std::string log = Log();
+    EXPECT_EQ(Count(log, "dcmtls: open[client]: handshake timed out after 10 seconds (peer 127.0.0.1:"
+                             + std::to_string(server.port()) + ")"),
+              1u)
+        << log;
+    EXPECT_TRUE(tls.HasAlert(L"open: handshake timed out"));
+}
+
+// A secure peer that completes its handshake and then sends no request is dropped at the
+// ARTIM time-out with the line a plain one gets, naming its address.
+TEST_F(Tls, APeerSilentAfterItsHandshakeIsLoggedAsDroppedAtTheTimeOut)
+{
+    app.Release();
+    CDcmApp::DcmExit();
+    const std::string kitLog = folder + "/kit.log";
+    Start("ERROR_LOG_DESTINATION = 1\nLOG_FILE = " + kitLog + "\n");
+    RecordingTLS tls(logger.get());
+    Configure(tls, "server");
+    TlsLoop loop(&app, &tls);
+    ASSERT_TRUE(waitForPort(listenPort));
+    const Pki& pki = Pkis().trusted;
+    Process silent({"openssl", "s_client", "-quiet", "-ign_eof", "-connect", "127.0.0.1:" + std::to_string(listenPort),
+                    "-cert", pki.cert("client"), "-key", pki.key("client"), "-CAfile", pki.caCert},
+                   folder + "/s_client.log");
+    const std::string established = "dcmtls: open[server]: TLS connection established";
+    ASSERT_TRUE(LogShows(established));
+    const std::string dropped = " dropped: no association request within the ARTIM time-out";
+    const auto shown = [&] { return ReadAll(kitLog).find(dropped) != std::string::npos; };
+    EXPECT_TRUE(testkit::WaitUntil(shown));
+    const std::string kit = ReadAll(kitLog);
+    EXPECT_EQ(Count(kit, dropped), 1u) << kit;
+    EXPECT_NE(LineWith(kit, dropped).find("Connection from 127.0.0.1:"), std::string::npos) << kit;
+    EXPECT_EQ(Echoscu("after.log"), 0);
+}
+
+// Over TLS as in the clear, a PDU of an unknown type in place of the request is answered at
+// once with an A-ABORT, and logged once with the peer's address and the reason.
+TEST_F(Tls, AnUnknownPduAfterTheHandshakeIsAbortedAndLogged)
+{
+    app.Release();
+    CDcmApp::DcmExit();
+    const std::string kitLog = folder + "/kit.log";
+    Start("ERROR_LOG_DESTINATION = 1\nLOG_FILE = " + kitLog + "\n");
+    RecordingTLS tls(logger.get());
+    Configure(tls, "server");
+    TlsLoop loop(&app, &tls);
+    ASSERT_TRUE(waitForPort(listenPort));
+    const Pki& pki = Pkis().trusted;
+    const std::string answer = folder + "/answer.bin";
+    // The client sends the PDU, waits for the listener to end the connection and keeps what came.
+    // Its exit status tells how TLS ended, which is not what is looked at here.
+    runProgram({"sh", "-c",
+                "printf '\\112\\0\\0\\0\\0\\4\\0\\0\\0\\0' | openssl s_client -quiet -ign_eof -connect 127.0.0.1:" +
+                    std::to_string(listenPort) + " -cert " + pki.cert("client") + " -key " + pki.key("client") +
+                    " -CAfile " + pki.caCert + " > " + answer},
+               folder + "/s_client.log");
+    EXPECT_EQ(ReadAll(answer), std::string("\x07\0\0\0\0\x04\0\0\x02\x01", 10));
+    const std::string aborted = " aborted: Unrecognized PDU type: 4a";
+    EXPECT_TRUE(testkit::WaitUntil([&] { return ReadAll(kitLog).find(aborted) != std::string::npos; }));
+    const std::string kit = ReadAll(kitLog);
+    EXPECT_EQ(Count(kit, aborted), 1u) << kit;
+    EXPECT_NE(LineWith(kit, aborted).find("Association request from 127.0.0.1:"), std::string::npos) << kit;
+    EXPECT_EQ(Echoscu("after.log"), 0);
 }
 
 TEST_F(Tls, RequesterLogsAnErrorWithAnAlertWhenThePeerRefusesItsCertificate)

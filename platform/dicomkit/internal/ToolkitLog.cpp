@@ -2,6 +2,8 @@
 // toolkit to speak through the layer's log (its destinations: memory function, file,
 // screen), so the root logger's appenders are replaced once, when the layer is loaded.
 
+#include "dicomkit/internal/ToolkitLog.h"
+
 #include "dicomkit/internal/KitConfig.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -10,11 +12,17 @@
 #include <dcmtk/oflog/oflog.h>
 #include <dcmtk/oflog/spi/logevent.h>
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dicomkit {
 
 namespace {
+
+// The lines held on this thread while a ToolkitLogAside lives (null: none lives).
+thread_local std::vector<std::pair<MsgLogType, std::string>>* t_held = nullptr;
 
 // Reads up to a tag stop on purpose; the toolkit still calls that a warning.
 bool isIntendedStop(const std::string& text)
@@ -43,7 +51,11 @@ protected:
     void append(const dcmtk::log4cplus::spi::InternalLoggingEvent& event) override
     {
         const std::string text = event.getMessage().c_str();
-        KitConfig::instance().log(layerLevelOf(event.getLogLevel(), text), text);
+        const MsgLogType level = layerLevelOf(event.getLogLevel(), text);
+        if (t_held)
+            t_held->emplace_back(level, text);
+        else
+            KitConfig::instance().log(level, text);
     }
 };
 
@@ -60,5 +72,21 @@ struct ToolkitLogRoute {
 const ToolkitLogRoute kToolkitLogRoute;
 
 } // namespace
+
+ToolkitLogAside::ToolkitLogAside() : m_nested(t_held != nullptr)
+{
+    if (!m_nested)
+        t_held = new std::vector<std::pair<MsgLogType, std::string>>;
+}
+
+ToolkitLogAside::~ToolkitLogAside()
+{
+    if (m_nested)
+        return; // the outer one decides
+    const std::unique_ptr<std::vector<std::pair<MsgLogType, std::string>>> held(t_held);
+    t_held = nullptr;
+    for (const auto& [level, text] : *held)
+        KitConfig::instance().log(m_keep ? level : MC_LOG_TRACE, text);
+}
 
 } // namespace dicomkit

@@ -1,5 +1,6 @@
 #include "dicomkit/net/Associations.h"
 
+#include "dicomkit/net/ClosingConnections.h"
 #include "dicomkit/net/IncomingConnections.h"
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/net/SecureTransport.h"
@@ -12,6 +13,11 @@ namespace dicomkit {
 
 Association::~Association()
 {
+    if (assoc && abortSent) {
+        // The peer reads the abort and closes; the thread that freed this does not wait for it.
+        ClosingConnections::instance().close(assoc, ownNetwork);
+        return;
+    }
     if (assoc) {
         ASC_dropSCPAssociation(assoc);
         ASC_destroyAssociation(&assoc);
@@ -63,6 +69,7 @@ void Associations::clear()
         m_negotiation.clear();
     }
     gone.clear();
+    ClosingConnections::instance().clear();
     std::lock_guard<std::mutex> listen(m_listenMutex);
     if (m_listenNetwork)
         ASC_dropNetwork(&m_listenNetwork); // owns the layer

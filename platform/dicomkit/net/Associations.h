@@ -42,6 +42,7 @@ struct Association {
     bool secure = false;
     bool answered = false;     // acceptor: accepted or rejected
     bool released = false;     // the peer released or aborted
+    bool abortSent = false;    // the layer aborted it: closed once the peer has gone
     T_ASC_Network* ownNetwork = nullptr; // requester's network
     T_ASC_Association* assoc = nullptr;
     std::string serviceList;

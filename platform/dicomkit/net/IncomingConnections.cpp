@@ -1,7 +1,10 @@
 #include "dicomkit/net/IncomingConnections.h"
 
 #include "dicomkit/net/Associations.h"
+#include "dicomkit/net/ClosingConnections.h"
+#include "dicomkit/net/ProviderAbort.h"
 #include "dicomkit/internal/KitConfig.h"
+#include "dicomkit/internal/ToolkitLog.h"
 #include "dicomkit/net/SecureTransport.h"
 
 #include <dcmtk/config/osconfig.h>
@@ -37,17 +40,6 @@ int configuredValue(IntParm parm, int fallback)
     int value = fallback;
     KitConfig::instance().getInt(parm, &value);
     return value;
-}
-
-// The upper layer's rule: the request is due within the ARTIM time-out of the accept.
-int requestSeconds()
-{
-    if (KitConfig::instance().isIntSet(ARTIM_TIMEOUT)) {
-        const int seconds = configuredValue(ARTIM_TIMEOUT, kDefaultRequestSeconds);
-        if (seconds > 0)
-            return seconds;
-    }
-    return kDefaultRequestSeconds;
 }
 
 // The peer's host name where the association reports it, looked up on the connection's own
@@ -123,7 +115,47 @@ void dropReceived(T_ASC_Association*& incoming)
     ASC_destroyAssociation(&incoming);
 }
 
+// A request the listener cannot take is answered at once, as the upper layer's state machine
+// has it before an association: a PDU of an unknown type or a malformed request with an
+// A-ABORT of the service provider, unless the toolkit has already answered it (an A-ABORT for
+// a PDU that has no place before a request, an A-ASSOCIATE-RJ for another protocol version).
+// Each is one line naming the peer and the reason. True when the connection was answered and
+// is to be closed; a read that timed out or a peer that hung up is not answered.
+bool answerMalformed(const OFCondition& cond, T_ASC_Association* incoming, const std::string& peer)
+{
+    const int state = protocolState(incoming);
+    const bool rejected = cond == DUL_UNSUPPORTEDPEERPROTOCOL;
+    const bool toolkitAnswered = state == kAwaitingClose;
+    const bool unanswered =
+        state == kAwaitingRequest && cond.bad() && cond != DUL_READTIMEOUT && cond != DUL_NETWORKCLOSED;
+    if (!toolkitAnswered && !unanswered)
+        return false;
+    std::string reason =
+        cond.good() ? std::string("a PDU that has no place before the association request") : conditionLine(cond);
+    if (unanswered) {
+        const AbortReason code = cond.module() == OFM_dcmnet && cond.code() == DULC_UNRECOGNIZEDPDUTYPE
+                                     ? AbortReason::UnrecognizedPdu
+                                     : AbortReason::InvalidParameter;
+        if (!sendProviderAbort(incoming, code))
+            reason += " (the abort could not be sent)";
+    }
+    KitConfig::instance().log(MC_LOG_ERROR,
+                              "Association request from " + peer + (rejected ? " rejected: " : " aborted: ") + reason);
+    return true;
+}
+
 } // namespace
+
+// The upper layer's rule: the request is due within the ARTIM time-out of the accept.
+int artimSeconds()
+{
+    if (KitConfig::instance().isIntSet(ARTIM_TIMEOUT)) {
+        const int seconds = configuredValue(ARTIM_TIMEOUT, kDefaultRequestSeconds);
+        if (seconds > 0)
+            return seconds;
+    }
+    return kDefaultRequestSeconds;
+}
 
 std::mutex& acceptingNetworkMutex()
 {
@@ -211,7 +243,7 @@ void IncomingConnections::accept(int listenSocket, const WaitKind& kind, const R
     pending.watchSocket = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
     pending.identity = socketIdentity(socket);
     pending.context = kind.context;
-    pending.deadline = Clock::now() + std::chrono::seconds(requestSeconds());
+    pending.deadline = Clock::now() + std::chrono::seconds(artimSeconds());
     const uint64_t id = m_nextId++;
     m_pending[id] = pending;
     if (!m_watcher.joinable())
@@ -237,6 +269,8 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
     T_ASC_Network* network = nullptr;
     T_ASC_Association* incoming = nullptr;
     bool handedOver = false;
+    // The toolkit's own line on a request it cannot parse names no peer; the answer's does.
+    ToolkitLogAside aside;
     std::unique_lock<std::mutex> handOver(acceptingNetworkMutex());
     // The time left is taken once the connection's turn has come: the request's read must end
     // at its deadline, however long the connections accepted before it held the turn.
@@ -246,8 +280,9 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
     // The peer's name is looked up after the turn (namePeer), not within it.
     dcmDisableGethostbyaddr.set(OFTrue);
     OFCondition cond = ASC_initializeNetwork(NET_ACCEPTOR, 0, seconds, &network);
+    SecureTransportLayer* layer = nullptr; // owned by the network
     if (cond.good()) {
-        auto* layer = new SecureTransportLayer;
+        layer = new SecureTransportLayer;
         if (kind.secure)
             layer->setSecure(kind.functions, kind.context, std::string());
         layer->setOnConnection([&] {
@@ -266,18 +301,27 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
     if (!handedOver)
         ::close(socket);
     IncomingOutcome outcome;
+    // A secure peer is the listener's to answer once its handshake is over; before that the
+    // secure layer reports its own failures, a time-out among them.
+    const bool handshaken = !kind.secure || (layer && layer->handshaken());
+    const bool answered = handshaken && answerMalformed(cond, incoming, peer);
+    if (!answered)
+        aside.keep();
+    if (answered) {
+        ClosingConnections::instance().close(incoming, nullptr);
+        incoming = nullptr;
+    }
     // A peer that closes before its request arrives leaves an empty request behind.
     const bool noRequest = cond.bad() || !incoming ||
                            (ASC_countPresentationContexts(incoming->params) == 0 &&
                             std::string(incoming->params->DULparams.calledAPTitle).find_first_not_of(' ') ==
                                 std::string::npos);
-    // The secure layer reports its own failures, a time-out among them; a peer that hangs up
-    // in time is refused nothing. A read still going at the deadline is cut by the watcher when
-    // its own time-out comes later (a connection whose thread got its turn late, on a loaded
-    // machine), and ends as a closed connection: it was dropped at the time-out all the same,
-    // and is logged so.
+    // A peer that hangs up in time is refused nothing. A read still going at the deadline is cut
+    // by the watcher when its own time-out comes later (a connection whose thread got its turn
+    // late, on a loaded machine), and ends as a closed connection: it was dropped at the time-out
+    // all the same, and is logged so.
     const bool overdue = noRequest && Clock::now() >= deadline;
-    if (!kind.secure && (cond == DUL_READTIMEOUT || overdue))
+    if (handshaken && !answered && (cond == DUL_READTIMEOUT || overdue))
         KitConfig::instance().log(MC_LOG_ERROR, "Connection from " + peer +
                                                     " dropped: no association request"
                                                     " within the ARTIM time-out (" +
@@ -288,7 +332,8 @@ void IncomingConnections::receive(uint64_t id, int socket, WaitKind kind, Reques
         rejectOverLimit(incoming);
         KitConfig::instance().log(MC_LOG_WARNING, "Association from " + peer +
                                                       " rejected: local limit of associations exceeded: " + refusal);
-        dropReceived(incoming);
+        ClosingConnections::instance().close(incoming, nullptr);
+        incoming = nullptr;
     } else {
         namePeer(socket, incoming);
         outcome = check(incoming, kind, peer);

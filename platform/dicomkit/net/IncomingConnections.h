@@ -26,6 +26,8 @@ struct Association;
 
 // Seconds from accept to association request when ARTIM_TIMEOUT is not configured.
 constexpr int kDefaultRequestSeconds = 100;
+// The ARTIM time-out in seconds: ARTIM_TIMEOUT, else the default above.
+int artimSeconds();
 
 // How a wait receives: its service list and secure transport (none: plain TCP).
 struct WaitKind {

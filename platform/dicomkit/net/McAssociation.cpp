@@ -5,6 +5,7 @@
 
 #include "dicomkit/internal/Applications.h"
 #include "dicomkit/net/Associations.h"
+#include "dicomkit/net/ClosingConnections.h"
 #include "dicomkit/net/ContextProposal.h"
 #include "dicomkit/net/IncomingConnections.h"
 #include "dicomkit/net/OpenProblem.h"
@@ -297,6 +298,16 @@ void reject(T_ASC_Association* assoc, T_ASC_RejectParametersResult result, T_ASC
     ASC_rejectAssociation(assoc, &rej);
 }
 
+// A refused association's connection is closed once its peer has read the refusal and gone,
+// on the thread that closes them all: the caller, often the loop that accepts every peer,
+// never waits on a peer that keeps its socket open.
+void closeRefused(T_ASC_Association*& assoc, T_ASC_Network*& network)
+{
+    ClosingConnections::instance().close(assoc, network);
+    assoc = nullptr;
+    network = nullptr;
+}
+
 void dropIncoming(T_ASC_Association*& assoc)
 {
     if (!assoc)
@@ -377,7 +388,8 @@ IncomingOutcome checkRequest(T_ASC_Association* incoming, const WaitKind& kind, 
         KitConfig::instance().log(MC_LOG_WARNING,
                                   "Association from " + peer + " to unknown AE title \"" + called + "\" rejected");
         reject(incoming, ASC_RESULT_REJECTEDPERMANENT, ASC_REASON_SU_CALLEDAETITLENOTRECOGNIZED);
-        dropIncoming(incoming);
+        T_ASC_Network* none = nullptr;
+        closeRefused(incoming, none);
         outcome.status = MC_ASSOCIATION_REJECTED;
         return outcome;
     }
@@ -396,8 +408,9 @@ IncomingOutcome checkRequest(T_ASC_Association* incoming, const WaitKind& kind, 
         KitConfig::instance().log(MC_LOG_WARNING, "Association from " + peer + " proposing no service of list \"" +
                                                       kind.serviceList + "\" rejected");
         reject(a->assoc, ASC_RESULT_REJECTEDPERMANENT, ASC_REASON_SU_NOREASON);
+        closeRefused(a->assoc, a->ownNetwork);
         outcome.status = MC_ASSOCIATION_REJECTED;
-        return outcome; // the association object drops it
+        return outcome;
     }
     SOPClassExtendedNegotiationSubItemList* received = nullptr;
     ASC_getRequestedExtNegList(a->assoc->params, &received);
@@ -609,6 +622,7 @@ MC_STATUS MC_Reject_Association(int associationId, REJECT_REASON reason)
                 break;
             }
             reject(a->assoc, result, why);
+            closeRefused(a->assoc, a->ownNetwork);
             KitConfig::instance().log(MC_LOG_WARNING,
                                       "Association from " + a->peerAddress + " rejected: " + rejectReasonText(reason));
         }
@@ -645,6 +659,7 @@ MC_STATUS MC_Close_Association(int* associationId)
         MC_STATUS status = MC_NORMAL_COMPLETION;
         if (!a->answered) {
             reject(a->assoc, ASC_RESULT_REJECTEDTRANSIENT, ASC_REASON_SU_NOREASON);
+            closeRefused(a->assoc, a->ownNetwork);
         } else if (!a->released) {
             const OFCondition cond = ASC_releaseAssociation(a->assoc);
             if (cond.bad()) {
@@ -809,7 +824,7 @@ MC_STATUS MC_Get_Secure_Handshake_Time(int socket, int* milliseconds)
         if (!milliseconds)
             return MC_NULL_POINTER_PARM;
         long left = 0;
-        if (!IncomingConnections::instance().timeLeft(socket, left))
+        if (!IncomingConnections::instance().timeLeft(socket, left) && !secureHandshakeTimeLeft(socket, left))
             return MC_INVALID_PARAMETER;
         *milliseconds = static_cast<int>(std::min<long>(left, 0x7FFFFFFF));
         return MC_NORMAL_COMPLETION;

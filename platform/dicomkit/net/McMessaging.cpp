@@ -5,6 +5,9 @@
 #include "dicomkit/internal/Applications.h"
 #include "dicomkit/net/Associations.h"
 #include "dicomkit/net/OutgoingData.h"
+#include "dicomkit/net/ProviderAbort.h"
+#include "dicomkit/internal/KitConfig.h"
+#include "dicomkit/internal/ToolkitLog.h"
 #include "dicomkit/internal/AttributeCallbacks.h"
 #include "dicomkit/internal/Registry.h"
 #include "dicomkit/internal/XferTable.h"
@@ -279,11 +282,32 @@ MC_STATUS sendRequest(int associationId, int messageId, const char* serviceName)
     return sendInPlace(*a, messageId, out, *service);
 }
 
+// A message that does not read aborts the association at once, as the upper layer's state
+// machine has it for a PDU it cannot take in data transfer: an A-ABORT of the service
+// provider (unless the toolkit has sent one for a PDU that has no place there), one line
+// naming the peer and the toolkit's reason, and the connection closed once the peer has gone
+// (at the latest at the ARTIM time-out).
+void abortMalformed(Association& a, const OFCondition& cond, bool toolkitAborted)
+{
+    const std::string peer = !a.peerAddress.empty() ? a.peerAddress : a.remoteHost + ":" + std::to_string(a.remotePort);
+    const bool sent = toolkitAborted || sendProviderAbort(a.assoc, AbortReason::InvalidParameter);
+    a.abortSent = true;
+    const char* what = toolkitAborted ? " aborted: a PDU that has no place in data transfer: "
+                                      : " aborted: a message that does not read: ";
+    KitConfig::instance().log(MC_LOG_ERROR, "Association with " + peer + what + conditionLine(cond) +
+                                                (sent ? "" : " (the abort could not be sent)"));
+}
+
 MC_STATUS readStatus(Association& a, const OFCondition& cond)
 {
     const unsigned short code = cond.module() == OFM_dcmnet ? cond.code() : 0;
     if (code == DIMSEC_NODATAAVAILABLE)
         return MC_TIMEOUT;
+    // A read that failed while the connection is still in data transfer failed on what the
+    // peer sent, not on a connection that went or a peer that stopped within a message; one
+    // that left it awaiting the close had the toolkit abort a PDU out of place.
+    const int state = protocolState(a.assoc);
+    const bool timedOut = std::string(cond.text()).find(OFCondition(DUL_READTIMEOUT).text()) != std::string::npos;
     a.released = true;
     switch (code) {
     case DULC_PEERREQUESTEDRELEASE:
@@ -291,16 +315,16 @@ MC_STATUS readStatus(Association& a, const OFCondition& cond)
         return MC_ASSOCIATION_CLOSED;
     case DULC_PEERABORTEDASSOCIATION:
         return MC_ASSOCIATION_ABORTED;
-    case DIMSEC_PARSEFAILED:
-    case DIMSEC_BADCOMMANDTYPE:
-    case DIMSEC_UNEXPECTEDPDVTYPE:
-    case DIMSEC_INVALIDPRESENTATIONCONTEXTID:
-    case DIMSEC_BADDATA:
-        ASC_abortAssociation(a.assoc);
-        return MC_PROTOCOL_ERROR;
     default:
-        return MC_NETWORK_ERROR;
+        break;
     }
+    const bool malformed = code == DIMSEC_PARSEFAILED || code == DIMSEC_BADCOMMANDTYPE ||
+                           code == DIMSEC_UNEXPECTEDPDVTYPE || code == DIMSEC_INVALIDPRESENTATIONCONTEXTID ||
+                           code == DIMSEC_BADDATA;
+    if (!malformed && (timedOut || (state != kDataTransfer && state != kAwaitingClose)))
+        return MC_NETWORK_ERROR;
+    abortMalformed(a, cond, state == kAwaitingClose);
+    return MC_PROTOCOL_ERROR;
 }
 
 void rememberRequest(Association& a, DcmDataset& command, T_ASC_PresentationContextID pc, unsigned short field)
@@ -347,11 +371,19 @@ MC_STATUS receive(Association& a, int timeout, unsigned long stopTag, Received& 
     T_DIMSE_Message message;
     DcmDataset* detail = nullptr;
     DcmDataset* commandSet = nullptr;
+    // The toolkit's own lines on a message that does not read name no peer; the abort's does.
+    ToolkitLogAside aside;
     OFCondition cond = DIMSE_receiveCommand(a.assoc, mode, wait, &pc, &message, &detail, &commandSet);
     delete detail;
     std::unique_ptr<DcmDataset> commandHolder(commandSet);
+    const auto failed = [&](const OFCondition& why) {
+        const MC_STATUS status = readStatus(a, why);
+        if (status != MC_PROTOCOL_ERROR)
+            aside.keep();
+        return status;
+    };
     if (cond.bad())
-        return readStatus(a, cond);
+        return failed(cond);
     Uint16 dataSetType = kNoDataSet;
     Uint16 field = 0;
     commandSet->findAndGetUint16(DCM_CommandDataSetType, dataSetType);
@@ -362,11 +394,12 @@ MC_STATUS receive(Association& a, int timeout, unsigned long stopTag, Received& 
         T_ASC_PresentationContextID dataPc = 0;
         cond = DIMSE_receiveDataSetInMemory(a.assoc, mode, wait, &dataPc, &received, nullptr, nullptr);
         if (cond.bad())
-            return readStatus(a, cond);
+            return failed(cond);
         data.reset(received);
     } else {
         data = std::make_unique<DcmDataset>();
     }
+    aside.keep();
     for (unsigned long i = 0; i < commandSet->card(); ++i) {
         DcmElement* element = commandSet->getElement(i);
         if (element->getTag().getElement() != 0x0000)

@@ -3,6 +3,7 @@
 #include "dicomkit/internal/KitConfig.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -15,8 +16,12 @@ namespace {
 
 // Sockets whose requesting handshake runs now, with the host they were opened to, so
 // that the secure socket can check the peer's certificate names that host.
+struct RequestingHandshake {
+    std::string host;
+    std::chrono::steady_clock::time_point deadline;
+};
 std::mutex g_hostsMutex;
-std::map<int, std::string> g_handshakeHosts;
+std::map<int, RequestingHandshake> g_handshakeHosts;
 
 const OFConditionConst kHandshakeFailed{OFM_dcmnet, 0xF01, OF_error, "Secure handshake failed"};
 
@@ -35,7 +40,20 @@ bool secureHandshakeHost(int socket, std::string& host)
     const auto it = g_handshakeHosts.find(socket);
     if (it == g_handshakeHosts.end())
         return false;
-    host = it->second;
+    host = it->second.host;
+    return true;
+}
+
+bool secureHandshakeTimeLeft(int socket, long& milliseconds)
+{
+    std::lock_guard<std::mutex> lock(g_hostsMutex);
+    const auto it = g_handshakeHosts.find(socket);
+    if (it == g_handshakeHosts.end())
+        return false;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(it->second.deadline - std::chrono::steady_clock::now())
+            .count();
+    milliseconds = left < 0 ? 0 : static_cast<long>(left);
     return true;
 }
 
@@ -49,7 +67,9 @@ DcmTransportConnection* SecureTransportLayer::createConnection(DcmNativeSocketTy
     }
     if (!useSecureLayer)
         return new DcmTCPConnection(openSocket);
-    return new SecureConnection(openSocket, m_functions, m_context, m_host);
+    auto* connection = new SecureConnection(openSocket, m_functions, m_context, m_host);
+    connection->m_handshaken = &m_handshaken;
+    return connection;
 }
 
 SecureConnection::SecureConnection(DcmNativeSocketType socket, const SecureSocketFunctions& functions,
@@ -66,8 +86,12 @@ OFCondition SecureConnection::handshake(int connectionType)
         return OFCondition(kHandshakeFailed);
     const int socket = getSocket();
     if (connectionType != SS_CONNECT_ACCEPTOR) {
+        // A server that takes the connection and never answers is given up as one that never
+        // answers the association request.
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::seconds(configured(ASSOC_REPLY_TIMEOUT, 15));
         std::lock_guard<std::mutex> lock(g_hostsMutex);
-        g_handshakeHosts[socket] = m_host;
+        g_handshakeHosts[socket] = RequestingHandshake{m_host, deadline};
     }
     const int result = m_functions.SecureOpen(socket, connectionType, m_context, &m_secure);
     if (connectionType != SS_CONNECT_ACCEPTOR) {
@@ -78,6 +102,8 @@ OFCondition SecureConnection::handshake(int connectionType)
         m_secure = nullptr;
         return OFCondition(kHandshakeFailed);
     }
+    if (m_handshaken)
+        *m_handshaken = true;
     return EC_Normal;
 }
 

@@ -26,9 +26,12 @@ public:
     // Called once, on the receiving thread, when the network hands over the connection.
     void setOnConnection(std::function<void()> onConnection) { m_onConnection = std::move(onConnection); }
     DcmTransportConnection* createConnection(DcmNativeSocketType openSocket, OFBool useSecureLayer) override;
+    // True once the secure handshake of the connection made last has succeeded.
+    bool handshaken() const { return m_handshaken; }
 
 private:
     std::function<void()> m_onConnection;
+    bool m_handshaken = false;
     SecureSocketFunctions m_functions{};
     void* m_context = nullptr;
     std::string m_host; // the host a requester connects to; empty on the accepting side
@@ -55,6 +58,7 @@ public:
 
 private:
     OFCondition handshake(int connectionType);
+    friend class SecureTransportLayer;
 
     SecureSocketFunctions m_functions;
     void* m_context;
@@ -63,9 +67,13 @@ private:
     bool m_hasLookahead = false;
     char m_lookahead = 0;
     bool m_broken = false;
+    bool* m_handshaken = nullptr; // the layer's flag, set during the handshake only
 };
 
 // The host of a requesting connection whose handshake runs on that socket.
 bool secureHandshakeHost(int socket, std::string& host);
+// Milliseconds left of a requesting handshake on that socket: it ends within the association
+// reply time-out (ASSOC_REPLY_TIMEOUT) of its start. False for a socket with no such handshake.
+bool secureHandshakeTimeLeft(int socket, long& milliseconds);
 
 } // namespace dicomkit

@@ -40,4 +40,12 @@ void applySocketOptions(T_ASC_Association* association)
         KitConfig::instance().log(MC_LOG_WARNING, "Could not set TCP_NODELAY on an association's socket");
 }
 
+int associationSocket(T_ASC_Association* association)
+{
+    if (!association || !association->DULassociation)
+        return -1;
+    DcmTransportConnection* connection = DUL_getTransportConnection(association->DULassociation);
+    return connection ? ConnectionSocket::of(*connection) : -1;
+}
+
 } // namespace dicomkit

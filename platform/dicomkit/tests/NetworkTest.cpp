@@ -1,5 +1,6 @@
 // Associations of the toolkit layer against DCMTK's programs on loopback.
 #include "NetPeers.h"
+#include "RawPeer.h"
 
 #include "dicomkit/McKit.h"
 #include "dicomkit/internal/Registry.h"
@@ -651,6 +652,151 @@ TEST_F(Network, ABusyHostIsRefusedInDicomWhileAnotherIsServed)
     }
     for (const int socket : silent)
         ::close(socket);
+    MC_Register_MemoryLog_Function(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Serves every association the waits take until stopped, each on a thread of its own, as a
+// server's loop does; a read that fails closes the association.
+class ServingLoop {
+public:
+    ServingLoop()
+    {
+        m_thread = std::thread([this] {
+            std::vector<std::thread> sessions;
+            while (!m_stop) {
+                int application = 0;
+                int association = 0;
+                if (MC_Wait_For_Association("Storage", 1, &application, &association) == MC_NORMAL_COMPLETION)
+                    sessions.emplace_back(serveEchoes, association);
+            }
+            for (std::thread& session : sessions)
+                session.join();
+        });
+    }
+    ~ServingLoop()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    ServingLoop(const ServingLoop&) = delete;
+    ServingLoop& operator=(const ServingLoop&) = delete;
+
+private:
+    static void serveEchoes(int association)
+    {
+        MC_Accept_Association(association);
+        for (;;) {
+            int msg = 0;
+            char* service = nullptr;
+            unsigned short command = 0;
+            if (MC_Read_Message(association, 10, &msg, &service, &command) != MC_NORMAL_COMPLETION) {
+                MC_Close_Association(&association);
+                return;
+            }
+            int rsp = 0;
+            MC_Open_Message(&rsp, service, static_cast<unsigned short>(command | 0x8000));
+            MC_Send_Response_Message(association, 0, rsp);
+            MC_Free_Message(&rsp);
+            MC_Free_Message(&msg);
+        }
+    }
+
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+std::vector<std::string> networkLogWith(const std::string& part)
+{
+    std::lock_guard<std::mutex> lock(g_networkLogMutex);
+    std::vector<std::string> lines;
+    for (const std::string& line : g_networkLog)
+        if (line.find(part) != std::string::npos)
+            lines.push_back(line);
+    return lines;
+}
+
+// Every malformed PDU is answered at once, before the association with an A-ABORT (or an
+// A-ASSOCIATE-RJ for another protocol version), after it with an A-ABORT; the peer then reads
+// the end of the connection while it still holds its own end, and the log has one line naming
+// the peer and the reason. No line calls a network message a file.
+TEST_F(Network, EachMalformedPduIsAnsweredAtOnceAndLoggedOnceWithThePeer)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_networkLogMutex);
+        g_networkLog.clear();
+    }
+    MC_Register_MemoryLog_Function(keepNetworkLog);
+    ASSERT_EQ(MC_Set_Log_Destination(ERROR_LOG_DESTINATION, MC_LOG_MEMORY), MC_NORMAL_COMPLETION);
+    ServingLoop loop;
+    ASSERT_TRUE(waitForPort(listenPort));
+    const std::string request = associateRequest("PELIDOR", "RAWPEER");
+    const std::string fixedFields = request.substr(6, 68);
+    const struct {
+        const char* name;
+        bool accepted; // sent on an accepted association
+        std::string bytes;
+        char answer;        // the answer's PDU type
+        const char* reason; // in the line naming the peer
+    } cases[] = {
+        {"an unknown PDU type", false, pdu(0x4A, std::string(4, '\0')), 0x07, "aborted: Unrecognized PDU type: 4a"},
+        {"an A-ASSOCIATE-AC from the requester", false, pdu(0x02, fixedFields), 0x07,
+         "aborted: a PDU that has no place before the association request"},
+        {"a P-DATA-TF before any request", false, dataPdu(1, 3, std::string(8, '\0')), 0x07,
+         "aborted: a PDU that has no place"},
+        {"an A-RELEASE-RQ before any request", false, pdu(0x05, std::string(4, '\0')), 0x07,
+         "aborted: a PDU that has no place"},
+        {"a request shorter than its fixed fields", false, pdu(0x01, std::string(4, '\0')), 0x07,
+         "aborted: DUL Illegal associate PDU"},
+        {"a request of another protocol version", false, associateRequest("PELIDOR", "RAWPEER", 2), 0x03,
+         "rejected: DUL Unsupported peer protocol"},
+        {"a request whose item runs past its end", false,
+         pdu(0x01, fixedFields + std::string("\x10\0\xFF\xF0", 4) + "1.2"), 0x07,
+         "aborted: DUL illegal subitem length"},
+        {"a request longer than any the listener takes", false,
+         std::string("\x01\0\x7F\xFF\xFF\xF0", 6) + request.substr(6), 0x07, "aborted: A-ASSOCIATE PDU too large"},
+        {"a PDV longer than its P-DATA-TF", true, pdu(0x04, bigEndian32(0x1000) + std::string("\x01\x03", 2) + "abcd"),
+         0x07, "aborted: a message that does not read: DIMSE Failed to receive message"},
+        {"a command set that does not parse", true, dataPdu(1, 3, std::string(64, '\xFF')), 0x07,
+         "aborted: a message that does not read: DIMSE: receiveCommand: cmdSet->read() Failed"},
+        {"an unknown PDU type after the acceptance", true, pdu(0x4A, std::string(4, '\0')), 0x07,
+         "aborted: a message that does not read: DIMSE Failed to receive message; 0006:020c DIMSE Read PDV failed; "
+         "0006:0321 Unrecognized PDU type: 4a"},
+        {"a second request after the acceptance", true, request, 0x07,
+         "aborted: a PDU that has no place in data transfer: DIMSE Failed to receive message"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPeer peer(listenPort);
+        ASSERT_TRUE(peer.connected());
+        if (c.accepted) {
+            ASSERT_TRUE(peer.send(request));
+            const std::string acceptance = peer.readPdu(60);
+            ASSERT_FALSE(acceptance.empty());
+            ASSERT_EQ(acceptance[0], '\x02');
+        }
+        ASSERT_TRUE(peer.send(c.bytes));
+        // Within the bound of a loaded machine, long before ARTIM_TIMEOUT (5 s) would end a
+        // connection left waiting; a drop at the time-out sends no PDU.
+        const std::string answer = peer.readPdu(60);
+        ASSERT_FALSE(answer.empty());
+        EXPECT_EQ(answer[0], c.answer);
+        EXPECT_TRUE(peer.closedWithin(60));
+        const std::string address = "127.0.0.1:" + std::to_string(peer.port()) + " ";
+        EXPECT_TRUE(testkit::WaitUntil([&] { return !networkLogWith(address).empty(); }));
+        const std::vector<std::string> lines = networkLogWith(address);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("E: "), 0u) << lines[0];
+        EXPECT_EQ(networkLogLines("dropped"), 0u);
+    }
+    EXPECT_EQ(networkLogLines(" in file"), 0u);
+    EXPECT_EQ(
+        runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)}, folder + "/echoscu.log"),
+        0);
     MC_Register_MemoryLog_Function(nullptr);
 }
 
