@@ -87,11 +87,14 @@ CVResliceGeometry::CVResliceGeometry(CVUIAnnotateManager* manager) : m_manager(m
     namespace geometry = vreslicegeometry;
     IVParameter* params = manager != nullptr ? manager->ViewParameter() : nullptr;
     CVView* root = geometry::RootOf(manager);
-    CVVolumeData* volume = geometry::VolumeOf(manager);
     CString unit;
     if (root != nullptr)
         root->GetFUName(unit);
-    if (params == nullptr || volume == nullptr || unit != L"MPR")
+    // Only an MPR cell asks for the volume: a 2D view's data makes none for it.
+    if (params == nullptr || unit != L"MPR")
+        return;
+    CVVolumeData* volume = geometry::VolumeOf(manager);
+    if (volume == nullptr)
         return;
     m_index = manager->ImageIndex();
     CVMatrix4D toWindow;
