@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+class CVResliceGeometry;
 class CVTextBox;
 class CVUIAnnotateManager;
 class CVView;
@@ -99,6 +100,10 @@ private:
     CString GetAnalyzeValue2D(Point corners[2], double& fraction);
     // On the volume views: the voxels under the window outline ("Out of Volume" for none).
     CString GetAnalyzeValue3D(Point corners[2], double& fraction);
+    // On an MPR cell: the reslice's samples under the outline, at the slice's own spacing.
+    CString GetAnalyzeValueReslice(const CVResliceGeometry& geometry);
+    // The outline's window points as drawn.
+    std::vector<Point> WindowOutline() const;
     int MeasureLength(double& length);
     // The area and length lines of area a x f and perimeter L (result R of the perimeter).
     void FormLines(double area, double length, int lengthResult);

@@ -5,6 +5,7 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VDlgROIHistogram.h"
 #include "Fendrix/VROIRegion.h"
+#include "Fendrix/VResliceGeometry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/PolygonPixels.h"
 #include "api/annotation/TimeIntensityCurve.h"
@@ -93,6 +94,11 @@ CString CVUIMeasureAreaFreehand::GetAnalyzeValue2D(Point corners[2], double& fra
 
 CString CVUIMeasureAreaFreehand::GetAnalyzeValue(Point corners[2], double& fraction)
 {
+    if (const CVResliceGeometry geometry(m_manager); geometry.IsValid()) {
+        fraction = 0.0;
+        corners[0] = corners[1] = Point(0, 0, 0);
+        return GetAnalyzeValueReslice(geometry);
+    }
     if (!CVROICellData::IsFlatUnitName(Cell().UnitName()))
         return GetAnalyzeValue3D(corners, fraction);
     return GetAnalyzeValue2D(corners, fraction);
@@ -137,6 +143,20 @@ bool VoxelAt(CVVolumeData& volume, const Point& nvs, short& value)
                              volume.GetZIndexTable64()[z];
     value = *reinterpret_cast<const short*>(p);
     return true;
+}
+
+// An MPR cell's region as measured, for the traces of a run under test: the cell, the area and
+// perimeter, the slice pixel's millimetres and the outline's patient points.
+void TraceResliceRegion(int cell, const CVResliceGeometry& geometry, const std::vector<Point>& outline, double area,
+                        double length)
+{
+    CString points;
+    for (const Point& p : outline) {
+        const Point patient = geometry.PatientPoint(p);
+        points.AppendFormat(L" %.4f %.4f %.4f", patient.x, patient.y, patient.z);
+    }
+    ZeltoTraceEx(L"freehand region MPR %d %.4f %.4f %.6f %.6f |%s\n", cell, area, length, geometry.PixelWidth(),
+                 geometry.PixelHeight(), points.GetString());
 }
 
 } // namespace vuimeasureareafreehandstats
@@ -242,6 +262,37 @@ CString CVUIMeasureAreaFreehand::GetAnalyzeValue3D(Point corners[2], double& fra
     return text;
 }
 
+std::vector<CVUIMeasureAreaFreehand::Point> CVUIMeasureAreaFreehand::WindowOutline() const
+{
+    std::vector<Point> outline;
+    const int n = CVUIFreehand::m_line.GetNumPoint();
+    outline.reserve(static_cast<std::size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i)
+        outline.push_back(CVUIFreehand::m_line.GetPointAt(i));
+    return outline;
+}
+
+CString CVUIMeasureAreaFreehand::GetAnalyzeValueReslice(const CVResliceGeometry& geometry)
+{
+    CVROIStatistics counted;
+    if (geometry.CountSamples(WindowOutline(), counted) == 0) {
+        ZeltoTraceEx(L"freehand voxels MPR 0\n");
+        return L"Out of Volume";
+    }
+    CString text = counted.Text();
+    // What was counted, for the traces of a run under test.
+    ZeltoTraceEx(L"freehand voxels MPR %lld %d %d %.4f %.4f %.1f\n", counted.GetCount(), counted.GetMinimum(),
+                 counted.GetMaximum(), counted.GetMean(), counted.GetStdDev(), counted.GetSum());
+    if (m_manager->GetShowSUVValue() != 0) {
+        const CString suv = m_manager->CalculateSUVValue(Cell().Instance(nullptr), counted.GetMinimum(),
+                                                         counted.GetMaximum(), counted.GetStdDev());
+        if (!suv.IsEmpty())
+            text += L"\n" + suv;
+    }
+    m_stats = std::move(counted);
+    return text;
+}
+
 int CVUIMeasureAreaFreehand::MeasureLength(double& length)
 {
     length = 0.0;
@@ -291,6 +342,20 @@ int CVUIMeasureAreaFreehand::MeasureAreaAndLength(double& area, double& length, 
     CVView* root = RootView();
     if (calculator == nullptr || root == nullptr || GetParent() == nullptr || m_manager == nullptr)
         return 0;
+    if (const CVResliceGeometry geometry(m_manager); geometry.IsValid()) {
+        // An MPR cell measures on its slice: the outline's own area and perimeter in the patient's
+        // millimetres, whatever the voxels' shape and the plane's turn.
+        const std::vector<Point> outline = WindowOutline();
+        m_workingBlock = GetAnalyzeValueReslice(geometry);
+        area = geometry.Area(outline);
+        length = geometry.Length(outline);
+        lengthResult = 1;
+        if (m_caliFlag == 0)
+            m_manager->ApplyMagFactor(&length);
+        FormLines(area, length, lengthResult);
+        vuimeasureareafreehandstats::TraceResliceRegion(m_manager->ImageIndex(), geometry, outline, area, length);
+        return 1;
+    }
     Point corners[2];
     double fraction = 0.0;
     const CString block = GetAnalyzeValue(corners, fraction);

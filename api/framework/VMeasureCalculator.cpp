@@ -306,6 +306,8 @@ int CVMeasureCalculator::MeasureBox(unsigned int relation, int image, const CVVe
 {
     CVVect4D a = corners[0];
     CVVect4D b = corners[1];
+    if (Is2DView(relation) == 0)
+        return MeasureVolumeBox(relation, a, b, width, height);
     if (std::fabs(a.x - b.x) < 0.000001) {
         a.x = a.z;
         b.x = b.z;
@@ -320,6 +322,34 @@ int CVMeasureCalculator::MeasureBox(unsigned int relation, int image, const CVVe
     if (MeasureLine(relation, image, across, &width, unitSpacing) == 0)
         return 0;
     return MeasureLine(relation, image, down, &height, unitSpacing);
+}
+
+int CVMeasureCalculator::MeasureVolumeBox(unsigned int relation, const CVVect4D& a, const CVVect4D& b, double& width,
+                                          double& height)
+{
+    // A box on a straight reslice: its sides run along the two axes of the volume its corners
+    // differ on, each measured through the volume's own spacing on that axis (the rows, the
+    // columns and the slices of a volume need not be equally far apart).
+    const CVCoordinateConverter* converter = GetCoordinateConverter(relation);
+    if (converter == nullptr)
+        return 0;
+    CVVect4D across = a;
+    CVVect4D down = a;
+    if (std::fabs(a.x - b.x) < 0.000001) {
+        across.y = b.y;
+        down.z = b.z;
+    } else if (std::fabs(a.y - b.y) < 0.00001) {
+        across.x = b.x;
+        down.z = b.z;
+    } else {
+        across.x = b.x;
+        down.y = b.y;
+    }
+    const CVMatrix4D m = converter->GetMatrixNVStoPCS();
+    const CVVect4D origin = m * CVVect4D(a.x, a.y, a.z, 1.0);
+    width = (m * CVVect4D(across.x, across.y, across.z, 1.0) - origin).Magnitude();
+    height = (m * CVVect4D(down.x, down.y, down.z, 1.0) - origin).Magnitude();
+    return 1;
 }
 
 int CVMeasureCalculator::MeasureRectangleArea(unsigned int relation, int image, CVVect4D corners[2], double* value,

@@ -63,6 +63,8 @@ private:
     // The width and the height of the corner box; the height line's answer.
     int MeasureBox(unsigned int relation, int image, const CVVect4D corners[2], double& width, double& height,
                    int unitSpacing);
+    // The same on a volume view, the corners in normalised volume space.
+    int MeasureVolumeBox(unsigned int relation, const CVVect4D& a, const CVVect4D& b, double& width, double& height);
     int MeasureAngle_2D(unsigned int relation, int image, CVPoint3D<double> points[3], double* degrees, int unitSpacing);
     int MeasureCurve_2D(unsigned int relation, int image, CVCurve* curve, double* lengths, int unitSpacing);
 };

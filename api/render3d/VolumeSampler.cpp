@@ -9,14 +9,19 @@
 
 namespace {
 
-constexpr int kSamplerOne = 32767;
+// Weights of 2^15 parts: a lerp between equal voxels gives that voxel back, and each lerp
+// rounds to the nearest value (a shift alone took a level off each of the three, a uniform
+// 700 read 697).
+constexpr int kSamplerShift = 15;
+constexpr int kSamplerOne = 1 << kSamplerShift;
+constexpr int kSamplerHalf = kSamplerOne / 2;
 // The range of a sample between voxels, that of the signed 16-bit voxels.
 constexpr int kSamplerLowest = std::numeric_limits<std::int16_t>::min();
 constexpr int kSamplerHighest = std::numeric_limits<std::int16_t>::max();
 
 int SamplerLerp(int a, int b, int f)
 {
-    return std::clamp((a * (kSamplerOne - f) + b * f) >> 15, kSamplerLowest, kSamplerHighest);
+    return std::clamp((a * (kSamplerOne - f) + b * f + kSamplerHalf) >> kSamplerShift, kSamplerLowest, kSamplerHighest);
 }
 
 short SamplerVoxel(const VOLUME_SAMPLES& s, int x, int y, int z)
@@ -33,7 +38,7 @@ inline int SampleAt(const VOLUME_SAMPLES& s, const double p[3])
     const int iz = static_cast<int>(p[2]);
     if (ix + 1 >= s.nx || iy + 1 >= s.ny || iz + 1 >= s.nz)
         return CVVolumeVoxels::kOutside;
-    // Weights of 32767 parts, rounded, as the 16-bit multiplies take them.
+    // Weights of 2^15 parts, rounded.
     const int fx = static_cast<int>(std::lround((p[0] - ix) * kSamplerOne));
     const int fy = static_cast<int>(std::lround((p[1] - iy) * kSamplerOne));
     const int fz = static_cast<int>(std::lround((p[2] - iz) * kSamplerOne));

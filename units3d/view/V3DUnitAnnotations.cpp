@@ -99,6 +99,10 @@ void CV3DUnitAnnotations::Place(int cell, const RECT& rect)
         return;
     RECT placed = rect;
     m_hosts[static_cast<size_t>(cell)]->CVView::SetPosition(&placed, 0);
+    // A placed layer's objects take their window points anew, through their own cell's matrix:
+    // outside the cell's scope they took the unit's first matrix, and after a unit change every
+    // cell's outlines and labels stood where the axial cell would put them.
+    const Asking asking(*this, cell);
     layer->SetPosition(&placed);
 }
 

@@ -236,6 +236,8 @@ private:
     bool AnnotationParam(bool set, std::uint64_t id, void* value, void* extra, int& result);
     bool AnnotationGet(int cell, unsigned int which, void* value, int& result);
     bool SliceMatrix(int cell, CVMatrix4D& matrix) const;
+    // The slice samples lent to a region's statistics until they are given back.
+    std::vector<std::int16_t> m_lentSlice;
     // The reslice of a cell through a point of normalised volume space.
     bool MoveCellCentre(int cell, const double* nvs);
     // The straight reslices through the point the data keeps for its MPR planes, when it was set

@@ -32,6 +32,16 @@ constexpr unsigned int kSliceMatrix = 10060;
 constexpr unsigned int kPlanePoint = 32013;
 constexpr unsigned int kPlaneNumber = 32023;
 constexpr unsigned int kFirstImage = 10419;
+constexpr unsigned int kLendPixels = 10441;
+constexpr unsigned int kReturnPixels = 10442;
+
+// A cell's slice samples as a view lends its frame's pixels to the region statistics.
+struct LentPixels {
+    int bytesPerPixel;
+    const void* data;
+    int width;
+    int height;
+};
 
 bool HostsAnnotations(const CString& unit) { return unit == L"MPR" || unit == L"VR"; }
 
@@ -184,6 +194,12 @@ bool CV3DUnitView::AnnotationParam(bool set, std::uint64_t id, void* value, void
             ann::TellViews(data, id, this, m_annotations->AskingCell());
         return true;
     }
+    if (set && which == ann::kReturnPixels && m_unitName == L"MPR") {
+        m_lentSlice.clear();
+        m_lentSlice.shrink_to_fit();
+        result = 2;
+        return true;
+    }
     if (set) {
         if (which != ann::kPlanePoint && which != ann::kPlaneNumber)
             return false;
@@ -233,6 +249,15 @@ bool CV3DUnitView::AnnotationGet(int cell, unsigned int which, void* value, int&
         out[1] = nvs.y;
         out[2] = nvs.z;
         result = 2;
+        return true;
+    }
+    case ann::kLendPixels: {
+        // The reslice's own samples, rows as the slice matrix (10060) takes them, for the
+        // statistics of a region drawn on the cell; -32768 beyond the volume.
+        int width = 0, height = 0;
+        result = m_unitName == L"MPR" && SegmentationSlice(cell, m_lentSlice, width, height) ? 2 : 0;
+        if (result == 2)
+            *static_cast<ann::LentPixels*>(value) = ann::LentPixels{2, m_lentSlice.data(), width, height};
         return true;
     }
     case ann::kFirstImage:

@@ -6,6 +6,7 @@
 #include "AnnotateFixture.h"
 #include "api/framework/tests/TestLookups.h"
 #include "Fendrix/VUIAnnotation3D.h"
+#include "Fendrix/VUIMeasureAreaFreehand.h"
 #include "Fendrix/VUIMeasureCurve3D.h"
 #include "Fendrix/VUIMeasureLine3D.h"
 #include "Fendrix/VUIMeasureProfile.h"
@@ -58,6 +59,24 @@ public:
             return 2;
         case 10406:
             return 0;
+        case 10060:
+            if (slicePixels.empty())
+                return 0;
+            *static_cast<CVMatrix4D*>(value) = sliceToWindow;
+            return 2;
+        case 10441: {
+            if (slicePixels.empty())
+                return 0;
+            struct Lent {
+                int bytesPerPixel;
+                const void* data;
+                int width;
+                int height;
+            };
+            *static_cast<Lent*>(value) = Lent{2, slicePixels.data(), sliceWidth, sliceHeight};
+            ++lent;
+            return 2;
+        }
         default:
             return annotations->GetParam(id, value, extra);
         }
@@ -72,9 +91,20 @@ public:
         }
         if (which == 32023)
             return 2;
+        if (which == 10442) {
+            ++returned;
+            return 2;
+        }
         return annotations->SetParam(id, value, extra);
     }
     CVMatrix4D toWindow;
+    // A reslice's own samples and their pixels to the window, when the test lends them.
+    CVMatrix4D sliceToWindow;
+    std::vector<short> slicePixels;
+    int sliceWidth = 0;
+    int sliceHeight = 0;
+    int lent = 0;
+    int returned = 0;
     double slice[3] = {0, 0, 0};
     double moved[3] = {-1, -1, -1};
     int moves = 0;
@@ -649,4 +679,51 @@ TEST_F(Volume3D, TheThreeDManagersTextToolsMakeTheirNotes)
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->GetType(), c.kind) << c.tool;
     }
+}
+
+TEST_F(Volume3D, AFreehandRegionOnACoronalResliceMeasuresThatSlicesMillimetresAndSamples)
+{
+    // A coronal cell: window x = 20 + 15 i across the columns, y = 30 + 15 k down the slices
+    // (0.8 mm and 2 mm apart), depth 15 j; its slice pixels are voxels and slices, lent with the
+    // values 100 u + v; the plane through row j = 4.
+    param.toWindow = CVMatrix4D(15, 0, 0, 20, 0, 0, 15, 30, 0, 15, 0, 0, 0, 0, 0, 1) * converter->GetMatrixNVStoRVS();
+    const Vec3 centre = Nvs(4.5, 4.0, 2.0);
+    param.slice[0] = centre.x;
+    param.slice[1] = centre.y;
+    param.slice[2] = centre.z;
+    param.sliceToWindow = CVMatrix4D(15, 0, 0, 20, 0, 15, 0, 30, 0, 0, 1, 0, 0, 0, 0, 1);
+    param.sliceWidth = 10;
+    param.sliceHeight = 5;
+    for (int v = 0; v < param.sliceHeight; ++v)
+        for (int u = 0; u < param.sliceWidth; ++u)
+            param.slicePixels.push_back(static_cast<short>(100 * u + v));
+    // Beyond the volume the reslice lends its mark of no voxel: not counted.
+    param.slicePixels[static_cast<size_t>(3 * param.sliceWidth + 5)] = -32768;
+    auto view = View(L"MPR");
+    host.relations.dataOf[view.get()] = &unit;
+    Choose(L"MPR", 10200, corbant::kToolAreaFreehand);
+    // The outline from slice pixel (1.8, 1.2) to (5.8, 3.2): 4 x 2 pixels of 0.8 x 2 mm, the
+    // pixels whose centres lie inside columns 2 to 5 of rows 2 and 3.
+    POINT points[] = {{47, 48}, {107, 48}, {107, 78}, {47, 78}};
+    view->layer->CreateAnnotate(kLeftPress, &points[0]);
+    // The region is one of the layer's 2D objects, as on a 2D view.
+    CVUIAnnotateManager* flat = view->layer->Get2DManager();
+    ASSERT_NE(flat, nullptr);
+    ASSERT_EQ(flat->GetObjectCount(), 1);
+    auto* freehand = dynamic_cast<CVUIMeasureAreaFreehand*>(flat->GetObjectAt(0));
+    ASSERT_NE(freehand, nullptr);
+    for (POINT& p : points)
+        view->layer->Dragging(kLeftPress, &p);
+    view->layer->EndDragging(kLeftPress, &points[3]);
+    const std::string text = NarrowTo8(freehand->GetShownText());
+    EXPECT_NE(text.find(NumpyText("'Area : %.2f' % (4 * 0.8 * 2 * 2.0)")), std::string::npos) << text;
+    EXPECT_NE(text.find(NumpyText("'Length : %.2f' % (2 * (4 * 0.8 + 2 * 2.0))")), std::string::npos) << text;
+    const std::string samples = "np.array([100 * u + v for v in (2, 3) for u in range(2, 6) if (u, v) != (5, 3)])";
+    EXPECT_NE(text.find(NumpyText("'Min : %d' % " + samples + ".min()")), std::string::npos) << text;
+    EXPECT_NE(text.find(NumpyText("'Max : %d' % " + samples + ".max()")), std::string::npos) << text;
+    EXPECT_NE(text.find(NumpyText("'Avg : %.2f' % " + samples + ".mean()")), std::string::npos) << text;
+    EXPECT_NE(text.find(NumpyText("'Sum : %.0f' % " + samples + ".sum()")), std::string::npos) << text;
+    EXPECT_EQ(freehand->GetStatistics().GetCount(), 7);
+    EXPECT_GT(param.lent, 0);
+    EXPECT_EQ(param.lent, param.returned) << "every lent slice given back";
 }

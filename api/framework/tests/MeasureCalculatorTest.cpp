@@ -343,3 +343,48 @@ TEST(MeasureCalculatorTest, VolumeDistancesTakeTheRowAndTheColumnSpacingApart)
         }
     }
 }
+
+TEST(MeasureCalculatorTest, BoxesOnEachStraightResliceTakeThatPlanesSpacing)
+{
+    using namespace measurecalculatortest;
+    // Pixels 0.7 mm high and 0.45 mm wide, 1.25 mm apart: a box on the axial, coronal and sagittal
+    // planes, its corners in normalised volume space as the reslices give them.
+    constexpr double kRow = 0.7, kColumn = 0.45, kSlice = 1.25;
+    Fixture f;
+    f.view.fuName = L"MPR";
+    auto study = SliceStudy::OneSeries(8);
+    CVDataUnit unit(study.get(), CString(L"9.9"), CString(), 3, 1, -1);
+    for (int k = 0; k < 8; ++k)
+        unit.GetFrameInfo(static_cast<unsigned int>(k))->Set3DPosition(CVPoint3D<double>(0.0, 0.0, kSlice * k));
+    f.relations.data = &unit;
+    CVVolumeData* volume = unit.GetVolumeData();
+    ASSERT_NE(volume, nullptr);
+    std::vector<short> voxels;
+    InstallTestSamples(volume, voxels, 10, 12, 8);
+    volume->SetVolumeGeometry(kColumn, kSlice, CVVect4D(1, 0, 0), CVVect4D(0, 1, 0), CVVect4D(0, 0, 1), kRow);
+    const CVCoordinateConverter* converter = volume->GetCoordinateConverter();
+    auto nvs = [&](double i, double j, double k) {
+        const CVVect4D v = converter->ConvertRVStoNVS(CVVect4D(i, j, k, 1));
+        return CVVect4D(v.x, v.y, v.z);
+    };
+    const struct {
+        const char* plane;
+        CVVect4D a, b;
+        double width, height;
+    } boxes[] = {
+        {"axial", nvs(1, 2, 3), nvs(7, 10, 3), 6 * kColumn, 8 * kRow},
+        {"coronal", nvs(1, 5, 1), nvs(7, 5, 6), 6 * kColumn, 5 * kSlice},
+        {"sagittal", nvs(4, 2, 1), nvs(4, 10, 6), 8 * kRow, 5 * kSlice},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.plane);
+        CVVect4D corners[2] = {box.a, box.b};
+        double value = -1.0;
+        EXPECT_EQ(f.calculator.MeasureRectangleArea(4, 0, corners, &value, 0), 1);
+        EXPECT_NEAR(value, box.width * box.height, 1e-9);
+        EXPECT_EQ(f.calculator.MeasureEllipseArea(4, 0, corners, &value, 0), 1);
+        EXPECT_NEAR(value, 3.14159265358979 * box.width * box.height / 4.0, 1e-9);
+        EXPECT_EQ(f.calculator.MeasureRectangleLength(4, 0, corners, &value, 0), 1);
+        EXPECT_NEAR(value, 2.0 * (box.width + box.height), 1e-9);
+    }
+}

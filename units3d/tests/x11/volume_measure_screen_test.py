@@ -11,8 +11,8 @@ from the toolbox's 3D group and drawn with xdotool.
 - The 3D curve clicked over the rendering and ended by a right click at its last point: its
   points on the face, its boxes' lengths rising, the last within 2 mm of numpy's length of the
   polyline.
-- The freehand region on the axial cell inside the block: the voxels counted read the block's
-  value on that slice (minimum, maximum and mean numpy's); an outline above the volume on the
+- The freehand region on the axial cell inside the block: the reslice's samples counted read the
+  block's value at the plane's depth (between two slices their linear mix, as numpy gives it); an outline above the volume on the
   coronal cell reads "Out of Volume" (none counted); on the rendering the voxels under the outline are the block's.
 - The line profile on the axial cell: its dialog opens and the line shows.
 - The localizer cursor picked on the coronal cell: the three straight reslices go through the
@@ -353,10 +353,16 @@ class VolumeMeasureScreenTest(units.VolumeScreenCase):
         self.keep("measure-freehand-mpr")
         self.assertTrue(found, self.log(p)[-3000:])
         count, low, high, mean = int(found[-1][0]), int(found[-1][1]), int(found[-1][2]), float(found[-1][3])
-        value = self.hu[k, BLOCK[1].start + 2, BLOCK[2].start + 2]
+        # The reslice's samples at the plane's depth: between two of the block's slices, their
+        # values mixed as far as the plane lies from each (the block rises 40 HU a slice), each
+        # sample rounded to a whole value.
+        depth = centre[2] - z_of(0)
+        self.assertTrue(BLOCK[0].start <= np.floor(depth) and np.ceil(depth) < BLOCK[0].stop, depth)
+        value = 300.0 + 40.0 * depth
         self.assertGreater(count, 0)
-        self.assertEqual((low, high), (value, value))
-        self.assertAlmostEqual(mean, value, places=3)
+        self.assertEqual(low, high, "the block's samples differ on one plane")
+        self.assertLessEqual(abs(low - value), 0.5 + 1e-6, "%d for %.3f" % (low, value))
+        self.assertAlmostEqual(mean, low, places=3)
         # Above the volume on the coronal cell (25 mm of the volume's height across a cell fitted
         # to its 64 mm width): none counted.
         coronal = centres[1][1]

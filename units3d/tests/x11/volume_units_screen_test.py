@@ -32,6 +32,8 @@ REASON = re.compile(r"units3d reason (.+)")
 # The pane bar is 24 pixels high; its list drops below it in entries of 16 pixels.
 BAR = 24
 ENTRY = 16
+# The dropped list's background of the entry chosen.
+LIST_SELECTION = (48, 140, 198)
 
 
 # The phantom's media made in this run, by what makes them differ, for the later classes of a
@@ -117,9 +119,17 @@ class VolumeScreenCase(screens.ScreenCase):
         self.assertIn(unit, names)
         x = pane[0] + 40
         self.display.tool("xdotool", "mousemove", str(x), str(pane[1] - BAR // 2), "click", "1")
-        # The last entry's background, right of its name, is white once the list drops.
+        # The last two entries' background, right of their names, is white once the list drops,
+        # or the selection's blue for the unit shown (the last, after "Colon").
         bottom = pane[1] + 8 + ENTRY * (len(names) - 1)
-        dropped = wait_for(lambda: self.screen_grey[bottom, pane[0] + 60] > 200, 10)
+
+        def dropped_face():
+            shot = self.screen_colour
+            faces = [shot[y, pane[0] + 60] for y in (bottom - ENTRY, bottom)]
+            white = [bool(np.all(f > 200)) for f in faces]
+            chosen = [bool(np.all(np.abs(f - np.array(LIST_SELECTION)) <= 12)) for f in faces]
+            return any(white) and all(w or c for w, c in zip(white, chosen))
+        dropped = wait_for(dropped_face, 10)
         if not dropped and os.environ.get("PELIDOR_KEEP_SHOTS"):
             from PIL import Image
             Image.fromarray(self.display.root_pixels()).save(os.path.join(os.environ["PELIDOR_KEEP_SHOTS"], "list.png"))
@@ -128,9 +138,10 @@ class VolumeScreenCase(screens.ScreenCase):
         self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
         # The list is taken off at once, but the screen shows it until the pane is drawn again,
         # a while on a loaded machine that makes the unit's first pictures: what is read of the
-        # pane comes once the list's white face has gone from it.
+        # pane comes once the list's white face has gone from it (a lit wall of the fly-through is
+        # bright, never the list's pure white over most of the face).
         face = (slice(pane[1] + 4, bottom), slice(pane[0] + 4, pane[0] + 60))
-        self.assertTrue(wait_for(lambda: (self.screen_grey[face] > 200).mean() < 0.5, 60),
+        self.assertTrue(wait_for(lambda: (self.screen_grey[face] > 250).mean() < 0.5, 60),
                         "the unit list stayed on the screen at %s" % (pane,))
 
     def cells(self, p, unit, count):
