@@ -5,7 +5,11 @@ recursion over ten thousand levels.
 
 usage as a program:
   heavy_dicom.py many BASE OUT COUNT      BASE with COUNT private elements added
+  heavy_dicom.py creators BASE OUT COUNT  the same, under one creator for every 50 elements
+  heavy_dicom.py public BASE OUT COUNT    BASE with one item of COUNT public elements
   heavy_dicom.py deep BASE OUT DEPTH      BASE with a content sequence DEPTH levels deep
+  heavy_dicom.py wide BASE OUT COUNT      BASE with a content sequence of COUNT sibling items
+  heavy_dicom.py fragments BASE OUT COUNT BASE's pixel data as COUNT empty JPEG fragments
   heavy_dicom.py sr-base OUT - 0          a small Comprehensive SR without a content sequence
 """
 import struct
@@ -43,18 +47,19 @@ def long_element(group, elem, vr, value):
     return struct.pack("<HH2sHI", group, elem, vr, 0, len(value)) + value
 
 
-def private_groups(count):
-    """{group: bytes} of count private elements spread over odd groups from 0009 on."""
+def private_groups(count, per_block=PER_BLOCK):
+    """{group: bytes} of count private elements spread over odd groups from 0009 on, per_block
+    elements under each creator."""
     groups = {}
     group = 0x0009
     left = count
     while left > 0:
         parts = []
-        blocks = min(BLOCKS_PER_GROUP, (left + PER_BLOCK - 1) // PER_BLOCK)
+        blocks = min(BLOCKS_PER_GROUP, (left + per_block - 1) // per_block)
         for b in range(blocks):
             parts.append(element(group, 0x10 + b, b"LO", b"PELIDOR %02X" % b))
         for b in range(blocks):
-            n = min(PER_BLOCK, left)
+            n = min(per_block, left)
             block = 0x10 + b
             for e in range(n):
                 vr, value = TINY[e % len(TINY)]
@@ -99,11 +104,58 @@ def splice(data, offsets, pieces):
     return bytes(out)
 
 
-def with_many(base, out, count):
+def with_many(base, out, count, per_block=PER_BLOCK):
     data, offsets = top_level_offsets(base)
-    pieces = [((g << 16) | 0xFFFF, blob) for g, blob in private_groups(count).items()]
+    pieces = [((g << 16) | 0xFFFF, blob) for g, blob in private_groups(count, per_block).items()]
     with open(out, "wb") as f:
         f.write(splice(data, offsets, pieces))
+
+
+def with_creators(base, out, count):
+    """count private elements under one creator for every 50 of them."""
+    with_many(base, out, count, 50)
+
+
+# A sequence no pydicom base holds, whose one item takes the public elements.
+HOLDER_SEQUENCE = 0x00400275  # Request Attributes Sequence
+
+
+def with_public(base, out, count):
+    """One item of count tiny public elements, in even groups past the dictionary's from 1000 on."""
+    data, offsets = top_level_offsets(base)
+    assert all(t != HOLDER_SEQUENCE for t, _ in offsets), "the base must hold no request attributes"
+    parts = []
+    for n in range(count):
+        vr, value = TINY[n % len(TINY)]
+        parts.append(element(0x1000 + 2 * (n // 0xFFFF), 1 + n % 0xFFFF, vr, value))
+    item = undefined(0xFFFEE000) + b"".join(parts) + ITEM_END
+    with open(out, "wb") as f:
+        f.write(splice(data, offsets, [(HOLDER_SEQUENCE - 1, sequence_header(HOLDER_SEQUENCE) + item + SEQUENCE_END)]))
+
+
+def with_wide(base, out, count):
+    """A content sequence of count TEXT items side by side, none inside another."""
+    data, offsets = top_level_offsets(base)
+    assert all(t != CONTENT_SEQUENCE for t, _ in offsets), "the base must hold no content sequence"
+    items = text_item("Finding") * count
+    with open(out, "wb") as f:
+        f.write(splice(data, offsets, [(CONTENT_SEQUENCE - 1, sequence_header(CONTENT_SEQUENCE) + items + SEQUENCE_END)]))
+
+
+JPEG_BASELINE = "1.2.840.10008.1.2.4.50"
+
+
+def with_fragments(base, out, count):
+    """The base's pixel data replaced by encapsulated data of an empty offset table and count
+    empty fragments, and its meta naming JPEG baseline: a legal item list, no picture in it."""
+    ds = pydicom.dcmread(base)
+    empty_item = struct.pack("<HHI", 0xFFFE, 0xE000, 0)
+    ds.file_meta.TransferSyntaxUID = JPEG_BASELINE
+    ds.is_little_endian, ds.is_implicit_VR = True, False
+    ds.PixelData = empty_item * (count + 1)  # pydicom ends it with the delimiter
+    ds["PixelData"].VR = "OB"
+    ds["PixelData"].is_undefined_length = True
+    pydicom.dcmwrite(out, ds, write_like_original=False)
 
 
 def undefined(tag):
@@ -190,4 +242,6 @@ if __name__ == "__main__":
         sr_base(sys.argv[2])
     else:
         base_path, out_path, n = sys.argv[2], sys.argv[3], int(sys.argv[4])
-        (with_many if kind == "many" else with_depth)(base_path, out_path, n)
+        writers = {"many": with_many, "creators": with_creators, "public": with_public, "deep": with_depth,
+                   "wide": with_wide, "fragments": with_fragments}
+        writers[kind](base_path, out_path, n)

@@ -2,6 +2,7 @@
 #include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/ValueCalls.h"
+#include "dicomkit/internal/ListWalk.h"
 
 #include <dcmtk/dcmdata/dcbytstr.h>
 #include <dcmtk/dcmdata/dcdict.h>
@@ -85,7 +86,7 @@ MC_STATUS removeValue(ObjectEntry& entry, DcmElement* element, unsigned long ind
     const unsigned long count = valueCount(element);
     if (vr == EVR_SQ) {
         DcmSequenceOfItems* sequence = static_cast<DcmSequenceOfItems*>(static_cast<DcmObject*>(element));
-        Registry::instance().forget(sequence->getItem(index));
+        Registry::instance().forget(itemAt(*sequence, index));
         delete sequence->remove(index);
         return MC_NORMAL_COMPLETION;
     }
