@@ -397,6 +397,7 @@ CxDcmParser& CxDcmParser::operator=(CxDcmParser&& other) noexcept
         m_nPixelDataOffset = std::exchange(other.m_nPixelDataOffset, 0);
         m_nFramesOfUnreadCount = std::exchange(other.m_nFramesOfUnreadCount, 0);
         m_nFramesHeld = std::exchange(other.m_nFramesHeld, -1);
+        m_strHeaderRefusal = std::move(other.m_strHeaderRefusal);
         m_ownedObject = std::move(other.m_ownedObject);
         m_pObject = std::exchange(other.m_pObject, nullptr);
         m_pApp = other.m_pApp;
@@ -447,6 +448,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, const CString& path, int
     ReleaseObject();
     m_pApp = app;
     m_nPixelDataOffset = 0;
+    m_strHeaderRefusal.Empty();
     const DCM_TOOLS_MESSAGE read = ReadDicomFileToBuffer(path);
     if (read != DTM_SUCCESS) {
         return read;
@@ -459,7 +461,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, const CString& path, int
             Trace(L"ParseDicomHeaderOfPart10File error\n");
         }
     }
-    if (!parsed) {
+    if (!parsed && m_strHeaderRefusal.IsEmpty()) {
         parsed = ParseDicomHeaderOfNonPart10File(path, whole);
     }
     NormaliseSamplesPerPixel();
@@ -524,6 +526,7 @@ bool CxDcmParser::ParseDicomHeaderOfPart10File(const CString& path, int whole)
     }
     if (whole != 0) {
         if (m_pObject->ReadFile(*m_pApp, nullptr, nullptr) != DCM_SUCCESS) {
+            TakeRefusal(*m_pObject);
             return false;
         }
         // The frames are still read from the buffer: find where its Pixel Data lies.
@@ -535,6 +538,7 @@ bool CxDcmParser::ParseDicomHeaderOfPart10File(const CString& path, int whole)
     } else {
         long offset = 0;
         if (!ReadUptoPixelData(*m_pObject, offset)) {
+            TakeRefusal(*m_pObject);
             return false;
         }
         m_nPixelDataOffset = static_cast<DWORD>(offset);
@@ -548,6 +552,15 @@ bool CxDcmParser::ParseDicomHeaderOfPart10File(const CString& path, int whole)
     text.Format(L"ParseDicomHeaderOfPart10File success(%s)", path.GetString());
     Trace(text);
     return true;
+}
+
+void CxDcmParser::TakeRefusal(CDcmObject& object)
+{
+    // A refusal of the data set's shape holds for any reading of the same bytes.
+    if (object.GetStatus() == MC_NESTING_TOO_DEEP) {
+        m_strHeaderRefusal = L"its sequences nest deeper than 200 levels";
+        Trace(L"the header is refused: " + m_strHeaderRefusal + L"\n");
+    }
 }
 
 bool CxDcmParser::ReadUptoPixelData(CDcmObject& object, long& offset)

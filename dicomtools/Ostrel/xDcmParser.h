@@ -76,6 +76,10 @@ public:
     // Why a frame cannot be read from the file, in words for the user ("the file ends inside
     // its pixel data"); empty when it can.
     CString FrameProblem(int frame);
+    // Why the toolkit refused the file's header outright, in words for the user ("its
+    // sequences nest deeper than 200 levels"); empty when it did not. Such a file is not read
+    // again as a headerless data set.
+    const CString& HeaderRefusal() const { return m_strHeaderRefusal; }
 
     int IsPart10() const { return m_bPart10; }
     DWORD GetBufferSize() const { return m_nBufferSize; }
@@ -112,6 +116,8 @@ private:
     bool ReadHeaderlessFrom(DWORD start, int whole, DWORD& stopOffset);
     bool ReadHeaderlessInto(CDcmObject& object, DWORD start, unsigned long stopTag, DWORD& stopOffset);
     bool ReadUptoPixelData(CDcmObject& object, long& offset);
+    // Keeps why the toolkit refused the object's read, when it refused the data set itself.
+    void TakeRefusal(CDcmObject& object);
     // Replaces a deflated data set in the buffer by its inflated bytes, so that frames are
     // found where the toolkit's offsets point.
     bool InflateDataSet();
@@ -173,6 +179,7 @@ private:
     DWORD m_nPixelDataOffset = 0;  // of the Pixel Data tag within the buffer
     int m_nFramesOfUnreadCount = 0;  // frames held when Number of Frames is no number
     int m_nFramesHeld = -1;          // at most this many frames in the buffer; -1 when not known
+    CString m_strHeaderRefusal;      // why the toolkit refused the header, empty when it did not
     std::unique_ptr<CDcmObject> m_ownedObject;  // null while the object is the caller's
     CDcmObject* m_pObject = nullptr;            // the one read, owned or the caller's
     CDcmApp* m_pApp = nullptr;
