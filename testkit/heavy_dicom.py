@@ -11,6 +11,7 @@ usage as a program:
   heavy_dicom.py wide BASE OUT COUNT      BASE with a content sequence of COUNT sibling items
   heavy_dicom.py fragments BASE OUT COUNT BASE's pixel data as COUNT empty JPEG fragments
   heavy_dicom.py sr-base OUT - 0          a small Comprehensive SR without a content sequence
+  heavy_dicom.py dicomdir-cycle OUT - N   a DICOMDIR of N patient records, the last leading back to the first
 """
 import struct
 import sys
@@ -236,10 +237,55 @@ def sr_base(out):
     pydicom.dcmwrite(out, ds, write_like_original=False)
 
 
+def dicomdir_cycle(out, count):
+    """A DICOMDIR of count patient records side by side, each one's next offset leading to the
+    one after it and the last one's back to the first: its records form a cycle."""
+    def pad_uid(text):
+        value = text.encode("ascii")
+        return value + b"\0" if len(value) % 2 else value
+    sop = pad_uid("1.2.840.10008.1.3.10")
+    uid = pad_uid(generate_uid())
+    syntax = pad_uid(ExplicitVRLittleEndian)
+    meta = (struct.pack("<HH2sHI", 0x0002, 0x0001, b"OB", 0, 2) + b"\x00\x01"
+            + element(0x0002, 0x0002, b"UI", sop) + element(0x0002, 0x0003, b"UI", uid)
+            + element(0x0002, 0x0010, b"UI", syntax) + element(0x0002, 0x0012, b"UI", pad_uid("1.2.826.0.1.3680043.10.1437")))
+    head = b"\0" * 128 + b"DICM" + element(0x0002, 0x0000, b"UL", struct.pack("<I", len(meta))) + meta
+
+    def record(next_offset, n):
+        body = (element(0x0004, 0x1400, b"UL", struct.pack("<I", next_offset))
+                + element(0x0004, 0x1410, b"US", struct.pack("<H", 0xFFFF))
+                + element(0x0004, 0x1420, b"UL", struct.pack("<I", 0))
+                + element(0x0004, 0x1430, b"CS", pad("PATIENT"))
+                + element(0x0010, 0x0010, b"PN", pad("CYCLE^%07d" % n))
+                + element(0x0010, 0x0020, b"LO", pad("C%07d" % n)))
+        return struct.pack("<HHI", 0xFFFE, 0xE000, len(body)) + body
+
+    size = len(record(0, 0))
+    # The data set before the records: file-set ID, first and last root offsets, consistency,
+    # then the record sequence's header.
+    before = (element(0x0004, 0x1130, b"CS", pad("CYCLE"))
+              + element(0x0004, 0x1200, b"UL", struct.pack("<I", 0))
+              + element(0x0004, 0x1202, b"UL", struct.pack("<I", 0))
+              + element(0x0004, 0x1212, b"US", struct.pack("<H", 0))
+              + struct.pack("<HH2sHI", 0x0004, 0x1220, b"SQ", 0, 0xFFFFFFFF))
+    first = len(head) + len(before)
+    offsets = [first + n * size for n in range(count)]
+    before = (element(0x0004, 0x1130, b"CS", pad("CYCLE"))
+              + element(0x0004, 0x1200, b"UL", struct.pack("<I", offsets[0]))
+              + element(0x0004, 0x1202, b"UL", struct.pack("<I", offsets[-1]))
+              + element(0x0004, 0x1212, b"US", struct.pack("<H", 0))
+              + struct.pack("<HH2sHI", 0x0004, 0x1220, b"SQ", 0, 0xFFFFFFFF))
+    records = b"".join(record(offsets[(n + 1) % count], n) for n in range(count))
+    with open(out, "wb") as f:
+        f.write(head + before + records + SEQUENCE_END)
+
+
 if __name__ == "__main__":
     kind = sys.argv[1]
     if kind == "sr-base":
         sr_base(sys.argv[2])
+    elif kind == "dicomdir-cycle":
+        dicomdir_cycle(sys.argv[2], int(sys.argv[4]))
     else:
         base_path, out_path, n = sys.argv[2], sys.argv[3], int(sys.argv[4])
         writers = {"many": with_many, "creators": with_creators, "public": with_public, "deep": with_depth,

@@ -61,10 +61,13 @@ bool isDictionarySequence(uint32_t tag)
 
 } // namespace
 
+// The calling frame's place on the thread's own stack (a local's address may lie on a
+// sanitizer's stack of its own).
+#define PELIDOR_FRAME_ADDRESS static_cast<const char*>(__builtin_frame_address(0))
+
 ReadGuard::ReadGuard()
 {
-    const char here = 0;
-    m_stackBase = &here;
+    m_stackBase = PELIDOR_FRAME_ADDRESS;
     const char* low = stackLow();
     const char* byUse =
         m_stackBase > reinterpret_cast<const char*>(kMostStackUsed) ? m_stackBase - kMostStackUsed : nullptr;
@@ -81,8 +84,7 @@ void ReadGuard::begin(uint64_t start, bool explicitVR, bool bigEndian)
 
 bool ReadGuard::stackLeft()
 {
-    const char probe = 0;
-    if (m_stackFloor != nullptr && &probe < m_stackFloor && m_refusal == Refusal::None)
+    if (m_stackFloor != nullptr && PELIDOR_FRAME_ADDRESS < m_stackFloor && m_refusal == Refusal::None)
         m_refusal = Refusal::StackExhausted;
     return m_refusal == Refusal::None;
 }

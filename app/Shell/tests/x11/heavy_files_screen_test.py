@@ -3,8 +3,9 @@ sequences nest ten thousand levels deep (read by the header read-ahead, the load
 parser in turn), an image whose pixel data is a million empty JPEG fragments, and an image with a
 content sequence of a hundred thousand sibling items. The viewer stays up, the deep and the
 fragmented images' panes name their file and why, and the wide one shows its picture. A DICOMDIR
-holding a sequence nested ten thousand deep, and one whose file ID is a single absolute path, are
-named in the study list's box with their reason.
+holding a sequence nested ten thousand deep, and one of two hundred thousand records that form a
+cycle, are named in the study list's box with their reason; a file ID of one absolute path is
+named in its pane.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import shutil
@@ -118,6 +119,26 @@ class HeavyDicomdirTest(screen.ScreenCase):
         self.display.answer("^Information$", p.pid)
         self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
                         self.home.output(p)[-3000:])
+
+
+class CycleOfManyRecordsTest(HeavyDicomdirTest):
+    """A DICOMDIR of two hundred thousand patient records whose last leads back to the first: the
+    box names the DICOMDIR and the cycle."""
+
+    @classmethod
+    def setUpClass(cls):
+        screen.ScreenCase.setUpClass.__func__(cls)
+        subprocess.run([sys.executable, HEAVY_DICOM, "dicomdir-cycle", os.path.join(cls.medium, "DICOMDIR"), "-",
+                        "200000"], check=True)
+
+    def test_the_list_names_the_dicomdir_and_why_it_is_not_read(self):
+        p = self.home.start(screen.PROGRAM, self.medium)
+        box = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 120)
+        self.keep("dicomdir-many-records-cycle")
+        self.assertTrue(box, self.home.output(p)[-3000:])
+        text = self.box_text(box[0], "CYCLE")
+        self.assertTrue(screen.read_in("MEDIUM/D", text), text)
+        self.assertTrue(screen.read_in("R:ITSRECORDSFORMACYCLE", text), text)
 
 
 class AbsoluteFileIdTest(damaged.DamagedFilesTest):
