@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -850,3 +851,36 @@ TEST_F(ParserTest, AWrongMetaGroupLengthReadsTheMetaByItsElements)
 }
 
 }  // namespace
+
+// An image whose header nests sequences ten thousand deep before its pixel data: the parser reads
+// its header from its own copy of the file through a function, with neither the file's path nor
+// its size, and the toolkit refuses it there too. The parser does not read it again as a
+// headerless data set, and says why.
+TEST_F(ParserTest, AHeaderNestedTenThousandDeepIsRefusedWithTheReason)
+{
+    ImageLayout sample;
+    sample.rows = 16;
+    sample.columns = 16;
+    const Bytes whole = ReadBytes(MakeImage(m_dir, "plain", sample, Pixels(sample)));
+    const Bytes pixelTag = {0xE0, 0x7F, 0x10, 0x00};
+    const auto at = std::search(whole.begin(), whole.end(), pixelTag.begin(), pixelTag.end());
+    ASSERT_NE(at, whole.end());
+    const Bytes open = {0x40, 0x00, 0x30, 0xA7, 'S',  'Q',  0,    0,    0xFF, 0xFF,
+                        0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0xE0, 0xFF, 0xFF, 0xFF, 0xFF};
+    const Bytes close = {0xFE, 0xFF, 0x0D, 0xE0, 0, 0, 0, 0, 0xFE, 0xFF, 0xDD, 0xE0, 0, 0, 0, 0};
+    Bytes deep(whole.begin(), at);
+    for (int level = 0; level < 10000; ++level)
+        deep.insert(deep.end(), open.begin(), open.end());
+    for (int level = 0; level < 10000; ++level)
+        deep.insert(deep.end(), close.begin(), close.end());
+    deep.insert(deep.end(), at, whole.end());
+    const std::string path = m_dir + "/deep.dcm";
+    WriteBytes(path, deep);
+    for (const int wholeRead : {0, 1}) {
+        CxDcmParser parser;
+        EXPECT_EQ(parser.Initialize(m_app.Get(), CString(path.c_str()), wholeRead), DTM_ERROR_FAILED_TO_PARSE_DICOM);
+        EXPECT_EQ(std::string(CStringA(parser.HeaderRefusal()).GetString()),
+                  "its sequences nest deeper than 200 levels")
+            << wholeRead;
+    }
+}
