@@ -462,11 +462,14 @@ MC_STATUS continueRead(int associationId, unsigned long stopTag, int* messageId)
         status = Registry::instance().lookupMessage(*messageId, entry);
         if (status != MC_NORMAL_COMPLETION)
             return status;
-        for (unsigned long i = a->pending->card(); i-- > 0;) {
-            DcmElement* element = a->pending->getElement(i);
-            const DcmTagKey key = element->getTag();
-            if (stopTag == 0 || (static_cast<unsigned long>(key.getGroup()) << 16 | key.getElement()) < stopTag)
-                entry->data->insert(a->pending->remove(element), OFTrue);
+        // The pending elements are in tag order: those before the stop tag are the head of their
+        // list, taken off its front (a removal by element, or a look-up by position further in,
+        // walks the list from its head).
+        while (a->pending->card() > 0) {
+            const DcmTagKey key = a->pending->getElement(0)->getTag();
+            if (stopTag != 0 && (static_cast<unsigned long>(key.getGroup()) << 16 | key.getElement()) >= stopTag)
+                break;
+            entry->data->insert(a->pending->remove(static_cast<unsigned long>(0)), OFTrue);
         }
         from = a->pendingFrom;
         if (stopTag != 0 && stopTag > from)
