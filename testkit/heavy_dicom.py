@@ -9,7 +9,7 @@ usage as a program:
   heavy_dicom.py public BASE OUT COUNT    BASE with one item of COUNT public elements
   heavy_dicom.py deep BASE OUT DEPTH      BASE with a content sequence DEPTH levels deep
   heavy_dicom.py wide BASE OUT COUNT      BASE with a content sequence of COUNT sibling items
-  heavy_dicom.py fragments BASE OUT COUNT BASE's pixel data as COUNT empty JPEG fragments
+  heavy_dicom.py fragments BASE OUT COUNT BASE's pixel data as COUNT empty JPEG fragments, a frame each
   heavy_dicom.py sr-base OUT - 0          a small Comprehensive SR without a content sequence
   heavy_dicom.py dicomdir-cycle OUT - N   a DICOMDIR of N patient records, the last leading back to the first
 """
@@ -148,12 +148,14 @@ JPEG_BASELINE = "1.2.840.10008.1.2.4.50"
 
 def with_fragments(base, out, count):
     """The base's pixel data replaced by encapsulated data of an empty offset table and count
-    empty fragments, and its meta naming JPEG baseline: a legal item list, no picture in it."""
+    empty fragments, one frame declared for each, and its meta naming JPEG baseline: a legal
+    item list, no picture in it."""
     ds = pydicom.dcmread(base)
     empty_item = struct.pack("<HHI", 0xFFFE, 0xE000, 0)
     ds.file_meta.TransferSyntaxUID = JPEG_BASELINE
     ds.is_little_endian, ds.is_implicit_VR = True, False
     ds.PixelData = empty_item * (count + 1)  # pydicom ends it with the delimiter
+    ds.NumberOfFrames = count
     ds["PixelData"].VR = "OB"
     ds["PixelData"].is_undefined_length = True
     pydicom.dcmwrite(out, ds, write_like_original=False)

@@ -809,6 +809,7 @@ void CxDcmParser::BoundFramesByPixelData()
 int CxDcmParser::EncapsulatedFramesHeld(DWORD valueStart) const
 {
     int items = 0;
+    int fragments = 0; // those that hold bytes: an empty fragment holds no frame
     DWORD table = 0;
     for (ULONGLONG at = valueStart; at + 8 <= m_nBufferSize;) {
         if (ReadDwordLE(m_pBuffer + at) != 0xE000FFFEU) {
@@ -817,13 +818,14 @@ int CxDcmParser::EncapsulatedFramesHeld(DWORD valueStart) const
         const DWORD length = ReadDwordLE(m_pBuffer + at + 4);
         if (items++ == 0) {
             table = length;
+        } else if (length > 0) {
+            ++fragments;
         }
         at += 8ULL + length;
     }
     if (items == 0) {
         return -1;
     }
-    const int fragments = items - 1;
     return table >= 4 ? std::min<int>(fragments, static_cast<int>(table / 4)) : fragments;
 }
 

@@ -884,3 +884,44 @@ TEST_F(ParserTest, AHeaderNestedTenThousandDeepIsRefusedWithTheReason)
             << wholeRead;
     }
 }
+
+// Empty fragments hold no frame: an RLE image of two frames followed by a thousand empty items
+// and declaring a million frames is read as its two, and the span of each is found once.
+TEST_F(ParserTest, EmptyFragmentsHoldNoFrame)
+{
+    ImageLayout layout;
+    layout.rows = 6;
+    layout.columns = 5;
+    layout.frames = 2;
+    layout.framesLine = true;
+    const std::string native = MakeImage(m_dir, "two", layout, Pixels(layout));
+    const std::string rle = m_dir + "/two-rle.dcm";
+    ASSERT_TRUE(RunTool("dcmcrle " + Quote(native) + " " + Quote(rle)));
+    ASSERT_TRUE(RunTool("dcmodify -nb -m '(0028,0008)=1000000' " + Quote(rle)));
+    Bytes whole = ReadBytes(rle);
+    const Bytes end = {0xFE, 0xFF, 0xDD, 0xE0, 0, 0, 0, 0};
+    const auto at = std::find_end(whole.begin(), whole.end(), end.begin(), end.end());
+    ASSERT_NE(at, whole.end());
+    Bytes empties;
+    for (int n = 0; n < 1000; ++n)
+        empties.insert(empties.end(), {0xFE, 0xFF, 0x00, 0xE0, 0, 0, 0, 0});
+    const auto offset = at - whole.begin();
+    whole.insert(whole.begin() + offset, empties.begin(), empties.end());
+    const std::string padded = m_dir + "/two-and-empties.dcm";
+    WriteBytes(padded, whole);
+    CxDcmParser parser;
+    ASSERT_EQ(parser.Initialize(m_app.Get(), CString(padded.c_str()), 0), DTM_SUCCESS);
+    EXPECT_EQ(parser.GetFrameCount(), 2);
+    // The frames decode as those of the file without the empty items.
+    CxDcmParser plain;
+    ASSERT_EQ(plain.Initialize(m_app.Get(), CString(rle.c_str()), 0), DTM_SUCCESS);
+    for (int frame = 0; frame < 2; ++frame) {
+        DWORD offsetInFile = 0;
+        DWORD size = 0;
+        EXPECT_EQ(parser.GetAFrameOffsetSize(frame, offsetInFile, size), DTM_SUCCESS) << frame;
+        EXPECT_GT(size, 0u) << frame;
+        const Bytes decoded = Decode(parser, frame);
+        EXPECT_FALSE(decoded.empty()) << frame;
+        EXPECT_EQ(decoded, Decode(plain, frame)) << frame;
+    }
+}
