@@ -91,7 +91,8 @@ void BM_Heavy_Dcmdump(benchmark::State& state)
         state.SkipWithError("the heavy files could not be made");
         return;
     }
-    benchkit::RunPeerProcess(state, DcmdumpOf(static_cast<int>(state.range(0))), "dcmdump did not read the file");
+    benchkit::RunPeerProcess(state, DcmdumpOf(PeerKind(static_cast<int>(state.range(0)))),
+                             "dcmdump did not read the file");
 }
 
 // The viewer's header read of the file: the many-element reports are read whole, the deep ones
