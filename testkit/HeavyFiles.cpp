@@ -87,6 +87,11 @@ bool AddDeepContent(const std::filesystem::path& base, const std::filesystem::pa
     return RunWriter("deep " + Quote(base) + " " + Quote(out) + " " + std::to_string(depth));
 }
 
+bool AddHeavy(const std::string& kind, const std::filesystem::path& base, const std::filesystem::path& out, long count)
+{
+    return RunWriter(kind + " " + Quote(base) + " " + Quote(out) + " " + std::to_string(count));
+}
+
 bool MakeBaseReport(const std::filesystem::path& out)
 {
     return RunWriter("sr-base " + Quote(out) + " - 0");

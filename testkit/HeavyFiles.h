@@ -16,6 +16,9 @@ bool AddManyElements(const std::filesystem::path& base, const std::filesystem::p
 bool AddDeepContent(const std::filesystem::path& base, const std::filesystem::path& out, long depth);
 // A small Comprehensive SR without a content sequence, a base for the two above.
 bool MakeBaseReport(const std::filesystem::path& out);
+// The base file made heavy by heavy_dicom.py's writer of that kind ("creators", "public",
+// "wide", "fragments") with `count` of what it adds; false when the writer failed.
+bool AddHeavy(const std::string& kind, const std::filesystem::path& base, const std::filesystem::path& out, long count);
 
 // Runs the reader in a child process and returns the child's peak resident memory in KiB, the
 // pages it shares with the test program counted as a reader program's own would be; -1 when

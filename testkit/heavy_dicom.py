@@ -5,8 +5,13 @@ recursion over ten thousand levels.
 
 usage as a program:
   heavy_dicom.py many BASE OUT COUNT      BASE with COUNT private elements added
+  heavy_dicom.py creators BASE OUT COUNT  the same, under one creator for every 50 elements
+  heavy_dicom.py public BASE OUT COUNT    BASE with one item of COUNT public elements
   heavy_dicom.py deep BASE OUT DEPTH      BASE with a content sequence DEPTH levels deep
+  heavy_dicom.py wide BASE OUT COUNT      BASE with a content sequence of COUNT sibling items
+  heavy_dicom.py fragments BASE OUT COUNT BASE's pixel data as COUNT empty JPEG fragments, a frame each
   heavy_dicom.py sr-base OUT - 0          a small Comprehensive SR without a content sequence
+  heavy_dicom.py dicomdir-cycle OUT - N   a DICOMDIR of N patient records, the last leading back to the first
 """
 import struct
 import sys
@@ -43,18 +48,19 @@ def long_element(group, elem, vr, value):
     return struct.pack("<HH2sHI", group, elem, vr, 0, len(value)) + value
 
 
-def private_groups(count):
-    """{group: bytes} of count private elements spread over odd groups from 0009 on."""
+def private_groups(count, per_block=PER_BLOCK):
+    """{group: bytes} of count private elements spread over odd groups from 0009 on, per_block
+    elements under each creator."""
     groups = {}
     group = 0x0009
     left = count
     while left > 0:
         parts = []
-        blocks = min(BLOCKS_PER_GROUP, (left + PER_BLOCK - 1) // PER_BLOCK)
+        blocks = min(BLOCKS_PER_GROUP, (left + per_block - 1) // per_block)
         for b in range(blocks):
             parts.append(element(group, 0x10 + b, b"LO", b"PELIDOR %02X" % b))
         for b in range(blocks):
-            n = min(PER_BLOCK, left)
+            n = min(per_block, left)
             block = 0x10 + b
             for e in range(n):
                 vr, value = TINY[e % len(TINY)]
@@ -99,11 +105,60 @@ def splice(data, offsets, pieces):
     return bytes(out)
 
 
-def with_many(base, out, count):
+def with_many(base, out, count, per_block=PER_BLOCK):
     data, offsets = top_level_offsets(base)
-    pieces = [((g << 16) | 0xFFFF, blob) for g, blob in private_groups(count).items()]
+    pieces = [((g << 16) | 0xFFFF, blob) for g, blob in private_groups(count, per_block).items()]
     with open(out, "wb") as f:
         f.write(splice(data, offsets, pieces))
+
+
+def with_creators(base, out, count):
+    """count private elements under one creator for every 50 of them."""
+    with_many(base, out, count, 50)
+
+
+# A sequence no pydicom base holds, whose one item takes the public elements.
+HOLDER_SEQUENCE = 0x00400275  # Request Attributes Sequence
+
+
+def with_public(base, out, count):
+    """One item of count tiny public elements, in even groups past the dictionary's from 1000 on."""
+    data, offsets = top_level_offsets(base)
+    assert all(t != HOLDER_SEQUENCE for t, _ in offsets), "the base must hold no request attributes"
+    parts = []
+    for n in range(count):
+        vr, value = TINY[n % len(TINY)]
+        parts.append(element(0x1000 + 2 * (n // 0xFFFF), 1 + n % 0xFFFF, vr, value))
+    item = undefined(0xFFFEE000) + b"".join(parts) + ITEM_END
+    with open(out, "wb") as f:
+        f.write(splice(data, offsets, [(HOLDER_SEQUENCE - 1, sequence_header(HOLDER_SEQUENCE) + item + SEQUENCE_END)]))
+
+
+def with_wide(base, out, count):
+    """A content sequence of count TEXT items side by side, none inside another."""
+    data, offsets = top_level_offsets(base)
+    assert all(t != CONTENT_SEQUENCE for t, _ in offsets), "the base must hold no content sequence"
+    items = text_item("Finding") * count
+    with open(out, "wb") as f:
+        f.write(splice(data, offsets, [(CONTENT_SEQUENCE - 1, sequence_header(CONTENT_SEQUENCE) + items + SEQUENCE_END)]))
+
+
+JPEG_BASELINE = "1.2.840.10008.1.2.4.50"
+
+
+def with_fragments(base, out, count):
+    """The base's pixel data replaced by encapsulated data of an empty offset table and count
+    empty fragments, one frame declared for each, and its meta naming JPEG baseline: a legal
+    item list, no picture in it."""
+    ds = pydicom.dcmread(base)
+    empty_item = struct.pack("<HHI", 0xFFFE, 0xE000, 0)
+    ds.file_meta.TransferSyntaxUID = JPEG_BASELINE
+    ds.is_little_endian, ds.is_implicit_VR = True, False
+    ds.PixelData = empty_item * (count + 1)  # pydicom ends it with the delimiter
+    ds.NumberOfFrames = count
+    ds["PixelData"].VR = "OB"
+    ds["PixelData"].is_undefined_length = True
+    pydicom.dcmwrite(out, ds, write_like_original=False)
 
 
 def undefined(tag):
@@ -184,10 +239,57 @@ def sr_base(out):
     pydicom.dcmwrite(out, ds, write_like_original=False)
 
 
+def dicomdir_cycle(out, count):
+    """A DICOMDIR of count patient records side by side, each one's next offset leading to the
+    one after it and the last one's back to the first: its records form a cycle."""
+    def pad_uid(text):
+        value = text.encode("ascii")
+        return value + b"\0" if len(value) % 2 else value
+    sop = pad_uid("1.2.840.10008.1.3.10")
+    uid = pad_uid(generate_uid())
+    syntax = pad_uid(ExplicitVRLittleEndian)
+    meta = (struct.pack("<HH2sHI", 0x0002, 0x0001, b"OB", 0, 2) + b"\x00\x01"
+            + element(0x0002, 0x0002, b"UI", sop) + element(0x0002, 0x0003, b"UI", uid)
+            + element(0x0002, 0x0010, b"UI", syntax) + element(0x0002, 0x0012, b"UI", pad_uid("1.2.826.0.1.3680043.10.1437")))
+    head = b"\0" * 128 + b"DICM" + element(0x0002, 0x0000, b"UL", struct.pack("<I", len(meta))) + meta
+
+    def record(next_offset, n):
+        body = (element(0x0004, 0x1400, b"UL", struct.pack("<I", next_offset))
+                + element(0x0004, 0x1410, b"US", struct.pack("<H", 0xFFFF))
+                + element(0x0004, 0x1420, b"UL", struct.pack("<I", 0))
+                + element(0x0004, 0x1430, b"CS", pad("PATIENT"))
+                + element(0x0010, 0x0010, b"PN", pad("CYCLE^%07d" % n))
+                + element(0x0010, 0x0020, b"LO", pad("C%07d" % n)))
+        return struct.pack("<HHI", 0xFFFE, 0xE000, len(body)) + body
+
+    size = len(record(0, 0))
+    # The data set before the records: file-set ID, first and last root offsets, consistency,
+    # then the record sequence's header.
+    before = (element(0x0004, 0x1130, b"CS", pad("CYCLE"))
+              + element(0x0004, 0x1200, b"UL", struct.pack("<I", 0))
+              + element(0x0004, 0x1202, b"UL", struct.pack("<I", 0))
+              + element(0x0004, 0x1212, b"US", struct.pack("<H", 0))
+              + struct.pack("<HH2sHI", 0x0004, 0x1220, b"SQ", 0, 0xFFFFFFFF))
+    first = len(head) + len(before)
+    offsets = [first + n * size for n in range(count)]
+    before = (element(0x0004, 0x1130, b"CS", pad("CYCLE"))
+              + element(0x0004, 0x1200, b"UL", struct.pack("<I", offsets[0]))
+              + element(0x0004, 0x1202, b"UL", struct.pack("<I", offsets[-1]))
+              + element(0x0004, 0x1212, b"US", struct.pack("<H", 0))
+              + struct.pack("<HH2sHI", 0x0004, 0x1220, b"SQ", 0, 0xFFFFFFFF))
+    records = b"".join(record(offsets[(n + 1) % count], n) for n in range(count))
+    with open(out, "wb") as f:
+        f.write(head + before + records + SEQUENCE_END)
+
+
 if __name__ == "__main__":
     kind = sys.argv[1]
     if kind == "sr-base":
         sr_base(sys.argv[2])
+    elif kind == "dicomdir-cycle":
+        dicomdir_cycle(sys.argv[2], int(sys.argv[4]))
     else:
         base_path, out_path, n = sys.argv[2], sys.argv[3], int(sys.argv[4])
-        (with_many if kind == "many" else with_depth)(base_path, out_path, n)
+        writers = {"many": with_many, "creators": with_creators, "public": with_public, "deep": with_depth,
+                   "wide": with_wide, "fragments": with_fragments}
+        writers[kind](base_path, out_path, n)

@@ -416,14 +416,18 @@ CString WideListing(const std::string& text)
 }
 
 // The listing goes through a private temporary file: the program folder may be read-only,
-// and a listing of patient data must not be readable by others.
+// and a listing of patient data must not be readable by others. The object is closed once it is
+// listed, so that the memory of its elements is free again before the listing is read.
 CString ListObject(CDcmObject& object)
 {
     wchar_t folder[MAX_PATH] = {};
     wchar_t path[MAX_PATH] = {};
-    if (GetTempPathW(MAX_PATH, folder) == 0 || GetTempFileNameW(folder, L"kestrin-dump-", 0, path) == 0)
+    if (GetTempPathW(MAX_PATH, folder) == 0 || GetTempFileNameW(folder, L"kestrin-dump-", 0, path) == 0) {
+        object.Close();
         return CString();
+    }
     object.List(CString(path));
+    object.Close();
     std::string text;
     {
         CFile file;

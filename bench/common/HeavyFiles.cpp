@@ -26,6 +26,11 @@ bool AddDeepContent(const std::string& base, const std::string& out, int depth)
     return RunHeavyWriter("deep " + ShellQuoted(base) + " " + ShellQuoted(out) + " " + std::to_string(depth));
 }
 
+bool AddHeavy(const std::string& kind, const std::string& base, const std::string& out, int count)
+{
+    return RunHeavyWriter(kind + " " + ShellQuoted(base) + " " + ShellQuoted(out) + " " + std::to_string(count));
+}
+
 bool MakeBaseReport(const std::string& out)
 {
     return RunHeavyWriter("sr-base " + ShellQuoted(out) + " - 0");

@@ -1,6 +1,9 @@
 // One 12-lead page (grid with its dots, 12 traces of 5000 samples) drawn by the page view into a
 // screen-size memory context, beside a plain reference that draws the same lines and dots into
 // an image buffer with its own line loop.
+#include "waveform/HeavyEcgPeak.h"
+
+#include "common/PeakMemory.h"
 #include "common/RatioReporter.h"
 #include "common/ScratchFolder.h"
 
@@ -117,6 +120,9 @@ BENCHMARK(BM_Page_Reference)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    if (int status = 0; RunHeavyEcgPeakChild(argc, argv, status))
+        return status;
+    benchkit::StartPeakLauncher();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -126,12 +132,15 @@ int main(int argc, char** argv)
                         "within 2, under 10 ms");
     const char* heavy[] = {"an ECG of a hundred thousand tiny elements, read and listed",
                            "an ECG of a million tiny elements, read and listed",
-                           "an ECG nested a thousand levels deep, refused"};
-    for (int kind = 0; kind < 3; ++kind) {
+                           "an ECG nested a thousand levels deep, refused",
+                           "an ECG of a million tiny elements under 20,000 creators, read and listed",
+                           "an ECG of two million public elements in one item, read and listed"};
+    for (int kind = 0; kind < 5; ++kind) {
         const std::string arg = "/" + std::to_string(kind);
         reporter.printRatio(heavy[kind], "waveform viewer / dcmdump", "BM_HeavyEcg_WaveformViewer" + arg,
                             "BM_HeavyEcg_Dcmdump" + arg + "/manual_time", "aim: under 3");
     }
+    PrintHeavyEcgPeaks();
     benchmark::Shutdown();
     return 0;
 }

@@ -90,10 +90,35 @@ struct FrameExtraction {
     DWORD size = 0;
     bool done = false;
     bool allFrames = false;  // collect the whole value, whatever frames the splitter counts
+    // Every frame's span in one walk, in place of one frame's bytes.
+    std::vector<CxDcmParser::FrameSpan>* spans = nullptr;
+
+    DCMRESULT Span(int frame, int length, const void* data)
+    {
+        if (frame < 1 || length <= 0 || data == nullptr)
+            return DCM_SUCCESS;
+        const BYTE* bytes = static_cast<const BYTE*>(data);
+        if (bytes < base || bytes >= base + baseSize) {
+            outsideBuffer = true;
+            return DCM_FAILURE;
+        }
+        if (spans->size() < static_cast<size_t>(frame))
+            spans->resize(static_cast<size_t>(frame));
+        CxDcmParser::FrameSpan& span = (*spans)[static_cast<size_t>(frame) - 1];
+        const DWORD at = static_cast<DWORD>(bytes - base);
+        if (span.size == 0)
+            span.offset = at;
+        else if (at != span.offset + span.size)
+            span.contiguous = false;
+        span.size += static_cast<DWORD>(length);
+        return DCM_SUCCESS;
+    }
 
     // One event of the splitter; 0 stops the walk once the frame is complete.
     DCMRESULT Event(int frame, int length, const void* data, int end)
     {
+        if (spans != nullptr)
+            return Span(frame, length, data);
         if (allFrames) {
             if (length > 0 && data != nullptr) {
                 const BYTE* bytes = static_cast<const BYTE*>(data);
@@ -397,6 +422,11 @@ CxDcmParser& CxDcmParser::operator=(CxDcmParser&& other) noexcept
         m_nPixelDataOffset = std::exchange(other.m_nPixelDataOffset, 0);
         m_nFramesOfUnreadCount = std::exchange(other.m_nFramesOfUnreadCount, 0);
         m_nFramesHeld = std::exchange(other.m_nFramesHeld, -1);
+        m_strHeaderRefusal = std::move(other.m_strHeaderRefusal);
+        m_frameSpans = std::move(other.m_frameSpans);
+        m_nSpansHeld = std::exchange(other.m_nSpansHeld, 0);
+        m_nSpansStart = std::exchange(other.m_nSpansStart, 0);
+        m_bSpansWalked = std::exchange(other.m_bSpansWalked, false);
         m_ownedObject = std::move(other.m_ownedObject);
         m_pObject = std::exchange(other.m_pObject, nullptr);
         m_pApp = other.m_pApp;
@@ -417,6 +447,28 @@ void CxDcmParser::ReleaseBuffer()
     }
     m_pBuffer = nullptr;
     m_nBufferSize = 0;
+    m_frameSpans.clear();
+    m_nSpansHeld = 0;
+    m_nSpansStart = 0;
+    m_bSpansWalked = false;
+}
+
+const CxDcmParser::FrameSpan* CxDcmParser::SpanOf(int frame, DWORD valueStart)
+{
+    if (!m_bSpansWalked) {
+        m_bSpansWalked = true;
+        m_nSpansStart = valueStart;
+        FrameExtraction extraction;
+        extraction.base = m_pBuffer;
+        extraction.baseSize = m_nBufferSize;
+        extraction.spans = &m_frameSpans;
+        // A walk that failed saw whole only the frames before the last it reached.
+        const bool walked = WalkItems(m_pObject, m_pBuffer, m_nBufferSize, valueStart, extraction);
+        m_nSpansHeld = walked ? m_frameSpans.size() : (m_frameSpans.empty() ? 0 : m_frameSpans.size() - 1);
+    }
+    if (valueStart != m_nSpansStart || frame < 0 || static_cast<size_t>(frame) >= m_nSpansHeld)
+        return nullptr;
+    return &m_frameSpans[static_cast<size_t>(frame)];
 }
 
 CDcmObject* CxDcmParser::NewOwnedObject()
@@ -447,6 +499,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, const CString& path, int
     ReleaseObject();
     m_pApp = app;
     m_nPixelDataOffset = 0;
+    m_strHeaderRefusal.Empty();
     const DCM_TOOLS_MESSAGE read = ReadDicomFileToBuffer(path);
     if (read != DTM_SUCCESS) {
         return read;
@@ -459,7 +512,7 @@ DCM_TOOLS_MESSAGE CxDcmParser::Initialize(CDcmApp* app, const CString& path, int
             Trace(L"ParseDicomHeaderOfPart10File error\n");
         }
     }
-    if (!parsed) {
+    if (!parsed && m_strHeaderRefusal.IsEmpty()) {
         parsed = ParseDicomHeaderOfNonPart10File(path, whole);
     }
     NormaliseSamplesPerPixel();
@@ -524,6 +577,7 @@ bool CxDcmParser::ParseDicomHeaderOfPart10File(const CString& path, int whole)
     }
     if (whole != 0) {
         if (m_pObject->ReadFile(*m_pApp, nullptr, nullptr) != DCM_SUCCESS) {
+            TakeRefusal(*m_pObject);
             return false;
         }
         // The frames are still read from the buffer: find where its Pixel Data lies.
@@ -535,6 +589,7 @@ bool CxDcmParser::ParseDicomHeaderOfPart10File(const CString& path, int whole)
     } else {
         long offset = 0;
         if (!ReadUptoPixelData(*m_pObject, offset)) {
+            TakeRefusal(*m_pObject);
             return false;
         }
         m_nPixelDataOffset = static_cast<DWORD>(offset);
@@ -548,6 +603,15 @@ bool CxDcmParser::ParseDicomHeaderOfPart10File(const CString& path, int whole)
     text.Format(L"ParseDicomHeaderOfPart10File success(%s)", path.GetString());
     Trace(text);
     return true;
+}
+
+void CxDcmParser::TakeRefusal(CDcmObject& object)
+{
+    // A refusal of the data set's shape holds for any reading of the same bytes.
+    if (object.GetStatus() == MC_NESTING_TOO_DEEP) {
+        m_strHeaderRefusal = L"its sequences nest deeper than 200 levels";
+        Trace(L"the header is refused: " + m_strHeaderRefusal + L"\n");
+    }
 }
 
 bool CxDcmParser::ReadUptoPixelData(CDcmObject& object, long& offset)
@@ -745,6 +809,7 @@ void CxDcmParser::BoundFramesByPixelData()
 int CxDcmParser::EncapsulatedFramesHeld(DWORD valueStart) const
 {
     int items = 0;
+    int fragments = 0; // those that hold bytes: an empty fragment holds no frame
     DWORD table = 0;
     for (ULONGLONG at = valueStart; at + 8 <= m_nBufferSize;) {
         if (ReadDwordLE(m_pBuffer + at) != 0xE000FFFEU) {
@@ -753,13 +818,14 @@ int CxDcmParser::EncapsulatedFramesHeld(DWORD valueStart) const
         const DWORD length = ReadDwordLE(m_pBuffer + at + 4);
         if (items++ == 0) {
             table = length;
+        } else if (length > 0) {
+            ++fragments;
         }
         at += 8ULL + length;
     }
     if (items == 0) {
         return -1;
     }
-    const int fragments = items - 1;
     return table >= 4 ? std::min<int>(fragments, static_cast<int>(table / 4)) : fragments;
 }
 
@@ -954,6 +1020,11 @@ DCM_TOOLS_MESSAGE CxDcmParser::GetAFrameOffsetSize(int frame, DWORD& offset, DWO
         size = static_cast<DWORD>(frameSize);
         return DTM_SUCCESS;
     }
+    if (const FrameSpan* span = SpanOf(frame, valueStart)) {
+        offset = span->size > 0 ? span->offset : 0;
+        size = span->size;
+        return DTM_SUCCESS;
+    }
     FrameExtraction extraction;
     extraction.target = frame + 1;
     extraction.base = m_pBuffer;
@@ -993,7 +1064,11 @@ DCM_TOOLS_MESSAGE CxDcmParser::CollectFrame(int frame, const ImageAttributes& im
         Trace(L"CollectFrame: pixel data encoding does not match the transfer syntax\n");
         return DTM_ERROR_FAILED_TO_GET_FRAME;
     }
-    if (encapsulated) {
+    const FrameSpan* span = encapsulated ? SpanOf(frame, valueStart) : nullptr;
+    if (span != nullptr && span->contiguous && span->size > 0) {
+        // One fragment: its bytes as they lie in the file.
+        collected.assign(m_pBuffer + span->offset, m_pBuffer + span->offset + span->size);
+    } else if (encapsulated) {
         FrameExtraction extraction;
         extraction.target = frame + 1;
         extraction.destination = &collected;

@@ -76,6 +76,10 @@ public:
     // Why a frame cannot be read from the file, in words for the user ("the file ends inside
     // its pixel data"); empty when it can.
     CString FrameProblem(int frame);
+    // Why the toolkit refused the file's header outright, in words for the user ("its
+    // sequences nest deeper than 200 levels"); empty when it did not. Such a file is not read
+    // again as a headerless data set.
+    const CString& HeaderRefusal() const { return m_strHeaderRefusal; }
 
     int IsPart10() const { return m_bPart10; }
     DWORD GetBufferSize() const { return m_nBufferSize; }
@@ -85,6 +89,14 @@ private:
     struct ImageAttributes;
 
 public:
+    // Where one frame of an encapsulated value lies in the file buffer: its first byte, the sum
+    // of its fragments' lengths, and whether its bytes follow one another (one fragment).
+    struct FrameSpan {
+        DWORD offset = 0;
+        DWORD size = 0;
+        bool contiguous = true;
+    };
+
     // How the stored values of a grey frame are read (with the clamp state in force), and
     // what the window tables need of the header besides the window itself.
     struct GreyFormat {
@@ -112,6 +124,8 @@ private:
     bool ReadHeaderlessFrom(DWORD start, int whole, DWORD& stopOffset);
     bool ReadHeaderlessInto(CDcmObject& object, DWORD start, unsigned long stopTag, DWORD& stopOffset);
     bool ReadUptoPixelData(CDcmObject& object, long& offset);
+    // Keeps why the toolkit refused the object's read, when it refused the data set itself.
+    void TakeRefusal(CDcmObject& object);
     // Replaces a deflated data set in the buffer by its inflated bytes, so that frames are
     // found where the toolkit's offsets point.
     bool InflateDataSet();
@@ -134,6 +148,9 @@ private:
     // the difference.
     void BoundFramesByPixelData();
     bool IsEncapsulated(DWORD valueStart) const;
+    // The frame's span from the one walk of the value's items; null for a frame that walk did
+    // not see whole.
+    const FrameSpan* SpanOf(int frame, DWORD valueStart);
     bool PixelDataValueStart(int transferSyntax, DWORD& valueStart) const;
     DCM_TOOLS_MESSAGE CollectFrame(int frame, const ImageAttributes& image, int transferSyntax,
                                    BYTE*& bytes, DWORD& length);
@@ -173,6 +190,14 @@ private:
     DWORD m_nPixelDataOffset = 0;  // of the Pixel Data tag within the buffer
     int m_nFramesOfUnreadCount = 0;  // frames held when Number of Frames is no number
     int m_nFramesHeld = -1;          // at most this many frames in the buffer; -1 when not known
+    CString m_strHeaderRefusal;      // why the toolkit refused the header, empty when it did not
+    // The frames of the encapsulated value, found by one walk of its items on the first frame
+    // asked for: a walk from the value's start for each frame took a million fragments' frames
+    // quadratic time. Frames from m_nSpansHeld on are walked for one by one.
+    std::vector<FrameSpan> m_frameSpans;
+    size_t m_nSpansHeld = 0;
+    DWORD m_nSpansStart = 0; // the value start the walk took
+    bool m_bSpansWalked = false;
     std::unique_ptr<CDcmObject> m_ownedObject;  // null while the object is the caller's
     CDcmObject* m_pObject = nullptr;            // the one read, owned or the caller's
     CDcmApp* m_pApp = nullptr;

@@ -2,6 +2,7 @@
 #include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/ValueCalls.h"
+#include "dicomkit/internal/ListWalk.h"
 
 #include <dcmtk/dcmdata/dcbytstr.h>
 #include <dcmtk/dcmdata/dcdict.h>
@@ -85,7 +86,7 @@ MC_STATUS removeValue(ObjectEntry& entry, DcmElement* element, unsigned long ind
     const unsigned long count = valueCount(element);
     if (vr == EVR_SQ) {
         DcmSequenceOfItems* sequence = static_cast<DcmSequenceOfItems*>(static_cast<DcmObject*>(element));
-        Registry::instance().forget(sequence->getItem(index));
+        Registry::instance().forget(itemAt(*sequence, index));
         delete sequence->remove(index);
         return MC_NORMAL_COMPLETION;
     }
@@ -406,13 +407,23 @@ MC_STATUS tagInfo(const DcmTagKey& key, const char* creator, char* name, int nam
     return MC_NORMAL_COMPLETION;
 }
 
+// The lines a listing holds at most: far more than a person reads, and a listing of a million
+// elements in full took a program that shows it hundreds of megabytes. The lines past them are
+// counted in a last line.
+constexpr uint64_t kMostListedLines = 100000;
+
 class ListingBuffer : public std::streambuf {
 public:
     explicit ListingBuffer(std::ostream& out) : m_out(out), m_bytes(1 << 20)
     {
         setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
     }
-    void finish() { drain(); }
+    void finish()
+    {
+        drain();
+        if (m_dropped > 0)
+            m_out << "(" << m_dropped << " more lines not listed)\n";
+    }
 
 protected:
     int_type overflow(int_type c) override
@@ -427,12 +438,24 @@ protected:
 private:
     void drain()
     {
-        m_out.write(pbase(), pptr() - pbase());
+        const char* at = pbase();
+        const char* const end = pptr();
+        while (at < end && m_lines < kMostListedLines) {
+            const auto* newline = static_cast<const char*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+            const char* stop = newline != nullptr ? newline + 1 : end;
+            m_out.write(at, stop - at);
+            m_lines += newline != nullptr ? 1 : 0;
+            at = stop;
+        }
+        for (; at < end; ++at)
+            m_dropped += *at == '\n' ? 1 : 0;
         setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
     }
 
     std::ostream& m_out;
     std::vector<char> m_bytes;
+    uint64_t m_lines = 0;
+    uint64_t m_dropped = 0;
 };
 
 MC_STATUS list(int id, ObjectKind kind, const char* fileName)

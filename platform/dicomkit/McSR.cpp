@@ -2,6 +2,7 @@
 #include "dicomkit/internal/Guard.h"
 
 #include "dicomkit/internal/ValueCalls.h"
+#include "dicomkit/internal/ListWalk.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 
@@ -51,7 +52,7 @@ MC_STATUS child(int parentId, bool first, int* childId, int* isLast)
         if (!content || index >= content->card())
             return MC_NO_MORE_VALUES;
         parent.childCursor = index + 1;
-        *childId = Registry::instance().itemIdFor(content->getItem(index));
+        *childId = Registry::instance().itemIdFor(itemAt(*content, index));
         *isLast = index + 1 == content->card() ? 1 : 0;
         return MC_NORMAL_COMPLETION;
     });
@@ -174,7 +175,8 @@ MC_STATUS MC_SR_Get_Location(int itemId, int bufferSize, char* buffer)
                     return MC_NOT_SR_CONTENT;
                 DcmSequenceOfItems* content = static_cast<DcmSequenceOfItems*>(parent);
                 unsigned long index = 0;
-                while (index < content->card() && content->getItem(index) != item)
+                for (DcmObject* sibling = content->nextInContainer(nullptr); sibling != nullptr && sibling != item;
+                     sibling = content->nextInContainer(sibling))
                     ++index;
                 location = "." + std::to_string(index + 1) + location;
                 DcmObject* owner = content->getParent();

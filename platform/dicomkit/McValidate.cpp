@@ -157,8 +157,9 @@ MC_STATUS MC_Validate_Attribute(int msgId, unsigned long tagIn, ValErr_struct** 
         ObjectExtras& extras = reset(*entry);
         Findings findings{extras, level};
         if (auto* sequence = dynamic_cast<DcmSequenceOfItems*>(element)) {
-            for (unsigned long i = 0; i < sequence->card(); ++i)
-                checkTree(*sequence->getItem(i), findings);
+            for (DcmObject* item = sequence->nextInContainer(nullptr); item != nullptr;
+                 item = sequence->nextInContainer(item))
+                checkTree(*static_cast<DcmItem*>(item), findings);
         } else {
             checkElement(element, findings);
         }

@@ -6,6 +6,7 @@
 #include "dicomkit/internal/RawValue.h"
 #include "dicomkit/internal/ValueCalls.h"
 #include "dicomkit/internal/XferTable.h"
+#include "dicomkit/internal/ListWalk.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcpxitem.h>
@@ -310,7 +311,12 @@ MC_STATUS MC_Get_Encapsulated_Value_To_Function(int msgId, unsigned long tagIn, 
         DcmPixelSequence* sequence = encapsulatedSequence(element);
         if (sequence == nullptr)
             return MC_INCOMPATIBLE_VR;
-        const auto frames = frameFragments(*sequence, numberOfFrames(*entry));
+        // Split once, not again for each frame read: the split walks every fragment.
+        EncapsulatedFrames& split = extrasFor(*entry).encapsulatedSplit[tag];
+        const long frameCount = numberOfFrames(*entry);
+        if (split.sequence != sequence || split.fragments != sequence->card() || split.numberOfFrames != frameCount)
+            split = EncapsulatedFrames{sequence, sequence->card(), frameCount, frameFragments(*sequence, frameCount)};
+        const auto& frames = split.frames;
         unsigned long& next = extrasFor(*entry).encapsulatedFrame[tag];
         if (next >= frames.size()) {
             next = 0;
@@ -318,10 +324,9 @@ MC_STATUS MC_Get_Encapsulated_Value_To_Function(int msgId, unsigned long tagIn, 
         }
         std::vector<StreamPiece> pieces;
         for (unsigned long f = frames[next].first; f < frames[next].second; ++f) {
-            DcmPixelItem* item = nullptr;
+            DcmPixelItem* item = fragmentAt(*sequence, f);
             Uint8* bytes = nullptr;
-            if (sequence->getItem(item, f).good() && item != nullptr && item->getLength() > 0
-                && item->getUint8Array(bytes).good())
+            if (item != nullptr && item->getLength() > 0 && item->getUint8Array(bytes).good())
                 pieces.push_back({bytes, item->getLength()});
         }
         ++next;

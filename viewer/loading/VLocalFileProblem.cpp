@@ -47,7 +47,8 @@ CString ProblemOfFile(const CString& path, int frame)
     auto* app = static_cast<CDcmApp*>(CXQuenrrAdarov::GetGlobalObject(corbant::kGlobalDcmApp));
     CxDcmParser parser;
     if (app == nullptr || parser.Initialize(app, path, 0) != DTM_SUCCESS)
-        return L"no DICOM file, or its header is damaged";
+        return parser.HeaderRefusal().IsEmpty() ? CString(L"no DICOM file, or its header is damaged")
+                                                : parser.HeaderRefusal();
     const CString problem = parser.FrameProblem(frame);
     if (!problem.IsEmpty())
         return problem;

@@ -127,8 +127,20 @@ void CWLCatalogueRequests::DispatchRequest(const IXMLDOMDocumentPtr& request, co
 
 int CWLCatalogueRequests::RunRequest(const IXMLDOMDocumentPtr& request, IXMLDOMDocumentPtr response)
 {
-    if (ConnectFirstManager() == -1)
+    if (ConnectFirstManager() == -1) {
+        // The medium's refusal, where its component gave one, is the answer's reason.
+        const CWLVtqManager* manager = GetManager(0);
+        if (response && manager != nullptr && !manager->GetRefusal().IsEmpty()) {
+            IXMLDOMElementPtr worklist = response->createElement(L"worklist");
+            IXMLDOMElementPtr answer = response->createElement(L"response");
+            IXMLDOMElementPtr reason = response->createElement(L"reason");
+            reason->Puttext(manager->GetRefusal());
+            answer->appendChild(reason);
+            worklist->appendChild(answer);
+            response->appendChild(worklist);
+        }
         return -1;
+    }
     if (!response)
         response = CreateEmptyXMLDocument(TRUE);
     DispatchRequest(request, response);

@@ -171,7 +171,8 @@ BOOL CWLDlgCDPublisher::OnInitDialog()
     IXMLDOMDocumentPtr response = CreateEmptyXMLDocument(TRUE);
     const bool answered = search && m_requests.RunRequest(search, response) >= 0;
     // A medium whose DICOMDIR cannot be walked answers why: the box names the file and the reason.
-    const CString reason = answered ? GetNodeText(SelectSingleNode(response, L"//response/reason")) : CString();
+    // A medium whose DICOMDIR was not read at all answers why in place of the answer.
+    const CString reason = response ? GetNodeText(SelectSingleNode(response, L"//response/reason")) : CString();
     if (!answered || !reason.IsEmpty()) {
         // Lines broken at blanks only: the DICOMDIR's path stays whole.
         CXMsgBox box(reason.IsEmpty() ? CVSWorklistMLSupport::GetString(wl_send_texts::kMediumNotRead)

@@ -20,6 +20,7 @@
 #include "xml/MsXml.h"
 
 #include <climits>
+#include <filesystem>
 
 namespace wlvtqdirmanager {
 
@@ -101,6 +102,24 @@ void Forget(std::string& bytes)
     std::string().swap(bytes);
 }
 
+
+// Why the toolkit did not read the DICOMDIR at path: a file missing or empty, nested too deep,
+// or the toolkit's own words for one cut short or no DICOM file at all.
+CString ReadRefusal(CDcmDir& dir, const CString& path)
+{
+    std::error_code error;
+    const std::filesystem::path file(base::ToNarrow(path.str(), CP_UTF8));
+    if (!std::filesystem::is_regular_file(file, error))
+        return L"there is no such file";
+    if (std::filesystem::file_size(file, error) == 0 && !error)
+        return L"the file is empty";
+    if (dir.GetStatus() == MC_NESTING_TOO_DEEP)
+        return L"its sequences nest deeper than 200 levels";
+    CString message = dir.GetErrorMessage();
+    if (!message.IsEmpty())
+        message.SetAt(0, static_cast<wchar_t>(towlower(message[0])));
+    return L"it is not a readable DICOMDIR (" + message + L")";
+}
 } // namespace wlvtqdirmanager
 
 CWLVtqDirManager::CWLVtqDirManager(CWLVtqDcmDir* owner)
@@ -122,8 +141,13 @@ int CWLVtqDirManager::HandleConnection(const IXMLDOMNodePtr& request, const IXML
     m_strName = wlvtqdirmanager::FirstText(document, L"//name");
     m_strDrive = wlvtqdirmanager::FirstText(document, L"//drive");
     m_strUserId = wlvtqdirmanager::FirstText(document, L"//user_id");
-    if (!OpenDicomdir(true))
+    if (!OpenDicomdir(true)) {
+        // A DICOMDIR the toolkit refused: the connection's answer says which file and why.
+        if (!m_strReadRefusal.IsEmpty())
+            wlanswer::AppendElement(CreateResponseElement(response), L"reason",
+                                    DicomdirPath() + L": " + m_strReadRefusal);
         return 2;
+    }
     // The read stays for the answer that follows, which takes it when the file is unchanged.
     m_bDirRead = false;
     if (m_keptDicomdir.empty())
@@ -176,10 +200,11 @@ bool CWLVtqDirManager::OpenDicomdir(bool keep)
     std::string before;
     if (keep)
         wlvtqdirmanager::ReadBytes(ansiPath, before);
+    m_strReadRefusal.Empty();
     if (m_pApp == nullptr || m_pDir->Open(ansiPath) != DCM_SUCCESS)
         return false;
     if (m_pDir->ReadFile(*m_pApp) != DCM_SUCCESS) {
-        m_pDir->GetStatus();
+        m_strReadRefusal = wlvtqdirmanager::ReadRefusal(*m_pDir, path);
         m_pDir->Close();
         return false;
     }

@@ -125,6 +125,8 @@ private:
     std::unique_ptr<CDcmDir> m_pDir;
     // Set while the open DICOMDIR has been read: an answer starts on it without a second read.
     bool m_bDirRead = false;
+    // Why the last read of the DICOMDIR failed, in the study list's words; empty after a read.
+    CString m_strReadRefusal;
     // The bytes of the connection's read, kept open for the next answer; empty when none is.
     std::string m_keptDicomdir;
     CString m_strKeptPath;

@@ -44,8 +44,13 @@ CString Selected(bool selected, CDcmObjectCommon& record, unsigned long tag)
 
 int CWLVtqDirManager::SearchPatients(const IXMLDOMNodePtr& request, const IXMLDOMDocumentPtr& response)
 {
-    if (!OpenDicomdir())
+    if (!OpenDicomdir()) {
+        // A DICOMDIR the toolkit refused: the answer says which file and why.
+        if (!m_strReadRefusal.IsEmpty())
+            wlanswer::AppendElement(CreateResponseElement(response), L"reason",
+                                    DicomdirPath() + L": " + m_strReadRefusal);
         return 2;
+    }
     const wldir::CloseGuard closer(*this);
     ReadFetchOptions(request);
     if (!m_bNewSearch) {

@@ -65,6 +65,8 @@ int CWLVtqManager::Connect(const CString& userId)
         }
         if (m_nKind == KindDicomDir && m_pComponent)
             m_pComponent->HandleConnectionRequest(request, response);
+        const IXMLDOMNodePtr reason = response->selectSingleNode(L"//response/reason");
+        m_strRefusal = reason ? CString(static_cast<const wchar_t*>(reason->Gettext())) : CString();
         switch (GetResponseStatus(response, L"worklist")) {
         case 0:
             m_bConnected = true;

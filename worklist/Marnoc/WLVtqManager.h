@@ -31,11 +31,15 @@ public:
     CWLVtqDcmDir* GetComponentObject() const { return m_pComponent.get(); }
     int GetKind() const { return m_nKind; }
     const CString& GetName() const { return m_strName; }
+    // Why the last connection failed, as the component answered it (the DICOMDIR's name and
+    // why it was not read); empty when it gave none.
+    const CString& GetRefusal() const { return m_strRefusal; }
 
 private:
     IXMLDOMNodePtr m_element;
     std::unique_ptr<CWLVtqDcmDir> m_pComponent;
     CString m_strName;
+    CString m_strRefusal;
     int m_nKind = KindNone;
     bool m_bConnected = false;
 };

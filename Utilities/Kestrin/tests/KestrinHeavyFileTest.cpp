@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,6 +101,11 @@ TEST_F(KestrinHeavyFileTest, AMillionElementsReadInMemoryLinearInTheFile)
 {
     ASSERT_TRUE(Open("many100k.dcm"));
     EXPECT_EQ(doc.m_nChannels, 12u);
+    // The listing stops at a hundred thousand lines and counts the rest in its last.
+    const std::string listing = HeavyNarrow(doc.m_strListing);
+    EXPECT_EQ(std::count(listing.begin(), listing.end(), '\n'), 100001) << listing.substr(listing.size() - 200);
+    EXPECT_NE(listing.find(" more lines not listed)\n", listing.size() - 40), std::string::npos)
+        << listing.substr(listing.size() - 200);
     const auto read = [](const char* name) {
         return [name] {
             CJqEcgDoc reader;

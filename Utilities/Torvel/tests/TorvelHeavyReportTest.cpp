@@ -75,6 +75,7 @@ protected:
         ASSERT_TRUE(testkit::AddManyElements(base, dir / "many1m.dcm", 1000000));
         ASSERT_TRUE(testkit::AddDeepContent(base, dir / "deep1000.dcm", 1000));
         ASSERT_TRUE(testkit::AddDeepContent(base, dir / "deep10000.dcm", 10000));
+        ASSERT_TRUE(testkit::AddHeavy("wide", base, dir / "wide100k.dcm", 100000));
         // A 12-lead ECG: no report content at all.
         ASSERT_TRUE(EditReport(base, dir / "ecg.dcm",
                                "del ds.ValueType\ndel ds.ContinuityOfContent\ndel ds.ConceptNameCodeSequence\n"
@@ -116,6 +117,8 @@ TEST_F(TorvelHeavyReportTest, FilesBeyondAnyReportAreRefusedWithTheFileAndTheRea
         const char* reason;
     } cases[] = {{"deep1000.dcm", "Sequences nest deeper than 200 levels"},
                  {"deep10000.dcm", "Sequences nest deeper than 200 levels"},
+                 // A hundred thousand sibling content items, counted in one walk of each list.
+                 {"wide100k.dcm", "it holds more than 200000 elements, more than any report holds"},
                  {"ecg.dcm", "it is no structured report: it holds no report content (modality \"ECG\""}};
     for (const auto& c : cases) {
         HeavyBoxes().clear();

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -850,3 +851,77 @@ TEST_F(ParserTest, AWrongMetaGroupLengthReadsTheMetaByItsElements)
 }
 
 }  // namespace
+
+// An image whose header nests sequences ten thousand deep before its pixel data: the parser reads
+// its header from its own copy of the file through a function, with neither the file's path nor
+// its size, and the toolkit refuses it there too. The parser does not read it again as a
+// headerless data set, and says why.
+TEST_F(ParserTest, AHeaderNestedTenThousandDeepIsRefusedWithTheReason)
+{
+    ImageLayout sample;
+    sample.rows = 16;
+    sample.columns = 16;
+    const Bytes whole = ReadBytes(MakeImage(m_dir, "plain", sample, Pixels(sample)));
+    const Bytes pixelTag = {0xE0, 0x7F, 0x10, 0x00};
+    const auto at = std::search(whole.begin(), whole.end(), pixelTag.begin(), pixelTag.end());
+    ASSERT_NE(at, whole.end());
+    const Bytes open = {0x40, 0x00, 0x30, 0xA7, 'S',  'Q',  0,    0,    0xFF, 0xFF,
+                        0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0xE0, 0xFF, 0xFF, 0xFF, 0xFF};
+    const Bytes close = {0xFE, 0xFF, 0x0D, 0xE0, 0, 0, 0, 0, 0xFE, 0xFF, 0xDD, 0xE0, 0, 0, 0, 0};
+    Bytes deep(whole.begin(), at);
+    for (int level = 0; level < 10000; ++level)
+        deep.insert(deep.end(), open.begin(), open.end());
+    for (int level = 0; level < 10000; ++level)
+        deep.insert(deep.end(), close.begin(), close.end());
+    deep.insert(deep.end(), at, whole.end());
+    const std::string path = m_dir + "/deep.dcm";
+    WriteBytes(path, deep);
+    for (const int wholeRead : {0, 1}) {
+        CxDcmParser parser;
+        EXPECT_EQ(parser.Initialize(m_app.Get(), CString(path.c_str()), wholeRead), DTM_ERROR_FAILED_TO_PARSE_DICOM);
+        EXPECT_EQ(std::string(CStringA(parser.HeaderRefusal()).GetString()),
+                  "its sequences nest deeper than 200 levels")
+            << wholeRead;
+    }
+}
+
+// Empty fragments hold no frame: an RLE image of two frames followed by a thousand empty items
+// and declaring a million frames is read as its two, and the span of each is found once.
+TEST_F(ParserTest, EmptyFragmentsHoldNoFrame)
+{
+    ImageLayout layout;
+    layout.rows = 6;
+    layout.columns = 5;
+    layout.frames = 2;
+    layout.framesLine = true;
+    const std::string native = MakeImage(m_dir, "two", layout, Pixels(layout));
+    const std::string rle = m_dir + "/two-rle.dcm";
+    ASSERT_TRUE(RunTool("dcmcrle " + Quote(native) + " " + Quote(rle)));
+    ASSERT_TRUE(RunTool("dcmodify -nb -m '(0028,0008)=1000000' " + Quote(rle)));
+    Bytes whole = ReadBytes(rle);
+    const Bytes end = {0xFE, 0xFF, 0xDD, 0xE0, 0, 0, 0, 0};
+    const auto at = std::find_end(whole.begin(), whole.end(), end.begin(), end.end());
+    ASSERT_NE(at, whole.end());
+    Bytes empties;
+    for (int n = 0; n < 1000; ++n)
+        empties.insert(empties.end(), {0xFE, 0xFF, 0x00, 0xE0, 0, 0, 0, 0});
+    const auto offset = at - whole.begin();
+    whole.insert(whole.begin() + offset, empties.begin(), empties.end());
+    const std::string padded = m_dir + "/two-and-empties.dcm";
+    WriteBytes(padded, whole);
+    CxDcmParser parser;
+    ASSERT_EQ(parser.Initialize(m_app.Get(), CString(padded.c_str()), 0), DTM_SUCCESS);
+    EXPECT_EQ(parser.GetFrameCount(), 2);
+    // The frames decode as those of the file without the empty items.
+    CxDcmParser plain;
+    ASSERT_EQ(plain.Initialize(m_app.Get(), CString(rle.c_str()), 0), DTM_SUCCESS);
+    for (int frame = 0; frame < 2; ++frame) {
+        DWORD offsetInFile = 0;
+        DWORD size = 0;
+        EXPECT_EQ(parser.GetAFrameOffsetSize(frame, offsetInFile, size), DTM_SUCCESS) << frame;
+        EXPECT_GT(size, 0u) << frame;
+        const Bytes decoded = Decode(parser, frame);
+        EXPECT_FALSE(decoded.empty()) << frame;
+        EXPECT_EQ(decoded, Decode(plain, frame)) << frame;
+    }
+}

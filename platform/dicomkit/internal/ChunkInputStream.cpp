@@ -147,16 +147,44 @@ DcmInputStreamFactory* ChunkInputStream::newFactory() const
     return m_factoryMaker(tell());
 }
 
+offile_off_t ChunkInputStream::guardedRead(void* buf, offile_off_t buflen)
+{
+    if (m_guard.refusal() != ReadGuard::Refusal::None)
+        return 0;
+    const offile_off_t at = tell();
+    const offile_off_t got = DcmInputStream::read(buf, buflen);
+    if (got > 0 &&
+        !m_guard.take(static_cast<uint64_t>(at), static_cast<const unsigned char*>(buf), static_cast<size_t>(got)))
+        return 0;
+    return got;
+}
+
+// Skipped bytes are read, a piece at a time, so that the guard walks them as well.
+offile_off_t ChunkInputStream::skipThroughGuard(offile_off_t skiplen)
+{
+    offile_off_t done = 0;
+    while (done < skiplen) {
+        const size_t step = static_cast<size_t>(std::min<offile_off_t>(skiplen - done, kReadAhead));
+        if (m_skipped.size() < step)
+            m_skipped.resize(step);
+        const offile_off_t got = guardedRead(m_skipped.data(), static_cast<offile_off_t>(step));
+        if (got <= 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
 offile_off_t ChunkInputStream::skip(offile_off_t skiplen)
 {
     std::shared_ptr<CapturedValue> value = std::move(m_capture);
     if (!value || m_capturePosition != tell())
-        return DcmInputStream::skip(skiplen);
+        return skipThroughGuard(skiplen);
     value->claimed = skiplen;
     // A value longer than what is known to be left fails without its bytes being kept.
     uint64_t left = 0;
     if (!compressed() && m_producer.remaining(left) && static_cast<uint64_t>(skiplen) > left)
-        return DcmInputStream::skip(skiplen);
+        return skipThroughGuard(skiplen);
     std::vector<unsigned char>* into = &value->bytes;
     // The buffer grows with what arrives, never to the length the value claims.
     offile_off_t done = 0;
@@ -164,7 +192,7 @@ offile_off_t ChunkInputStream::skip(offile_off_t skiplen)
         const size_t step = static_cast<size_t>(std::min<offile_off_t>(skiplen - done, kReadAhead));
         const size_t before = into->size();
         into->resize(before + step);
-        const offile_off_t got = DcmInputStream::read(into->data() + before, static_cast<offile_off_t>(step));
+        const offile_off_t got = guardedRead(into->data() + before, static_cast<offile_off_t>(step));
         into->resize(before + static_cast<size_t>(std::max<offile_off_t>(got, 0)));
         if (got <= 0)
             break;
@@ -263,7 +291,27 @@ offile_off_t ChunkInputStream::read(void* buf, offile_off_t buflen)
         m_producer.fail(EC_CorruptedData);
         return 0;
     }
-    return DcmInputStream::read(buf, buflen);
+    return guardedRead(buf, buflen);
+}
+
+OFBool ChunkInputStream::good() const
+{
+    return m_guard.refusal() == ReadGuard::Refusal::None && DcmInputStream::good();
+}
+
+OFCondition ChunkInputStream::status() const
+{
+    return m_guard.refusal() == ReadGuard::Refusal::None ? DcmInputStream::status() : EC_CorruptedData;
+}
+
+OFBool ChunkInputStream::eos()
+{
+    return m_guard.refusal() != ReadGuard::Refusal::None || DcmInputStream::eos();
+}
+
+offile_off_t ChunkInputStream::avail()
+{
+    return m_guard.refusal() == ReadGuard::Refusal::None ? DcmInputStream::avail() : 0;
 }
 
 void ChunkInputStream::mark()

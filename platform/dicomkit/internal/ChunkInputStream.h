@@ -3,6 +3,8 @@
 // set is parsed while it is read and reading stops as soon as parsing does.
 #pragma once
 
+#include "dicomkit/internal/ReadGuard.h"
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcistrma.h>
 #include <dcmtk/dcmdata/dcxfer.h>
@@ -82,8 +84,15 @@ public:
     // them so, as its inflated size is never known.
     void setCaptureLongValues(bool on) { m_captureLongValues = on; }
     DcmInputStreamFactory* newFactory() const override;
+    // Every byte the parser takes, read or skipped, passes the guard; once it refuses, the
+    // stream ends with its error.
     offile_off_t skip(offile_off_t skiplen) override;
     offile_off_t read(void* buf, offile_off_t buflen) override;
+    OFBool good() const override;
+    OFCondition status() const override;
+    OFBool eos() override;
+    offile_off_t avail() override;
+    ReadGuard& guard() { return m_guard; }
     // The number of values kept so: they are read into their elements by loading the data.
     int capturedValues() const { return m_capturedValues; }
 
@@ -100,8 +109,12 @@ public:
 
 private:
     bool refusesValueAt() const;
+    offile_off_t guardedRead(void* buf, offile_off_t buflen);
+    offile_off_t skipThroughGuard(offile_off_t skiplen);
 
     PieceProducer m_producer;
+    ReadGuard m_guard;
+    std::vector<unsigned char> m_skipped; // where skipped bytes pass the guard
     FactoryMaker m_factoryMaker;
     E_ByteOrder m_byteOrder = EBO_unknown;
     offile_off_t m_lastMark = 0;

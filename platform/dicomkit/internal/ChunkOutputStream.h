@@ -3,6 +3,8 @@
 // its own.
 #pragma once
 
+#include "dicomkit/DicomkitExport.h"
+
 #include <dcmtk/config/osconfig.h>
 #include <dcmtk/dcmdata/dcostrma.h>
 
@@ -14,7 +16,7 @@ namespace dicomkit {
 // Takes one piece; returns false when it cannot take it.
 using PieceSink = std::function<bool(const unsigned char* data, unsigned long length, bool first, bool last)>;
 
-class PieceConsumer : public DcmConsumer {
+class PLATFORM_DICOMKIT_EXPORT PieceConsumer : public DcmConsumer {
 public:
     PieceConsumer(PieceSink sink, size_t pieceSize);
 
@@ -40,7 +42,7 @@ private:
     OFCondition m_status = EC_Normal;
 };
 
-class ChunkOutputStream : public DcmOutputStream {
+class PLATFORM_DICOMKIT_EXPORT ChunkOutputStream : public DcmOutputStream {
 public:
     explicit ChunkOutputStream(PieceSink sink, size_t pieceSize = 65536);
     ~ChunkOutputStream() override;

@@ -3,7 +3,6 @@
 #include "dicomkit/McFileTypes.h"
 #include "dicomkit/internal/CommandGroupAside.h"
 #include "dicomkit/internal/KitConfig.h"
-#include "dicomkit/internal/NestingScan.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcistrmf.h>
@@ -14,6 +13,7 @@
 #include <dcmtk/dcmdata/dcxfer.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -60,6 +60,9 @@ bool tagAtLastMark(ChunkInputStream& in, E_ByteOrder order, uint32_t& tag)
 
 MC_STATUS statusOfRead(const OFCondition& cond, ChunkInputStream& in)
 {
+    // The guard's refusal ends the stream: it is why the read failed, whatever DCMTK made of it.
+    if (in.guard().refusal() != ReadGuard::Refusal::None)
+        return MC_NESTING_TOO_DEEP;
     // A function that refused to supply fails the read, even where DCMTK saw only an end.
     if (in.producer().sourceFailed())
         return MC_CANNOT_COMPLY;
@@ -155,36 +158,38 @@ void mendMetaLength(PieceProducer& producer, const MetaLayout& meta, const FileR
     producer.overwrite(kPreambleAndMagic + 8, length, sizeof length);
 }
 
-// A data set on disc nested deeper than any real one is refused before DCMTK's reader,
-// which recurses once per level, meets it.
-bool nestedTooDeep(const MetaLayout& meta, const FileReadOptions& options)
+// The guard walks the data set from where the meta ends, in the syntax the meta names; without
+// one, in the encoding its first element's header shows (as DCMTK guesses it).
+void beginGuard(ChunkInputStream& in, const MetaLayout& meta)
 {
-    if (options.diskPath.empty() || meta.end == 0 || meta.xfer == EXS_Unknown)
-        return false;
-    const DcmXfer xfer(meta.xfer);
-    if (xfer.getStreamCompression() != ESC_none)
-        return false;
-    const NestingScanResult scan = scanFileNesting(options.diskPath.c_str(), meta.end, xfer.isExplicitVR(),
-                                                   xfer.getByteOrder() == EBO_BigEndian);
-    if (!scan.tooDeep)
-        return false;
-    KitConfig::instance().log(MC_LOG_ERROR, options.diskPath + ": its sequences nest deeper than "
-                                                + std::to_string(kMaxSequenceNesting) + " levels; it is not read");
-    return true;
+    if (meta.end == 0)
+        return; // no data set where a meta would end: the stack bound alone holds
+    if (meta.xfer != EXS_Unknown) {
+        const DcmXfer xfer(meta.xfer);
+        in.guard().begin(meta.end, xfer.isExplicitVR(), xfer.getByteOrder() == EBO_BigEndian);
+        return;
+    }
+    if (!in.producer().ensure(meta.end + 6)) {
+        in.guard().begin(meta.end, true, false);
+        return;
+    }
+    const unsigned char* p = in.producer().history(0) + meta.end;
+    const char name[3] = {static_cast<char>(p[4]), static_cast<char>(p[5]), 0};
+    const bool explicitVR = std::isupper(static_cast<unsigned char>(p[4])) &&
+                            std::isupper(static_cast<unsigned char>(p[5])) && DcmVR(name).isStandard();
+    const unsigned little = p[0] | (p[1] << 8);
+    const unsigned big = (p[0] << 8) | p[1];
+    in.guard().begin(meta.end, explicitVR, big < little);
 }
 
-// A raw data set of known size is looked at whole before it is parsed, as a file is; one
-// larger than this is no header a program reads bare.
-bool rawNestedTooDeep(PieceProducer& producer, E_TransferSyntax syntax, uint64_t knownSize)
+// Why the guard refused, in the log with the file's name.
+void logRefusal(ChunkInputStream& in, const std::string& name)
 {
-    constexpr uint64_t kLookedAtWhole = 64u << 20;
-    const DcmXfer xfer(syntax);
-    if (knownSize == 0 || knownSize > kLookedAtWhole || xfer.getStreamCompression() != ESC_none
-        || !producer.ensure(static_cast<size_t>(knownSize)))
-        return false;
-    const NestingScanResult scan = scanNesting({producer.history(0), static_cast<size_t>(knownSize), 0,
-                                                xfer.isExplicitVR(), xfer.getByteOrder() == EBO_BigEndian});
-    return scan.tooDeep;
+    if (in.guard().refusal() == ReadGuard::Refusal::None)
+        return;
+    const std::string file = name.empty() ? std::string("A data set") : name;
+    KitConfig::instance().log(MC_LOG_ERROR, file + ": its sequences nest deeper than " +
+                                                std::to_string(kMaxSequenceNesting) + " levels; it is not read");
 }
 
 void errorTagOf(ChunkInputStream& in, E_ByteOrder order, ReadResult& result)
@@ -271,10 +276,7 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
     memcpy(result.preamble, head, sizeof result.preamble);
 
     const MetaLayout meta = metaLayout(in.producer());
-    if (nestedTooDeep(meta, options)) {
-        result.status = MC_NESTING_TOO_DEEP;
-        return result;
-    }
+    beginGuard(in, meta);
     mendMetaLength(in.producer(), meta, options);
     in.setByteOrder(meta.order);
     Uint32 maxReadLength = DCM_MaxReadLength;
@@ -294,9 +296,11 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
 
     const E_ByteOrder order = DcmXfer(into.getDataset()->getOriginalXfer()).getByteOrder();
     result.status = statusOfRead(cond, in);
+    result.counts = in.guard().counts();
     if (result.status == MC_NORMAL_COMPLETION && into.getMetaInfo()->card() == 0)
         result.status = MC_INVALID_FILE;
     if (result.status != MC_NORMAL_COMPLETION) {
+        logRefusal(in, options.name);
         errorTagOf(in, order, result);
         return result;
     }
@@ -309,8 +313,8 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
     return result;
 }
 
-ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint32_t startTag,
-                          uint32_t stopTag, DcmItem& into, uint64_t knownSize)
+ReadResult readDataset(const PieceSource& source, E_TransferSyntax xfer, uint32_t stopTag, DcmDataset& into,
+                       uint64_t knownSize, const std::string& name)
 {
     ReadResult result;
     if (xfer == EXS_Unknown) {
@@ -321,30 +325,38 @@ ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint
     in.producer().setTotalSize(knownSize);
     in.setByteOrder(DcmXfer(xfer).getByteOrder());
     const Uint32 maxReadLength = guardLengths(in, knownSize);
-    if (rawNestedTooDeep(in.producer(), xfer, knownSize)) {
-        result.status = MC_NESTING_TOO_DEEP;
-        return result;
-    }
-    DcmDataset parsed;
-    parsed.transferInit();
+    const DcmXfer syntax(xfer);
+    in.guard().begin(0, syntax.isExplicitVR(), syntax.getByteOrder() == EBO_BigEndian);
+    into.transferInit();
     const DcmTagKey stopKey = stopTag != 0 && stopTag != 0xFFFFFFFF ? keyOf(stopTag) : DCM_UndefinedTagKey;
     OFCondition cond = EC_Normal;
     if (!in.eos())
-        cond = parsed.readUntilTag(in, xfer, EGL_noChange, maxReadLength, stopKey);
-    parsed.transferEnd();
-    loadCapturedValues(in, parsed);
+        cond = into.readUntilTag(in, xfer, EGL_noChange, maxReadLength, stopKey);
+    into.transferEnd();
+    loadCapturedValues(in, into);
 
-    const E_ByteOrder order = DcmXfer(xfer).getByteOrder();
+    const E_ByteOrder order = syntax.getByteOrder();
     result.status = statusOfRead(cond, in);
+    result.counts = in.guard().counts();
     if (result.status != MC_NORMAL_COMPLETION) {
+        logRefusal(in, name);
         errorTagOf(in, order, result);
         // DCMTK keeps the attribute it was reading when the data ended: that one failed.
-        if (result.errorTag == 0 && parsed.card() > 0)
-            result.errorTag = tagOf(parsed.getElement(parsed.card() - 1)->getTag());
-    } else
+        if (result.errorTag == 0 && into.card() > 0)
+            result.errorTag = tagOf(into.getElement(into.card() - 1)->getTag());
+    } else {
         result.stopOffset = stopKey == DCM_UndefinedTagKey ? static_cast<uint64_t>(in.tell())
                                                            : stopOffset(in, order, stopTag);
+        result.atEnd = in.eos();
+    }
+    return result;
+}
 
+ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint32_t startTag, uint32_t stopTag,
+                          DcmItem& into, uint64_t knownSize, const std::string& name)
+{
+    DcmDataset parsed;
+    const ReadResult result = readDataset(source, xfer, stopTag, parsed, knownSize, name);
     // Move what was read (also after a failure: the attributes before the error) into
     // the target, replacing attributes of the same tag.
     while (parsed.card() > 0) {
@@ -359,6 +371,19 @@ ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint
             delete element;
     }
     return result;
+}
+
+ReadResult readBuffer(const unsigned char* bytes, size_t length, E_TransferSyntax xfer, DcmDataset& into)
+{
+    bool given = false;
+    PieceSource whole = [&](const unsigned char*& data, unsigned long& size, bool& last) {
+        data = given ? nullptr : bytes;
+        size = given ? 0 : static_cast<unsigned long>(length);
+        last = true;
+        given = true;
+        return true;
+    };
+    return readDataset(whole, xfer, 0, into, length, std::string());
 }
 
 bool preparePixelDataFor(DcmItem& data, E_TransferSyntax xfer)

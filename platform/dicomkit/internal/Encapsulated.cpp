@@ -1,10 +1,12 @@
 #include "dicomkit/internal/Encapsulated.h"
 
 #include "dicomkit/McFileTypes.h"
+#include "dicomkit/internal/ListWalk.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcpxitem.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace dicomkit {
@@ -127,10 +129,9 @@ std::vector<StreamPiece> itemStreamPieces(DcmPixelSequence& sequence, std::vecto
     const unsigned long count = sequence.card();
     headers.clear();
     headers.reserve(count + 1);
-    for (unsigned long i = 0; i < count; ++i) {
-        DcmPixelItem* item = nullptr;
-        if (sequence.getItem(item, i).bad() || item == nullptr)
-            continue;
+    for (DcmObject* object = sequence.nextInContainer(nullptr); object != nullptr;
+         object = sequence.nextInContainer(object)) {
+        auto* item = static_cast<DcmPixelItem*>(object);
         Uint8* bytes = nullptr;
         const Uint32 length = item->getLength();
         if (length > 0)
@@ -166,9 +167,9 @@ MC_STATUS fillOffsetTable(DcmPixelSequence& sequence)
         return MC_INVALID_PARAMETER;
     std::vector<unsigned char> bytes;
     uint32_t offset = 0;
-    for (unsigned long i = 1; i < sequence.card(); ++i) {
-        DcmPixelItem* item = nullptr;
-        sequence.getItem(item, i);
+    for (DcmObject* object = sequence.nextInContainer(table); object != nullptr;
+         object = sequence.nextInContainer(object)) {
+        auto* item = static_cast<DcmPixelItem*>(object);
         unsigned char entry[4];
         putLe32(entry, offset);
         bytes.insert(bytes.end(), entry, entry + 4);
@@ -198,22 +199,24 @@ std::vector<std::pair<unsigned long, unsigned long>> frameFragments(DcmPixelSequ
     const std::vector<uint32_t> offsets = offsetsOf(sequence);
     if (!offsets.empty()) {
         // Map each offset to the fragment that starts there.
-        std::vector<uint32_t> starts;
-        uint32_t position = 0;
-        for (unsigned long i = 1; i <= fragments; ++i) {
-            DcmPixelItem* item = nullptr;
-            sequence.getItem(item, i);
+        // The starts rise with every fragment (each has an 8-byte header), so each offset is
+        // looked up by bisection, not by a walk of the fragments.
+        std::vector<uint64_t> starts;
+        starts.reserve(fragments);
+        uint64_t position = 0;
+        for (DcmObject* object = sequence.nextInContainer(sequence.nextInContainer(nullptr)); object != nullptr;
+             object = sequence.nextInContainer(object)) {
             starts.push_back(position);
-            position += 8 + (item ? item->getLength() : 0);
+            position += 8 + static_cast<DcmPixelItem*>(object)->getLength();
         }
         std::vector<unsigned long> firsts;
         for (uint32_t offset : offsets) {
-            for (unsigned long f = 0; f < starts.size(); ++f)
-                if (starts[f] == offset) {
-                    if (firsts.empty() || f + 1 > firsts.back())
-                        firsts.push_back(f + 1);
-                    break;
-                }
+            const auto at = std::lower_bound(starts.begin(), starts.end(), uint64_t(offset));
+            if (at == starts.end() || *at != offset)
+                continue;
+            const unsigned long f = static_cast<unsigned long>(at - starts.begin());
+            if (firsts.empty() || f + 1 > firsts.back())
+                firsts.push_back(f + 1);
         }
         if (firsts.size() == offsets.size() && !firsts.empty() && firsts.front() == 1) {
             for (size_t i = 0; i < firsts.size(); ++i)

@@ -1,10 +1,10 @@
 #include "dicomkit/internal/EncodedObject.h"
 
 #include "dicomkit/internal/ChunkOutputStream.h"
+#include "dicomkit/internal/DatasetIO.h"
 
 #include <dcmtk/dcmdata/dcdatset.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
-#include <dcmtk/dcmdata/dcistrmb.h>
 #include <dcmtk/dcmdata/dcsequen.h>
 
 namespace dicomkit {
@@ -50,14 +50,8 @@ bool readElements(const unsigned char* bytes, size_t length, E_TransferSyntax xf
 {
     if (length == 0)
         return true;
-    DcmInputBufferStream in;
-    in.setBuffer(bytes, static_cast<offile_off_t>(length));
-    in.setEos();
-    into.transferInit(); // a deflated data set installs its own decompression
-
-    const OFCondition cond = into.read(in, xfer, EGL_noChange, DCM_MaxReadLength);
-    into.transferEnd();
-    return cond.good() && in.eos();
+    const ReadResult result = readBuffer(bytes, length, xfer, into);
+    return result.status == MC_NORMAL_COMPLETION && result.atEnd;
 }
 
 // Parses into a data set of its own and moves the elements over: the meta header, and a data

@@ -17,12 +17,22 @@ namespace dicomkit {
 
 class DirIndex;
 
+// The frames of an encapsulated value as the frame reads found them, kept while the value stays
+// as it was (its sequence, its length and the frame count it was split by).
+struct EncapsulatedFrames {
+    const DcmObject* sequence = nullptr;
+    unsigned long fragments = 0;
+    long numberOfFrames = 0;
+    std::vector<std::pair<unsigned long, unsigned long>> frames; // first and end fragment of each
+};
+
 struct ObjectExtras {
     const DcmObject* owner = nullptr;   // the data the state belongs to
     bool hasPreamble = false;
     std::array<unsigned char, 128> preamble{};
     std::shared_ptr<DirIndex> dir;
     std::map<uint32_t, unsigned long> encapsulatedFrame; // per tag: frames handed out so far
+    std::map<uint32_t, EncapsulatedFrames> encapsulatedSplit;                      // per tag: the frames of the value
     std::map<uint32_t, std::vector<std::vector<unsigned char>>> encapsulatedBuild; // per tag: frames given
     std::vector<ValErr_struct> validateErrors;      // the last validation's findings
     std::vector<std::unique_ptr<std::string>> validateTexts;

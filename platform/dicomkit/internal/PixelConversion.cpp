@@ -1,6 +1,7 @@
 #include "dicomkit/internal/PixelConversion.h"
 
 #include "dicomkit/internal/Encapsulated.h"
+#include "dicomkit/internal/ListWalk.h"
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcpixel.h>
@@ -84,9 +85,9 @@ MC_STATUS decodeFrames(Codec& codec, DcmItem& data, DcmPixelSequence& sequence,
     for (const auto& [first, end] : ranges) {
         std::vector<StreamPiece> pieces;
         for (unsigned long f = first; f < end; ++f) {
-            DcmPixelItem* item = nullptr;
+            DcmPixelItem* item = fragmentAt(sequence, f);
             Uint8* bytes = nullptr;
-            if (sequence.getItem(item, f).good() && item->getLength() > 0 && item->getUint8Array(bytes).good())
+            if (item != nullptr && item->getLength() > 0 && item->getUint8Array(bytes).good())
                 pieces.push_back({bytes, item->getLength()});
         }
         frames.emplace_back();

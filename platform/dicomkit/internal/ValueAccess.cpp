@@ -1,4 +1,5 @@
 #include "dicomkit/internal/ValueAccess.h"
+#include "dicomkit/internal/ListWalk.h"
 
 #include <dcmtk/dcmdata/dcbytstr.h>
 #include <dcmtk/dcmdata/dcdict.h>
@@ -736,8 +737,9 @@ void clearValues(DcmElement* element)
     Registry& registry = Registry::instance();
     if (elementVr(element) == EVR_SQ) {
         DcmSequenceOfItems* sequence = static_cast<DcmSequenceOfItems*>(static_cast<DcmObject*>(element));
-        for (unsigned long i = 0; i < sequence->card(); ++i)
-            registry.forget(sequence->getItem(i));
+        for (DcmObject* item = sequence->nextInContainer(nullptr); item != nullptr;
+             item = sequence->nextInContainer(item))
+            registry.forget(static_cast<DcmItem*>(item));
         sequence->clear();
     } else {
         element->clear();
@@ -931,7 +933,7 @@ MC_STATUS readItem(DcmElement* element, unsigned long pos, int& itemId)
     if (elementVr(element) != EVR_SQ)
         return MC_INCOMPATIBLE_VR;
     DcmSequenceOfItems* sequence = static_cast<DcmSequenceOfItems*>(static_cast<DcmObject*>(element));
-    DcmItem* item = sequence->getItem(pos);
+    DcmItem* item = itemAt(*sequence, pos);
     if (!item)
         return MC_NO_MORE_VALUES;
     itemId = Registry::instance().itemIdFor(item);

@@ -9,6 +9,8 @@
 #include "dicomkit/internal/KitConfig.h"
 #include "dicomkit/internal/ToolkitLog.h"
 #include "dicomkit/internal/AttributeCallbacks.h"
+#include "dicomkit/internal/DatasetIO.h"
+#include "dicomkit/internal/ListWalk.h"
 #include "dicomkit/internal/Registry.h"
 #include "dicomkit/internal/XferTable.h"
 
@@ -357,6 +359,33 @@ struct Received {
     unsigned short command = 0;
 };
 
+// The data set that follows a command, read as bytes and parsed by the kit's guarded reader in
+// the syntax its presentation context accepted: DCMTK's own in-memory receive would parse it
+// unbounded, and a peer's data set nested some thousands of levels deep would end the program.
+MC_STATUS receiveDataSet(Association& a, T_DIMSE_BlockingMode mode, int wait, std::unique_ptr<DcmDataset>& data)
+{
+    std::vector<unsigned char> bytes;
+    PieceSink into = [&bytes](const unsigned char* piece, unsigned long length, bool, bool) {
+        bytes.insert(bytes.end(), piece, piece + length);
+        return true;
+    };
+    T_ASC_PresentationContextID pc = 0;
+    ChunkOutputStream out(into);
+    OFCondition cond = DIMSE_receiveDataSetInFile(a.assoc, mode, wait, &pc, &out, nullptr, nullptr);
+    if (cond.bad())
+        return readStatus(a, cond);
+    out.finish();
+    T_ASC_PresentationContext context;
+    if (ASC_findAcceptedPresentationContext(a.assoc->params, pc, &context).bad())
+        return readStatus(a, DIMSE_PARSEFAILED);
+    data = std::make_unique<DcmDataset>();
+    const ReadResult result =
+        readBuffer(bytes.data(), bytes.size(), DcmXfer(context.acceptedTransferSyntax).getXfer(), *data);
+    if (result.status != MC_NORMAL_COMPLETION || !result.atEnd)
+        return readStatus(a, DIMSE_PARSEFAILED);
+    return MC_NORMAL_COMPLETION;
+}
+
 // Reads the next message into a new message object that has the application's
 // attribute callbacks; `a.use` is held by the caller.
 MC_STATUS receive(Association& a, int timeout, unsigned long stopTag, Received& out)
@@ -390,20 +419,20 @@ MC_STATUS receive(Association& a, int timeout, unsigned long stopTag, Received& 
     commandSet->findAndGetUint16(DCM_CommandField, field);
     std::unique_ptr<DcmDataset> data;
     if (dataSetType != kNoDataSet) {
-        DcmDataset* received = nullptr;
-        T_ASC_PresentationContextID dataPc = 0;
-        cond = DIMSE_receiveDataSetInMemory(a.assoc, mode, wait, &dataPc, &received, nullptr, nullptr);
-        if (cond.bad())
-            return failed(cond);
-        data.reset(received);
+        const MC_STATUS status = receiveDataSet(a, mode, wait, data);
+        if (status != MC_NORMAL_COMPLETION) {
+            if (status != MC_PROTOCOL_ERROR)
+                aside.keep();
+            return status;
+        }
     } else {
         data = std::make_unique<DcmDataset>();
     }
     aside.keep();
-    for (unsigned long i = 0; i < commandSet->card(); ++i) {
-        DcmElement* element = commandSet->getElement(i);
-        if (element->getTag().getElement() != 0x0000)
-            data->insert(static_cast<DcmElement*>(element->clone()), OFTrue);
+    for (DcmObject* object = commandSet->nextInContainer(nullptr); object != nullptr;
+         object = commandSet->nextInContainer(object)) {
+        if (object->getTag().getElement() != 0x0000)
+            data->insert(static_cast<DcmElement*>(object->clone()), OFTrue);
     }
     if (isRequest(field))
         rememberRequest(a, *commandSet, pc, field);
@@ -415,12 +444,8 @@ MC_STATUS receive(Association& a, int timeout, unsigned long stopTag, Received& 
     dropPending(a);
     if (stopTag != 0) {
         auto rest = std::make_unique<DcmDataset>();
-        for (unsigned long i = data->card(); i-- > 0;) {
-            DcmElement* element = data->getElement(i);
-            const DcmTagKey key = element->getTag();
-            if ((static_cast<unsigned long>(key.getGroup()) << 16 | key.getElement()) >= stopTag)
-                rest->insert(data->remove(element), OFTrue);
-        }
+        const DcmTagKey from(static_cast<Uint16>(stopTag >> 16), static_cast<Uint16>(stopTag & 0xFFFF));
+        takeTailFrom(*data, from, [&rest](DcmElement* element) { rest->insert(element, OFTrue); });
         a.pending = std::move(rest);
         a.pendingFrom = static_cast<uint32_t>(stopTag);
     }
@@ -499,11 +524,14 @@ MC_STATUS continueRead(int associationId, unsigned long stopTag, int* messageId)
         status = Registry::instance().lookupMessage(*messageId, entry);
         if (status != MC_NORMAL_COMPLETION)
             return status;
-        for (unsigned long i = a->pending->card(); i-- > 0;) {
-            DcmElement* element = a->pending->getElement(i);
-            const DcmTagKey key = element->getTag();
-            if (stopTag == 0 || (static_cast<unsigned long>(key.getGroup()) << 16 | key.getElement()) < stopTag)
-                entry->data->insert(a->pending->remove(element), OFTrue);
+        // The pending elements are in tag order: those before the stop tag are the head of their
+        // list, taken off its front (a removal by element, or a look-up by position further in,
+        // walks the list from its head).
+        while (a->pending->card() > 0) {
+            const DcmTagKey key = a->pending->getElement(0)->getTag();
+            if (stopTag != 0 && (static_cast<unsigned long>(key.getGroup()) << 16 | key.getElement()) >= stopTag)
+                break;
+            entry->data->insert(a->pending->remove(static_cast<unsigned long>(0)), OFTrue);
         }
         from = a->pendingFrom;
         if (stopTag != 0 && stopTag > from)

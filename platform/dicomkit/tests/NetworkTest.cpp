@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dcmtk/dcmdata/dcdeftag.h>
 #include <dcmtk/dcmdata/dcfilefo.h>
 
 #include <arpa/inet.h>
@@ -301,6 +302,48 @@ TEST_F(Network, ListenerAnswersEchoscuAndStorescu)
               0);
     server.join();
     EXPECT_EQ(end, MC_ASSOCIATION_CLOSED);
+}
+
+// A CT image whose content sequence nests `depth` levels (each item holding the next), written
+// by DCMTK; the path, empty when that failed.
+std::string nestedCtFile(const std::string& folder, const std::string& name, int depth)
+{
+    const std::string path = makeCtFile(folder, name, "1.2.826.0.1.3680043.10.1437.9.3." + std::to_string(depth));
+    DcmFileFormat file;
+    if (path.empty() || file.loadFile(path.c_str()).bad())
+        return std::string();
+    DcmItem* holder = file.getDataset();
+    for (int level = 0; level < depth; ++level) {
+        DcmItem* item = nullptr;
+        if (holder->findOrCreateSequenceItem(DCM_ContentSequence, item, 0).bad() || item == nullptr)
+            return std::string();
+        item->putAndInsertString(DCM_ValueType, level + 1 < depth ? "CONTAINER" : "TEXT");
+        holder = item;
+    }
+    return file.saveFile(path.c_str(), EXS_LittleEndianExplicit).good() ? path : std::string();
+}
+
+// A data set received over the network is read by the kit's guarded reader: storescu's image
+// nested past the bound is refused (the association aborted, as for any data set that does not
+// parse), one within it is stored.
+TEST_F(Network, ListenerRefusesADataSetNestedPastTheBound)
+{
+    MC_STATUS waitStatus = MC_NORMAL_COMPLETION;
+    MC_STATUS end = MC_NORMAL_COMPLETION;
+    std::thread server([&] { end = serveOne("Storage", 20, &waitStatus); });
+    ASSERT_TRUE(waitForPort(listenPort));
+    server.join();
+    for (const int depth : {150, 250}) {
+        const std::string file = nestedCtFile(folder, "nested" + std::to_string(depth), depth);
+        ASSERT_FALSE(file.empty()) << depth;
+        server = std::thread([&] { end = serveOne("Storage", 20, &waitStatus); });
+        const int sent = runProgram({"storescu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort), file},
+                                    folder + "/storescu-nested.log");
+        server.join();
+        EXPECT_EQ(waitStatus, MC_NORMAL_COMPLETION) << depth;
+        EXPECT_EQ(end, depth > 200 ? MC_PROTOCOL_ERROR : MC_ASSOCIATION_CLOSED) << depth;
+        EXPECT_EQ(sent == 0, depth <= 200) << depth;
+    }
 }
 
 TEST_F(Network, ListenerRejectsUnknownTitlesAndUnsupportedServices)

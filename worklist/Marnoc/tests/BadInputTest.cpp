@@ -144,7 +144,13 @@ TEST_F(BadInputTest, UnreadableDicomdirsFail)
             IXMLDOMDocumentPtr response = IXMLDOMDocumentPtr::Create();
             EXPECT_EQ(component.ProcessRequest(Parse(request), response), E_FAIL) << name;
             EXPECT_EQ(AnswerStatusOf(response), "FAIL") << name;
-            EXPECT_EQ(XPathValue(response, "count(/worklist/response/*)"), "0") << name;
+            // The study list's search answers why, naming the DICOMDIR; the viewer's lists nothing.
+            const bool search = request == kPatientSearch;
+            EXPECT_EQ(XPathValue(response, "count(/worklist/response/*)"), search ? "1" : "0") << name;
+            if (search) {
+                const std::string reason = XPathValue(response, "string(/worklist/response/reason)");
+                EXPECT_EQ(reason.rfind(Folder(name) + "/DICOMDIR: ", 0), 0u) << name << ": " << reason;
+            }
         }
     }
 }

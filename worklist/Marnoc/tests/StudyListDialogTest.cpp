@@ -321,7 +321,11 @@ TEST_F(StudyListDialogTest, ListsTheMediumsStudiesAsDcmdumpSeesThem)
 TEST_F(StudyListDialogTest, KeysModalitiesDatesAndRelatedStudies)
 {
     auto dialog = Open(Scratch("catalogue"));
-    EXPECT_EQ(boxes, std::vector<std::string>{"The studies of this medium could not be read. / 2"});
+    // The folder holds no DICOMDIR: the box says so, naming it.
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("The studies of this medium could not be read.\n", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find("/DICOMDIR:"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("there is no such file / 2"), std::string::npos) << boxes[0];
     EXPECT_EQ(dialog->GetStudyList().GetItemCount(), 0);
     CXTime::g_timeFormat = ZELTO_TIME_YMD;
     CXTime::g_strDateSep = L"-";
