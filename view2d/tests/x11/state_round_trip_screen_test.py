@@ -155,6 +155,14 @@ class StateRoundTripTest(MoreTools, ScreenCase):
         state = pydicom.dcmread(states[0])
         name = menu_name(state)
         self.assertTrue(name and not name.isdigit(), name)
+        # The state is labelled by its series and described by what it holds, not by a fixed
+        # word that every state of the study would share.
+        self.assertEqual(str(state.ContentLabel), "STATE %s" % state.SeriesNumber, state)
+        self.assertTrue(str(state.ContentDescription).startswith("Annotations on image "), state)
+        self.assertNotIn("Zelto", name)
+        study_numbers = [int(pydicom.dcmread(path, stop_before_pixels=True).SeriesNumber)
+                         for path in sorted({paths[0] for paths in self.files.values()})]
+        self.assertGreater(int(state.SeriesNumber), max(study_numbers), (state.SeriesNumber, study_numbers))
         # The region's values keep a box of the size they were drawn in: seven lines of text.
         texts = [t for a in state.GraphicAnnotationSequence for t in a.get("TextObjectSequence", [])
                  if str(t.UnformattedTextValue).startswith("Area")]
