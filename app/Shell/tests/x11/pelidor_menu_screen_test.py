@@ -531,7 +531,8 @@ class ClipboardAsShownTest(MenuScreenCase):
 TOURED_WINDOWS = [
     ("Study Preview", ["Up"] * 14 + ["Return"], r", SERIES 1$", None),
     ("Export Images...", ["Up"] * 9 + ["Return"], r"^Convert$", "says_why_it_cannot_export"),
-    ("Capture Image Only, Image Only", ["Up"] * 10 + ["Right", "Return"], r"^Capture\(Presentation\)$", None),
+    # With nothing captured for the presentation, the box that says how images come into it.
+    ("Capture Image Only, Image Only", ["Up"] * 10 + ["Right", "Return"], r"^Information$", None),
     ("2D Settings...", ["Up", "Return"], None, None),
 ]
 MORE_TOOLS = (50, 983)
