@@ -447,7 +447,7 @@ const CTextTable::Entry kViewerTexts[] = {
     {1538, L"Play All Images"},
     {1539, L"Synchronise Cine"},
     {1540, L"Cine Options"},
-    {1541, L"Missing right 402 (pictures, movie) and 405 or 406 (DICOM)."},
+    {1541, L"Needs right 402 (or 405/406 for DICOM)."},
     // "Capture Image Only > Image Only" before anything was captured for the presentation.
     {1542, L"No image is captured for the presentation yet: \"Capture Image Only > Presentation\" adds the "
            L"images shown to it, and \"Image Only\" then shows them to save."},
