@@ -109,7 +109,8 @@ TEST_F(MenuEntryNamesTest, ReportsAreNamedByTheirTitleTimeAndMarks)
         // A disc's record has no title nor report time: the series and the acquisition name it.
         {L"CT report", L"<acq_dttm>20240301101010</acq_dttm><verify_stat>U</verify_stat>",
          L"CT report (2024-03-01 10:10) [P][U]"},
-        {L"", L"", L"Report 2 [P]"},
+        // Without marks the record takes partial and unverified.
+        {L"", L"", L"Report 2 [P][U]"},
     };
     int series = 0;
     for (const auto& c : cases) {
