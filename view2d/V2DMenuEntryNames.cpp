@@ -15,6 +15,7 @@ constexpr unsigned long kCreationDate = 0x00700082;
 constexpr unsigned long kCreationTime = 0x00700083;
 constexpr UINT kUnnamedStateText = 1402;
 constexpr UINT kUnnamedWaveformText = 1403;
+constexpr UINT kUnnamedReportText = 1407;
 
 CString Value(CDcmObjectCommon& object, unsigned long tag)
 {
@@ -47,6 +48,14 @@ CString Joined(const CString& name, const CString& when)
     return name.IsEmpty() ? when : name + L" (" + when + L")";
 }
 
+// A record's time may be written "2024-03-01 10:10:10" or "20240301101010": its digits.
+CString DigitsOf(CString text)
+{
+    for (const wchar_t* separator : {L"-", L":", L" ", L"/", L"."})
+        text.Replace(separator, L"");
+    return text;
+}
+
 } // namespace
 
 CString ReadableDateTime(const CString& date, const CString& time)
@@ -74,6 +83,29 @@ CString PresentationStateName(CDcmObjectCommon* state, int number)
     return Joined(name, ReadableDateTime(Value(*state, kCreationDate), Value(*state, kCreationTime)));
 }
 
+CString ReportName(const CVDataSeriesInfo* series, const CVDataInstanceInfo* report, int number)
+{
+    CString name = report != nullptr ? report->GetTitleCodes() : CString();
+    name.Trim();
+    if (name.IsEmpty() && series != nullptr)
+        name = series->GetSeriesDescription();
+    name.Trim();
+    if (name.IsEmpty())
+        name = Numbered(kUnnamedReportText, number);
+    CString written;
+    if (report != nullptr)
+        written = !report->GetReportDttm().IsEmpty() ? report->GetReportDttm() : report->GetAcqDttm();
+    CString text = Joined(name, ReadableDateTime(DigitsOf(written).Left(8), DigitsOf(written).Mid(8)));
+    for (const CString& mark : {report != nullptr ? report->GetCompleteStat() : CString(),
+                                report != nullptr ? report->GetVerifyStat() : CString()}) {
+        CString trimmed = mark;
+        trimmed.Trim();
+        if (!trimmed.IsEmpty())
+            text += (text.Right(1) == L"]" ? L"[" : L" [") + trimmed + L"]";
+    }
+    return text;
+}
+
 CString WaveformName(const CVDataSeriesInfo* series, const CVDataInstanceInfo* instance, int number)
 {
     CString name = series != nullptr ? series->GetSeriesDescription() : CString();
@@ -82,10 +114,7 @@ CString WaveformName(const CVDataSeriesInfo* series, const CVDataInstanceInfo* i
         name = series->GetModality();
     if (name.IsEmpty())
         name = Numbered(kUnnamedWaveformText, number);
-    // The record's acquisition time may be written "2024-03-01 10:10:10" or "20240301101010".
-    CString acquired = instance != nullptr ? instance->GetAcqDttm() : CString();
-    for (const wchar_t* separator : {L"-", L":", L" ", L"/", L"."})
-        acquired.Replace(separator, L"");
+    const CString acquired = DigitsOf(instance != nullptr ? instance->GetAcqDttm() : CString());
     return Joined(name, ReadableDateTime(acquired.Left(8), acquired.Mid(8)));
 }
 

@@ -14,35 +14,13 @@
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VNewSeriesNumbers.h"
 #include "api/study/VDataUnit.h"
 #include "ui/Point.h"
 
 #include <algorithm>
-#include <cwchar>
 
 namespace v2dparamgsps {
-
-int SeriesNumberOf(CVDataSeriesInfo* series)
-{
-    return series != nullptr ? static_cast<int>(std::wcstol(series->GetSeriesNO(), nullptr, 10)) : 0;
-}
-
-// The largest series number of the study's image, non-image, report and ECG series.
-int LargestSeriesNumber(const CVDataStudyInfo* study)
-{
-    int largest = 0;
-    if (study == nullptr)
-        return largest;
-    for (int i = 0; i < study->GetNumOfSeries(); ++i)
-        largest = std::max(largest, SeriesNumberOf(study->GetSeriesInfo(i)));
-    for (int i = 0; i < study->GetNumOfNonImageSeries(); ++i)
-        largest = std::max(largest, SeriesNumberOf(study->GetNonImageSeriesInfoByIndex(i)));
-    for (int i = 0; i < study->GetNumOfSRSeries(); ++i)
-        largest = std::max(largest, SeriesNumberOf(study->GetSRSeriesInfoByIndex(i)));
-    for (int i = 0; i < study->GetNumOfECGSeries(); ++i)
-        largest = std::max(largest, SeriesNumberOf(study->GetECGSeriesInfoByIndex(i)));
-    return largest;
-}
 
 // The pipeline values the image's own presentation record holds.
 void CopyPipeline(const CXGSPSInfo& from, CXGSPSInfo& to, bool withVOIAndModality)
@@ -87,9 +65,9 @@ int CV2DParam::SaveAsGSPS(CXGSPSInfo* record)
         return -1;
     }
     record->m_nObjectKind = 1;
-    record->m_strSeriesNumber.Format(L"%d", v2dparamgsps::LargestSeriesNumber(unit->GetBaseStudy()) + 1);
+    const CVDataStudyInfo* study = unit->GetBaseStudy();
+    record->m_strSeriesNumber.Format(L"%d", (study != nullptr ? CVNewSeriesNumbers::LargestHeld(*study) : 0) + 1);
     record->m_strInstanceNumber = L"100";
-    record->m_strLabel = L"Zelto_GSPS_FILE";
     record->m_strContentDescription = L"Zelto_GSPS_FILE";
     record->m_strContentCreatorName.Format(L"%d", server->GetUserID());
     if (CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo())

@@ -18,6 +18,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "api/study/VKeptPresentationStates.h"
+#include "api/study/VNewSeriesNumbers.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XTimeMsg.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
@@ -187,6 +188,30 @@ bool KeepState(CDcmObject& state, CVDataUnit& unit)
     return true;
 }
 
+// "Annotations on image 12 of series 3 (CT Chest)", or "on 4 images": what the state holds,
+// within the 64 characters of a Content Description.
+CString StateDescription(const std::vector<const CVDataInstanceInfo*>& annotated)
+{
+    const CVDataInstanceInfo* first = annotated.empty() ? nullptr : annotated.front();
+    const CVDataSeriesInfo* series = first != nullptr ? first->GetParentSeries() : nullptr;
+    CString text;
+    if (annotated.size() == 1 && first != nullptr && first->GetInstanceNo() > 0)
+        text.Format(L"Annotations on image %d", first->GetInstanceNo());
+    else
+        text.Format(L"Annotations on %d images", static_cast<int>(annotated.size()));
+    if (series != nullptr) {
+        CString seriesNumber = series->GetSeriesNO();
+        seriesNumber.Trim();
+        CString seriesDescription = series->GetSeriesDescription();
+        seriesDescription.Trim();
+        if (!seriesNumber.IsEmpty())
+            text += L" of series " + seriesNumber;
+        if (!seriesDescription.IsEmpty())
+            text += L" (" + seriesDescription + L")";
+    }
+    return text.Left(64);
+}
+
 } // namespace v2dparamsetgsps
 
 int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
@@ -205,6 +230,7 @@ int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
     m_stateKeptHere = false;
     m_unsavedAnnotations.Empty();
     std::vector<Record> records;
+    std::vector<const CVDataInstanceInfo*> annotated;
     CDcmObject* reference = nullptr;
     CVDataInstanceInfo* referenced = nullptr;
     for (int i = 0; i < GetImageCount(); ++i) {
@@ -228,6 +254,7 @@ int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
                     header->GetValue(tag, *value);
         }
         records.push_back(std::move(record));
+        annotated.push_back(unit->GetInstanceInfo(static_cast<unsigned int>(i)));
     }
     // Nothing to save is no success: the user is told instead.
     if (records.empty()) {
@@ -237,6 +264,18 @@ int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
     }
     if (reference == nullptr)
         ZeltoTraceEx(L"[CV2DParamSet] no image header to make the presentation state from");
+    // The state is a new series of the study: its number is one no other new series took. Its
+    // label and description tell it from the study's other states in the lists that offer them.
+    if (const CVDataStudyInfo* study = unit->GetBaseStudy()) {
+        CString number;
+        number.Format(L"%d", CVNewSeriesNumbers::Take(*study));
+        const CString description = StateDescription(annotated);
+        for (const Record& record : records) {
+            record->m_strSeriesNumber = number;
+            record->m_strLabel = L"STATE " + number;
+            record->m_strContentDescription = description;
+        }
+    }
     const std::unique_ptr<CDcmObject> state = reference != nullptr ? MakeState(reference, records) : nullptr;
     const CString file = state ? WriteState(*state, referenced) : CString();
     auto* agent = static_cast<IVUlvant*>(GetHostViewerObject(corbant::kViewerUploadAgent));

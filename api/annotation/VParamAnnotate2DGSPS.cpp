@@ -111,9 +111,13 @@ using vparamannotate2dgspshead::AddHead;
 int CVParamAnnotate2D::ConvertAnnotationParamToGSPS(const ANNOTATE_ANNOTATION* r, CVAnnotationGSPSParts& out)
 {
     GSPS_TEXT_OBJECT& text = out.AddText(r->text);
-    text.bAnchorPoint = 1;
-    text.anchor = {r->p[0].x, r->p[0].y};
-    text.bAnchorVisible = 1;
+    // A text drawn without a leader keeps its anchor on the box's corner: written as a visible
+    // anchor it would come back with a pointer it did not have.
+    if (r->p[0].x != r->p[1].x || r->p[0].y != r->p[1].y) {
+        text.bAnchorPoint = 1;
+        text.anchor = {r->p[0].x, r->p[0].y};
+        text.bAnchorVisible = 1;
+    }
     text.bBoundingBox = 1;
     text.boxTopLeft = {r->p[1].x, r->p[1].y};
     text.boxBottomRight = {r->p[2].x, r->p[2].y};

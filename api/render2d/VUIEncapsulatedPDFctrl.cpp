@@ -22,6 +22,7 @@
 #include "base/StartedProcess.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
+#include "ui/User.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,68 @@ MC_STATUS AppendDocumentChunk(int, unsigned long, void* userInfo, int dataSize, 
 std::string Narrow(const CString& text)
 {
     return base::ToNarrow(text.GetString(), CP_UTF8);
+}
+
+// What keeps the desktop from showing documents is told once a run: every showing of the
+// cell and every click would otherwise bring the same box again.
+bool g_missingTold = false;
+
+void TellMissingOnce(const CString& missing)
+{
+    ZeltoTraceEx(L"[CVUIEncapsulatedPDFctrl] %s\n", missing.GetString());
+    if (g_missingTold)
+        return;
+    g_missingTold = true;
+    CXMsgBox box(CVAPIMLSupport::GetString(CVUIEncapsulatedPDFctrl::kOpenFailedText) + L"\n" + missing, 2, nullptr);
+    box.DoModal();
+}
+
+// The opener last started, watched until it ends: the desktop's opener ends at once with its
+// own code when no program for the document's type is set up; one that found a program either
+// hands the document over and ends with 0 or waits for the program to end.
+DWORD g_watched = 0;
+UINT_PTR g_watchTimer = 0;
+constexpr UINT kWatchMilliseconds = 100;
+// xdg-open's code for "no method available for opening" (a required tool was not found).
+constexpr DWORD kOpenerFoundNoProgram = 3;
+
+void StopWatching()
+{
+    if (g_watchTimer != 0)
+        KillTimer(nullptr, g_watchTimer);
+    g_watchTimer = 0;
+    g_watched = 0;
+}
+
+void CheckOpener(HWND, UINT, UINT_PTR, DWORD)
+{
+    DWORD code = 0;
+    if (WaitRecordedProcess(g_watched, 0, &code) == FALSE) {
+        // Still running, or no longer known here.
+        if (IsRecordedProcessRunning(g_watched) == FALSE)
+            StopWatching();
+        return;
+    }
+    StopWatching();
+    if (code == 0)
+        return;
+    CString missing;
+    if (code == kOpenerFoundNoProgram)
+        missing.Format(L"No program for PDF documents is set up on this desktop: %s found none. Install a PDF viewer.",
+                       CVUIEncapsulatedPDFctrl::kOpenerName);
+    else
+        missing.Format(L"%s could not open it (exit code %u).", CVUIEncapsulatedPDFctrl::kOpenerName,
+                       static_cast<unsigned>(code));
+    TellMissingOnce(missing);
+}
+
+void WatchOpener(DWORD process)
+{
+    if (g_missingTold)
+        return;
+    StopWatching();
+    g_watched = process;
+    g_watchTimer = SetTimer(nullptr, 0, kWatchMilliseconds, CheckOpener);
 }
 
 } // namespace vuiencapsulatedpdf
@@ -194,6 +257,8 @@ bool CVUIEncapsulatedPDFctrl::OpenDocument(const CString& opener, const CString&
     const DWORD started = StartRecordedProcess(opener, {path});
     ZeltoTraceEx(L"[CVUIEncapsulatedPDFctrl] document %s opened with '%s' (process %u)\n", path.GetString(),
                  opener.GetString(), static_cast<unsigned>(started));
+    if (started != 0)
+        vuiencapsulatedpdf::WatchOpener(started);
     return started != 0;
 }
 
@@ -235,12 +300,12 @@ int CVUIEncapsulatedPDFctrl::EndDragging(unsigned int flags, POINT*)
     }
     // Only what was written here is handed to the opener.
     const CString opener = OpenerPath();
-    if (m_lastDocument.IsEmpty() || opener.IsEmpty() || !OpenDocument(opener, m_lastDocument)) {
-        CString text;
-        text.Format(L"%s", CVAPIMLSupport::GetString(kOpenFailedText).GetString());
-        // The user can mend a missing opener: the box names it.
-        if (opener.IsEmpty() && !m_lastDocument.IsEmpty())
-            text += L"\nNo program opens it: " + CString(kOpenerName) + L" was not found.";
+    if (!m_lastDocument.IsEmpty() && opener.IsEmpty()) {
+        // The user can mend a missing opener: the box names it and the package that brings it.
+        vuiencapsulatedpdf::TellMissingOnce(L"No program opens it: " + CString(kOpenerName) +
+                                            L" was not found (the desktop's xdg-utils).");
+    } else if (m_lastDocument.IsEmpty() || !OpenDocument(opener, m_lastDocument)) {
+        const CString text = CVAPIMLSupport::GetString(kOpenFailedText);
         ZeltoTraceEx(L"[CVUIEncapsulatedPDFctrl] %s\n", text.GetString());
         CXMsgBox box(text, 2, nullptr);
         box.DoModal();

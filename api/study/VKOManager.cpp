@@ -1,9 +1,9 @@
 #include "api/study/VKOManager.h"
+#include "api/study/VNewSeriesNumbers.h"
 
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "Ambrel/DcmUIDGenerator.h"
-#include "api/framework/NumberText.h"
 #include "Keldra/DcmSimpleKO.h"
 #include "Ostrel/xSourceIdentity.h"
 #include "Ylvane/XMsgBox.h"
@@ -37,29 +37,6 @@ CString Key(const CString& sopInstanceUID, const CString& frameNumber)
     CString key;
     key.Format(L"%s_%s", sopInstanceUID.GetString(), frameNumber.GetString());
     return key;
-}
-
-int SeriesNumberOf(const CVDataSeriesInfo* series)
-{
-    return series != nullptr ? corbant::ToInt(series->GetSeriesNO()) : 0;
-}
-
-int NextSeriesNumber(const CVDataStudyInfo& study)
-{
-    int largest = 0;
-    const auto consider = [&largest](const CVDataSeriesInfo* series) {
-        const int number = SeriesNumberOf(series);
-        largest = number > largest ? number : largest;
-    };
-    for (int i = 0; i < study.GetSeriesCount(); ++i)
-        consider(study.GetSeriesInfo(i));
-    for (int i = 0; i < study.GetNumOfNonImageSeries(); ++i)
-        consider(study.GetNonImageSeriesInfoByIndex(i));
-    for (int i = 0; i < study.GetNumOfSRSeries(); ++i)
-        consider(study.GetSRSeriesInfoByIndex(i));
-    for (int i = 0; i < study.GetNumOfECGSeries(); ++i)
-        consider(study.GetECGSeriesInfoByIndex(i));
-    return largest + 1;
 }
 
 CString LocalTimeText(const wchar_t* format)
@@ -261,7 +238,7 @@ int CVKOManager::SaveKO(CString title, CString subTitle, CString description, CV
     if (study == nullptr)
         return FailSave(CString());
     CString seriesNumber;
-    seriesNumber.Format(L"%d", NextSeriesNumber(*study));
+    seriesNumber.Format(L"%d", CVNewSeriesNumbers::Take(*study));
     CDcmUIDGenerator generator;
     const CString seriesUID = generator.Generate();
     const CString sopInstanceUID = generator.Generate();

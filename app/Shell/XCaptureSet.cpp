@@ -4,6 +4,7 @@
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmMaker.h"
 #include "Shell/HostGlobals.h"
+#include "api/study/VNewSeriesNumbers.h"
 #include "base/FileSystem.h"
 
 #include <algorithm>
@@ -280,11 +281,18 @@ void CXCaptureSet::ShareSeries(CDcmObject& object)
     CString study, series;
     object.GetValue(xcaptureset::kStudyInstanceUid, study);
     object.GetValue(xcaptureset::kSeriesInstanceUid, series);
-    const auto known = m_seriesByStudy.find(study);
-    if (known != m_seriesByStudy.end())
-        object.SetValue(xcaptureset::kSeriesInstanceUid, known->second.GetString());
+    auto known = m_seriesByStudy.find(study);
+    if (known == m_seriesByStudy.end()) {
+        // The captures are a new series of the study, numbered as its other new series are.
+        CString number;
+        number.Format(L"%d", CVNewSeriesNumbers::Take(study, m_seriesNumber - 1));
+        known = m_seriesByStudy.emplace(study, SharedSeries{series, number}).first;
+    }
+    if (!known->second.uid.IsEmpty())
+        object.SetValue(xcaptureset::kSeriesInstanceUid, known->second.uid.GetString());
     else if (!series.IsEmpty())
-        m_seriesByStudy.emplace(study, series);
+        known->second.uid = series;
+    object.SetValue(xcaptureset::kSeriesNumber, known->second.number.GetString());
 }
 
 int CXCaptureSet::Keep(const CString& label, CDcmObject& object, int frames)
@@ -294,9 +302,6 @@ int CXCaptureSet::Keep(const CString& label, CDcmObject& object, int frames)
     if (app == nullptr || m_folder.IsEmpty() || object.GetValue(xcaptureset::kSopInstanceUid, uid) != DCM_SUCCESS ||
         uid.IsEmpty() || uid.FindOneOf(L"/\\") >= 0)
         return 0;
-    CString number;
-    number.Format(L"%d", m_seriesNumber);
-    object.SetValue(xcaptureset::kSeriesNumber, number.GetString());
     ShareSeries(object);
     const CString path = m_folder + uid + L".DCM";
     if (object.RenameFile(path) != DCM_SUCCESS || object.WriteFile(*app) != DCM_SUCCESS) {

@@ -83,7 +83,8 @@ private:
     };
     // Writes the object as the set's next file; 1 when written.
     int Keep(const CString& label, CDcmObject& object, int frames = 1);
-    // Every capture of one study in this set shares one series: the first capture's UID.
+    // Every capture of one study in this set shares one series: the first capture's UID, and the
+    // number the study's next new series took when it was made.
     void ShareSeries(CDcmObject& object);
     bool HasItem(int index) const { return index >= 0 && static_cast<size_t>(index) < m_images.size(); }
     int AddSingleFrame(const CString& label, CDcmObject* source, void* settings, _FRAME_INFO& record,
@@ -103,9 +104,14 @@ private:
     CString m_folder;
     IXCaptureManager* m_manager;
     CXCaptureThumbnails m_thumbnails;
+    // The study's next free series number when the set was made.
     int m_seriesNumber;
     std::vector<Image> m_images;
-    std::map<CString, CString> m_seriesByStudy;
+    struct SharedSeries {
+        CString uid;
+        CString number;
+    };
+    std::map<CString, SharedSeries> m_seriesByStudy;
     std::unique_ptr<CxDcmMaker> m_pMaker;
     size_t m_nFrameBytes = 0;
     bool m_bShiftedFrames = false;  // signed frames of the capture under way kept unsigned

@@ -178,7 +178,9 @@ int CXGSPSObject::SetPresentationStateModule(CDcmObject* source, CXGSPSInfo** re
 {
     const CXGSPSInfo& first = *records[0];
     CxDcmWrites writes;
-    writes += result->SetValue(tag::ContentLabel, first.m_strSeriesNumber);
+    // A state without a label of its own is labelled by its series number.
+    writes +=
+        result->SetValue(tag::ContentLabel, first.m_strLabel.IsEmpty() ? first.m_strSeriesNumber : first.m_strLabel);
     SetType2(writes, *result, tag::ContentDescription, first.m_strContentDescription);
     writes += result->SetValue(tag::PresentationCreationDate, CxDcmMaker::GetDate());
     writes += result->SetValue(tag::PresentationCreationTime, CxDcmMaker::GetTime());

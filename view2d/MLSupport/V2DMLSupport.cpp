@@ -302,7 +302,11 @@ const CTextTable::Entry kTexts[] = {
     // Menu entries of a saved state or a waveform that carries no name of its own.
     {1402, L"Presentation State %d"},
     {1403, L"Waveform %d"},
+    {1407, L"Report %d"},
     {1404, L"The ECG files cannot be written: the temporary folder cannot be used."},
+    // Save Current Image, when it cannot run for the user.
+    {1405, L"Save Current Image needs the right to export images (right 402), which your user does not hold."},
+    {1406, L"Save Current Image saves to the export site, and no export site is set up."},
 };
 
 } // namespace v2d_ml_support

@@ -94,4 +94,40 @@ TEST_F(MenuEntryNamesTest, WaveformsAreNamedByTheirSeriesAndAcquisition)
     EXPECT_EQ(v2dmenunames::WaveformName(nullptr, nullptr, 2), L"Waveform 2");
 }
 
+TEST_F(MenuEntryNamesTest, ReportsAreNamedByTheirTitleTimeAndMarks)
+{
+    CVDataStudyInfo study(Element(L"<study><study_instance_uid>1.8</study_instance_uid></study>"), 0);
+    const struct {
+        const wchar_t* description;
+        const wchar_t* fields;
+        const wchar_t* name;
+    } cases[] = {
+        {L"CT report",
+         L"<title_codes>Chest CT</title_codes><report_dttm>2024-03-01 10:10:10</report_dttm>"
+         L"<complete_stat>C</complete_stat><verify_stat>V</verify_stat>",
+         L"Chest CT (2024-03-01 10:10) [C][V]"},
+        // A disc's record has no title nor report time: the series and the acquisition name it.
+        {L"CT report", L"<acq_dttm>20240301101010</acq_dttm><verify_stat>U</verify_stat>",
+         L"CT report (2024-03-01 10:10) [P][U]"},
+        // Without marks the record takes partial and unverified.
+        {L"", L"", L"Report 2 [P][U]"},
+    };
+    int series = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++series;
+        CString xml;
+        xml.Format(L"<series><series_instance_uid>1.8.%d</series_instance_uid><modality>SR</modality>"
+                   L"<series_desc>%s</series_desc><instance><sop_instance_uid>1.8.%d.1</sop_instance_uid>"
+                   L"<sop_class_uid>1.2.840.10008.5.1.4.1.1.88.11</sop_class_uid>%s</instance></series>",
+                   series, c.description, series, c.fields);
+        study.CreateSeries(Element(xml), 0, 0, 1, 0);
+        CVDataSeriesInfo* made = study.GetSRSeriesInfoByIndex(study.GetNumOfSRSeries() - 1);
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(made->GetInstanceCount(), 1);
+        EXPECT_EQ(v2dmenunames::ReportName(made, made->GetInstanceInfo(0), 2), CString(c.name));
+    }
+    EXPECT_EQ(v2dmenunames::ReportName(nullptr, nullptr, 3), L"Report 3");
+}
+
 } // namespace menuentrynamestest

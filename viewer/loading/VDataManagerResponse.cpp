@@ -12,6 +12,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataVirtualStudyInfo.h"
+#include "api/study/VNewSeriesNumbers.h"
 #include "xml/MsXml.h"
 
 #include <algorithm>
@@ -346,19 +347,7 @@ int CVDataManager::GetMaxSeriesNumber(CVDataStudyInfo* study)
 {
     if (study == nullptr)
         return 0;
-    int highest = 0;
-    auto take = [&highest](const CVDataSeriesInfo* series) {
-        if (series != nullptr)
-            highest = std::max(highest, vdatamanagerresponse::DecimalOf(series->GetSeriesNO()));
-    };
-    for (int i = 0; i < study->GetNumOfSeries(); ++i)
-        take(study->GetSeriesInfoByIndex(i));
-    for (int i = 0; i < study->GetNumOfNonImageSeries(); ++i)
-        take(study->GetNonImageSeriesInfoByIndex(i));
-    for (int i = 0; i < study->GetNumOfSRSeries(); ++i)
-        take(study->GetSRSeriesInfoByIndex(i));
-    for (int i = 0; i < study->GetNumOfECGSeries(); ++i)
-        take(study->GetECGSeriesInfoByIndex(i));
+    const int highest = CVNewSeriesNumbers::LargestHeld(*study);
     auto* captures = GetGlobalObject<IXCaptureManager>(corbant::kGlobalCaptureManager);
     if (captures == nullptr)
         return 0;

@@ -447,7 +447,10 @@ const CTextTable::Entry kViewerTexts[] = {
     {1538, L"Play All Images"},
     {1539, L"Synchronise Cine"},
     {1540, L"Cine Options"},
-    {1541, L"Your privileges allow no export format."},
+    {1541, L"Needs right 402 (or 405/406 for DICOM)."},
+    // "Capture Image Only > Image Only" before anything was captured for the presentation.
+    {1542, L"No image is captured for the presentation yet: \"Capture Image Only > Presentation\" adds the "
+           L"images shown to it, and \"Image Only\" then shows them to save."},
 };
 
 } // namespace viewer_ml_support

@@ -209,10 +209,13 @@ int CVThumbnailContainer::OpenThumbnailInstance(int number)
     return m_wnd ? m_wnd->OpenThumbnailInstance(number) : 0;
 }
 
-int CVThumbnailContainer::CloseStudy(CString studyUID)
+// The capture manager keeps each study's captures while the viewer runs: a study opened again
+// shows them on its capture tab, and none that was not yet saved is lost when its exam closes.
+// The bar only lets go of what it showed.
+int CVThumbnailContainer::CloseStudy(CString /*studyUID*/)
 {
     if (m_captures)
-        m_captures->RemoveCaptureSet(studyUID);
+        m_captures->ClearCaptures();
     return 1;
 }
 

@@ -114,8 +114,7 @@ void CVThumbnaillist4Capture::SetCurrentCapture(int index)
 
 int CVThumbnaillist4Capture::ClearCaptures()
 {
-    if (IXCaptureManager* manager = Manager())
-        manager->RemoveAllCaptureSets();
+    // The sets stay with the capture manager until the viewer ends (see CloseStudy of the bar).
     m_selection.clear();
     return 1;
 }

@@ -17,6 +17,7 @@
 #include "api/render2d/VDib.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/VNewSeriesNumbers.h"
 #include "base/FileSystem.h"
 #include "base/Volume.h"
 #include "viewer/module/ViewerMLSupport.h"
@@ -230,7 +231,11 @@ int CVSimpleViewContainer2::SaveFusionImage(CVDataStudyInfo* study)
     if (result != DTM_SUCCESS || object == nullptr)
         return Refuse(L"The fused image could not be made into a DICOM image.");
     CString number;
-    number.Format(L"%d", kFusedSeriesNumber);
+    // A new series of the study, numbered as its other new series are (at least the fused
+    // images' own number).
+    number.Format(L"%d",
+                  CVNewSeriesNumbers::Take(study->GetStudyUID(),
+                                           std::max(CVNewSeriesNumbers::LargestHeld(*study), kFusedSeriesNumber - 1)));
     SetText(*object, kSeriesNumber, number);
     SetText(*object, kSeriesInstanceUID, uid);
     SetText(*object, kRescaleSlope, L"1.0");

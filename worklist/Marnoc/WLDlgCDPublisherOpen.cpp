@@ -98,6 +98,12 @@ IXMLDOMNodePtr CWLDlgCDPublisher::AppendStudyElement(IXMLDOMNodePtr response, co
     AppendChildElement(study, L"study_desc", record.strStudyDesc, 0);
     AppendChildElement(study, L"modality", record.strModalities, 0);
     AppendChildElement(study, L"study_key", cd_publisher_open::Decimal(record.nStudyKey), 0);
+    // A study sent without its instances (a related exam) says how many it holds, as the list
+    // shows them, so that the viewer counts them before it loads them.
+    if (!withSeries) {
+        AppendChildElement(study, L"series_count", cd_publisher_open::Decimal(record.nSeriesCount), 0);
+        AppendChildElement(study, L"instance_count", cd_publisher_open::Decimal(record.nImageCount), 0);
+    }
     if (withSeries)
         for (const auto& series : record.series) {
             IXMLDOMNodePtr element = AppendChildElement(study, L"series", CString(), 0);

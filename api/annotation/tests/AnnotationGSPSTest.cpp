@@ -584,3 +584,31 @@ TEST(AnnotationGSPSTest, DamagedObjectsYieldNoElement)
     EXPECT_EQ(param.ConvertGSPSGraphicObjToParam(info.m_graphicObjects[2], &target, &info), 0);
     EXPECT_EQ(target.shape, nullptr);
 }
+
+TEST(AnnotationGSPSTest, ATextWithoutALeaderIsWrittenWithoutAnAnchor)
+{
+    using namespace annotationgspstest;
+    ViewFixture view;
+    // With a leader the anchor is where it points, shown; without one (the anchor on the box's
+    // corner, as the text tool stores it) the state holds the box alone.
+    auto* leader = At(new ANNOTATE_ANNOTATION, {{50, 60, 0}, {60, 40, 0}, {120, 55, 0}});
+    auto* plain = At(new ANNOTATE_ANNOTATION, {{60, 40, 0}, {60, 40, 0}, {120, 55, 0}});
+    leader->text = L"leader";
+    plain->text = L"plain";
+    CVAnnotationGSPSParts withLeader, without;
+    ASSERT_EQ(view.param.ConvertAnnotationParamToGSPS(leader, withLeader), 2);
+    ASSERT_EQ(view.param.ConvertAnnotationParamToGSPS(plain, without), 2);
+    delete leader;
+    delete plain;
+    ASSERT_EQ(withLeader.Texts().size(), 1U);
+    ASSERT_EQ(without.Texts().size(), 1U);
+    EXPECT_EQ(withLeader.Texts()[0]->bAnchorPoint, 1);
+    EXPECT_EQ(withLeader.Texts()[0]->bAnchorVisible, 1);
+    EXPECT_DOUBLE_EQ(withLeader.Texts()[0]->anchor.x, 50);
+    EXPECT_EQ(without.Texts()[0]->bAnchorPoint, 0);
+    EXPECT_EQ(without.Texts()[0]->bAnchorVisible, 0);
+    EXPECT_EQ(without.Texts()[0]->bBoundingBox, 1);
+    EXPECT_DOUBLE_EQ(without.Texts()[0]->boxTopLeft.x, 60);
+    EXPECT_DOUBLE_EQ(without.Texts()[0]->boxBottomRight.y, 55);
+    EXPECT_EQ(without.Texts()[0]->strText, L"plain");
+}

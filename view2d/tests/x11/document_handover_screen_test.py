@@ -2,7 +2,8 @@
 in one start: a medium (dcmmkdir) whose CT study also holds a structured report and a 12-lead
 ECG waveform (pydicom), the program run with a TMPDIR whose name holds a blank and a ";". The
 menu's "Structured Reports" entry starts Torvel and its "ECG" entry Kestrin, each with its own
-path and one file (psutil's cmdline), a copy that cmp finds equal to the medium's file, in a
+path and one file (psutil's cmdline), and "Open Waveform", no view showing an ECG, Kestrin on the
+study's ECG as well, a copy that cmp finds equal to the medium's file, in a
 folder only the user may enter; the report twice, two folders. The "Outside Programs" popup
 offers the programs the machine's keys and settings name (stub scripts in folders with blanks
 and ";"): OrthoView, mediCAD, QMass for the series, TallKid and VCeph, each started with the
@@ -29,6 +30,7 @@ from x11kit import wait_for  # noqa: E402
 # "Structured Reports".
 ECG_FROM_BOTTOM = 13
 REPORTS_FROM_BOTTOM = 15
+OPEN_WAVEFORM_FROM_BOTTOM = 14
 # The "Outside Programs" popup stands first; its entries in their order for the programs made here.
 PROGRAMS = ("OrthoView", "mediCAD", "QMass: Study", "QMass: Series", "TallKid", "VCeph")
 STARTED = ("OrthoView", "mediCAD", "QMass: Series", "TallKid", "VCeph")
@@ -364,6 +366,9 @@ class DocumentHandoverTest(MenuScreenCase):
         known = set(cmdlines(p.pid))
         reports = [self.run_entry(p, pane, REPORTS_FROM_BOTTOM, "Torvel", known) for _ in range(2)]
         ecg = self.run_entry(p, pane, ECG_FROM_BOTTOM, "Kestrin", known)
+        # "Open Waveform" with no view showing an ECG of the EKG viewer's records: the study's own
+        # ECG, as its ECG entry opens it.
+        waveform = self.run_entry(p, pane, OPEN_WAVEFORM_FROM_BOTTOM, "Kestrin", known)
         runs = {program: self.run_program(p, pane, program, known) for program in STARTED}
         self.close(p)
         self.check_programs(runs)
@@ -371,6 +376,7 @@ class DocumentHandoverTest(MenuScreenCase):
             self.check_copy(argv, self.documents[0])
         self.assertNotEqual(os.path.dirname(reports[0][1]), os.path.dirname(reports[1][1]))
         self.check_copy(ecg, self.documents[1])
+        self.check_copy(waveform, self.documents[1])
         self.assertNotIn(os.path.dirname(ecg[1]), [os.path.dirname(argv[1]) for argv in reports])
 
 if __name__ == "__main__":

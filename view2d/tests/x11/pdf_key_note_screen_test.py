@@ -6,7 +6,9 @@ and passes pdfinfo; the DICOM-header tool on a CT image lists what dcmdump lists
 "Key Images" entry on the key-object series shows its note with the title. The opener starts once
 as the PDF's cell comes to show it, once per click on the cell and never as the cells are drawn
 again (the pointer moved over them, the CT paged and windowed); with no opener on PATH, one box
-says which program is missing.
+says which program is missing. The desktop's own xdg-open in empty settings finds no PDF viewer:
+one box a run says so, not again on a click; with a viewer set up in the user's settings (a
+desktop entry and mimeapps.list) the document reaches it whole.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import filecmp
 import os
@@ -23,7 +25,7 @@ import numpy as np
 sys.path.insert(0, sys.argv.pop(1))
 import pelidor_screen_test as screens  # noqa: E402
 from pelidor_screen_test import ScreenCase  # noqa: E402
-from x11kit import XDisplay, wait_for  # noqa: E402
+from x11kit import XDisplay, stays, wait_for  # noqa: E402
 
 import pdf_key_note_medium  # noqa: E402
 
@@ -245,6 +247,78 @@ class PdfKeyNoteScreenTest(ScreenCase):
         self.redraw_cells(panes[0], panes[1])
         self.assertEqual(self.display.windows("^Information$", p.pid, visible_only=True), [], "a second box")
         self.close(p)
+
+    def openers_running(self, p):
+        """The desktop openers the program started that still run."""
+        import psutil
+        try:
+            children = psutil.Process(p.pid).children(recursive=True)
+        except psutil.NoSuchProcess:
+            return []
+        found = []
+        for child in children:
+            try:
+                if any(part.endswith("xdg-open") for part in child.cmdline()):
+                    found.append(child.pid)
+            except psutil.Error:
+                continue
+        return found
+
+    def register_viewer(self):
+        """A PDF viewer of the user's desktop, as a desktop entry names it: a stub that keeps a
+        copy of each file it is given."""
+        applications = os.path.join(self.home.env["XDG_DATA_HOME"], "applications")
+        os.makedirs(applications, exist_ok=True)
+        viewer = os.path.join(self.folder, "viewer-bin", "pdf-viewer")
+        os.makedirs(os.path.dirname(viewer), exist_ok=True)
+        with open(viewer, "w") as f:
+            f.write(STUB.format(out=self.opened))
+        os.chmod(viewer, stat.S_IRWXU)
+        with open(os.path.join(applications, "stub-pdf-viewer.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Stub PDF viewer\nExec=%s %%f\n"
+                    "MimeType=application/pdf;\n" % viewer)
+        os.makedirs(self.home.env["XDG_CONFIG_HOME"], exist_ok=True)
+        with open(os.path.join(self.home.env["XDG_CONFIG_HOME"], "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\napplication/pdf=stub-pdf-viewer.desktop\n")
+
+    def test_desktop_opener_without_a_pdf_viewer_is_named_once_and_with_one_hands_the_document_over(self):
+        if not os.access("/usr/bin/xdg-open", os.X_OK):
+            self.skipTest("xdg-open missing (xdg-utils)")
+        # The desktop's own opener, with no program for PDF documents in the empty settings.
+        self.home.env["PATH"] = "/usr/bin:/bin"
+        self.home.env.pop("BROWSER", None)
+        p = self.open_study()
+        boxes = wait_for(lambda: self.display.windows("^Information$", p.pid, visible_only=True), 60)
+        self.assertTrue(boxes, self.home.output(p)[-3000:])
+        self.keep("pdf-no-viewer")
+        self.assertIn("No program for PDF documents is set up on this desktop", self.home.output(p))
+        self.display.tool("xdotool", "windowfocus", "--sync", boxes[0], "key", "Return")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 60))
+        panes = self.standing_panes()
+        document = panes[1]
+        # A click hands the document over again; the box does not come again in this run.
+        self.display.tool("xdotool", "mousemove", str(document[0] + document[2] // 4),
+                          str(document[1] + document[3] // 4), "click", "1")
+        self.assertTrue(wait_for(lambda: self.home.output(p).count("opened with") >= 2, 60),
+                        self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.openers_running(p) == [], 60))
+        self.redraw_cells(panes[0], document)
+        self.assertTrue(stays(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 3),
+                        "a second box")
+        self.close(p)
+
+        # The user sets up a PDF viewer: the opener hands the document to it, and no box comes.
+        self.register_viewer()
+        before = len(self.opened_files())
+        p = self.open_study()
+        self.assertTrue(wait_for(lambda: len(self.opened_files()) > before, 60), self.home.output(p)[-3000:])
+        for name in self.opened_files()[before:]:
+            self.assertTrue(filecmp.cmp(os.path.join(self.opened, name), self.expected_pdf, shallow=False), name)
+        self.assertTrue(wait_for(lambda: self.openers_running(p) == [], 60))
+        self.assertTrue(stays(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 3),
+                        self.home.output(p)[-3000:])
+        self.close(p)
+
 
 if __name__ == "__main__":
     unittest.main(argv=[sys.argv[0]])

@@ -3,7 +3,9 @@ distance (the toolbox's distance tool), a profile and a freehand region (the mor
 "Annotation" page) drawn, and "Save Annotations as Presentation State" chosen from the pane's
 menu. The exam closed, the program ended and started again, the study opened: the pane menu's
 "Presentation States" names the state by its content label, description and date as pydicom
-reads them from the kept state, and the test chooses it by that name. The pane then shows the
+reads them from the kept state (labelled by its series, described by the image it holds), and
+the test chooses it by that name; a capture made after the save takes a series number neither the
+study's series nor the state has. The pane then shows the
 annotations as before the save: the distance with its middle tick, the profile with its end
 heads, the region's values in a box of the size it was drawn; the annotations' colour covers the
 same pixels as before, within a pixel. PELIDOR_SHOTS=<folder> keeps the screenshots."""
@@ -23,6 +25,7 @@ sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "annoto
 # The kept-state case takes the helpers' folder from the command line too.
 sys.argv.insert(1, HELPERS)
 import kept_state_screen_test as kept_state  # noqa: E402
+import capture_list_screen_test as capture_list  # noqa: E402
 import exam_close_screen_test  # noqa: E402
 import pelidor_screen_test as screens  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
@@ -69,6 +72,10 @@ def grown(mask, reach=1):
 
 class StateRoundTripTest(MoreTools, ScreenCase):
     OVERLAY = True
+    capture_current_image = capture_list.CaptureListTest.capture_current_image
+    open_menu_at = capture_list.CaptureListTest.open_menu_at
+    message_gone = capture_list.CaptureListTest.message_gone
+    captures_written = capture_list.CaptureListTest.captures_written
     kept = kept_state.KeptStateTest.kept
     shown_pane = kept_state.KeptStateTest.shown_pane
     states_menu = kept_state.KeptStateTest.states_menu
@@ -83,6 +90,11 @@ class StateRoundTripTest(MoreTools, ScreenCase):
             raise unittest.SkipTest("pydicom missing")
         super().setUpClass()
         screens.write_profile(cls.medium, general=kept_state.CLOSE, overlay=True)
+
+    def setUp(self):
+        super().setUp()
+        # The captures are written into the program's temporary folder, inside the test's own.
+        self.home.env["TMPDIR"] = os.path.join(self.home.root, "cache")
 
     move = shapes.RegionShapesScreenTest.move if pydicom else None
     near = staticmethod(shapes.RegionShapesScreenTest.near) if pydicom else None
@@ -155,6 +167,24 @@ class StateRoundTripTest(MoreTools, ScreenCase):
         state = pydicom.dcmread(states[0])
         name = menu_name(state)
         self.assertTrue(name and not name.isdigit(), name)
+        # The state is labelled by its series and described by what it holds, not by a fixed
+        # word that every state of the study would share.
+        self.assertEqual(str(state.ContentLabel), "STATE %s" % state.SeriesNumber, state)
+        self.assertTrue(str(state.ContentDescription).startswith("Annotations on image "), state)
+        self.assertNotIn("Zelto", name)
+        study_numbers = [int(pydicom.dcmread(path, stop_before_pixels=True).SeriesNumber)
+                         for path in sorted({paths[0] for paths in self.files.values()})]
+        self.assertGreater(int(state.SeriesNumber), max(study_numbers), (state.SeriesNumber, study_numbers))
+        # A capture made after the state is another new series of the study: it takes a number of
+        # its own, not the state's.
+        self.capture_current_image(p, pane)
+        captures = wait_for(self.captures_written, 60)
+        self.assertTrue(captures, self.home.output(p)[-3000:])
+        capture = pydicom.dcmread(captures[0], stop_before_pixels=True)
+        self.assertEqual(capture.StudyInstanceUID, state.StudyInstanceUID)
+        numbers = study_numbers + [int(state.SeriesNumber), int(capture.SeriesNumber)]
+        self.assertEqual(len(set(numbers[-3:])), 3, numbers)
+        self.assertGreater(int(capture.SeriesNumber), max(study_numbers), numbers)
         # The region's values keep a box of the size they were drawn in: seven lines of text.
         texts = [t for a in state.GraphicAnnotationSequence for t in a.get("TextObjectSequence", [])
                  if str(t.UnformattedTextValue).startswith("Area")]

@@ -25,11 +25,13 @@
 #include "api/host/IVScoutManager.h"
 #include "api/host/IVUlvant.h"
 #include "api/host/IVVolumeMeasureManager.h"
+#include "api/host/IXInfoFromServer.h"
 #include "api/host/IXCaptureManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/WindowingParamIds.h"
 #include "api/study/VDataStudyInfo.h"
+#include "Ylvane/XMsgBox.h"
 #include "ui/Clipboard.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
@@ -55,6 +57,9 @@ namespace v2dviewcommands {
 constexpr UINT kTextUploaded = 1100;
 constexpr UINT kTextUploadFailed = 1101;
 constexpr UINT kTextHiddenByMail = 1139;
+constexpr int kSiteExportRight = 402;
+constexpr UINT kTextNoSiteExportRight = 1405;
+constexpr UINT kTextNoExportSite = 1406;
 constexpr UINT kTextArchiveOnly = 1302;
 // The wait before a capture or a copy, so that the closed menu is painted over first.
 constexpr unsigned int kCaptureDelay = 1000;
@@ -351,8 +356,21 @@ int CV2DViewCommands::RunScoutManagerCommand(int id)
 
 int CV2DViewCommands::SaveImageForSite(int flag)
 {
-    if (CheckViewPrivilege(402) == 0)
+    // A view that shows no study has nothing to save.
+    if (GetRelatedParamSet() == nullptr || GetViewStudy() == nullptr)
         return 0;
+    // The save is reached by a hot key as well as by the menu: a user it cannot serve is told
+    // what it lacks, rather than given nothing without a word.
+    if (CheckViewPrivilege(v2dviewcommands::kSiteExportRight) == 0) {
+        CXMsgBox(CV2DMLSupport::GetString(v2dviewcommands::kTextNoSiteExportRight), 2, nullptr).DoModal();
+        return 0;
+    }
+    auto* server = static_cast<IXInfoFromServer*>(GetHostObject(corbant::kGlobalInfoFromServer));
+    CString site;
+    if (server == nullptr || server->GetSiteName(site) == 0 || site.IsEmpty()) {
+        CXMsgBox(CV2DMLSupport::GetString(v2dviewcommands::kTextNoExportSite), 2, nullptr).DoModal();
+        return 0;
+    }
     v2dviewcommands::WaitCursor wait;
     Self().ExportToSite(flag);
     return 0;

@@ -199,12 +199,8 @@ void AddStudyDocuments(OwnedMenu& menu, CVDataStudyInfo* study)
                 CVDataInstanceInfo* report = series->GetInstanceInfo(i);
                 if (report == nullptr)
                     continue;
-                CString text;
-                text.Format(L"%s : [%s][%s] %s", static_cast<LPCWSTR>(report->GetReportDttm()),
-                            static_cast<LPCWSTR>(report->GetCompleteStat()),
-                            static_cast<LPCWSTR>(report->GetVerifyStat()),
-                            static_cast<LPCWSTR>(report->GetTitleCodes()));
-                reports.Item(static_cast<UINT>(1400 + n++), text);
+                reports.Item(static_cast<UINT>(1400 + n), v2dmenunames::ReportName(series, report, n + 1));
+                ++n;
             }
         }
         reports.Separator();

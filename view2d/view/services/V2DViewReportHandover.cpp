@@ -267,6 +267,14 @@ int CV2DView::OpenMferECG(int /*first*/, int /*second*/)
         }
     }
     if (list.IsEmpty()) {
+        // No view shows an ECG with the EKG viewer's records (a plain DICOM waveform has none, and
+        // the thumbnail bar puts no ECG into a view): the study's own ECG opens as its ECG entry
+        // opens it.
+        CVDataStudyInfo* study = set->GetBoundDataUnit()->GetBaseStudy();
+        if (study != nullptr && r::NthInstance(
+                                    0, [&] { return study->GetNumOfECGSeries(); },
+                                    [&](int s) { return study->GetECGSeriesInfoByIndex(s); }) != nullptr)
+            return OpenECGDocument(0);
         ShowTimedText(CV2DMLSupport::GetString(r::kTextNoEcg));
         return -1;
     }

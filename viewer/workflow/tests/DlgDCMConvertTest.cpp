@@ -180,7 +180,7 @@ TEST(DlgDCMConvert, EachModeOffersItsFormats)
         EXPECT_EQ(seen.types, c.offered) << c.mode << " " << c.frames;
         EXPECT_EQ(seen.okEnabled, c.ok) << c.mode << " " << c.frames;
         // An empty list says why beside the greyed OK; a list on offer says nothing.
-        EXPECT_EQ(seen.reason, c.ok ? "" : "Your privileges allow no export format.") << c.mode << " " << c.frames;
+        EXPECT_EQ(seen.reason, c.ok ? "" : "Needs right 402 (or 405/406 for DICOM).") << c.mode << " " << c.frames;
         if (c.mode == -1) {
             EXPECT_EQ(seen.type, c.frames == 1 ? jpg : dcm) << "the stored JPEG where it is offered";
         }

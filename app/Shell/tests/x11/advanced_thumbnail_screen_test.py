@@ -2,7 +2,8 @@
 study list with the patient's MR study as its related exam; Shift+Alt+K brings the dialog to the
 monitor's bottom right listing both studies and one monitor preview; a click on a row shows that
 study's thumbnails in the dialog's bar (two series for the CT study, one for the MR study, which
-is asked of the study list then); the MR thumbnail dragged onto the preview's top right cell shows
+is asked of the study list then), the MR row counting its images from the first look as after the
+study loaded; the MR thumbnail dragged onto the preview's top right cell shows
 there, and OK shows the MR image in the top right pane (probe against dcmj2pnm's render) and the
 frame's bar the MR study's thumbnail, though the dialog emptied the active pane. Escape
 ends a dialog opened again and the viewer stays. PELIDOR_SHOTS=<folder> keeps the screenshots to
@@ -127,14 +128,17 @@ class AdvancedThumbnailTest(screen.ScreenCase):
             shown[count[0][0]] = row
             self.keep("advanced-thumbnail-row-%d" % row)
         self.assertEqual(sorted(shown), [1, 2], "the bar showed %s thumbnails" % shown)
-        # The MR study, loaded by its click, counts its images now: with the CT row chosen
-        # again, the MR row's image count reads otherwise than at first (0 before it loaded).
+        # The MR study, loaded by its click, counts its images from its instances now: with the
+        # CT row chosen again, the MR row's image count reads as it did at first, before the
+        # study loaded (the count the study list gave, not 0).
         self.click_row(g, shown[2])
         self.assertTrue(wait_for(lambda: len(self.thumbnails(g)) == 1 and self.thumbnails(g)[0][0] == 2, 60))
+        self.assertTrue(self.wait_settled())
         y = g["Y"] + self.FIRST_ROW + shown[1] * self.ROW_PITCH
         count = (slice(y - 5, y + 6), slice(g["X"] + self.IMAGES_COLUMN[0], g["X"] + self.IMAGES_COLUMN[1]))
-        self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[count] - first[count]).max() > 100, 60),
-                        "the MR row's image count did not change once the study loaded")
+        self.assertGreater(np.count_nonzero(first[count] < 100), 5, "no image count in the MR row at first")
+        self.assertLess(np.abs(self.screen_grey[count] - first[count]).max(), 60,
+                        "the MR row's image count changed once the study loaded: it was not counted at first")
         self.keep("advanced-thumbnail-counted")
         # The MR row again; its thumbnail dragged onto the preview's top right cell.
         self.click_row(g, shown[1])

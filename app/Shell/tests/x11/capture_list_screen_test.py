@@ -3,8 +3,11 @@ image captured from the 2D pane's menu ("Capture List", "Current Image"), the th
 to its "Captures" tab with the capture in place of the two series, and the capture saved from the
 capture's own menu ("Save", "Jpg file") through the file dialog as a JPEG of the image's size
 (identify); two captures saved with "Save all", "Jpg file" through the "Convert" dialog as one
-JPEG each in its default folder under its default prefix. PELIDOR_SHOTS=<folder> keeps the
+JPEG each in its default folder under its default prefix. A capture not yet saved, a new series of
+the study numbered above its series (pydicom), stays through Close exam (key C) and shows on the
+Captures tab when the study is opened again in the same run. PELIDOR_SHOTS=<folder> keeps the
 screenshots to look at."""
+import glob
 import os
 import subprocess
 import sys
@@ -14,11 +17,14 @@ import numpy as np
 
 import pelidor_screen_test as screen
 import ct_medium
+import exam_close_screen_test
 from x11kit import pace, wait_for
 
 # The thumbnail bar lies right of the toolbox, 100 pixels wide; its cells are 100 pixels high
 # below the buttons at its top.
 BAR = (100, 200)
+# The bar's "Captures" tab, beside its "Series" tab at the bar's foot.
+CAPTURES_TAB = (167, 1012)
 
 
 class CaptureListTest(screen.ScreenCase):
@@ -125,6 +131,40 @@ class CaptureListTest(screen.ScreenCase):
             described = subprocess.run(["identify", "-format", "%m %w %h", name], capture_output=True,
                                        text=True).stdout
             self.assertEqual(described, "JPEG %d %d" % (ct_medium.SIZE, ct_medium.SIZE), name)
+        self.close(p)
+
+    def captures_written(self):
+        """The capture files the program wrote into its temporary folder."""
+        return glob.glob(os.path.join(self.home.env["TMPDIR"], "pelidor-*", "captures*", "*.DCM"))
+
+    def test_a_capture_not_yet_saved_stays_through_close_exam_and_shows_when_the_study_opens_again(self):
+        import pydicom
+        self.home.env["TMPDIR"] = os.path.join(self.home.root, "cache")
+        screen.write_profile(self.medium, general=exam_close_screen_test.CLOSE % 0)
+        p = self.open_study()
+        pane = self.first_pane_showing(p, 1, 1)
+        self.capture_current_image(p, pane)
+        self.assertIsNotNone(wait_for(lambda: max(self.bar_rows()[3:10]) > 20, 60), self.home.output(p)[-3000:])
+        written = wait_for(self.captures_written, 60)
+        self.assertTrue(written, self.home.output(p)[-3000:])
+        # The capture is a new series of the study, numbered above the study's own series.
+        capture = pydicom.dcmread(written[0], stop_before_pixels=True)
+        source = pydicom.dcmread(self.files[1][0], stop_before_pixels=True)
+        self.assertEqual(capture.StudyInstanceUID, source.StudyInstanceUID)
+        self.assertGreater(int(capture.SeriesNumber), len(self.COUNTS), capture.SeriesNumber)
+
+        # Close exam without saving the capture: the study list comes, the capture is kept.
+        self.key("c")
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60),
+                        self.home.output(p)[-3000:])
+        self.assertTrue(all(os.path.exists(path) for path in written), "the capture was deleted at Close exam")
+        # The study opened again in the same run: its Captures tab holds the capture.
+        self.open_row(p, 110)
+        self.first_pane_showing(p, 1, 1)
+        self.display.tool("xdotool", "mousemove", str(CAPTURES_TAB[0]), str(CAPTURES_TAB[1]), "click", "1")
+        shown = wait_for(lambda: max(self.bar_rows()[3:10]) > 20 and max(self.bar_rows()[14:22]) < 3, 60)
+        self.keep("captures-again")
+        self.assertTrue(shown, "bar rows %s\n%s" % (self.bar_rows(), self.home.output(p)[-3000:]))
         self.close(p)
 
 

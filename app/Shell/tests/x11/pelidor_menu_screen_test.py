@@ -531,7 +531,8 @@ class ClipboardAsShownTest(MenuScreenCase):
 TOURED_WINDOWS = [
     ("Study Preview", ["Up"] * 14 + ["Return"], r", SERIES 1$", None),
     ("Export Images...", ["Up"] * 9 + ["Return"], r"^Convert$", "says_why_it_cannot_export"),
-    ("Capture Image Only, Image Only", ["Up"] * 10 + ["Right", "Return"], r"^Capture\(Presentation\)$", None),
+    # With nothing captured for the presentation, the box that says how images come into it.
+    ("Capture Image Only, Image Only", ["Up"] * 10 + ["Right", "Return"], r"^Information$", None),
     ("2D Settings...", ["Up", "Return"], None, None),
 ]
 MORE_TOOLS = (50, 983)
@@ -599,7 +600,8 @@ class WindowsOnScreenTest(MenuScreenCase):
 
     def says_why_it_cannot_export(self, rect):
         """The Convert dialog of a user without export privileges: its format list empty, the
-        reason read by tesseract left of OK, and OK greyed beside Cancel."""
+        reason, naming the missing rights, read by tesseract left of OK, and OK greyed beside
+        Cancel."""
         if not shutil.which("tesseract"):
             self.skipTest("tesseract missing")
         left, top, right, bottom = rect
@@ -626,8 +628,8 @@ class WindowsOnScreenTest(MenuScreenCase):
             read = subprocess.run(["tesseract", big, "-", "--psm", "6"], capture_output=True, text=True,
                                   env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
             last[0] = read
-            # tesseract reads this face's "Y" and "o" loosely.
-            return read if "privileges allow no" in " ".join(read.split()) else None
+            # The reason names the rights the user lacks.
+            return read if "right 402" in " ".join(read.split()) else None
         last = [None]
         self.assertTrue(wait_for(reason, 30), "the dialog does not say why it cannot export: %r in %s" % (last[0], rect))
         ok, cancel = brightest(area(58, 85, 69, 92)), brightest(area(77, 85, 88, 92))

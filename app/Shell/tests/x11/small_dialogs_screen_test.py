@@ -4,9 +4,11 @@ UpdateList.xml in the settings folder ("2.1.3.4.57" read by tesseract as "2.1.3.
 reset button asks "Reset": its box unchecked and Cancel leave the next reset asking; unchecked
 and OK, the next reset turns a rotated image back at once, and the viewer_config.xml saved when
 the program ends (exit code 0) holds the option 0 (xmllint). The pane menu's "Capture Image
-Only", "Image Only" shows "Capture(Presentation)" over the still empty presentation set, its
-list black between its two page buttons, and Escape closes it. PELIDOR_SHOTS=<folder> keeps the
-screenshots."""
+Only", "Image Only" with the presentation set still empty says in a box how images come into it
+and opens no black window; once "Capture Image Only", "Presentation" has written its capture,
+"Image Only" shows "Capture(Presentation)" with the capture's picture between its two page
+buttons, and Escape closes it. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+import glob
 import os
 import shutil
 import subprocess
@@ -196,7 +198,12 @@ class SmallDialogsTest(screen.ScreenCase):
         self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y)),
                         "no menu at (%d, %d)" % (x, y))
 
-    def test_image_only_shows_the_presentation_captures(self):
+    def captures_written(self):
+        """The capture files the program wrote into its temporary folder."""
+        return glob.glob(os.path.join(self.home.env["TMPDIR"], "pelidor-*", "captures*", "*.DCM"))
+
+    def test_image_only_tells_how_to_fill_the_presentation_and_then_shows_its_captures(self):
+        self.home.env["TMPDIR"] = os.path.join(self.home.root, "cache")
         p, pane = self.opened_pane()
         self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
         middle = (pane[0] + pane[2] // 2, pane[1] + pane[3] // 2)
@@ -204,21 +211,38 @@ class SmallDialogsTest(screen.ScreenCase):
         # popup opens on "Image Only".
         self.open_menu_at(*middle)
         self.key(*(["Up"] * 10), "Right", "Return")
+        # Nothing captured for the presentation yet: a box says how images come into it, and no
+        # empty black window opens.
+        box = self.shown(r"^Information$", p)
+        self.keep("image-only-empty")
+        self.assertEqual(self.display.windows(r"^Capture\(Presentation\)$", p.pid, visible_only=True), [])
+        self.display.tool("xdotool", "windowfocus", "--sync", box, "key", "Return")
+        self.gone(r"^Information$", p)
+
+        # "Presentation", the popup's last entry, captures the images shown into it.
+        before = self.captures_written()
+        self.open_menu_at(*middle)
+        self.key(*(["Up"] * 10), "Right", *(["Down"] * 6), "Return")
+        self.assertTrue(wait_for(lambda: len(self.captures_written()) > len(before), 60),
+                        self.home.output(p)[-3000:])
+        self.assertTrue(self.wait_settled())
+        self.open_menu_at(*middle)
+        self.key(*(["Up"] * 10), "Right", "Return")
         dialog = self.shown(r"^Capture\(Presentation\)$", p)
         x, y, w, h = self.geometry(dialog)
 
-        # No presentation capture yet: the list between the page buttons is black, and the two
-        # buttons stand 20 pixels wide at its left and right, in the same face.
+        # The capture's picture stands in the list between the two page buttons, which stand 20
+        # pixels wide at its left and right, in the same face.
         def commonest(area):
             colours, counts = np.unique(area.reshape(-1, 3), axis=0, return_counts=True)
             return tuple(int(v) for v in colours[counts.argmax()])
 
         def drawn():
             shot = self.colour()
-            inner = shot[y + h // 4:y + h * 3 // 4, x + w // 4:x + w * 3 // 4]
+            inner = shot[y + 30:y + h * 3 // 4, x + 24:x + w - 24]
             left = commonest(shot[y + h // 4:y + h * 3 // 4, x + 6:x + 18])
             right = commonest(shot[y + h // 4:y + h * 3 // 4, x + w - 18:x + w - 6])
-            return bool(np.all(inner == 0)) and left != (0, 0, 0) and left == right
+            return bool(np.count_nonzero(inner.max(axis=2) > 40) > 400) and left != (0, 0, 0) and left == right
         self.assertTrue(wait_for(drawn, 60), self.home.output(p)[-3000:])
         self.keep("capture-presentation")
         self.display.tool("xdotool", "windowfocus", "--sync", dialog)

@@ -11,6 +11,8 @@
 #include "view2d/V2DView.h"
 #include "view2d/Wnd2DFUTool.h"
 
+#include "ui/MessageBoxAnswers.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -140,6 +142,29 @@ TEST_F(ActionTest, AnUnhandledCriticalResultIsToldAndAnswersZero)
     EXPECT_EQ(Run(40086), -1);
     host.properties.RemoveProperties(option);
     delete option;
+}
+
+TEST_F(ActionTest, SaveCurrentImageTellsAUserWithoutTheExportRightWhichRightIsMissing)
+{
+    std::vector<CString> told;
+    SetMessageBoxHook(
+        [](LPCWSTR text, LPCWSTR, UINT, void* user) {
+            static_cast<std::vector<CString>*>(user)->push_back(text);
+            return IDOK;
+        },
+        &told);
+    // A view of a study: the save needs right 402, which no user of this system holds.
+    CVDataStudyInfo study;
+    host.relations.data = &study;
+    EXPECT_EQ(Run(40087), 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].Find(L"right 402"), -1) << static_cast<const wchar_t*>(told[0]);
+    // A view that shows no study has nothing to save and says nothing.
+    host.relations.data = nullptr;
+    told.clear();
+    EXPECT_EQ(Run(40087), 0);
+    EXPECT_TRUE(told.empty());
+    SetMessageBoxHook(nullptr, nullptr);
 }
 
 TEST_F(ActionTest, TheDisplayCycleWalksTheFourStatesAndSaysWhatFollows)

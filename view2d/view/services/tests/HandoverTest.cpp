@@ -829,11 +829,16 @@ TEST_F(Handover, MferEcgsGoToCorvethOrTheEcgToKestrin)
     EXPECT_EQ(testkit::ReadFileBytes(XPath(info, "string(/fileinfo/filepath/xmlpath)")), "<ecg/>");
     EXPECT_EQ(XPath(info, "string(/fileinfo/filepath/jpegpath)"), "");
 
-    // No ECG in the view: nothing is started.
+    // No ECG of Corveth's records in the view: Corveth is not started, and the study's own ECG
+    // opens in Kestrin, as its ECG entry opens it.
     loader.header = nullptr;
     fs::remove(corveth.string() + ".log");
-    EXPECT_EQ(view.OpenMferECG(0, 0), -1);
+    fs::remove(kestrin.string() + ".log");
+    EXPECT_EQ(view.OpenMferECG(0, 0), 2);
     EXPECT_FALSE(fs::exists(corveth.string() + ".log"));
+    const std::vector<std::string> reopened = LogOf(kestrin);
+    ASSERT_EQ(reopened.size(), 2U);
+    EXPECT_EQ(testkit::RunTool("cmp " + testkit::Quote(reopened[1]) + " " + testkit::Quote(Store("ecg.dcm"))), 0);
     // The earlier hand-over's files went with it.
     EXPECT_FALSE(fs::exists(info.parent_path()));
     host.relations.paneWindow = nullptr;

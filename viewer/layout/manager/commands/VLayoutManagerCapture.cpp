@@ -16,6 +16,7 @@
 #include "api/host/IXCaptureManager.h"
 #include "api/host/ViewCommandIds.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "Ylvane/XMsgBox.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataUnit.h"
@@ -23,6 +24,7 @@
 #include "ui/Gdi.h"
 #include "ui/ScreenGrab.h"
 #include "viewer/module/VViewerFrm.h"
+#include "viewer/module/ViewerMLSupport.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
@@ -36,6 +38,8 @@
 #include <vector>
 
 namespace vlayoutmanagercapture {
+
+constexpr UINT kTextNoPresentationCaptures = 1542;
 
 constexpr unsigned long kImageOrientation = 0x00200037;
 constexpr unsigned long kImagePosition = 0x00200032;
@@ -352,6 +356,16 @@ void CVLayoutCommands::ShowCapturePresentation(const CString* studyUID)
             return;
         if (studyUID == nullptr || bar->GetCurrentStudyUID() != *studyUID || m_core.m_pCapturePresentation != nullptr)
             continue;
+        // An empty presentation set would show as a black window with nothing to save: the
+        // user is told how images come into it instead.
+        IXCaptureSet* presentation = vlayoutmanagercapture::Captures() != nullptr
+                                         ? vlayoutmanagercapture::Captures()->GetSet(L"Presentation")
+                                         : nullptr;
+        if (presentation == nullptr || presentation->GetCount() == 0) {
+            CXMsgBox(CVViewerMLSupport::GetString(vlayoutmanagercapture::kTextNoPresentationCaptures), 2, frame.get())
+                .DoModal();
+            return;
+        }
         auto dialog = std::make_unique<CVDlgCapturePresentation>(frame.get());
         m_core.m_pCapturePresentation = dialog.get();
         DOMODAL(dialog.get());

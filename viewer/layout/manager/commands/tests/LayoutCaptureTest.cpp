@@ -11,6 +11,7 @@
 #include "ui/User.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/workflow/VDlgCapturePresentation.h"
+#include "ui/MessageBoxAnswers.h"
 
 #include <algorithm>
 
@@ -41,6 +42,7 @@ public:
         _CAPTURE_IMAGE_HEADER header;
         std::vector<unsigned char> pixels;
     };
+    int GetImageCount() override { return static_cast<int>(images.size()); }
     std::vector<Image> images;
     bool refuse = false;
 
@@ -289,6 +291,25 @@ TEST_F(LayoutCaptureTest, PresentationDialogOpensForTheShownStudyOnly)
         {L"9.9", false, 0},
         {L"1.3", true, 0},
     };
+    // Nothing captured for the presentation yet: the user is told how images come into it, and
+    // no empty dialog opens.
+    std::vector<CString> told;
+    SetMessageBoxHook(
+        [](LPCWSTR text, LPCWSTR, UINT, void* user) {
+            static_cast<std::vector<CString>*>(user)->push_back(text);
+            return IDOK;
+        },
+        &told);
+    CString shown = L"1.3";
+    EXPECT_EQ(layout->DoCommand(8107, nullptr, &shown, nullptr), 1);
+    EXPECT_EQ(dialogs(), 0);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].Find(L"Capture Image Only > Presentation"), -1) << static_cast<const wchar_t*>(told[0]);
+    _CAPTURE_IMAGE_HEADER header{};
+    header.Width = 1;
+    header.Height = 1;
+    const unsigned char pixel[3] = {};
+    sets.presentation.AddImage(L"Only images", nullptr, header, pixel);
     for (const auto& c : cases) {
         frames[0]->bar.current = c.firstShowsNothing ? nullptr : left.get();
         CString uid = c.uid;
@@ -297,6 +318,8 @@ TEST_F(LayoutCaptureTest, PresentationDialogOpensForTheShownStudyOnly)
     }
     EXPECT_EQ(layout->DoCommand(8107, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(dialogs(), 0);
+    EXPECT_EQ(told.size(), 1u);
+    SetMessageBoxHook(nullptr, nullptr);
     corbant::SetWindowSystem(previous);
 }
 
