@@ -1,5 +1,6 @@
 // The segmentation component of a view: its tool tables, the events it lets through, the
 // shared brush width, the conversions and the statistics of the current object against numpy.
+#include "api/framework/CropParamIds.h"
 #include "api/framework/MPRParamIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
@@ -104,6 +105,11 @@ public:
         case 32013: return *static_cast<CVVect4D*>(value) = centre, 2;
         case 10059: return *static_cast<CVMatrix4D*>(value) = volumeToRaw, 2;
         case 10060: return *static_cast<CVMatrix4D*>(value) = rawToImage, 2;
+        case corbant::kCropEnable:
+            return *static_cast<int*>(value) = voiOn, 2;
+        case corbant::kCropMask:
+            *static_cast<const unsigned char**>(value) = voiOn != 0 ? voiKept.data() : nullptr;
+            return 2;
         default: return 0;
         }
     }
@@ -115,6 +121,8 @@ public:
             --held;
             GiveMaskBack();
         }
+        if (CVParamIDGen::FetchID(id) == corbant::kCropMask && CVParamIDGen::FetchParamIndex(id) == 3)
+            ++voiGivenBack;
         if (CVParamIDGen::FetchID(id) == 32013 && value != nullptr)
             centre = *static_cast<CVVect4D*>(value);
         if (CVParamIDGen::FetchID(id) == 32023 && value != nullptr)
@@ -160,6 +168,11 @@ public:
     CVMatrix4D plane;
     CVVect4D centre{0.5, 0.5, 0.5};
     int moved = 0;
+    // The data's volume of interest: its switch and its bits over the volume (most significant
+    // bit first), and how often the mask was handed back.
+    int voiOn = 0;
+    std::vector<unsigned char> voiKept;
+    int voiGivenBack = 0;
     CVParamBasicSegment segment{0, 0};
 };
 
@@ -569,6 +582,40 @@ TEST(SegmentComponentMasks, SaveAndLoadPlaceTheSliceWhereNumpyDoes)
         for (int i = 0; i < 30; ++i)
             ASSERT_EQ(loaded[static_cast<size_t>(j * 32 + i)] & 0x02, 0);
     EXPECT_EQ(s.component->AnyMaskSave(nullptr, size, rawToVoxel), 0);
+}
+
+TEST(SegmentComponentMasks, TheVolumeOfInterestProtectsTheVoxelsOutsideItWhileItIsOn)
+{
+    MaskScene s;
+    // Kept: the voxels x + y + z even of the 16 x 12 x 6 volume, bit (0x80 >> n % 8) of byte n / 8.
+    s.param.voiKept.assign(16 * 12 * 6 / 8, 0);
+    const auto kept = [](int x, int y, int z) { return (x + y + z) % 2 == 0; };
+    for (int z = 0; z < 6; ++z)
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (kept(x, y, z)) {
+                    const int n = x + 16 * (y + z * 12);
+                    s.param.voiKept[static_cast<size_t>(n / 8)] |= static_cast<unsigned char>(0x80 >> (n % 8));
+                }
+    s.param.voiOn = 1;
+    ASSERT_EQ(s.component->MaskUpdate(104, 0), 2);
+    EXPECT_EQ(s.param.voiGivenBack, 1);
+    for (int j = 0; j < 12; ++j)
+        for (int i = 0; i < 32; ++i) {
+            const int x = static_cast<int>(i / 2.0 + 0.5), z = static_cast<int>(j / 2.0 + 0.5);
+            const unsigned char b = s.param.mask[static_cast<size_t>(j * 32 + i)];
+            if (x >= 16 || z >= 6)
+                ASSERT_EQ(b, 0) << i << "," << j; // outside the volume: left alone
+            else
+                ASSERT_EQ((b & 0x08) != 0, !kept(x, 3, z)) << i << "," << j;
+        }
+    // Switched off, no voxel is outside it: without protected objects nothing is red.
+    s.param.voiOn = 0;
+    ASSERT_EQ(s.component->MaskUpdate(104, 0), 2);
+    for (unsigned char b : s.param.mask)
+        ASSERT_EQ(b & 0x08, 0);
+    EXPECT_EQ(s.param.voiGivenBack, 1);
+    EXPECT_EQ(s.param.held, 0);
 }
 
 TEST(SegmentComponentMasks, EveryThirdViewPixelInTheColourOfItsByte)
