@@ -35,7 +35,8 @@ struct NumberRange {
 
 // A day at most: a longer wait is no time-out a user would wait for.
 constexpr NumberRange kSeconds = {1, 86400, "seconds"};
-constexpr NumberRange kPort = {1, 65535, "a port number"};
+// 0 is the port of a process that only requests: it takes no associations.
+constexpr NumberRange kListenPort = {0, 65535, "a port number, 0 for none"};
 constexpr NumberRange kBytes = {1, INT32_MAX, "bytes"};
 
 constexpr ParmInfo<int> kIntParms[INT_PARM_COUNT] = {
@@ -52,7 +53,7 @@ constexpr NumberRange kIntRanges[INT_PARM_COUNT] = {
     kSeconds,
     kSeconds,
     kSeconds,
-    kPort,
+    kListenPort,
     kSeconds,
     {1, 65535, "connections"},
     {4096, 131072, "bytes"},

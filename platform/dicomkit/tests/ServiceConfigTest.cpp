@@ -101,7 +101,7 @@ const ConfigCase kConfigCases[] = {
      "CONNECT_TIMEOUT \"-5\" is no number from 1 to 86400 (seconds)"},
     {"a listening port past the last",
      "; the site's own\n[Parameters]\nARTIM_TIMEOUT = 30\nTCPIP_LISTEN_PORT = 99999\n", "", 4,
-     "TCPIP_LISTEN_PORT \"99999\" is no number from 1 to 65535"},
+     "TCPIP_LISTEN_PORT \"99999\" is no number from 0 to 65535"},
     {"a time-out no integer holds", "[Parameters]\n\nASSOC_REPLY_TIMEOUT = 99999999999999999999\n", "", 3,
      "ASSOC_REPLY_TIMEOUT \"99999999999999999999\" is no number"},
     {"a PDU smaller than the network's least", "[Parameters]\nPDU_MAXIMUM_LENGTH = 1000\n", "", 2,
