@@ -451,7 +451,9 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         # entry that sets the zoom (downs in "Zoom Factor").
         plans = [(fitted, None, [((100, 100), (180, 170)), ((100, 300), (170, 395))]),
                  (1.0, 3, [((220, 150), (290, 210)), ((220, 300), (285, 380))]),
+                 (0.5, 2, [((400, 20), (490, 90)), ((20, 420), (120, 490))]),
                  (1.6, 0, [((330, 140), (380, 180)), ((277, 230), (322, 275))])]
+        regions_in_all = sum(len(regions) for _, _, regions in plans)
         left, top, width, height = FIRST_PANE
         # The pane's middle, clear of its corner texts and its scale bar.
         area = (left + 30, top + 70, width - 90, height - 140)
@@ -461,7 +463,8 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         for zoom, downs, regions in plans:
             if downs is not None:
                 centre = (origin[0] + SIZE * zoom_before / 2, origin[1] + SIZE * zoom_before / 2)
-                self.zoom_from_menu((FIRST_PANE[0] + 40, FIRST_PANE[1] + 400), downs)
+                # By the pane's top-left corner, clear of the outlines and texts of every zoom.
+                self.zoom_from_menu((FIRST_PANE[0] + 8, FIRST_PANE[1] + 80), downs)
                 found = wait_for(lambda: self.picture(zoom), 20) if zoom * SIZE <= FIRST_PANE[2] else None
                 # Wider than the pane, the picture keeps its centre.
                 origin = found or (centre[0] - SIZE * zoom / 2, centre[1] - SIZE * zoom / 2)
@@ -501,7 +504,8 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
                                            err_msg="zoom %.4f, button %s" % (zoom, button))
                 drawn.append(round(hounsfield()[mask].mean(), 2))
                 window = self.add_curve(p, ((start[0] + end[0]) // 2, start[1]))
-                if len(drawn) < 6:
+                # Open over the pane, the curve window would take the next menu's press.
+                if len(drawn) < regions_in_all:
                     self.close_curve(p)
         # The curve window's means are the statistics' own, region by region.
         means = self.curve_means(p, window)
