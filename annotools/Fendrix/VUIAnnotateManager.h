@@ -120,6 +120,10 @@ public:
     // Point conversions: window point to data point and back.
     CVPoint3D<double> IP2VP(CVPoint3D<double> point);
     CVPoint3D<double> VP2IP(CVPoint3D<double> point);
+    // The window point at the middle of the window pixel given by its index, where the pixel
+    // shows the picture: half a pixel on in the flat units, whose window points run over the
+    // pixels' corners (a window point truncated is the pixel it lies in); the pixel elsewhere.
+    CVPoint3D<double> PixelCentre(CVPoint3D<double> pixel);
     // Whole curves and freehand lines, point by point: 2, or 0 without a view parameter.
     int ICurve2VCurve(const CVCurve& source, CVCurve& target);
     int VCurve2ICurve(const CVCurve& source, CVCurve& target);

@@ -90,6 +90,13 @@ CVPoint3D<double> CVUIAnnotateManager::IP2VP(CVPoint3D<double> point)
     return vuiannotatemanagergeometry::Transformed(matrix.Inverse(), point);
 }
 
+CVPoint3D<double> CVUIAnnotateManager::PixelCentre(CVPoint3D<double> pixel)
+{
+    if (!vuiannotatemanagergeometry::IsFlat(UnitName()))
+        return pixel;
+    return CVPoint3D<double>(pixel.x + 0.5, pixel.y + 0.5, pixel.z);
+}
+
 CVPoint3D<double> CVUIAnnotateManager::VP2IP(CVPoint3D<double> point)
 {
     using vuiannotatemanagergeometry::Point;

@@ -28,8 +28,8 @@ CRect CVUIMeasureAreaCircle::BoxOf(const Point& centre, double radius)
 
 CVROIStatistics::Box CVUIMeasureAreaCircle::PixelBox() const
 {
-    const Point a = m_manager->IP2VP(Point(m_corner.left, m_corner.top, 0));
-    const Point b = m_manager->IP2VP(Point(m_corner.right, m_corner.bottom, 0));
+    const Point a = m_manager->IP2VP(m_manager->PixelCentre(Point(m_corner.left, m_corner.top, 0)));
+    const Point b = m_manager->IP2VP(m_manager->PixelCentre(Point(m_corner.right, m_corner.bottom, 0)));
     return CVROIStatistics::RectangleBox(CVROIStatistics::BoundsOf(a, b));
 }
 

@@ -24,7 +24,8 @@ std::unique_ptr<CVUIMeasureTool> CVUIMeasureAreaEllipse::MakeSibling(int id)
 
 void CVUIMeasureAreaEllipse::DrawShape(CDC* dc, const CRect& box, int offset)
 {
-    dc->Ellipse(box.left + offset, box.top + offset, box.right + offset, box.bottom + offset);
+    const CRect outline = OutlineRect(box, offset);
+    dc->Ellipse(outline.left, outline.top, outline.right, outline.bottom);
 }
 
 void CVUIMeasureAreaEllipse::Handles(int out[4][3]) const

@@ -101,6 +101,12 @@ ANNOTATE_INFO* CVUIMeasureAreaFreehand::MakeInfo(const CVFreehandLine& outline, 
     return info.release();
 }
 
+CVPoint3D<double> CVUIMeasureAreaFreehand::LinePoint(const POINT& point)
+{
+    const CVPoint3D<double> pixel(point.x, point.y, 0);
+    return m_manager != nullptr ? m_manager->PixelCentre(pixel) : pixel;
+}
+
 CVFreehandLine CVUIMeasureAreaFreehand::WindowOutlineInImage()
 {
     CVFreehandLine image;

@@ -59,6 +59,13 @@ public:
     int Select(POINT* point) override;
     int UnSelectAll() override;
     int Reset() override;
+
+protected:
+    // The pointer's pixel's middle: the outline's points stand for what the pixels under the
+    // pointer show, and the statistics count the image pixels inside them.
+    CVPoint3D<double> LinePoint(const POINT& point) override;
+
+public:
     int Update(CVSubject* subject, std::uint64_t packedId) override;
 
     int GetState() const { return m_mode; }

@@ -73,6 +73,11 @@ std::unique_ptr<CVUIMeasureTool> CVUIMeasureAreaRectangle::MakeSibling(int id)
     return std::make_unique<CVUIMeasureAreaRectangle>(m_manager, id, m_expand);
 }
 
+CVUIMeasureAreaRectangle::Point CVUIMeasureAreaRectangle::ImagePointOf(const Point& window)
+{
+    return m_manager->IP2VP(m_manager->PixelCentre(window));
+}
+
 void CVUIMeasureAreaRectangle::SyncPointsFromCorners()
 {
     m_points[0] = Point(m_corner.left, m_corner.top, 0);
@@ -449,9 +454,19 @@ void CVUIMeasureAreaRectangle::DrawNewRect(CDC* dc, int offset)
     DrawShape(dc, m_workCorner, offset);
 }
 
+CRect CVUIMeasureAreaRectangle::OutlineRect(const CRect& box, int offset)
+{
+    // The corners' pixels are the outline's own (their centres are the image points the
+    // statistics count from), the far ones included.
+    CRect outline = box;
+    outline.NormalizeRect();
+    return CRect(outline.left + offset, outline.top + offset, outline.right + 1 + offset, outline.bottom + 1 + offset);
+}
+
 void CVUIMeasureAreaRectangle::DrawShape(CDC* dc, const CRect& box, int offset)
 {
-    dc->Rectangle(box.left + offset, box.top + offset, box.right + offset, box.bottom + offset);
+    const CRect outline = OutlineRect(box, offset);
+    dc->Rectangle(outline.left, outline.top, outline.right, outline.bottom);
 }
 
 void CVUIMeasureAreaRectangle::DrawPoint(CDC* dc)
@@ -509,8 +524,8 @@ void CVUIMeasureAreaRectangle::ExpandCorners()
 {
     CRect& c = m_corner;
     c.NormalizeRect();
-    Point a = m_manager->IP2VP(Point(c.left, c.top, 0));
-    Point b = m_manager->IP2VP(Point(c.right, c.bottom, 0));
+    Point a = ImagePointOf(Point(c.left, c.top, 0));
+    Point b = ImagePointOf(Point(c.right, c.bottom, 0));
     if (std::fabs(a.x - b.x) >= 1 && std::fabs(a.y - b.y) >= 1 && c.left != c.right && c.top != c.bottom)
         return;
     a = Point(std::max(a.x - 1, 0.0), std::max(a.y - 1, 0.0), 0);

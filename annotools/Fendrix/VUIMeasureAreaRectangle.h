@@ -77,6 +77,9 @@ protected:
     virtual RecordFields FieldsOf(ANNOTATE_BASIC* record) const;
     // The outline through the window box (shifted by offset), filled with the current brush.
     virtual void DrawShape(CDC* dc, const CRect& box, int offset);
+    // The rectangle the device is given for an outline through the pixels of both corners of
+    // the window box (shifted by offset): the device leaves out the last column and row.
+    static CRect OutlineRect(const CRect& box, int offset);
     // Handles: x, y, hit code, in the order they are tested.
     virtual void Handles(int out[4][3]) const;
     // The region the statistics and the export count in the pixel box; null: every pixel of it.
@@ -93,6 +96,10 @@ protected:
     virtual bool OnOutline(int x, int y, int t) const;
     // Whether the shape is filed with the time-intensity-curve manager and drawn under its rules.
     virtual bool HasCurveLink() const { return true; }
+    // The corners are whole window pixels, and a pixel shows the image at its middle: the
+    // corner's image point is the middle's, so that the pixels counted are those the outline
+    // drawn through the corner pixels encloses.
+    Point ImagePointOf(const Point& window) override;
     // Window points <-> the window box, kept in step.
     virtual void SyncPointsFromCorners();
     virtual void SyncCornersFromPoints();

@@ -25,8 +25,8 @@
 
 void CVUIMeasureAreaRectangle::DrawnCorners(Point& a, Point& b) const
 {
-    a = m_manager->IP2VP(Point(m_corner.left, m_corner.top, 0));
-    b = m_manager->IP2VP(Point(m_corner.right, m_corner.bottom, 0));
+    a = m_manager->IP2VP(m_manager->PixelCentre(Point(m_corner.left, m_corner.top, 0)));
+    b = m_manager->IP2VP(m_manager->PixelCentre(Point(m_corner.right, m_corner.bottom, 0)));
     // The image points kept (drawn, or read from a state) stand for the outline while the window
     // corners are theirs: the window's whole pixels would move it by up to a pixel at a zoom.
     if (m_image.size() < 2)
@@ -111,8 +111,8 @@ int CVUIMeasureAreaRectangle::MeasureAreaAndLength(CString& areaLine, CString& l
         return 0;
     const unsigned int relation = static_cast<unsigned int>(root->GetRelationID());
     const int image = GetParent()->GetComponentID();
-    const Point a = m_manager->IP2VP(Point(m_corner.left, m_corner.top, 0));
-    const Point b = m_manager->IP2VP(Point(m_corner.right, m_corner.bottom, 0));
+    const Point a = m_manager->IP2VP(m_manager->PixelCentre(Point(m_corner.left, m_corner.top, 0)));
+    const Point b = m_manager->IP2VP(m_manager->PixelCentre(Point(m_corner.right, m_corner.bottom, 0)));
     CVVect4D corners[2] = {CVVect4D(a.x, a.y, a.z), CVVect4D(b.x, b.y, b.z)};
     const int flag = m_caliFlag;
     int areaResult = 0;

@@ -121,7 +121,7 @@ ANNOTATE_INFO* CVUIMeasureTool::MakeInfo(bool fromImagePoints)
     Point box[2] = {m_imageBox[0], m_imageBox[1]};
     if (!fromImagePoints) {
         for (size_t i = 0; i < points.size(); ++i)
-            points[i] = m_manager->IP2VP(Point(m_points[i].x, m_points[i].y, 0));
+            points[i] = ImagePointOf(Point(m_points[i].x, m_points[i].y, 0));
         for (int c = 0; c < 2; ++c)
             box[c] = m_manager->IP2VP(Point(m_box[c].x, m_box[c].y, 0));
     }
@@ -290,13 +290,18 @@ void CVUIMeasureTool::PointsFromImage()
     m_box[0] = m_manager->VP2IP(m_imageBox[0]);
 }
 
+CVUIMeasureTool::Point CVUIMeasureTool::ImagePointOf(const Point& window)
+{
+    return m_manager->IP2VP(window);
+}
+
 int CVUIMeasureTool::UpdateVolData()
 {
     if (m_manager == nullptr)
         return 0;
     std::lock_guard<std::recursive_mutex> lock(m_lock);
     for (size_t i = 0; i < m_points.size(); ++i)
-        m_image[i] = m_manager->IP2VP(m_points[i]);
+        m_image[i] = ImagePointOf(m_points[i]);
     for (int c = 0; c < 2; ++c)
         m_imageBox[c] = m_manager->IP2VP(m_box[c]);
     return 2;

@@ -122,6 +122,8 @@ protected:
     void PointsFromImage();
     // Press on a placed tool (status 4 or 5): selection, multi-selection and the start of an edit.
     virtual int SelectionPress(unsigned int flags);
+    // The image point of one of the tool's own window points (not its text box's).
+    virtual Point ImagePointOf(const Point& window);
 
     // ---- shared steps ----
     int SetParamAnnotate(int flag) override;

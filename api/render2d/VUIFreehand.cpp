@@ -168,6 +168,11 @@ int CVUIFreehand::Select(POINT* point)
     return m_hit;
 }
 
+CVPoint3D<double> CVUIFreehand::LinePoint(const POINT& point)
+{
+    return CVPoint3D<double>(point.x, point.y, 0);
+}
+
 int CVUIFreehand::StartDragging(unsigned int flags, POINT* point)
 {
     if (!m_enabled || point == nullptr || !(flags & kLeft) || HitTest(point) == 0)
@@ -176,7 +181,7 @@ int CVUIFreehand::StartDragging(unsigned int flags, POINT* point)
         return 2;
     m_last = *point;
     if (m_mode == 1)
-        m_line.AddPoint(point->x, point->y, 0);
+        m_line.AddPoint(LinePoint(*point));
     else
         m_dragKind = m_hit == 3 ? 2 : m_hit == 4 ? 1 : 0;
     m_dragActive = 1;
@@ -195,7 +200,7 @@ int CVUIFreehand::Dragging(unsigned int flags, POINT* point)
     if (m_mode == 1) {
         const double dx = point->x - m_last.x, dy = point->y - m_last.y;
         if (std::sqrt(dx * dx + dy * dy) > static_cast<int>(2 * m_zoom)) {
-            m_line.AddPoint(point->x, point->y, 0);
+            m_line.AddPoint(LinePoint(*point));
             m_last = *point;
         }
         return 2;
@@ -206,7 +211,7 @@ int CVUIFreehand::Dragging(unsigned int flags, POINT* point)
         return 9;
     }
     if (m_hit == 4 && m_selectedVertex >= 0 && m_selectedVertex < m_line.GetNumPoint()) {
-        m_line.ModifyPoint(m_selectedVertex, point->x, point->y, 0);
+        m_line.ModifyPoint(m_selectedVertex, LinePoint(*point));
         return 10;
     }
     return 0;

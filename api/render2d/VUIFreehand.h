@@ -43,6 +43,9 @@ protected:
     int HitTestPoint(const POINT& point);
     int HitTestFreehand(const POINT& point);
     CVPoint3D<double> CentrePoint() const;
+    // The line's point for the pointer on a window pixel: the pixel's index here; a line whose
+    // points stand for what the pixels show takes the pixel's middle.
+    virtual CVPoint3D<double> LinePoint(const POINT& point);
 
     CVFreehandLine m_line;
     CVFreehandLine m_previous;

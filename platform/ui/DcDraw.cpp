@@ -458,7 +458,9 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom)
 {
     DcObj* d = FindDc(dc);
     if (!d) return FALSE;
-    const QRectF box = QRectF(Box(left, top, right, bottom)).adjusted(0, 0, -1, -1);
+    // Through the middles of the box's first and last pixels, as Windows draws it: through
+    // their edges, a box of an even size lost its right column or bottom row to the rounding.
+    const QRectF box = QRectF(Box(left, top, right, bottom)).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addEllipse(box);
     FillShape(*d, path);

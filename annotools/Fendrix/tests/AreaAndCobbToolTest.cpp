@@ -107,11 +107,12 @@ TEST_F(Tool, ARectangleDraggedIsStoredWithItsImageCornersAndDropsWithoutWidth)
     EXPECT_EQ(element->kind, annotatekind::kAreaRectangle);
     const auto* record = dynamic_cast<const ANNOTATE_MEASURE_AREA_RECTANGLE*>(element->record);
     ASSERT_NE(record, nullptr);
-    // window = image * 2 + (10, 20)
-    EXPECT_DOUBLE_EQ(record->c0.x, 50.0);
-    EXPECT_DOUBLE_EQ(record->c0.y, 50.0);
-    EXPECT_DOUBLE_EQ(record->c1.x, 100.0);
-    EXPECT_DOUBLE_EQ(record->c1.y, 80.0);
+    // window = image * 2 + (10, 20); a corner is the image at its pixel's middle, half a
+    // window pixel on: (window + 0.5 - (10, 20)) / 2.
+    EXPECT_DOUBLE_EQ(record->c0.x, 50.25);
+    EXPECT_DOUBLE_EQ(record->c0.y, 50.25);
+    EXPECT_DOUBLE_EQ(record->c1.x, 100.25);
+    EXPECT_DOUBLE_EQ(record->c1.y, 80.25);
     EXPECT_EQ(record->status, 4);
     // The box sits beside the bottom-right corner, pushed out by 3 pixels.
     EXPECT_DOUBLE_EQ(record->p2.x, (213 - 10) / 2.0);
@@ -177,6 +178,31 @@ TEST_F(Tool, TheExpandingRectangleGrowsAClickByAnImagePixelEachSideClampedAtTheE
     EXPECT_EQ(edge->GetCorners().top, 20);
 }
 
+TEST_F(Tool, ARectanglesCornersStayOnTheirPixelsMiddlesThroughZoomsAndPresses)
+{
+    host.Choose(10200, 10220);
+    auto view = host.View(param);
+    Drag(*view, kLeft, {110, 120}, {210, 180});
+    auto* rectangle = dynamic_cast<CVUIMeasureAreaRectangle*>(view->Manager().GetObjectAt(0));
+    ASSERT_NE(rectangle, nullptr);
+    // Drawn at zoom 2: the corners' pixels' middles, (window + 0.5 - (10, 20)) / 2.
+    EXPECT_DOUBLE_EQ(rectangle->GetImagePoint(0).x, 50.25);
+    EXPECT_DOUBLE_EQ(rectangle->GetImagePoint(1).y, 80.25);
+    // At zoom 3 the corners are the pixels that show those points, 50.25 * 3 + 10 = 160.75 and
+    // 80.25 * 3 + 20 = 260.75; taken back at each press (as a select does), they stand on those
+    // pixels' middles and stay there, rather than creeping half a pixel a time.
+    param.zoom = 3.0;
+    rectangle->UpdateImgData(1);
+    EXPECT_TRUE(rectangle->GetCorners() == CRect(160, 170, 310, 260));
+    for (int press = 0; press < 3; ++press) {
+        rectangle->UpdateVolData();
+        rectangle->UpdateImgData(1);
+        EXPECT_TRUE(rectangle->GetCorners() == CRect(160, 170, 310, 260)) << press;
+        EXPECT_DOUBLE_EQ(rectangle->GetImagePoint(0).x, (160.5 - 10) / 3);
+        EXPECT_DOUBLE_EQ(rectangle->GetImagePoint(1).y, (260.5 - 20) / 3);
+    }
+}
+
 TEST_F(Tool, AStoredRectangleComesBackFromItsRecordAndACopyHasNoBoxPosition)
 {
     host.Choose(10200, 10220);
@@ -192,7 +218,7 @@ TEST_F(Tool, AStoredRectangleComesBackFromItsRecordAndACopyHasNoBoxPosition)
     EXPECT_EQ(param.Count(0), 2);
     const auto* record = dynamic_cast<const ANNOTATE_MEASURE_AREA_RECTANGLE*>(param.Images(0).GetAt(1)->record);
     ASSERT_NE(record, nullptr);
-    EXPECT_DOUBLE_EQ(record->c0.x, 50.0);
+    EXPECT_DOUBLE_EQ(record->c0.x, 50.25);
 }
 
 TEST_F(Tool, CobbAngleFourClicksGiveNumpysAngleInBothTextForms)

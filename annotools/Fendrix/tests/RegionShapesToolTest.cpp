@@ -89,8 +89,9 @@ TEST_F(Regions, ACircleDraggedByItsDiameterHasItsHandlesAndKeepsTheOppositePoint
     ASSERT_EQ(param.Count(0), 1);
     const auto* record = dynamic_cast<const ANNOTATE_MEASURE_AREA_CIRCLE*>(param.Images(0).GetAt(0)->record);
     ASSERT_NE(record, nullptr);
-    EXPECT_DOUBLE_EQ(record->p[0].x, 110.0);
-    EXPECT_DOUBLE_EQ(record->p[1].x, 120.0);
+    // The image at the middles of the window pixels (window = image here).
+    EXPECT_DOUBLE_EQ(record->p[0].x, 110.5);
+    EXPECT_DOUBLE_EQ(record->p[1].x, 120.5);
     EXPECT_EQ(record->status, 4);
 
     // The top handle dragged to y = 80: radius 15 about y = 95, the bottom point stays.
@@ -106,11 +107,12 @@ TEST_F(Regions, ACircleDraggedByItsDiameterHasItsHandlesAndKeepsTheOppositePoint
     EXPECT_DOUBLE_EQ(circle->GetRadius(), 15.0);
     EXPECT_DOUBLE_EQ(circle->GetCentre().y + circle->GetRadius(), 110.0);
 
-    // A zoom and pan move the circle with the image.
+    // A zoom and pan move the circle with the image: its centre, image 110.5, on the window
+    // pixel that shows it, 110.5 * 2 + 10.
     param.zoom = 2.0;
     param.pan[0] = 10;
     circle->UpdateImgData(1);
-    EXPECT_DOUBLE_EQ(circle->GetCentre().x, 230.0);
+    EXPECT_DOUBLE_EQ(circle->GetCentre().x, 231.0);
     EXPECT_DOUBLE_EQ(circle->GetRadius(), 30.0);
 }
 
@@ -204,8 +206,9 @@ TEST_F(Regions, AFreehandOutlineClosesItsCentreMarkAloneHitsAndItsBoxSitsByTheEn
     ASSERT_EQ(freehand->GetState(), 3);
     const CVFreehandLine& outline = freehand->GetOutline();
     ASSERT_EQ(outline.GetNumPoint(), 5);
-    EXPECT_EQ(outline.GetPointAt(4).x, 10.0);
-    EXPECT_EQ(outline.GetPointAt(4).y, 10.0);
+    // Closed on its first point, the middle of the window pixel (10, 10).
+    EXPECT_EQ(outline.GetPointAt(4).x, 10.5);
+    EXPECT_EQ(outline.GetPointAt(4).y, 10.5);
     // The centre mark is point (5 - 1) / 2 = 2, (20, 10), hit within 15 pixels; the outline's
     // other points are not.
     POINT mark{20 + 15, 10};

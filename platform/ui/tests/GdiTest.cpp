@@ -104,6 +104,35 @@ TEST(Gdi, RectangleOutlineAndFillFollowWindowsPixels)
     DeleteObject(red);
 }
 
+TEST(Gdi, EllipseOutlineTouchesTheBoxesPixelsButItsRightColumnAndBottomRow)
+{
+    // As on Windows: the outline of Ellipse(l, t, r, b) runs through columns l .. r - 1 and rows
+    // t .. b - 1, the same pixels as Rectangle's with those arguments; boxes of odd and even
+    // sizes.
+    const RECT boxes[] = {{2, 3, 12, 11}, {4, 2, 15, 17}, {1, 1, 8, 6}};
+    for (const RECT& box : boxes) {
+        MemSurface s(20, 20);
+        SelectObject(s.dc, GetStockObject(NULL_BRUSH));
+        Ellipse(s.dc, box.left, box.top, box.right, box.bottom);
+        const int row = (box.top + box.bottom - 1) / 2, column = (box.left + box.right - 1) / 2;
+        int left = -1, right = -1, top = -1, bottom = -1;
+        for (int x = 0; x < 20; ++x)
+            if (s.At(x, row) == RGB(0, 0, 0)) {
+                left = left < 0 ? x : left;
+                right = x;
+            }
+        for (int y = 0; y < 20; ++y)
+            if (s.At(column, y) == RGB(0, 0, 0)) {
+                top = top < 0 ? y : top;
+                bottom = y;
+            }
+        EXPECT_EQ(left, box.left) << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+        EXPECT_EQ(right, box.right - 1) << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+        EXPECT_EQ(top, box.top) << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+        EXPECT_EQ(bottom, box.bottom - 1) << box.left << "," << box.top << "," << box.right << "," << box.bottom;
+    }
+}
+
 TEST(Gdi, ClipRegionKeepsDrawingInside)
 {
     MemSurface s(30, 30);

@@ -237,8 +237,10 @@ class RegionShapesScreenTest(MoreTools, screen.ScreenCase):
         return left + columns[0], top + rows[0], (across / SIZE, down / SIZE)
 
     def image_point(self, screen_point):
+        """The image point a screen pixel shows: at the pixel's middle, half a pixel past its
+        index."""
         x0, y0, zoom = self.origin
-        return ((screen_point[0] - x0) / zoom[0], (screen_point[1] - y0) / zoom[1])
+        return ((screen_point[0] + 0.5 - x0) / zoom[0], (screen_point[1] + 0.5 - y0) / zoom[1])
 
     # --- input
 

@@ -72,10 +72,11 @@ def verified_errors(path):
 
 
 def hounsfield():
-    """Steps of 200 HU every 3 columns and 2 rows, over a slow ramp: a region moved by a pixel
-    or two covers other values."""
+    """Steps of 200 HU every 3 columns and 3 rows, over a slow ramp: a region moved by a pixel
+    or two covers other values, and the picture's place is found to a fraction of a pixel both
+    ways (with steps of 2 rows, the fit's every other row could all miss the steps' edges)."""
     y, x = np.mgrid[0:SIZE, 0:SIZE]
-    values = 200 * ((x // 3 + y // 2) % 5) + x + 2 * y - 1000
+    values = 200 * ((x // 3 + y // 3) % 5) + x + 2 * y - 1000
     values[:4, :] = values[-4:, :] = values[:, :4] = values[:, -4:] = 3000
     values[MARKER:MARKER + 2, :] = values[:, MARKER:MARKER + 2] = 3000
     return values
@@ -272,7 +273,8 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
 
     def check_region(self, p, origin, zoom, start, end):
         state = self.save_state(p)
-        expected = [(np.subtract(point, origin)) / zoom for point in (start, end)]
+        # The drag's image points: what the screen pixels under the pointer show, at their centres.
+        expected = [(np.add(point, 0.5) - origin) / zoom for point in (start, end)]
         corners = [c for c in boxes(state) if np.abs(c[0] - expected[0]).max() < 4]
         self.assertEqual(len(corners), 1, (boxes(state), expected))
         stored = corners[0]
@@ -417,6 +419,25 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
             return False
         self.assertTrue(wait_for(closed, 90), "the curve window did not close")
 
+    def drawn_edges(self, start, end):
+        """The middles of the drawn outline's left and right edges along its middle row and of its
+        top and bottom edges along its middle column, in screen coordinates (a pixel's middle half
+        a pixel past its index); None until the outline shows on both."""
+        mask = self.screen_mask(measure_screen_test.yellow, False)
+        (x0, y0), (x1, y1) = start, end
+        mx, my = (x0 + x1) // 2, (y0 + y1) // 2
+
+        def ends(line, first):
+            found = np.nonzero(line)[0]
+            if found.size < 2:
+                return None
+            # Each edge's run of outline pixels (one for a thin pen), its middle.
+            runs = np.split(found, np.nonzero(np.diff(found) > 1)[0] + 1)
+            return first + runs[0].mean() + 0.5, first + runs[-1].mean() + 0.5
+        across = ends(mask[my, x0 - 6:x1 + 7], x0 - 6)
+        down = ends(mask[y0 - 6:y1 + 7, mx], y0 - 6)
+        return None if across is None or down is None else (across[0], down[0], across[1], down[1])
+
     def test_regions_count_the_pixels_whose_centres_lie_inside_at_every_zoom(self):
         if not shutil.which("xclip"):
             self.skipTest("xclip missing")
@@ -426,23 +447,32 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
         self.assertIsNotNone(origin, self.home.output(p)[-3000:])
         self.assertTrue(self.wait_settled(), "the screen never stood still after the CT showed")
         # Per zoom, a rectangle and an ellipse in image pixels (corners, apart from the others and
-        # from their texts); the pane menu's entry that sets the zoom (downs in "Zoom Factor").
+        # from their texts, the outline's middle row and column in the pane); the pane menu's
+        # entry that sets the zoom (downs in "Zoom Factor").
         plans = [(fitted, None, [((100, 100), (180, 170)), ((100, 300), (170, 395))]),
                  (1.0, 3, [((220, 150), (290, 210)), ((220, 300), (285, 380))]),
-                 (1.6, 0, [((330, 140), (380, 180)), ((335, 335), (380, 395))])]
+                 (0.5, 2, [((400, 20), (490, 90)), ((20, 420), (120, 490))]),
+                 (1.6, 0, [((330, 140), (380, 180)), ((277, 230), (322, 275))])]
+        regions_in_all = sum(len(regions) for _, _, regions in plans)
+        left, top, width, height = FIRST_PANE
+        # The pane's middle, clear of its corner texts and its scale bar.
+        area = (left + 30, top + 70, width - 90, height - 140)
         drawn = []
         seen = set()
         window = None
         for zoom, downs, regions in plans:
             if downs is not None:
                 centre = (origin[0] + SIZE * zoom_before / 2, origin[1] + SIZE * zoom_before / 2)
-                self.zoom_from_menu((FIRST_PANE[0] + 40, FIRST_PANE[1] + 400), downs)
+                # By the pane's top-left corner, clear of the outlines and texts of every zoom.
+                self.zoom_from_menu((FIRST_PANE[0] + 8, FIRST_PANE[1] + 80), downs)
                 found = wait_for(lambda: self.picture(zoom), 20) if zoom * SIZE <= FIRST_PANE[2] else None
                 # Wider than the pane, the picture keeps its centre.
                 origin = found or (centre[0] - SIZE * zoom / 2, centre[1] - SIZE * zoom / 2)
                 self.assertTrue(self.wait_settled())
                 self.keep("roi-zoomed-%d" % round(zoom * 100))
             zoom_before = zoom
+            # Where the picture lies to a fiftieth of a pixel, for the outlines drawn on it.
+            placed = picture_fit.fitted_origin(self.colour_shot(), windowed(WINDOW), zoom, origin, area)
             for (a, b), button in zip(regions, (RECTANGLE_BUTTON, ELLIPSE_BUTTON)):
                 start = tuple(int(round(o + v * zoom)) for o, v in zip(origin, a))
                 end = tuple(int(round(o + v * zoom)) for o, v in zip(origin, b))
@@ -450,13 +480,22 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
                 self.drag_region(start, end)
                 self.keep("roi-zoom-%d-%d" % (round(zoom * 100), len(drawn)))
                 state = self.save_state(p)
-                expected = [np.subtract(point, origin) / zoom for point in (start, end)]
+                expected = [(np.add(point, 0.5) - origin) / zoom for point in (start, end)]
                 stored = [c for c in boxes(state) if np.abs(c[0] - expected[0]).max() < 4]
                 self.assertEqual(len(stored), 1, (boxes(state), expected))
                 stored = stored[0]
                 # The outline kept is the drag's, a pixel of the screen across being 1 / zoom.
                 np.testing.assert_allclose(np.subtract(*stored[::-1]), np.subtract(end, start) / zoom, atol=0.5,
                                            err_msg="zoom %.4f" % zoom)
+                # The outline is drawn through the screen pixels whose middles show the stored
+                # corners, within a quarter of a screen pixel: what the statistics count is what
+                # the outline encloses on the screen.
+                edges = wait_for(lambda: self.drawn_edges(start, end), 30)
+                self.assertIsNotNone(edges, "no outline at zoom %.4f" % zoom)
+                corners = np.asarray(stored, float) * zoom + placed
+                np.testing.assert_allclose(edges, corners.ravel(), atol=0.25,
+                                           err_msg="zoom %.4f, button %s: the drawn outline's edges against the "
+                                           "stored corners'" % (zoom, button))
                 mask = centres_inside(stored, button == ELLIPSE_BUTTON)
                 shown = statistics(state, stored[1], seen)
                 seen |= texts_of(state)
@@ -465,7 +504,8 @@ class RoiPositionScreenTest(MoreTools, screen.ScreenCase):
                                            err_msg="zoom %.4f, button %s" % (zoom, button))
                 drawn.append(round(hounsfield()[mask].mean(), 2))
                 window = self.add_curve(p, ((start[0] + end[0]) // 2, start[1]))
-                if len(drawn) < 6:
+                # Open over the pane, the curve window would take the next menu's press.
+                if len(drawn) < regions_in_all:
                     self.close_curve(p)
         # The curve window's means are the statistics' own, region by region.
         means = self.curve_means(p, window)
@@ -581,11 +621,12 @@ class RoiZoomScreenTest(MoreTools, screen.ScreenCase):
                             "no freehand outline at zoom %.4f" % zoom)
             state = self.save_state(p)
             drawn = min(shapes.polylines(state), key=lambda points: np.abs(points.mean(axis=0) - middle).max())
-            # The outlines' origin: a screen point the outline was drawn through less its image
-            # point at the zoom, the same for every point the view took from the drag.
+            # The outlines' origin: the centre of a screen pixel the outline was drawn through
+            # less its image point at the zoom, the same for every point the view took from the
+            # drag (the pixel shows the image at its centre).
             points = np.asarray(path, float)
-            nearest = [points[np.argmin(np.hypot(*(points - (origin + q * zoom)).T))] for q in drawn]
-            offsets = np.asarray(nearest) - drawn * zoom
+            nearest = [points[np.argmin(np.hypot(*(points + 0.5 - (origin + q * zoom)).T))] for q in drawn]
+            offsets = np.asarray(nearest) + 0.5 - drawn * zoom
             outlines_origin = np.median(offsets, axis=0)
             exact = np.all(np.abs(offsets - outlines_origin) < 0.01, axis=1)
             self.assertGreater(exact.mean(), 0.8, "zoom %.4f: the outline's points are not the drag's: %s"
