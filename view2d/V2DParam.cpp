@@ -176,9 +176,9 @@ int CV2DParam::GetOwn(unsigned int id, std::uint64_t packed, void* value, void* 
     if (v2dparam::IsWindowingGet(id))
         return m_windowing->GetParam(packed, value, extra);
     if (v2dparam::IsAnnotationGet(id))
-        return m_annotate->GetParam(packed, value, extra);
+        return GetAnnotate()->GetParam(packed, value, extra);
     if (v2dparam::In(id, {corbant::kShutterEllipse, corbant::kShutterRectangle, corbant::kShutterPolyline}))
-        return m_shutter->GetParam(packed, value, extra);
+        return GetShutter()->GetParam(packed, value, extra);
     if (const std::optional<int> result = GetGeometry(id, value, extra))
         return *result;
     if (const std::optional<int> result = GetSliceMatrix(id, value))

@@ -51,17 +51,16 @@ bool IsAnnotationSet(unsigned int id)
 int CV2DParam::SetOwn(unsigned int id, std::uint64_t packed, void* value, void* extra, std::uint64_t& notifyId)
 {
     if (v2dparamcommands::IsAnnotationSet(id)) {
-        m_annotate->SetParam(packed, value, extra);
+        GetAnnotate()->SetParam(packed, value, extra);
         return 2;
     }
     if (id >= corbant::kShutterEllipse && id <= corbant::kShutterPolylineOff) {
         // A refused shape is answered as refused, so that the component reads the old one back.
-        const int result = m_shutter->SetParam(packed, value, nullptr);
+        const int result = GetShutter()->SetParam(packed, value, nullptr);
         if (result != 2)
             return result;
         if (Get2DPropertyFitToShutter() != 0) {
-            RECT fit = {0, 0, m_width, m_height};
-            m_shutter->GetParam(corbant::kShutterBounds, &fit, nullptr);
+            RECT fit = ShutterBounds();
             RefitArea(fit);
             m_shutterBounds = fit;
         }
@@ -199,7 +198,7 @@ std::optional<int> CV2DParam::SetGeometry(unsigned int id, std::uint64_t packed,
         if (id == corbant::kImage2DResetWindowing) {
             m_windowing->Reset(0);
         } else if (id == corbant::kImage2DResetAnnotations) {
-            m_annotate->Reset(0);
+            ResetAnnotate();
         }
         m_zoom = 0.0;
         m_panX = 0;
@@ -400,11 +399,11 @@ void CV2DParam::WriteBack(WriteBackPart part)
         instance->SetInverseUpdatedFlag(1);
         break;
     case WriteBackPart::Annotations:
-        m_annotate->UpdatePSToData(instance, frame);
+        GetAnnotate()->UpdatePSToData(instance, frame);
         instance->SetAnnotationNShutterUpdatedFlag(1);
         break;
     case WriteBackPart::Shutter:
-        m_shutter->UpdatePSToData(instance, frame);
+        GetShutter()->UpdatePSToData(instance, frame);
         instance->SetAnnotationNShutterUpdatedFlag(1);
         break;
     }

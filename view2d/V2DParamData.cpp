@@ -175,19 +175,19 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
     const int annotations = Property2D(plimsor::kProp2DResetAnnotation, 1);
     const int filter = Property2D(plimsor::kProp2DResetFilter, 1);
     if (annotations != 0) {
-        m_annotate->Reset(0);
+        ResetAnnotate();
         if (auto* curves = static_cast<CVTICManager*>(GetHostViewerObject(corbant::kViewerTICManager)))
             curves->DeleteTICInfoforKeyinImage(instance->GetInstanceKey());
         m_annotationText = instance->GetOriginalAnnotation();
         instance->SetOldAnnotation(m_annotationText);
-        m_annotate->PrepareCLOBDataProcessing(m_annotationText);
+        ReadAnnotationText(m_annotationText);
     }
-    m_shutter->Reset(0);
+    ResetShutter();
     m_gspsShutter.reset();
-    m_shutter->PrepareCLOBDataProcessing(m_annotationText);
+    ReadShutterText(m_annotationText);
     m_shutterBounds = RECT{0, 0, m_width, m_height};
     if (Get2DPropertyFitToShutter() != 0) {
-        m_shutter->GetParam(corbant::kShutterBounds, &m_shutterBounds, nullptr);
+        m_shutterBounds = ShutterBounds();
         if (m_shutterBounds.right - m_shutterBounds.left < 3 || m_shutterBounds.bottom - m_shutterBounds.top < 3)
             m_shutterBounds = RECT{0, 0, m_width, m_height};
     }
@@ -255,7 +255,7 @@ int CV2DParam::UpdatePSToData()
     if (set != nullptr && set->IsMultiFrameUnit() != 0)
         instance->SetOrdinal(GetComponentID() + 1);
     instance->SetOldHide(m_hidden);
-    m_annotate->UpdatePSToData(instance, frame);
+    GetAnnotate()->UpdatePSToData(instance, frame);
     auto* volumes = static_cast<CVVolumeMeasureManager*>(GetHostViewerObject(corbant::kViewerVolumeMeasureManager));
     if (volumes != nullptr) {
         const CVDataStudyInfo* study = instance->GetParentStudy();
@@ -265,7 +265,7 @@ int CV2DParam::UpdatePSToData()
         if (!measurements.IsEmpty())
             instance->AddOldAnnotation2(measurements);
     }
-    m_shutter->UpdatePSToData(instance, frame);
+    GetShutter()->UpdatePSToData(instance, frame);
     m_annotationText = instance->GetOldAnnotation();
     return 2;
 }
@@ -288,7 +288,7 @@ int CV2DParam::UpdateFromData()
         v2dparamdata::SameWindow(width, centre, frame->GetWindowingWidth(), frame->GetWindowingCenter()))
         return 0;
     m_annotationText = instance->GetOldAnnotation();
-    m_annotate->Reset(0);
+    ResetAnnotate();
     UpdateAnnotation();
     m_hidden = instance->GetOriginalHide();
     m_koState = koState;

@@ -99,10 +99,8 @@ int CV2DParam::SaveParam(void* node)
     IXMLDOMNodePtr shutter = AppendChildElement(parent, L"ParamShutter", CString(), 0);
     if (m_windowing != nullptr)
         m_windowing->SaveParam(static_cast<void*>(&windowing));
-    if (m_annotate != nullptr)
-        m_annotate->SaveParam(static_cast<void*>(&annotate));
-    if (m_shutter != nullptr)
-        m_shutter->SaveParam(static_cast<void*>(&shutter));
+    GetAnnotate()->SaveParam(static_cast<void*>(&annotate));
+    GetShutter()->SaveParam(static_cast<void*>(&shutter));
     return 2;
 }
 
@@ -142,9 +140,9 @@ int CV2DParam::LoadParam(void* node)
     IXMLDOMNodePtr shutter = SelectSingleNode(parent, L"ParamShutter");
     if (m_windowing != nullptr && windowing)
         m_windowing->LoadParam(static_cast<void*>(&windowing));
-    if (m_annotate != nullptr && annotate)
-        m_annotate->LoadParam(static_cast<void*>(&annotate));
-    if (m_shutter != nullptr && shutter)
-        m_shutter->LoadParam(static_cast<void*>(&shutter));
+    if (annotate)
+        GetAnnotate()->LoadParam(static_cast<void*>(&annotate));
+    if (shutter)
+        GetShutter()->LoadParam(static_cast<void*>(&shutter));
     return 2;
 }

@@ -51,7 +51,8 @@ void CopyPipeline(const CXGSPSInfo& from, CXGSPSInfo& to, bool withVOIAndModalit
 
 int CV2DParam::HasAnnotations() const
 {
-    return m_annotate->GetCount() > 0 ? 1 : 0;
+    const CVParamAnnotate2D* annotate = MadeAnnotate();
+    return annotate != nullptr && annotate->GetCount() > 0 ? 1 : 0;
 }
 
 int CV2DParam::SaveAsGSPS(CXGSPSInfo* record)
@@ -92,7 +93,7 @@ int CV2DParam::SaveAsGSPS(CXGSPSInfo* record)
         record->m_dMagnification = m_gsps->m_dMagnification;
     }
     m_windowing->SaveAsGSPS(record);
-    m_shutter->SaveAsGSPS(record);
+    GetShutter()->SaveAsGSPS(record);
     CPoint topLeft;
     CPoint bottomRight;
     ConvertSpatialTransform(topLeft, bottomRight);
@@ -109,6 +110,6 @@ int CV2DParam::SaveAsGSPS(CXGSPSInfo* record)
     record->m_nHorizontalFlip = m_mirror != 0 ? 1 : 0;
     // The state flips after it rotates; the view flips first.
     record->m_nRotation = m_mirror != 0 && m_rotation % 180 != 0 ? (m_rotation + 180) % 360 : m_rotation;
-    m_annotate->SaveAsGSPS(record);
+    GetAnnotate()->SaveAsGSPS(record);
     return 2;
 }

@@ -37,7 +37,7 @@ int CV2DParam::SetPosition(RECT* rect, int flag)
     const bool fitShutter = Get2DPropertyFitToShutter() != 0;
     RECT fit = m_shutterBounds;
     if (fitShutter) {
-        m_shutter->GetParam(corbant::kShutterBounds, &fit, nullptr);
+        fit = ShutterBounds();
         if (fit.right - fit.left == 0 || fit.bottom - fit.top == 0)
             fit = RECT{0, 0, m_width, m_height};
     }

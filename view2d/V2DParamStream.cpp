@@ -74,10 +74,8 @@ int CV2DParam::SaveParam(CVPresentationStateAgent* agent)
     Save(agent, corbant::kImage2DFitArea, m_fitArea);
     if (m_windowing != nullptr)
         m_windowing->SaveParam(agent);
-    if (m_annotate != nullptr)
-        m_annotate->SaveParam(agent);
-    if (m_shutter != nullptr)
-        m_shutter->SaveParam(agent);
+    GetAnnotate()->SaveParam(agent);
+    GetShutter()->SaveParam(agent);
     agent->SaveElement(kEnd, 0, nullptr);
     return 2;
 }
@@ -186,10 +184,9 @@ int CV2DParam::LoadParam(CVPresentationStateAgent* agent)
         return -1;
     if (m_windowing != nullptr)
         tag = m_windowing->LoadParam(agent);
-    if (tag == kAnnotationStart && m_annotate != nullptr)
-        tag = m_annotate->LoadParam(agent);
-    if (m_shutter != nullptr)
-        tag = m_shutter->LoadParam(agent);
+    if (tag == kAnnotationStart)
+        tag = GetAnnotate()->LoadParam(agent);
+    tag = GetShutter()->LoadParam(agent);
     if (tag == kEnd)
         tag = agent->GetNextTag();
     return tag;

@@ -2,6 +2,7 @@
 
 #include "Ostrel/XGSPSInfo.h"
 #include "api/annotation/VParamAnnotate2D.h"
+#include "api/framework/ShutterParamIds.h"
 #include "api/framework/VParamShutter.h"
 #include "api/render2d/V2DParamWindowing.h"
 
@@ -25,13 +26,7 @@ size_t PixelBytes(int width, int height, int bytesPerPixel)
 }
 } // namespace vparam2d
 
-CVParam2D::CVParam2D(int index)
-    : CVParameter(index),
-      m_windowing(std::make_unique<CV2DParamWindowing>()),
-      m_annotate(std::make_unique<CVParamAnnotate2D>(this)),
-      m_shutter(std::make_unique<CVParamShutter>(this))
-{
-}
+CVParam2D::CVParam2D(int index) : CVParameter(index), m_windowing(std::make_unique<CV2DParamWindowing>()) {}
 
 CVParam2D::CVParam2D(const CVParam2D& source) : CVParam2D(0)
 {
@@ -50,10 +45,78 @@ CVParam2D::~CVParam2D()
         const std::lock_guard<std::recursive_mutex> guard(m_maskLock);
         m_mask.pixels.reset();
     }
-    const std::lock_guard<std::recursive_mutex> guard(m_byteMaskLock);
-    m_byteMaskLocked = 1;
-    m_byteMask.reset();
-    m_byteMaskLocked = 0;
+    {
+        const std::lock_guard<std::recursive_mutex> guard(m_byteMaskLock);
+        m_byteMaskLocked = 1;
+        m_byteMask.reset();
+        m_byteMaskLocked = 0;
+    }
+    delete m_annotate.load(std::memory_order_acquire);
+    delete m_shutter.load(std::memory_order_acquire);
+}
+
+namespace vparam2d {
+
+// The sub-parameter in slot, made now when nothing has made it: two threads asking first both
+// make one, the first stored stands and the other goes.
+template <typename Sub>
+Sub* MadeOnce(std::atomic<Sub*>& slot, CVParam2D* owner)
+{
+    Sub* sub = slot.load(std::memory_order_acquire);
+    if (sub != nullptr)
+        return sub;
+    auto made = std::make_unique<Sub>(owner);
+    if (slot.compare_exchange_strong(sub, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+        return made.release();
+    return sub;
+}
+
+} // namespace vparam2d
+
+CVParamAnnotate2D* CVParam2D::GetAnnotate()
+{
+    return vparam2d::MadeOnce(m_annotate, this);
+}
+
+CVParamShutter* CVParam2D::GetShutter()
+{
+    return vparam2d::MadeOnce(m_shutter, this);
+}
+
+void CVParam2D::ResetAnnotate()
+{
+    if (CVParamAnnotate2D* annotate = MadeAnnotate())
+        annotate->Reset(0);
+}
+
+void CVParam2D::ReadAnnotationText(const CString& text)
+{
+    // An empty text reads no record, which annotations not yet made have none of.
+    if (text.IsEmpty() && MadeAnnotate() == nullptr)
+        return;
+    GetAnnotate()->PrepareCLOBDataProcessing(text);
+}
+
+void CVParam2D::ResetShutter()
+{
+    if (CVParamShutter* shutter = MadeShutter())
+        shutter->Reset(0);
+}
+
+void CVParam2D::ReadShutterText(const CString& text)
+{
+    // A short text only clears the bounds, which a shutter not yet made has clear.
+    if (text.GetLength() < CVParamShutter::kShortestRecordText && MadeShutter() == nullptr)
+        return;
+    GetShutter()->PrepareCLOBDataProcessing(text);
+}
+
+RECT CVParam2D::ShutterBounds()
+{
+    RECT bounds = {0, 0, 0, 0};
+    if (CVParamShutter* shutter = MadeShutter())
+        shutter->GetParam(corbant::kShutterBounds, &bounds, nullptr);
+    return bounds;
 }
 
 int CVParam2D::SetDuplicateFlag(int flag)

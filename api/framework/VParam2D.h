@@ -19,6 +19,7 @@
 #include "base/CString.h"
 #include "ui/Point.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -156,8 +157,10 @@ public:
     int MakeRawImageFromCapture(int index, CSize size, unsigned char* out, CSize* outSize);
 
     CV2DParamWindowing* GetWindowing() const { return m_windowing.get(); }
-    CVParamAnnotate2D* GetAnnotate() const { return m_annotate.get(); }
-    CVParamShutter* GetShutter() const { return m_shutter.get(); }
+    // Each made when first asked for: most images of a series never get annotations or a
+    // shutter, and one not yet made answers as a new one does. Any thread may ask.
+    CVParamAnnotate2D* GetAnnotate();
+    CVParamShutter* GetShutter();
     // Made on first use (few views read it): until then it is the identity. The caller holds the
     // parameter lock, as for feeding it.
     CV2DLCConverter& GetConverter();
@@ -193,11 +196,26 @@ protected:
     // View pixels per image column and row.
     double ScaleX() const;
     double ScaleY() const;
+    // The annotations and the shutter, null while nothing has made them.
+    CVParamAnnotate2D* MadeAnnotate() const { return m_annotate.load(std::memory_order_acquire); }
+    CVParamShutter* MadeShutter() const { return m_shutter.load(std::memory_order_acquire); }
+    // Resets the annotations when there are any made: ones not yet made are as a reset leaves them.
+    void ResetAnnotate();
+    // The annotation records of the image's text; an empty text makes none.
+    void ReadAnnotationText(const CString& text);
+    // Resets the shutter when there is one: one not yet made is as a reset leaves it.
+    void ResetShutter();
+    // Reads the shutter record of the image's annotation text into the shutter; a text too
+    // short to hold one makes none.
+    void ReadShutterText(const CString& text);
+    // The shutter's bounds in image pixels, all zero without a shutter.
+    RECT ShutterBounds();
 
     std::unique_ptr<CV2DParamWindowing> m_windowing;
-    std::unique_ptr<CVParamAnnotate2D> m_annotate;
-    std::unique_ptr<CVParamShutter> m_shutter;
     std::unique_ptr<CV2DLCConverter> m_converter;
+    // Owned: each set once by GetAnnotate and GetShutter, freed with the parameter.
+    std::atomic<CVParamAnnotate2D*> m_annotate{nullptr};
+    std::atomic<CVParamShutter*> m_shutter{nullptr};
     int m_active = 1;
     int m_loadFailed = 0;
     int m_borrowedPixels = 0;

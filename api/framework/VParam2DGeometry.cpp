@@ -243,11 +243,10 @@ int CVParam2D::DoFit()
     m_shutterBounds = RECT{0, 0, m_width, m_height};
     const bool toShutter = Get2DPropertyFitToShutter() != 0;
     if (toShutter) {
-        int bounds[4] = {0, 0, m_width, m_height};
-        m_shutter->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kShutterBounds, GetComponentID()), bounds, nullptr);
+        const RECT bounds = ShutterBounds();
         RECT& b = m_shutterBounds;
-        b = RECT{std::min(bounds[0], bounds[2]), std::min(bounds[1], bounds[3]), std::max(bounds[0], bounds[2]),
-                 std::max(bounds[1], bounds[3])};
+        b = RECT{std::min(bounds.left, bounds.right), std::min(bounds.top, bounds.bottom),
+                 std::max(bounds.left, bounds.right), std::max(bounds.top, bounds.bottom)};
         if (b.right - b.left < 3 || b.bottom - b.top < 3)
             b = RECT{0, 0, m_width, m_height};
     }

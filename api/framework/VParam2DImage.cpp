@@ -149,7 +149,7 @@ int CVParam2D::PrepareWindowing(CVDataFrameInfo* frame, _HP_2D hp)
 
 int CVParam2D::PrepareAnnotation(CVDataFrameInfo* frame, _HP_2D hp)
 {
-    m_annotate->Reset(0);
+    ResetAnnotate();
     if (const CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr)
         m_annotationText = instance->GetAnnotation();
     return 2;
@@ -157,7 +157,7 @@ int CVParam2D::PrepareAnnotation(CVDataFrameInfo* frame, _HP_2D hp)
 
 int CVParam2D::PrepareShutter(CVDataFrameInfo* frame, _HP_2D hp)
 {
-    m_shutter->Reset(0);
+    ResetShutter();
     return 2;
 }
 
@@ -207,10 +207,10 @@ int CVParam2D::UpdateShutter()
     }
     m_gspsShutter.reset();
     LayBitmapShutter();
-    m_shutter->PrepareCLOBDataProcessing(m_annotationText);
+    ReadShutterText(m_annotationText);
     m_shutterBounds = RECT{0, 0, m_width, m_height};
     if (Get2DPropertyFitToShutter() != 0) {
-        m_shutter->GetParam(corbant::kShutterBounds, &m_shutterBounds, nullptr);
+        m_shutterBounds = ShutterBounds();
         if (m_shutterBounds.right - m_shutterBounds.left < 3 || m_shutterBounds.bottom - m_shutterBounds.top < 3)
             m_shutterBounds = RECT{0, 0, m_width, m_height};
     }
@@ -219,10 +219,15 @@ int CVParam2D::UpdateShutter()
 
 int CVParam2D::UpdateAnnotation()
 {
-    if (m_annotationText.IsEmpty())
-        m_annotate->PrepareGSPSProcessing(m_gsps.get(), m_width, m_height);
-    else
-        m_annotate->PrepareCLOBDataProcessing(m_annotationText);
+    if (!m_annotationText.IsEmpty()) {
+        GetAnnotate()->PrepareCLOBDataProcessing(m_annotationText);
+        return 2;
+    }
+    // A state without graphics or texts adds none: annotations not yet made stay so (the image
+    // size they take is read only while graphics are converted).
+    const bool objects = m_gsps && (!m_gsps->m_textObjects.empty() || !m_gsps->m_graphicObjects.empty());
+    if (objects || MadeAnnotate() != nullptr)
+        GetAnnotate()->PrepareGSPSProcessing(m_gsps.get(), m_width, m_height);
     return 2;
 }
 
@@ -261,7 +266,8 @@ int CVParam2D::RemoveGSPSInfo()
     if (!m_gsps)
         return 2;
     m_gsps->DeleteAnnotations();
-    m_annotate->RemoveGSPSData();
+    if (CVParamAnnotate2D* annotate = MadeAnnotate())
+        annotate->RemoveGSPSData();
     m_windowing->RemoveGSPSInfo();
     m_gsps.reset();
     return 2;

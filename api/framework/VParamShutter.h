@@ -44,7 +44,9 @@ public:
     int LoadParam(void* node) override;
 
     // Reads the shutter record of an annotation text: 2, or 0 when the text holds none or a
-    // record that cannot be read (the bounds are cleared either way).
+    // record that cannot be read (the bounds are cleared either way). A text shorter than
+    // kShortestRecordText holds none and only clears the bounds.
+    static constexpr int kShortestRecordText = 28;
     int PrepareCLOBDataProcessing(const CString& text);
     // Writes the shutter as the instance's shutter record ("SDREMOVE" when none is on).
     int UpdatePSToData(CVDataInstanceInfo* instance, CVDataFrameInfo* frame);

@@ -316,7 +316,7 @@ int CVParamShutter::PrepareCLOBDataProcessing(const CString& text)
 {
     using vparamshutterforms::ReadRecordField;
     m_bounds = RECT{0, 0, 0, 0};
-    if (text.GetLength() < 28)
+    if (text.GetLength() < kShortestRecordText)
         return 2;
     const int marker = text.Find(L"\\SD");
     if (marker < 0)

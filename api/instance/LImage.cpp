@@ -5,6 +5,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IVMemoryManager.h"
+#include "api/instance/LHeaderData.h"
 #include "Ostrel/LData.h"
 #include "api/instance/LLutCopy.h"
 #include "api/instance/LMlutManager.h"
@@ -108,7 +109,7 @@ CLImage::CLImage() = default;
 
 CLImage::~CLImage()
 {
-    DeleteRecord(std::move(m_pHeader));
+    m_pHeader.reset();
     std::vector<std::unique_ptr<Frame>> frames;
     int count = 0;
     {
@@ -148,13 +149,12 @@ void CLImage::DeleteRecord(std::unique_ptr<CLData> record)
         limage::FreeBlock(record->m_pSecondBuffer, record->m_nSecondBufferLength);
         limage::FreeBlock(record->m_pOverlayBits, record->m_nOverlayBitsLength);
     }
-    // A header record's object goes with it unless it belongs to someone else.
     record.reset();
 }
 
-void CLImage::SetHeaderData(std::unique_ptr<CLData> header)
+void CLImage::SetHeaderData(std::unique_ptr<CLHeaderData> header)
 {
-    std::unique_ptr<CLData> previous;
+    std::unique_ptr<CLHeaderData> previous;
     {
         CSingleLock store(&m_storeLock, TRUE);
         CSingleLock kind(&m_kindLock, TRUE);
@@ -162,10 +162,11 @@ void CLImage::SetHeaderData(std::unique_ptr<CLData> header)
         m_pHeader = std::move(header);
         // The kind stays that of the record that goes when nothing replaces it.
         if (m_pHeader == nullptr && m_kindPending && previous != nullptr)
-            m_nImageKind = limage::KindOf(previous->m_pDcmObject.get());
+            m_nImageKind = limage::KindOf(previous->GetDcmObject());
         m_kindPending = m_pHeader != nullptr;
     }
-    DeleteRecord(std::move(previous));
+    // The object goes with the record unless it belongs to someone else.
+    previous.reset();
     CSingleLock values(&m_valueLock, TRUE);
     m_pHeaderKey.reset();
 }
@@ -182,7 +183,7 @@ unsigned int CLImage::GetImageKind() const
 
 CDcmObject* CLImage::GetDcmObject() const
 {
-    return m_pHeader != nullptr ? m_pHeader->m_pDcmObject.get() : nullptr;
+    return m_pHeader != nullptr ? m_pHeader->GetDcmObject() : nullptr;
 }
 
 void CLImage::AddFrameData(std::unique_ptr<CLData> frame, int normalize)

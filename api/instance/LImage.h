@@ -16,6 +16,7 @@
 
 class CDcmObject;
 class CLData;
+class CLHeaderData;
 class CLMlutKey;
 struct CLMlutTable;
 
@@ -37,8 +38,8 @@ public:
 
     // Replaces the header record (deleting the earlier one); the image kind is derived from
     // its DICOM object. Null leaves no header record and the kind as it was.
-    void SetHeaderData(std::unique_ptr<CLData> header);
-    CLData* GetHeaderData() const { return m_pHeader.get(); }
+    void SetHeaderData(std::unique_ptr<CLHeaderData> header);
+    CLHeaderData* GetHeaderData() const { return m_pHeader.get(); }
     // The header record's DICOM object; null when there is none.
     CDcmObject* GetDcmObject() const;
     // Derived when first asked, on the asking thread: a series build stores a header for each
@@ -127,7 +128,7 @@ private:
     mutable unsigned int m_nImageKind = kKindPlain;
     mutable bool m_kindPending = false;
     mutable CCriticalSection m_kindLock;
-    std::unique_ptr<CLData> m_pHeader;
+    std::unique_ptr<CLHeaderData> m_pHeader;
     std::unique_ptr<CLMlutKey> m_pHeaderKey;  // null until a copy reads it
     int m_nHeaderTransform = 0;               // of the key: -1 unreadable, 0 identity, 1 a transform
     // Frame 0 lies in place, as most instances have only it; entry i of the list is frame i + 1.

@@ -55,8 +55,7 @@ public:
 
     // Owner and key are ASCII in practice: one byte a character.
     CLAsciiText m_strOwner;
-    // 1: the buffers come from the loader's memory manager and go back through it. 0: a
-    // header record, whose DICOM object is m_pDcmObject.
+    // 1: the buffers come from the loader's memory manager and go back through it.
     int m_bMemoryManaged = 1;
     BYTE* m_pSecondBuffer = nullptr;
     DWORD m_nSecondBufferLength = 0;
@@ -80,10 +79,6 @@ public:
     int m_bSwappedOut = 0;   // the pixels are in the memory manager's swap file
     CLAsciiText m_strDataKey;
     int m_nMemoryKey = 0;
-    // The DICOM header of a header record. With m_bObjectNotOwned set the object belongs
-    // to someone else and the record only refers to it.
-    std::shared_ptr<CDcmObject> m_pDcmObject;
-    int m_bObjectNotOwned = 0;
     // The loader's view of the frame's bytes: m_pSecondBuffer is the raw buffer and
     // m_nSecondBufferLength its capacity; the bytes received so far, the frame's total raw
     // size (re-estimated while progressive steps arrive) and its offset in the file.

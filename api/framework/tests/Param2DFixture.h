@@ -48,6 +48,7 @@ public:
     }
     void SetArea(RECT area) { m_displayedArea = area; }
     void SetFitToShutter(int flag) { m_fitToShutter = flag; }
+    void SetAnnotationText(const CString& text) { m_annotationText = text; }
     void SetPresentationState(std::unique_ptr<CXGSPSInfo> record) { m_gsps = std::move(record); }
     int Get2DPropertyFitToShutter() override { return m_fitToShutter; }
 
@@ -64,6 +65,8 @@ public:
     const unsigned char* ByteMask() const { return m_byteMask.get(); }
     const unsigned char* MaskPixels() const { return m_mask.pixels.get(); }
     const unsigned char* Overlay() const { return m_overlay.get(); }
+    // The area a fit to the shutter takes.
+    RECT FitShutterBounds() const { return m_shutterBounds; }
 
 private:
     int m_fitToShutter = 0;

@@ -3,6 +3,8 @@
 #include "Param2DFixture.h"
 
 #include "Ambrel/DcmObject.h"
+#include "api/framework/ShutterParamIds.h"
+#include "api/framework/VParamShutter.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "testkit/TestKit.h"
 
@@ -138,5 +140,38 @@ TEST(Param2DShutterTest, WindowTriplesOfTheHeaderBecomeVOIEntries)
             EXPECT_EQ(list[i].nWindowWidth, c.windows[i].second) << c.name;
             EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(list[i].strExplanation)), c.explanations[i]) << c.name;
         }
+    }
+}
+
+// The shutter record of the image's annotation text, in turn on one image: a shutter made for an
+// earlier text still takes a later text without a record, so no earlier shape outlives its text.
+TEST(Param2DShutterTest, TheAnnotationTextsShutterRecordBoundsTheFitAndALaterTextClearsIt)
+{
+    const CString ellipse =
+        CString(L"1\\SD  10  20 110 120 1") + L"       0|   0   0   0|   0   0   0|   0   0   0|0|0|0|0|0|0||0|0|||\\";
+    const auto corners = [](const RECT& r) { return std::vector<long>{r.left, r.top, r.right, r.bottom}; };
+    const struct {
+        const char* name;
+        CString text;
+        std::vector<long> fit; // empty: a text-less image keeps the fit it had
+        std::vector<long> bounds;
+    } cases[] = {
+        {"a text too short for a record", L"1\\SD", {0, 0, 200, 150}, {0, 0, 0, 0}},
+        {"no text", L"", {}, {0, 0, 0, 0}},
+        {"an ellipse", ellipse, {10, 20, 110, 120}, {10, 20, 110, 120}},
+        {"no text after the ellipse", L"", {}, {10, 20, 110, 120}},
+        {"a short text after the ellipse", L"1\\SD", {0, 0, 200, 150}, {0, 0, 0, 0}},
+    };
+    TestParam2D param;
+    param.SetImage(200, 150);
+    param.SetFitToShutter(1);
+    for (const auto& c : cases) {
+        param.SetAnnotationText(c.text);
+        ASSERT_EQ(param.UpdateShutter(), 2) << c.name;
+        if (!c.fit.empty())
+            EXPECT_EQ(corners(param.FitShutterBounds()), c.fit) << c.name;
+        RECT bounds = {-1, -1, -1, -1};
+        ASSERT_EQ(param.GetShutter()->GetParam(corbant::kShutterBounds, &bounds, nullptr), 2) << c.name;
+        EXPECT_EQ(corners(bounds), c.bounds) << c.name;
     }
 }

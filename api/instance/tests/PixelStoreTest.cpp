@@ -97,7 +97,7 @@ TEST(PixelStoreTest, ImageKindsFromTheHeader)
         EXPECT_EQ(store.GetDcmObject(), nullptr);
         EXPECT_EQ(store.GetImageKind(), c.kind);
         // A header record without an object is plain.
-        store.SetHeaderData(std::make_unique<CLData>(L"CVLOADER"));
+        store.SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", std::unique_ptr<CDcmObject>()));
         EXPECT_EQ(store.GetImageKind(), CLImage::kKindPlain);
 
         // Headers that nobody asked the kind of before they went: the kind is the last one's.
@@ -105,7 +105,7 @@ TEST(PixelStoreTest, ImageKindsFromTheHeader)
         unasked.SetHeaderData(Header(MakeObject(folder / ("U" + std::to_string(n)), c.lines)));
         unasked.SetHeaderData(nullptr);
         EXPECT_EQ(unasked.GetImageKind(), c.kind) << c.lines[1];
-        unasked.SetHeaderData(std::make_unique<CLData>(L"CVLOADER"));
+        unasked.SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", std::unique_ptr<CDcmObject>()));
         unasked.SetHeaderData(Header(MakeObject(folder / ("V" + std::to_string(n)), c.lines)));
         EXPECT_EQ(unasked.GetImageKind(), c.kind) << c.lines[1];
     }
@@ -572,8 +572,8 @@ TEST(PixelStoreTest, FrameLocksAndTheReleaseOfRecords)
     {
         CLImage store;
         store.SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", &borrowed));
-        EXPECT_EQ(store.GetHeaderData()->m_bObjectNotOwned, 1);
-        EXPECT_EQ(store.GetHeaderData()->m_bMemoryManaged, 0);
+        EXPECT_EQ(store.GetHeaderData()->IsObjectBorrowed(), 1);
+        EXPECT_EQ(store.GetDcmObject(), &borrowed);
         for (int i = 0; i < 3; ++i) {
             auto record = std::make_unique<CLData>(L"CVDataInstanceInfo");
             CString key;

@@ -5,6 +5,7 @@
 #include "RangeServer.h"
 
 #include "api/framework/ZeltoTrace.h"
+#include "api/instance/LHeaderData.h"
 #include "api/video/VFileDownloader.h"
 #include "base/VirtualMemory.h"
 #include "viewer/loading/LoaderTypes.h"
