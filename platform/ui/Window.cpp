@@ -1061,8 +1061,13 @@ void KeepOnWorkArea(HWND hwnd)
     if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi))
         return;
     // One larger than the area (a sheet made for a larger screen) takes the area's size and
-    // scrolls what it holds; a frame spanning monitors keeps its place and size.
-    if (w->cls && w->cls->name == L"#32770") {
+    // scrolls what it holds; one placed across monitors (an editor over two screens) and a
+    // frame spanning monitors keep their place and size.
+    const QRect& r = w->rect;
+    const HMONITOR first = MonitorFromPoint(POINT{r.left(), r.top()}, MONITOR_DEFAULTTONULL);
+    const HMONITOR last = MonitorFromPoint(POINT{r.right(), r.bottom()}, MONITOR_DEFAULTTONULL);
+    const bool acrossMonitors = first != nullptr && last != nullptr && first != last;
+    if (w->cls && w->cls->name == L"#32770" && !acrossMonitors) {
         FitIntoWorkArea(hwnd, mi.rcWork);
         if (!(w = FindWindowObj(hwnd)))
             return;
