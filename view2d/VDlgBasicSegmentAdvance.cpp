@@ -485,6 +485,18 @@ BOOL CVDlgBasicSegmentAdvance::OnCommand(WPARAM wParam, LPARAM lParam)
     return CEXDialog::OnCommand(wParam, lParam);
 }
 
+// Without a loaded volume the controls are disabled, the close button not: a disabled dialog
+// could be closed neither by that button nor by its caption's close box.
+void CVDlgBasicSegmentAdvance::EnableControls(bool enable)
+{
+    if (GetSafeHwnd() == nullptr)
+        return;
+    EnableWindow(TRUE);
+    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT))
+        if (child->GetDlgCtrlID() != IDCANCEL)
+            child->EnableWindow(enable ? TRUE : FALSE);
+}
+
 BOOL CVDlgBasicSegmentAdvance::PreTranslateMessage(MSG* msg)
 {
     if (m_tooltip != nullptr && m_tooltip->GetSafeHwnd() != nullptr)
@@ -582,11 +594,11 @@ int CVDlgBasicSegmentAdvance::UpdateObjects(int hideAll)
         hideEvery = hideEvery || unit.Unit() == nullptr;
         if (hideAll == 0 && unit.Object() != nullptr && unit.Volume() != nullptr) {
             if (unit.Volume()->IsVolumeLoaded() != 0) {
-                EnableWindow(TRUE);
+                EnableControls(true);
                 shown = std::min(CV2DSegmentObjects::Count(unit.Object()), CV2DSegmentObjects::kToggleCount);
                 FillObjectLists(shown, unit.Object());
             } else {
-                EnableWindow(FALSE);
+                EnableControls(false);
             }
             if (auto* result = dynamic_cast<CComboBox*>(Item(kObjectLists[2]))) {
                 const int row = result->AddString(Text(plimsor::kTextNewObject));

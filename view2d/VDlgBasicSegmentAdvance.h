@@ -63,6 +63,7 @@ private:
     void ArrangeLowerRows(int w, int h, int y5);
     void Paint();
     void NotifyClosed();
+    void EnableControls(bool enable);
     void FillObjectLists(int count, class CVVolumeObject* object);
     void PlaceTool(CXButtonGroup* group, UINT id, int x, int y, int u);
     CWnd* Item(UINT id) const;

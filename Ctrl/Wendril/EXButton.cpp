@@ -420,7 +420,10 @@ void CEXButton::OnPaintMessage()
 void CEXButton::OnMouseMoveMessage(WPARAM wParam, LPARAM lParam)
 {
     CButton::WindowProc(WM_MOUSEMOVE, wParam, lParam);
-    if (!m_pTheme || !m_hWnd) return;
+    // A group frame has no hover look: holding the mouse for one would take the clicks meant
+    // for the controls that lie within it.
+    if (!m_pTheme || !m_hWnd || Type() == BS_GROUPBOX)
+        return;
     if (::GetCapture() != m_hWnd) {
         SetState(wendril::kStateHover);
         SetCapture();

@@ -10,6 +10,8 @@
 #include "api/framework/VStateVariablesManager.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/config/VProperties.h"
+#include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IVScoutManager.h"
 #include "api/host/IXSettingManager.h"
@@ -34,6 +36,7 @@
 #include "ui/User.h"
 #include "api/annotation/AnnotationParamIds.h"
 #include "api/framework/Param2DIds.h"
+#include "api/render2d/Action2DIds.h"
 
 #include <cmath>
 #include <memory>
@@ -47,6 +50,18 @@ constexpr unsigned int kToolGroup = 10200;
 IVRelationManager* Relations()
 {
     return static_cast<IVRelationManager*>(GetViewerObjectUI1(corbant::kViewerRelationManager));
+}
+
+// The "2D" property that a view's reset also resets its annotations; set unless the set says not.
+bool ResetTakesAnnotations()
+{
+    constexpr UINT kResetAnnotations = 10302;
+    auto* properties = static_cast<IVPropertyManager*>(GetViewerObjectUI1(corbant::kViewerPropertyManager));
+    CVProperties* set = properties != nullptr ? properties->GetProperties(L"2D") : nullptr;
+    int value = 1;
+    if (set != nullptr && set->GetProperty(kResetAnnotations, &value, nullptr) != 2)
+        value = 1;
+    return value != 0;
 }
 
 double Length(const CVVect4D& v)
@@ -619,8 +634,17 @@ int CVUISpineLabel::Update(CVSubject* subject, std::uint64_t packedId)
         scouts->ShowSpineLabelDialog(state == vuispinelabel::kSpineLabelTool ? 1 : 0);
         return 0;
     }
-    if (id == 2)
+    if (id == 2) {
+        // A view's reset that takes its annotations redraws the labels and the panel, whose
+        // levels the reset may have made free again.
+        if (state == corbant::kAction2DReset && vuispinelabel::ResetTakesAnnotations()) {
+            scouts->UpdateSpineLabelDialog(GetStudyUID(), GetModifiedSeriesUID());
+            if (CVView* view = RootView())
+                view->ReDrawView(-1);
+            return 0;
+        }
         return state == 12302 ? 2 : 0;
+    }
     scouts->ShowSpineLabelDialog(0);
     return 0;
 }

@@ -32,6 +32,9 @@ public:
     SIZE GetPhysicalSize() override { return m_physicalSize; }
     SIZE GetResolution() override { return m_resolution; }
     RECT GetCreationRect() override { return m_creationRect; }
+    // The zoom the viewer draws this monitor at: the class of its resolution ratio (100, 120
+    // or 160), so that a monitor of three megapixels or more takes the larger bitmaps and sizes.
+    int GetZoomPercent() override { return GetDpiClass(); }
 
     // The frame and the lock window over the monitor rectangle, both hidden unless the
     // parent is visible and show is set (the lock window always hidden).

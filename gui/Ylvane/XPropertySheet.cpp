@@ -123,6 +123,10 @@ BOOL CXPropertySheet::OnInitDialog()
         first->GetWindowRect(&m_pageArea);
         ScreenToClient(&m_pageArea);
     }
+    CRect tree;
+    m_tree.GetWindowRect(&tree);
+    ScreenToClient(&tree);
+    m_treeOrigin = tree.TopLeft();
     CRect window;
     GetWindowRect(&window);
     ScreenToClient(&window);
@@ -141,8 +145,14 @@ void CXPropertySheet::PlaceActivePage()
     CRect now;
     page->GetWindowRect(&now);
     ScreenToClient(&now);
-    if (now.TopLeft() != m_pageArea.TopLeft())
-        page->SetWindowPos(nullptr, m_pageArea.left, m_pageArea.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // A sheet that scrolls on a small screen has moved the tree with its content: the page
+    // goes where the first one was put, as far from the tree.
+    CRect tree;
+    m_tree.GetWindowRect(&tree);
+    ScreenToClient(&tree);
+    const CPoint at = m_pageArea.TopLeft() + (tree.TopLeft() - m_treeOrigin);
+    if (now.TopLeft() != at)
+        page->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CXPropertySheet::SetDefaultItem(LPCWSTR name)

@@ -52,4 +52,5 @@ private:
     int m_nRatio = 100;
     CString m_strDefaultItem;
     CRect m_pageArea;
+    CPoint m_treeOrigin;
 };

@@ -4,6 +4,7 @@
 #include "ui/detail/ListViewExtra.h"
 #include "ui/detail/NcScrollBar.h"
 #include "ui/detail/WindowState.h"
+#include "ui/detail/WorkAreaFit.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -493,7 +494,16 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETREDRAW:
         if (w->widget) w->widget->setUpdatesEnabled(wParam != 0);
         return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        if (ScrollFittedWindow(hwnd, msg, wParam, lParam))
+            return 0;
+        if (RunNativeDefault(hwnd, msg, &nativeResult))
+            return nativeResult ? 1 : 0;
+        return 0;
     case WM_MOUSEWHEEL:
+        if (ScrollFittedWindow(hwnd, msg, wParam, lParam))
+            return 0;
         if (RunNativeDefault(hwnd, msg, &nativeResult)) return 0;
         if (w->parent) return SendMessageW(w->parent, msg, wParam, lParam);
         return 0;

@@ -5,6 +5,7 @@
 #include "ui/detail/ControlState.h"
 #include "ui/detail/PaintUnderWay.h"
 #include "ui/detail/NcScrollBar.h"
+#include "ui/detail/WorkAreaFit.h"
 #include "ui/detail/WindowState.h"
 #include "ui/WinUserConst.h"
 
@@ -515,6 +516,7 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
         if (w->ncDirty && hasNc) {
             w->ncDirty = false;
             SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+            PaintFittedBars(hwnd);
         }
         bool nativePainted = false;
         if ((w = FindWindowObj(hwnd)) && native && !w->update.isEmpty())

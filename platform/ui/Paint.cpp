@@ -1,6 +1,7 @@
 // Device contexts of windows, invalidation and painting, window scroll bars.
 #include "ui/PaintBatch.h"
 #include "ui/detail/PaintUnderWay.h"
+#include "ui/detail/WorkAreaFit.h"
 #include "ui/detail/WindowState.h"
 
 #include <QAbstractScrollArea>
@@ -284,6 +285,7 @@ BOOL UpdateWindow(HWND hwnd)
     if (w->ncDirty && HasFrame(*w)) {
         w->ncDirty = false;
         SendMessageW(hwnd, WM_NCPAINT, 1, 0);
+        PaintFittedBars(hwnd);
     }
     if ((w = FindWindowObj(hwnd)) && !w->update.isEmpty())
         SendMessageW(hwnd, WM_PAINT, 0, 0);

@@ -5,6 +5,7 @@
 #include "ui/detail/HandleTable.h"
 #include "ui/detail/TopLevelStack.h"
 #include "ui/detail/WindowState.h"
+#include "ui/detail/WorkAreaFit.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -174,6 +175,19 @@ void ApplyGeometry(WindowObj& w)
     if (w.rect.width() <= 0 || w.rect.height() <= 0)
         g.setSize(QSize(std::max(0, w.rect.width()), std::max(0, w.rect.height())));
     w.widget->setGeometry(g);
+    // The children of a window that scrolls them are drawn only within its client area: those
+    // scrolled past it would lie over its caption and its bars. The mouse keeps to the
+    // layer's own routing, by the windows' rectangles.
+    if (WindowObj* p = w.parent ? FindWindowObj(w.parent) : nullptr; p && !p->fitContent.isEmpty()) {
+        w.widget->setAttribute(Qt::WA_MouseNoMask);
+        const QRect visible = QRect(QPoint(0, 0), p->client.size()) & w.rect;
+        if (visible == w.rect)
+            w.widget->clearMask();
+        else if (visible.isEmpty())
+            w.widget->setMask(QRegion(-2, -2, 1, 1)); // an empty mask would show it all
+        else
+            w.widget->setMask(QRegion(visible.translated(-w.rect.topLeft())));
+    }
     --w.geometryBusy;
 }
 
@@ -797,6 +811,9 @@ HWND WindowFromPoint(POINT screen)
     while (found) {
         WindowObj* w = FindWindowObj(found);
         HWND next = nullptr;
+        // A window that scrolls its children shows none past its client area.
+        if (!w->fitContent.isEmpty() && !QRect(ClientOrigin(*w), w->client.size()).contains(pt))
+            break;
         for (HWND c : w->children)
             if (WindowObj* cw = FindWindowObj(c); cw && IsWindowVisible(c) && ScreenRect(*cw).contains(pt)) {
                 next = c;
@@ -838,8 +855,9 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
         ResizeSurface(*w);
     }
     ApplyGeometry(*w);
-    // Children sit in the client area: a changed client origin moves their widgets.
-    if (oldClient.topLeft() != w->client.topLeft())
+    // Children sit in the client area: a changed client origin moves their widgets, and one
+    // that scrolls its children cuts them at its client area's new size.
+    if (oldClient.topLeft() != w->client.topLeft() || (!w->fitContent.isEmpty() && oldClient != w->client))
         for (HWND c : w->children)
             if (WindowObj* cw = FindWindowObj(c))
                 ApplyGeometry(*cw);
@@ -1042,6 +1060,18 @@ void KeepOnWorkArea(HWND hwnd)
     MONITORINFO mi{sizeof(mi), {}, {}, 0};
     if (!GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi))
         return;
+    // One larger than the area (a sheet made for a larger screen) takes the area's size and
+    // scrolls what it holds; one placed across monitors (an editor over two screens) and a
+    // frame spanning monitors keep their place and size.
+    const QRect& r = w->rect;
+    const HMONITOR first = MonitorFromPoint(POINT{r.left(), r.top()}, MONITOR_DEFAULTTONULL);
+    const HMONITOR last = MonitorFromPoint(POINT{r.right(), r.bottom()}, MONITOR_DEFAULTTONULL);
+    const bool acrossMonitors = first != nullptr && last != nullptr && first != last;
+    if (w->cls && w->cls->name == L"#32770" && !acrossMonitors) {
+        FitIntoWorkArea(hwnd, mi.rcWork);
+        if (!(w = FindWindowObj(hwnd)))
+            return;
+    }
     const auto inside = [](int at, int size, int low, int high) {
         return size > high - low ? at : std::clamp(at, low, high - size);
     };

@@ -1390,14 +1390,53 @@ TEST(SegmentAdvanced, TheObjectListsLeaveOutTheObjectUnderEditAndKeepTheNumbers)
     world.host.log.clear();
     dialog->SendMessage(WM_COMMAND, 32774, 0);
     EXPECT_EQ(segmentboxtest::Joined(world.host.log), "") << "no toggle's menu was opened";
-    // Without a loaded volume: disabled, no toggle, and the result list still offers a new object.
+    // Without a loaded volume: its controls disabled, its close button not, no toggle, and the
+    // result list still offers a new object.
     world.unit.volume().loaded = 0;
     dialog->UpdateObjects(0);
-    EXPECT_FALSE(dialog->IsWindowEnabled());
+    EXPECT_TRUE(dialog->IsWindowEnabled()) << "a disabled dialog cannot be closed";
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog->m_hWnd, IDCANCEL)));
+    for (int id : {30031, 30039, 30042, 30171, 50300})
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog->m_hWnd, id))) << id;
     for (int k = 0; k < 7; ++k)
         EXPECT_FALSE(::IsWindowVisible(toggle(k))) << k;
     EXPECT_EQ(segmentboxtest::ListOf(dialog, 30173), (Rows{{"Result", -2}, {"New Object", -1}}));
     EXPECT_TRUE(world.Balanced());
+}
+
+// With a volume loaded or not (its controls then disabled), the close button and the caption's
+// close box each close the dialog and tell the box; Escape and Enter leave it open.
+TEST(SegmentAdvanced, TheCloseButtonAndTheCaptionsCloseBoxCloseItWithOrWithoutAVolume)
+{
+    segmentboxtest::World world;
+    ASSERT_NE(world.box, nullptr);
+    world.Set({{1, 0, 0, 0, 1}});
+    const struct {
+        const char* way;
+        std::function<void(CVDlgBasicSegmentAdvance*)> close;
+    } ways[] = {
+        {"close button",
+         [](CVDlgBasicSegmentAdvance* d) { ::SendMessageW(::GetDlgItem(d->m_hWnd, IDCANCEL), BM_CLICK, 0, 0); }},
+        {"caption's close box", [](CVDlgBasicSegmentAdvance* d) { d->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const int loaded : {1, 0})
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(w.way) + (loaded != 0 ? ", volume loaded" : ", no volume"));
+            world.unit.volume().loaded = loaded;
+            ASSERT_EQ(world.box->ShowAdvancedDialog(), 2);
+            CVDlgBasicSegmentAdvance* dialog = world.box->GetAdvancedDialog();
+            ASSERT_NE(dialog, nullptr);
+            dialog->UpdateObjects(0);
+            ASSERT_TRUE(dialog->IsWindowVisible());
+            for (const WPARAM key : {VK_ESCAPE, VK_RETURN}) {
+                MSG press{dialog->m_hWnd, WM_KEYDOWN, key, 0, 0, {0, 0}};
+                EXPECT_TRUE(dialog->PreTranslateMessage(&press));
+                EXPECT_TRUE(dialog->IsWindowVisible()) << key;
+            }
+            w.close(dialog);
+            EXPECT_FALSE(dialog->IsWindowVisible());
+            EXPECT_EQ(segmentboxtest::RecordItem(world.Record(), 51020), 12);
+        }
 }
 
 TEST(SegmentAdvanced, TheMorphologyCountIsKeptAndChosenAgain)

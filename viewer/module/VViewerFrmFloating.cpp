@@ -42,6 +42,22 @@ bool ShownWithSize(CWnd* window)
     return !rect.IsRectEmpty();
 }
 
+// Whether the cursor stands on the shown floating window or on a window it owns (a list it
+// dropped, a tool's pop-up): the user is reaching for its lower rows.
+bool CursorOnFloating(CWnd* floating, POINT cursor)
+{
+    if (!ShownWithSize(floating))
+        return false;
+    CRect rect;
+    floating->GetWindowRect(&rect);
+    if (rect.PtInRect(cursor))
+        return true;
+    for (HWND at = ::GetAncestor(::WindowFromPoint(cursor), GA_ROOT); at != nullptr; at = ::GetWindow(at, GW_OWNER))
+        if (at == floating->GetSafeHwnd())
+            return true;
+    return false;
+}
+
 void PlaceOnTop(CWnd* window, const CRect& rect)
 {
     ::SetWindowPos(window->GetSafeHwnd(), HWND_TOPMOST, rect.left, rect.top, rect.Width(), rect.Height(), SWP_SHOWWINDOW);
@@ -138,7 +154,8 @@ void CVViewerFrm::ShowFloatingToolbarAtEdge()
             return;
         }
         if (cursor.y > hot.top && !hot.PtInRect(cursor)) {
-            CloseFloatingToolbar();
+            if (!CursorOnFloating(m_floatToolbar.get(), cursor))
+                CloseFloatingToolbar();
             return;
         }
     }

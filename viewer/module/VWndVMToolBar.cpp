@@ -472,6 +472,14 @@ void CVWndVMToolBar::SelectNextSeries(int next)
     m_pSeriesList->StepSelection(next);
 }
 
+void CVWndVMToolBar::SelectNextRelatedExam(int next)
+{
+    if (m_pStudyList == nullptr || m_pStudyList->GetSafeHwnd() == nullptr)
+        return;
+    m_pStudyList->ShowWindow(SW_HIDE);
+    m_pStudyList->StepStudy(next);
+}
+
 void CVWndVMToolBar::HidePopupsOutside(POINT point)
 {
     const auto outside = [&point](CWnd* button) {

@@ -45,8 +45,10 @@ public:
     // Hides the pop-ups whose button does not hold the screen point.
     void HidePopupsOutside(POINT point);
     void SelectNextSeries(int next);
-    // The bar keeps no related-exam list: nothing to step.
-    void SelectNextRelatedExam(int next) { (void)next; }
+    // Hides the study pop-up and shows the exam of the row after (next non-zero) or before the
+    // shown one in that list: the study keys step through the monitor's study and its related
+    // exams in the order the list shows them.
+    void SelectNextRelatedExam(int next);
     void UpdateSequenceList(CString sequenceUID);
     void RefreshLayout();
     void UpdateSeriesCaption();

@@ -311,6 +311,12 @@ void CVViewOptionDLayoutSetting::FillLayoutLists()
                 break;
             m_studyType.AddString(type);
         }
+        // The enhanced layout closes the list where there are study types to choose for it: a
+        // monitor given it takes the cells of its study type's layout, over which the frames
+        // of an enhanced object's dimensions are paged. Without it here only a settings file
+        // could name it.
+        if (m_studyType.GetCount() > 0)
+            m_imageSetLayout.AddString(enhanced);
     }
     FillFixedLists();
 }

@@ -398,6 +398,15 @@ void CVViewOptionDLayoutSetting::OnImageSetLayout()
         }
     }
     m_model->SetMonitorLayout(monitor, std::max(columns, 1), std::max(rows, 1), m_nColumns, m_nRows);
+    // The study type the list shows is the one the monitor keeps; another layout keeps none,
+    // as a study type left over would give the monitor that type's cells.
+    if (text == CVViewerMLSupport::GetString(d::kEnhancedLayoutText)) {
+        OnStudyType();
+    } else {
+        record.Enhanced_mode_name.Empty();
+        m_studyType.SetCurSel(-1);
+        m_studyType.EnableWindow(FALSE);
+    }
 }
 
 void CVViewOptionDLayoutSetting::OnStudyType()

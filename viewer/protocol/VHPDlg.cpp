@@ -167,8 +167,13 @@ int CVHPDlg::CalcDialogRect(RECT rect)
         height = h;
         width = std::min(static_cast<int>(1.25 * h), w);
     }
-    m_placement.left = rect.left + (w - width) / 2;
-    m_placement.top = rect.top + (h - height) / 2;
+    // A laptop's screen gets the window of the smallest layout, which scrolls there.
+    if (w > 0 && h > 0) {
+        width = std::max(width, kLayoutWidth);
+        height = std::max(height, kLayoutHeight);
+    }
+    m_placement.left = rect.left + std::max(0, w - width) / 2;
+    m_placement.top = rect.top + std::max(0, h - height) / 2;
     m_placement.right = m_placement.left + width;
     m_placement.bottom = m_placement.top + height;
     return 1;

@@ -148,6 +148,10 @@ public:
 
     // Fits the dialog into the monitor rectangle; kept for the dialog's opening.
     int CalcDialogRect(RECT rect);
+    // The smallest window the editor's steps are laid out in, that of a 1280 x 1024 monitor:
+    // on a smaller screen the window keeps that size and scrolls within the work area.
+    static constexpr int kLayoutWidth = 1280;
+    static constexpr int kLayoutHeight = 1024;
     RECT GetPlacement() const { return m_placement; }
     // 1 while the monitors show exams each of their own, else the number of monitors.
     static int GetEditorMonitorCount();

@@ -387,6 +387,18 @@ int CVHPDlg::RecalcLayout()
     Trace(L"RecalcLayout Start");
     CRect client;
     GetClientRect(&client);
+    // Never narrower or lower than the client of the smallest window the steps are laid out
+    // in; on a smaller screen the window scrolls over the rest.
+    CRect window;
+    GetWindowRect(&window);
+    int frameWidth = window.Width() - client.Width();
+    int frameHeight = window.Height() - client.Height();
+    if ((GetStyle() & WS_VSCROLL) != 0)
+        frameWidth -= ::GetSystemMetrics(SM_CXVSCROLL);
+    if ((GetStyle() & WS_HSCROLL) != 0)
+        frameHeight -= ::GetSystemMetrics(SM_CYHSCROLL);
+    client.right = client.left + std::max(static_cast<int>(client.Width()), kLayoutWidth - frameWidth);
+    client.bottom = client.top + std::max(static_cast<int>(client.Height()), kLayoutHeight - frameHeight);
     const int width = client.Width();
     const int height = client.Height();
     const int g = static_cast<int>(25 * m_fScale);

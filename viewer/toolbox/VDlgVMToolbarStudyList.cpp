@@ -552,6 +552,14 @@ void CVDlgVMToolbarStudyList::ShowOnMonitor(CVDataStudyInfo& study, const CStrin
     NotifyToolboxes(173);
 }
 
+void CVDlgVMToolbarStudyList::StepStudy(int forward)
+{
+    const int checked = GetCheckedIndex(1);
+    const int target = checked < 0 ? (forward != 0 ? 0 : -1) : checked + (forward != 0 ? 1 : -1);
+    if (target >= 0 && target < GetRowCount() && target != checked)
+        ChooseRow(target);
+}
+
 void CVDlgVMToolbarStudyList::ApplySelection()
 {
     OpenChosenStudy(GetRowKey(GetCheckedIndex(1)));

@@ -34,6 +34,9 @@ public:
     // study is selected again), then its presentation's series, or the whole study where the
     // default layout combines it, goes to the monitor.
     void OpenChosenStudy(const CString& studyUID);
+    // Chooses the row after (forward non-zero) or before the checked one; nothing past either
+    // end, and with no row checked forward takes the first row.
+    void StepStudy(int forward);
     // Marks again what the monitor shows now.
     void RefreshList() override;
 

@@ -99,7 +99,15 @@ public:
         *f = font;
         *b = box;
     }
+    void UpdateSpineLabelDialog(CString, CString) override { ++panelUpdates; }
+    int ShowSpineLabelDialog(int show) override
+    {
+        ++panelShows;
+        return show;
+    }
     std::vector<_SPINE_LABEL_INFO> stored;
+    int panelUpdates = 0;
+    int panelShows = 0;
     _ANNOTATE_PROPERTY_FONT font;
     _ANNOTATE_PROPERTY_TEXTBOX box;
     int told = 0;
@@ -340,6 +348,59 @@ TEST(SpineLabelSettings, ThePropertyDialogShowsTheScoutManagersStyleAndApplySave
     EXPECT_EQ(scouts.told, 1);
     EXPECT_EQ(settings.XPath("string(/viewer_config/Annotate_Setting/SpineLabel/Font)"), "255/12/Tahoma/1/0");
     dialog.DestroyWindow();
+}
+
+// A view's reset notice (value 10121) refreshes the spine-label panel where the reset takes the
+// annotations ("2D" property 10302, on unless set to 0); the labels' own notice (12302) and
+// other values leave it alone.
+TEST(SpineLabelNotices, AResetThatTakesTheAnnotationsRefreshesTheLabelsPanel)
+{
+    Host host;
+    Settings settings;
+    Scouts scouts;
+    Installed installed(&settings, &scouts);
+    Probe label;
+    // The label hears the notice while the state-variable manager tells its groups, as the
+    // views do: a reset's value is switched to the next tool's once they are told.
+    class Teller : public annotatetest::Tools {
+    public:
+        int SetParam(std::uint64_t id, void*, void*) override
+        {
+            result = label->Update(this, id);
+            return 2;
+        }
+        Probe* label = nullptr;
+        int result = -1;
+    };
+    auto* teller = new Teller; // the manager deletes its groups
+    teller->label = &label;
+    host.states.AddStateVariable(teller, L"SpineLabelTest");
+    const auto notify = [&](unsigned int value) {
+        host.states.SetParam(CVParamIDGen::GenID(CString(), 0, 2, -1), &value, nullptr);
+        return teller->result;
+    };
+    const struct {
+        const char* what;
+        int property; // -1: no "2D" set
+        unsigned int value;
+        int result, updates;
+    } cases[] = {
+        {"a reset, no 2D set", -1, 10121, 0, 1},
+        {"a reset taking the annotations", 1, 10121, 0, 1},
+        {"a reset keeping the annotations", 0, 10121, 0, 0},
+        {"the labels' own notice", 1, 12302, 2, 0},
+        {"another value", 1, 10122, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.properties.units.clear();
+        if (c.property >= 0)
+            host.properties.units[L"2D"].values[10302] = c.property;
+        scouts.panelUpdates = 0;
+        EXPECT_EQ(notify(c.value), c.result);
+        EXPECT_EQ(scouts.panelUpdates, c.updates);
+        EXPECT_EQ(scouts.panelShows, 0) << "a value notice is no tool change";
+    }
 }
 
 } // namespace spinelabeltest

@@ -64,6 +64,8 @@ TEST_F(MonitorManagerTest, LeftToRightWithRatiosAndFramesOverEachMonitor)
         EXPECT_EQ(r.right - r.left, cases[i].width) << i;
         EXPECT_EQ(m->GetDpiRatio(), cases[i].ratio) << i;
         EXPECT_EQ(m->GetDpiClass(), cases[i].dpiClass) << i;
+        EXPECT_EQ(m->GetZoomPercent(), cases[i].dpiClass) << i;
+        EXPECT_EQ(manager->GetMonitorAtPoint(r.left + 10, r.top + 10)->GetZoomPercent(), cases[i].dpiClass) << i;
         EXPECT_EQ(m->GetResolution().cx, cases[i].width) << i;
         RECT frame{};
         ASSERT_NE(m->GetFrame(), nullptr);

@@ -85,6 +85,9 @@ struct WindowObj {
         std::unique_ptr<QTimer> repeat;
     } scrollTrack;
     QRect restore;  // rectangle before maximise or minimise
+    // A window opened larger than its monitor's work area, made to fit it: the client size its
+    // content takes, which its scroll bars bring into view; empty for every other window.
+    QSize fitContent;
     std::unique_ptr<ControlState> control;
 };
 

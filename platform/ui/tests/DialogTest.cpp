@@ -799,3 +799,61 @@ TEST(Dialog, ADialogLeftGivesTheFocusBackToItsControlWhenActivatedAgain)
         dlg.DestroyWindow();
     }
 }
+
+// A dialog made for a larger screen opens at the size of its monitor's work area, with scroll
+// bars over what it holds: the bar and the wheel bring its lowest buttons into view, and its
+// controls are drawn only within its client area. One that fits keeps its size and no bars.
+TEST(Dialog, ADialogLargerThanTheWorkAreaScrollsItsControlsIntoView)
+{
+    MONITORINFO mi{sizeof(mi), {}, {}, 0};
+    ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTONEAREST), &mi));
+    const CRect work(mi.rcWork);
+    for (const bool tall : {true, false}) {
+        SCOPED_TRACE(tall ? "tall" : "fitting");
+        // Dialog units are larger than pixels: 2000 of them are past any work area.
+        const short height = tall ? 2000 : 100;
+        CDialogTemplate t(L"Tall", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 200, height);
+        t.LText(L"Top", IDC_STATIC, 7, 7, 40, 8).DefPushButton(L"OK", IDOK, 140, height - 21, 50, 14);
+        CDialog dlg;
+        ASSERT_TRUE(dlg.CreateIndirect(&t));
+        dlg.ShowWindow(SW_SHOW);
+        CRect placed;
+        dlg.GetWindowRect(&placed);
+        EXPECT_GE(placed.left, work.left);
+        EXPECT_GE(placed.top, work.top);
+        EXPECT_LE(placed.right, work.right);
+        EXPECT_LE(placed.bottom, work.bottom);
+        EXPECT_EQ((dlg.GetStyle() & WS_VSCROLL) != 0, tall);
+        EXPECT_EQ(dlg.GetStyle() & WS_HSCROLL, 0u);
+        CWnd* ok = dlg.GetDlgItem(IDOK);
+        ASSERT_NE(ok, nullptr);
+        CRect client, button;
+        dlg.GetClientRect(&client);
+        const auto okInView = [&] {
+            ok->GetWindowRect(&button);
+            dlg.ScreenToClient(&button);
+            return button.top >= 0 && button.bottom <= client.bottom;
+        };
+        EXPECT_EQ(okInView(), !tall);
+        if (tall) {
+            // The wheel over the dialog scrolls down, the bar's end brings OK up, its start back.
+            dlg.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+            EXPECT_GT(dlg.GetScrollPos(SB_VERT), 0);
+            dlg.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+            EXPECT_TRUE(okInView()) << button.top << " " << button.bottom << " in " << client.bottom;
+            // What lies above the client area is not drawn over the caption.
+            CWnd* label = dlg.GetWindow(GW_CHILD);
+            ASSERT_NE(label, nullptr);
+            CRect top;
+            label->GetWindowRect(&top);
+            dlg.ScreenToClient(&top);
+            EXPECT_LT(top.bottom, 0);
+            dlg.SendMessage(WM_VSCROLL, SB_TOP, 0);
+            EXPECT_EQ(dlg.GetScrollPos(SB_VERT), 0);
+            label->GetWindowRect(&top);
+            dlg.ScreenToClient(&top);
+            EXPECT_GT(top.top, 0);
+        }
+        dlg.DestroyWindow();
+    }
+}

@@ -472,6 +472,8 @@ TEST(DefaultLayoutPage, MonitorChoicesAndTheWorklistRules)
     ASSERT_TRUE(MakeUiThread());
     Host host(Layouts(Entry("Default", "", Arrangement("2", Monitor(0, "Worklist", kFull) + Monitor(1, "1 X 1", kFull)))),
               "ll");
+    // The special study types, as the layout manager's start makes them.
+    host.layout.GetParamLayout()->InitStudyTypeLayouts();
     DLPage page;
     ASSERT_TRUE(page.Create(DLPage::kTemplateId, &host.parent));
     ASSERT_EQ(page.GetPreviewCount(), 2);
@@ -498,6 +500,27 @@ TEST(DefaultLayoutPage, MonitorChoicesAndTheWorklistRules)
     EXPECT_EQ(page.GetCellColumns(), 1);
     EXPECT_EQ(page.GetMonitorSettings().At(1).Tumbnail_mode, 0);
     EXPECT_FALSE(Enabled(page, DLPage::kCellLayout));
+    // The enhanced layout closes the list: chosen, its study type list opens on its first type,
+    // which the monitor keeps at once, as it keeps another chosen; a grid drops the type again.
+    EXPECT_FALSE(Enabled(page, DLPage::kStudyType));
+    const std::wstring enhanced = CVViewerMLSupport::GetString(1330).GetString();
+    ASSERT_GT(Count(page, DLPage::kImageSetLayout), 1);
+    wchar_t last[256] = L"";
+    ::SendMessageW(Item(page, DLPage::kImageSetLayout), CB_GETLBTEXT,
+                   static_cast<WPARAM>(Count(page, DLPage::kImageSetLayout) - 1), reinterpret_cast<LPARAM>(last));
+    EXPECT_EQ(std::wstring(last), enhanced);
+    Choose(page, DLPage::kImageSetLayout, enhanced);
+    EXPECT_TRUE(Enabled(page, DLPage::kStudyType));
+    ASSERT_EQ(Count(page, DLPage::kStudyType), 2);
+    EXPECT_EQ(Selected(page, DLPage::kStudyType), L"CT/MR CARDIAC IMAGING");
+    EXPECT_EQ(std::wstring(page.GetMonitorSettings().At(1).Imageset_Layout_Name.GetString()), enhanced);
+    EXPECT_EQ(std::wstring(page.GetMonitorSettings().At(1).Enhanced_mode_name.GetString()), L"CT/MR CARDIAC IMAGING");
+    ChooseItem(page, DLPage::kStudyType, 1);
+    EXPECT_EQ(std::wstring(page.GetMonitorSettings().At(1).Enhanced_mode_name.GetString()),
+              L"MULTI-STACK SPINE IMAGING");
+    Choose(page, DLPage::kImageSetLayout, L"1 X 1");
+    EXPECT_TRUE(page.GetMonitorSettings().At(1).Enhanced_mode_name.IsEmpty());
+    EXPECT_FALSE(Enabled(page, DLPage::kStudyType));
     // Stepping between monitors and a click in a preview.
     page.GetModel()->SelectItem(0, 0);
     page.GetModel()->SetMonitorLayout(0, 2, 1, 1, 1);

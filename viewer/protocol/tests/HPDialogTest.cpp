@@ -24,7 +24,7 @@ namespace hpdialogtest {
 
 using protocoltest::Narrow;
 
-TEST(HPDialogPlacement, TheDialogFitsTheMonitorCentred)
+TEST(HPDialogPlacement, TheDialogFitsTheMonitorCentredAndIsNeverSmallerThanItsLayout)
 {
     struct Case {
         RECT monitor;
@@ -32,7 +32,11 @@ TEST(HPDialogPlacement, TheDialogFitsTheMonitorCentred)
     };
     const Case cases[] = {
         {{0, 0, 1920, 1080}, {285, 0, 1635, 1080}},
-        {{0, 0, 1200, 1600}, {0, 200, 1200, 1400}},
+        // Narrower or lower than 1280 x 1024: the window of that size, which the work area
+        // then scrolls.
+        {{0, 0, 1200, 1600}, {0, 200, 1280, 1400}},
+        {{0, 0, 1024, 768}, {0, 0, 1280, 1024}},
+        {{0, 0, 1366, 768}, {43, 0, 1323, 1024}},
         {{0, 0, 1280, 1024}, {0, 0, 1280, 1024}},
         {{0, 0, 1920, 1200}, {210, 0, 1710, 1200}},
         // Three monitors side by side: the middle one's share.

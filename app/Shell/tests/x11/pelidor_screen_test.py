@@ -219,6 +219,8 @@ class ScreenCase(unittest.TestCase):
     COUNTS = SERIES_COUNTS
     # Elements every image of the medium holds in place of ct_medium's ({"gggg,eeee": (VR, value)}).
     VALUES = None
+    # The display's screens (a laptop's 1024 x 768 for the small-screen tests).
+    SCREENS = ("1280x1024x24",)
 
     def keep(self, name):
         """With PELIDOR_SHOTS=<folder>, the screen as it stands kept there to look at."""
@@ -331,7 +333,7 @@ class ScreenCase(unittest.TestCase):
         for name in ("import", "dcmmkdir", "dcmj2pnm"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        cls.display = XDisplay()
+        cls.display = XDisplay(screens=cls.SCREENS)
         cls.folder = tempfile.mkdtemp(prefix="pelidor-screen-")
         cls.medium, cls.files = ct_medium.make_medium(cls.folder, cls.COUNTS, cls.MR_COUNT, patient_of=cls.PATIENT_OF,
                                                       values=cls.VALUES)

@@ -8,6 +8,8 @@ selected in the list shows each screen's boxes in its preview, in the colours of
 (outlines, fills, label colours), and a narrow box of a unit that is not installed its label,
 "Not installed(...)", over three lines. Pixel probes throughout.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import difflib
+import os
 import shutil
 import subprocess
 import sys
@@ -210,6 +212,64 @@ class OneScreenTest(EditorCase):
         window, previews = self.check_editor(p, (0, 0, 1280, 1024))
         self.check_both_protocols_listed(window)
         self.close_editor(p, window)
+        self.close(p)
+
+
+# On a 1024 x 768 screen, the labels of the editor's second step where the layout of a
+# 1280 x 1024 monitor puts them (left, top, right, bottom), and its Close button once the
+# editor is scrolled to its bottom right by the troughs below and right of the bars' thumbs.
+SMALL_LABELS = [("Monitor layout", (447, 199, 527, 218)), ("Thumbnail POS", (447, 632, 528, 651)),
+                ("Toolbar POS", (611, 632, 692, 651))]
+SMALL_CLOSE, SMALL_PAGE_DOWN, SMALL_PAGE_RIGHT = (951, 726), (1011, 700), (900, 756)
+
+
+class SmallScreenTest(EditorCase):
+    SCREENS = ("1024x768x24",)
+
+    def read(self, shot, area, name):
+        """What tesseract reads in an area: its pixels far from the area's commonest colour black
+        on white, enlarged four times."""
+        left, top, right, bottom = area
+        part = shot[top:bottom, left:right].astype(int)
+        colours, counts = np.unique(part.reshape(-1, 3), axis=0, return_counts=True)
+        distance = np.abs(part - colours[counts.argmax()]).sum(axis=2)
+        ink = distance > distance.max() / 2
+        crop = os.path.join(self.home.root, name + ".pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (right - left, bottom - top))
+            f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+        big = os.path.join(self.home.root, name + ".png")
+        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "6", "-resize", "400%", big], check=True)
+        out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        return out.stdout.strip()
+
+    def test_the_editor_keeps_its_layout_within_the_screen_and_scrolls_to_its_buttons(self):
+        """The editor opens over the whole work area with the layout of a 1280 x 1024 monitor, its
+        step labels whole (tesseract); its scroll bars bring its Close button into view, which
+        closes it."""
+        for name in ("tesseract", "convert"):
+            if not shutil.which(name):
+                self.skipTest(name + " missing")
+        p = self.start_and_open_first_row()
+        window = self.open_editor(p)
+        self.assertEqual(self.dialog_geometry(window), (0, 0, 1024, 768))
+        self.wait_settled(30)
+        self.keep("editor-small")
+        shot = self.colour()
+        for text, area in SMALL_LABELS:
+            # tesseract may misread a letter or two of the small type, not drop the end.
+            read = self.read(shot, area, text.replace(" ", "-"))
+            self.assertGreater(difflib.SequenceMatcher(None, read.lower(), text.lower()).ratio(), 0.8, read)
+            self.assertFalse(read.endswith(".") or read.endswith("\u2026"), read)
+        for _ in range(4):
+            for trough in (SMALL_PAGE_DOWN, SMALL_PAGE_RIGHT):
+                self.display.tool("xdotool", "mousemove", *map(str, trough), "click", "1")
+        self.wait_settled(30)
+        self.keep("editor-small-scrolled")
+        self.display.tool("xdotool", "mousemove", *map(str, SMALL_CLOSE), "click", "1")
+        gone = wait_for(lambda: not self.display.windows(DIALOG, p.pid, visible_only=True), 60)
+        self.assertTrue(gone, "the Close button scrolled into view left the editor open")
         self.close(p)
 
 
