@@ -395,7 +395,7 @@ class SendSyntaxesTest(screen.ScreenCase):
         # ranges are not read: it takes a 9 or a 0 for another now and then).
         self.assertIn(fuzzy("LINE2:TCP"), text)
         self.assertIn(fuzzy("LINE3:CONNECT"), text)
-        self.assertEqual(text.count(fuzzy("ISNONUMBERFROM1TO")), 2, text)
+        self.assertEqual(text.count(fuzzy("ISNONUMBERFROM")), 2, text)
         self.assertIn(fuzzy("PORTNUMBER"), text)
         self.assertIn(fuzzy("SECONDS"), text)
         self.display.answer("^Pelidor$", p.pid)
