@@ -146,6 +146,13 @@ std::vector<CRect> TakenBy(CVComposite* parent, const CVComposite* self)
     return taken;
 }
 
+std::vector<CRect> OverlayTexts(CVComposite* parent)
+{
+    std::vector<CRect> taken;
+    AddOverlayTextsAbove(parent, taken);
+    return taken;
+}
+
 CRect KeptApart(const CRect& box, CVView* view, std::vector<CRect>& taken, int gap)
 {
     if (view == nullptr)

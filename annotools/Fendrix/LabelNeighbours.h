@@ -18,6 +18,9 @@ namespace labelneighbours {
 // overlay drew in its corners.
 FENDRIX_EXPORT std::vector<CRect> TakenBy(CVComposite* parent, const CVComposite* self);
 
+// The texts alone that the DICOM overlay of the view holding parent drew in its corners.
+FENDRIX_EXPORT std::vector<CRect> OverlayTexts(CVComposite* parent);
+
 // A text placed by a tool among its own other texts: kept inside view off its edge and gap
 // pixels clear of those taken, nearest its place; the place is added to taken.
 FENDRIX_EXPORT CRect KeptApart(const CRect& box, CVView* view, std::vector<CRect>& taken, int gap);

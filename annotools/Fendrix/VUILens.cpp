@@ -2,9 +2,11 @@
 
 #include "Ambrel/DcmObject.h"
 #include "Fendrix/FendrixEntry.h"
+#include "Fendrix/LabelNeighbours.h"
 #include "Fendrix/ShutterTools.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Wendril/EXResMngr.h"
+#include "api/annotation/VTextBox.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
@@ -37,6 +39,8 @@
 namespace lens {
 
 constexpr unsigned int kLensTool = 10234;
+// The room the read-out box keeps between itself and a corner text.
+constexpr int kTextGap = 4;
 constexpr unsigned int kToolGroup = 10100;
 constexpr unsigned int kDefaultState = 10101;
 constexpr unsigned int kMPRMatrix = 10060;
@@ -343,9 +347,13 @@ void CVUILens::DrawCurrentValue(CDC* dc)
     const int oldMode = dc->SetBkMode(OPAQUE);
     const CSize extent = dc->GetTextExtent(m_readOut);
     const int centre = (rect.left + rect.right) / 2;
-    const CRect box(centre - extent.cx / 2 - 8, rect.top, centre + extent.cx / 2 + 8, rect.top + extent.cy + 12);
+    const CRect top(centre - extent.cx / 2 - 8, rect.top, centre + extent.cx / 2 + 8, rect.top + extent.cy + 12);
+    // The box goes where the top middle of the cell is, unless it would stand over the corner
+    // texts (a long position read-out over the patient's name, or the orientation letter): then
+    // at the nearest place clear of them.
+    const CRect box = CVTextBox::Apart(top, rect, labelneighbours::OverlayTexts(GetParent()), lens::kTextGap);
     dc->FillSolidRect(&box, RGB(0, 0, 0));
-    CRect text(centre - extent.cx / 2 - 4, rect.top + 4, centre + extent.cx / 2 + 4, rect.top + extent.cy + 8);
+    CRect text(box.left + 4, box.top + 4, box.right - 4, box.bottom - 4);
     dc->DrawText(m_readOut, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc->SetBkMode(oldMode);
     dc->SetBkColor(oldBack);

@@ -347,8 +347,10 @@ int CVDataStudyInfo::IsFromMainDB() const
 
 CString CVDataStudyInfo::GetRepresentModality() const
 {
-    const int slash = m_strModality.Find(L'\\');
-    return slash < 0 ? m_strModality : m_strModality.Left(slash);
+    // An archive's answer separates the study's modalities as DICOM does, by a backslash; the
+    // disc catalogue joins them by a slash ("CT/SR/ECG"), and its whole text names no modality.
+    const int cut = m_strModality.FindOneOf(L"\\/");
+    return cut < 0 ? m_strModality : m_strModality.Left(cut);
 }
 
 void CVDataStudyInfo::CopyStringData(CVDataStudyInfo* target) const

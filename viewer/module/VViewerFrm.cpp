@@ -301,6 +301,9 @@ void CVViewerFrm::GetMonitorArea(CRect* rect)
         m_thumbnail->CutStrip(*rect, ratio);
     if (m_toolbarShowState == 5)
         rect->top += static_cast<int>(ratio * CVWndMonitorToolBar::kDesignHeight);
+    // The panes keep off the monitor cine strip, which stood over their bottom corner texts.
+    if (m_cine != nullptr && IsCineBarShown())
+        CutCineStrip(*rect, ratio);
 }
 
 int CVViewerFrm::RefreshToolboxes(CVToolboxDataManager* manager)

@@ -164,6 +164,9 @@ private:
     void PlaceToolboxContainers(LayoutPass& pass);
     void CutToolbarStrips(LayoutPass& pass);
     void PlaceCineBar(LayoutPass& pass);
+    // The strip of work the monitor cine bar stands in, cut from work: the panes lie beside it,
+    // so that it covers none of their texts.
+    CRect CutCineStrip(CRect& work, float ratio) const;
     void RepaintAfterLayout(const LayoutPass& pass, int repaintMask);
     std::unique_ptr<CVToolboxContainer> AddToolboxContainer(int monitorIndex);
     void RemoveToolboxContainer(std::size_t index);

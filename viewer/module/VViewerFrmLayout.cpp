@@ -247,7 +247,13 @@ void CVViewerFrm::PlaceCineBar(LayoutPass& pass)
         m_cine->ShowWindow(SW_HIDE);
         return;
     }
-    const int height = CVWndCineControlSCR::StripHeight(static_cast<int>(pass.ratio * 100.0f + 0.5f));
+    m_cine->MoveTo(CutCineStrip(work, pass.ratio), FALSE);
+    m_cine->ShowWindow(SW_SHOW);
+}
+
+CRect CVViewerFrm::CutCineStrip(CRect& work, float ratio) const
+{
+    const int height = CVWndCineControlSCR::StripHeight(static_cast<int>(ratio * 100.0f + 0.5f));
     CRect rect = work;
     if (m_cine->GetBarPosition() == 0) {
         rect.top = std::max(work.top, work.bottom - height);
@@ -256,8 +262,7 @@ void CVViewerFrm::PlaceCineBar(LayoutPass& pass)
         rect.bottom = std::min(work.bottom, work.top + height);
         work.top = rect.bottom;
     }
-    m_cine->MoveTo(rect, FALSE);
-    m_cine->ShowWindow(SW_SHOW);
+    return rect;
 }
 
 void CVViewerFrm::RepaintAfterLayout(const LayoutPass& pass, int repaintMask)

@@ -167,7 +167,7 @@ TEST(StudyRecordTest, ModalityBookmarksAndTheMainDatabase)
     const struct {
         const wchar_t* modality;
         const wchar_t* represent;
-    } modalities[] = {{L"CT\\PR", L"CT"}, {L"MR", L"MR"}, {L"", L""}};
+    } modalities[] = {{L"CT\\PR", L"CT"}, {L"MR", L"MR"}, {L"", L""}, {L"CT/SR/ECG/DOC", L"CT"}, {L"US/SR", L"US"}};
     for (const auto& m : modalities) {
         study.Set(m.modality, L"12", L"");
         EXPECT_EQ(study.GetRepresentModality(), m.represent);

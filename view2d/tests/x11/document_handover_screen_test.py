@@ -23,6 +23,7 @@ import unittest
 sys.path.insert(0, sys.argv.pop(1))
 import pelidor_screen_test as screen  # noqa: E402
 from pelidor_menu_screen_test import MenuScreenCase  # noqa: E402
+from study_documents import write_documents  # noqa: E402
 from x11kit import wait_for  # noqa: E402
 
 # Counted from the menu's bottom: the study's documents follow "Study Preview"; "ECG" comes last
@@ -38,69 +39,6 @@ ORTHANC = "/usr/sbin/Orthanc"
 WADO_PLUGIN = "/usr/share/orthanc/plugins/libOrthancDicomWeb.so"
 # A program that stays until it is ended, so that psutil reads its vector and folder.
 STUB = "#!/bin/sh\nwhile :; do sleep 1; done\n"
-
-
-def write_documents(medium, first_image):
-    """A text report and a 12-lead ECG of the CT image's study, beside its series."""
-    import numpy as np
-    import pydicom
-    from pydicom.dataset import Dataset, FileMetaDataset
-    from pydicom.uid import ExplicitVRLittleEndian, generate_uid
-    image = pydicom.dcmread(first_image)
-    made = []
-    for name, sop_class, modality in (("SR1", "1.2.840.10008.5.1.4.1.1.88.11", "SR"),
-                                      ("ECG1", "1.2.840.10008.5.1.4.1.1.9.1.1", "ECG")):
-        meta = FileMetaDataset()
-        meta.MediaStorageSOPClassUID = sop_class
-        meta.MediaStorageSOPInstanceUID = generate_uid()
-        meta.TransferSyntaxUID = ExplicitVRLittleEndian
-        ds = Dataset()
-        ds.file_meta = meta
-        ds.is_little_endian, ds.is_implicit_VR = True, False
-        for keyword in ("SpecificCharacterSet", "StudyDate", "StudyTime", "AccessionNumber", "StudyDescription",
-                        "PatientName", "PatientID", "PatientBirthDate", "PatientSex", "StudyInstanceUID", "StudyID"):
-            setattr(ds, keyword, getattr(image, keyword))
-        ds.SOPClassUID, ds.SOPInstanceUID = sop_class, meta.MediaStorageSOPInstanceUID
-        ds.Modality, ds.SeriesInstanceUID, ds.SeriesNumber, ds.InstanceNumber = modality, generate_uid(), 90, 1
-        ds.ContentDate, ds.ContentTime, ds.Manufacturer = image.StudyDate, "101010", "TEST"
-        if modality == "SR":
-            title = Dataset()
-            title.CodeValue, title.CodingSchemeDesignator, title.CodeMeaning = "11528-7", "LN", "Radiology Report"
-            ds.ValueType, ds.ContinuityOfContent, ds.ConceptNameCodeSequence = "CONTAINER", "SEPARATE", [title]
-            finding = Dataset()
-            finding.RelationshipType, finding.ValueType, finding.TextValue = "CONTAINS", "TEXT", "No finding."
-            concept = Dataset()
-            concept.CodeValue, concept.CodingSchemeDesignator, concept.CodeMeaning = "121071", "DCM", "Finding"
-            finding.ConceptNameCodeSequence = [concept]
-            ds.CompletionFlag, ds.VerificationFlag, ds.ContentSequence = "COMPLETE", "UNVERIFIED", [finding]
-        else:
-            ds.AcquisitionDateTime = image.StudyDate + "101010"
-            group = Dataset()
-            group.MultiplexGroupTimeOffset, group.WaveformOriginality = 0, "ORIGINAL"
-            group.NumberOfWaveformChannels, group.NumberOfWaveformSamples, group.SamplingFrequency = 12, 500, 500
-            channels = []
-            for lead in range(12):
-                channel = Dataset()
-                source = Dataset()
-                source.CodeValue, source.CodingSchemeDesignator = "5.6.3-9-%d" % (lead + 1), "SCPECG"
-                source.CodeMeaning = "Lead %d" % (lead + 1)
-                channel.ChannelSourceSequence = [source]
-                channel.ChannelSensitivity, channel.ChannelBaseline, channel.ChannelSampleSkew = "1", "0", "0"
-                unit = Dataset()
-                unit.CodeValue, unit.CodingSchemeDesignator, unit.CodeMeaning = "uV", "UCUM", "microvolt"
-                channel.ChannelSensitivityUnitsSequence = [unit]
-                channel.ChannelSensitivityCorrectionFactor, channel.WaveformBitsStored = "1", 16
-                channels.append(channel)
-            group.ChannelDefinitionSequence = channels
-            group.WaveformBitsAllocated, group.WaveformSampleInterpretation = 16, "SS"
-            t = np.arange(500)
-            samples = np.stack([(300 * np.sin(2 * np.pi * t / 500 * (lead + 1))) for lead in range(12)], axis=1)
-            group.WaveformData = samples.astype("<i2").tobytes()
-            ds.WaveformSequence = [group]
-        path = os.path.join(medium, "DICOM", name)
-        ds.save_as(path, write_like_original=False)
-        made.append(path)
-    return made
 
 
 def cmdlines(pid):

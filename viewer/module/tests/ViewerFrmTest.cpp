@@ -14,6 +14,7 @@
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/module/VViewerObjectSet.h"
+#include "viewer/module/VWndCineControlSCR.h"
 #include "viewer/thumbnail/VDlgFloatThumnail.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/toolbox/VDlgContextToolbar.h"
@@ -335,12 +336,23 @@ TEST_F(ViewerFrmTest, TheFrameHelpersAnswerAsTheLayoutAndTheThemeSay)
     bool on = false;
     parameters->SetParam(CVParamLayout::kMonitorCine, 0, &monitor, &on);
     EXPECT_FALSE(frame->IsCineBarShown());
+    CRect without;
+    frame->GetMonitorArea(&without);
     on = true;
     parameters->SetParam(CVParamLayout::kMonitorCine, 0, &monitor, &on);
     EXPECT_TRUE(frame->IsCineBarShown());
+    // The panes' area leaves the strip out, at the bottom where the strip stands by default.
+    ASSERT_NE(frame->GetCineBar(), nullptr);
+    ASSERT_EQ(frame->GetCineBar()->GetBarPosition(), 0);
+    CRect with;
+    frame->GetMonitorArea(&with);
+    EXPECT_EQ(with.top, without.top);
+    EXPECT_EQ(without.bottom - with.bottom, CVWndCineControlSCR::StripHeight(100));
     on = false;
     parameters->SetParam(CVParamLayout::kMonitorCine, 0, &monitor, &on);
     EXPECT_FALSE(frame->IsCineBarShown());
+    frame->GetMonitorArea(&with);
+    EXPECT_EQ(with, without);
 }
 
 // A right press and release at one point on the floating windows opens the frame's menu
