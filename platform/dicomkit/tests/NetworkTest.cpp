@@ -843,4 +843,80 @@ TEST_F(Network, EachMalformedPduIsAnsweredAtOnceAndLoggedOnceWithThePeer)
     MC_Register_MemoryLog_Function(nullptr);
 }
 
+// The little-endian bytes of an implicit VR element header.
+std::string implicitHeader(uint16_t group, uint16_t element, uint32_t length)
+{
+    std::string bytes;
+    for (const uint32_t value : {uint32_t(group) | (uint32_t(element) << 16), length})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    return bytes;
+}
+
+// An echo request's command set (implicit VR little endian) whose content sequence nests
+// `depth` levels, each of undefined length.
+std::string nestedEchoCommand(int depth)
+{
+    const std::string uid("1.2.840.10008.1.1\0", 18);
+    std::string bytes = implicitHeader(0x0000, 0x0002, uid.size()) + uid;
+    bytes += implicitHeader(0x0000, 0x0100, 2) + std::string("\x30\x00", 2);
+    bytes += implicitHeader(0x0000, 0x0110, 2) + std::string("\x01\x00", 2);
+    bytes += implicitHeader(0x0000, 0x0800, 2) + std::string("\x01\x01", 2);
+    for (int level = 0; level < depth; ++level)
+        bytes += implicitHeader(0x0040, 0xA730, 0xFFFFFFFF) + implicitHeader(0xFFFE, 0xE000, 0xFFFFFFFF);
+    for (int level = 0; level < depth; ++level)
+        bytes += implicitHeader(0xFFFE, 0xE00D, 0) + implicitHeader(0xFFFE, 0xE0DD, 0);
+    return bytes;
+}
+
+// A command set is read by the kit's guarded reader like a data set: one nested 10,000 levels
+// deep over many PDVs aborts its association with one line naming the peer and the reason, and
+// the listener goes on answering; one nested within the bound is answered.
+TEST_F(Network, ACommandSetNestedPastTheBoundAbortsItsAssociationOnly)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_networkLogMutex);
+        g_networkLog.clear();
+    }
+    MC_Register_MemoryLog_Function(keepNetworkLog);
+    ASSERT_EQ(MC_Set_Log_Destination(ERROR_LOG_DESTINATION, MC_LOG_MEMORY), MC_NORMAL_COMPLETION);
+    ServingLoop loop;
+    ASSERT_TRUE(waitForPort(listenPort));
+    for (const int depth : {150, 10000}) {
+        SCOPED_TRACE(depth);
+        RawPeer peer(listenPort);
+        ASSERT_TRUE(peer.connected());
+        ASSERT_TRUE(peer.send(associateRequest("PELIDOR", "RAWPEER")));
+        const std::string acceptance = peer.readPdu(60);
+        ASSERT_FALSE(acceptance.empty());
+        ASSERT_EQ(acceptance[0], '\x02');
+        const std::string command = nestedEchoCommand(depth);
+        constexpr size_t kFragment = 4096;
+        for (size_t at = 0; at < command.size(); at += kFragment) {
+            const bool last = at + kFragment >= command.size();
+            ASSERT_TRUE(peer.send(dataPdu(1, last ? 3 : 1, command.substr(at, kFragment))));
+        }
+        const std::string answer = peer.readPdu(60);
+        ASSERT_FALSE(answer.empty());
+        const std::string address = "127.0.0.1:" + std::to_string(peer.port()) + " ";
+        if (depth <= 200) {
+            EXPECT_EQ(answer[0], '\x04'); // the echo's response
+            EXPECT_TRUE(networkLogWith(address).empty());
+            continue;
+        }
+        EXPECT_EQ(answer[0], '\x07');
+        EXPECT_TRUE(peer.closedWithin(60));
+        EXPECT_TRUE(testkit::WaitUntil([&] { return !networkLogWith(address).empty(); }));
+        const std::vector<std::string> lines = networkLogWith(address);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("aborted: a message that does not read"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("nest deeper than 200 levels"), std::string::npos) << lines[0];
+        EXPECT_EQ(networkLogLines("nest deeper"), 1u);
+    }
+    EXPECT_EQ(
+        runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)}, folder + "/echoscu.log"),
+        0);
+    MC_Register_MemoryLog_Function(nullptr);
+}
+
 } // namespace
