@@ -314,7 +314,7 @@ ReadResult readPart10(const PieceSource& source, const FileReadOptions& options,
 }
 
 ReadResult readDataset(const PieceSource& source, E_TransferSyntax xfer, uint32_t stopTag, DcmDataset& into,
-                       uint64_t knownSize, const std::string& name)
+                       uint64_t knownSize, const std::string& name, RefusalLine line)
 {
     ReadResult result;
     if (xfer == EXS_Unknown) {
@@ -339,7 +339,8 @@ ReadResult readDataset(const PieceSource& source, E_TransferSyntax xfer, uint32_
     result.status = statusOfRead(cond, in);
     result.counts = in.guard().counts();
     if (result.status != MC_NORMAL_COMPLETION) {
-        logRefusal(in, name);
+        if (line == RefusalLine::Logged)
+            logRefusal(in, name);
         errorTagOf(in, order, result);
         // DCMTK keeps the attribute it was reading when the data ended: that one failed.
         if (result.errorTag == 0 && into.card() > 0)
@@ -373,7 +374,8 @@ ReadResult readRawDataset(const PieceSource& source, E_TransferSyntax xfer, uint
     return result;
 }
 
-ReadResult readBuffer(const unsigned char* bytes, size_t length, E_TransferSyntax xfer, DcmDataset& into)
+ReadResult readBuffer(const unsigned char* bytes, size_t length, E_TransferSyntax xfer, DcmDataset& into,
+                      RefusalLine line)
 {
     bool given = false;
     PieceSource whole = [&](const unsigned char*& data, unsigned long& size, bool& last) {
@@ -383,7 +385,7 @@ ReadResult readBuffer(const unsigned char* bytes, size_t length, E_TransferSynta
         given = true;
         return true;
     };
-    return readDataset(whole, xfer, 0, into, length, std::string());
+    return readDataset(whole, xfer, 0, into, length, std::string(), line);
 }
 
 bool preparePixelDataFor(DcmItem& data, E_TransferSyntax xfer)

@@ -51,13 +51,17 @@ PLATFORM_DICOMKIT_EXPORT ReadResult readRawDataset(const PieceSource& source, E_
                                                    uint32_t stopTag, DcmItem& into, uint64_t knownSize = 0,
                                                    const std::string& name = {});
 
+// Who logs a refusal of the guard: the reader, naming the data, or the caller, who names
+// where the data came from (the peer of a network message) in its own line.
+enum class RefusalLine { Logged, LeftToCaller };
+
 // A raw data set parsed into `into` itself, which takes the syntax as its syntax of origin.
 ReadResult readDataset(const PieceSource& source, E_TransferSyntax xfer, uint32_t stopTag, DcmDataset& into,
-                       uint64_t knownSize, const std::string& name);
+                       uint64_t knownSize, const std::string& name, RefusalLine line = RefusalLine::Logged);
 
 // The same over bytes in memory.
 PLATFORM_DICOMKIT_EXPORT ReadResult readBuffer(const unsigned char* bytes, size_t length, E_TransferSyntax xfer,
-                                               DcmDataset& into);
+                                               DcmDataset& into, RefusalLine line = RefusalLine::Logged);
 
 // Encodes the file as Part 10 in the given syntax. `preamble` (128 bytes) replaces the
 // preamble when not null; `padding` trailing padding bytes are appended when above 0.

@@ -4,6 +4,7 @@
 #include "dicomkit/McFileTypes.h"
 #include "dicomkit/internal/Applications.h"
 #include "dicomkit/net/Associations.h"
+#include "dicomkit/net/CommandReceive.h"
 #include "dicomkit/net/OutgoingData.h"
 #include "dicomkit/net/ProviderAbort.h"
 #include "dicomkit/internal/KitConfig.h"
@@ -379,8 +380,10 @@ MC_STATUS receiveDataSet(Association& a, T_DIMSE_BlockingMode mode, int wait, st
     if (ASC_findAcceptedPresentationContext(a.assoc->params, pc, &context).bad())
         return readStatus(a, DIMSE_PARSEFAILED);
     data = std::make_unique<DcmDataset>();
-    const ReadResult result =
-        readBuffer(bytes.data(), bytes.size(), DcmXfer(context.acceptedTransferSyntax).getXfer(), *data);
+    const ReadResult result = readBuffer(bytes.data(), bytes.size(), DcmXfer(context.acceptedTransferSyntax).getXfer(),
+                                         *data, RefusalLine::LeftToCaller);
+    if (result.status == MC_NESTING_TOO_DEEP)
+        return readStatus(a, nestedTooDeep("data set"));
     if (result.status != MC_NORMAL_COMPLETION || !result.atEnd)
         return readStatus(a, DIMSE_PARSEFAILED);
     return MC_NORMAL_COMPLETION;
@@ -397,14 +400,10 @@ MC_STATUS receive(Association& a, int timeout, unsigned long stopTag, Received& 
     const T_DIMSE_BlockingMode mode = timeout < 0 ? DIMSE_BLOCKING : DIMSE_NONBLOCKING;
     const int wait = timeout < 0 ? 0 : timeout;
     T_ASC_PresentationContextID pc = 0;
-    T_DIMSE_Message message;
-    DcmDataset* detail = nullptr;
-    DcmDataset* commandSet = nullptr;
+    std::unique_ptr<DcmDataset> commandHolder;
     // The toolkit's own lines on a message that does not read name no peer; the abort's does.
     ToolkitLogAside aside;
-    OFCondition cond = DIMSE_receiveCommand(a.assoc, mode, wait, &pc, &message, &detail, &commandSet);
-    delete detail;
-    std::unique_ptr<DcmDataset> commandHolder(commandSet);
+    OFCondition cond = receiveCommandSet(a.assoc, mode, wait, pc, commandHolder);
     const auto failed = [&](const OFCondition& why) {
         const MC_STATUS status = readStatus(a, why);
         if (status != MC_PROTOCOL_ERROR)
@@ -413,6 +412,7 @@ MC_STATUS receive(Association& a, int timeout, unsigned long stopTag, Received& 
     };
     if (cond.bad())
         return failed(cond);
+    DcmDataset* commandSet = commandHolder.get();
     Uint16 dataSetType = kNoDataSet;
     Uint16 field = 0;
     commandSet->findAndGetUint16(DCM_CommandDataSetType, dataSetType);

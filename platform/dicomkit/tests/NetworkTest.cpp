@@ -843,4 +843,94 @@ TEST_F(Network, EachMalformedPduIsAnsweredAtOnceAndLoggedOnceWithThePeer)
     MC_Register_MemoryLog_Function(nullptr);
 }
 
+// The little-endian bytes of an implicit VR element header.
+std::string implicitHeader(uint16_t group, uint16_t element, uint32_t length)
+{
+    std::string bytes;
+    for (const uint32_t value : {uint32_t(group) | (uint32_t(element) << 16), length})
+        for (int shift = 0; shift < 32; shift += 8)
+            bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
+    return bytes;
+}
+
+// An echo request's command set (implicit VR little endian) whose content sequence nests
+// `depth` levels, each of undefined length.
+std::string nestedEchoCommand(int depth)
+{
+    const std::string uid("1.2.840.10008.1.1\0", 18);
+    std::string bytes = implicitHeader(0x0000, 0x0002, uid.size()) + uid;
+    bytes += implicitHeader(0x0000, 0x0100, 2) + std::string("\x30\x00", 2);
+    bytes += implicitHeader(0x0000, 0x0110, 2) + std::string("\x01\x00", 2);
+    bytes += implicitHeader(0x0000, 0x0800, 2) + std::string("\x01\x01", 2);
+    for (int level = 0; level < depth; ++level)
+        bytes += implicitHeader(0x0040, 0xA730, 0xFFFFFFFF) + implicitHeader(0xFFFE, 0xE000, 0xFFFFFFFF);
+    for (int level = 0; level < depth; ++level)
+        bytes += implicitHeader(0xFFFE, 0xE00D, 0) + implicitHeader(0xFFFE, 0xE0DD, 0);
+    return bytes;
+}
+
+// A command set is read by the kit's guarded reader like a data set: one nested 10,000 levels
+// deep over many PDVs, or one longer than any real one, aborts its association with one line
+// naming the peer and the reason, and the listener goes on answering; one nested within the
+// bound is answered.
+TEST_F(Network, ACommandSetNestedPastTheBoundAbortsItsAssociationOnly)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_networkLogMutex);
+        g_networkLog.clear();
+    }
+    MC_Register_MemoryLog_Function(keepNetworkLog);
+    ASSERT_EQ(MC_Set_Log_Destination(ERROR_LOG_DESTINATION, MC_LOG_MEMORY), MC_NORMAL_COMPLETION);
+    ServingLoop loop;
+    ASSERT_TRUE(waitForPort(listenPort));
+    constexpr uint32_t kMegabyte = 1u << 20;
+    const struct {
+        const char* name;
+        std::string command;
+        char answer;        // the answer's PDU type
+        const char* reason; // in the line naming the peer, none when answered
+    } cases[] = {
+        {"an echo nested 150 levels", nestedEchoCommand(150), 0x04, nullptr},
+        {"an echo nested 10,000 levels", nestedEchoCommand(10000), 0x07,
+         "aborted: a message that does not read: DIMSE: the command set's sequences nest deeper than 200 levels"},
+        {"an echo of over a megabyte",
+         nestedEchoCommand(0) + implicitHeader(0x0011, 0x0010, kMegabyte) + std::string(kMegabyte, 'A'), 0x07,
+         "aborted: a message that does not read: DIMSE Failed to receive message; 0006:020b DIMSE: the "
+         "command set runs past 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawPeer peer(listenPort);
+        ASSERT_TRUE(peer.connected());
+        ASSERT_TRUE(peer.send(associateRequest("PELIDOR", "RAWPEER")));
+        const std::string acceptance = peer.readPdu(60);
+        ASSERT_FALSE(acceptance.empty());
+        ASSERT_EQ(acceptance[0], '\x02');
+        constexpr size_t kFragment = 4096;
+        for (size_t at = 0; at < c.command.size(); at += kFragment) {
+            const bool last = at + kFragment >= c.command.size();
+            ASSERT_TRUE(peer.send(dataPdu(1, last ? 3 : 1, c.command.substr(at, kFragment))));
+        }
+        const std::string answer = peer.readPdu(60);
+        ASSERT_FALSE(answer.empty());
+        EXPECT_EQ(answer[0], c.answer);
+        const std::string address = "127.0.0.1:" + std::to_string(peer.port()) + " ";
+        if (c.reason == nullptr) {
+            EXPECT_TRUE(networkLogWith(address).empty());
+            continue;
+        }
+        EXPECT_TRUE(peer.closedWithin(60));
+        EXPECT_TRUE(testkit::WaitUntil([&] { return !networkLogWith(address).empty(); }));
+        const std::vector<std::string> lines = networkLogWith(address);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+    }
+    // The reason is in the peer's line only: the reader's own line, which names no peer, is left out.
+    EXPECT_EQ(networkLogLines("nest deeper"), 1u);
+    EXPECT_EQ(
+        runProgram({"echoscu", "-aec", "PELIDOR", "127.0.0.1", std::to_string(listenPort)}, folder + "/echoscu.log"),
+        0);
+    MC_Register_MemoryLog_Function(nullptr);
+}
+
 } // namespace

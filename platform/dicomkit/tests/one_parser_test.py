@@ -8,9 +8,10 @@ import re
 import sys
 import unittest
 
-# DCMTK's ways into its parser, and the guarded stream's construction.
+# DCMTK's ways into its parser (a file's or stream's read, a network data set's or command set's
+# receive), and the guarded stream's construction.
 PARSING = re.compile(r"readUntilTag|loadFile\s*\(|DcmInputBufferStream|DcmInputFileStream\b|"
-                     r"DIMSE_receiveDataSetInMemory|DcmDicomDir\s*\(|ChunkInputStream\s+\w+\s*\(")
+                     r"DIMSE_receiveDataSetInMemory|DIMSE_receiveCommand|DcmDicomDir\s*\(|ChunkInputStream\s+\w+\s*\(")
 # The reader itself, and the stream whose captured values are read back from memory.
 ALLOWED = {os.path.join("dicomkit", "internal", "DatasetIO.cpp"),
            os.path.join("dicomkit", "internal", "ChunkInputStream.cpp")}
