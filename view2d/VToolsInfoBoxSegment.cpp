@@ -71,6 +71,17 @@ void Place(CWnd* window, int x, int y, int width, int height)
         window->SetWindowPos(nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The width a check box needs for its mark and its whole caption, at least least and at most most:
+// the share of the box's width it is given alone cut "Threshold Range" in the 100-pixel toolbox.
+int CheckWidth(CWnd* window, int least, int most)
+{
+    auto* check = dynamic_cast<CEXButton*>(window);
+    if (check == nullptr || check->GetSafeHwnd() == nullptr)
+        return least;
+    const int whole = check->GetWidthWithoutText() + std::max(0, check->GetTextWidth()) + 4;
+    return std::max(least, std::min(whole, most));
+}
+
 int ReadItem(CVSubject* subject, unsigned int item, int fallback)
 {
     auto* record = dynamic_cast<CVToolsInfoData*>(subject);
@@ -271,7 +282,8 @@ void CVToolsInfoBoxSegment::ArrangeWide(int w, int h)
         Place(m_objects->GetButton(i), i * e, 0, e, e);
     const int y1 = e + 6;
     const int q = w / 4 - 6;
-    Place(GetDlgItem(plimsor::kSegmentToleranceMode), 0, y1, q, b);
+    CWnd* tolerance = GetDlgItem(plimsor::kSegmentToleranceMode);
+    Place(tolerance, 0, y1, vtoolsinfoboxsegment::CheckWidth(tolerance, q, w / 2 - 4), b);
     Place(m_slider.get(), 0, y1 + b, w / 2 - 4, b);
     Place(GetDlgItem(plimsor::kSegmentSingleEdit), 0, y1 + 2 * b + 3, q, t);
     Place(GetDlgItem(plimsor::kSegmentLowEdit), 0, y1 + 2 * b + 3, q, t);
@@ -297,7 +309,8 @@ void CVToolsInfoBoxSegment::ArrangeTall(int w, int h)
     for (int i = 0; m_tools != nullptr && i < m_tools->GetCount(); ++i)
         Place(m_tools->GetButton(i), i * u, e + 24, u, u);
     int y = e + 24 + u + 20;
-    Place(GetDlgItem(plimsor::kSegmentToleranceMode), 0, y, w / 2 - 6, b);
+    CWnd* tolerance = GetDlgItem(plimsor::kSegmentToleranceMode);
+    Place(tolerance, 0, y, vtoolsinfoboxsegment::CheckWidth(tolerance, w / 2 - 6, w - 4), b);
     y += b + 10;
     Place(m_slider.get(), 0, y, w - 4, b);
     y += b + 10;

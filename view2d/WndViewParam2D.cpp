@@ -721,6 +721,12 @@ void CVWndViewParam2D::ArrangeControls(int width)
     d::Place(m_sortBox.get(), x[0], y, 2 * column + 1, box);
     d::Place(m_rotateBox.get(), x[2], y, column, box);
     y += box + 2;
-    d::Place(m_autoStateCheck.get(), x[0], y, column, box);
-    d::Place(m_overlayCheck.get(), x[1], y, column, box);
+    // The presentation state's check box takes its whole caption ("Apply presentation state"
+    // is wider than a column at 100 %), the overlays' one follows it.
+    int autoState = column;
+    if (d::IsWindowControl(m_autoStateCheck.get()))
+        autoState = std::clamp(m_autoStateCheck->GetWidthWithoutText() + m_autoStateCheck->GetTextWidth() + 4, column,
+                               2 * column);
+    d::Place(m_autoStateCheck.get(), x[0], y, autoState, box);
+    d::Place(m_overlayCheck.get(), x[0] + autoState + 1, y, column, box);
 }

@@ -187,6 +187,25 @@ void CEXHeaderCtrl::DrawFilterMark(CDC* dc, CRect& rect, int column, int state) 
     rect.right = left - 2;
 }
 
+int CEXHeaderCtrl::GetCaptionWidth(const CString& caption)
+{
+    if (!m_hWnd)
+        return 0;
+    CClientDC dc(this);
+    CRFont* font = m_pTheme && m_pTheme->m_pFontSet ? m_pTheme->m_pFontSet->GetFont(0) : nullptr;
+    const int margin = m_pTheme ? m_pTheme->m_nTextMargin : 2;
+    int width = 0;
+    if (font) {
+        width = font->GetTextSize(&dc, caption, 0).cx;
+    } else {
+        CFont* old = dc.SelectObject(GetFont());
+        width = dc.GetTextExtent(caption).cx;
+        dc.SelectObject(old);
+    }
+    // A few pixels more than the text, so that rounding between measure and draw never abridges it.
+    return width + 2 * margin + 6;
+}
+
 void CEXHeaderCtrl::DrawItem(CDC* dc, CRect rect, int column)
 {
     wchar_t text[257] = {};

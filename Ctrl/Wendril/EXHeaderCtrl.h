@@ -33,6 +33,8 @@ public:
     int SetFilterMark(int column, UINT mark, BOOL redraw);
     int GetFilterMark(int& column, UINT& mark) const;
     void DeleteFilterMark();
+    // The width a column needs to show a caption whole in this header's font, between its margins.
+    int GetCaptionWidth(const CString& caption);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -372,12 +372,17 @@ void CVHPDlg::PlaceStep3(const RECT& box, int g)
 void CVHPDlg::PlaceStep4(const RECT& box, int g, int u)
 {
     const int x = box.left + 16;
-    Place(kVPPrev, x, box.top + 12 + g, u / 2, g);
-    Place(kVPNext, x + u / 2 + 4, box.top + 12 + g, u / 2, g);
-    Place(kViewTypeLabel, x + u + 8, box.top + 8, std::max(u, CheckWidth(kViewTypeLabel, 0)), g);
-    Place(kViewType, x + u + 8, box.top + 12 + g, u, g);
+    // One row for the navigation and the display set type, its caption before its list: over
+    // its list, the caption took the row the property panel's last row of check boxes needed,
+    // which the step's lower edge then cut at 1280 x 1024.
+    const int y = box.top + 12;
+    Place(kVPPrev, x, y, u / 2, g);
+    Place(kVPNext, x + u / 2 + 4, y, u / 2, g);
+    const int label = CheckWidth(kViewTypeLabel, 0);
+    Place(kViewTypeLabel, x + u + 8, y, label, g);
+    Place(kViewType, x + u + 12 + label, y, u, g);
     if (m_pVPWnd != nullptr && m_pVPWnd->GetSafeHwnd() != nullptr) {
-        const int top = box.top + 12 + 2 * g + 16;
+        const int top = y + g + 16;
         m_pVPWnd->MoveWindow(x, top, std::max(0, box.right - 16 - x), std::max(0, box.bottom - 16 - top), TRUE);
     }
 }

@@ -143,8 +143,13 @@ int CVHPDlg::InitProtocol()
         m_list.GetHeaderCtrl()->GetItemCount() == 0) {
         const UINT headings[4] = {1270, 1096, 1097, 1269};
         const int widths[4] = {100, 60, 100, 100};
-        for (int column = 0; column < 4; ++column)
-            m_list.InsertColumn(column, Text(headings[column]), LVCFMT_CENTER, widths[column]);
+        // A column at least as wide as its heading: "Study description" was cut at 100 pixels.
+        CEXHeaderCtrl& header = m_list.GetEXHeaderCtrl();
+        for (int column = 0; column < 4; ++column) {
+            const CString heading = Text(headings[column]);
+            m_list.InsertColumn(column, heading, LVCFMT_CENTER,
+                                std::max(widths[column], header.GetCaptionWidth(heading)));
+        }
         m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | 0x00000001 /* grid lines */);
     }
     m_bProtocolFilled = 0;

@@ -3,15 +3,18 @@ Xvfb, on the CT study made at test time, where no volume is loaded (its controls
 disabled): the frame's menu over the toolbox opens the tool information, whose segmentation box's
 "Advanced..." opens the dialog wholly on the screen (its geometry read from the window system);
 its Close button hides it, "Advanced..." opens it again, and its caption's close box hides it.
+The segmentation box's check box "Threshold Range" reads whole (tesseract), at both sizes.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import difflib
 import re
+import shutil
 import sys
 import unittest
 
 sys.path.insert(0, sys.argv.pop(1))
 import pelidor_screen_test as screens  # noqa: E402
 from pelidor_screen_test import ScreenCase  # noqa: E402
-from x11kit import wait_for  # noqa: E402
+from x11kit import read_label, wait_for  # noqa: E402
 
 # A right click there on the toolbox opens the frame's menu; its last entry, "Tool Information",
 # opens the pop-up with its top left at the click, the segmentation box at BOX_OFFSET in it and
@@ -19,6 +22,9 @@ from x11kit import wait_for  # noqa: E402
 TOOLBOX_SPOT, BOX_OFFSET, ADVANCED = (50, 300), (13, 48), (85, 362)
 # From the dialog's bottom right: its Close button; from its top right, its caption's close box.
 CLOSE_BUTTON, CLOSE_BOX = (53, 26), (13, 10)
+# The caption of the box's threshold check box right of its mark, from the box's top left
+# (left, top, right, bottom).
+THRESHOLD_CAPTION = (17, 114, 140, 133)
 
 
 class SegmentationDialogCloseTest(ScreenCase):
@@ -50,6 +56,18 @@ class SegmentationDialogCloseTest(ScreenCase):
         self.wait_settled(30)
         return left, top, width, height
 
+    def check_threshold_caption(self, origin):
+        """The threshold check box's caption whole: tesseract may misread a letter of the small
+        type, not find an ellipsis for its end."""
+        if not (shutil.which("tesseract") and shutil.which("convert")):
+            return
+        self.wait_settled(30)
+        left, top, right, bottom = THRESHOLD_CAPTION
+        area = (origin[0] + left, origin[1] + top, origin[0] + right, origin[1] + bottom)
+        read = read_label(self.home.root, self.display.root_pixels(), area, "threshold-%d" % self.SIZE[1])
+        self.assertGreater(difflib.SequenceMatcher(None, read.lower(), "threshold range").ratio(), 0.8, read)
+        self.assertFalse(read.endswith(".") or read.endswith("\u2026"), read)
+
     def test_its_close_button_and_its_caption_close_it(self):
         p = self.open_study()
         x, y = TOOLBOX_SPOT
@@ -59,6 +77,7 @@ class SegmentationDialogCloseTest(ScreenCase):
         self.key("Up", "Return")
         origin = wait_for(self.box_origin, 60)
         self.assertIsNotNone(origin, "no segmentation box in the tool information: " + self.home.output(p)[-2000:])
+        self.check_threshold_caption(origin)
         left, top, width, height = self.open_dialog(p, origin)
         self.keep("segment-dialog-%d" % self.SIZE[1])
         self.click(left + width - CLOSE_BUTTON[0], top + height - CLOSE_BUTTON[1])

@@ -23,7 +23,7 @@ import ct_medium
 import pelidor_screen_test as screen
 import protocol_store
 from protocol_screen_test import CT_KEEPS_DEFAULT, DIALOG, DIALOG_ENTRY, PROTOCOL_LIST
-from x11kit import XDisplay, pace, wait_for, wait_still
+from x11kit import XDisplay, pace, read_label, wait_for, wait_still
 
 # The preview of a monitor in view mode: its background in the disabled grey, the selected
 # box inside it in the darker grey of a selected box while disabled.
@@ -72,6 +72,17 @@ class EditorCase(screen.ScreenCase):
 
     def colour(self):
         return self.display.root_pixels().astype(int)
+
+    def assert_whole(self, shot, labels):
+        """Each label reads whole in its area (tesseract): it may misread a letter or two of the
+        small type, not drop the end into an ellipsis."""
+        for name in ("tesseract", "convert"):
+            if not shutil.which(name):
+                self.skipTest(name + " missing")
+        for text, area in labels:
+            read = read_label(self.home.root, shot, area, text.replace(" ", "-"))
+            self.assertGreater(difflib.SequenceMatcher(None, read.lower(), text.lower()).ratio(), 0.8, read)
+            self.assertFalse(read.endswith(".") or read.endswith("\u2026"), read)
 
     def dialog_geometry(self, window):
         info = self.display.tool("xwininfo", "-id", window).stdout
@@ -204,12 +215,20 @@ class EditorCase(screen.ScreenCase):
         self.assertFalse(has_text(2), "a third row was listed")
 
 
+# The protocol list's heading of its fourth column, and on a 1280 x 1024 screen the last row of
+# step 4's display set property, its two check boxes' captions (left, top, right, bottom).
+STUDY_DESCRIPTION_HEADING = (276, 118, 380, 136)
+STEP4_LAST_ROW = [("Apply presentation states automatically", (884, 932, 1084, 952)),
+                  ("Overlays", (1103, 932, 1156, 952))]
+
+
 class OneScreenTest(EditorCase):
     def test_the_editor_covers_the_screen_lists_the_store_and_shows_one_preview(self):
         for path in self.stored:
             self.assertEqual(subprocess.run(["xmllint", "--noout", path]).returncode, 0)
         p = self.start_and_open_first_row()
         window, previews = self.check_editor(p, (0, 0, 1280, 1024))
+        self.assert_whole(self.colour(), [("Study description", STUDY_DESCRIPTION_HEADING)] + STEP4_LAST_ROW)
         self.check_both_protocols_listed(window)
         self.close_editor(p, window)
         self.close(p)
@@ -219,30 +238,12 @@ class OneScreenTest(EditorCase):
 # 1280 x 1024 monitor puts them (left, top, right, bottom), and its Close button once the
 # editor is scrolled to its bottom right by the troughs below and right of the bars' thumbs.
 SMALL_LABELS = [("Monitor layout", (447, 199, 527, 218)), ("Thumbnail POS", (447, 632, 528, 651)),
-                ("Toolbar POS", (611, 632, 692, 651))]
+                ("Toolbar POS", (611, 632, 692, 651)), ("Study description", STUDY_DESCRIPTION_HEADING)]
 SMALL_CLOSE, SMALL_PAGE_DOWN, SMALL_PAGE_RIGHT = (951, 726), (1011, 700), (900, 756)
 
 
 class SmallScreenTest(EditorCase):
     SCREENS = ("1024x768x24",)
-
-    def read(self, shot, area, name):
-        """What tesseract reads in an area: its pixels far from the area's commonest colour black
-        on white, enlarged four times."""
-        left, top, right, bottom = area
-        part = shot[top:bottom, left:right].astype(int)
-        colours, counts = np.unique(part.reshape(-1, 3), axis=0, return_counts=True)
-        distance = np.abs(part - colours[counts.argmax()]).sum(axis=2)
-        ink = distance > distance.max() / 2
-        crop = os.path.join(self.home.root, name + ".pgm")
-        with open(crop, "wb") as f:
-            f.write(b"P5 %d %d 255\n" % (right - left, bottom - top))
-            f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
-        big = os.path.join(self.home.root, name + ".png")
-        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "6", "-resize", "400%", big], check=True)
-        out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
-                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
-        return out.stdout.strip()
 
     def test_the_editor_keeps_its_layout_within_the_screen_and_scrolls_to_its_buttons(self):
         """The editor opens over the whole work area with the layout of a 1280 x 1024 monitor, its
@@ -256,12 +257,7 @@ class SmallScreenTest(EditorCase):
         self.assertEqual(self.dialog_geometry(window), (0, 0, 1024, 768))
         self.wait_settled(30)
         self.keep("editor-small")
-        shot = self.colour()
-        for text, area in SMALL_LABELS:
-            # tesseract may misread a letter or two of the small type, not drop the end.
-            read = self.read(shot, area, text.replace(" ", "-"))
-            self.assertGreater(difflib.SequenceMatcher(None, read.lower(), text.lower()).ratio(), 0.8, read)
-            self.assertFalse(read.endswith(".") or read.endswith("\u2026"), read)
+        self.assert_whole(self.colour(), SMALL_LABELS)
         for _ in range(4):
             for trough in (SMALL_PAGE_DOWN, SMALL_PAGE_RIGHT):
                 self.display.tool("xdotool", "mousemove", *map(str, trough), "click", "1")

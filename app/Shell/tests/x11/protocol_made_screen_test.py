@@ -47,13 +47,13 @@ SERIES_NUMBER_CHECK, SERIES_NUMBER = (456, 884), (510, 913)
 # stood as tall as its dropped list, it lay over the labels and boxes below it.
 # Captions that were cut where their labels were a column wide: step 1's related modality (the
 # row's lists after it) and step 2's image-set layout.
-EDITOR_TEXTS = (((950, 690, 150, 24), "Display set type"), ((868, 827, 92, 22), "Default"),
+EDITOR_TEXTS = (((955, 689, 100, 24), "Display set type"), ((868, 802, 92, 22), "Default"),
                 ((690, 131, 72, 24), "Modality"), ((530, 599, 120, 24), "Image set Layout"))
 # Texts that were cut in lists and boxes a column wide: step 3's Same specialty, step 2's toolbar
 # preset and step 4's filter strength (read letters and digits alone: the underscore reads as
 # a blank or nothing).
 WHOLE_TEXTS = (((464, 756, 84, 24), "Same specialty"), ((925, 629, 90, 24), "Simple_Default"),
-               ((957, 874, 127, 24), "Apply Presentation State"))
+               ((957, 849, 127, 24), "Apply Presentation State"))
 # The inside of step 1's name box, after the modality's prefix box.
 NAME_TEXT = (616, 46, 70, 18)
 # The series each image set shows, in the preview's reading order: none where the default

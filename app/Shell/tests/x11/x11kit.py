@@ -30,6 +30,27 @@ def wait_for(predicate, seconds=60.0):
     return screen_wait.wait_for(predicate, seconds)
 
 
+def read_label(folder, shot, area, name):
+    """What tesseract reads of a label in an area (left, top, right, bottom) of a colour shot: its
+    pixels far from the area's commonest colour black on white, enlarged four times (the crops
+    are kept in folder under name)."""
+    left, top, right, bottom = area
+    part = shot[top:bottom, left:right, :3].astype(int)
+    colours, counts = np.unique(part.reshape(-1, 3), axis=0, return_counts=True)
+    distance = np.abs(part - colours[counts.argmax()]).sum(axis=2)
+    ink = distance > distance.max() / 2
+    crop = os.path.join(folder, name + ".pgm")
+    with open(crop, "wb") as f:
+        f.write(b"P5 %d %d 255\n" % (right - left, bottom - top))
+        f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+    big = os.path.join(folder, name + ".png")
+    subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "6", "-resize", "400%", big], check=True)
+    # One thread: its parallel start costs seconds on a busy machine.
+    out = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                         env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+    return out.stdout.strip()
+
+
 def _xlib():
     """libX11 through ctypes, its prototypes declared once."""
     if _xlib.lib is None:
