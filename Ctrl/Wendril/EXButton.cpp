@@ -8,6 +8,7 @@
 #include "Wendril/RFont.h"
 #include "Wendril/RFontSet.h"
 #include "Wendril/RImage.h"
+#include "ui/CaptionFit.h"
 #include "ui/ClientDC.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"
@@ -305,6 +306,7 @@ void CEXButton::DrawCaption(CDC* dc, CRect& rect)
     // row for joins the last row, which then ends in an ellipsis.
     const int row = std::max<int>(1, lines.size() > 1 ? font->GetTextSize(dc, L"Ag", 0).cy : rect.Height());
     const size_t rows = static_cast<size_t>(std::max(1, (rect.Height() + row / 2) / row));
+    ReportCut(dc, *font, text, lines, rect, rows * static_cast<size_t>(row));
     while (lines.size() > rows) {
         lines[lines.size() - 2] += L" " + lines.back();
         lines.pop_back();
@@ -317,6 +319,24 @@ void CEXButton::DrawCaption(CDC* dc, CRect& rect)
         font->Draw(dc, band, lines[i], 0, 1, 1, 1, 1);
     }
     font->SetAlign(saved);
+}
+
+// Runs with debug output name a caption the button cannot show whole: a line wider than the
+// room beside its mark, or more lines than its height holds.
+void CEXButton::ReportCut(CDC* dc, CRFont& font, const CString& text, const std::vector<CString>& lines,
+                          const CRect& rect, size_t rowsHeight) const
+{
+    int widest = 0;
+    for (const CString& line : lines)
+        widest = std::max<int>(widest, font.GetTextSize(dc, line, 0).cx);
+    if (widest > rect.Width()) {
+        AfxReportCutCaption(m_hWnd, text, widest, rect.Width());
+        return;
+    }
+    const int rowHeight = lines.size() > 1 ? font.GetTextSize(dc, L"Ag", 0).cy : 0;
+    if (lines.size() > 1)
+        AfxReportCutCaption(m_hWnd, text, static_cast<int>(lines.size()) * rowHeight, static_cast<int>(rowsHeight),
+                            true);
 }
 
 void CEXButton::DrawGroupBox(CDC* dc)

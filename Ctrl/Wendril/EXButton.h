@@ -6,6 +6,9 @@
 #include "Wendril/WendrilExport.h"
 #include "ui/Button.h"
 
+#include <cstddef>
+#include <vector>
+
 class CEXButtonTheme;
 class CRFont;
 class CRImage;
@@ -74,6 +77,9 @@ protected:
     void DrawGroupBox(CDC* dc);
 
 private:
+    void ReportCut(CDC* dc, CRFont& font, const CString& text, const std::vector<CString>& lines, const CRect& rect,
+                   size_t rowsHeight) const;
+
     UINT Type() const { return GetStyle() & 0x0F; }
     BOOL IsCheckLike() const;
     BOOL IsPushLike() const { return (GetStyle() & 0x1000) != 0; }

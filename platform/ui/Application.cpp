@@ -1,5 +1,7 @@
 #include "ui/detail/Application.h"
 
+#include "ui/detail/LabelFit.h"
+
 #include "ui/UiExport.h"
 
 #include <QApplication>
@@ -16,6 +18,7 @@ void EnsureApplication()
     // Kept for the life of the process: windows and fonts may outlive any scope here.
     static QApplication* app = new QApplication(argc, argv);
     (void)app;
+    InstallLabelFitCheck();
 }
 
 bool OnUiThread()

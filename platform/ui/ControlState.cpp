@@ -1,5 +1,6 @@
 // Helpers and the messages shared by every standard control's procedure.
 #include "ui/CommonControls.h"
+#include "ui/detail/ButtonWrap.h"
 #include "ui/detail/ControlState.h"
 
 #include <QAbstractButton>
@@ -45,7 +46,7 @@ bool IsRadio(DWORD t) { return t == BS_RADIOBUTTON || t == BS_AUTORADIOBUTTON; }
 
 QString WidgetText(QWidget* q)
 {
-    if (auto* b = qobject_cast<QAbstractButton*>(q)) return b->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(q)) return WrappedCaptionSource(b).value_or(b->text());
     if (auto* g = qobject_cast<QGroupBox*>(q)) return g->title();
     if (auto* l = qobject_cast<QLabel*>(q)) return l->text();
     if (auto* e = qobject_cast<QLineEdit*>(q)) return e->text();
@@ -56,7 +57,9 @@ QString WidgetText(QWidget* q)
 
 void SetWidgetText(QWidget* q, const QString& s)
 {
-    if (auto* b = qobject_cast<QAbstractButton*>(q)) b->setText(s);
+    if (auto* b = qobject_cast<QAbstractButton*>(q)) {
+        if (!SetWrappedCaption(b, s)) b->setText(s);
+    }
     else if (auto* g = qobject_cast<QGroupBox*>(q)) g->setTitle(s);
     else if (auto* l = qobject_cast<QLabel*>(q)) l->setText(QString(s).replace(QLatin1String("&&"), QLatin1String("\x01")).remove(u'&').replace(u'\x01', u'&'));
     else if (auto* e = qobject_cast<QLineEdit*>(q)) e->setText(s);

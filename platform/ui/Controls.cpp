@@ -2,6 +2,7 @@
 // Each family answers its messages in its own procedure (ButtonProc.cpp, EditProc.cpp, ...).
 #include "ui/CommonControls.h"
 #include "ui/TreeViewConst.h"
+#include "ui/detail/ButtonWrap.h"
 #include "ui/detail/Host.h"
 #include "ui/detail/ControlState.h"
 #include "ui/detail/ListViewExtra.h"
@@ -63,17 +64,20 @@ QWidget* MakeControlWidget(WindowObj& w, QWidget* parent)
         if (IsCheck(t) && !(s & BS_PUSHLIKE)) {
             auto* c = new Host<QCheckBox>(h, parent);
             c->setTristate(t == BS_3STATE || t == BS_AUTO3STATE);
+            if (s & BS_MULTILINE) WrapCaptionToWidth(c);
             return c;
         }
         if (IsRadio(t) && !(s & BS_PUSHLIKE)) {
             // Exclusion follows the WS_GROUP groups (below), not Qt's one group per parent.
             auto* r = new RadioHost(h, parent);
             r->setAutoExclusive(false);
+            if (s & BS_MULTILINE) WrapCaptionToWidth(r);
             return r;
         }
         auto* b = new Host<QPushButton>(h, parent);
         b->setCheckable(IsCheck(t) || IsRadio(t));
         b->setDefault(t == BS_DEFPUSHBUTTON);
+        if (s & BS_MULTILINE) WrapCaptionToWidth(b);
         return b;
     }
     case WidgetKind::Static: {

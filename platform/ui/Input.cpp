@@ -533,6 +533,7 @@ bool DispatchQtEvent(HWND hwnd, QWidget* widget, QEvent* e, const std::function<
         if (!(w = FindWindowObj(hwnd)))
             return *result = true;
         w->inPaint = false;
+        w->paintedByQt = w->paintedByQt || nativePainted;
         if ((!nativePainted || hasNc) && EnsureSurface(*w)) {
             QPainter p(widget);
             if (nativePainted)

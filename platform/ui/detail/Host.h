@@ -16,6 +16,7 @@ class HostLink {
 public:
     virtual ~HostLink() = default;
     virtual void Orphan() = 0;
+    virtual HWND LinkedWindow() const = 0;
 };
 
 template <typename Base>
@@ -27,6 +28,7 @@ public:
     }
     // The window is gone: the widget behaves as a plain Qt widget until it is deleted.
     void Orphan() override { m_hwnd = nullptr; }
+    HWND LinkedWindow() const override { return m_hwnd; }
     HWND Hwnd() const { return m_hwnd; }
 
 protected:

@@ -65,6 +65,7 @@ struct WindowObj {
     bool ncDirty = true;
     bool closePressed = false;  // a press on the close box, which closes at its release
     bool painted = false;  // the surface has been painted once
+    bool paintedByQt = false;  // a control whose paint went on to Qt's own drawing at least once
     bool unshown = false;  // drawn on outside a paint since Qt last showed the surface
     bool inPaint = false;
     int geometryBusy = 0;  // set while the layer itself moves the widget

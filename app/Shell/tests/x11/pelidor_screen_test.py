@@ -349,7 +349,12 @@ class ScreenCase(unittest.TestCase):
         self.home = ProgramHome(self.display)
 
     def tearDown(self):
+        # Every dialog a test opens is read for captions its controls cut, at the test's screen
+        # size. The viewer frame's monitor bars take the widths their layout gives them (a
+        # twelfth of a monitor's bar for "Series"), narrower than their caption on small monitors.
+        cut = [line for line in self.home.cut_captions() if '" in "Tessarin PACS" needs' not in line]
         self.home.close()
+        self.assertFalse(cut, "captions cut on the screens %s:\n%s" % (self.SCREENS, "\n".join(cut)))
 
     # --- the screen and the expected images
 

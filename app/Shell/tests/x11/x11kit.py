@@ -783,6 +783,13 @@ class ProgramHome:
         with open(p.log.name, errors="replace") as f:
             return f.read()
 
+    def cut_captions(self):
+        """The captions the runs' debug output named as wider or taller than their controls."""
+        cut = []
+        for p in self.running:
+            cut += [line for line in self.output(p).splitlines() if line.startswith("Caption cut: ")]
+        return sorted(set(cut))
+
     def close(self):
         for p in self.running:
             if p.poll() is None:
