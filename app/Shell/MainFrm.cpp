@@ -424,7 +424,7 @@ void CMainFrame::CloseWindowHandling()
     if (auto* log = static_cast<IXLogManager*>(GetHostGlobalObjectFn(corbant::kGlobalLogManager))) {
         if (auto* info = static_cast<CXInfoFromServer*>(
                 static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer))))
-            log->WriteLog(0, 2, L"CMainFrame", L"Close", CString(L"User : ") + info->GetUserId());
+            log->WriteLog(0, 2, L"CMainFrame", L"Close", CString(L"User : ") + info->User().GetUserId());
         log->WriteLog(0, 2, L"CVelornaApp", L"InitLogManager", L"Velorna ended");
     }
     ZeltoTrace(L"Start CFrameWnd::OnClose() main window\n");

@@ -173,7 +173,7 @@ LRESULT CMainFrame::OnPacsOperation(WPARAM wParam, LPARAM lParam)
                     info->SetInfo(main_frame_outside::kSaveImageRequestKey, &one, nullptr);
             }
             CXInfoFromServer* server = main_frame_outside::ServerInfo();
-            if (server != nullptr && server->GetSaveImageOption() != 0 && openOption == 2)
+            if (server != nullptr && server->Options().GetSaveImageOption() != 0 && openOption == 2)
                 record.nOpenOption = 3;
             viewer->Send(main_frame_outside::kExamOperation, nullptr, &record);
             ENDWAITCURSOR();

@@ -368,15 +368,16 @@ int CXSettingManager::SetUserProfile(void* owner, IXMLDOMNodePtr profile)
     if (!SelectSingleNode(profile, L"//user_info/user_key"))
         return 0;
     if (CXInfoFromServer* info = setting_manager::InfoFromServer()) {
-        info->SetUserKey(setting_manager::NumberOf(setting_manager::TextOf(profile, L"//user_info/user_key")));
+        info->User().SetUserKey(setting_manager::NumberOf(setting_manager::TextOf(profile, L"//user_info/user_key")));
         if (ExistNode(profile, L"//user_info/isadmin"))
-            info->SetAdmin(setting_manager::TextOf(profile, L"//user_info/isadmin") == L"TRUE" ? 1 : 0);
+            info->User().SetAdmin(setting_manager::TextOf(profile, L"//user_info/isadmin") == L"TRUE" ? 1 : 0);
         if (ExistNode(profile, L"//user_info/inside_client"))
-            info->SetInsideClient(setting_manager::TextOf(profile, L"//user_info/inside_client") == L"TRUE" ? 1 : 0);
+            info->Volumes().SetInsideClient(
+                setting_manager::TextOf(profile, L"//user_info/inside_client") == L"TRUE" ? 1 : 0);
         if (ExistNode(profile, L"//user_info/id"))
-            info->SetUserId(setting_manager::TextOf(profile, L"//user_info/id"));
+            info->User().SetUserId(setting_manager::TextOf(profile, L"//user_info/id"));
         if (ExistNode(profile, L"//user_info/name"))
-            info->SetUserName(setting_manager::TextOf(profile, L"//user_info/name"));
+            info->User().SetUserName(setting_manager::TextOf(profile, L"//user_info/name"));
     }
     IXMLDOMNodePtr viewerConfig = SelectSingleNode(profile, L"//viewer_config");
     if (!viewerConfig)

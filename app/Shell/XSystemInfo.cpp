@@ -159,7 +159,7 @@ void CXSystemInfo::InitSettings()
     m_ints[10060] = settings.studyMaxCount;
     if (auto* server = static_cast<CXInfoFromServer*>(
             static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer))))
-        server->SetArchive(settings.webServerUrl, settings.wadoPath, settings.storePath);
+        server->Site().SetArchive(settings.webServerUrl, settings.wadoPath, settings.storePath);
     const double gigabyte = 1024.0 * 1024.0 * 1024.0;
     const double total = static_cast<double>(GetTotalVirtualBytes()) / gigabyte;
     const int runType = GetRunType();
@@ -534,9 +534,9 @@ int CXSystemInfo::WriteEpicEvent(CString event, CString userId, CString accessio
         CString user, site, address;
         if (auto* server = static_cast<CXInfoFromServer*>(
                 static_cast<IXInfoFromServer*>(GetHostGlobalObjectFn(corbant::kGlobalInfoFromServer)))) {
-            user = server->GetUserId();
-            server->GetSiteText9(site);
-            server->GetWebServiceAddress(address);
+            user = server->User().GetUserId();
+            server->Site().GetSiteText9(site);
+            server->Site().GetWebServiceAddress(address);
         }
         const std::time_t seconds = std::time(nullptr);
         std::tm now{};

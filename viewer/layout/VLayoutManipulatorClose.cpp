@@ -20,6 +20,7 @@
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VScoutManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 #include <algorithm>
 #include <functional>
@@ -209,7 +210,7 @@ void ResetActiveScoutData()
 // The monitor's layout presentation of the study goes with the monitor's data.
 void DropLayoutPresentation(CVVirtualMonitor& monitor, const CString& uid)
 {
-    CVPresentationMap* map = monitor.GetLayoutPS();
+    CVPresentationMap* map = monitor.Core().GetLayoutPS();
     const int index = monitor.GetMonitorWnd();
     monitor.DeleteData();
     if (CVPresentationStateManager* states = States(); states != nullptr && map != nullptr)
@@ -557,7 +558,7 @@ void CVLayoutManipulator::CloseStudy(CString studyUID)
         CVVirtualMonitor* monitor = layout->GetVirtualMonitor(i);
         if (monitor == nullptr || FirstKeyOf(*monitor).CompareNoCase(studyUID) != 0)
             continue;
-        CVPresentationMap* map = monitor->GetLayoutPS();
+        CVPresentationMap* map = monitor->Core().GetLayoutPS();
         const int index = monitor->GetMonitorWnd();
         monitor->ReleaseData();
         if (CVPresentationStateManager* states = States(); states != nullptr && map != nullptr)

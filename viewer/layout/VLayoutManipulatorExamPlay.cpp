@@ -20,6 +20,7 @@
 #include "api/render2d/VWnd.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 #include "viewer/vmonitor/VWindowPane.h"
 
 #include <vector>
@@ -107,7 +108,7 @@ int CVLayoutManipulator::SetMonitorPlayState(int monitor, const MSG* message)
     std::vector<CVVirtualMonitor*> own;
     for (int i = 0; i < layout->GetVirtualMonitorCount(); ++i)
         if (CVVirtualMonitor* each = layout->GetVirtualMonitor(i);
-            each != nullptr && each->GetFirstMonitor() == monitor && each->HasLayoutEntry() != 0)
+            each != nullptr && each->GetFirstMonitor() == monitor && each->Core().HasLayoutEntry() != 0)
             own.push_back(each);
     bool hit = false;
     for (CVVirtualMonitor* each : own)

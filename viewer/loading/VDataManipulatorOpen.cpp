@@ -17,6 +17,7 @@
 #include "viewer/loading/VDataManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 #include "viewer/workflow/VExtCallBroker.h"
 #include "api/host/ViewCommandIds.h"
 
@@ -128,7 +129,7 @@ int PlacementOf(CVLayoutManager& layout, const CString& studyUID)
 {
     for (int i = 0; i < layout.GetVirtualMonitorCount(); ++i)
         if (const CVVirtualMonitor* monitor = layout.GetVirtualMonitor(i);
-            monitor != nullptr && !studyUID.IsEmpty() && monitor->GetStudyUID() == studyUID)
+            monitor != nullptr && !studyUID.IsEmpty() && monitor->Core().GetStudyUID() == studyUID)
             return i;
     return -1;
 }

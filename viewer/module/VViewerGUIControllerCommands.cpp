@@ -34,6 +34,7 @@
 #include "viewer/workflow/VDlgResetConfirm.h"
 #include "viewer/workflow/ZeltoDSMessages.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -333,7 +334,7 @@ void HandActiveToWorkstation()
         return;
     CStringArray series;
     CStringArray studies;
-    series.Add(monitor->GetSeriesKey());
+    series.Add(monitor->Core().GetSeriesKey());
     studies.Add(study->GetStudyKey());
     _CX_MSG_EXT_LINK_3D record;
     record.strStudyKey = study->GetStudyKey();

@@ -19,6 +19,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 #include "viewer/workflow/VDlgExamInfoContainer.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/ToolboxNoticeIds.h"
@@ -51,7 +52,7 @@ void CVWndVMToolBar::OnStudyClicked()
         return;
     }
     if (m_pMonitor != nullptr)
-        m_pStudyList->MarkStudy(m_pMonitor->GetStudyUID());
+        m_pStudyList->MarkStudy(m_pMonitor->Core().GetStudyUID());
     DropPopup(m_pStudyList.get(), m_pStudy.get());
 }
 

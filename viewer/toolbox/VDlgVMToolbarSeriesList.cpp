@@ -15,6 +15,7 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 #include "viewer/module/ViewerTextIds.h"
 
 #include <algorithm>
@@ -48,7 +49,8 @@ int CVDlgVMToolbarSeriesList::DisplayModeOf(CVVirtualMonitor* monitor)
 {
     if (monitor == nullptr)
         return 0;
-    if (!monitor->GetStudyUID().IsEmpty() && monitor->GetSeriesKey().CompareNoCase(monitor->GetStudyUID()) == 0)
+    if (!monitor->Core().GetStudyUID().IsEmpty() &&
+        monitor->Core().GetSeriesKey().CompareNoCase(monitor->Core().GetStudyUID()) == 0)
         return 1;
     CStringList* kept = monitor->GetKeptKeys();
     return kept != nullptr && kept->GetCount() > 1 ? 2 : 0;

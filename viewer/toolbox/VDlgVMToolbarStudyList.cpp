@@ -25,6 +25,7 @@
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/vmonitor/VStudyListCtrl.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -510,7 +511,7 @@ void CVDlgVMToolbarStudyList::MarkStudy(const CString& studyUID)
 void CVDlgVMToolbarStudyList::RefreshList()
 {
     if (CVVirtualMonitor* monitor = GetOwner())
-        MarkStudy(monitor->GetStudyUID());
+        MarkStudy(monitor->Core().GetStudyUID());
 }
 
 void CVDlgVMToolbarStudyList::ShowOnMonitor(CVDataStudyInfo& study, const CString& monitorKey)

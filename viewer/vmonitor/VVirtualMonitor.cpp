@@ -1,384 +1,609 @@
+// The facade's members: each hands the call to the part that does the work.
 #include "viewer/vmonitor/VVirtualMonitor.h"
 
-#include "api/framework/VFunctionUnit.h"
-#include "api/framework/ZeltoTrace.h"
-#include "api/host/IVDataManager.h"
-#include "api/host/IVLoader.h"
-#include "api/render2d/VView.h"
-#include "api/render2d/VWnd.h"
-#include "api/study/VDataUnit.h"
-#include "api/video/VCineTimer.h"
-#include "viewer/layout/ArrayWindowPane.h"
-#include "viewer/layout/VLayoutManager.h"
-#include "viewer/loading/VDataManager.h"
-#include "viewer/module/VViewerFrm.h"
-#include "viewer/module/VWndVMToolBar.h"
-#include "viewer/toolbox/VFUManager.h"
-#include "viewer/viewmodel/PresentationMap.h"
-#include "viewer/viewmodel/VParamLayout.h"
-#include "viewer/viewmodel/VRelationManager.h"
-#include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VWindowPane.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
+#include "viewer/vmonitor/monitor/VMonitorData.h"
+#include "viewer/vmonitor/monitor/VMonitorPanes.h"
+#include "viewer/vmonitor/monitor/VMonitorStates.h"
+#include "viewer/vmonitor/monitor/VMonitorUnits.h"
 
-#include <memory>
+#include <utility>
 
-namespace vvirtualmonitor {
-
-CArrayWindowPane PaneRecords(int monitor)
+CVVirtualMonitor::CVVirtualMonitor(int monitorIndex)
+    : m_core(std::make_unique<CVMonitorCore>(*this, monitorIndex)),
+      m_panes(std::make_unique<CVMonitorPanes>(*this, *m_core)),
+      m_units(std::make_unique<CVMonitorUnits>(*this, *m_core)),
+      m_data(std::make_unique<CVMonitorData>(*this, *m_core)),
+      m_states(std::make_unique<CVMonitorStates>(*this, *m_core))
 {
-    CArrayWindowPane records;
-    if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
-        layout->GetParam(CVParamLayout::kPanes, &records, &monitor);
-    return records;
 }
-
-} // namespace vvirtualmonitor
-
-CVVirtualMonitor::CVVirtualMonitor(int monitorIndex) : m_nMonitorIndex(monitorIndex) {}
 
 CVVirtualMonitor::~CVVirtualMonitor()
 {
-    *m_pSelf = nullptr;
+    *m_core->m_pSelf = nullptr;
     // Destroy releases everything in order; what a caller left is freed here without the
     // services it would have told.
-    DestroyPollingTimer();
-    for (const auto& pane : m_arrPane)
+    m_core->DestroyPollingTimer();
+    for (const auto& pane : m_core->m_arrPane)
         pane->ForgetFU();
-    FreeFUs();
-    DestroyPanes();
-    DestroyToolbars();
-    ClearSyncInfo();
-    m_pInfo.reset();
-}
-
-CVVirtualMonitorInfo& CVVirtualMonitor::GetInfo()
-{
-    if (m_pInfo == nullptr)
-        m_pInfo = std::make_unique<CVVirtualMonitorInfo>();
-    return *m_pInfo;
-}
-
-const CVVirtualMonitorInfo& CVVirtualMonitor::GetInfo() const
-{
-    static const CVVirtualMonitorInfo empty;
-    return m_pInfo != nullptr ? *m_pInfo : empty;
+    m_units->FreeFUs();
+    m_panes->DestroyPanes();
+    m_panes->DestroyToolbars();
+    m_core->ClearSyncInfo();
+    m_core->m_pInfo.reset();
 }
 
 int CVVirtualMonitor::Create(CWnd* parent)
 {
-    GetInfo();
-    const CArrayWindowPane records = vvirtualmonitor::PaneRecords(m_nMonitorIndex);
-    CreateFUs(true);
-    for (int k = 0; k < records.GetSize(); ++k) {
-        const _WINDOWPANE_INFO record = records.GetAt(k);
-        std::unique_ptr<CVWindowPane> pane = NewPane(record.Index, parent, record.ViewerFrmIndex);
-        if (CVFunctionUnit* unit = FindFUByName(record.FUName))
-            pane->SetFU(unit);
-        m_arrPane.push_back(std::move(pane));
-    }
-    BuildPaneLayout(parent);
-    CreateToolbars(parent);
-    return 1;
-}
-
-void CVVirtualMonitor::RebuildPanes()
-{
-    ReleaseLayoutPS();
-    m_nKeptState = 0;
-    m_strStudyUID.Empty();
-    m_strSeriesKey.Empty();
-    m_strDimensionKey.Empty();
-    m_strSequenceKey.Empty();
-    SetCurrentTool(0, 0, 0);
-    DestroyPanes();
-    GetInfo();
-    const CArrayWindowPane records = vvirtualmonitor::PaneRecords(m_nMonitorIndex);
-    CreateFUs(m_arrFU.empty());
-    for (int k = 0; k < records.GetSize(); ++k) {
-        const _WINDOWPANE_INFO record = records.GetAt(k);
-        // The polling timer is a child of the first pane's view window, which goes now.
-        DestroyPollingTimer();
-        std::unique_ptr<CVWindowPane> pane = NewPane(record.Index, nullptr, record.ViewerFrmIndex);
-        if (CVFunctionUnit* unit = FindFUByName(record.FUName))
-            pane->SetFU(unit);
-        else
-            pane->SetPaneState(CVWnd::kNoUnit);
-        m_arrPane.push_back(std::move(pane));
-    }
-    BuildPaneLayout(nullptr);
-    CreateToolbars(nullptr);
-}
-
-std::unique_ptr<CVWindowPane> CVVirtualMonitor::NewPane(int paneKey, CWnd* parent, int frame)
-{
-    auto pane = std::make_unique<CVWindowPane>(this);
-    pane->SetPaneID(paneKey);
-    pane->Create(FrameOf(parent, frame));
-    return pane;
-}
-
-CWnd* CVVirtualMonitor::FrameOf(CWnd* parent, int frame) const
-{
-    if (parent != nullptr)
-        return parent;
-    CVLayoutManager* layout = vmonitorlookups::LayoutManager();
-    return layout != nullptr ? layout->FindViewerFrame(frame) : nullptr;
-}
-
-void CVVirtualMonitor::CreateFUs(bool startupUnits)
-{
-    CVFUManager* manager = vmonitorlookups::FUManager();
-    if (manager == nullptr)
-        return;
-    if (startupUnits)
-        for (int i = 0; i < manager->GetFUCount(); ++i) {
-            const _FU_ENTITY entity = manager->GetFUEntityAt(i);
-            if (entity.module != nullptr && entity.startupFlag != 0)
-                AddFU(entity.name);
-        }
-    for (int i = 0; i < manager->GetAdditionalFUCount(); ++i) {
-        const _FU_ENTITY entity = manager->GetAdditionalFUEntityAt(i);
-        if (entity.module != nullptr && entity.startupFlag != 0 && FindFUByName(entity.name) == nullptr)
-            AddFU(entity.name);
-    }
-    CString group;
-    if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
-        layout->GetParam(CVParamLayout::kDedicatedSOLName, &m_nMonitorIndex, &group);
-    int count = 0;
-    std::unique_ptr<CString[]> names(manager->GetFUNamesByModality(group, count));
-    for (int i = 0; i < count; ++i)
-        if (manager->GetFUEntity(names[i]).module != nullptr && FindFUByName(names[i]) == nullptr)
-            AddFU(names[i]);
-    const CArrayWindowPane records = vvirtualmonitor::PaneRecords(m_nMonitorIndex);
-    for (int k = 0; k < records.GetSize(); ++k) {
-        const CString name = records.GetAt(k).FUName;
-        if (!name.IsEmpty() && FindFUByName(name) == nullptr)
-            AddFU(name);
-    }
-}
-
-CVFunctionUnit* CVVirtualMonitor::AddFU(const CString& name)
-{
-    CVFUManager* manager = vmonitorlookups::FUManager();
-    CVFunctionUnit* unit = manager != nullptr ? manager->CreateFU(name, static_cast<CVDisplay*>(this)) : nullptr;
-    if (unit == nullptr)
-        return nullptr;
-    CVRelationManager* relations = vmonitorlookups::RelationManager();
-    unit->SetRelation(
-        relations != nullptr ? relations->CreateRelation(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) : 0, 0);
-    // The unit manager hands the new unit over.
-    m_arrFU.emplace_back(unit);
-    for (const auto& each : m_arrFU) {
-        each->LinkFU(unit, 0);
-        if (each.get() != unit)
-            unit->LinkFU(each.get(), 0);
-    }
-    return unit;
-}
-
-void CVVirtualMonitor::CreateToolbars(CWnd* parent)
-{
-    DestroyToolbars();
-    for (int entry = 0; entry < GetInfo().GetCount(); ++entry) {
-        auto toolbar = std::make_unique<CVWndVMToolBar>(this);
-        toolbar->Create(L"VMTool", WS_CHILD | WS_VISIBLE, RECT{0, 0, 0, 0}, FrameOf(parent, GetInfo().GetPaneID(entry)),
-                        101);
-        m_arrToolBar.push_back(std::move(toolbar));
-    }
-    ShowToolbars(1);
-}
-
-void CVVirtualMonitor::DestroyToolbars()
-{
-    for (std::unique_ptr<CVWndVMToolBar>& toolbar : m_arrToolBar) {
-        if (toolbar->GetSafeHwnd() != nullptr)
-            toolbar->DestroyWindow();
-        toolbar.reset();
-    }
-    m_arrToolBar.clear();
-}
-
-void CVVirtualMonitor::DestroyPanes()
-{
-    std::vector<std::unique_ptr<CVWindowPane>> panes;
-    panes.swap(m_arrPane);
-    for (std::unique_ptr<CVWindowPane>& pane : panes) {
-        pane->Destroy();
-        pane.reset();
-    }
-}
-
-void CVVirtualMonitor::DestroyPollingTimer()
-{
-    if (m_pPollTimer == nullptr)
-        return;
-    StopPollingTimer();
-    if (m_pPollTimer->GetSafeHwnd() != nullptr)
-        m_pPollTimer->DestroyWindow();
-    m_pPollTimer.reset();
+    return m_panes->Create(parent);
 }
 
 int CVVirtualMonitor::Destroy()
 {
-    ReleaseLayoutPS();
-    m_arrKeptKey.RemoveAll();
-    DestroyPollingTimer();
-    if (m_pDataUnit != nullptr) {
-        if (CVDataSeriesInfo* series = m_pDataUnit->GetVolumeSeriesInfo()) {
-            if (IVLoader* loader = vmonitorlookups::Loader())
-                loader->CancelOrders(6, series, nullptr, nullptr);
-            if (auto* data = static_cast<CVDataManager*>(vmonitorlookups::DataManager()))
-                data->StartLoading(0);
-        }
-        SetCurrentTool(0, 1, 0);
-    }
-    for (const auto& unit : m_arrFU) {
-        unit->Stop();
-        unit->HideFU();
-    }
-    DestroyPanes();
-    ResetDisplayParams();
-    if (CVRelationManager* relations = vmonitorlookups::RelationManager())
-        for (const auto& unit : m_arrFU)
-            if (CVView* view = unit->GetView(0))
-                relations->DeleteRelation(view->GetRelationID());
-    if (m_pDataUnit != nullptr) {
-        if (IVDataManager* data = vmonitorlookups::DataManager())
-            data->RemoveDataUnit(m_pDataUnit);
-        m_pDataUnit = nullptr;
-    }
-    DeleteFUs();
-    DestroyToolbars();
-    m_pInfo.reset();
-    CVDisplay::Destroy();
-    return 1;
+    return m_panes->Destroy();
+}
+
+void CVVirtualMonitor::ShowToolbars(int show)
+{
+    m_panes->ShowToolbars(show);
 }
 
 int CVVirtualMonitor::IsDataKept()
 {
-    return m_nKeptState != 0 ? 1 : 0;
+    return m_core->IsDataKept();
+}
+
+int CVVirtualMonitor::SetValue(UINT id, void* in, void* extra)
+{
+    return m_panes->SetValue(id, in, extra);
+}
+
+int CVVirtualMonitor::GetValue(UINT id, void* out, void* in)
+{
+    return m_panes->GetValue(id, out, in);
+}
+
+void CVVirtualMonitor::SetActive(int active)
+{
+    m_panes->SetActive(active);
+}
+
+int CVVirtualMonitor::StartFUs(int which)
+{
+    return m_units->StartFUs(which);
+}
+
+int CVVirtualMonitor::StopFUs(int which)
+{
+    return m_units->StopFUs(which);
+}
+
+void CVVirtualMonitor::TimerProc(UINT id)
+{
+    m_data->TimerProc(id);
+}
+
+int CVVirtualMonitor::OnPollTimer(UINT id)
+{
+    return m_data->OnPollTimer(id);
+}
+
+int CVVirtualMonitor::ReadClickOrWheelSync()
+{
+    return m_data->ReadClickOrWheelSync();
+}
+
+int CVVirtualMonitor::GetMonitorWnd() const
+{
+    return m_core->GetMonitorWnd();
+}
+
+void CVVirtualMonitor::SetMonitorIndex(int index)
+{
+    m_core->SetMonitorIndex(index);
+}
+
+CVVirtualMonitorInfo& CVVirtualMonitor::GetInfo()
+{
+    return m_core->GetInfo();
+}
+
+const CVVirtualMonitorInfo& CVVirtualMonitor::GetInfo() const
+{
+    return std::as_const(*m_core).GetInfo();
+}
+
+int CVVirtualMonitor::GetFirstMonitor() const
+{
+    return m_core->GetFirstMonitor();
+}
+
+void CVVirtualMonitor::RebuildPanes()
+{
+    m_panes->RebuildPanes();
+}
+
+void CVVirtualMonitor::CreateToolbars(CWnd* parent)
+{
+    m_panes->CreateToolbars(parent);
 }
 
 void CVVirtualMonitor::GetImageSetKeys(CString& study, CString& series, CString& sequence, CString& dimension)
 {
-    study = m_strStudyUID;
-    series = m_strSeriesKey;
-    sequence = m_strSequenceKey;
-    dimension = m_strDimensionKey;
+    m_core->GetImageSetKeys(study, series, sequence, dimension);
 }
 
 void CVVirtualMonitor::SetImageSetKeys(CString study, CString series, CString sequence, CString dimension)
 {
-    m_strStudyUID = study;
-    m_strSeriesKey = series;
-    m_strSequenceKey = sequence;
-    m_strDimensionKey = dimension;
-}
-
-void CVVirtualMonitor::SetSyncInfo(int type, int mode, double first, double second)
-{
-    SyncInfoPair* pair = nullptr;
-    switch (type) {
-    case 0:
-        if (m_pSyncInfo0 == nullptr)
-            m_pSyncInfo0 = std::make_unique<SyncInfoPair>();
-        pair = m_pSyncInfo0.get();
-        break;
-    case 1:
-        if (m_pSyncInfo1 == nullptr)
-            m_pSyncInfo1 = std::make_unique<SyncInfoValue>();
-        m_pSyncInfo1->mode = mode;
-        if (mode == 1)
-            m_pSyncInfo1->value = first;
-        return;
-    case 2:
-        if (m_pSyncInfo2 == nullptr)
-            m_pSyncInfo2 = std::make_unique<SyncInfoPair>();
-        pair = m_pSyncInfo2.get();
-        break;
-    default:
-        return;
-    }
-    pair->mode = mode;
-    if (mode == 1) {
-        pair->a = static_cast<int>(first);
-        pair->b = static_cast<int>(second);
-    }
+    m_core->SetImageSetKeys(study, series, sequence, dimension);
 }
 
 int CVVirtualMonitor::GetSyncInfo(int type, double* value, int* values)
 {
-    const SyncInfoPair* pair = nullptr;
-    switch (type) {
-    case 0:
-        pair = m_pSyncInfo0.get();
-        break;
-    case 1:
-        if (m_pSyncInfo1 == nullptr)
-            return 0;
-        if (value != nullptr)
-            *value = m_pSyncInfo1->value;
-        return m_pSyncInfo1->mode;
-    case 2:
-        pair = m_pSyncInfo2.get();
-        break;
-    default:
-        return 0;
-    }
-    if (pair == nullptr)
-        return 0;
-    if (values != nullptr) {
-        values[0] = pair->a;
-        values[1] = pair->b;
-    }
-    return pair->mode;
+    return m_core->GetSyncInfo(type, value, values);
+}
+
+void CVVirtualMonitor::SetSyncInfo(int type, int mode, double first, double second)
+{
+    m_core->SetSyncInfo(type, mode, first, second);
 }
 
 void CVVirtualMonitor::ClearSyncInfo()
 {
-    m_pSyncInfo0.reset();
-    m_pSyncInfo1.reset();
-    m_pSyncInfo2.reset();
+    m_core->ClearSyncInfo();
 }
 
 int CVVirtualMonitor::CheckKeptKey(const CString& key)
 {
-    if (key.IsEmpty() || m_nKeptState != 2)
-        return 1;
-    for (POSITION position = m_arrKeptKey.GetHeadPosition(); position != nullptr;) {
-        const CString& kept = m_arrKeptKey.GetNext(position);
-        if (!kept.IsEmpty() && kept == key)
-            return 0;
-    }
-    m_nKeptState = 0;
-    return 1;
+    return m_core->CheckKeptKey(key);
 }
 
 void CVVirtualMonitor::CleanUpLayoutPS(CVPresentationMap* ps)
 {
-    if (ps == nullptr || ps != m_pLayoutPS)
-        return;
-    ZeltoTraceEx(L"CleanUpLayoutPS in CVVirtualMonitor\n");
-    // The caller frees the map it names.
-    static_cast<void>(m_pOwnLayoutPS.release());
-    m_pLayoutPS = nullptr;
+    m_core->CleanUpLayoutPS(ps);
 }
 
 int CVVirtualMonitor::StopPollingTimer()
 {
-    if (m_pPollTimer != nullptr)
-        m_pPollTimer->StopTimer(kPollTimerId);
-    return 1;
+    return m_core->StopPollingTimer();
 }
 
 int CVVirtualMonitor::LateralityFromText(CString text)
 {
-    text.TrimRight();
-    if (text.CompareNoCase(L"L") == 0)
-        return 0;
-    if (text.CompareNoCase(L"R") == 0)
-        return 1;
-    if (text.CompareNoCase(L"B") == 0)
-        return 2;
-    return -1;
+    return CVMonitorCore::LateralityFromText(text);
+}
+
+int CVVirtualMonitor::BuildPaneLayout(CWnd* parent)
+{
+    return m_panes->BuildPaneLayout(parent);
+}
+
+int CVVirtualMonitor::RebuildPaneLayout()
+{
+    return m_panes->RebuildPaneLayout();
+}
+
+void CVVirtualMonitor::RecalcLayout(int redraw)
+{
+    m_panes->RecalcLayout(redraw);
+}
+
+int CVVirtualMonitor::GetPaneCount()
+{
+    return m_core->GetPaneCount();
+}
+
+CVWindowPane* CVVirtualMonitor::GetPane(int index)
+{
+    return m_panes->GetPane(index);
+}
+
+CVWindowPane* CVVirtualMonitor::FindPaneOf(int paneKey)
+{
+    return m_panes->FindPaneOf(paneKey);
+}
+
+CVWindowPane* CVVirtualMonitor::FindPaneByFUName(CString name)
+{
+    return m_panes->FindPaneByFUName(name);
+}
+
+int CVVirtualMonitor::HitTest(int x, int y, int frame)
+{
+    return m_panes->HitTest(x, y, frame);
+}
+
+void CVVirtualMonitor::MovePanes(const RECT* rect)
+{
+    m_panes->MovePanes(rect);
+}
+
+void CVVirtualMonitor::ResetPanes()
+{
+    m_panes->ResetPanes();
+}
+
+int CVVirtualMonitor::RedrawPanes()
+{
+    return m_panes->RedrawPanes();
+}
+
+int CVVirtualMonitor::SetPanesBusy(int busy)
+{
+    return m_panes->SetPanesBusy(busy);
+}
+
+int CVVirtualMonitor::IsLoadingFinished()
+{
+    return m_panes->IsLoadingFinished();
+}
+
+void CVVirtualMonitor::SetLoadingStatus(int status)
+{
+    m_panes->SetLoadingStatus(status);
+}
+
+void CVVirtualMonitor::EnableToolbars(int enable)
+{
+    m_panes->EnableToolbars(enable);
+}
+
+int CVVirtualMonitor::RedrawToolbars()
+{
+    return m_panes->RedrawToolbars();
+}
+
+void CVVirtualMonitor::UpdateToolbars()
+{
+    m_panes->UpdateToolbars();
+}
+
+void CVVirtualMonitor::UpdateSequenceList(CString sequenceUID)
+{
+    m_panes->UpdateSequenceList(sequenceUID);
+}
+
+CString CVVirtualMonitor::GetToolbarName(int index)
+{
+    return m_panes->GetToolbarName(index);
+}
+
+CVFunctionUnit* CVVirtualMonitor::FindFUByName(CString name)
+{
+    return m_units->FindFUByName(name);
+}
+
+CVFunctionUnit* CVVirtualMonitor::FindFUByEntity(void* entity)
+{
+    return m_units->FindFUByEntity(entity);
+}
+
+void CVVirtualMonitor::ResetParamForChangingHP()
+{
+    m_units->ResetParamForChangingHP();
+}
+
+int CVVirtualMonitor::DeleteFUs()
+{
+    return m_units->DeleteFUs();
+}
+
+int CVVirtualMonitor::Has3DFU()
+{
+    return m_panes->Has3DFU();
+}
+
+bool CVVirtualMonitor::Is2DFUName(const CString& name)
+{
+    return CVMonitorUnits::Is2DFUName(name);
+}
+
+bool CVVirtualMonitor::Is3DFUName(const CString& name)
+{
+    return CVMonitorUnits::Is3DFUName(name);
+}
+
+void CVVirtualMonitor::SetFirstImageIndex(int index)
+{
+    m_units->SetFirstImageIndex(index);
+}
+
+void CVVirtualMonitor::SetImageDataToFU(int index)
+{
+    m_units->SetImageDataToFU(index);
+}
+
+void CVVirtualMonitor::GetFirstImageIndex(int& first, int& second)
+{
+    m_units->GetFirstImageIndex(first, second);
+}
+
+void CVVirtualMonitor::ResetFULayoutInfo()
+{
+    m_panes->ResetFULayoutInfo();
+}
+
+void CVVirtualMonitor::ApplyFULayoutString(const CString& text)
+{
+    m_units->ApplyFULayoutString(text);
+}
+
+int CVVirtualMonitor::FitCellColumns(int rows, int columns)
+{
+    return m_panes->FitCellColumns(rows, columns);
+}
+
+int CVVirtualMonitor::MoveImageInCombine(void* instance)
+{
+    return m_units->MoveImageInCombine(instance);
+}
+
+void CVVirtualMonitor::SetCurrentTool(int tool, int setSelected, int extra)
+{
+    m_panes->SetCurrentTool(tool, setSelected, extra);
+}
+
+void CVVirtualMonitor::ResetDisplayParams()
+{
+    m_panes->ResetDisplayParams();
+}
+
+int CVVirtualMonitor::SetDataByStudyKey(CString study, CString series, CString dimension, CString sequence, int skip,
+                                        int dataParam)
+{
+    return m_data->SetDataByStudyKey(study, series, dimension, sequence, skip, dataParam);
+}
+
+int CVVirtualMonitor::SetDataFromLayoutPS(CString study, CString series, CString dimension, CString sequence,
+                                          int dataParam)
+{
+    return m_data->SetDataFromLayoutPS(study, series, dimension, sequence, dataParam);
+}
+
+int CVVirtualMonitor::SetCombinedData(CString unitName, CString newKey, int rows, int columns)
+{
+    return m_data->SetCombinedData(unitName, newKey, rows, columns);
+}
+
+int CVVirtualMonitor::ReleaseData()
+{
+    return m_data->ReleaseData();
+}
+
+void CVVirtualMonitor::DeleteData()
+{
+    m_data->DeleteData();
+}
+
+int CVVirtualMonitor::ChangeData()
+{
+    return m_data->ChangeData();
+}
+
+CStringList* CVVirtualMonitor::GetKeptKeys()
+{
+    return m_core->GetKeptKeys();
+}
+
+CVDataUnit* CVVirtualMonitor::GetDataUnit()
+{
+    return m_core->GetDataUnit();
+}
+
+int CVVirtualMonitor::IsDimensionMode()
+{
+    return m_core->IsDimensionMode();
+}
+
+void CVVirtualMonitor::SaveFUPS(CString keyPrefix)
+{
+    m_units->SaveFUPS(keyPrefix);
+}
+
+int CVVirtualMonitor::LoadPS(CString a0, CStringList* a1, int a2)
+{
+    return m_data->LoadPS(a0, a1, a2);
+}
+
+void CVVirtualMonitor::SetDataBySequence(CString studyUID, CString seriesKey, CString dimensionKey, int noVolume)
+{
+    m_data->SetDataBySequence(studyUID, seriesKey, dimensionKey, noVolume);
+}
+
+void CVVirtualMonitor::SetDataWithLayoutPS(CString studyUID, CString seriesKey, CString dimensionKey,
+                                           CString sequenceKey, int skip, int noVolume)
+{
+    m_data->SetDataWithLayoutPS(studyUID, seriesKey, dimensionKey, sequenceKey, skip, noVolume);
+}
+
+void CVVirtualMonitor::SetDataWithLayoutPSInCombine(CString studyUID, CString seriesKey, CVDataInstanceInfo* instance)
+{
+    m_data->SetDataWithLayoutPSInCombine(studyUID, seriesKey, instance);
+}
+
+void CVVirtualMonitor::SetDataByKeys(CString studyUID, CString seriesKey)
+{
+    m_data->SetDataByKeys(studyUID, seriesKey);
+}
+
+int CVVirtualMonitor::SetDataByDimension(CString studyUID, CString dimensionUID, CString key3, CString key4, int number)
+{
+    return m_data->SetDataByDimension(studyUID, dimensionUID, key3, key4, number);
+}
+
+void CVVirtualMonitor::SetDataWithCellLayout(CString studyUID, CString seriesKey, CString dimensionKey,
+                                             CVDataInstanceInfo* instance)
+{
+    m_data->SetDataWithCellLayout(studyUID, seriesKey, dimensionKey, instance);
+}
+
+int CVVirtualMonitor::SetDataWithCellLayoutEx(CString studyUID, CString seriesKey, CString dimensionKey,
+                                              CString sequenceKey)
+{
+    return m_data->SetDataWithCellLayoutEx(studyUID, seriesKey, dimensionKey, sequenceKey);
+}
+
+int CVVirtualMonitor::SetDataByKeyList(CString studyUID, CStringList* keys, int restoreUnitStates)
+{
+    return m_data->SetDataByKeyList(studyUID, keys, restoreUnitStates);
+}
+
+void CVVirtualMonitor::SetMammoData(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey,
+                                    int laterality)
+{
+    m_data->SetMammoData(studyUID, seriesKey, dimensionKey, sequenceKey, laterality);
+}
+
+void CVVirtualMonitor::CreateData(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey,
+                                  int skipUnitStates, int refreshTool, CVDataInstanceInfo* firstInstance,
+                                  CVDataUnit* dataUnit, int dataParam, int noVolumeRequest)
+{
+    m_data->CreateData(studyUID, seriesKey, dimensionKey, sequenceKey, skipUnitStates, refreshTool, firstInstance,
+                       dataUnit, dataParam, noVolumeRequest);
+}
+
+int CVVirtualMonitor::ChangeSequence(CString sequence)
+{
+    return m_units->ChangeSequence(sequence);
+}
+
+void CVVirtualMonitor::StartShowFU()
+{
+    m_units->StartShowFU();
+}
+
+int CVVirtualMonitor::RebindFUs(const _REBIND_FU_INFO& info)
+{
+    return m_units->RebindFUs(info);
+}
+
+void CVVirtualMonitor::Rebind2DFUs(const _REBIND_FU_INFO& info)
+{
+    m_units->Rebind2DFUs(info);
+}
+
+int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
+{
+    return m_units->Rebind3DFUs(info);
+}
+
+void CVVirtualMonitor::RefreshPaneFUs(const std::vector<CString>& previousNames, int previousCount)
+{
+    m_units->RefreshPaneFUs(previousNames, previousCount);
+}
+
+int CVVirtualMonitor::DeleteImageSetPS(int deleteMap)
+{
+    return m_data->DeleteImageSetPS(deleteMap);
+}
+
+void CVVirtualMonitor::DeleteLayoutPS()
+{
+    m_data->DeleteLayoutPS();
+}
+
+void CVVirtualMonitor::AdaptPanesToLayout()
+{
+    m_data->AdaptPanesToLayout();
+}
+
+int CVVirtualMonitor::SetDataWithLayoutPS(CString study, CString series, CString dimension, CString sequence)
+{
+    return m_data->SetDataWithLayoutPS(study, series, dimension, sequence);
+}
+
+CStringList* CVVirtualMonitor::GetKeptKeyList()
+{
+    return m_core->GetKeptKeyList();
+}
+
+int CVVirtualMonitor::SavePS(CVPresentationStateAgent* agent)
+{
+    return m_states->SavePS(agent);
+}
+
+int CVVirtualMonitor::SaveIS(CVStoredStates& map)
+{
+    return m_states->SaveIS(map);
+}
+
+int CVVirtualMonitor::LoadIS(CVPresentationStateAgent* agent)
+{
+    return m_states->LoadIS(agent);
+}
+
+int CVVirtualMonitor::LoadISWithException(CVPresentationStateAgent* agent)
+{
+    return m_states->LoadISWithException(agent);
+}
+
+int CVVirtualMonitor::DeleteImageSetPSWithException(int deleteMap)
+{
+    return m_states->DeleteImageSetPSWithException(deleteMap);
+}
+
+int CVVirtualMonitor::SaveFUWithException(CVStoredStates& map)
+{
+    return m_states->SaveFUWithException(map);
+}
+
+int CVVirtualMonitor::LoadFU(const CVStoredStates& map)
+{
+    return m_states->LoadFU(map);
+}
+
+void CVVirtualMonitor::LoadFU2D(const CVStoredStates& map)
+{
+    m_states->LoadFU2D(map);
+}
+
+void CVVirtualMonitor::LoadFU3D(const CVStoredStates& map)
+{
+    m_states->LoadFU3D(map);
+}
+
+void CVVirtualMonitor::LoadFUOrg(const CVStoredStates& map)
+{
+    m_states->LoadFUOrg(map);
+}
+
+void CVVirtualMonitor::LoadFUWithDemoFolder(IXMLDOMNodePtr node)
+{
+    m_states->LoadFUWithDemoFolder(node);
+}
+
+void CVVirtualMonitor::SaveDataUnitToDemoFolder(IXMLDOMNodePtr node)
+{
+    m_states->SaveDataUnitToDemoFolder(node);
+}
+
+void CVVirtualMonitor::SaveVolumeDataParam(IXMLDOMNodePtr node)
+{
+    m_states->SaveVolumeDataParam(node);
+}
+
+void CVVirtualMonitor::LoadVolumeDataParam(IXMLDOMNodePtr node)
+{
+    m_states->LoadVolumeDataParam(node);
+}
+
+void CVVirtualMonitor::OpenData(IXMLDOMNodePtr node)
+{
+    m_states->OpenData(node);
+}
+
+IXMLDOMNodePtr CVVirtualMonitor::RequestNewExam(const CString& studyKey, CVDataStudyInfo* current)
+{
+    return m_states->RequestNewExam(studyKey, current);
+}
+
+int CVVirtualMonitor::OpenRelatedExam(int frame, int position)
+{
+    return m_states->OpenRelatedExam(frame, position);
+}
+
+int CVVirtualMonitor::ChooseCombinedSeries(CStringList& keys)
+{
+    return m_data->ChooseCombinedSeries(keys);
 }

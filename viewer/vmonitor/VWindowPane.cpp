@@ -19,6 +19,7 @@
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 #include "api/render3d/VolumeNoticeIds.h"
 
 #include <cwchar>
@@ -163,7 +164,7 @@ void CVWindowPane::Move(const RECT& rect, int flag)
             showBar = 1;
     m_bShowBar = showBar;
     m_rcLayout = rect;
-    const int hidden = m_pOwner != nullptr ? m_pOwner->IsToolbarHidden() : 0;
+    const int hidden = m_pOwner != nullptr ? m_pOwner->Core().IsToolbarHidden() : 0;
     if (hidden == 0 && showBar != 0 && rect.right - rect.left >= 1 && rect.bottom - rect.top >= 1) {
         const int height = static_cast<int>(ZoomRatio() * 24);
         m_rcBar = RECT{rect.left, rect.top, rect.right, rect.top + height};

@@ -23,6 +23,7 @@
 #include "viewer/vmonitor/VMonitorDataAccess.h"
 #include "viewer/vmonitor/VMonitorLookups.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorUnits.h"
 
 namespace vwindowpanefu {
 
@@ -80,7 +81,7 @@ bool HasLayoutName()
 
 int CVWindowPane::GetFUViewID() const
 {
-    return CVVirtualMonitor::GetFUViewID(m_pFU);
+    return CVMonitorUnits::GetFUViewID(m_pFU);
 }
 
 void CVWindowPane::SetToolInfo(int value, const int* pair)

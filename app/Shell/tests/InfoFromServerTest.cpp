@@ -29,26 +29,26 @@ TEST(InfoFromServer, DefaultsBeforeTheServerSpeaks)
 {
     CXInfoFromServer info;
     EXPECT_EQ(info.GetUserKey(), -1);
-    EXPECT_EQ(info.IsInsideClient(), 1);
-    EXPECT_EQ(info.GetSaveExamStatus(), 250);
+    EXPECT_EQ(info.Volumes().IsInsideClient(), 1);
+    EXPECT_EQ(info.Options().GetSaveExamStatus(), 250);
     EXPECT_EQ(info.GetJobOpenType(), -1);
-    EXPECT_EQ(info.GetSiteOption9(), 1);
-    EXPECT_EQ(info.GetSiteOption10(), 1);
-    EXPECT_EQ(info.GetSiteOption20(), 0);
+    EXPECT_EQ(info.Options().GetSiteOption9(), 1);
+    EXPECT_EQ(info.Options().GetSiteOption10(), 1);
+    EXPECT_EQ(info.Options().GetSiteOption20(), 0);
     EXPECT_EQ(info.GetRatioPercent1(), 30);
     EXPECT_EQ(info.GetRatioPercent2(), 50);
     // The tools ask through the host's interface.
-    info.SetRatioPercent1(40);
+    info.Options().SetRatioPercent1(40);
     IXInfoFromServer& asked = info;
     EXPECT_EQ(asked.GetRatioPercent1(), 40);
     EXPECT_EQ(asked.GetRatioPercent2(), 50);
     int timeout = 0, flag = 1;
     CString a, b, c;
-    info.GetPlanningLink(a, b, c, timeout, flag);
+    info.Site().GetPlanningLink(a, b, c, timeout, flag);
     EXPECT_EQ(timeout, 15);
     EXPECT_EQ(flag, 0);
     CString text = L"kept";
-    EXPECT_EQ(info.GetBackupVolumeMessage(text), 1);
+    EXPECT_EQ(info.Volumes().GetBackupVolumeMessage(text), 1);
     EXPECT_EQ(text, L"Image loading from backup volume.~Please contact your PACS Administrator.");
     EXPECT_EQ(info.GetVolumeAccessRank(L"V1"), INT_MAX);
     // A volume lookup of an empty table never fails.
@@ -61,44 +61,44 @@ TEST(InfoFromServer, GetterFormsAndInsideOutside)
     CXInfoFromServer info;
     CString text = L"before";
     // (ii) leaves the caller's text alone when the field is empty; (iii) empties it first.
-    EXPECT_EQ(info.GetSiteText1(text), 0);
+    EXPECT_EQ(info.Site().GetSiteText1(text), 0);
     EXPECT_EQ(text, L"before");
-    EXPECT_EQ(info.GetSiteText3(text), 0);
+    EXPECT_EQ(info.Site().GetSiteText3(text), 0);
     EXPECT_EQ(text, L"");
-    info.SetPushServerHost(L"push");
-    EXPECT_EQ(info.GetPushServerHost(text), 1);
+    info.Site().SetPushServerHost(L"push");
+    EXPECT_EQ(info.Site().GetPushServerHost(text), 1);
     EXPECT_EQ(text, L"push");
-    info.SetPushServerHost(nullptr);
-    EXPECT_EQ(info.GetPushServerHost(text), 0);
+    info.Site().SetPushServerHost(nullptr);
+    EXPECT_EQ(info.Site().GetPushServerHost(text), 0);
 
-    info.SetReportText(1, L"one");
-    info.SetReportText(3, L"three");
-    EXPECT_EQ(info.GetReportText(1, text), L"one");
+    info.Site().SetReportText(1, L"one");
+    info.Site().SetReportText(3, L"three");
+    EXPECT_EQ(info.Site().GetReportText(1, text), L"one");
     text = L"x";
-    EXPECT_EQ(info.GetReportText(3, text), L"");
+    EXPECT_EQ(info.Site().GetReportText(3, text), L"");
 
-    info.SetInsideClient(1);
-    EXPECT_EQ(info.IsOutsideClient(), 0);
-    EXPECT_EQ(info.IsInsideClient(), 1);
-    info.SetInsideClient(0);
-    EXPECT_EQ(info.IsOutsideClient(), 1);
-    EXPECT_EQ(info.IsExternalClient(), 1);
-    info.SetInsideClient(5);  // anything but 0 is inside
-    EXPECT_EQ(info.IsInsideClient(), 1);
-    info.SetExternalClient(1);
-    EXPECT_EQ(info.IsInsideClient(), 0);
+    info.Volumes().SetInsideClient(1);
+    EXPECT_EQ(info.Volumes().IsOutsideClient(), 0);
+    EXPECT_EQ(info.Volumes().IsInsideClient(), 1);
+    info.Volumes().SetInsideClient(0);
+    EXPECT_EQ(info.Volumes().IsOutsideClient(), 1);
+    EXPECT_EQ(info.Volumes().IsExternalClient(), 1);
+    info.Volumes().SetInsideClient(5); // anything but 0 is inside
+    EXPECT_EQ(info.Volumes().IsInsideClient(), 1);
+    info.Volumes().SetExternalClient(1);
+    EXPECT_EQ(info.Volumes().IsInsideClient(), 0);
 
     // Without the transfer server's interface file on this computer nothing is kept.
-    info.SetWmxHost(L"wmx-host");
-    EXPECT_EQ(info.GetWmxHost(text), L"");
+    info.Site().SetWmxHost(L"wmx-host");
+    EXPECT_EQ(info.Site().GetWmxHost(text), L"");
     // The plug-ins' tele-consultation destination is the transfer server's; its author the user.
     IXInfoFromServer& site = info;
     EXPECT_EQ(site.GetQzeHost(), L"");
-    info.SetUserName(L"Dr Author");
+    info.User().SetUserName(L"Dr Author");
     EXPECT_EQ(site.GetSiteUserText(), L"Dr Author");
     EXPECT_EQ(site.GetWADOPath(text), 0);
     EXPECT_EQ(text, L"");
-    info.SetArchive(L"http://archive.example", L"/wado", CString());
+    info.Site().SetArchive(L"http://archive.example", L"/wado", CString());
     EXPECT_EQ(site.GetWADOPath(text), 1);
     EXPECT_EQ(text, L"/wado");
     EXPECT_EQ(site.GetWebServerURL(text), 1);
@@ -109,18 +109,18 @@ TEST(InfoFromServer, GetterFormsAndInsideOutside)
 TEST(InfoFromServer, VolumesFromTheAnswerAndTheirPaths)
 {
     CXInfoFromServer info;
-    EXPECT_EQ(info.LoadVolumes(IXMLDOMNodePtr()), 0);
+    EXPECT_EQ(info.Volumes().LoadVolumes(IXMLDOMNodePtr()), 0);
     const IXMLDOMDocumentPtr answer = Parse(kVolumes);
     // Two records: V2 added last, so the result is 1; the second v1 updated the first.
-    EXPECT_EQ(info.LoadVolumes(SelectSingleNode(answer, L"//vol")), 1);
+    EXPECT_EQ(info.Volumes().LoadVolumes(SelectSingleNode(answer, L"//vol")), 1);
     CString share, user, password, path;
-    EXPECT_EQ(info.GetVolumeShare(share, L"V1", CString()), L"vol1");  // the first share stays
-    EXPECT_EQ(info.GetVolumeAccount(L"V1", user, password, CString()), 1);
+    EXPECT_EQ(info.Volumes().GetVolumeShare(share, L"V1", CString()), L"vol1"); // the first share stays
+    EXPECT_EQ(info.Volumes().GetVolumeAccount(L"V1", user, password, CString()), 1);
     EXPECT_EQ(user, L"u2");
     EXPECT_EQ(password, L"p2");
     // A second answer that only updates reports 0.
-    EXPECT_EQ(info.LoadVolumes(SelectSingleNode(Parse(L"<a><vol><v code='V2'/></vol></a>"), L"//vol")), 0);
-    EXPECT_EQ(info.LoadVolumes(SelectSingleNode(Parse(L"<a><vol/></a>"), L"//vol")), 1);
+    EXPECT_EQ(info.Volumes().LoadVolumes(SelectSingleNode(Parse(L"<a><vol><v code='V2'/></vol></a>"), L"//vol")), 0);
+    EXPECT_EQ(info.Volumes().LoadVolumes(SelectSingleNode(Parse(L"<a><vol/></a>"), L"//vol")), 1);
 
     struct Case {
         int outside;
@@ -137,16 +137,16 @@ TEST(InfoFromServer, VolumesFromTheAnswerAndTheirPaths)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.outside << c.direct);
-        info.SetOutsideClient(c.outside);
-        info.SetDirectShareAccess(c.direct);
-        info.SetOutsideBaseAddress(c.base);
-        ASSERT_EQ(info.GetVolumeAccess(L"v1", path, user, password, CString()), 1);
+        info.Volumes().SetOutsideClient(c.outside);
+        info.Volumes().SetDirectShareAccess(c.direct);
+        info.Volumes().SetOutsideBaseAddress(c.base);
+        ASSERT_EQ(info.Volumes().GetVolumeAccess(L"v1", path, user, password, CString()), 1);
         EXPECT_EQ(path, c.access);
-        EXPECT_EQ(info.GetVolumePath(path, L"V1", CString()), c.path);
+        EXPECT_EQ(info.Volumes().GetVolumePath(path, L"V1", CString()), c.path);
     }
-    EXPECT_EQ(info.GetVolumePath(path, L"nope", CString()), L"");
+    EXPECT_EQ(info.Volumes().GetVolumePath(path, L"nope", CString()), L"");
     path = L"unchanged";
-    EXPECT_EQ(info.GetVolumeAccess(L"nope", path, user, password, CString()), 0);
+    EXPECT_EQ(info.Volumes().GetVolumeAccess(L"nope", path, user, password, CString()), 0);
     EXPECT_EQ(path, L"unchanged");
 }
 
@@ -155,41 +155,41 @@ TEST(InfoFromServer, VolumesOfAnotherSite)
     CXInfoFromServer info;
     const IXMLDOMDocumentPtr answer = Parse(LR"(<a><vol><cs_code>B</cs_code><cs_name>Branch</cs_name>
         <cs_website>https://branch</cs_website><v code="V9"><share>s9</share></v></vol></a>)");
-    EXPECT_EQ(info.LoadVolumes(SelectSingleNode(answer, L"//vol")), 1);
+    EXPECT_EQ(info.Volumes().LoadVolumes(SelectSingleNode(answer, L"//vol")), 1);
     CString path, name, share;
-    EXPECT_EQ(info.GetVolumeShare(share, L"V9", CString()), L"s9");  // an empty site code matches any
-    EXPECT_EQ(info.GetVolumeShare(share, L"V9", L"b"), L"s9");
-    EXPECT_EQ(info.GetVolumeShare(share, L"V9", L"C"), L"");
-    EXPECT_EQ(info.GetVolumePath(path, L"V9", L"B"), L"https://branch/s9/");
-    EXPECT_EQ(info.GetSiteName(name, L"b"), L"Branch");
-    EXPECT_EQ(info.GetSiteName(name, L"C"), L"");
+    EXPECT_EQ(info.Volumes().GetVolumeShare(share, L"V9", CString()), L"s9"); // an empty site code matches any
+    EXPECT_EQ(info.Volumes().GetVolumeShare(share, L"V9", L"b"), L"s9");
+    EXPECT_EQ(info.Volumes().GetVolumeShare(share, L"V9", L"C"), L"");
+    EXPECT_EQ(info.Volumes().GetVolumePath(path, L"V9", L"B"), L"https://branch/s9/");
+    EXPECT_EQ(info.Volumes().GetSiteName(name, L"b"), L"Branch");
+    EXPECT_EQ(info.Volumes().GetSiteName(name, L"C"), L"");
 }
 
 TEST(InfoFromServer, AccountListAndPriorities)
 {
     CXInfoFromServer info;
-    EXPECT_EQ(info.AddVolumeAccount(L"k", nullptr, L"2", L"3", L"4", L"5"), 1);
-    EXPECT_EQ(info.AddVolumeAccount(L"K", L"x", L"y", L"z", L"w", L"v"), 1);  // keys may repeat
-    EXPECT_EQ(info.AddVolumeAccount(nullptr, L"1", L"2", L"3", L"4", L"5"), 0);
-    EXPECT_EQ(info.AddVolumeAccount(L"j", L"1", L"2", nullptr, L"4", L"5"), 0);
+    EXPECT_EQ(info.Volumes().AddVolumeAccount(L"k", nullptr, L"2", L"3", L"4", L"5"), 1);
+    EXPECT_EQ(info.Volumes().AddVolumeAccount(L"K", L"x", L"y", L"z", L"w", L"v"), 1); // keys may repeat
+    EXPECT_EQ(info.Volumes().AddVolumeAccount(nullptr, L"1", L"2", L"3", L"4", L"5"), 0);
+    EXPECT_EQ(info.Volumes().AddVolumeAccount(L"j", L"1", L"2", nullptr, L"4", L"5"), 0);
     CString text = L"old";
-    EXPECT_EQ(info.GetVolumeAccountText1(L"K", text), 1);
+    EXPECT_EQ(info.Volumes().GetVolumeAccountText1(L"K", text), 1);
     EXPECT_EQ(text, L"");  // the first record of the key, with its null first value
-    EXPECT_EQ(info.GetVolumeAccountText5(L"k", text), 1);
+    EXPECT_EQ(info.Volumes().GetVolumeAccountText5(L"k", text), 1);
     EXPECT_EQ(text, L"5");
-    EXPECT_EQ(info.GetVolumeAccountText2(L"j", text), 0);
+    EXPECT_EQ(info.Volumes().GetVolumeAccountText2(L"j", text), 0);
 
-    info.LoadPriorityTable(L"N:X:Y||M:Z|N:W|:Q|E:");
-    info.SetPrioritySelector(L"N");
-    EXPECT_EQ(info.GetPriorityRank(L"X"), 0);
-    EXPECT_EQ(info.GetPriorityRank(L"Y"), 1);
-    EXPECT_EQ(info.GetPriorityRank(L"W"), INT_MAX);  // the second entry for N is skipped
-    info.SetPrioritySelector(L"M");
+    info.Volumes().LoadPriorityTable(L"N:X:Y||M:Z|N:W|:Q|E:");
+    info.Volumes().SetPrioritySelector(L"N");
+    EXPECT_EQ(info.Volumes().GetPriorityRank(L"X"), 0);
+    EXPECT_EQ(info.Volumes().GetPriorityRank(L"Y"), 1);
+    EXPECT_EQ(info.Volumes().GetPriorityRank(L"W"), INT_MAX); // the second entry for N is skipped
+    info.Volumes().SetPrioritySelector(L"M");
     EXPECT_EQ(info.GetVolumeAccessRank(L"Z"), 0);
-    info.SetPrioritySelector(L"E");  // a selector without codes keeps no table
-    EXPECT_EQ(info.GetPriorityRank(L"Z"), INT_MAX);
-    info.LoadPriorityTable(L"M:A:B:A");
-    info.SetPrioritySelector(L"M");
-    EXPECT_EQ(info.GetPriorityRank(L"A"), 2);  // a repeated code takes its later rank
-    EXPECT_EQ(info.GetPriorityRank(L"Z"), INT_MAX);  // the whole table was replaced
+    info.Volumes().SetPrioritySelector(L"E"); // a selector without codes keeps no table
+    EXPECT_EQ(info.Volumes().GetPriorityRank(L"Z"), INT_MAX);
+    info.Volumes().LoadPriorityTable(L"M:A:B:A");
+    info.Volumes().SetPrioritySelector(L"M");
+    EXPECT_EQ(info.Volumes().GetPriorityRank(L"A"), 2);       // a repeated code takes its later rank
+    EXPECT_EQ(info.Volumes().GetPriorityRank(L"Z"), INT_MAX); // the whole table was replaced
 }

@@ -434,7 +434,7 @@ TEST_F(MainFrameTest, ExamOperationReachesTheViewerAsRecord1539)
         Info()->SetInfo(10063, &zero, nullptr);
         int choice = c.saveChoiceKey;
         Info()->SetInfo(10062, &choice, nullptr);
-        server->SetSaveImageOption(c.saveImageOption);
+        server->Options().SetSaveImageOption(c.saveImageOption);
         const ATOM atom = GlobalAddAtomW(L"SK42");
         frame->SendMessage(CVelornaApp::s_msgReqPacsOperation, atom, MAKELPARAM(c.closeWord, c.open));
         ASSERT_EQ(sent.size(), c.reaches ? 1u : 0u) << c.closeWord;
@@ -449,7 +449,7 @@ TEST_F(MainFrameTest, ExamOperationReachesTheViewerAsRecord1539)
         CString left;
         EXPECT_FALSE(GlobalGetAtomText(atom, left));
     }
-    server->SetSaveImageOption(0);
+    server->Options().SetSaveImageOption(0);
     int zero = 0;
     Info()->SetInfo(10062, &zero, nullptr);
 }
@@ -474,12 +474,12 @@ TEST_F(MainFrameTest, StatusRefreshShareAndTheQuietMessagesTouchNothing)
 TEST(InfoFromServer, TheUserIdIsKeptInTheUsersSettingsNotBesideTheProgram)
 {
     CXInfoFromServer info;
-    info.SetUserId(L"doctor7");
-    EXPECT_EQ(info.GetUserId(), CString(L"doctor7"));
+    info.User().SetUserId(L"doctor7");
+    EXPECT_EQ(info.User().GetUserId(), CString(L"doctor7"));
     wchar_t value[64] = L"";
-    GetPrivateProfileStringW(L"LOGIN", L"USERID", L"", value, 64, CXInfoFromServer::GetUserDataFile());
+    GetPrivateProfileStringW(L"LOGIN", L"USERID", L"", value, 64, CXServerUser::GetUserDataFile());
     EXPECT_EQ(CString(value), CString(L"doctor7"));
-    EXPECT_EQ(shelltest::Narrow(CXInfoFromServer::GetUserDataFile()).rfind(shelltest::TmpDir() + "/config/", 0), 0u);
+    EXPECT_EQ(shelltest::Narrow(CXServerUser::GetUserDataFile()).rfind(shelltest::TmpDir() + "/config/", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::read_symlink("/proc/self/exe").parent_path() / "clui.dat"));
 }
 

@@ -269,14 +269,14 @@ TEST(SettingManager, ProfilesHandTheIdentityOver)
     EXPECT_EQ(manager.SetUserProfile(nullptr, Parse(kProfile)), 1);
     EXPECT_EQ(ServerInfo().GetUserKey(), 42);
     EXPECT_EQ(ServerInfo().IsAdmin(), 1);
-    EXPECT_EQ(ServerInfo().IsInsideClient(), 0);  // only "TRUE" counts
-    EXPECT_EQ(ServerInfo().GetUserId(), L"anna");
+    EXPECT_EQ(ServerInfo().Volumes().IsInsideClient(), 0); // only "TRUE" counts
+    EXPECT_EQ(ServerInfo().User().GetUserId(), L"anna");
     EXPECT_EQ(ServerInfo().GetUserName(), L"Anna Berg");
 
     // user_info without viewer_config: the identity goes, the configuration stays.
     EXPECT_EQ(manager.SetUserProfile(nullptr, Parse(L"<p><user_info><user_key>7x</user_key><id>ben</id></user_info></p>")), 0);
     EXPECT_EQ(ServerInfo().GetUserKey(), 7);
-    EXPECT_EQ(ServerInfo().GetUserId(), L"ben");
+    EXPECT_EQ(ServerInfo().User().GetUserId(), L"ben");
     EXPECT_EQ(ServerInfo().IsAdmin(), 1);  // absent elements are left as they were
     EXPECT_TRUE(manager.GetSettingNode(L"//viewer_config/View2D/Zoom"));
 

@@ -24,6 +24,7 @@
 
 #include <string>
 #include <vector>
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace layoutmanipulatortest {
 
@@ -100,9 +101,9 @@ protected:
             CString study, series, first, second;
             vm->GetImageSetKeys(study, series, first, second);
             CString text = study + L"/" + series;
-            if (vm->GetLoadingStatus() != 0) {
+            if (vm->Core().GetLoadingStatus() != 0) {
                 CString status;
-                status.Format(L"#%d", vm->GetLoadingStatus());
+                status.Format(L"#%d", vm->Core().GetLoadingStatus());
                 text += status;
             }
             shown.push_back(CStringA(text).GetString());

@@ -17,6 +17,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 
 #include <algorithm>
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace toolboxlayoutchoicetest {
 
@@ -144,7 +145,7 @@ TEST_F(ToolboxLayoutChoice, TheLayoutChoiceLaysTheGridOutEmptyAndActivatesTheCel
         cell->GetImageSetKeys(study, series, sequence, dimension);
         EXPECT_EQ(study, CString(L"1.5"));
         EXPECT_TRUE(series.IsEmpty());
-        EXPECT_EQ(cell->GetLoadingStatus(), 2012);
+        EXPECT_EQ(cell->Core().GetLoadingStatus(), 2012);
     }
     EXPECT_EQ(Active(), IndexOf(cells.front())) << "the first cell on the toolbox's screen";
     EXPECT_EQ(codes.seen, (std::vector<int>{176}));

@@ -32,6 +32,7 @@
 #include "viewer/module/XQuenrrAdarov.h"
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 #include <gtest/gtest.h>
 
@@ -705,7 +706,7 @@ TEST_F(TwoScreenOpenTest, TheWorkstationButtonHandsTheActiveMonitorsStudyAndSeri
     CVDataStudyInfo* study = CVViewerObjectSet::Get().DataManager().FindStudyByUID(Wide(kCTStudy));
     ASSERT_NE(study, nullptr);
     const std::string key = Narrow(study->GetStudyKey());
-    const std::string series = Narrow(active->GetSeriesKey());
+    const std::string series = Narrow(active->Core().GetSeriesKey());
     ASSERT_FALSE(key.empty());
     ASSERT_FALSE(series.empty());
     e2e->host.viewer = &notes;

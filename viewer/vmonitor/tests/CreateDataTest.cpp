@@ -8,6 +8,7 @@
 #include "api/video/VCineTimer.h"
 
 #include <algorithm>
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace monitordatatest {
 
@@ -53,7 +54,7 @@ TEST_F(MonitorDataTest, KeptStatesAndTheSeriesKeyOfAStudy)
     for (const auto& c : cases) {
         const size_t before = data.made.size();
         monitor.CreateData(c.study, c.series, L"", L"", 0, 0, nullptr, c.handed, -1, 0);
-        EXPECT_EQ(monitor.GetKeptState(), c.keptState) << c.what;
+        EXPECT_EQ(monitor.Core().GetKeptState(), c.keptState) << c.what;
         EXPECT_EQ(Keys(monitor)[1], c.seriesKey) << c.what;
         EXPECT_EQ(Keys(monitor)[0], Narrow(c.study)) << c.what;
         EXPECT_EQ(static_cast<int>(data.made.size() - before), c.made) << c.what;
@@ -75,7 +76,7 @@ TEST_F(MonitorDataTest, TheSameKeysKeepTheUnitWhileOneIsHeld)
     CVDataUnit* first = monitor.GetDataUnit();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(data.made.back().parameter, 4) << "the data parameter reaches the manager";
-    EXPECT_EQ(monitor.GetDataParam(), 4);
+    EXPECT_EQ(monitor.Core().GetDataParam(), 4);
 
     log.clear();
     monitor.CreateData(L"2.1", L"2.1.1", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
@@ -142,11 +143,11 @@ TEST_F(MonitorDataTest, AReplacedSeriesLeavesItsStatesForItsReturn)
 
     // Without unit states nothing is written or read, and every shown unit is reset.
     log.clear();
-    const size_t stored = monitor.GetFUPSKeys().size();
+    const size_t stored = monitor.Core().GetFUPSKeys().size();
     monitor.CreateData(L"3.1", L"3.1.2", L"", L"", 1, 0, nullptr, nullptr, -1, 0);
     EXPECT_EQ(Count(log, "2D save"), 0);
     EXPECT_EQ(Count(log, "2D reset") + Count(log, "VR reset") + Count(log, "XMPR reset"), 3);
-    EXPECT_EQ(monitor.GetFUPSKeys().size(), stored + 1) << "only the data unit's state";
+    EXPECT_EQ(monitor.Core().GetFUPSKeys().size(), stored + 1) << "only the data unit's state";
 
     // All units hidden: nothing shows the volume, so it is not asked for (a load would start
     // at every opening of a series).
@@ -226,7 +227,7 @@ TEST_F(MonitorDataTest, ModesStudiesWithoutImagesAndNearLineStudies)
     EXPECT_EQ(data.made.back().mode, 9) << "kept state 0 leaves the mode";
 
     monitor.CreateData(L"5.2", L"x", L"D", L"q", 0, 0, nullptr, nullptr, -1, 0);
-    EXPECT_EQ(monitor.GetLoadingStatus(), 2003);
+    EXPECT_EQ(monitor.Core().GetLoadingStatus(), 2003);
     EXPECT_EQ(monitor.GetDataUnit(), nullptr);
     EXPECT_EQ(Keys(monitor), (std::vector<std::string>{"5.2", "", "", ""}));
     monitor.ForgetUnits();

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace monitordatatest {
 
@@ -121,7 +122,7 @@ TEST_F(MonitorDataTest, EachEntryPointPassesItsOwnArguments)
             EXPECT_EQ(after->GetVolumeData()->GetRequestViews().empty(), !c.requestsVolume);
         }
         EXPECT_EQ(std::count(toolbox.subject.codes.begin(), toolbox.subject.codes.end(), 173u) == 1, c.refresh173);
-        EXPECT_EQ(monitor.GetLayoutPS() != nullptr, c.layoutMap);
+        EXPECT_EQ(monitor.Core().GetLayoutPS() != nullptr, c.layoutMap);
         EXPECT_EQ(monitor.busyMarks, (std::vector<int>{1, 0})) << "panes marked busy around the call";
         monitor.SetDataUnit(monitor.GetDataUnit() == &listed ? nullptr : monitor.GetDataUnit());
         monitor.ForgetUnits();
@@ -143,7 +144,7 @@ TEST_F(MonitorDataTest, EntryPointEdgeCases)
     EXPECT_TRUE(monitor.busyMarks.empty()) << "no pane marked busy for a missing list";
 
     EXPECT_EQ(monitor.SetDataByDimension(L"7.1", L"", L"", L"", 0), 0);
-    EXPECT_EQ(monitor.GetLoadingStatus(), 2002);
+    EXPECT_EQ(monitor.Core().GetLoadingStatus(), 2002);
 
     // A known instance of a kept combination only moves the units to its image.
     monitor.CreateData(L"7.1", L"7.1", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
@@ -151,10 +152,10 @@ TEST_F(MonitorDataTest, EntryPointEdgeCases)
     CVDataInstanceInfo* instance = monitor.GetDataUnit()->GetInstanceInfo(1u);
     ASSERT_NE(instance, nullptr);
     monitor.CreateData(L"7.1", L"7.1.1", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
-    ASSERT_EQ(monitor.GetKeptState(), 0);
+    ASSERT_EQ(monitor.Core().GetKeptState(), 0);
     AddStudy(L"7.2", {{L"7.2.1", 1}, {L"7.2.2", 2}});
     monitor.CreateData(L"7.2", L"7.2", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
-    ASSERT_EQ(monitor.GetKeptState(), 1);
+    ASSERT_EQ(monitor.Core().GetKeptState(), 1);
     CVDataInstanceInfo* held = monitor.GetDataUnit()->GetInstanceInfo(2u);
     monitor.busyMarks.clear();
     const size_t made = data.made.size();
@@ -260,14 +261,14 @@ TEST_F(MonitorDataTest, AMammographyRequestOpensOnlyItsSide)
         monitor.SetMammoData(L"8.1", c.series, L"D", L"S", c.laterality);
         if (!c.opens) {
             EXPECT_EQ(KeysOf(monitor), (std::vector<std::string>{"8.1", Narrow(c.series), "", ""}));
-            EXPECT_EQ(monitor.GetLoadingStatus(), 2002);
+            EXPECT_EQ(monitor.Core().GetLoadingStatus(), 2002);
             EXPECT_EQ(monitor.GetDataUnit(), nullptr);
             EXPECT_EQ(data.made.size(), made);
             continue;
         }
         ASSERT_EQ(data.made.size(), made + 1) << "a new unit even where the keys were kept";
         EXPECT_EQ(data.made.back().parameter, c.laterality);
-        EXPECT_EQ(monitor.GetDataParam(), c.laterality);
+        EXPECT_EQ(monitor.Core().GetDataParam(), c.laterality);
         ASSERT_NE(monitor.GetDataUnit(), nullptr);
         monitor.SetLoadingStatus(2002);
     }

@@ -5,6 +5,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"
 #include "xml/MsXml.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace monitordatatest {
 
@@ -198,7 +199,7 @@ CVDataStudyInfo* MonitorDataTest::AddStudy(const CString& uid, const std::vector
 std::vector<std::string> MonitorDataTest::StoredKeys(const Monitor& monitor) const
 {
     std::vector<std::string> keys;
-    for (const CString& key : monitor.GetFUPSKeys())
+    for (const CString& key : monitor.Core().GetFUPSKeys())
         keys.push_back(Narrow(key));
     return keys;
 }

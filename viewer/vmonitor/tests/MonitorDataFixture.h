@@ -17,6 +17,7 @@
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/viewmodel/VScoutManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 #include <gtest/gtest.h>
 
@@ -120,17 +121,17 @@ class Monitor : public CVVirtualMonitor {
 public:
     explicit Monitor(int index) : CVVirtualMonitor(index) {}
     // The monitor takes the unit; a test lending one of its own takes it back with ForgetUnits.
-    void AddUnit(CVFunctionUnit* unit) { m_arrFU.emplace_back(unit); }
+    void AddUnit(CVFunctionUnit* unit) { Core().m_arrFU.emplace_back(unit); }
     void ForgetUnits()
     {
-        for (std::unique_ptr<CVFunctionUnit>& unit : m_arrFU)
+        for (std::unique_ptr<CVFunctionUnit>& unit : Core().m_arrFU)
             static_cast<void>(unit.release());
-        m_arrFU.clear();
+        Core().m_arrFU.clear();
     }
-    void SetDataUnit(CVDataUnit* unit) { m_pDataUnit = unit; }
-    CStringList& KeptKeys() { return m_arrKeptKey; }
-    CVCineTimer* PollTimer() const { return m_pPollTimer.get(); }
-    std::vector<std::unique_ptr<CVWindowPane>>& Panes() { return m_arrPane; }
+    void SetDataUnit(CVDataUnit* unit) { Core().m_pDataUnit = unit; }
+    CStringList& KeptKeys() { return Core().m_arrKeptKey; }
+    CVCineTimer* PollTimer() const { return Core().m_pPollTimer.get(); }
+    std::vector<std::unique_ptr<CVWindowPane>>& PaneList() { return Core().m_arrPane; }
     int SetPanesBusy(int busy) override
     {
         busyMarks.push_back(busy);

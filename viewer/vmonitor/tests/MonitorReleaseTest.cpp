@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace monitordatatest {
 
@@ -61,7 +62,7 @@ public:
     }
     ~NotingUnit() override
     {
-        m_notes.push_back(Narrow(GetFUName()) + " freed, " + std::to_string(m_monitor.GetFUCount()) + " listed");
+        m_notes.push_back(Narrow(GetFUName()) + " freed, " + std::to_string(m_monitor.Core().GetFUCount()) + " listed");
     }
 
 private:
@@ -98,15 +99,15 @@ TEST_F(MonitorDataTest, ReleaseHandsTheUnitBackOnceAndLeavesAnEmptyMonitor)
     monitor->CreateData(L"5.1", L"5.1.1", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
     CVDataUnit* shown = monitor->GetDataUnit();
     ASSERT_NE(shown, nullptr);
-    monitor->SetSeriesIndex(2);
+    monitor->Core().SetSeriesIndex(2);
     log.clear();
 
     EXPECT_EQ(monitor->ReleaseData(), 1);
     EXPECT_EQ(monitor->GetDataUnit(), nullptr);
     EXPECT_EQ(Released(data, shown), 1);
     EXPECT_EQ(data.GetDataUnitCount(), 0);
-    EXPECT_EQ(monitor->GetFUCount(), 0) << "the units go with the data";
-    EXPECT_EQ(monitor->GetSeriesIndex(), -1);
+    EXPECT_EQ(monitor->Core().GetFUCount(), 0) << "the units go with the data";
+    EXPECT_EQ(monitor->Core().GetSeriesIndex(), -1);
     EXPECT_NE(std::find(log.begin(), log.end(), "2D stop"), log.end());
 
     // A second release, a deletion and the data manager's own clean-up find nothing left.
@@ -126,11 +127,11 @@ TEST_F(MonitorDataTest, DeleteDataForgetsStatesAndKeepsOnlyAMapTheManagerDoesNot
     // Two series one after the other leave the first one's states stored.
     monitor.SetDataFromLayoutPS(L"6.1", L"6.1.1", L"", L"", -1);
     monitor.SetDataFromLayoutPS(L"6.1", L"6.1.2", L"", L"", -1);
-    const std::vector<CString> keys = monitor.GetFUPSKeys();
+    const std::vector<CString> keys = monitor.Core().GetFUPSKeys();
     ASSERT_FALSE(keys.empty());
     for (const CString& key : keys)
         ASSERT_NE(states.HasPresentation(key), 0) << Narrow(key);
-    CVPresentationMap* map = monitor.GetLayoutPS();
+    CVPresentationMap* map = monitor.Core().GetLayoutPS();
     ASSERT_NE(map, nullptr);
     CVDataUnit* shown = monitor.GetDataUnit();
 
@@ -138,18 +139,18 @@ TEST_F(MonitorDataTest, DeleteDataForgetsStatesAndKeepsOnlyAMapTheManagerDoesNot
     monitor.DeleteData();
     for (const CString& key : keys)
         EXPECT_EQ(states.HasPresentation(key), 0) << Narrow(key);
-    EXPECT_TRUE(monitor.GetFUPSKeys().empty());
+    EXPECT_TRUE(monitor.Core().GetFUPSKeys().empty());
     EXPECT_EQ(monitor.GetDataUnit(), shown) << "the data unit stays";
-    EXPECT_EQ(monitor.GetFUCount(), 1) << "and so do the units";
+    EXPECT_EQ(monitor.Core().GetFUCount(), 1) << "and so do the units";
     if (registered)
-        EXPECT_EQ(monitor.GetLayoutPS(), nullptr) << "a registered map is the manager's";
+        EXPECT_EQ(monitor.Core().GetLayoutPS(), nullptr) << "a registered map is the manager's";
     else
-        EXPECT_EQ(monitor.GetLayoutPS(), map) << "an own map is emptied and kept";
+        EXPECT_EQ(monitor.Core().GetLayoutPS(), map) << "an own map is emptied and kept";
 
     // A map of the monitor's own, never registered: emptied, kept, and freed by the release.
     monitor.DeleteData();
     monitor.ReleaseData();
-    EXPECT_EQ(monitor.GetLayoutPS(), nullptr);
+    EXPECT_EQ(monitor.Core().GetLayoutPS(), nullptr);
     EXPECT_EQ(Released(data, shown), 1);
     monitor.Destroy();
 }
@@ -164,7 +165,7 @@ TEST_F(MonitorDataTest, TheLayoutMapIsTheMonitorsOwnUntilTheManagerHoldsIt)
     twoD->ShowFU();
     monitor.AddUnit(twoD);
     monitor.SetDataFromLayoutPS(L"6.3", L"6.3.1", L"", L"", -1);
-    CVPresentationMap* own = monitor.GetLayoutPS();
+    CVPresentationMap* own = monitor.Core().GetLayoutPS();
     ASSERT_NE(own, nullptr);
     ASSERT_FALSE(states.HoldsLayoutPresentation(own));
 
@@ -172,23 +173,23 @@ TEST_F(MonitorDataTest, TheLayoutMapIsTheMonitorsOwnUntilTheManagerHoldsIt)
     monitor.SavePS(nullptr);
     EXPECT_EQ(states.LoadLayoutPresentation(L"6.3", 0), own);
     monitor.ReleaseData();
-    EXPECT_EQ(monitor.GetLayoutPS(), nullptr);
+    EXPECT_EQ(monitor.Core().GetLayoutPS(), nullptr);
     ASSERT_EQ(states.LoadLayoutPresentation(L"6.3", 0), own);
     EXPECT_EQ(own->GetFileCount(), 0) << "still the manager's, and alive";
 
     // A map of its own that the registered one of its place replaces is freed on the way (the
     // leak check of the sanitizer build sees it otherwise).
     monitor.SetDataFromLayoutPS(L"6.3", L"6.3.1", L"", L"", -1);
-    ASSERT_NE(monitor.GetLayoutPS(), nullptr);
-    ASSERT_FALSE(states.HoldsLayoutPresentation(monitor.GetLayoutPS()));
+    ASSERT_NE(monitor.Core().GetLayoutPS(), nullptr);
+    ASSERT_FALSE(states.HoldsLayoutPresentation(monitor.Core().GetLayoutPS()));
     CVPresentationMap* registered = states.CreatePresentationMap();
     states.AddLayoutPresentation(0, registered);
     monitor.LoadIS(nullptr);
-    EXPECT_EQ(monitor.GetLayoutPS(), registered);
+    EXPECT_EQ(monitor.Core().GetLayoutPS(), registered);
 
     // The manager frees a map it names after every monitor forgot it.
     monitor.CleanUpLayoutPS(registered);
-    EXPECT_EQ(monitor.GetLayoutPS(), nullptr);
+    EXPECT_EQ(monitor.Core().GetLayoutPS(), nullptr);
     monitor.Destroy();
 }
 
@@ -203,7 +204,7 @@ TEST_F(MonitorDataTest, AMapTheManagerFreesIsFirstForgottenByTheMonitorsShowingI
     states.NewStudyPresentation(L"6.4");
     for (Monitor* monitor : shown)
         monitor->SavePS(nullptr);
-    CVPresentationMap* second = shown[1]->GetLayoutPS();
+    CVPresentationMap* second = shown[1]->Core().GetLayoutPS();
     ASSERT_TRUE(states.HoldsLayoutPresentation(second));
 
     // Leaving the study saves them again: the first save starts the study's list anew, freeing
@@ -211,15 +212,15 @@ TEST_F(MonitorDataTest, AMapTheManagerFreesIsFirstForgottenByTheMonitorsShowingI
     states.NewStudyPresentation(L"6.4");
     shown[0]->SavePS(nullptr);
     EXPECT_FALSE(states.HoldsLayoutPresentation(second));
-    EXPECT_EQ(shown[1]->GetLayoutPS(), nullptr);
+    EXPECT_EQ(shown[1]->Core().GetLayoutPS(), nullptr);
     shown[1]->SavePS(nullptr);
     EXPECT_EQ(states.LoadLayoutPresentation(L"6.4", 1), nullptr);
-    EXPECT_EQ(states.LoadLayoutPresentation(L"6.4", 0), shown[0]->GetLayoutPS());
+    EXPECT_EQ(states.LoadLayoutPresentation(L"6.4", 0), shown[0]->Core().GetLayoutPS());
 
     // Dropping every presentation leaves no monitor a map.
     states.RemoveAllPresentations();
     for (Monitor* monitor : shown) {
-        EXPECT_EQ(monitor->GetLayoutPS(), nullptr);
+        EXPECT_EQ(monitor->Core().GetLayoutPS(), nullptr);
         monitor->Destroy();
     }
 }
@@ -240,7 +241,7 @@ TEST_F(MonitorDataTest, UnitsAreFreedInTheirOrderOnceOutOfTheList)
             monitor.reset();
         } else {
             EXPECT_EQ(monitor->DeleteFUs(), 2);
-            EXPECT_EQ(monitor->GetFUCount(), 0);
+            EXPECT_EQ(monitor->Core().GetFUCount(), 0);
         }
         Log freed;
         std::copy_if(log.begin(), log.end(), std::back_inserter(freed),
@@ -280,7 +281,7 @@ TEST_F(MonitorDataTest, DeletingEveryExamReleasesEachMonitorsUnitOnceBeforeTheRe
     for (int m = 0; m < 2; ++m) {
         EXPECT_EQ(monitors[m]->GetDataUnit(), nullptr) << m;
         EXPECT_EQ(Released(data, shown[m]), 1) << m;
-        EXPECT_EQ(monitors[m]->GetFUCount(), 0) << m;
+        EXPECT_EQ(monitors[m]->Core().GetFUCount(), 0) << m;
     }
     EXPECT_EQ(data.GetDataUnitCount(), 0);
     EXPECT_EQ(layout->GetActiveIndex(), 0);

@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace monitordatatest {
 
@@ -306,7 +307,7 @@ TEST_F(MonitorStatesTest, LoadISRestoresTheKeysAndRebuildsThePanes)
         ASSERT_EQ(monitor.GetPaneCount(), 1) << c.what;
         EXPECT_EQ(monitor.GetPane(0)->GetFU(), &unit) << c.what;
         if (c.status != -1) {
-            EXPECT_EQ(monitor.GetLoadingStatus(), c.status) << c.what;
+            EXPECT_EQ(monitor.Core().GetLoadingStatus(), c.status) << c.what;
         }
     }
     Finish(monitor);
@@ -348,7 +349,7 @@ TEST_F(MonitorStatesTest, MalformedRecordsReadNothingPastTheirEnd)
         agent.SetTarget(&file);
         EXPECT_EQ(monitor.LoadISWithException(&agent), 0) << c.what;
         EXPECT_EQ(ShownKeys(monitor)[0], c.study) << c.what;
-        EXPECT_EQ(monitor.GetLoadingStatus(), 2002) << c.what;
+        EXPECT_EQ(monitor.Core().GetLoadingStatus(), 2002) << c.what;
     }
     Finish(monitor);
 }
@@ -362,7 +363,7 @@ TEST_F(MonitorStatesTest, SaveISStoresUnitsAndLayoutStatesByKey)
     monitor.AddUnit(&unit);
     monitor.RebuildPanes();
     monitor.SetDataFromLayoutPS(L"3.1", L"3.1.1", L"", L"", -1);
-    ASSERT_NE(monitor.GetLayoutPS(), nullptr);
+    ASSERT_NE(monitor.Core().GetLayoutPS(), nullptr);
     ASSERT_NE(monitor.GetDataUnit(), nullptr);
 
     CVVirtualMonitor::CVStoredStates map;
@@ -372,21 +373,21 @@ TEST_F(MonitorStatesTest, SaveISStoresUnitsAndLayoutStatesByKey)
     for (const auto& entry : map)
         keys.push_back(Narrow(entry.first));
     EXPECT_EQ(keys, (std::vector<std::string>{"0_2D", "0_3.1.1_VolumeData"}));
-    ASSERT_NE(monitor.GetLayoutPS()->Find(L"2D", L"CT"), nullptr) << "the layout state under the modality";
+    ASSERT_NE(monitor.Core().GetLayoutPS()->Find(L"2D", L"CT"), nullptr) << "the layout state under the modality";
     unit.state = 6;
     monitor.SaveIS(map);
-    EXPECT_EQ(monitor.GetLayoutPS()->GetFileCount(), 1) << "the same modality keeps only the latest";
+    EXPECT_EQ(monitor.Core().GetLayoutPS()->GetFileCount(), 1) << "the same modality keeps only the latest";
 
     // Switching to the combined display keeps the modality's state and restores it on the way
     // back, with a cell-layout text that starts with 1.
     unit.state = 7;
     monitor.SetCombinedData(L"2D", L"COMBINE", 1, 1);
-    EXPECT_EQ(monitor.GetLayoutPS()->GetFileCount(), 1);
+    EXPECT_EQ(monitor.Core().GetLayoutPS()->GetFileCount(), 1);
     unit.state = 8;
     monitor.SetImageSetKeys(L"3.1", L"3.1", L"", L"");
     monitor.SetCombinedData(L"2D", L"CT", 1, 1);
     EXPECT_EQ(unit.state, 7);
-    EXPECT_EQ(monitor.GetLayoutPS()->GetFileCount(), 2) << "COMBINE and CT side by side";
+    EXPECT_EQ(monitor.Core().GetLayoutPS()->GetFileCount(), 2) << "COMBINE and CT side by side";
 
     // The stored state restarts the unit; a cancelled combine dialog changes nothing.
     log.clear();
@@ -409,7 +410,7 @@ TEST_F(MonitorStatesTest, SaveISStoresUnitsAndLayoutStatesByKey)
     broken.SetImageSetKeys(L"3.1", L"3.1.1", L"", L"");
     auto* pane = new CVWindowPane(&broken);
     pane->SetPaneID(9);
-    broken.Panes().emplace_back(pane); // the monitor owns it
+    broken.PaneList().emplace_back(pane); // the monitor owns it
     pane->SetFU(&failing);
     EXPECT_EQ(broken.SaveFUWithException(other), 0);
     ASSERT_EQ(other.size(), 1u);
@@ -485,7 +486,7 @@ TEST_F(MonitorStatesTest, PollingWaitsForExactlyY)
     auto* pane = new CVWindowPane(&monitor);
     pane->SetPaneID(1);
     pane->Create(frame);
-    monitor.Panes().emplace_back(pane); // the monitor owns it
+    monitor.PaneList().emplace_back(pane); // the monitor owns it
     monitor.CreateData(L"5.1", L"5.1.1", L"", L"", 0, 0, nullptr, nullptr, -1, 0);
     ASSERT_NE(monitor.PollTimer(), nullptr);
     CVDataStudyInfo* study = data.FindStudyByUID(L"5.1");
@@ -606,7 +607,7 @@ print(ok, study.strip(), series.strip(), units.strip())
     for (const auto& c : gone) {
         SetAttribute(SelectSingleNode(node, L"UID"), L"Series", c.series);
         fresh.OpenData(node);
-        EXPECT_EQ(fresh.GetLoadingStatus(), c.status);
+        EXPECT_EQ(fresh.Core().GetLoadingStatus(), c.status);
         EXPECT_EQ(fresh.GetDataUnit(), nullptr);
     }
     fresh.OpenData(SelectSingleNode(document->GetdocumentElement(), L"Nothing"));

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace monitordatatest {
 
@@ -72,7 +73,7 @@ protected:
         auto* pane = new CVWindowPane(&monitor);
         pane->SetPaneID(record.Index);
         pane->Create(frame.get());
-        monitor.Panes().emplace_back(pane); // the monitor owns it
+        monitor.PaneList().emplace_back(pane); // the monitor owns it
         layout->GetParamLayout()->PutPane(0, record, -1);
         monitor.GetInfo().AddPane(record);
         monitor.GetInfo().CalcRects(*layout->GetParamLayout(), 100, 0);
@@ -87,9 +88,9 @@ bool LockIsFree(Monitor& monitor)
 {
     bool free = false;
     std::thread other([&] {
-        free = monitor.GetLock().TryLock() != FALSE;
+        free = monitor.Core().GetLock().TryLock() != FALSE;
         if (free)
-            monitor.GetLock().Unlock();
+            monitor.Core().GetLock().Unlock();
     });
     other.join();
     return free;
@@ -141,7 +142,7 @@ TEST_F(PaneBindingTest, APaneAddedByALayoutChangeGetsItsPlaceAndToolWindow)
     const _WINDOWPANE_INFO added = Record(2, L"2D", 0.5, 1, 0, 0.5);
     auto* pane = new CVWindowPane(&monitor);
     pane->Create(frame.get());
-    monitor.Panes().emplace_back(pane); // the monitor owns it
+    monitor.PaneList().emplace_back(pane); // the monitor owns it
     monitor.GetInfo().AddPane(added);
     monitor.GetInfo().CalcRects(*layout->GetParamLayout(), 100, 0);
 

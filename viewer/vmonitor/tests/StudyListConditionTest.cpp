@@ -25,6 +25,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VStudyListCtrl.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorPanes.h"
 
 #include <ctime>
 #include <memory>
@@ -156,7 +157,7 @@ protected:
         auto* monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(0));
         monitor->Create(nullptr);
         monitor->RecalcLayout(1);
-        return monitor->GetToolbar(0)->GetStudyList();
+        return monitor->Panes().GetToolbar(0)->GetStudyList();
     }
     // The current study and three related exams of other dates and modalities.
     void MakeStudies()
@@ -327,7 +328,7 @@ TEST_F(StudyListConditionTest, ChoosingTheShownStudyShowsItsSeriesAndARefusedExa
                         0, 0, 0, 0);
     data.AddLoadedStudy(shown);
     frame->SetMonitorStudyKey(L"1.1");
-    CVDlgVMToolbarStudyList* list = monitor->GetToolbar(0)->GetStudyList();
+    CVDlgVMToolbarStudyList* list = monitor->Panes().GetToolbar(0)->GetStudyList();
     list->FillStudyList(shown, L"1.1", 1, 1);
     list->OpenChosenStudy(L"");
     EXPECT_TRUE(monitor->shown.empty()) << "no UID";

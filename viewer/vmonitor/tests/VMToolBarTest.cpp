@@ -10,6 +10,7 @@
 #include "viewer/toolbox/VDlgVMToolbarSeriesList.h"
 #include "viewer/toolbox/VDlgVMToolbarStudyList.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorPanes.h"
 
 #include <memory>
 
@@ -87,7 +88,7 @@ TEST_F(VMToolBarTest, ButtonsStandAtTheRightOfTheBarAtEachZoom)
     for (int zoom : {100, 120, 160}) {
         Reset();
         CVVirtualMonitor* monitor = OneMonitorAt(zoom);
-        CVWndVMToolBar* bar = monitor->GetToolbar(0);
+        CVWndVMToolBar* bar = monitor->Panes().GetToolbar(0);
         ASSERT_NE(bar, nullptr);
         ASSERT_NE(bar->GetSafeHwnd(), nullptr);
         CRect client;
@@ -119,7 +120,7 @@ TEST_F(VMToolBarTest, ButtonsStandAtTheRightOfTheBarAtEachZoom)
 TEST_F(VMToolBarTest, SeriesListChecksTheShownSeriesAndStepsThroughThem)
 {
     CVVirtualMonitor* monitor = OneMonitorAt(100);
-    CVDlgVMToolbarSeriesList* list = monitor->GetToolbar(0)->GetSeriesList();
+    CVDlgVMToolbarSeriesList* list = monitor->Panes().GetToolbar(0)->GetSeriesList();
     ASSERT_NE(list, nullptr);
     list->FillSeries(nullptr, L"K");
     const auto study = StudyOfSeries(3);
@@ -176,7 +177,7 @@ TEST_F(VMToolBarTest, SeriesListChecksTheShownSeriesAndStepsThroughThem)
 TEST_F(VMToolBarTest, SeriesChecksFollowTheRowAndHeaderRules)
 {
     CVVirtualMonitor* monitor = OneMonitorAt(100);
-    CVDlgVMToolbarSeriesList* list = monitor->GetToolbar(0)->GetSeriesList();
+    CVDlgVMToolbarSeriesList* list = monitor->Panes().GetToolbar(0)->GetSeriesList();
     ASSERT_NE(list, nullptr);
     const auto study = StudyOfSeries(3);
     list->FillSeries(study.get(), study->GetStudyUID());
@@ -248,7 +249,7 @@ TEST_F(VMToolBarTest, SeriesChecksFollowTheRowAndHeaderRules)
 TEST_F(VMToolBarTest, StudyListHoldsTheStudyAndMarksTheShownOne)
 {
     CVVirtualMonitor* monitor = OneMonitorAt(100);
-    CVDlgVMToolbarStudyList* list = monitor->GetToolbar(0)->GetStudyList();
+    CVDlgVMToolbarStudyList* list = monitor->Panes().GetToolbar(0)->GetStudyList();
     ASSERT_NE(list, nullptr);
     list->FillStudyList(nullptr, L"1.9", 1, 1);
     EXPECT_EQ(list->HasRows(), 0);

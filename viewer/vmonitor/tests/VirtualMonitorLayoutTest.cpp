@@ -5,6 +5,8 @@
 #include "viewer/module/VWndFUBar.h"
 #include "viewer/module/VWndVMToolBar.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
+#include "viewer/vmonitor/monitor/VMonitorPanes.h"
 #include "viewer/vmonitor/VWindowPane.h"
 #include "api/render2d/VWnd.h"
 
@@ -99,8 +101,8 @@ TEST_F(VirtualMonitorLayoutTest, RecalcLayoutPlacesToolbarsBarsAndViewsAsNumpyCo
                         for (int m = 0; m < 2; ++m) {
                             CVVirtualMonitor& shown = *cellsShown[static_cast<size_t>(m)];
                             ASSERT_EQ(shown.GetPaneCount(), 2);
-                            ASSERT_EQ(shown.GetToolbarCount(), 1);
-                            CWnd* strip = shown.GetToolbar(0);
+                            ASSERT_EQ(shown.Core().GetToolbarCount(), 1);
+                            CWnd* strip = shown.Panes().GetToolbar(0);
                             for (int k = 0; k < 2; ++k) {
                                 CVWindowPane* pane = shown.GetPane(k);
                                 // The toolbar strip is where ShowToolbars left it.
@@ -161,7 +163,7 @@ TEST_F(VirtualMonitorLayoutTest, DimensionModeFollowsTheFramesSpecialStudyTypeAt
         second.RecalcLayout(0);
         EXPECT_EQ(first.IsDimensionMode(), step.expected) << "study type \"" << studyType.GetString() << "\"";
         EXPECT_EQ(second.IsDimensionMode(), step.expected);
-        EXPECT_EQ(first.IsToolbarHidden(), step.expected);
+        EXPECT_EQ(first.Core().IsToolbarHidden(), step.expected);
         last = step.expected;
     }
 }

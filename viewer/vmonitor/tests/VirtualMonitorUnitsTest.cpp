@@ -8,6 +8,9 @@
 #include "viewer/module/VWndFUBar.h"
 #include "viewer/module/VWndVMToolBar.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
+#include "viewer/vmonitor/monitor/VMonitorPanes.h"
+#include "viewer/vmonitor/monitor/VMonitorUnits.h"
 #include "viewer/vmonitor/VWindowPane.h"
 
 #include <algorithm>
@@ -104,21 +107,21 @@ TEST_F(VirtualMonitorUnitsTest, UnitsComeFromTheFourSourcesOnceEachLinkedAndBoun
     monitor->RecalcLayout(0);
 
     // Start-up units of the main table, then the group's, then the records' (none new here).
-    ASSERT_EQ(monitor->GetFUCount(), 3);
-    EXPECT_EQ(monitor->GetFU(0)->GetFUName(), L"2D");
-    EXPECT_EQ(monitor->GetFU(1)->GetFUName(), L"TestStart");
-    EXPECT_EQ(monitor->GetFU(2)->GetFUName(), L"TestAxial");
-    EXPECT_EQ(monitor->FindFUByName(L"TESTAXIAL"), monitor->GetFU(2));
+    ASSERT_EQ(monitor->Core().GetFUCount(), 3);
+    EXPECT_EQ(monitor->Units().GetFU(0)->GetFUName(), L"2D");
+    EXPECT_EQ(monitor->Units().GetFU(1)->GetFUName(), L"TestStart");
+    EXPECT_EQ(monitor->Units().GetFU(2)->GetFUName(), L"TestAxial");
+    EXPECT_EQ(monitor->FindFUByName(L"TESTAXIAL"), monitor->Units().GetFU(2));
     EXPECT_EQ(monitor->FindFUByName(L"None"), nullptr);
     const std::set<CString> all{L"2D", L"TestStart", L"TestAxial"};
-    EXPECT_EQ(Links(monitor->GetFU(1)), all);
-    EXPECT_EQ(Links(monitor->GetFU(2)), all);
-    EXPECT_EQ(Scripted(monitor->GetFU(2))->links.size(), 3u) << "each once";
+    EXPECT_EQ(Links(monitor->Units().GetFU(1)), all);
+    EXPECT_EQ(Links(monitor->Units().GetFU(2)), all);
+    EXPECT_EQ(Scripted(monitor->Units().GetFU(2))->links.size(), 3u) << "each once";
     EXPECT_EQ(monitor->GetDSRefCount(), 3 + 3) << "three units and three panes use the monitor";
 
     ASSERT_EQ(monitor->GetPaneCount(), 3);
-    EXPECT_EQ(monitor->GetPane(0)->GetFU(), monitor->GetFU(0));
-    EXPECT_EQ(monitor->GetPane(1)->GetFU(), monitor->GetFU(2));
+    EXPECT_EQ(monitor->GetPane(0)->GetFU(), monitor->Units().GetFU(0));
+    EXPECT_EQ(monitor->GetPane(1)->GetFU(), monitor->Units().GetFU(2));
     EXPECT_EQ(monitor->GetPane(2)->GetFU(), nullptr);
     for (int k = 0; k < 2; ++k) {
         int key = -1;
@@ -126,8 +129,8 @@ TEST_F(VirtualMonitorUnitsTest, UnitsComeFromTheFourSourcesOnceEachLinkedAndBoun
         EXPECT_EQ(key, records[static_cast<size_t>(k)].Index);
         EXPECT_TRUE(monitor->GetPane(k)->GetFU()->IsShowFU());
     }
-    EXPECT_EQ(Scripted(monitor->GetFU(2))->property, L"<FU_Property Cell=\"1\"/>");
-    EXPECT_EQ(Scripted(monitor->GetFU(2))->received[5520], (std::vector<int>{1, 1}));
+    EXPECT_EQ(Scripted(monitor->Units().GetFU(2))->property, L"<FU_Property Cell=\"1\"/>");
+    EXPECT_EQ(Scripted(monitor->Units().GetFU(2))->received[5520], (std::vector<int>{1, 1}));
     CString name;
     monitor->GetPane(1)->GetValue(9200, &name, nullptr);
     EXPECT_EQ(name, L"TestAxial");
@@ -141,7 +144,7 @@ TEST_F(VirtualMonitorUnitsTest, UnitsComeFromTheFourSourcesOnceEachLinkedAndBoun
 
     monitor->RebuildPanes();
     ASSERT_EQ(monitor->GetPaneCount(), 3);
-    EXPECT_EQ(monitor->GetFUCount(), 3) << "no start-up unit again";
+    EXPECT_EQ(monitor->Core().GetFUCount(), 3) << "no start-up unit again";
     ASSERT_NE(monitor->GetPane(2)->GetWnd(), nullptr);
     EXPECT_EQ(monitor->GetPane(2)->GetWnd()->GetUnitState(), 2011);
     EXPECT_EQ(monitor->GetPane(1)->GetWnd()->GetUnitState(), 2010);
@@ -150,27 +153,27 @@ TEST_F(VirtualMonitorUnitsTest, UnitsComeFromTheFourSourcesOnceEachLinkedAndBoun
     // keep their second one.
     int first = 0;
     int second = 0;
-    ScriptedUnit* start = Scripted(monitor->GetFU(1));
-    ScriptedUnit* axial = Scripted(monitor->GetFU(2));
+    ScriptedUnit* start = Scripted(monitor->Units().GetFU(1));
+    ScriptedUnit* axial = Scripted(monitor->Units().GetFU(2));
     start->shared[0] = &first;
     start->shared[1] = &second;
-    EXPECT_EQ(monitor->StopFU(L"teststart"), 2);
+    EXPECT_EQ(monitor->Units().StopFU(L"teststart"), 2);
     using Taken = std::vector<std::pair<void*, int>>;
     EXPECT_EQ(axial->taken, (Taken{{&first, 0}, {&second, 1}}));
     EXPECT_EQ(start->taken, (Taken{{&first, 0}, {&second, 1}}));
     start->SetFUName(L"Fusion Axial");
     axial->taken.clear();
-    EXPECT_EQ(monitor->StopFU(L"fusion axial"), 2);
+    EXPECT_EQ(monitor->Units().StopFU(L"fusion axial"), 2);
     EXPECT_EQ(axial->taken, (Taken{{&first, 0}}));
     start->SetFUName(L"TestStart");
     start->shared[0] = start->shared[1] = nullptr;
     axial->taken.clear();
-    monitor->StopFU(L"TestStart");
+    monitor->Units().StopFU(L"TestStart");
     EXPECT_TRUE(axial->taken.empty()) << "null objects are not handed on";
 
     std::vector<std::string> journal;
-    Scripted(monitor->GetFU(1))->journal = &journal;
-    Scripted(monitor->GetFU(2))->journal = &journal;
+    Scripted(monitor->Units().GetFU(1))->journal = &journal;
+    Scripted(monitor->Units().GetFU(2))->journal = &journal;
     layout->UnInitialize();
     EXPECT_EQ(journal, (std::vector<std::string>{"stop TestStart", "hide TestStart", "stop TestAxial",
                                                  "hide TestAxial",     // every unit stopped and hidden
@@ -599,7 +602,7 @@ TEST_F(VirtualMonitorUnitsTest, ProgressFromALoadingThreadChangesTheWindowsOnThe
     auto monitor = std::make_unique<CVVirtualMonitor>(0);
     monitor->Create(nullptr);
     monitor->RecalcLayout(0);
-    CWnd* strip = monitor->GetToolbar(0);
+    CWnd* strip = monitor->Panes().GetToolbar(0);
     ASSERT_NE(strip, nullptr);
     int load = 1;
     int progress = 0;
@@ -677,7 +680,7 @@ TEST(VirtualMonitorValuesTest, KeysSyncInfoKeptKeysAndNames)
         EXPECT_EQ(CVVirtualMonitor::Is3DFUName(c.name), c.threeD) << c.name;
     }
     EXPECT_EQ(monitor.FindFUByName(L"2D"), nullptr);
-    EXPECT_EQ(monitor.StopFU(L"2D"), 0);
+    EXPECT_EQ(monitor.Units().StopFU(L"2D"), 0);
     EXPECT_EQ(monitor.DeleteFUs(), 2);
     monitor.Destroy();
 }

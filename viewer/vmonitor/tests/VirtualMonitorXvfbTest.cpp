@@ -14,6 +14,8 @@
 #include "viewer/module/VWndVMToolBar.h"
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
+#include "viewer/vmonitor/monitor/VMonitorPanes.h"
 #include "viewer/vmonitor/VWindowPane.h"
 
 #include <chrono>
@@ -164,9 +166,9 @@ TEST_F(VirtualMonitorXvfbTest, TwoScreensShowEveryToolbarBarAndViewWhereTheTable
         ours += placed.back().kind + " " + monitortest::Text(placed.back().screen) + "\n";
     };
     for (CVVirtualMonitor* monitor : shown) {
-        ASSERT_EQ(monitor->GetToolbarCount(), 1);
+        ASSERT_EQ(monitor->Core().GetToolbarCount(), 1);
         ASSERT_EQ(monitor->GetPaneCount(), 1);
-        CVWndVMToolBar* strip = monitor->GetToolbar(0);
+        CVWndVMToolBar* strip = monitor->Panes().GetToolbar(0);
         note(strip, strip->IsActiveTheme() != 0 ? CVWndVMToolBar::kActiveColour : CVWndVMToolBar::kInactiveColour);
         // The strip shows its own fill left of its buttons only.
         placed.back().screen.right = ScreenRect(strip->GetScoutToggle()).left;

@@ -18,6 +18,8 @@
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/viewmodel/VRelationManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
+#include "viewer/vmonitor/monitor/VMonitorPanes.h"
 #include "viewer/vmonitor/VWindowPane.h"
 
 #include <gtest/gtest.h>
@@ -105,10 +107,10 @@ TEST(BarHeightsTest, ToolbarsAndPaneBarsGrowWithTheZoomOfTheirScreen)
         auto* monitor = layout->AddVirtualMonitor(std::make_unique<CVVirtualMonitor>(f));
         monitor->Create(nullptr);
         monitor->RecalcLayout(0);
-        ASSERT_EQ(monitor->GetToolbarCount(), 1);
+        ASSERT_EQ(monitor->Core().GetToolbarCount(), 1);
         ASSERT_EQ(monitor->GetPaneCount(), 1);
         EXPECT_EQ(Height(monitor->GetInfo().GetToolbarRect(0)), heights[f]) << f;
-        EXPECT_EQ(WindowHeight(monitor->GetToolbar(0)), heights[f]) << f;
+        EXPECT_EQ(WindowHeight(monitor->Panes().GetToolbar(0)), heights[f]) << f;
         EXPECT_EQ(Height(monitor->GetPane(0)->GetBarRect()), heights[f]) << f;
         EXPECT_EQ(WindowHeight(monitor->GetPane(0)->GetFUBar()), heights[f]) << f;
         EXPECT_EQ(monitor->GetPane(0)->GetViewRect().top, 2 * heights[f]) << f;

@@ -27,6 +27,7 @@
 #include "viewer/toolbox/VToolboxContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 #include "viewer/vmonitor/VVirtualMonitorInfo.h"
 #include "viewer/vmonitor/VWindowPane.h"
 
@@ -64,7 +65,7 @@ Shown ShownBy(CVVirtualMonitor* monitor)
     Shown shown;
     monitor->GetImageSetKeys(shown.keys[0], shown.keys[1], shown.keys[2], shown.keys[3]);
     shown.kept = monitor->IsDataKept();
-    shown.dataParam = monitor->GetDataParam();
+    shown.dataParam = monitor->Core().GetDataParam();
     if (CStringList* list = monitor->GetKeptKeys())
         for (POSITION at = list->GetHeadPosition(); at != nullptr;) {
             const CString key = list->GetNext(at);

@@ -17,6 +17,7 @@
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 #include <vector>
 
@@ -72,10 +73,11 @@ void CVLayoutCommands::DataShiftSeries(void* p1, void* p2)
         for (const CString& other : studies)
             page += other == study ? 1 : 0;
         // A virtual monitor still loading pages on from where its last paging put it.
-        const int current = monitor.IsLoadingFinished() == 0 ? monitor.GetSeriesIndex() : info->GetSeriesIndex(series, 0);
+        const int current =
+            monitor.IsLoadingFinished() == 0 ? monitor.Core().GetSeriesIndex() : info->GetSeriesIndex(series, 0);
         const int position = current + ShiftStep(code, page);
         monitor.SetCurrentTool(0, 1, 0);
-        monitor.SetSeriesIndex(position);
+        monitor.Core().SetSeriesIndex(position);
         CVDataSeriesInfo* target = position >= 0 ? info->GetSeriesInfoByIndex(position) : nullptr;
         if (target != nullptr) {
             monitor.SetDataWithCellLayoutEx(study, target->GetSeriesUID(0, -1), CString(), CString());

@@ -25,6 +25,7 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorUnits.h"
 #include "viewer/vmonitor/VWindowPane.h"
 
 #include <cwchar>
@@ -354,14 +355,14 @@ int CVLayoutManager::StopAllFU(int which)
 int CVLayoutManager::StartShownFUs()
 {
     for (const auto& monitor : m_pCore->m_virtualMonitors)
-        monitor->StartViewedFUs();
+        monitor->Units().StartViewedFUs();
     return 2;
 }
 
 int CVLayoutManager::StopShownFUs()
 {
     for (const auto& monitor : m_pCore->m_virtualMonitors)
-        monitor->StopViewedFUs();
+        monitor->Units().StopViewedFUs();
     return 2;
 }
 

@@ -26,6 +26,7 @@
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/viewmodel/VScoutManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace vlayoutmanagerdelete {
 
@@ -178,7 +179,7 @@ void CVLayoutStudies::DeleteStudyData(CString studyUID)
             CString dimension;
             monitor->GetImageSetKeys(study, series, sequence, dimension);
             const bool showsIt = !studyUID.IsEmpty() && (study.CompareNoCase(studyUID) == 0 ||
-                                                         monitor->GetStudyUID().CompareNoCase(studyUID) == 0);
+                                                         monitor->Core().GetStudyUID().CompareNoCase(studyUID) == 0);
             if (!showsIt)
                 continue;
             shown = true;

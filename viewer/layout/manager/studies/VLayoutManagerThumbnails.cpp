@@ -20,6 +20,7 @@
 #include "viewer/thumbnail/VThumbnailContainer.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 #include "xml/XMLDOMNodeList.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ void CVLayoutStudies::ResetThumbnail(CVVirtualMonitor* monitor)
         auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
         m_manager.Protocols().GetTNModeFromDefaultLayout(record, toolbox);
         const int imageMode = toolbox != nullptr && toolbox->IsTNModeImage(monitor->GetFirstMonitor()) != 0 ? 1 : 0;
-        if (monitor->HasLayoutEntry() != 0)
+        if (monitor->Core().HasLayoutEntry() != 0)
             bar->OpenThumbnail(record->GetStudyUID(), imageMode, monitor->IsDataKept(), monitor->GetKeptKeys());
     }
     ZeltoTraceEx(L"End ResetThumbnail\n");

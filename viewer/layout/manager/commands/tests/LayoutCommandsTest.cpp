@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <thread>
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace layoutcommandstest {
 
@@ -301,9 +302,9 @@ TEST_F(LayoutCommandsTest, ProtocolSelectionAndRelatedExamRemoval)
     layout->ApplyDataLayout(1016, &relatedKey, &studyKey, nullptr);
     layout->ApplyDataLayout(1016, &relatedKey, &studyKey, &out);
     EXPECT_EQ(out, L"1.2.4");
-    EXPECT_EQ(vms[0]->GetLoadingStatus(), 2002);
-    EXPECT_EQ(vms[2]->GetLoadingStatus(), 2002);
-    EXPECT_EQ(vms[1]->GetLoadingStatus(), 0);
+    EXPECT_EQ(vms[0]->Core().GetLoadingStatus(), 2002);
+    EXPECT_EQ(vms[2]->Core().GetLoadingStatus(), 2002);
+    EXPECT_EQ(vms[1]->Core().GetLoadingStatus(), 0);
     EXPECT_EQ(scouts.removed.size(), 2u);
     EXPECT_EQ(exam->GetBookmark(), 0);
 
@@ -459,7 +460,7 @@ TEST_F(LayoutShiftTest, ShiftPagesEveryVirtualMonitorOfTheMonitorByOneOrByItsStu
     shown[2]->GetImageSetKeys(study, series, sequence, dimension);
     EXPECT_STREQ(study.GetString(), L"1.5");
     EXPECT_TRUE(series.IsEmpty());
-    EXPECT_EQ(shown[2]->GetSeriesIndex(), 8);
+    EXPECT_EQ(shown[2]->Core().GetSeriesIndex(), 8);
 }
 
 TEST_F(LayoutShiftTest, ADroppedSeriesGoesIntoTheActiveVirtualMonitorUnlessItShowsThere)

@@ -13,6 +13,7 @@
 #include "viewer/layout/WindowPaneInfo.h"
 #include "viewer/viewmodel/LayoutPresetInfo.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace layoutsplittest {
 
@@ -66,9 +67,9 @@ protected:
         CString study, series, first, second;
         layout->GetVirtualMonitor(index)->GetImageSetKeys(study, series, first, second);
         CString text = study + L"/" + series;
-        if (layout->GetVirtualMonitor(index)->GetLoadingStatus() != 0) {
+        if (layout->GetVirtualMonitor(index)->Core().GetLoadingStatus() != 0) {
             CString status;
-            status.Format(L"#%d", layout->GetVirtualMonitor(index)->GetLoadingStatus());
+            status.Format(L"#%d", layout->GetVirtualMonitor(index)->Core().GetLoadingStatus());
             text += status;
         }
         return text;

@@ -21,6 +21,7 @@
 #include "viewer/viewmodel/VPresentationStateManager.h"
 
 #include <utility>
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace layoutdisplaytest {
 
@@ -392,7 +393,7 @@ TEST_F(LayoutDisplayTest, ALayoutChoiceIsAppliedOnlyWhereAPaneOffersIt)
         CString study, series, sequence, dimension;
         own->GetImageSetKeys(study, series, sequence, dimension);
         EXPECT_EQ(study, CString(L"7")) << what;
-        EXPECT_EQ(own->GetLoadingStatus(), 2003) << what;
+        EXPECT_EQ(own->Core().GetLoadingStatus(), 2003) << what;
     };
     CVLayoutManipulator().ApplyLayoutChoiceAtPoint(9, 150, 150);
     unchanged("no frame of that monitor");
@@ -435,7 +436,7 @@ TEST_F(LayoutDisplayTest, TheLayoutUnderThePointIsAppliedAndItsPaneWaitsForTheIt
             continue;
         CString study, series, sequence, dimension;
         each->GetImageSetKeys(study, series, sequence, dimension);
-        states.push_back(each->GetLoadingStatus());
+        states.push_back(each->Core().GetLoadingStatus());
         studies.push_back(study);
     }
     // The new virtual monitors' panes have no windows here, so none lies under the point: all

@@ -14,6 +14,7 @@
 #include "viewer/layout/ScoutDataInfo.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace layoutmonitorstest {
 
@@ -116,7 +117,7 @@ TEST_F(LayoutMonitorsTest, DefaultMonitorLayoutsAreAppendedInListOrder)
     CString study, series, a, b;
     At(1)->GetImageSetKeys(study, series, a, b);
     EXPECT_EQ(study, L"1.2.3");
-    EXPECT_EQ(At(1)->GetLoadingStatus(), 2002);
+    EXPECT_EQ(At(1)->Core().GetLoadingStatus(), 2002);
     CArrayWindowPane panes;
     int index = 1;
     ASSERT_EQ(layout->GetParamLayout()->GetParam(CVParamLayout::kPanes, 0, &panes, &index), 2);

@@ -19,6 +19,7 @@
 #include "viewer/options/VPropertyManager.h"
 #include "viewer/protocol/VHPManager.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace defaultlayoutapplytest {
 
@@ -71,9 +72,9 @@ protected:
             CString study, series, first, second;
             layout->GetVirtualMonitor(i)->GetImageSetKeys(study, series, first, second);
             CString text = study + L"/" + series;
-            if (layout->GetVirtualMonitor(i)->GetLoadingStatus() != 0) {
+            if (layout->GetVirtualMonitor(i)->Core().GetLoadingStatus() != 0) {
                 CString status;
-                status.Format(L"#%d", layout->GetVirtualMonitor(i)->GetLoadingStatus());
+                status.Format(L"#%d", layout->GetVirtualMonitor(i)->Core().GetLoadingStatus());
                 text += status;
             }
             shown.push_back(text);

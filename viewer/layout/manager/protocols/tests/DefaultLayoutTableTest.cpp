@@ -24,6 +24,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace defaultlayouttabletest {
 
@@ -312,8 +313,8 @@ protected:
             std::string text = Narrowed(study) + "/" + Narrowed(series);
             if (!sequence.IsEmpty())
                 text += "/" + SequenceMembers(study, series, sequence);
-            if (vm->GetLoadingStatus() != 0)
-                text += "#" + std::to_string(vm->GetLoadingStatus());
+            if (vm->Core().GetLoadingStatus() != 0)
+                text += "#" + std::to_string(vm->Core().GetLoadingStatus());
             shown.push_back(text);
         }
         return shown;

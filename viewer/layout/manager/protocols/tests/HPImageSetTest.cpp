@@ -22,6 +22,7 @@
 
 #include <fstream>
 #include <map>
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace hpimagesettest {
 
@@ -272,7 +273,7 @@ protected:
             EXPECT_EQ(std::string(CStringA(series).GetString()), std::string(CStringA(wantedSeries).GetString()));
             EXPECT_TRUE(sequence.IsEmpty()) << "no series here has sequences";
             const bool empty = wantedStudy.IsEmpty() || wantedSeries.IsEmpty();
-            EXPECT_EQ(monitor->GetLoadingStatus() == 2002, empty);
+            EXPECT_EQ(monitor->Core().GetLoadingStatus() == 2002, empty);
         }
     }
 

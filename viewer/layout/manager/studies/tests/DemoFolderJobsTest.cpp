@@ -10,6 +10,7 @@
 #include "ui/WinMessages.h"
 #include "viewer/loading/VDemoFolder3DLoader.h"
 #include "viewer/loading/VDlgDemoFolderProgress.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 #include <ctime>
 #include <filesystem>
@@ -63,7 +64,7 @@ class VolumeMonitor : public LoadingMonitorFake {
 public:
     VolumeMonitor(int position, int monitor, unsigned int volume) : LoadingMonitorFake(position, monitor)
     {
-        m_arrPane.push_back(std::make_unique<VolumePane>());
+        Core().m_arrPane.push_back(std::make_unique<VolumePane>());
         unit.SetVolumeID(volume);
         shown = true;
     }

@@ -9,6 +9,7 @@
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VDataUnit.h"
 #include "viewer/viewmodel/VParamLayout.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 namespace thumbnailmarkstest {
 
@@ -213,7 +214,7 @@ TEST_F(ThumbnailMarksTest, AutomaticallyLoadedSeriesShiftTheImageSets)
         shown.push_back(series);
     }
     EXPECT_EQ(shown, (std::vector<CString>{L"S2", L"S3", L"S4']"}));
-    EXPECT_EQ(vms[2]->GetLoadingStatus(), 2002);
+    EXPECT_EQ(vms[2]->Core().GetLoadingStatus(), 2002);
 
     layout->Studies().ShiftImageSetsAfterAutoLoading(answer(L"1.2", L"S5", L"CR"));
     CString study, series, a, b;

@@ -1,7 +1,8 @@
 // What a virtual monitor does with its function units when the data it shows changes: stop,
 // save the old data's states, bind the new data unit, restore or reset, start, and ask for
 // the volume.
-#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorUnits.h"
+#include "viewer/vmonitor/monitor/VMonitorData.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -48,35 +49,35 @@ void RequestVolume(CVDataUnit* data, int viewID)
 
 } // namespace vvirtualmonitorfu
 
-int CVVirtualMonitor::GetFUViewID(CVFunctionUnit* unit)
+int CVMonitorUnits::GetFUViewID(CVFunctionUnit* unit)
 {
     CVView* view = unit != nullptr ? unit->GetView(0) : nullptr;
     return view != nullptr ? view->GetRelationID() : -1;
 }
 
-void CVVirtualMonitor::BindFUData(CVFunctionUnit* unit, CVDataUnit* data)
+void CVMonitorUnits::BindFUData(CVFunctionUnit* unit, CVDataUnit* data)
 {
     if (CVRelationManager* relations = vvirtualmonitorfu::Relations())
         relations->SetData(GetFUViewID(unit), data, 0);
 }
 
-void CVVirtualMonitor::RestoreFUState(CVFunctionUnit* unit, const CString& key, int noLoad)
+void CVMonitorUnits::RestoreFUState(CVFunctionUnit* unit, const CString& key, int noLoad)
 {
     CVPresentationStateManager* states = vvirtualmonitorfu::States();
     CVPresentationStateAgent agent;
     if (noLoad == 0 && states != nullptr && states->OpenPresentation(&agent, key) != 0) {
-        BindFUData(unit, m_pDataUnit);
+        BindFUData(unit, m_core.m_pDataUnit);
         agent.GetNextTag();
         unit->Start();
         unit->LoadFUPS(&agent);
         return;
     }
-    BindFUData(unit, m_pDataUnit);
+    BindFUData(unit, m_core.m_pDataUnit);
     unit->Start();
     unit->ResetFU();
 }
 
-void CVVirtualMonitor::SaveFUState(CVFunctionUnit* unit, const CString& key)
+void CVMonitorUnits::SaveFUState(CVFunctionUnit* unit, const CString& key)
 {
     CVPresentationStateManager* states = vvirtualmonitorfu::States();
     if (states == nullptr)
@@ -84,10 +85,10 @@ void CVVirtualMonitor::SaveFUState(CVFunctionUnit* unit, const CString& key)
     std::unique_ptr<CVPresentationStateAgent> agent = states->NewPresentationStateAgent();
     unit->SaveFUPS(agent.get());
     states->AddPresentationState(std::move(agent), key);
-    m_arrFUPSKey.push_back(key);
+    m_core.m_arrFUPSKey.push_back(key);
 }
 
-void CVVirtualMonitor::StopFUTraced(CVFunctionUnit* unit, LPCWSTR before, LPCWSTR after)
+void CVMonitorUnits::StopFUTraced(CVFunctionUnit* unit, LPCWSTR before, LPCWSTR after)
 {
     const CString name = unit->GetFUName();
     ZeltoTraceEx(before, name.GetString());
@@ -95,56 +96,56 @@ void CVVirtualMonitor::StopFUTraced(CVFunctionUnit* unit, LPCWSTR before, LPCWST
     ZeltoTraceEx(after, name.GetString());
 }
 
-int CVVirtualMonitor::ChangeSequence(CString sequence)
+int CVMonitorUnits::ChangeSequence(CString sequence)
 {
     ZeltoTraceEx(L"Start ChangeSequence\n");
-    const int active = GetActiveMonitorNumber();
-    if (m_pDataUnit != nullptr) {
-        m_pDataUnit->ChangeSequence(sequence);
-        m_pDataUnit->ResetVolumeObject(0);
-        m_pDataUnit->ResetParameters(0);
+    const int active = m_monitor.Data().GetActiveMonitorNumber();
+    if (m_core.m_pDataUnit != nullptr) {
+        m_core.m_pDataUnit->ChangeSequence(sequence);
+        m_core.m_pDataUnit->ResetVolumeObject(0);
+        m_core.m_pDataUnit->ResetParameters(0);
     }
-    ResetDisplayParams();
-    for (const auto& owned : m_arrFU) {
+    m_monitor.ResetDisplayParams();
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
         if (unit == nullptr)
             continue;
         StopFUTraced(unit, L"FU Before Stop: %s\n", L"FU After Stop: %s\n");
         BindFUData(unit, nullptr);
         if (unit->IsShowFU() != 0) {
-            BindFUData(unit, m_pDataUnit);
+            BindFUData(unit, m_core.m_pDataUnit);
             unit->Start();
             unit->ResetFU();
         }
     }
     ZeltoTraceEx(L"After Set FU\n");
     UpdateScoutData();
-    UpdateSequenceList(sequence);
-    if (active == m_nMonitorIndex)
-        SetCurrentTool(1, 0, 0);
+    m_monitor.UpdateSequenceList(sequence);
+    if (active == m_core.m_nMonitorIndex)
+        m_monitor.SetCurrentTool(1, 0, 0);
     ZeltoTraceEx(L"End ChangeSequence Set FU\n");
     return 2;
 }
 
-void CVVirtualMonitor::UpdateScoutData()
+void CVMonitorUnits::UpdateScoutData()
 {
     auto* scouts = dynamic_cast<CVScoutManager*>(GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager));
     CVParamLayout* layout = vmonitorlookups::ParamLayout();
-    int number = m_nMonitorIndex;
+    int number = m_core.m_nMonitorIndex;
     int crossLink = 0;
     if (layout != nullptr)
         layout->GetParam(CVParamLayout::kVirtualMonitorValue, &number, &crossLink);
     if (crossLink != 0 && scouts != nullptr)
-        scouts->SetSourceUnit(m_pDataUnit);
+        scouts->SetSourceUnit(m_core.m_pDataUnit);
     auto* previews = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager);
     if (scouts != nullptr && previews != nullptr && previews->IsShown() != 0)
         scouts->SetPreviewWnd(previews->GetPreviewWnd());
 }
 
-void CVVirtualMonitor::StartShowFU()
+void CVMonitorUnits::StartShowFU()
 {
-    ZeltoTraceEx(L"StartShowFU FU in CVVirtualMonitor(%d) S\n", static_cast<int>(m_arrFU.size()));
-    for (const auto& owned : m_arrFU) {
+    ZeltoTraceEx(L"StartShowFU FU in CVVirtualMonitor(%d) S\n", static_cast<int>(m_core.m_arrFU.size()));
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
         if (unit == nullptr || unit->IsShowFU() == 0)
             continue;
@@ -156,21 +157,21 @@ void CVVirtualMonitor::StartShowFU()
     ZeltoTraceEx(L"StartShowFU FU in CVVirtualMonitor E\n");
 }
 
-void CVVirtualMonitor::SaveFUPS(CString keyPrefix)
+void CVMonitorUnits::SaveFUPS(CString keyPrefix)
 {
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
         if (unit != nullptr && unit->IsShowFU() != 0)
             SaveFUState(unit, keyPrefix + unit->GetFUName());
     }
 }
 
-int CVVirtualMonitor::RebindFUs(const _REBIND_FU_INFO& info)
+int CVMonitorUnits::RebindFUs(const _REBIND_FU_INFO& info)
 {
     int volume = 1;
     bool decided = false;
     int lastView = -1;
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
         if (unit == nullptr)
             continue;
@@ -179,7 +180,7 @@ int CVVirtualMonitor::RebindFUs(const _REBIND_FU_INFO& info)
         const CString name = unit->GetFUName();
         // Saved while the unit still holds the images of the series it showed: unbinding
         // empties its parameter set.
-        if (unit->IsShowFU() != 0 && Is2DFUName(name) && info.bNoLoad == 0 && info.pPrevDataUnit != nullptr &&
+        if (unit->IsShowFU() != 0 && m_monitor.Is2DFUName(name) && info.bNoLoad == 0 && info.pPrevDataUnit != nullptr &&
             info.bNoSave == 0)
             SaveFUState(unit, info.strPrevPrefix + name);
         BindFUData(unit, nullptr);
@@ -194,15 +195,15 @@ int CVVirtualMonitor::RebindFUs(const _REBIND_FU_INFO& info)
     // Only a shown unit that uses the volume asks for it: without one, a volume load (and the
     // loader's questions on the way) would start on every opening of a series.
     if (info.bNoVolume == 0 && decided)
-        vvirtualmonitorfu::RequestVolume(m_pDataUnit, lastView);
+        vvirtualmonitorfu::RequestVolume(m_core.m_pDataUnit, lastView);
     return volume;
 }
 
-void CVVirtualMonitor::Rebind2DFUs(const _REBIND_FU_INFO& info)
+void CVMonitorUnits::Rebind2DFUs(const _REBIND_FU_INFO& info)
 {
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
-        if (unit == nullptr || !Is2DFUName(unit->GetFUName()))
+        if (unit == nullptr || !m_monitor.Is2DFUName(unit->GetFUName()))
             continue;
         StopFUTraced(unit, L"FU Before Stop: %s\n", L"FU After Stop: %s\n");
         const CString name = unit->GetFUName();
@@ -216,17 +217,17 @@ void CVVirtualMonitor::Rebind2DFUs(const _REBIND_FU_INFO& info)
     }
 }
 
-void CVVirtualMonitor::MarkVolumeSharingFUs()
+void CVMonitorUnits::MarkVolumeSharingFUs()
 {
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
-        if (unit != nullptr && unit->IsShowFU() != 0 && Is3DFUName(unit->GetFUName()))
-            SetParamID(unit->GetFUName());
+        if (unit != nullptr && unit->IsShowFU() != 0 && m_monitor.Is3DFUName(unit->GetFUName()))
+            m_monitor.SetParamID(unit->GetFUName());
     }
     std::vector<CString> sharing;
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
-        if (unit == nullptr || IsParamID(unit->GetFUName()) == 0)
+        if (unit == nullptr || m_monitor.IsParamID(unit->GetFUName()) == 0)
             continue;
         auto* first = dynamic_cast<CVParameter*>(unit->GetParameter(0));
         auto* component = first != nullptr ? dynamic_cast<CVParameter*>(first->GetComponent(0)) : nullptr;
@@ -239,10 +240,10 @@ void CVVirtualMonitor::MarkVolumeSharingFUs()
         }
     }
     for (const CString& name : sharing)
-        SetParamID(name);
+        m_monitor.SetParamID(name);
 }
 
-int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
+int CVMonitorUnits::Rebind3DFUs(const _REBIND_FU_INFO& info)
 {
     CVRelationManager* relations = vvirtualmonitorfu::Relations();
     CVPresentationStateManager* states = vvirtualmonitorfu::States();
@@ -253,34 +254,34 @@ int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
         MarkVolumeSharingFUs();
     bool volumeSaved = false;
     int lastView = -1;
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
-        if (unit == nullptr || !Is3DFUName(unit->GetFUName()))
+        if (unit == nullptr || !m_monitor.Is3DFUName(unit->GetFUName()))
             continue;
         StopFUTraced(unit, L"3D FUs Before Stop: %s\n", L"3D FUs After Stop: %s\n");
         lastView = GetFUViewID(unit);
         BindFUData(unit, nullptr);
         const CString name = unit->GetFUName();
-        if (!keep || IsParamID(name) == 0)
+        if (!keep || m_monitor.IsParamID(name) == 0)
             continue;
         if (!volumeSaved && unit->IsNeedBookmarkForVolumeData() != 0) {
             volumeSaved = true;
             std::unique_ptr<CVPresentationStateAgent> agent = states->NewPresentationStateAgent();
             info.pPrevDataUnit->SaveParam(agent.get());
             CString key;
-            key.Format(L"%d_%s_%s", m_nMonitorIndex, info.strPrevPrefix.GetString(), L"VolumeData");
+            key.Format(L"%d_%s_%s", m_core.m_nMonitorIndex, info.strPrevPrefix.GetString(), L"VolumeData");
             states->AddPresentationState(std::move(agent), key);
-            m_arrFUPSKey.push_back(key);
+            m_core.m_arrFUPSKey.push_back(key);
         }
         SaveFUState(unit, info.strPrevPrefix + name);
     }
     int volume = 1;
     bool decided = false;
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
-        if (unit == nullptr || unit->IsShowFU() == 0 || !Is3DFUName(unit->GetFUName()))
+        if (unit == nullptr || unit->IsShowFU() == 0 || !m_monitor.Is3DFUName(unit->GetFUName()))
             continue;
-        BindFUData(unit, m_pDataUnit);
+        BindFUData(unit, m_core.m_pDataUnit);
         if (info.bNoLoad != 0 || states->HasPresentation(info.strNewPrefix + unit->GetFUName()) == 0)
             unit->ResetFU();
         if (!decided) {
@@ -290,19 +291,19 @@ int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
     }
     if (volume != 0) {
         if (decided)
-            vvirtualmonitorfu::RequestVolume(m_pDataUnit, lastView);
-        ResetParamID();
+            vvirtualmonitorfu::RequestVolume(m_core.m_pDataUnit, lastView);
+        m_monitor.ResetParamID();
     }
-    if (volume != 0 && m_pDataUnit != nullptr && info.bNoLoad == 0) {
+    if (volume != 0 && m_core.m_pDataUnit != nullptr && info.bNoLoad == 0) {
         CString key;
-        key.Format(L"%d_%s_%s", m_nMonitorIndex, m_strSeriesKey.GetString(), L"VolumeData");
+        key.Format(L"%d_%s_%s", m_core.m_nMonitorIndex, m_core.m_strSeriesKey.GetString(), L"VolumeData");
         CVPresentationStateAgent agent;
         if (states->OpenPresentation(&agent, key) != 0)
-            m_pDataUnit->LoadParam(&agent);
+            m_core.m_pDataUnit->LoadParam(&agent);
     }
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
-        if (unit == nullptr || !Is3DFUName(unit->GetFUName()))
+        if (unit == nullptr || !m_monitor.Is3DFUName(unit->GetFUName()))
             continue;
         if (unit->IsShowFU() != 0)
             unit->Start();
@@ -312,22 +313,22 @@ int CVVirtualMonitor::Rebind3DFUs(const _REBIND_FU_INFO& info)
             unit->LoadFUPS(&agent);
         }
     }
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
-        if (unit != nullptr && unit->IsShowFU() != 0 && Is3DFUName(unit->GetFUName()))
+        if (unit != nullptr && unit->IsShowFU() != 0 && m_monitor.Is3DFUName(unit->GetFUName()))
             unit->RefreshFU();
     }
     return volume;
 }
 
-void CVVirtualMonitor::RefreshPaneFUs(const std::vector<CString>& previousNames, int previousCount)
+void CVMonitorUnits::RefreshPaneFUs(const std::vector<CString>& previousNames, int previousCount)
 {
     CArrayWindowPane records;
-    int number = m_nMonitorIndex;
+    int number = m_core.m_nMonitorIndex;
     if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
         layout->GetParam(CVParamLayout::kPanes, &records, &number);
     CVFUManager* units = vmonitorlookups::FUManager();
-    const int count = static_cast<int>(m_arrPane.size());
+    const int count = static_cast<int>(m_core.m_arrPane.size());
     const bool growing = count > previousCount;
     int volumeView = -1;
     bool chosen = false;
@@ -337,25 +338,26 @@ void CVVirtualMonitor::RefreshPaneFUs(const std::vector<CString>& previousNames,
         const CString previous = i < static_cast<int>(previousNames.size()) ? previousNames[i] : CString();
         if (units == nullptr || units->GetFUEntity(name).name.IsEmpty())
             continue;
-        CVWindowPane* pane = m_arrPane[i].get();
-        CVFunctionUnit* unit = FindFUByName(name);
+        CVWindowPane* pane = m_core.m_arrPane[i].get();
+        CVFunctionUnit* unit = m_monitor.FindFUByName(name);
         if (growing && previous.IsEmpty()) {
             if (unit != nullptr) {
-                BindFUData(unit, m_pDataUnit);
+                BindFUData(unit, m_core.m_pDataUnit);
                 unit->Start();
                 unit->ResetFU();
             }
         } else if (previous != name) {
-            pane->LoadFUPS(record, m_pDataUnit);
+            pane->LoadFUPS(record, m_core.m_pDataUnit);
         } else if (!growing) {
             continue;
         }
         const bool uses = unit == nullptr ? growing : vmonitorlookups::UsesVolume(unit) != 0;
         if (!chosen && uses) {
             volumeView = pane->GetWnd() != nullptr ? pane->GetWnd()->GetRelationID() : -1;
-            chosen = m_pDataUnit != nullptr && volumeView >= 0;
+            chosen = m_core.m_pDataUnit != nullptr && volumeView >= 0;
         }
     }
-    if (chosen && m_pDataUnit->GetVolumeData() != nullptr && m_pDataUnit->GetVolumeData()->IsVolumeRequested() == 0)
-        vvirtualmonitorfu::RequestVolume(m_pDataUnit, volumeView);
+    if (chosen && m_core.m_pDataUnit->GetVolumeData() != nullptr &&
+        m_core.m_pDataUnit->GetVolumeData()->IsVolumeRequested() == 0)
+        vvirtualmonitorfu::RequestVolume(m_core.m_pDataUnit, volumeView);
 }

@@ -1,7 +1,9 @@
 // A virtual monitor's share of what follows the user between monitors and over time: the
 // scout manager's reference when the monitor becomes active, the click-or-wheel setting, the
 // near-line polling tick, and switching a unit between a series and the combined study.
-#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorData.h"
+#include "viewer/vmonitor/monitor/VMonitorStates.h"
+#include "viewer/vmonitor/monitor/VMonitorUnits.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/FunctionUnitValueIds.h"
@@ -53,36 +55,36 @@ IXMLDOMNodePtr FindStudyElement(IXMLDOMNodePtr document, const CString& studyKey
 
 } // namespace vvirtualmonitorsync
 
-int CVVirtualMonitor::CrossLinkFlag() const
+int CVMonitorData::CrossLinkFlag() const
 {
     int on = 0;
-    int monitor = m_nMonitorIndex;
+    int monitor = m_core.m_nMonitorIndex;
     if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
         layout->GetParam(CVParamLayout::kVirtualMonitorValue, &monitor, &on);
     return on;
 }
 
-void CVVirtualMonitor::ActivateForScouts()
+void CVMonitorData::ActivateForScouts()
 {
     CVScoutManager* scouts = vvirtualmonitorsync::Scouts();
     if (scouts == nullptr)
         return;
-    if (CrossLinkFlag() != 0 && ReadClickOrWheelSync() == 0)
-        scouts->SetReferenceData(m_pDataUnit);
+    if (CrossLinkFlag() != 0 && m_monitor.ReadClickOrWheelSync() == 0)
+        scouts->SetReferenceData(m_core.m_pDataUnit);
     auto* views = GetViewerObject<CVSimpleViewManager>(corbant::kViewerSimpleViewManager);
     if (views != nullptr && views->IsShown() != 0)
         scouts->SetPreviewWnd(views->GetPreviewWnd());
-    scouts->SetActiveSeries(m_strStudyUID, m_strSeriesKey);
+    scouts->SetActiveSeries(m_core.m_strStudyUID, m_core.m_strSeriesKey);
 }
 
-void CVVirtualMonitor::FollowActiveDataForScouts()
+void CVMonitorData::FollowActiveDataForScouts()
 {
     CVScoutManager* scouts = vvirtualmonitorsync::Scouts();
-    if (scouts != nullptr && CrossLinkFlag() != 0 && ReadClickOrWheelSync() != 0)
-        scouts->SetReferenceData(m_pDataUnit);
+    if (scouts != nullptr && CrossLinkFlag() != 0 && m_monitor.ReadClickOrWheelSync() != 0)
+        scouts->SetReferenceData(m_core.m_pDataUnit);
 }
 
-int CVVirtualMonitor::ReadClickOrWheelSync()
+int CVMonitorData::ReadClickOrWheelSync()
 {
     auto* settings = GetGlobalObject<IXSettingManager>(corbant::kGlobalSettingManager);
     IXMLDOMNodePtr config = settings != nullptr ? settings->GetSettingNode(L"viewer_config") : IXMLDOMNodePtr();
@@ -92,21 +94,21 @@ int CVVirtualMonitor::ReadClickOrWheelSync()
     const CString text = node ? GetNodeText(node) : CString();
     if (text.IsEmpty())
         return 0;
-    m_nSyncValue = static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
-    return m_nSyncValue;
+    m_core.m_nSyncValue = static_cast<int>(std::wcstol(text.GetString(), nullptr, 10));
+    return m_core.m_nSyncValue;
 }
 
-void CVVirtualMonitor::TimerProc(UINT id)
+void CVMonitorData::TimerProc(UINT id)
 {
-    OnPollTimer(id);
+    m_monitor.OnPollTimer(id);
 }
 
-int CVVirtualMonitor::OnPollTimer(UINT id)
+int CVMonitorData::OnPollTimer(UINT id)
 {
     (void)id;
     ZeltoTraceEx(L"OnPollTimer in CVVirtualMonitor\n");
     auto* data = dynamic_cast<CVDataManager*>(vmonitorlookups::DataManager());
-    CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByUID(m_strStudyUID) : nullptr;
+    CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByUID(m_core.m_strStudyUID) : nullptr;
     if (study == nullptr || study->GetStudyKey().IsEmpty())
         return 0;
     const CString path = CString(base::ProgramFolder().c_str()) + L"/HSMStudyList.xml";
@@ -121,89 +123,92 @@ int CVVirtualMonitor::OnPollTimer(UINT id)
         return 2;
     study->SetHSMStatus(2);
     data->StartLoading(1);
-    StopPollingTimer();
+    m_monitor.StopPollingTimer();
     WakeUnitsAfterNearLine();
     return 2;
 }
 
-void CVVirtualMonitor::WakeUnitsAfterNearLine()
+void CVMonitorData::WakeUnitsAfterNearLine()
 {
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
         if (unit == nullptr || unit->IsShowFU() == 0)
             continue;
-        if (Is3DFUName(unit->GetFUName())) {
-            CVVolumeData* volume = m_pDataUnit != nullptr ? m_pDataUnit->GetVolumeData() : nullptr;
+        if (m_monitor.Is3DFUName(unit->GetFUName())) {
+            CVVolumeData* volume = m_core.m_pDataUnit != nullptr ? m_core.m_pDataUnit->GetVolumeData() : nullptr;
             if (volume != nullptr && volume->IsVolumeRequested() == 0)
-                volume->SendVolumeORD(0, 0, GetFUViewID(unit), L"SendVolumeORD");
+                volume->SendVolumeORD(0, 0, m_monitor.Units().GetFUViewID(unit), L"SendVolumeORD");
         }
         unit->ResetFU();
         unit->ReloadFU();
     }
 }
 
-CString CVVirtualMonitor::CellLayoutNameOf(const CString& unitName, const CString& newKey)
+CString CVMonitorData::CellLayoutNameOf(const CString& unitName, const CString& newKey)
 {
-    CVWindowPane* pane = FindPaneByFUName(unitName);
+    CVWindowPane* pane = m_monitor.FindPaneByFUName(unitName);
     auto* protocols = GetViewerObject<CVHPManager>(corbant::kViewerHPManager);
     if (pane == nullptr || protocols == nullptr)
         return CString();
     CString key;
-    protocols->GetHP(m_nMonitorIndex, corbant::kHPSelector0, &key, nullptr);
+    protocols->GetHP(m_core.m_nMonitorIndex, corbant::kHPSelector0, &key, nullptr);
     if (key.IsEmpty())
-        protocols->GetHP(m_nMonitorIndex, corbant::kHPItemModality, &key, nullptr);
+        protocols->GetHP(m_core.m_nMonitorIndex, corbant::kHPItemModality, &key, nullptr);
     CString name;
     if (key == newKey) {
         int paneKey = pane->GetPaneID();
-        protocols->GetHP(m_nMonitorIndex, corbant::kHPDisplaySetFUProperty, &paneKey, &name);
+        protocols->GetHP(m_core.m_nMonitorIndex, corbant::kHPDisplaySetFUProperty, &paneKey, &name);
     }
     return name;
 }
 
-void CVVirtualMonitor::SendCellLayout(CVFunctionUnit* unit, const CString& name, int restored, int rows, int columns)
+void CVMonitorData::SendCellLayout(CVFunctionUnit* unit, const CString& name, int restored, int rows, int columns)
 {
     CString text;
-    text.Format(L"%d|%d,%d", restored, rows, FitCellColumns(rows, columns));
+    text.Format(L"%d|%d,%d", restored, rows, m_monitor.FitCellColumns(rows, columns));
     CString layoutName = name;
     unit->SetValue(corbant::kUnitLayoutInfo, &layoutName, &text);
 }
 
-int CVVirtualMonitor::SetCombinedData(CString unitName, CString newKey, int rows, int columns)
+int CVMonitorData::SetCombinedData(CString unitName, CString newKey, int rows, int columns)
 {
-    SetPanesBusy(1);
-    CVFunctionUnit* unit = FindFUByName(unitName);
+    m_monitor.SetPanesBusy(1);
+    CVFunctionUnit* unit = m_monitor.FindFUByName(unitName);
     if (unit == nullptr) {
-        SetPanesBusy(0);
+        m_monitor.SetPanesBusy(0);
         return 0;
     }
     auto* data = dynamic_cast<CVDataManager*>(vmonitorlookups::DataManager());
-    CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByUID(m_strStudyUID) : nullptr;
-    const CString currentKey = study != nullptr && m_pLayoutPS != nullptr ? GetLayoutKey() : CString();
+    CVDataStudyInfo* study = data != nullptr ? data->GetStudyInfoByUID(m_core.m_strStudyUID) : nullptr;
+    const CString currentKey =
+        study != nullptr && m_core.m_pLayoutPS != nullptr ? m_monitor.States().GetLayoutKey() : CString();
     if (!currentKey.IsEmpty())
-        SaveFramedLayoutInfo(unit, m_pLayoutPS->NewFile(unitName, currentKey));
-    const int restored =
-        m_pLayoutPS != nullptr && LoadFramedLayoutInfo(unit, m_pLayoutPS->Find(unitName, newKey)) ? 1 : 0;
+        m_monitor.States().SaveFramedLayoutInfo(unit, m_core.m_pLayoutPS->NewFile(unitName, currentKey));
+    const int restored = m_core.m_pLayoutPS != nullptr && m_monitor.States().LoadFramedLayoutInfo(
+                                                              unit, m_core.m_pLayoutPS->Find(unitName, newKey))
+                             ? 1
+                             : 0;
     CString name = CellLayoutNameOf(unitName, newKey);
     CVLayoutManager* manager = vmonitorlookups::LayoutManager();
     if (study == nullptr)
-        SetPanesBusy(0);
+        m_monitor.SetPanesBusy(0);
     const bool known =
-        study == nullptr || study->GetSeriesInfo(m_strSeriesKey, 0) != nullptr || currentKey == L"COMBINE";
+        study == nullptr || study->GetSeriesInfo(m_core.m_strSeriesKey, 0) != nullptr || currentKey == L"COMBINE";
     if (known && name.IsEmpty() && currentKey != newKey && (study != nullptr || !newKey.IsEmpty()) &&
         manager != nullptr)
         name = manager->GetDefaultCellLayout(newKey, rows, columns, 0);
     if (known && !name.IsEmpty())
         SendCellLayout(unit, name, restored, rows, columns);
     if (study != nullptr)
-        SetPanesBusy(0);
+        m_monitor.SetPanesBusy(0);
     return 0;
 }
 
 // The user's choice among the study's image series, the kept keys checked; 1 after OK, with
 // keys replaced by the chosen ones.
-int CVVirtualMonitor::ChooseCombinedSeries(CStringList& keys)
+int CVMonitorData::ChooseCombinedSeries(CStringList& keys)
 {
-    CVComboineSelectedSeries dialog(m_strStudyUID, keys, nullptr);
+    CVComboineSelectedSeries dialog(m_core.m_strStudyUID, keys, nullptr);
     if (DOMODAL(&dialog) != IDOK)
         return 0;
     keys.RemoveAll();
@@ -212,33 +217,33 @@ int CVVirtualMonitor::ChooseCombinedSeries(CStringList& keys)
     return 1;
 }
 
-int CVVirtualMonitor::ChangeData()
+int CVMonitorData::ChangeData()
 {
-    if (m_strStudyUID.IsEmpty())
+    if (m_core.m_strStudyUID.IsEmpty())
         return 0;
-    if (m_arrKeptKey.IsEmpty() && IsDataKept() == 0)
-        m_arrKeptKey.AddTail(m_strSeriesKey);
+    if (m_core.m_arrKeptKey.IsEmpty() && m_monitor.IsDataKept() == 0)
+        m_core.m_arrKeptKey.AddTail(m_core.m_strSeriesKey);
     CStringList chosen;
-    for (POSITION p = m_arrKeptKey.GetHeadPosition(); p != nullptr;)
-        chosen.AddTail(m_arrKeptKey.GetNext(p));
-    if (ChooseCombinedSeries(chosen) != 1)
+    for (POSITION p = m_core.m_arrKeptKey.GetHeadPosition(); p != nullptr;)
+        chosen.AddTail(m_core.m_arrKeptKey.GetNext(p));
+    if (m_monitor.ChooseCombinedSeries(chosen) != 1)
         return 0;
-    m_arrKeptKey.RemoveAll();
+    m_core.m_arrKeptKey.RemoveAll();
     for (POSITION p = chosen.GetHeadPosition(); p != nullptr;) {
         const CString key = chosen.GetNext(p);
         if (!key.IsEmpty())
-            m_arrKeptKey.AddTail(key);
+            m_core.m_arrKeptKey.AddTail(key);
     }
-    if (m_arrKeptKey.GetCount() > 1)
-        return SetDataByKeyList(m_strStudyUID, &m_arrKeptKey, 0);
-    if (m_arrKeptKey.GetCount() != 1)
+    if (m_core.m_arrKeptKey.GetCount() > 1)
+        return m_monitor.SetDataByKeyList(m_core.m_strStudyUID, &m_core.m_arrKeptKey, 0);
+    if (m_core.m_arrKeptKey.GetCount() != 1)
         return 0;
-    const CString key = m_arrKeptKey.GetHead();
-    if (key == m_strSeriesKey && m_nKeptState == 0)
+    const CString key = m_core.m_arrKeptKey.GetHead();
+    if (key == m_core.m_strSeriesKey && m_core.m_nKeptState == 0)
         return 0;
-    if (IsDataKept() != 0)
-        ResetPanes();
-    SetCurrentTool(0, 1, 0);
-    SetDataBySequence(m_strStudyUID, key, CString(), 0);
+    if (m_monitor.IsDataKept() != 0)
+        m_monitor.ResetPanes();
+    m_monitor.SetCurrentTool(0, 1, 0);
+    m_monitor.SetDataBySequence(m_core.m_strStudyUID, key, CString(), 0);
     return 2;
 }

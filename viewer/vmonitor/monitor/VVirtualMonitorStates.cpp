@@ -1,7 +1,11 @@
 // What a virtual monitor writes into a saved screen and how it rebuilds itself from one: the
 // monitor record (its four keys and its data unit's elements), its units' states and volume
 // parameters by key, and the layout state of each unit per modality.
-#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorStates.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
+#include "viewer/vmonitor/monitor/VMonitorData.h"
+#include "viewer/vmonitor/monitor/VMonitorPanes.h"
+#include "viewer/vmonitor/monitor/VMonitorUnits.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -79,18 +83,18 @@ CString VolumeKey(int monitor, const CString& seriesKey)
 
 } // namespace vvirtualmonitorstates
 
-CString CVVirtualMonitor::GetLayoutKey() const
+CString CVMonitorStates::GetLayoutKey() const
 {
-    CVDataStudyInfo* study = vvirtualmonitorstates::FindStudy(m_strStudyUID);
+    CVDataStudyInfo* study = vvirtualmonitorstates::FindStudy(m_core.m_strStudyUID);
     if (study == nullptr)
         return CString();
-    if (m_strStudyUID == m_strSeriesKey)
+    if (m_core.m_strStudyUID == m_core.m_strSeriesKey)
         return L"COMBINE";
-    CVDataSeriesInfo* series = study->GetSeriesInfo(m_strSeriesKey, 0);
+    CVDataSeriesInfo* series = study->GetSeriesInfo(m_core.m_strSeriesKey, 0);
     return series != nullptr ? series->GetModality() : CString();
 }
 
-void CVVirtualMonitor::SaveFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file)
+void CVMonitorStates::SaveFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file)
 {
     CVPresentationStateAgent agent;
     agent.SetTarget(file);
@@ -99,7 +103,7 @@ void CVVirtualMonitor::SaveFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file
     agent.SaveElement(vvirtualmonitorstates::kTagRecord, 0, nullptr);
 }
 
-bool CVVirtualMonitor::LoadFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file)
+bool CVMonitorStates::LoadFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file)
 {
     if (file == nullptr)
         return false;
@@ -112,58 +116,59 @@ bool CVVirtualMonitor::LoadFramedLayoutInfo(CVFunctionUnit* unit, CMemFile* file
     return true;
 }
 
-CVFunctionUnit* CVVirtualMonitor::PaneUnit(CVWindowPane* pane)
+CVFunctionUnit* CVMonitorStates::PaneUnit(CVWindowPane* pane)
 {
-    return pane != nullptr ? FindFUByName(pane->GetFUName()) : nullptr;
+    return pane != nullptr ? m_monitor.FindFUByName(pane->GetFUName()) : nullptr;
 }
 
-int CVVirtualMonitor::SavePS(CVPresentationStateAgent* agent)
+int CVMonitorStates::SavePS(CVPresentationStateAgent* agent)
 {
     using namespace vvirtualmonitorstates;
-    if (m_pLayoutPS != nullptr)
+    if (m_core.m_pLayoutPS != nullptr)
         if (CVPresentationStateManager* states = States()) {
             // Registered, the map passes to the manager.
-            states->AddLayoutPresentation(m_nMonitorIndex, m_pLayoutPS);
-            static_cast<void>(m_pOwnLayoutPS.release());
+            states->AddLayoutPresentation(m_core.m_nMonitorIndex, m_core.m_pLayoutPS);
+            static_cast<void>(m_core.m_pOwnLayoutPS.release());
         }
     if (agent == nullptr)
         return 1;
     agent->SaveElement(kTagRecord, 0, nullptr);
-    agent->SaveText(kTagStudy, m_strStudyUID);
-    agent->SaveText(kTagSeries, m_strSeriesKey);
-    agent->SaveText(kTagDimension, m_strDimensionKey);
-    agent->SaveText(kTagSequence, m_strSequenceKey);
-    if (m_pDataUnit != nullptr)
-        m_pDataUnit->SavePS(agent);
+    agent->SaveText(kTagStudy, m_core.m_strStudyUID);
+    agent->SaveText(kTagSeries, m_core.m_strSeriesKey);
+    agent->SaveText(kTagDimension, m_core.m_strDimensionKey);
+    agent->SaveText(kTagSequence, m_core.m_strSequenceKey);
+    if (m_core.m_pDataUnit != nullptr)
+        m_core.m_pDataUnit->SavePS(agent);
     agent->SaveElement(kTagRecord, 0, nullptr);
     return 1;
 }
 
-bool CVVirtualMonitor::SavesUnitOf(const CString& name)
+bool CVMonitorStates::SavesUnitOf(const CString& name)
 {
-    return Is2DFUName(name) || (CVDisplay::IsEnableBookMark3DFU() != 0 && Is3DFUName(name));
+    return CVMonitorUnits::Is2DFUName(name) ||
+           (CVDisplay::IsEnableBookMark3DFU() != 0 && CVMonitorUnits::Is3DFUName(name));
 }
 
-int CVVirtualMonitor::SaveIS(CVStoredStates& map)
+int CVMonitorStates::SaveIS(CVStoredStates& map)
 {
     using namespace vvirtualmonitorstates;
-    if (m_strStudyUID.IsEmpty() && m_strSeriesKey.IsEmpty())
+    if (m_core.m_strStudyUID.IsEmpty() && m_core.m_strSeriesKey.IsEmpty())
         return 0;
-    ResetParamID();
-    for (const auto& pane : m_arrPane) {
+    m_monitor.ResetParamID();
+    for (const auto& pane : m_core.m_arrPane) {
         CVFunctionUnit* unit = PaneUnit(pane.get());
         if (unit == nullptr || !SavesUnitOf(unit->GetFUName()) || unit->IsShowFU() == 0 ||
-            unit->IsNeedBookmarkForVolumeData() == 0 || m_pDataUnit == nullptr)
+            unit->IsNeedBookmarkForVolumeData() == 0 || m_core.m_pDataUnit == nullptr)
             continue;
         auto file = std::make_unique<CMemFile>(vvirtualmonitorstates::kFileGrowBytes);
         CVPresentationStateAgent agent;
         agent.SetTarget(file.get());
-        m_pDataUnit->SaveParam(&agent);
-        map[VolumeKey(m_nMonitorIndex, m_strSeriesKey)] = std::move(file);
+        m_core.m_pDataUnit->SaveParam(&agent);
+        map[VolumeKey(m_core.m_nMonitorIndex, m_core.m_strSeriesKey)] = std::move(file);
         break;
     }
-    const CString layoutKey = m_pLayoutPS != nullptr ? GetLayoutKey() : CString();
-    for (const auto& pane : m_arrPane) {
+    const CString layoutKey = m_core.m_pLayoutPS != nullptr ? GetLayoutKey() : CString();
+    for (const auto& pane : m_core.m_arrPane) {
         CVFunctionUnit* unit = PaneUnit(pane.get());
         if (unit == nullptr || !SavesUnitOf(unit->GetFUName()))
             continue;
@@ -172,21 +177,21 @@ int CVVirtualMonitor::SaveIS(CVStoredStates& map)
         CVPresentationStateAgent agent;
         agent.SetTarget(file.get());
         unit->SaveFUPS(&agent);
-        map[UnitStateKey(m_nMonitorIndex, name)] = std::move(file);
+        map[UnitStateKey(m_core.m_nMonitorIndex, name)] = std::move(file);
         if (!layoutKey.IsEmpty())
-            SaveFramedLayoutInfo(unit, m_pLayoutPS->NewFile(name, layoutKey));
+            SaveFramedLayoutInfo(unit, m_core.m_pLayoutPS->NewFile(name, layoutKey));
     }
     return 1;
 }
 
-int CVVirtualMonitor::SaveFUWithException(CVStoredStates& map)
+int CVMonitorStates::SaveFUWithException(CVStoredStates& map)
 {
     // What this call adds is dropped after a failure; what the map held before stays.
     std::set<CString> before;
     for (const auto& entry : map)
         before.insert(entry.first);
     try {
-        return SaveIS(map);
+        return m_monitor.SaveIS(map);
     } catch (...) {
     }
     for (auto it = map.begin(); it != map.end();)
@@ -195,58 +200,59 @@ int CVVirtualMonitor::SaveFUWithException(CVStoredStates& map)
     return 0;
 }
 
-void CVVirtualMonitor::TakeRegisteredLayoutPS()
+void CVMonitorStates::TakeRegisteredLayoutPS()
 {
     CVPresentationStateManager* states = vvirtualmonitorstates::States();
     IVDataManager* data = vmonitorlookups::DataManager();
     const CString current = data != nullptr ? data->GetCurrentStudyUID() : CString();
-    if (m_pLayoutPS != nullptr &&
-        (states == nullptr || (states->LoadLayoutPresentation(current, m_nMonitorIndex) == nullptr &&
-                               !states->HoldsLayoutPresentation(m_pLayoutPS))))
-        DeleteImageSetPSWithException(1);
-    BorrowLayoutPS(states != nullptr ? states->LoadLayoutPresentation(current, m_nMonitorIndex) : nullptr);
+    if (m_core.m_pLayoutPS != nullptr &&
+        (states == nullptr || (states->LoadLayoutPresentation(current, m_core.m_nMonitorIndex) == nullptr &&
+                               !states->HoldsLayoutPresentation(m_core.m_pLayoutPS))))
+        m_monitor.DeleteImageSetPSWithException(1);
+    m_monitor.Data().BorrowLayoutPS(states != nullptr ? states->LoadLayoutPresentation(current, m_core.m_nMonitorIndex)
+                                                      : nullptr);
 }
 
-void CVVirtualMonitor::RebuildPanesFromRecords()
+void CVMonitorStates::RebuildPanesFromRecords()
 {
-    ResetDisplayParams();
-    GetInfo();
-    int monitor = m_nMonitorIndex;
+    m_monitor.ResetDisplayParams();
+    m_monitor.GetInfo();
+    int monitor = m_core.m_nMonitorIndex;
     CArrayWindowPane records;
     if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
         layout->GetParam(CVParamLayout::kPanes, &records, &monitor);
     CVRelationManager* relations = vmonitorlookups::RelationManager();
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
-        const int id = GetFUViewID(unit);
+        const int id = m_monitor.Units().GetFUViewID(unit);
         unit->HideFU();
         if (relations != nullptr)
             relations->SetData(id, nullptr, 0);
     }
     // The polling timer is a child of the first pane's view window, which goes now.
-    DestroyPollingTimer();
-    DestroyPanes();
-    CreateFUs(m_arrFU.empty());
-    const bool empty = m_strStudyUID.IsEmpty() && m_strSeriesKey.IsEmpty();
+    m_core.DestroyPollingTimer();
+    m_monitor.Panes().DestroyPanes();
+    m_monitor.Units().CreateFUs(m_core.m_arrFU.empty());
+    const bool empty = m_core.m_strStudyUID.IsEmpty() && m_core.m_strSeriesKey.IsEmpty();
     for (int k = 0; k < records.GetSize(); ++k) {
         const _WINDOWPANE_INFO record = records.GetAt(k);
-        CVFunctionUnit* unit = FindFUByName(record.FUName);
+        CVFunctionUnit* unit = m_monitor.FindFUByName(record.FUName);
         if (unit == nullptr && !record.FUName.IsEmpty())
-            unit = AddFU(record.FUName);
-        std::unique_ptr<CVWindowPane> pane = NewPane(record.Index, nullptr, record.ViewerFrmIndex);
+            unit = m_monitor.Units().AddFU(record.FUName);
+        std::unique_ptr<CVWindowPane> pane = m_monitor.Panes().NewPane(record.Index, nullptr, record.ViewerFrmIndex);
         if (unit != nullptr)
             pane->SetFU(unit);
         if (empty)
             pane->SetPaneState(CVWnd::kNoImage);
-        m_arrPane.push_back(std::move(pane));
+        m_core.m_arrPane.push_back(std::move(pane));
     }
 }
 
-void CVVirtualMonitor::RebuildToolbarsForKeys()
+void CVMonitorStates::RebuildToolbarsForKeys()
 {
-    BuildPaneLayout(nullptr);
-    CreateToolbars(nullptr);
-    for (const auto& toolbar : m_arrToolBar) {
+    m_monitor.BuildPaneLayout(nullptr);
+    m_monitor.CreateToolbars(nullptr);
+    for (const auto& toolbar : m_core.m_arrToolBar) {
         const bool window = toolbar->GetSafeHwnd() != nullptr;
         if (window)
             toolbar->SendMessage(WM_SETREDRAW, FALSE, 0);
@@ -254,15 +260,15 @@ void CVVirtualMonitor::RebuildToolbarsForKeys()
         if (window)
             toolbar->SendMessage(WM_SETREDRAW, TRUE, 0);
     }
-    UpdateSequenceList(m_strSequenceKey);
-    if (m_pDataUnit != nullptr) {
+    m_monitor.UpdateSequenceList(m_core.m_strSequenceKey);
+    if (m_core.m_pDataUnit != nullptr) {
         if (IVDataManager* data = vmonitorlookups::DataManager())
-            data->RemoveDataUnit(m_pDataUnit);
-        m_pDataUnit = nullptr;
+            data->RemoveDataUnit(m_core.m_pDataUnit);
+        m_core.m_pDataUnit = nullptr;
     }
 }
 
-int CVVirtualMonitor::LoadIS(CVPresentationStateAgent* agent)
+int CVMonitorStates::LoadIS(CVPresentationStateAgent* agent)
 {
     using namespace vvirtualmonitorstates;
     ZeltoTraceEx(L"LoadIS in CVVirtualMonitor S\n");
@@ -271,38 +277,40 @@ int CVVirtualMonitor::LoadIS(CVPresentationStateAgent* agent)
     if (tag == kTagRecord)
         tag = agent->GetNextTag();
     if (agent != nullptr) {
-        tag = ReadKey(*agent, tag, kTagStudy, m_strStudyUID);
-        tag = ReadKey(*agent, tag, kTagSeries, m_strSeriesKey);
-        tag = ReadKey(*agent, tag, kTagDimension, m_strDimensionKey);
-        tag = ReadKey(*agent, tag, kTagSequence, m_strSequenceKey);
+        tag = ReadKey(*agent, tag, kTagStudy, m_core.m_strStudyUID);
+        tag = ReadKey(*agent, tag, kTagSeries, m_core.m_strSeriesKey);
+        tag = ReadKey(*agent, tag, kTagDimension, m_core.m_strDimensionKey);
+        tag = ReadKey(*agent, tag, kTagSequence, m_core.m_strSequenceKey);
     }
     RebuildPanesFromRecords();
-    StartPollingIfNearLine(FindStudy(m_strStudyUID), kRestoredNearLinePollMs);
+    m_monitor.Data().StartPollingIfNearLine(FindStudy(m_core.m_strStudyUID), CVMonitorCore::kRestoredNearLinePollMs);
     RebuildToolbarsForKeys();
-    if (m_strStudyUID.IsEmpty() || m_strSeriesKey.IsEmpty()) {
+    if (m_core.m_strStudyUID.IsEmpty() || m_core.m_strSeriesKey.IsEmpty()) {
         CString preset;
         if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
-            preset = layout->GetISLayoutName(GetFirstMonitor());
+            preset = layout->GetISLayoutName(m_monitor.GetFirstMonitor());
         // No preset name is no automatic layout, even while the language text is missing.
-        SetLoadingStatus(!preset.IsEmpty() && preset == CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice)
-                             ? CVWnd::kAutoLayoutPicker
-                             : CVWnd::kNoImage);
+        m_monitor.SetLoadingStatus(!preset.IsEmpty() &&
+                                           preset == CVViewerMLSupport::GetString(viewer_texts::kTextLayoutChoice)
+                                       ? CVWnd::kAutoLayoutPicker
+                                       : CVWnd::kNoImage);
         return 0;
     }
-    if (m_bToolbarHidden == 0 && agent != nullptr)
-        m_pDataUnit = CreateDataUnitFromPS(agent, tag);
+    if (m_core.m_bToolbarHidden == 0 && agent != nullptr)
+        m_core.m_pDataUnit = CreateDataUnitFromPS(agent, tag);
     ZeltoTraceEx(L"LoadIS in CVVirtualMonitor E\n");
     return 1;
 }
 
-CVDataUnit* CVVirtualMonitor::CreateDataUnitFromPS(CVPresentationStateAgent* agent, int tag)
+CVDataUnit* CVMonitorStates::CreateDataUnitFromPS(CVPresentationStateAgent* agent, int tag)
 {
     auto* data = dynamic_cast<CVDataManager*>(vmonitorlookups::DataManager());
     // The tag after the keys is the first of the data unit's elements: the agent steps back
     // over it for the unit to read it again.
     if (tag >= 0 && agent->GetTarget() != nullptr)
         agent->GetTarget()->Seek(-2, CMemFile::current);
-    CVDataUnit* unit = data != nullptr ? data->CreateDataUnitFromPS(m_strStudyUID, m_strSeriesKey, agent) : nullptr;
+    CVDataUnit* unit =
+        data != nullptr ? data->CreateDataUnitFromPS(m_core.m_strStudyUID, m_core.m_strSeriesKey, agent) : nullptr;
     if (unit != nullptr) {
         unit->ResetVolumeObject(0);
         unit->ResetParameters(0);
@@ -311,28 +319,28 @@ CVDataUnit* CVVirtualMonitor::CreateDataUnitFromPS(CVPresentationStateAgent* age
     return unit;
 }
 
-int CVVirtualMonitor::LoadISWithException(CVPresentationStateAgent* agent)
+int CVMonitorStates::LoadISWithException(CVPresentationStateAgent* agent)
 {
     ZeltoTraceEx(L"LoadISWidthException in CVVirtualMonitor S\n");
     try {
-        return LoadIS(agent);
+        return m_monitor.LoadIS(agent);
     } catch (...) {
     }
     ZeltoTraceEx(L"LoadISWidthException exception in CVVirtualMonito\n");
     // A half-rebuilt monitor shows nothing rather than keys without their data.
-    m_strStudyUID.Empty();
-    m_strSeriesKey.Empty();
-    m_strDimensionKey.Empty();
-    m_strSequenceKey.Empty();
-    SetLoadingStatus(CVWnd::kNoImage);
+    m_core.m_strStudyUID.Empty();
+    m_core.m_strSeriesKey.Empty();
+    m_core.m_strDimensionKey.Empty();
+    m_core.m_strSequenceKey.Empty();
+    m_monitor.SetLoadingStatus(CVWnd::kNoImage);
     return 0;
 }
 
-int CVVirtualMonitor::DeleteImageSetPSWithException(int deleteMap)
+int CVMonitorStates::DeleteImageSetPSWithException(int deleteMap)
 {
     ZeltoTraceEx(L"DeleteImageSetPSWithException in CVVirtualMonitor S\n");
     try {
-        return DeleteImageSetPS(deleteMap);
+        return m_monitor.DeleteImageSetPS(deleteMap);
     } catch (...) {
     }
     ZeltoTraceEx(L"DeleteImageSetPSWithException exception in CVVirtualMonitor\n");

@@ -1,7 +1,7 @@
 // Restarting a virtual monitor's function units from a saved layout: the units' states and
 // the volume parameters stored by key, the layout state per modality, and the demo folder's
 // per-pane elements.
-#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorStates.h"
 
 #include "api/framework/VDisplay.h"
 #include "api/framework/VFunctionUnit.h"
@@ -26,31 +26,31 @@ CMemFile* Find(const CVVirtualMonitor::CVStoredStates& map, const CString& key)
 
 } // namespace vvirtualmonitorrestore
 
-void CVVirtualMonitor::AttachPaneData(CVWindowPane* pane)
+void CVMonitorStates::AttachPaneData(CVWindowPane* pane)
 {
     if (CVRelationManager* relations = vmonitorlookups::RelationManager())
-        relations->AttachDataUnit(pane->GetFUViewID(), m_pDataUnit, 0);
+        relations->AttachDataUnit(pane->GetFUViewID(), m_core.m_pDataUnit, 0);
 }
 
-void CVVirtualMonitor::RequestVolumeFor(int viewID)
+void CVMonitorStates::RequestVolumeFor(int viewID)
 {
-    if (viewID != -1 && m_pDataUnit != nullptr && m_pDataUnit->GetVolumeData() != nullptr)
-        m_pDataUnit->GetVolumeData()->SendVolumeORD(0, 0, viewID, L"SendVolumeORD");
+    if (viewID != -1 && m_core.m_pDataUnit != nullptr && m_core.m_pDataUnit->GetVolumeData() != nullptr)
+        m_core.m_pDataUnit->GetVolumeData()->SendVolumeORD(0, 0, viewID, L"SendVolumeORD");
 }
 
-void CVVirtualMonitor::RestoreLayoutInfo(CVFunctionUnit* unit, const CString& name)
+void CVMonitorStates::RestoreLayoutInfo(CVFunctionUnit* unit, const CString& name)
 {
-    if (m_pLayoutPS == nullptr)
+    if (m_core.m_pLayoutPS == nullptr)
         return;
     const CString layoutKey = GetLayoutKey();
     if (!layoutKey.IsEmpty())
-        LoadFramedLayoutInfo(unit, m_pLayoutPS->Find(name, layoutKey));
+        LoadFramedLayoutInfo(unit, m_core.m_pLayoutPS->Find(name, layoutKey));
 }
 
-void CVVirtualMonitor::RestoreUnitState(CVFunctionUnit* unit, const CString& name, const CVStoredStates& map)
+void CVMonitorStates::RestoreUnitState(CVFunctionUnit* unit, const CString& name, const CVStoredStates& map)
 {
     CString key;
-    key.Format(L"%d_%s", m_nMonitorIndex, name.GetString());
+    key.Format(L"%d_%s", m_core.m_nMonitorIndex, name.GetString());
     CMemFile* file = vvirtualmonitorrestore::Find(map, key);
     if (file == nullptr)
         return;
@@ -60,29 +60,29 @@ void CVVirtualMonitor::RestoreUnitState(CVFunctionUnit* unit, const CString& nam
     unit->LoadFUPS(&agent);
 }
 
-int CVVirtualMonitor::LoadFU(const CVStoredStates& map)
+int CVMonitorStates::LoadFU(const CVStoredStates& map)
 {
-    if (m_strStudyUID.IsEmpty() && m_strSeriesKey.IsEmpty())
+    if (m_core.m_strStudyUID.IsEmpty() && m_core.m_strSeriesKey.IsEmpty())
         return 0;
     if (CVDisplay::IsEnableBookMark3DFU() != 0) {
-        LoadFU2D(map);
-        LoadFU3D(map);
+        m_monitor.LoadFU2D(map);
+        m_monitor.LoadFU3D(map);
     } else {
-        LoadFUOrg(map);
+        m_monitor.LoadFUOrg(map);
     }
     return 1;
 }
 
-void CVVirtualMonitor::RestartUnits(const CVStoredStates& map, bool only2D, LPCWSTR start, LPCWSTR end)
+void CVMonitorStates::RestartUnits(const CVStoredStates& map, bool only2D, LPCWSTR start, LPCWSTR end)
 {
     ZeltoTraceEx(start);
     int volumeView = -1;
-    for (const auto& pane : m_arrPane) {
+    for (const auto& pane : m_core.m_arrPane) {
         CVFunctionUnit* unit = PaneUnit(pane.get());
         if (unit == nullptr)
             continue;
         const CString name = unit->GetFUName();
-        if (only2D && !Is2DFUName(name))
+        if (only2D && !m_monitor.Is2DFUName(name))
             continue;
         unit->Stop();
         if (!only2D && vmonitorlookups::UsesVolume(unit) != 0)
@@ -97,23 +97,23 @@ void CVVirtualMonitor::RestartUnits(const CVStoredStates& map, bool only2D, LPCW
     ZeltoTraceEx(end);
 }
 
-void CVVirtualMonitor::LoadFU2D(const CVStoredStates& map)
+void CVMonitorStates::LoadFU2D(const CVStoredStates& map)
 {
     RestartUnits(map, true, L"LoadFU2D in CVVirtualMonitor S\n", L"LoadFU2D in CVVirtualMonitor E\n");
 }
 
-void CVVirtualMonitor::LoadFUOrg(const CVStoredStates& map)
+void CVMonitorStates::LoadFUOrg(const CVStoredStates& map)
 {
     RestartUnits(map, false, L"LoadFUOrg in CVVirtualMonitor S\n", L"LoadFUOrg in CVVirtualMonitor E\n");
 }
 
-void CVVirtualMonitor::LoadFU3D(const CVStoredStates& map)
+void CVMonitorStates::LoadFU3D(const CVStoredStates& map)
 {
     ZeltoTraceEx(L"LoadFU3D in CVVirtualMonitor S\n");
     int volumeView = -1;
     std::vector<std::pair<CVWindowPane*, CVFunctionUnit*>> units;
-    for (const auto& pane : m_arrPane)
-        if (CVFunctionUnit* unit = PaneUnit(pane.get()); unit != nullptr && Is3DFUName(unit->GetFUName()))
+    for (const auto& pane : m_core.m_arrPane)
+        if (CVFunctionUnit* unit = PaneUnit(pane.get()); unit != nullptr && m_monitor.Is3DFUName(unit->GetFUName()))
             units.emplace_back(pane.get(), unit);
     for (const auto& [pane, unit] : units) {
         unit->Stop();
@@ -122,14 +122,14 @@ void CVVirtualMonitor::LoadFU3D(const CVStoredStates& map)
         AttachPaneData(pane);
     }
     RequestVolumeFor(volumeView);
-    ResetParamID();
-    if (m_pDataUnit != nullptr && volumeView != -1) {
+    m_monitor.ResetParamID();
+    if (m_core.m_pDataUnit != nullptr && volumeView != -1) {
         CString key;
-        key.Format(L"%d_%s_%s", m_nMonitorIndex, m_strSeriesKey.GetString(), L"VolumeData");
+        key.Format(L"%d_%s_%s", m_core.m_nMonitorIndex, m_core.m_strSeriesKey.GetString(), L"VolumeData");
         if (CMemFile* file = vvirtualmonitorrestore::Find(map, key)) {
             CVPresentationStateAgent agent;
             agent.SetTarget(file);
-            m_pDataUnit->LoadParam(&agent);
+            m_core.m_pDataUnit->LoadParam(&agent);
         }
     }
     for (const auto& [pane, unit] : units) {
@@ -142,29 +142,29 @@ void CVVirtualMonitor::LoadFU3D(const CVStoredStates& map)
     ZeltoTraceEx(L"LoadFU3D in CVVirtualMonitor E\n");
 }
 
-std::vector<IXMLDOMNodePtr> CVVirtualMonitor::DemoFolderElements(IXMLDOMNodePtr node) const
+std::vector<IXMLDOMNodePtr> CVMonitorStates::DemoFolderElements(IXMLDOMNodePtr node) const
 {
     std::vector<IXMLDOMNodePtr> elements;
     IXMLDOMNodeListPtr list = node ? SelectNodes(node, L"FU") : IXMLDOMNodeListPtr();
     // An element beyond the last pane has no pane to pair with and is passed over.
-    for (long i = 0; list && i < list->Getlength() && i < static_cast<long>(m_arrPane.size()); ++i)
+    for (long i = 0; list && i < list->Getlength() && i < static_cast<long>(m_core.m_arrPane.size()); ++i)
         elements.push_back(list->Getitem(i));
     return elements;
 }
 
-void CVVirtualMonitor::LoadFUWithDemoFolder(IXMLDOMNodePtr node)
+void CVMonitorStates::LoadFUWithDemoFolder(IXMLDOMNodePtr node)
 {
-    if (!node || (m_strStudyUID.IsEmpty() && m_strSeriesKey.IsEmpty()))
+    if (!node || (m_core.m_strStudyUID.IsEmpty() && m_core.m_strSeriesKey.IsEmpty()))
         return;
     std::vector<IXMLDOMNodePtr> elements = DemoFolderElements(node);
-    if (CVDisplay::IsEnableDemoFolder3DFU() != 0 && Has3DFU() != 0) {
+    if (CVDisplay::IsEnableDemoFolder3DFU() != 0 && m_monitor.Has3DFU() != 0) {
         BindUnitsForDemoFolder(elements.size(), true);
         BindUnitsForDemoFolder(elements.size(), false);
         return;
     }
     int volumeView = -1;
     for (size_t k = 0; k < elements.size(); ++k) {
-        CVWindowPane* pane = m_arrPane[k].get();
+        CVWindowPane* pane = m_core.m_arrPane[k].get();
         CVFunctionUnit* unit = PaneUnit(pane);
         if (unit == nullptr)
             continue;
@@ -173,19 +173,20 @@ void CVVirtualMonitor::LoadFUWithDemoFolder(IXMLDOMNodePtr node)
             volumeView = pane->GetFUViewID();
         AttachPaneData(pane);
         unit->Start();
-        if (Is2DFUName(unit->GetFUName()))
+        if (m_monitor.Is2DFUName(unit->GetFUName()))
             unit->LoadFUToDemoFolder(&elements[k]);
     }
     RequestVolumeFor(volumeView);
 }
 
-void CVVirtualMonitor::BindUnitsForDemoFolder(size_t count, bool twoD)
+void CVMonitorStates::BindUnitsForDemoFolder(size_t count, bool twoD)
 {
     int volumeView = -1;
-    for (size_t k = 0; k < count && k < m_arrPane.size(); ++k) {
-        CVWindowPane* pane = m_arrPane[k].get();
+    for (size_t k = 0; k < count && k < m_core.m_arrPane.size(); ++k) {
+        CVWindowPane* pane = m_core.m_arrPane[k].get();
         CVFunctionUnit* unit = PaneUnit(pane);
-        if (unit == nullptr || (twoD ? !Is2DFUName(unit->GetFUName()) : !Is3DFUName(unit->GetFUName())))
+        if (unit == nullptr ||
+            (twoD ? !m_monitor.Is2DFUName(unit->GetFUName()) : !m_monitor.Is3DFUName(unit->GetFUName())))
             continue;
         unit->Stop();
         if (!twoD && vmonitorlookups::UsesVolume(unit) != 0)

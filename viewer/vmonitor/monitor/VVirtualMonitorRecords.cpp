@@ -1,7 +1,9 @@
 // The elements a virtual monitor contributes to a layout saved as XML (its keys, its data
 // unit, the volume parameters and one element per pane's unit) and its rebuilding from them,
 // with the fetching of a related study the layout shows but that is not loaded.
-#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorStates.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
+#include "viewer/vmonitor/monitor/VMonitorData.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -45,64 +47,64 @@ CString Attribute(IXMLDOMNodePtr node, LPCWSTR name)
 
 } // namespace vvirtualmonitorrecords
 
-void CVVirtualMonitor::SaveDataUnitToDemoFolder(IXMLDOMNodePtr node)
+void CVMonitorStates::SaveDataUnitToDemoFolder(IXMLDOMNodePtr node)
 {
     if (!node)
         return;
     IXMLDOMNodePtr uid = AppendChildElement(node, L"UID", L"", 0);
     if (!uid)
         return;
-    SetAttribute(uid, L"Study", m_strStudyUID);
-    SetAttribute(uid, L"Series", m_strSeriesKey);
-    SetAttribute(uid, L"Demension", m_strDimensionKey);
-    SetAttribute(uid, L"Sequence", m_strSequenceKey);
-    CVDataStudyInfo* study = vvirtualmonitorrecords::FindStudy(m_strStudyUID);
+    SetAttribute(uid, L"Study", m_core.m_strStudyUID);
+    SetAttribute(uid, L"Series", m_core.m_strSeriesKey);
+    SetAttribute(uid, L"Demension", m_core.m_strDimensionKey);
+    SetAttribute(uid, L"Sequence", m_core.m_strSequenceKey);
+    CVDataStudyInfo* study = vvirtualmonitorrecords::FindStudy(m_core.m_strStudyUID);
     SetAttribute(uid, L"studykey", study != nullptr ? study->GetStudyKey() : CString());
-    if (m_pDataUnit == nullptr)
+    if (m_core.m_pDataUnit == nullptr)
         return;
     IXMLDOMNodePtr element = AppendChildElement(node, L"DataUnit", L"", 0);
     if (element)
-        m_pDataUnit->SaveDataUnitFromDamoFolder(&element);
+        m_core.m_pDataUnit->SaveDataUnitFromDamoFolder(&element);
 }
 
-void CVVirtualMonitor::SaveVolumeDataParam(IXMLDOMNodePtr node)
+void CVMonitorStates::SaveVolumeDataParam(IXMLDOMNodePtr node)
 {
-    if (!node || (m_strStudyUID.IsEmpty() && m_strSeriesKey.IsEmpty()))
+    if (!node || (m_core.m_strStudyUID.IsEmpty() && m_core.m_strSeriesKey.IsEmpty()))
         return;
-    ResetParamID();
+    m_monitor.ResetParamID();
     const bool with3D = CVDisplay::IsEnableDemoFolder3DFU() != 0;
-    for (const auto& pane : m_arrPane) {
+    for (const auto& pane : m_core.m_arrPane) {
         CVFunctionUnit* unit = with3D ? PaneUnit(pane.get()) : nullptr;
         if (unit == nullptr || unit->IsShowFU() == 0 || unit->IsNeedBookmarkForVolumeData() == 0 ||
-            m_pDataUnit == nullptr)
+            m_core.m_pDataUnit == nullptr)
             continue;
         IXMLDOMNodePtr volume = AppendChildElement(node, L"VolumeData", L"", 0);
         if (volume)
-            m_pDataUnit->SaveParam(&volume);
+            m_core.m_pDataUnit->SaveParam(&volume);
         break;
     }
-    for (const auto& pane : m_arrPane) {
+    for (const auto& pane : m_core.m_arrPane) {
         CVFunctionUnit* unit = PaneUnit(pane.get());
         if (unit == nullptr)
             continue;
         const CString name = unit->GetFUName();
         IXMLDOMNodePtr element = AppendChildElement(node, L"FU", name, 0);
-        if (element && (Is2DFUName(name) || (with3D && Is3DFUName(name))))
+        if (element && (m_monitor.Is2DFUName(name) || (with3D && m_monitor.Is3DFUName(name))))
             unit->SaveFUToDemoFolder(&element);
     }
 }
 
-void CVVirtualMonitor::LoadVolumeDataParam(IXMLDOMNodePtr node)
+void CVMonitorStates::LoadVolumeDataParam(IXMLDOMNodePtr node)
 {
     if (!node)
         return;
     IXMLDOMNodePtr volume = SelectSingleNode(node, L"VolumeData");
-    if (volume && m_pDataUnit != nullptr)
-        m_pDataUnit->LoadParam(&volume);
+    if (volume && m_core.m_pDataUnit != nullptr)
+        m_core.m_pDataUnit->LoadParam(&volume);
     std::vector<IXMLDOMNodePtr> elements = DemoFolderElements(node);
     std::vector<CVFunctionUnit*> units;
     for (size_t k = 0; k < elements.size(); ++k) {
-        CVFunctionUnit* unit = PaneUnit(m_arrPane[k].get());
+        CVFunctionUnit* unit = PaneUnit(m_core.m_arrPane[k].get());
         if (unit == nullptr)
             continue;
         unit->LoadFUToDemoFolder(&elements[k]);
@@ -110,12 +112,12 @@ void CVVirtualMonitor::LoadVolumeDataParam(IXMLDOMNodePtr node)
     }
     for (CVFunctionUnit* unit : units) {
         unit->Start();
-        if (Is3DFUName(unit->GetFUName()))
+        if (m_monitor.Is3DFUName(unit->GetFUName()))
             unit->ReloadFU();
     }
 }
 
-IXMLDOMNodePtr CVVirtualMonitor::RequestNewExam(const CString& studyKey, CVDataStudyInfo* current)
+IXMLDOMNodePtr CVMonitorStates::RequestNewExam(const CString& studyKey, CVDataStudyInfo* current)
 {
     CVDataManipulator* manipulator = vvirtualmonitorrecords::Manipulator();
     if (manipulator == nullptr || current == nullptr)
@@ -127,7 +129,7 @@ IXMLDOMNodePtr CVVirtualMonitor::RequestNewExam(const CString& studyKey, CVDataS
     return answer && manipulator->AcceptsUnmigratedStudies(answer) ? answer : IXMLDOMNodePtr();
 }
 
-int CVVirtualMonitor::OpenRelatedExam(int frame, int position)
+int CVMonitorStates::OpenRelatedExam(int frame, int position)
 {
     CVDataManipulator* manipulator = vvirtualmonitorrecords::Manipulator();
     return manipulator != nullptr ? manipulator->OpenRelatedExam(frame, position, nullptr, CString(), nullptr) : -1;
@@ -136,7 +138,7 @@ int CVVirtualMonitor::OpenRelatedExam(int frame, int position)
 // Only a study the viewer already lists for the current patient, as one of the current study's
 // related exams, is asked for: a saved layout may name any key, and another patient's study
 // must not join this one.
-bool CVVirtualMonitor::AsksForSavedStudy(const CString& studyKey, const CVDataStudyInfo& current)
+bool CVMonitorStates::AsksForSavedStudy(const CString& studyKey, const CVDataStudyInfo& current)
 {
     for (int i = 0; i < current.GetRelatedExamCount(); ++i)
         if (const CVDataStudyInfo* exam = current.GetRelatedExam(i);
@@ -146,11 +148,11 @@ bool CVVirtualMonitor::AsksForSavedStudy(const CString& studyKey, const CVDataSt
     return false;
 }
 
-void CVVirtualMonitor::AddRequestedStudy(const CString& studyKey, CVDataStudyInfo* current)
+void CVMonitorStates::AddRequestedStudy(const CString& studyKey, CVDataStudyInfo* current)
 {
     if (!AsksForSavedStudy(studyKey, *current))
         return;
-    IXMLDOMNodePtr answer = RequestNewExam(studyKey, current);
+    IXMLDOMNodePtr answer = m_monitor.RequestNewExam(studyKey, current);
     if (!answer || !SelectSingleNode(answer, L"//response[@status='SUCCESS']"))
         return;
     IXMLDOMNodeListPtr studies = SelectNodes(answer, L"//study");
@@ -172,23 +174,24 @@ void CVVirtualMonitor::AddRequestedStudy(const CString& studyKey, CVDataStudyInf
     }
 }
 
-CVDataStudyInfo* CVVirtualMonitor::ReportedStudy()
+CVDataStudyInfo* CVMonitorStates::ReportedStudy()
 {
     CVLayoutManager* manager = vmonitorlookups::LayoutManager();
-    return manager != nullptr ? vvirtualmonitorrecords::FindStudy(manager->GetMonitorStudyKey(GetFirstMonitor()))
-                              : nullptr;
+    return manager != nullptr
+               ? vvirtualmonitorrecords::FindStudy(manager->GetMonitorStudyKey(m_monitor.GetFirstMonitor()))
+               : nullptr;
 }
 
-void CVVirtualMonitor::OpenData(IXMLDOMNodePtr node)
+void CVMonitorStates::OpenData(IXMLDOMNodePtr node)
 {
     using namespace vvirtualmonitorrecords;
     IXMLDOMNodePtr uid = node ? SelectSingleNode(node, L"UID") : IXMLDOMNodePtr();
     if (!uid)
         return;
-    m_strStudyUID = Attribute(uid, L"Study");
-    m_strSeriesKey = Attribute(uid, L"Series");
-    m_strDimensionKey = Attribute(uid, L"Demension");
-    m_strSequenceKey = Attribute(uid, L"Sequence");
+    m_core.m_strStudyUID = Attribute(uid, L"Study");
+    m_core.m_strSeriesKey = Attribute(uid, L"Series");
+    m_core.m_strDimensionKey = Attribute(uid, L"Demension");
+    m_core.m_strSequenceKey = Attribute(uid, L"Sequence");
     const CString studyKey = Attribute(uid, L"studykey");
     CVDataManager* data = Data();
     CVDataStudyInfo* study = data != nullptr ? data->FindStudyByKey(studyKey) : nullptr;
@@ -198,33 +201,35 @@ void CVVirtualMonitor::OpenData(IXMLDOMNodePtr node)
     RebuildPanesFromRecords();
     RebuildToolbarsForKeys();
     bool waiting = false;
-    if (study != nullptr && m_strStudyUID.CompareNoCase(m_strSeriesKey) != 0) {
-        CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(study->GetSeriesIndex(m_strSeriesKey, 1));
+    if (study != nullptr && m_core.m_strStudyUID.CompareNoCase(m_core.m_strSeriesKey) != 0) {
+        CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(study->GetSeriesIndex(m_core.m_strSeriesKey, 1));
         if (series == nullptr || series->GetInstanceCount() == 0) {
             waiting = series != nullptr;
-            m_strSeriesKey.Empty();
+            m_core.m_strSeriesKey.Empty();
         }
     }
-    if (m_strStudyUID.IsEmpty() || m_strSeriesKey.IsEmpty()) {
-        SetLoadingStatus(waiting ? 2003 : 2002);
+    if (m_core.m_strStudyUID.IsEmpty() || m_core.m_strSeriesKey.IsEmpty()) {
+        m_monitor.SetLoadingStatus(waiting ? 2003 : 2002);
         return;
     }
     IXMLDOMNodePtr element = SelectSingleNode(node, L"DataUnit");
     if (element && data != nullptr)
-        m_pDataUnit = data->CreateDataUnitFromXML(m_strStudyUID, m_strSeriesKey, m_strSequenceKey, element);
+        m_core.m_pDataUnit =
+            data->CreateDataUnitFromXML(m_core.m_strStudyUID, m_core.m_strSeriesKey, m_core.m_strSequenceKey, element);
     CVDataStudyInfo* reported = ReportedStudy();
-    CVDataStudyInfo* related = reported != nullptr ? reported->GetRelatedExam(m_strStudyUID) : nullptr;
-    if (m_pDataUnit != nullptr) {
-        m_pDataUnit->ResetVolumeObject(0);
-        m_pDataUnit->ResetParameters(0);
+    CVDataStudyInfo* related = reported != nullptr ? reported->GetRelatedExam(m_core.m_strStudyUID) : nullptr;
+    if (m_core.m_pDataUnit != nullptr) {
+        m_core.m_pDataUnit->ResetVolumeObject(0);
+        m_core.m_pDataUnit->ResetParameters(0);
         if (related != nullptr)
             related->SetBookmark(1);
     } else if (related != nullptr) {
         int position = 0;
         while (position < reported->GetRelatedExamCount() && reported->GetRelatedExam(position) != related)
             ++position;
-        if (OpenRelatedExam(GetFirstMonitor(), position) != -1 && element && data != nullptr)
-            m_pDataUnit = data->CreateDataUnitFromXML(m_strStudyUID, m_strSeriesKey, m_strSequenceKey, element);
+        if (m_monitor.OpenRelatedExam(m_monitor.GetFirstMonitor(), position) != -1 && element && data != nullptr)
+            m_core.m_pDataUnit = data->CreateDataUnitFromXML(m_core.m_strStudyUID, m_core.m_strSeriesKey,
+                                                             m_core.m_strSequenceKey, element);
     }
-    StartPollingIfNearLine(FindStudy(m_strStudyUID), kNearLinePollMs);
+    m_monitor.Data().StartPollingIfNearLine(FindStudy(m_core.m_strStudyUID), CVMonitorCore::kNearLinePollMs);
 }

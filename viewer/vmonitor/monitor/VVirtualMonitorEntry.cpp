@@ -1,7 +1,8 @@
 // The entry points through which the layout manager puts an image set into a virtual monitor:
 // each makes sure of the monitor's layout map, marks the panes busy around CreateData and
 // passes its own choice of arguments.
-#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorData.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
@@ -88,7 +89,7 @@ int FrameColumns(const CString& layoutName, int frame)
 
 } // namespace vvirtualmonitorentry
 
-void CVVirtualMonitor::CheckLayoutMap(int fresh)
+void CVMonitorData::CheckLayoutMap(int fresh)
 {
     CVPresentationStateManager* states = vvirtualmonitorentry::States();
     if (states == nullptr)
@@ -97,27 +98,28 @@ void CVVirtualMonitor::CheckLayoutMap(int fresh)
     const CString current = data != nullptr ? data->GetCurrentStudyUID() : CString();
     // A map no study's list holds is the monitor's own: it goes with its contents. One that
     // is listed belongs to the manager and is only let go.
-    if (m_pLayoutPS != nullptr && !states->HoldsLayoutPresentation(m_pLayoutPS))
-        DeleteImageSetPS(1);
+    if (m_core.m_pLayoutPS != nullptr && !states->HoldsLayoutPresentation(m_core.m_pLayoutPS))
+        m_monitor.DeleteImageSetPS(1);
     AdoptLayoutPS(fresh != 0 ? states->CreatePresentationMap()
-                             : states->ClearLayoutPresentation(current, m_nMonitorIndex));
+                             : states->ClearLayoutPresentation(current, m_core.m_nMonitorIndex));
 }
 
-void CVVirtualMonitor::NewLayoutMapFor(const CString& studyUID)
+void CVMonitorData::NewLayoutMapFor(const CString& studyUID)
 {
     CVPresentationStateManager* states = vvirtualmonitorentry::States();
-    if (m_pLayoutPS == nullptr && !studyUID.IsEmpty() && states != nullptr)
-        AdoptLayoutPS(states->ClearLayoutPresentation(studyUID, m_nMonitorIndex));
+    if (m_core.m_pLayoutPS == nullptr && !studyUID.IsEmpty() && states != nullptr)
+        AdoptLayoutPS(states->ClearLayoutPresentation(studyUID, m_core.m_nMonitorIndex));
 }
 
-int CVVirtualMonitor::DeleteImageSetPS(int deleteMap)
+int CVMonitorData::DeleteImageSetPS(int deleteMap)
 {
-    if (m_pLayoutPS == nullptr)
+    if (m_core.m_pLayoutPS == nullptr)
         return 0;
     ZeltoTraceEx(L"DeleteImageSetPS in CVVirtualMonitor S\n");
-    m_pLayoutPS->Clear();
+    m_core.m_pLayoutPS->Clear();
     if (deleteMap != 0) {
-        ZeltoTraceEx(L"DeleteImageSetPS delete map(%d, %p) in CVVirtualMonitor\n", m_nMonitorIndex, m_pLayoutPS);
+        ZeltoTraceEx(L"DeleteImageSetPS delete map(%d, %p) in CVVirtualMonitor\n", m_core.m_nMonitorIndex,
+                     m_core.m_pLayoutPS);
         // A registered map is the manager's to free, also one it has dropped since.
         BorrowLayoutPS(nullptr);
     }
@@ -125,84 +127,84 @@ int CVVirtualMonitor::DeleteImageSetPS(int deleteMap)
     return 1;
 }
 
-int CVVirtualMonitor::SetDataByStudyKey(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey,
-                                        int skip, int dataParam)
+int CVMonitorData::SetDataByStudyKey(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey,
+                                     int skip, int dataParam)
 {
     CVDataStudyInfo* study = vvirtualmonitorentry::FindStudy(studyUID);
     if (IVDataManager* data = vvirtualmonitorentry::Data())
         data->OpenCurrentStudyReport(study != nullptr ? study->GetStudyKey() : CString(), 0);
-    SetPanesBusy(1);
-    CreateData(studyUID, seriesKey, dimensionKey, sequenceKey, skip, 0, nullptr, nullptr, dataParam, 0);
-    SetPanesBusy(0);
+    m_monitor.SetPanesBusy(1);
+    m_monitor.CreateData(studyUID, seriesKey, dimensionKey, sequenceKey, skip, 0, nullptr, nullptr, dataParam, 0);
+    m_monitor.SetPanesBusy(0);
     return 1;
 }
 
-void CVVirtualMonitor::SetDataBySequence(CString studyUID, CString seriesKey, CString dimensionKey, int noVolume)
+void CVMonitorData::SetDataBySequence(CString studyUID, CString seriesKey, CString dimensionKey, int noVolume)
 {
-    const CString before = m_strStudyUID;
+    const CString before = m_core.m_strStudyUID;
     NewLayoutMapFor(studyUID);
     const CString sequence = vvirtualmonitorentry::ChosenSequence(vvirtualmonitorentry::FindStudy(studyUID), seriesKey);
-    SetPanesBusy(1);
-    CreateData(studyUID, seriesKey, dimensionKey, sequence, 0, 0, nullptr, nullptr, -1, noVolume);
-    SetPanesBusy(0);
+    m_monitor.SetPanesBusy(1);
+    m_monitor.CreateData(studyUID, seriesKey, dimensionKey, sequence, 0, 0, nullptr, nullptr, -1, noVolume);
+    m_monitor.SetPanesBusy(0);
     if (before != studyUID)
         vvirtualmonitorentry::RefreshStudyButton();
 }
 
-void CVVirtualMonitor::SetDataWithLayoutPS(CString studyUID, CString seriesKey, CString dimensionKey,
-                                           CString sequenceKey, int skip, int noVolume)
+void CVMonitorData::SetDataWithLayoutPS(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey,
+                                        int skip, int noVolume)
 {
-    const CString before = m_strStudyUID;
+    const CString before = m_core.m_strStudyUID;
     NewLayoutMapFor(studyUID);
-    SetPanesBusy(1);
-    CreateData(studyUID, seriesKey, dimensionKey, sequenceKey, skip, 0, nullptr, nullptr, -1, noVolume);
-    SetPanesBusy(0);
+    m_monitor.SetPanesBusy(1);
+    m_monitor.CreateData(studyUID, seriesKey, dimensionKey, sequenceKey, skip, 0, nullptr, nullptr, -1, noVolume);
+    m_monitor.SetPanesBusy(0);
     if (before != studyUID)
         vvirtualmonitorentry::RefreshStudyButton();
 }
 
-void CVVirtualMonitor::SetDataWithLayoutPSInCombine(CString studyUID, CString seriesKey, CVDataInstanceInfo* instance)
+void CVMonitorData::SetDataWithLayoutPSInCombine(CString studyUID, CString seriesKey, CVDataInstanceInfo* instance)
 {
-    if (instance != nullptr && instance->GetParentSeries() != nullptr && (m_nKeptState == 1 || m_nKeptState == 2) &&
-        MoveImageInCombine(instance) == 1)
+    if (instance != nullptr && instance->GetParentSeries() != nullptr &&
+        (m_core.m_nKeptState == 1 || m_core.m_nKeptState == 2) && m_monitor.MoveImageInCombine(instance) == 1)
         return;
-    const CString before = m_strStudyUID;
+    const CString before = m_core.m_strStudyUID;
     NewLayoutMapFor(studyUID);
-    SetPanesBusy(1);
-    CreateData(studyUID, seriesKey, CString(), CString(), 0, 0, instance, nullptr, -1, 0);
-    SetPanesBusy(0);
+    m_monitor.SetPanesBusy(1);
+    m_monitor.CreateData(studyUID, seriesKey, CString(), CString(), 0, 0, instance, nullptr, -1, 0);
+    m_monitor.SetPanesBusy(0);
     if (before != studyUID)
         vvirtualmonitorentry::RefreshStudyButton();
 }
 
-int CVVirtualMonitor::SetDataFromLayoutPS(CString studyUID, CString seriesKey, CString dimensionKey,
-                                          CString sequenceKey, int dataParam)
+int CVMonitorData::SetDataFromLayoutPS(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey,
+                                       int dataParam)
 {
     CheckLayoutMap(0);
-    SetPanesBusy(1);
-    CreateData(studyUID, seriesKey, dimensionKey, sequenceKey, 1, 1, nullptr, nullptr, dataParam, 0);
-    SetPanesBusy(0);
+    m_monitor.SetPanesBusy(1);
+    m_monitor.CreateData(studyUID, seriesKey, dimensionKey, sequenceKey, 1, 1, nullptr, nullptr, dataParam, 0);
+    m_monitor.SetPanesBusy(0);
     return 1;
 }
 
-void CVVirtualMonitor::SetDataByKeys(CString studyUID, CString seriesKey)
+void CVMonitorData::SetDataByKeys(CString studyUID, CString seriesKey)
 {
     CheckLayoutMap(0);
-    SetPanesBusy(1);
-    CreateData(studyUID, seriesKey, CString(), CString(), 1, 1, nullptr, nullptr, -1, 0);
-    SetPanesBusy(0);
+    m_monitor.SetPanesBusy(1);
+    m_monitor.CreateData(studyUID, seriesKey, CString(), CString(), 1, 1, nullptr, nullptr, -1, 0);
+    m_monitor.SetPanesBusy(0);
 }
 
-int CVVirtualMonitor::SetDataByDimension(CString studyUID, CString dimensionUID, CString key3, CString key4, int number)
+int CVMonitorData::SetDataByDimension(CString studyUID, CString dimensionUID, CString key3, CString key4, int number)
 {
     CheckLayoutMap(0);
-    SetPanesBusy(1);
+    m_monitor.SetPanesBusy(1);
     CVDataStudyInfo* study = vvirtualmonitorentry::FindStudy(studyUID);
     if (dimensionUID.IsEmpty() && study != nullptr)
         dimensionUID = study->GetDimensionUID(0);
     if (dimensionUID.IsEmpty()) {
-        SetLoadingStatus(CVWnd::kNoImage);
-        SetPanesBusy(0);
+        m_monitor.SetLoadingStatus(CVWnd::kNoImage);
+        m_monitor.SetPanesBusy(0);
         return 0;
     }
     IVDataManager* data = vvirtualmonitorentry::Data();
@@ -213,14 +215,14 @@ int CVVirtualMonitor::SetDataByDimension(CString studyUID, CString dimensionUID,
         CVDataSeriesInfo* first = study != nullptr ? study->GetSeriesInfo(0) : nullptr;
         seriesKey = first != nullptr ? first->GetSeriesUID(0, -1) : CString();
     }
-    CreateData(studyUID, seriesKey, dimensionUID, CString(), 1, 1, nullptr, unit, -1, 0);
-    SetPanesBusy(0);
+    m_monitor.CreateData(studyUID, seriesKey, dimensionUID, CString(), 1, 1, nullptr, unit, -1, 0);
+    m_monitor.SetPanesBusy(0);
     return 2;
 }
 
-void CVVirtualMonitor::SendDefaultCellLayout(const CString& studyUID, const CString& seriesKey)
+void CVMonitorData::SendDefaultCellLayout(const CString& studyUID, const CString& seriesKey)
 {
-    CVFunctionUnit* unit = FindFUByName(L"2D");
+    CVFunctionUnit* unit = m_monitor.FindFUByName(L"2D");
     CVDataStudyInfo* study = vvirtualmonitorentry::FindStudy(studyUID);
     CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(seriesKey, 0) : nullptr;
     if (unit == nullptr || series == nullptr)
@@ -229,8 +231,8 @@ void CVVirtualMonitor::SendDefaultCellLayout(const CString& studyUID, const CStr
     if (manager == nullptr)
         return;
     const int rows = 1;
-    const int columns =
-        FitCellColumns(rows, vvirtualmonitorentry::FrameColumns(manager->GetCurrentHPName(), GetInfo().GetPaneID(0)));
+    const int columns = m_monitor.FitCellColumns(
+        rows, vvirtualmonitorentry::FrameColumns(manager->GetCurrentHPName(), m_monitor.GetInfo().GetPaneID(0)));
     CString layout;
     manager->GetDefaultLayoutOption(layout, series->GetModality(), 1);
     CString text;
@@ -238,32 +240,32 @@ void CVVirtualMonitor::SendDefaultCellLayout(const CString& studyUID, const CStr
     unit->SetValue(corbant::kUnitLayoutInfo, &layout, &text);
 }
 
-void CVVirtualMonitor::SetDataWithCellLayout(CString studyUID, CString seriesKey, CString dimensionKey,
-                                             CVDataInstanceInfo* instance)
+void CVMonitorData::SetDataWithCellLayout(CString studyUID, CString seriesKey, CString dimensionKey,
+                                          CVDataInstanceInfo* instance)
 {
     CheckLayoutMap(1);
     SendDefaultCellLayout(studyUID, seriesKey);
     const CString sequence = vvirtualmonitorentry::ChosenSequence(vvirtualmonitorentry::FindStudy(studyUID), seriesKey);
-    SetPanesBusy(1);
-    CreateData(studyUID, seriesKey, sequence.IsEmpty() ? dimensionKey : sequence, CString(), 0, 0, instance, nullptr,
-               -1, 0);
-    SetPanesBusy(0);
+    m_monitor.SetPanesBusy(1);
+    m_monitor.CreateData(studyUID, seriesKey, sequence.IsEmpty() ? dimensionKey : sequence, CString(), 0, 0, instance,
+                         nullptr, -1, 0);
+    m_monitor.SetPanesBusy(0);
 }
 
-int CVVirtualMonitor::SetDataWithCellLayoutEx(CString studyUID, CString seriesKey, CString dimensionKey,
-                                              CString sequenceKey)
+int CVMonitorData::SetDataWithCellLayoutEx(CString studyUID, CString seriesKey, CString dimensionKey,
+                                           CString sequenceKey)
 {
     CheckLayoutMap(1);
     SendDefaultCellLayout(studyUID, seriesKey);
     const CString sequence = vvirtualmonitorentry::ChosenSequence(vvirtualmonitorentry::FindStudy(studyUID), seriesKey);
-    SetPanesBusy(1);
-    CreateData(studyUID, seriesKey, dimensionKey, sequence.IsEmpty() ? sequenceKey : sequence, 0, 0, nullptr, nullptr,
-               -1, 0);
-    SetPanesBusy(0);
+    m_monitor.SetPanesBusy(1);
+    m_monitor.CreateData(studyUID, seriesKey, dimensionKey, sequence.IsEmpty() ? sequenceKey : sequence, 0, 0, nullptr,
+                         nullptr, -1, 0);
+    m_monitor.SetPanesBusy(0);
     return 1;
 }
 
-int CVVirtualMonitor::SetDataByKeyList(CString studyUID, CStringList* keys, int restoreUnitStates)
+int CVMonitorData::SetDataByKeyList(CString studyUID, CStringList* keys, int restoreUnitStates)
 {
     if (keys == nullptr || keys->IsEmpty())
         return 0;
@@ -275,19 +277,20 @@ int CVVirtualMonitor::SetDataByKeyList(CString studyUID, CStringList* keys, int 
     }
     if (listed.empty())
         return 0;
-    if (keys != &m_arrKeptKey) {
-        m_arrKeptKey.RemoveAll();
+    if (keys != &m_core.m_arrKeptKey) {
+        m_core.m_arrKeptKey.RemoveAll();
         for (const CString& key : listed)
-            m_arrKeptKey.AddTail(key);
+            m_core.m_arrKeptKey.AddTail(key);
     }
-    SetPanesBusy(1);
-    NewLayoutMapFor(m_strStudyUID);
-    m_strStudyUID = studyUID;
+    m_monitor.SetPanesBusy(1);
+    NewLayoutMapFor(m_core.m_strStudyUID);
+    m_core.m_strStudyUID = studyUID;
     IVDataManager* data = vvirtualmonitorentry::Data();
     CVDataUnit* unit = data != nullptr ? data->CreateDataUnitForKeys(studyUID, keys) : nullptr;
-    CreateData(studyUID, listed.front(), CString(), CString(), restoreUnitStates != 0 ? 0 : 1, 1, nullptr, unit, -1, 0);
+    m_monitor.CreateData(studyUID, listed.front(), CString(), CString(), restoreUnitStates != 0 ? 0 : 1, 1, nullptr,
+                         unit, -1, 0);
     CVPresentationStateManager* states = vvirtualmonitorentry::States();
-    for (const auto& fu : m_arrFU) {
+    for (const auto& fu : m_core.m_arrFU) {
         if (restoreUnitStates == 0 || states == nullptr || fu == nullptr || fu->IsShowFU() == 0)
             continue;
         CVPresentationStateAgent agent;
@@ -298,17 +301,17 @@ int CVVirtualMonitor::SetDataByKeyList(CString studyUID, CStringList* keys, int 
         }
     }
     vvirtualmonitorentry::RefreshStudyButton();
-    SetPanesBusy(0);
+    m_monitor.SetPanesBusy(0);
     return 2;
 }
 
-bool CVVirtualMonitor::HasImageOfLaterality(CVDataStudyInfo* study, const CString& seriesKey, int laterality)
+bool CVMonitorData::HasImageOfLaterality(CVDataStudyInfo* study, const CString& seriesKey, int laterality)
 {
     const auto matches = [laterality](CVDataSeriesInfo* series) {
         for (int i = 0; series != nullptr && i < series->GetInstanceCount(); ++i) {
             CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
             if (instance != nullptr && !instance->GetImageLaterality().IsEmpty() &&
-                LateralityFromText(instance->GetImageLaterality()) == laterality)
+                CVMonitorCore::LateralityFromText(instance->GetImageLaterality()) == laterality)
                 return true;
         }
         return false;
@@ -322,15 +325,15 @@ bool CVVirtualMonitor::HasImageOfLaterality(CVDataStudyInfo* study, const CStrin
     return false;
 }
 
-void CVVirtualMonitor::SetMammoData(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey,
-                                    int laterality)
+void CVMonitorData::SetMammoData(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey,
+                                 int laterality)
 {
     CVDataStudyInfo* study = vvirtualmonitorentry::FindStudy(studyUID);
     if (study != nullptr &&
         ((laterality != 0 && laterality != 1) || HasImageOfLaterality(study, seriesKey, laterality))) {
-        SetDataFromLayoutPS(studyUID, seriesKey, dimensionKey, sequenceKey, laterality);
+        m_monitor.SetDataFromLayoutPS(studyUID, seriesKey, dimensionKey, sequenceKey, laterality);
         return;
     }
-    SetImageSetKeys(studyUID, seriesKey, CString(), CString());
-    SetLoadingStatus(CVWnd::kNoImage);
+    m_monitor.SetImageSetKeys(studyUID, seriesKey, CString(), CString());
+    m_monitor.SetLoadingStatus(CVWnd::kNoImage);
 }

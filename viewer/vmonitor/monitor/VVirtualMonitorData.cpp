@@ -1,7 +1,9 @@
 // The one routine that puts an image set into a virtual monitor: keep the data unit or build
 // a new one, store and restore saved states, switch the function units, poll near-line
 // studies, and refresh toolbars, scout lines and the current tool.
-#include "viewer/vmonitor/VVirtualMonitor.h"
+#include "viewer/vmonitor/monitor/VMonitorData.h"
+#include "viewer/vmonitor/monitor/VMonitorCore.h"
+#include "viewer/vmonitor/monitor/VMonitorUnits.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -58,7 +60,7 @@ CString VolumeSeriesUID(CVDataUnit* unit)
 
 } // namespace vvirtualmonitordata
 
-int CVVirtualMonitor::GetActiveMonitorNumber() const
+int CVMonitorData::GetActiveMonitorNumber() const
 {
     int active = -1;
     if (CVParamLayout* layout = vmonitorlookups::ParamLayout())
@@ -66,15 +68,15 @@ int CVVirtualMonitor::GetActiveMonitorNumber() const
     return active;
 }
 
-bool CVVirtualMonitor::ShowStudyWithoutImages(CVDataStudyInfo* study)
+bool CVMonitorData::ShowStudyWithoutImages(CVDataStudyInfo* study)
 {
     if (study == nullptr || study->GetNumOfSeries() != 0)
         return false;
-    m_strStudyUID = study->GetStudyUID();
-    m_strSeriesKey.Empty();
-    m_strSequenceKey.Empty();
+    m_core.m_strStudyUID = study->GetStudyUID();
+    m_core.m_strSeriesKey.Empty();
+    m_core.m_strSequenceKey.Empty();
     // The dimension key stays as it was; the study has nothing to show in the panes.
-    SetLoadingStatus(CVWnd::kNoMatchingSeries);
+    m_monitor.SetLoadingStatus(CVWnd::kNoMatchingSeries);
     CVDataSeriesInfo* reports = study->GetSRSeriesInfoByIndex(0);
     auto* module = dynamic_cast<CXQuenrrAdarov*>(GetGlobalObject<IXCommonModule>(corbant::kGlobalViewerModule));
     if (reports != nullptr && module != nullptr) {
@@ -93,34 +95,34 @@ bool CVVirtualMonitor::ShowStudyWithoutImages(CVDataStudyInfo* study)
     return true;
 }
 
-void CVVirtualMonitor::StartPollingIfNearLine(CVDataStudyInfo* study, UINT period)
+void CVMonitorData::StartPollingIfNearLine(CVDataStudyInfo* study, UINT period)
 {
-    if (study == nullptr || study->GetHSMStatus() != 1 || m_arrPane.empty())
+    if (study == nullptr || study->GetHSMStatus() != 1 || m_core.m_arrPane.empty())
         return;
-    if (m_pPollTimer == nullptr)
+    if (m_core.m_pPollTimer == nullptr)
         CreatePollTimer();
-    if (m_pPollTimer != nullptr)
-        m_pPollTimer->StartTimer(kPollTimerId, period);
+    if (m_core.m_pPollTimer != nullptr)
+        m_core.m_pPollTimer->StartTimer(CVMonitorCore::kPollTimerId, period);
 }
 
-void CVVirtualMonitor::KeepDataUnit(const CString& dimension, CVDataInstanceInfo* firstInstance)
+void CVMonitorData::KeepDataUnit(const CString& dimension, CVDataInstanceInfo* firstInstance)
 {
-    m_strDimensionKey = dimension;
+    m_core.m_strDimensionKey = dimension;
     if (!dimension.IsEmpty()) {
-        m_pDataUnit->ChangeDimension(dimension);
-        for (const auto& pane : m_arrPane) {
+        m_core.m_pDataUnit->ChangeDimension(dimension);
+        for (const auto& pane : m_core.m_arrPane) {
             if (pane != nullptr)
                 pane->SetValue(corbant::kLayoutPaneNothing, nullptr, nullptr);
         }
         return;
     }
-    m_pDataUnit->ResetVolumeObject(0);
-    m_pDataUnit->ResetParameters(0);
+    m_core.m_pDataUnit->ResetVolumeObject(0);
+    m_core.m_pDataUnit->ResetParameters(0);
     if (firstInstance != nullptr)
-        SetFirstImageIndex(FirstImageIndexOf(firstInstance));
-    ResetDisplayParams();
+        m_monitor.SetFirstImageIndex(FirstImageIndexOf(firstInstance));
+    m_monitor.ResetDisplayParams();
     CVFunctionUnit* firstShown = nullptr;
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
         if (unit == nullptr)
             continue;
@@ -136,14 +138,15 @@ void CVVirtualMonitor::KeepDataUnit(const CString& dimension, CVDataInstanceInfo
     int uses = 1;
     if (firstShown != nullptr)
         firstShown->GetValue(corbant::kUnitUsesVolume, &uses, nullptr);
-    if (firstShown != nullptr && uses != 0 && m_pDataUnit->GetVolumeData() != nullptr)
-        m_pDataUnit->GetVolumeData()->SendVolumeORD(0, 0, GetFUViewID(firstShown), L"SendVolumeORD");
+    if (firstShown != nullptr && uses != 0 && m_core.m_pDataUnit->GetVolumeData() != nullptr)
+        m_core.m_pDataUnit->GetVolumeData()->SendVolumeORD(0, 0, m_monitor.Units().GetFUViewID(firstShown),
+                                                           L"SendVolumeORD");
 }
 
-int CVVirtualMonitor::AskDataUnitMode(CVDataStudyInfo* study)
+int CVMonitorData::AskDataUnitMode(CVDataStudyInfo* study)
 {
     int mode = -1;
-    for (const auto& owned : m_arrFU) {
+    for (const auto& owned : m_core.m_arrFU) {
         CVFunctionUnit* unit = owned.get();
         if (unit == nullptr || unit->IsShowFU() == 0)
             continue;
@@ -156,7 +159,7 @@ int CVVirtualMonitor::AskDataUnitMode(CVDataStudyInfo* study)
     }
     if (mode == -1)
         mode = 1;
-    if ((mode == 9 || (mode == 10 && IsDataKept() != 0)) && study != nullptr && m_nKeptState != 0) {
+    if ((mode == 9 || (mode == 10 && m_monitor.IsDataKept() != 0)) && study != nullptr && m_core.m_nKeptState != 0) {
         int zero = 0;
         int one = 0;
         for (int s = 0; s < study->GetNumOfSeries(); ++s) {
@@ -172,9 +175,9 @@ int CVVirtualMonitor::AskDataUnitMode(CVDataStudyInfo* study)
     return mode;
 }
 
-void CVVirtualMonitor::ApplyMultiFrameFolding(CVDataStudyInfo* study)
+void CVMonitorData::ApplyMultiFrameFolding(CVDataStudyInfo* study)
 {
-    CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(m_strSeriesKey, 0) : nullptr;
+    CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(m_core.m_strSeriesKey, 0) : nullptr;
     if (series == nullptr || series->IsMultiFrameSeries() == 0)
         return;
     CString unfold;
@@ -187,28 +190,28 @@ void CVVirtualMonitor::ApplyMultiFrameFolding(CVDataStudyInfo* study)
 // A unit built without folding takes its series' records in their order, and the series' own
 // order (mode 10) is image-number order too: for both modes the records are put in that order
 // first (a stable sort, so equal numbers keep theirs).
-void CVVirtualMonitor::SortSeriesForMode(CVDataStudyInfo* study, int mode)
+void CVMonitorData::SortSeriesForMode(CVDataStudyInfo* study, int mode)
 {
-    CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(m_strSeriesKey, 0) : nullptr;
+    CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(m_core.m_strSeriesKey, 0) : nullptr;
     if (series != nullptr && (mode == 1 || mode == 10))
         series->SortInstanceByImageNo();
 }
 
-void CVVirtualMonitor::StoreDataUnitState(CVDataUnit* unit, const CString& seriesKey)
+void CVMonitorData::StoreDataUnitState(CVDataUnit* unit, const CString& seriesKey)
 {
     CVPresentationStateManager* states = vvirtualmonitordata::States();
     if (states == nullptr || unit == nullptr)
         return;
     std::unique_ptr<CVPresentationStateAgent> agent = states->NewPresentationStateAgent();
     unit->SavePS(agent.get());
-    const CString key = vvirtualmonitordata::DataUnitKey(m_nMonitorIndex, seriesKey);
+    const CString key = vvirtualmonitordata::DataUnitKey(m_core.m_nMonitorIndex, seriesKey);
     states->AddPresentationState(std::move(agent), key);
-    m_arrFUPSKey.push_back(key);
+    m_core.m_arrFUPSKey.push_back(key);
 }
 
-void CVVirtualMonitor::AdoptDataUnit(CVDataUnit* unit, CVDataInstanceInfo* firstInstance)
+void CVMonitorData::AdoptDataUnit(CVDataUnit* unit, CVDataInstanceInfo* firstInstance)
 {
-    m_pDataUnit = unit;
+    m_core.m_pDataUnit = unit;
     if (unit == nullptr)
         return;
     unit->ResetVolumeObject(0);
@@ -216,68 +219,69 @@ void CVVirtualMonitor::AdoptDataUnit(CVDataUnit* unit, CVDataInstanceInfo* first
     CVPresentationStateAgent agent;
     CVPresentationStateManager* states = vvirtualmonitordata::States();
     if (states != nullptr &&
-        states->OpenPresentation(&agent, vvirtualmonitordata::DataUnitKey(m_nMonitorIndex, m_strSeriesKey)) != 0 &&
-        m_strSequenceKey.IsEmpty())
+        states->OpenPresentation(
+            &agent, vvirtualmonitordata::DataUnitKey(m_core.m_nMonitorIndex, m_core.m_strSeriesKey)) != 0 &&
+        m_core.m_strSequenceKey.IsEmpty())
         unit->LoadPS(&agent);
     if (firstInstance != nullptr)
-        SetFirstImageIndex(FirstImageIndexOf(firstInstance));
+        m_monitor.SetFirstImageIndex(FirstImageIndexOf(firstInstance));
 }
 
-void CVVirtualMonitor::CreateData(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey,
-                                  int skipUnitStates, int refreshTool, CVDataInstanceInfo* firstInstance,
-                                  CVDataUnit* dataUnit, int dataParam, int noVolumeRequest)
+void CVMonitorData::CreateData(CString studyUID, CString seriesKey, CString dimensionKey, CString sequenceKey,
+                               int skipUnitStates, int refreshTool, CVDataInstanceInfo* firstInstance,
+                               CVDataUnit* dataUnit, int dataParam, int noVolumeRequest)
 {
     ZeltoTraceEx(L"Start CreateData\n");
-    m_nDataParam = dataParam;
-    if (m_bKeepSyncInfo == 0)
-        ClearSyncInfo();
+    m_core.m_nDataParam = dataParam;
+    if (m_core.m_bKeepSyncInfo == 0)
+        m_monitor.ClearSyncInfo();
     const int active = GetActiveMonitorNumber();
     IVDataManager* data = vvirtualmonitordata::Data();
     CVDataStudyInfo* study = data != nullptr ? data->FindStudyByUID(studyUID) : nullptr;
     if (ShowStudyWithoutImages(study))
         return;
-    for (const auto& pane : m_arrPane) {
+    for (const auto& pane : m_core.m_arrPane) {
         if (pane == nullptr)
             continue;
         if (CVWnd* view = pane->GetWnd())
             view->SetBusy(0);
         pane->SetPaneState(CVWnd::kDataShown);
     }
-    StartPollingIfNearLine(study, kNearLinePollMs);
+    StartPollingIfNearLine(study, CVMonitorCore::kNearLinePollMs);
     if (study != nullptr && seriesKey.CompareNoCase(studyUID) == 0 && study->GetNumOfSeries() == 1)
         seriesKey = study->GetSeriesInfo(0)->GetSeriesUID(0, -1);
 
-    const int oldKeptState = m_nKeptState;
-    m_nKeptState = 0;
+    const int oldKeptState = m_core.m_nKeptState;
+    m_core.m_nKeptState = 0;
     if (seriesKey == studyUID)
-        m_nKeptState = 1;
+        m_core.m_nKeptState = 1;
     else if (dataUnit != nullptr && dataUnit->IsCombinedSelectedSeries() != 0)
-        m_nKeptState = 2;
-    if (m_nKeptState != 2)
-        m_arrKeptKey.RemoveAll();
+        m_core.m_nKeptState = 2;
+    if (m_core.m_nKeptState != 2)
+        m_core.m_arrKeptKey.RemoveAll();
 
     // The unit stays only while one is held: keys kept after a release name nothing shown.
-    if (m_pDataUnit != nullptr && seriesKey == m_strSeriesKey && sequenceKey == m_strSequenceKey && m_nKeptState != 2 &&
-        oldKeptState != 2) {
+    if (m_core.m_pDataUnit != nullptr && seriesKey == m_core.m_strSeriesKey && sequenceKey == m_core.m_strSequenceKey &&
+        m_core.m_nKeptState != 2 && oldKeptState != 2) {
         KeepDataUnit(dimensionKey, firstInstance);
     } else {
         ReplaceData(study, studyUID, seriesKey, dimensionKey, sequenceKey, skipUnitStates, refreshTool, firstInstance,
                     dataUnit, noVolumeRequest, active);
     }
-    if (active == m_nMonitorIndex)
-        SetCurrentTool(1, 0, 0);
+    if (active == m_core.m_nMonitorIndex)
+        m_monitor.SetCurrentTool(1, 0, 0);
     ZeltoTraceEx(L"End CreateData Set FU\n");
 }
 
-void CVVirtualMonitor::ReplaceData(CVDataStudyInfo* study, const CString& studyUID, const CString& seriesKey,
-                                   const CString& dimensionKey, const CString& sequenceKey, int skipUnitStates,
-                                   int refreshTool, CVDataInstanceInfo* firstInstance, CVDataUnit* dataUnit,
-                                   int noVolumeRequest, int active)
+void CVMonitorData::ReplaceData(CVDataStudyInfo* study, const CString& studyUID, const CString& seriesKey,
+                                const CString& dimensionKey, const CString& sequenceKey, int skipUnitStates,
+                                int refreshTool, CVDataInstanceInfo* firstInstance, CVDataUnit* dataUnit,
+                                int noVolumeRequest, int active)
 {
-    const CString oldStudyUID = m_strStudyUID;
-    const CString oldSeriesKey = m_strSeriesKey;
-    const CString oldSequenceKey = m_strSequenceKey;
-    CVDataUnit* const oldUnit = m_pDataUnit;
+    const CString oldStudyUID = m_core.m_strStudyUID;
+    const CString oldSeriesKey = m_core.m_strSeriesKey;
+    const CString oldSequenceKey = m_core.m_strSequenceKey;
+    CVDataUnit* const oldUnit = m_core.m_pDataUnit;
     CVPresentationStateManager* states = vvirtualmonitordata::States();
     CString oldVolumeSeries;
     if (skipUnitStates == 0 && oldUnit != nullptr) {
@@ -287,17 +291,17 @@ void CVVirtualMonitor::ReplaceData(CVDataStudyInfo* study, const CString& studyU
     }
     CVLayoutManager* manager = vmonitorlookups::LayoutManager();
     if (!oldSeriesKey.IsEmpty() && states != nullptr && manager != nullptr)
-        states->SetSeriesMemo(manager->GetMonitorStudyKey(GetInfo().GetPaneID(0)), oldStudyUID, oldSeriesKey);
-    m_strStudyUID = studyUID;
-    m_strSeriesKey = seriesKey;
-    m_strSequenceKey = sequenceKey;
-    m_strDimensionKey = dimensionKey;
-    for (const auto& toolbar : m_arrToolBar)
+        states->SetSeriesMemo(manager->GetMonitorStudyKey(m_monitor.GetInfo().GetPaneID(0)), oldStudyUID, oldSeriesKey);
+    m_core.m_strStudyUID = studyUID;
+    m_core.m_strSeriesKey = seriesKey;
+    m_core.m_strSequenceKey = sequenceKey;
+    m_core.m_strDimensionKey = dimensionKey;
+    for (const auto& toolbar : m_core.m_arrToolBar)
         toolbar->UpdateStudyItem(7, oldStudyUID, oldSeriesKey);
     if (oldUnit != nullptr && oldSequenceKey.IsEmpty())
         StoreDataUnitState(oldUnit, oldSeriesKey);
-    if (refreshTool != 0 && active == m_nMonitorIndex)
-        SetCurrentTool(0, 0, 1);
+    if (refreshTool != 0 && active == m_core.m_nMonitorIndex)
+        m_monitor.SetCurrentTool(0, 0, 1);
     const int mode = AskDataUnitMode(study);
     ApplyMultiFrameFolding(study);
     SortSeriesForMode(study, mode);
@@ -305,10 +309,10 @@ void CVVirtualMonitor::ReplaceData(CVDataStudyInfo* study, const CString& studyU
     IVDataManager* data = vvirtualmonitordata::Data();
     CVDataUnit* unit = dataUnit;
     if (unit == nullptr && data != nullptr)
-        unit = data->CreateDataUnit(studyUID, seriesKey, sequenceKey, mode, m_nDataParam);
+        unit = data->CreateDataUnit(studyUID, seriesKey, sequenceKey, mode, m_core.m_nDataParam);
     AdoptDataUnit(unit, firstInstance);
     ZeltoTraceEx(L"After CreateDataUnit\n");
-    ResetDisplayParams();
+    m_monitor.ResetDisplayParams();
 
     _REBIND_FU_INFO info;
     info.pPrevDataUnit = oldUnit;
@@ -319,13 +323,13 @@ void CVVirtualMonitor::ReplaceData(CVDataStudyInfo* study, const CString& studyU
     info.bNoVolume = noVolumeRequest;
     int switched = 0;
     if (CVDisplay::IsEnableBookMark3DFU() != 0) {
-        Rebind2DFUs(info);
+        m_monitor.Rebind2DFUs(info);
         info.strPrevPrefix = oldVolumeSeries;
-        switched = Rebind3DFUs(info);
+        switched = m_monitor.Rebind3DFUs(info);
     } else {
-        switched = RebindFUs(info);
+        switched = m_monitor.RebindFUs(info);
     }
-    if (oldUnit != nullptr && oldUnit != m_pDataUnit) {
+    if (oldUnit != nullptr && oldUnit != m_core.m_pDataUnit) {
         if (data != nullptr)
             data->RemoveDataUnit(oldUnit);
         if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager);
@@ -333,25 +337,27 @@ void CVVirtualMonitor::ReplaceData(CVDataStudyInfo* study, const CString& studyU
             scouts->UpdateScoutInfo();
     }
     ZeltoTraceEx(L"After Set FU\n");
-    UpdateScoutData();
-    UpdateSequenceList(sequenceKey);
+    m_monitor.Units().UpdateScoutData();
+    m_monitor.UpdateSequenceList(sequenceKey);
     if (switched == 0)
-        EnableToolbars(1);
+        m_monitor.EnableToolbars(1);
 }
 
-void CVVirtualMonitor::CreatePollTimer()
+void CVMonitorData::CreatePollTimer()
 {
-    CVWnd* parent = m_arrPane.empty() || m_arrPane.front() == nullptr ? nullptr : m_arrPane.front()->GetWnd();
-    auto timer = std::make_unique<CVCineTimer>(this);
-    if (parent == nullptr || timer->Create(L"HSM_TIMER", WS_CHILD, RECT{0, 0, 0, 0}, parent, kPollTimerId) == FALSE)
+    CVWnd* parent =
+        m_core.m_arrPane.empty() || m_core.m_arrPane.front() == nullptr ? nullptr : m_core.m_arrPane.front()->GetWnd();
+    auto timer = std::make_unique<CVCineTimer>(&m_monitor);
+    if (parent == nullptr ||
+        timer->Create(L"HSM_TIMER", WS_CHILD, RECT{0, 0, 0, 0}, parent, CVMonitorCore::kPollTimerId) == FALSE)
         return;
-    m_pPollTimer = std::move(timer);
+    m_core.m_pPollTimer = std::move(timer);
 }
 
-int CVVirtualMonitor::FirstImageIndexOf(CVDataInstanceInfo* instance) const
+int CVMonitorData::FirstImageIndexOf(CVDataInstanceInfo* instance) const
 {
-    for (int i = 0; m_pDataUnit != nullptr && i < m_pDataUnit->GetNumOfInstance(); ++i) {
-        if (m_pDataUnit->GetInstanceInfo(static_cast<unsigned int>(i)) == instance)
+    for (int i = 0; m_core.m_pDataUnit != nullptr && i < m_core.m_pDataUnit->GetNumOfInstance(); ++i) {
+        if (m_core.m_pDataUnit->GetInstanceInfo(static_cast<unsigned int>(i)) == instance)
             return i;
     }
     return 0;
