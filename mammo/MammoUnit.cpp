@@ -62,7 +62,7 @@ int CVMammoUnit::ShownRow()
 void CVMammoUnit::Redraw()
 {
     if (CV2DView* view = Get2DView())
-        view->ReDrawView(-1);
+        view->Geometry().ReDrawView(-1);
 }
 
 int CVMammoUnit::ShowRow(int row)

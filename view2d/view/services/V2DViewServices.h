@@ -2,12 +2,13 @@
 // the exchange documents they read and the folders of the user's own they are written into.
 #pragma once
 
-#include "view2d/view/geometry/V2DViewGeometry.h"
+#include "view2d/view/state/V2DViewState.h"
 
-class CV2DViewServices : public CV2DViewGeometry {
+class CV2DViewServices {
 public:
-    using CV2DViewGeometry::CV2DViewGeometry;
-
+    CV2DViewServices(CV2DViewCore& core, CV2DViewState& state) : m_core(core), m_state(state) {}
+    // The whole view of which this is a part.
+    CV2DView& View() const;
     // A UID the server may be asked for: digits and dots, at most 64.
     static bool IsRequestableUID(const CString& uid);
     // A date as VCeph reads it, "YYYY.MM.DD" from the date's own digits; others unchanged.
@@ -34,7 +35,7 @@ public:
     static IXMLDOMNodePtr BuildStudyReportsDocument(CVDataStudyInfo& study);
     int SaveKeyObject(CVDataUnit& unit);
 
-protected:
+public:
     int ForEachExportCell(const std::function<int(CV2DView&, int)>& visit, int selectedOnly);
     int ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CString& folder);
     int ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CString folder);
@@ -45,4 +46,8 @@ protected:
                          int first, int width, bool keyImage);
     int ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, int width, int flag);
     int RunEmailDialog(int count);
+
+private:
+    CV2DViewCore& m_core;
+    CV2DViewState& m_state;
 };
