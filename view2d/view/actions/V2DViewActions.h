@@ -5,9 +5,11 @@
 
 class CV2DViewActions {
 public:
+    // A part of the view whose core this is, with the state the view's parts share.
     CV2DViewActions(CV2DViewCore& core, CV2DViewState& state) : m_core(core), m_state(state) {}
     // The whole view of which this is a part.
     CV2DView& View() const;
+
     // The text as a timed message for the "OPTION" display time; none when that is 0.
     static void ShowTimedText(const CString& text);
 
@@ -55,17 +57,18 @@ public:
     int ActionCapture415(UINT count, int value) { return RunCommand(415); }
     int ActionCapture414(UINT count, int value) { return RunCommand(414); }
 
-public:
+    // Steps the view's own operations and its other parts take through this part.
     int CurrentImage(CV2DParamSet* set);
     int MoveBy(CV2DParamSet* set, int distance);
     int ChangeRequest(CV2DParamSet* set, int value, UINT target, int index);
     int ZoomStep(int step);
     int Filter(int type, int strengthStep);
     int SelectTool(UINT group, UINT state, int value);
+
+private:
     int ChangeCellLayout(int n);
     int RunCommand(int command);
 
-private:
     CV2DViewCore& m_core;
     CV2DViewState& m_state;
 };

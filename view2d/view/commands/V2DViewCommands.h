@@ -6,9 +6,11 @@
 
 class CV2DViewCommands {
 public:
+    // A part of the view whose core this is, with the state the view's parts share.
     CV2DViewCommands(CV2DViewCore& core, CV2DViewState& state) : m_core(core), m_state(state) {}
     // The whole view of which this is a part.
     CV2DView& View() const;
+
     // The selected images to the tele-consultation program (function-unit value 5601); 2.
     int SendToTeachingFile();
     // The number of a function key's viewer action (F1 to F12 by default): the windowing preset
@@ -45,7 +47,7 @@ public:
     // The function unit's context toolbar at the cursor, which the layout manager opens.
     void OpenContextToolbar();
 
-public:
+    // Steps the view's own operations and its other parts take through this part.
     // The view's overlay (31080) or annotation (31082) display on or off, drawn again; 2, or 0
     // without the parameter set.
     int ShowDisplayPart(UINT param, int on);
@@ -54,12 +56,21 @@ public:
     void ShowPseudoColourDialog(CV2DParamSet* set);
     // The dispatcher's passes and its own rows.
     bool DispatchRanges(int id);
-    bool DispatchMenuIds(int id);
-    void DispatchImageIds(int id);
     bool DispatchSecondPass(int id);
     int CurrentImageIndex();
-    int SendStudyMessage(UINT message, void* data);
     int SendStudyKeyMessage(UINT message);
+    int SendPeerReviewScore(int number);
+    bool IsMaskFrameReady(int imageIndex, int frame);
+    int SwitchSubtractionOff(CV2DParamSet& set, int index);
+    int ApplySubtraction(CV2DParamSet& set, int index, int frames, const CVDlg2DSubtract& dialog);
+    int MoveSelectedImages(bool first);
+    int SortByOrdinal(CVDataUnit& unit);
+    int ShareCell(CV2DView& cell, int index);
+
+private:
+    bool DispatchMenuIds(int id);
+    void DispatchImageIds(int id);
+    int SendStudyMessage(UINT message, void* data);
     int SetCurrentImageParam(UINT param, void* value);
     int RunListedOperation(V2DOperation operation, int first);
     void AfterCaptureDelay(std::function<void(CV2DView&)> work);
@@ -73,18 +84,10 @@ public:
     // The study's capture count (0 without a study or a capture set).
     int StudyCaptureCount();
     int UploadNewCaptures(int before);
-    int SendPeerReviewScore(int number);
     int SendEmailOfSelection();
-    bool IsMaskFrameReady(int imageIndex, int frame);
-    int SwitchSubtractionOff(CV2DParamSet& set, int index);
-    int ApplySubtraction(CV2DParamSet& set, int index, int frames, const CVDlg2DSubtract& dialog);
     int RunArchiveOnly(int id);
     void PostToPaneParent();
-    int MoveSelectedImages(bool first);
-    int SortByOrdinal(CVDataUnit& unit);
-    int ShareCell(CV2DView& cell, int index);
 
-private:
     CV2DViewCore& m_core;
     CV2DViewState& m_state;
 };

@@ -6,9 +6,11 @@
 
 class CV2DViewGeometry {
 public:
+    // A part of the view whose core this is, with the state the view's parts share.
     CV2DViewGeometry(CV2DViewCore& core, CV2DViewState& state) : m_core(core), m_state(state) {}
     // The whole view of which this is a part.
     CV2DView& View() const;
+
     int ReDrawView(int index);
     int ProcessCommandUI(CCmdUI* cmdUI) { return UpdateCommandState(cmdUI); }
     // Enables the host's entries 102, 103, 110 and 111; 2, or 0 without the data unit.
@@ -73,31 +75,31 @@ public:
     bool IsMaximized() const { return m_state.m_bMaximized != 0; }
     void GetCellPair(int& first, int& second) const;
 
-public:
+    // Steps the view's own operations and its other parts take through this part.
     int CellImageIndex(CV2DParamSet* set);
     // The root's layout switched between one cell and the saved layout, the tool window told.
     void SwitchMaximized(CV2DView& root, int savedRows, int savedCols, int pageStart);
-
     void ReadMouseSettings(CVProperties* properties);
     // The view's window (the root's, relation manager), null without one.
     CVWnd* PaneWindow();
-    float PaneRatio();
     IVEngine* Renderer();
     int LayoutCommon(int rows, int cols, int flag, bool traced);
     void CreateChildViews();
     void InvalidateLeaves();
     int PerPage(CV2DParamSet* set);
     int PageStart(CV2DParamSet* set);
-    // The Study Instance UID of the image this cell shows now; empty without one.
-    CString ShownStudyUID();
     int CellRectParam(CV2DParamSet* set, int width, int height, int rows, int cols, int index);
     void CreateComponents();
-    CRect SingleCellRect(const CRect& position);
-    void DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit);
     int IsImageShowable();
     int RenderCapture(WORD kind, bool navigation, CVDib* out);
 
 private:
+    float PaneRatio();
+    // The Study Instance UID of the image this cell shows now; empty without one.
+    CString ShownStudyUID();
+    CRect SingleCellRect(const CRect& position);
+    void DrawOutlinedNumber(CDC* dc, int number, CRect text, int unit);
+
     CV2DViewCore& m_core;
     CV2DViewState& m_state;
 };

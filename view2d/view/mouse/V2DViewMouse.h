@@ -6,9 +6,11 @@
 
 class CV2DViewMouse {
 public:
+    // A part of the view whose core this is, with the state the view's parts share.
     CV2DViewMouse(CV2DViewCore& core, CV2DViewState& state) : m_core(core), m_state(state) {}
     // The whole view of which this is a part.
     CV2DView& View() const;
+
     // The mouse, wheel and keys, after the view's components have had their turn.
     int StartDragging(unsigned int flags, POINT* point);
     int Dragging(unsigned int flags, POINT* point);
@@ -20,7 +22,10 @@ public:
     // The drag modes of the mouse-button settings.
     enum DragMode { kDragPan = 0, kDragZoom = 1, kDragWindowing = 2, kDragScroll = 3 };
 
-public:
+    // Steps the view's own operations and its other parts take through this part.
+    void ReleaseMonitorCineHold();
+
+private:
     int SetCellParam(CV2DParamSet* set, UINT param, void* value, void* extra);
     int SendChangeNotice(CV2DParamSet* set, void* value, UINT target);
     int SendGeometryNotice(CV2DParamSet* set, void* value, UINT target);
@@ -39,9 +44,7 @@ public:
     void EndRightDrag(CV2DParamSet* set, DWORD tool, CPoint point);
     int WheelZoomNotice(short delta);
     int DClickCell(CV2DView& root, CV2DParamSet* set);
-    void ReleaseMonitorCineHold();
 
-private:
     CV2DViewCore& m_core;
     CV2DViewState& m_state;
 };

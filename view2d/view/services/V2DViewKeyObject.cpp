@@ -148,7 +148,7 @@ int CV2DViewServices::SaveKeyObject(CVDataUnit& unit)
     namespace ko = v2dviewkeyobject;
     CVDataStudyInfo* study = unit.GetBaseStudy();
     if (study != nullptr && study->IsFromMainDB() == 0) {
-        View().Actions().ShowTimedText(CV2DMLSupport::GetString(ko::kTextArchiveOnly));
+        CV2DViewActions::ShowTimedText(CV2DMLSupport::GetString(ko::kTextArchiveOnly));
         return 0;
     }
     CVKeyImageSaveDlg dialog(nullptr);

@@ -225,7 +225,7 @@ int CV2DViewServices::ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CSt
     if (!IsExistingFolder(folder)) {
         folder = View().SelectExportFolder();
         if (folder.IsEmpty()) {
-            View().Actions().ShowTimedText(site::kCanceled);
+            CV2DViewActions::ShowTimedText(site::kCanceled);
             return -1;
         }
     }
@@ -248,7 +248,7 @@ int CV2DViewServices::ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CSt
     }
     // Success only for a file that was written.
     const bool written = site::WriteUncompressed(fetched, day + site::FreeDicomName(day, base));
-    View().Actions().ShowTimedText(written ? site::kSuccess : site::kExportFailed);
+    CV2DViewActions::ShowTimedText(written ? site::kSuccess : site::kExportFailed);
     if (!DeleteFile(fetched))
         ZeltoTraceEx(L"Fail to delete.\n");
     return written ? 1 : -1;
@@ -259,7 +259,7 @@ int CV2DViewServices::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, 
     namespace site = v2dviewsiteexport;
     const CString uid = study.GetStudyUID();
     if (uid.IsEmpty() || corbant::FileSafeName(uid) != uid) {
-        View().Actions().ShowTimedText(site::kNoStudyUID);
+        CV2DViewActions::ShowTimedText(site::kNoStudyUID);
         return -1;
     }
     const CString studyFolder = site::WithSeparator(folder) + uid;
@@ -273,14 +273,14 @@ int CV2DViewServices::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, 
             CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(index));
             const CString path = site::FreeKorvalensPath(studyFolder, site::PaddedSeriesNumber(instance), number);
             if (path.IsEmpty()) {
-                View().Actions().ShowTimedText(site::kSequenceFull);
+                CV2DViewActions::ShowTimedText(site::kSequenceFull);
                 return -1;
             }
             ++number;
             CVDib bitmap;
             cell.GetCaptureImage(corbant::kCaptureCellsAsShown, &bitmap);
             if (!site::WriteJpeg(bitmap, path)) {
-                View().Actions().ShowTimedText(site::kExportFailed);
+                CV2DViewActions::ShowTimedText(site::kExportFailed);
                 return -1;
             }
             return 1;
@@ -288,7 +288,7 @@ int CV2DViewServices::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, 
         single == 0 ? 1 : 0);
     if (result != 1)
         return result;
-    View().Actions().ShowTimedText(site::kExported);
+    CV2DViewActions::ShowTimedText(site::kExported);
     return 1;
 }
 
@@ -302,7 +302,7 @@ int CV2DViewServices::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study
     const CString path =
         site::FreeSequencePath(corbant::FillExportNameTokens(pathTemplate, study, instance, keyImage), format, first);
     if (path.IsEmpty()) {
-        View().Actions().ShowTimedText(site::kSequenceFull);
+        CV2DViewActions::ShowTimedText(site::kSequenceFull);
         return -1;
     }
     CVDib bitmap;
@@ -314,7 +314,7 @@ int CV2DViewServices::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study
     else
         cell.GetScaledCaptureImage(corbant::kCaptureCellsAsShown, width, &bitmap);
     if (!site::WriteJpeg(bitmap, path)) {
-        View().Actions().ShowTimedText(site::kExportFailed);
+        CV2DViewActions::ShowTimedText(site::kExportFailed);
         return -1;
     }
     ZeltoTraceEx(keyImage ? L"VL_KEYIMAGE Exported : %s\n" : L"PAVLEN Exported : %s\n", static_cast<LPCWSTR>(path));
@@ -334,7 +334,7 @@ int CV2DViewServices::ExportByTemplate(CVDataStudyInfo& study, CVDataUnit& unit,
         View().GetChildViewCount() < 2 ? 0 : 1);
     if (result != 1)
         return result;
-    View().Actions().ShowTimedText(v2dviewsiteexport::kExported);
+    CV2DViewActions::ShowTimedText(v2dviewsiteexport::kExported);
     return 1;
 }
 
@@ -354,6 +354,6 @@ int CV2DViewServices::ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, 
                                            pathTemplate, L"%04d", 1, width, true);
     if (result != 1)
         return result;
-    View().Actions().ShowTimedText(v2dviewsiteexport::kExported);
+    CV2DViewActions::ShowTimedText(v2dviewsiteexport::kExported);
     return 1;
 }
