@@ -14,7 +14,6 @@ class CV2DViewCore : public CVView {
 public:
     // The parts, each reached through the view that owns them.
     CV2DViewState& State() { return m_state; }
-    const CV2DViewState& State() const { return m_state; }
     CV2DViewGeometry& Geometry() { return m_geometry; }
     CV2DViewServices& Services() { return m_services; }
     CV2DViewCommands& Commands() { return m_commands; }
