@@ -61,8 +61,8 @@ int CVMammoUnit::ShownRow()
 
 void CVMammoUnit::Redraw()
 {
-    if (CV2DView* view = Get2DView())
-        view->Geometry().ReDrawView(-1);
+    if (CVView* view = Get2DView())
+        view->ReDrawView(-1);
 }
 
 int CVMammoUnit::ShowRow(int row)
