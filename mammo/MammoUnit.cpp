@@ -61,7 +61,7 @@ int CVMammoUnit::ShownRow()
 
 void CVMammoUnit::Redraw()
 {
-    if (CV2DView* view = Get2DView())
+    if (CVView* view = Get2DView())
         view->ReDrawView(-1);
 }
 

@@ -117,7 +117,7 @@ int CV2DFunctionUnit::GetValue(std::uint64_t id, void* value, void* extra)
         *static_cast<int*>(value) = current;
         if (extra == nullptr)
             return 0;
-        *static_cast<int*>(extra) = current + m_view->GetFirstVisibleIndex();
+        *static_cast<int*>(extra) = current + m_view->State().GetFirstVisibleIndex();
         return 2;
     }
     case corbant::kUnitSyncFlag:
@@ -158,7 +158,7 @@ int CV2DFunctionUnit::SetValue(std::uint64_t id, void* value, void* extra)
         return ApplyPosition(value, extra);
     case corbant::kUnitCellPair:
         if (in != nullptr)
-            m_view->SetCellPair(in[0], in[1]);
+            m_view->Geometry().SetCellPair(in[0], in[1]);
         return 2;
     case corbant::kUnitDisplayProperty:
         return ApplyPropertyText(value, extra);
@@ -213,21 +213,22 @@ int CV2DFunctionUnit::ViewCommand(std::uint64_t id, void* value)
     case corbant::kUnitSendSelectedKeys:
         return m_view->SendSelectedInstanceKeys();
     case corbant::kUnitEmptyView:
-        m_view->ActionEmpty(0, 0);
+        m_view->Actions().ActionEmpty(0, 0);
         return 2;
     case corbant::kUnitSendToTeachingFile:
-        return m_view->SendToTeachingFile();
+        return m_view->Commands().SendToTeachingFile();
     case corbant::kUnitSavePresentation:
-        return in != 0 ? m_view->ActionArchivePresentation(0, 0) : m_view->ActionStudyPresentation(0, 0);
+        return in != 0 ? m_view->Actions().ActionArchivePresentation(0, 0)
+                       : m_view->Actions().ActionStudyPresentation(0, 0);
     case corbant::kUnitDataLayout:
-        return m_view->SetDataLayout(in);
+        return m_view->Commands().SetDataLayout(in);
     case corbant::kUnitRefreshCine:
-        m_view->RefreshCine();
+        m_view->Geometry().RefreshCine();
         return 2;
     case corbant::kUnitPlayCine:
-        return m_view->PlayCine(in);
+        return m_view->Geometry().PlayCine(in);
     default:
-        return m_view->SaveImageForSite(1);
+        return m_view->Commands().SaveImageForSite(1);
     }
 }
 
@@ -236,9 +237,9 @@ int CV2DFunctionUnit::ApplyPosition(void* value, void* extra)
     if (value == nullptr)
         return 0;
     RECT rect = *static_cast<const RECT*>(value);
-    m_view->SetPosition(&rect, extra != nullptr ? *static_cast<int*>(extra) : 0);
+    m_view->Geometry().SetPosition(&rect, extra != nullptr ? *static_cast<int*>(extra) : 0);
     if (rect.left != 0 || rect.top != 0 || rect.right != 0 || rect.bottom != 0)
-        m_view->ReportPosition();
+        m_view->Geometry().ReportPosition();
     return 2;
 }
 
@@ -255,7 +256,7 @@ int CV2DFunctionUnit::ApplyPropertyText(void* value, void* extra)
     m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DPair, 0), monitors, nullptr);
     if (ToolIsWindow())
         TellToolLayout(corbant::kFUToolLayout, m_rows, m_cols, 0);
-    m_view->SetMonitorCols(m_monitors.cy);
+    m_view->State().SetMonitorCols(m_monitors.cy);
     m_view->SetViewLayout(m_rows, m_cols, 0);
     SendDisplayRecord(m_firstImage);
     return 2;
@@ -314,7 +315,7 @@ int CV2DFunctionUnit::ApplyLayoutInfo(void* value, void* extra)
     m_paramSet->SetLayoutChanging(1);
     int monitors[2] = {m_monitors.cx, m_monitors.cy};
     m_paramSet->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DPair, 0), monitors, nullptr);
-    m_view->SetMonitorCols(m_monitors.cy);
+    m_view->State().SetMonitorCols(m_monitors.cy);
     m_view->SetViewLayout(m_rows, m_cols, 0);
     const int prefix = m_pagePrefix;
     m_pagePrefix = 0;
@@ -331,17 +332,17 @@ int CV2DFunctionUnit::ApplyRendererValue(void* value, void* extra)
     int v = *static_cast<int*>(value);
     // The renderer applies the views' commands (flip, rotate, invert ...) only on the active monitor.
     m_renderer->SetActiveVMFlag(v);
-    m_view->SetSyncValue(v);
+    m_view->State().SetSyncValue(v);
     if (v == 0 && !CV2DSyncManager::Instance().IsSyncOn()) {
         if (extra == nullptr || *static_cast<int*>(extra) != 0)
             m_syncFlag = 0;
         m_paramSet->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DSelectAll, -1), &v, nullptr);
-        m_view->ReDrawView(-1);
+        m_view->Geometry().ReDrawView(-1);
     } else if (m_rows == 1 && m_cols == 1) {
         const int current = ReadParamInt(corbant::kView2DFirstImage, -1, 0);
         int one = 1;
         m_paramSet->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DSelected, current), &one, nullptr);
-        m_view->ReDrawView(-1);
+        m_view->Geometry().ReDrawView(-1);
     }
     return 2;
 }
@@ -353,7 +354,7 @@ int CV2DFunctionUnit::ApplySingleCell(void* value, void* extra)
     const int on = *static_cast<int*>(value);
     const int refreshOnly = *static_cast<int*>(extra);
     // The layout manager's cross-link lays the panes out itself: the view follows its cells.
-    m_view->SetLayoutByManager(on);
+    m_view->State().SetLayoutByManager(on);
     if (CV2DSyncManager::Instance().IsSyncOn())
         CV2DSyncManager::Instance().ToggleSync();
     if (on != 0) {
@@ -415,7 +416,7 @@ int CV2DFunctionUnit::SetSyncFlag(void* value)
     const int old = m_syncFlag;
     m_syncFlag = *static_cast<int*>(value);
     if (old != m_syncFlag)
-        m_view->ReDrawView(-1);
+        m_view->Geometry().ReDrawView(-1);
     return 2;
 }
 
@@ -470,8 +471,8 @@ int CV2DFunctionUnit::HideFU()
         if (CVProperties* properties = v2dfunctionunit::Properties(name))
             properties->Detach(m_view.get());
     m_syncFlag = 0;
-    m_view->HideView();
-    m_view->StopCineControl();
+    m_view->Geometry().HideView();
+    m_view->Geometry().StopCineControl();
     m_view->SelectComponent(-1, 0);
     return 2;
 }
@@ -483,7 +484,7 @@ int CV2DFunctionUnit::ResetFU()
     m_syncFlag = 0;
     m_paramSet->Reset(0);
     ZeltoTraceEx(L"[CV2DFunctionUnit::ResetFU] 1[%f]\n", timer.GetElapsedTime(1));
-    m_view->ResetView();
+    m_view->Geometry().ResetView();
     ZeltoTraceEx(L"[CV2DFunctionUnit::ResetFU] 2[%f]\n", timer.GetElapsedTime(1));
     m_tool->UpdateTool();
     ZeltoTraceEx(L"[CV2DFunctionUnit::ResetFU] End[%f]\n", timer.GetElapsedTime(1));
@@ -496,7 +497,7 @@ int CV2DFunctionUnit::RefreshFU()
     m_tool->UpdateTool();
     if (!(m_rows == 1 && m_cols == 1)) {
         m_view->SelectComponent(-1, 0);
-        m_view->ReDrawView(-1);
+        m_view->Geometry().ReDrawView(-1);
     }
     m_paramSet->SetParam(CVParamIDGen::GenID(CString(), 0, 11, -1), nullptr, nullptr);
     return 2;
@@ -554,7 +555,7 @@ int CV2DFunctionUnit::LoadFUPS(CVPresentationStateAgent* agent)
 {
     if (agent == nullptr)
         return 0;
-    m_view->StopCineControl();
+    m_view->Geometry().StopCineControl();
     // The opening mark is stepped over when the caller has not read it already: a state read
     // from its start and one whose first tag was taken load the same.
     if (CMemFile* file = agent->GetTarget()) {
@@ -580,7 +581,7 @@ int CV2DFunctionUnit::SaveLayoutInfo(CVPresentationStateAgent* agent)
         return 0;
     int dragRows = 0;
     int dragCols = 0;
-    m_view->GetDragOrigin(dragRows, dragCols);
+    m_view->Geometry().GetDragOrigin(dragRows, dragCols);
     const std::int32_t values[4] = {m_rows, m_cols, dragRows, dragCols};
     agent->SaveElement(v2dfunctionunit::kLayoutMark, 0, nullptr);
     agent->SaveElement(v2dfunctionunit::kLayoutElement, sizeof(values), reinterpret_cast<const unsigned char*>(values));
@@ -628,7 +629,7 @@ int CV2DFunctionUnit::LoadFUToDemoFolder(void* node)
     auto* parent = static_cast<IXMLDOMNodePtr*>(node);
     if (parent == nullptr || !*parent)
         return 0;
-    m_view->StopCineControl();
+    m_view->Geometry().StopCineControl();
     IXMLDOMNodePtr info = SelectSingleNode(*parent, L"_2DFUInfo");
     CString row;
     CString col;

@@ -380,7 +380,7 @@ int CV2DParamSet::Refresh()
     const int relation = v2dparamset::RelationOf(this);
     if (auto* view = dynamic_cast<CV2DView*>(relation >= 0 ? relations->GetView(relation, 0) : nullptr)) {
         view->InvalidateCells(-1, 0);
-        view->ReDrawView(-1);
+        view->Geometry().ReDrawView(-1);
     }
     for (int i = m_startIndex; i < m_startIndex + GetPageSize(); ++i)
         if (CV2DParam* image = GetImage(i))

@@ -407,7 +407,7 @@ int CV2DParamSet::StoreElapsedTime(std::uint64_t id)
     for (int i = index + 1; i < pageEnd; ++i)
         view->InvalidateCells(i - m_startIndex, 1);
     for (int i = index + 1; i < pageEnd; ++i)
-        view->ReDrawView(i - m_startIndex);
+        view->Geometry().ReDrawView(i - m_startIndex);
     return 2;
 }
 
@@ -463,7 +463,7 @@ int CV2DParamSet::HideImages(int hide, bool selectedOnly)
     }
     CV2DView* view = v2dparamsetcommands::CommandViewOf(*this);
     if (view != nullptr && (changed || !selectedOnly))
-        view->ReDrawView(-1);
+        view->Geometry().ReDrawView(-1);
     return 2;
 }
 

@@ -134,7 +134,7 @@ void CV2DParamSet::MarkDeleted(const std::vector<DeleteEntry>& list, CVDataUnit&
     }
     CVFunctionUnit* fu = GetParentFU();
     if (auto* view = fu != nullptr ? dynamic_cast<CV2DView*>(fu->GetView(0)) : nullptr)
-        view->ReDrawView(-1);
+        view->Geometry().ReDrawView(-1);
     v2dparamsetdelete::Inform(v2dparamsetdelete::kTextDeleted);
 }
 

@@ -68,7 +68,7 @@ int CV2DParamSet::StepThickness(int step)
     SetRendererRunning(false);
     if (CV2DView* view = v2dparamsetslabs::ViewOf(this)) {
         view->InvalidateCells(-1, 0);
-        view->ReDrawView(-1);
+        view->Geometry().ReDrawView(-1);
     }
     {
         CV2DParamLock lock(*this);

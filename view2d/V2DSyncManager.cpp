@@ -65,7 +65,7 @@ void CV2DSyncManager::BroadcastValue(int value, CV2DParamSet* only, int redraw)
         set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DShowDemographic, -1), &v, nullptr);
         CV2DView* view = redraw != 0 ? ViewOf(set) : nullptr;
         if (view != nullptr)
-            view->ReDrawView(-1);
+            view->Geometry().ReDrawView(-1);
     }
 }
 
@@ -93,7 +93,7 @@ int CV2DSyncManager::ToggleSync()
     m_on = m_on == 0 && sets.size() >= 2 ? 1 : 0;
     for (CV2DParamSet* set : sets)
         if (CV2DView* view = ViewOf(set))
-            view->ReDrawView(-1);
+            view->Geometry().ReDrawView(-1);
     return m_on;
 }
 
@@ -129,7 +129,7 @@ void CV2DSyncManager::BroadcastSyncValues(int demographic, int annotation, CV2DP
             set->SetParam(CVParamIDGen::GenID(CString(), 0, id, -1), &p, nullptr);
         }
         if (CV2DView* view = ViewOf(set))
-            view->ReDrawView(-1);
+            view->Geometry().ReDrawView(-1);
     }
 }
 

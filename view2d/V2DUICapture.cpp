@@ -74,7 +74,7 @@ int ParamOf(CV2DParamSet* set, unsigned int param, int index)
 
 CString BaseStudyUID(CV2DView* view)
 {
-    CVDataUnit* unit = view != nullptr ? view->GetRelatedDataUnit() : nullptr;
+    CVDataUnit* unit = view != nullptr ? view->Geometry().GetRelatedDataUnit() : nullptr;
     CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
     if (study == nullptr && view != nullptr)
         study = view->GetViewStudy();
@@ -136,8 +136,8 @@ int CV2DUICapture::StartDragging(unsigned int flags, POINT*)
 // A hidden image is captured only with the right to show hidden images.
 bool CV2DUICapture::MayCaptureCell(CV2DView* view)
 {
-    CV2DParamSet* set = view->GetRelatedParamSet();
-    if (set == nullptr || v2duicapture::ParamOf(set, corbant::kImage2DHide, view->GetCellImageIndex()) == 0)
+    CV2DParamSet* set = view->Geometry().GetRelatedParamSet();
+    if (set == nullptr || v2duicapture::ParamOf(set, corbant::kImage2DHide, view->Geometry().GetCellImageIndex()) == 0)
         return true;
     if (view->CheckViewPrivilege(corbant::kPrivilegeShowHidden) != 0)
         return true;
@@ -191,8 +191,8 @@ int CV2DUICapture::Capture(int mode)
 int CV2DUICapture::CaptureSelectedImages()
 {
     auto* view = dynamic_cast<CV2DView*>(GetParent());
-    CV2DParamSet* set = view != nullptr ? view->GetRelatedParamSet() : nullptr;
-    if (v2duicapture::CaptureManager() == nullptr || set == nullptr || view->GetRelatedDataUnit() == nullptr)
+    CV2DParamSet* set = view != nullptr ? view->Geometry().GetRelatedParamSet() : nullptr;
+    if (v2duicapture::CaptureManager() == nullptr || set == nullptr || view->Geometry().GetRelatedDataUnit() == nullptr)
         return 0;
     const CXWaitCursor wait;
     CString unitName;
@@ -214,8 +214,8 @@ int CV2DUICapture::CaptureAsShown(int presentation)
     IXCaptureManager* captures = CaptureManager();
     auto* view = dynamic_cast<CV2DView*>(GetParent());
     auto* root = dynamic_cast<CV2DView*>(GetRoot());
-    CV2DParamSet* set = view != nullptr ? view->GetRelatedParamSet() : nullptr;
-    CVDataUnit* unit = view != nullptr ? view->GetRelatedDataUnit() : nullptr;
+    CV2DParamSet* set = view != nullptr ? view->Geometry().GetRelatedParamSet() : nullptr;
+    CVDataUnit* unit = view != nullptr ? view->Geometry().GetRelatedDataUnit() : nullptr;
     const CString studyUID = BaseStudyUID(view);
     if (captures == nullptr || root == nullptr || set == nullptr || unit == nullptr || studyUID.IsEmpty())
         return 0;
@@ -223,7 +223,7 @@ int CV2DUICapture::CaptureAsShown(int presentation)
     IXCaptureSet* target = captures->GetCaptureSet(presentation != 0 ? CString(kPresentationSet) : studyUID);
     if (target == nullptr)
         return 0;
-    CVDataFrameInfo* frame = view->GetImageFrame(view->GetCellImageIndex());
+    CVDataFrameInfo* frame = view->Geometry().GetImageFrame(view->Geometry().GetCellImageIndex());
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     const HeldImage decoded(instance);
     if (decoded.Get() == nullptr || decoded.Get()->GetFrameDataCount() <= 0)
@@ -252,7 +252,7 @@ void CV2DUICapture::TieNewestToStudy(CV2DView* view)
 {
     IXCaptureManager* captures = v2duicapture::CaptureManager();
     auto* data = static_cast<IVDataManager*>(GetHostViewerObject(corbant::kViewerDataManager));
-    CVDataUnit* unit = view->GetRelatedDataUnit();
+    CVDataUnit* unit = view->Geometry().GetRelatedDataUnit();
     IXCaptureSet* presentation =
         captures != nullptr ? captures->GetCaptureSet(v2duicapture::kPresentationSet) : nullptr;
     CVDataFrameInfo* first = unit != nullptr ? unit->GetFrameInfo(0u) : nullptr;

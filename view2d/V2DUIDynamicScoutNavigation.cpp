@@ -31,14 +31,14 @@ CV2DUIDynamicScoutNavigation::~CV2DUIDynamicScoutNavigation() = default;
 int CV2DUIDynamicScoutNavigation::Dragging(unsigned int, POINT*)
 {
     auto* view = dynamic_cast<CV2DView*>(GetParent());
-    if (view == nullptr || view->GetRelatedParamSet() == nullptr)
+    if (view == nullptr || view->Geometry().GetRelatedParamSet() == nullptr)
         return 0;
-    const int index = view->GetCellImageIndex();
+    const int index = view->Geometry().GetCellImageIndex();
     auto* scouts = static_cast<IVScoutManager*>(GetHostViewerObject(corbant::kViewerScoutManager));
     auto* preview = static_cast<IVSimpleViewManager*>(GetHostViewerObject(corbant::kViewerSimpleViewManager));
     if (scouts == nullptr || preview == nullptr || preview->IsSimpleViewVisible() == 0)
         return 0;
-    CVDataFrameInfo* frame = view->GetImageFrame(index);
+    CVDataFrameInfo* frame = view->Geometry().GetImageFrame(index);
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     const CString sop = instance != nullptr ? instance->GetSOPInstanceUID() : CString();
     const int frameNo = instance != nullptr ? frame->GetFrameIndex() + 1 : 0;

@@ -80,8 +80,8 @@ int CV2DUIROIWindowing::Dragging(unsigned int flags, POINT* point)
     const int dy = point->y - m_ptROIStart.y;
     CV2DView* view = HoldingView();
     if ((m_ptROIStart.x != 0 || m_ptROIStart.y != 0) && dx * dx + dy * dy >= 9 && view != nullptr) {
-        if (CV2DParamSet* set = view->GetRelatedParamSet()) {
-            const int index = view->GetCellImageIndex();
+        if (CV2DParamSet* set = view->Geometry().GetRelatedParamSet()) {
+            const int index = view->Geometry().GetCellImageIndex();
             int selected = 0;
             set->GetParam(v2duiroiwindowing::Id2D(corbant::kImage2DSelected, index), &selected, nullptr);
             if (selected == 0) {
@@ -94,7 +94,7 @@ int CV2DUIROIWindowing::Dragging(unsigned int flags, POINT* point)
         return 0;
     auto* root = dynamic_cast<CVView*>(GetRoot());
     if (root != nullptr && root->GetCursorFlag() == 0) {
-        if (CVWnd* window = view != nullptr ? view->GetPaneWindow() : nullptr)
+        if (CVWnd* window = view != nullptr ? view->Geometry().GetPaneWindow() : nullptr)
             window->ChangeMouseCursor(v2duiroiwindowing::kRegionCursor, Get2DModuleInstance());
         root->SetCursorFlag(1);
     }
@@ -134,7 +134,7 @@ bool CV2DUIROIWindowing::SampleRegion(CV2DParamSet* set, int index, const CRect&
         return false;
     // Sixteen-bit samples are signed or not as the image's pixel representation says.
     const bool signedSamples = image->GetPixelRepresentation() != 0;
-    CVDataFrameInfo* frame = view->GetImageFrame(index);
+    CVDataFrameInfo* frame = view->Geometry().GetImageFrame(index);
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     LentPixels lent;
     set->GetParam(Id2D(corbant::kImage2DPixelsLock, index), &lent, nullptr);
@@ -165,10 +165,10 @@ int CV2DUIROIWindowing::ApplyWindowing()
 {
     CV2DView* view = HoldingView();
     auto* root = dynamic_cast<CVView*>(GetRoot());
-    CV2DParamSet* set = view != nullptr ? view->GetRelatedParamSet() : nullptr;
+    CV2DParamSet* set = view != nullptr ? view->Geometry().GetRelatedParamSet() : nullptr;
     if (set == nullptr || root == nullptr)
         return -1;
-    const int index = view->GetCellImageIndex();
+    const int index = view->Geometry().GetCellImageIndex();
     int low = 0;
     int high = 0;
     if (!SampleRegion(set, index, m_rcROI, low, high))

@@ -116,33 +116,40 @@ int RootRelation(IVRelationManager& relations, CVComposite* root)
 
 } // namespace v2dview
 
-CV2DView::CV2DView(int kind) : CV2DViewMouse(kind)
+CV2DView::CV2DView(int kind) : CV2DViewCore(kind)
 {
     SetStateName(L"2D");
     m_fuName = L"2D";
     CVProperties* properties = v2dview::Properties2D();
     m_syncAllFlag = v2dview::ReadProperty(properties, v2dview::kSyncAll, 1);
-    ReadMouseSettings(properties);
-    CreateComponents();
-    m_pageIndicatorWidth = v2dview::ReadProperty(properties, v2dview::kPageIndicator, 0) != 0 ? 20 : 0;
-    m_bIgnorePaddingValue = v2dview::ReadProperty(properties, v2dview::kIgnorePadding, 0) != 0 ? 1 : 0;
+    Geometry().ReadMouseSettings(properties);
+    Geometry().CreateComponents();
+    State().m_pageIndicatorWidth = v2dview::ReadProperty(properties, v2dview::kPageIndicator, 0) != 0 ? 20 : 0;
+    State().m_bIgnorePaddingValue = v2dview::ReadProperty(properties, v2dview::kIgnorePadding, 0) != 0 ? 1 : 0;
+}
+
+void CV2DView::SelectComponent(int component, int flag)
+{
+    State().m_selectedComponent = component;
 }
 
 CV2DView::~CV2DView()
 {
     // A view closed during a drag lets its monitor's cine run again.
-    ReleaseMonitorCineHold();
-    if (m_pMaskWait != nullptr)
-        m_pMaskWait->OwnerGone();
+    Mouse().ReleaseMonitorCineHold();
+    if (State().m_pMaskWait != nullptr)
+        State().m_pMaskWait->OwnerGone();
 }
 
 void CV2DViewGeometry::ReadMouseSettings(CVProperties* properties)
 {
-    m_nRButtonMode = v2dview::ReadProperty(properties, plimsor::kProp2DRButtonMode, 0);
-    m_nRButtonWindowingVertical = v2dview::ReadProperty(properties, plimsor::kProp2DRButtonWindowingVertical, 0);
-    m_nRButtonWindowingHorizontal = v2dview::ReadProperty(properties, plimsor::kProp2DRButtonWindowingHorizontal, 0);
-    m_bRButtonOppositePanZoom = v2dview::ReadProperty(properties, plimsor::kProp2DRButtonOppositePanZoom, 0);
-    m_nLRButtonMode = v2dview::ReadProperty(properties, plimsor::kProp2DLRButtonMode, 0);
+    m_state.m_nRButtonMode = v2dview::ReadProperty(properties, plimsor::kProp2DRButtonMode, 0);
+    m_state.m_nRButtonWindowingVertical =
+        v2dview::ReadProperty(properties, plimsor::kProp2DRButtonWindowingVertical, 0);
+    m_state.m_nRButtonWindowingHorizontal =
+        v2dview::ReadProperty(properties, plimsor::kProp2DRButtonWindowingHorizontal, 0);
+    m_state.m_bRButtonOppositePanZoom = v2dview::ReadProperty(properties, plimsor::kProp2DRButtonOppositePanZoom, 0);
+    m_state.m_nLRButtonMode = v2dview::ReadProperty(properties, plimsor::kProp2DLRButtonMode, 0);
 }
 
 // Created in one order and attached in another: the attach order is the order in which the
@@ -151,25 +158,25 @@ void CV2DViewGeometry::CreateComponents()
 {
     CVUIComponent* made[36] = {
         new CVUIMpegControl(),
-        m_pDisplayMsg = new cvUIDisplayMsg(0),
-        m_pEncapsulatedPDF = new CVUIEncapsulatedPDFctrl(),
-        m_pDisplayImage = new CV2DUIDisplayImage(-1),
-        m_pDisplayDICOM = new CV2DUIDisplayDICOM(),
-        new CVUIBasicSegmentManager(this),
+        m_state.m_pDisplayMsg = new cvUIDisplayMsg(0),
+        m_state.m_pEncapsulatedPDF = new CVUIEncapsulatedPDFctrl(),
+        m_state.m_pDisplayImage = new CV2DUIDisplayImage(-1),
+        m_state.m_pDisplayDICOM = new CV2DUIDisplayDICOM(),
+        new CVUIBasicSegmentManager(&View()),
         new CVUIMagicGlass(),
-        m_pScaleBar = new CV2DUIDisplayScaleBar(),
+        m_state.m_pScaleBar = new CV2DUIDisplayScaleBar(),
         new CV2DUIROIWindowing(),
-        m_pCineControl = new CVUICineControl(),
+        m_state.m_pCineControl = new CVUICineControl(),
         new CVUIKO(),
         new CVUIDICOMShutter(),
-        m_pShutterEllipse = new CVUIShutterEllipse(),
-        m_pShutterRectangle = new CVUIShutterRectangle(),
-        m_pShutterPolyline = new CVUIShutterPolyline(this),
+        m_state.m_pShutterEllipse = new CVUIShutterEllipse(),
+        m_state.m_pShutterRectangle = new CVUIShutterRectangle(),
+        m_state.m_pShutterPolyline = new CVUIShutterPolyline(&View()),
         new CVUIShutterEllipseEdge(),
         new CVUIShutterRectangleEdge(),
-        new CVUIShutterPolylineEdge(this),
-        m_pWholeAnnotateManager = new CVUIWholeAnnotateManager(this, 0),
-        m_pAnnotateTIC = new CVUIAnnotateTIC(),
+        new CVUIShutterPolylineEdge(&View()),
+        m_state.m_pWholeAnnotateManager = new CVUIWholeAnnotateManager(&View(), 0),
+        m_state.m_pAnnotateTIC = new CVUIAnnotateTIC(),
         new CVUILens(),
         new CVUILocalizer(),
         new CVUIMeasureCalibration(),
@@ -177,15 +184,15 @@ void CV2DViewGeometry::CreateComponents()
         new CV2DUIObjectPick(),
         new CVUIDcmHeaderInfo(),
         new CV2DUIDynamicScoutNavigation(),
-        m_pCapture = new CV2DUICapture(),
-        m_pSpineLabel = new CVUISpineLabel(this),
-        m_pVolumeMeasure = new CVUIVolumeMeasure(this),
+        m_state.m_pCapture = new CV2DUICapture(),
+        m_state.m_pSpineLabel = new CVUISpineLabel(&View()),
+        m_state.m_pVolumeMeasure = new CVUIVolumeMeasure(&View()),
         new CVUIAutoScroll(),
-        m_pErrorImage = new CVUIErrorImage(0),
-        m_pDeleteImage = new CVUIDeleteImage(),
-        m_pSequenceCtrl = new CVUISequenceCtrl(),
-        m_pScoutLine = new CVUIScoutLine(),
-        m_pDisplayOutline = new CVUIDisplayOutline(),
+        m_state.m_pErrorImage = new CVUIErrorImage(0),
+        m_state.m_pDeleteImage = new CVUIDeleteImage(),
+        m_state.m_pSequenceCtrl = new CVUISequenceCtrl(),
+        m_state.m_pScoutLine = new CVUIScoutLine(),
+        m_state.m_pDisplayOutline = new CVUIDisplayOutline(),
     };
     // Attach position (1-based) of each component in creation order.
     static constexpr int kAttach[36] = {1,  2,  3,  34, 24, 12, 10, 25, 16, 15, 14, 26, 31, 32, 30, 27, 28, 29,
@@ -196,19 +203,19 @@ void CV2DViewGeometry::CreateComponents()
         attached[kAttach[i] - 1] = made[i];
     }
     for (CVUIComponent* component : attached)
-        AddComponent(component); // the view owns its components from here
+        View().AddComponent(component); // the view owns its components from here
 }
 
 int CV2DViewGeometry::ReDrawView(int index)
 {
-    ++m_redraws;
-    return CVView::ReDrawView(index);
+    ++m_state.m_redraws;
+    return View().CVView::ReDrawView(index);
 }
 
 CVWnd* CV2DViewGeometry::PaneWindow()
 {
     IVRelationManager* relations = v2dview::Relations();
-    auto* root = dynamic_cast<CVView*>(GetRoot());
+    auto* root = dynamic_cast<CVView*>(View().GetRoot());
     return relations != nullptr && root != nullptr ? relations->GetWnd(root, 0) : nullptr;
 }
 
@@ -220,44 +227,44 @@ float CV2DViewGeometry::PaneRatio()
 
 IVEngine* CV2DViewGeometry::Renderer()
 {
-    auto* root = dynamic_cast<CVView*>(GetRoot());
+    auto* root = dynamic_cast<CVView*>(View().GetRoot());
     CVFunctionUnit* unit = root != nullptr ? root->GetParentFU() : nullptr;
     return unit != nullptr ? unit->GetEngine(0) : nullptr;
 }
 
 void CV2DViewGeometry::SetLayoutFactors(int rows, int cols)
 {
-    m_nRowFactor = rows;
-    m_nColFactor = cols;
+    m_state.m_nRowFactor = rows;
+    m_state.m_nColFactor = cols;
 }
 
 void CV2DViewGeometry::CreateChildViews()
 {
-    const CSize layout = GetViewLayout();
+    const CSize layout = View().GetViewLayout();
     const int cells = layout.cx * layout.cy;
     if (cells <= 1)
         return;
     for (int i = 0; i < cells; ++i) {
         auto* child = new CV2DView(i);
         child->SetInstanceIndex(i);
-        child->SetParentFU(GetParentFU());
-        child->SetSyncAllFlag(m_syncAllFlag);
-        AddComponent(child); // the view owns its cell views
+        child->SetParentFU(View().GetParentFU());
+        child->SetSyncAllFlag(View().m_syncAllFlag);
+        View().AddComponent(child); // the view owns its cell views
     }
 }
 
 void CV2DViewGeometry::InvalidateLeaves()
 {
-    const int start = GetSubViewStart();
-    if (start < 0 || GetChildViewCount() <= 1) {
-        m_imageInvalid = 1;
-        if (m_pCineControl != nullptr)
-            m_pCineControl->EraseCine();
+    const int start = View().GetSubViewStart();
+    if (start < 0 || View().GetChildViewCount() <= 1) {
+        m_state.m_imageInvalid = 1;
+        if (m_state.m_pCineControl != nullptr)
+            m_state.m_pCineControl->EraseCine();
         return;
     }
-    for (int i = start; i < GetComponentCount(); ++i)
-        if (auto* child = dynamic_cast<CV2DView*>(GetComponent(i)))
-            child->InvalidateLeaves();
+    for (int i = start; i < View().GetComponentCount(); ++i)
+        if (auto* child = dynamic_cast<CV2DView*>(View().GetComponent(i)))
+            child->Geometry().InvalidateLeaves();
 }
 
 // Steps shared by the three layout operations: the renderer stopped while the child views are
@@ -281,8 +288,8 @@ int CV2DViewGeometry::LayoutCommon(int rows, int cols, int flag, bool traced)
             cols = 1;
         }
     }
-    const int monitors = std::max(1, GetMonitorCount());
-    if (CVView::SetViewLayout(rows, cols * monitors, flag) == 2)
+    const int monitors = std::max(1, View().GetMonitorCount());
+    if (View().CVView::SetViewLayout(rows, cols * monitors, flag) == 2)
         CreateChildViews();
     if (renderer != nullptr)
         renderer->Start();
@@ -295,49 +302,49 @@ int CV2DViewGeometry::CellRectParam(CV2DParamSet* set, int width, int height, in
 {
     // A root view's one cell lies inside its border, where the image is placed and the mouse is
     // mapped from; a layout's cells are sub-views of their own.
-    const bool inside = rows * cols == 1 && GetParent() == nullptr;
-    const int left = inside ? m_viewRect.left + 2 : 0;
-    const int top = inside ? m_viewRect.top + 2 : 0;
+    const bool inside = rows * cols == 1 && View().GetParent() == nullptr;
+    const int left = inside ? m_state.m_viewRect.left + 2 : 0;
+    const int top = inside ? m_state.m_viewRect.top + 2 : 0;
     RECT cell = {left, top, left + v2dview::CellExtent(width, cols), top + v2dview::CellExtent(height, rows)};
     return set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged, index), &cell, nullptr);
 }
 
 int CV2DView::SetViewLayout(int rows, int cols, int flag)
 {
-    rows *= m_nRowFactor;
-    cols *= m_nColFactor;
+    rows *= State().m_nRowFactor;
+    cols *= State().m_nColFactor;
     if (static_cast<long long>(rows) * cols < 1)
         return -1;
     const CSize current = GetViewLayout();
-    if (m_bMaximized != 0) {
-        m_bMaximized = 0;
+    if (State().m_bMaximized != 0) {
+        State().m_bMaximized = 0;
         if (auto* root = dynamic_cast<CV2DView*>(GetRoot()))
-            root->m_nMaximizedCell = 0;
+            root->State().m_nMaximizedCell = 0;
     } else if (rows * cols != 1 && current.cx * current.cy != 1) {
-        m_nSavedRows = m_nSavedCols = 1;
-    } else if (m_nSavedRows == 0 && m_nSavedCols == 0) {
-        m_nSavedRows = std::max(rows, 1);
-        m_nSavedCols = std::max(cols, 1);
+        State().m_nSavedRows = State().m_nSavedCols = 1;
+    } else if (State().m_nSavedRows == 0 && State().m_nSavedCols == 0) {
+        State().m_nSavedRows = std::max(rows, 1);
+        State().m_nSavedCols = std::max(cols, 1);
     } else {
-        m_nSavedRows = current.cx;
-        m_nSavedCols = current.cy;
+        State().m_nSavedRows = current.cx;
+        State().m_nSavedCols = current.cy;
     }
-    if (GetRelatedParamSet() == nullptr)
+    if (Geometry().GetRelatedParamSet() == nullptr)
         return -1;
-    const int answer = LayoutCommon(rows, cols, flag, true);
+    const int answer = Geometry().LayoutCommon(rows, cols, flag, true);
     if (answer != 2)
         return answer;
     rows = std::max(rows, 1);
     cols = std::max(cols, 1);
     const bool single = rows == 1 && cols == 1;
-    CVWnd* window = PaneWindow();
-    const bool keepIgnore =
-        !single && m_bLayoutByManager == 0 && m_nSavedRows != rows && m_nSavedCols != cols && window != nullptr;
+    CVWnd* window = Geometry().PaneWindow();
+    const bool keepIgnore = !single && State().m_bLayoutByManager == 0 && State().m_nSavedRows != rows &&
+                            State().m_nSavedCols != cols && window != nullptr;
     const int ignore = window != nullptr ? window->GetIgnoreDrawFlag() : 0;
     if (keepIgnore)
         window->SetIgnoreDrawFlag(0);
     if (!single)
-        InvalidateLeaves();
+        Geometry().InvalidateLeaves();
     CRect rect = CalRealViewRect(CRect());
     SetPosition(&rect, flag);
     if (keepIgnore)
@@ -347,8 +354,8 @@ int CV2DView::SetViewLayout(int rows, int cols, int flag)
     const int r = std::max(1, static_cast<int>(layout.cx));
     const int k = std::max(1, static_cast<int>(layout.cy));
     ZeltoTraceEx(L"CV2DView::SetViewLayout = %d x %d (new)\n", k, r);
-    if (CV2DParamSet* set = GetRelatedParamSet())
-        CellRectParam(set, m_viewRect.Width(), m_viewRect.Height(), r, k, -1);
+    if (CV2DParamSet* set = Geometry().GetRelatedParamSet())
+        Geometry().CellRectParam(set, State().m_viewRect.Width(), State().m_viewRect.Height(), r, k, -1);
     return 2;
 }
 
@@ -366,65 +373,67 @@ int CV2DView::CanMaximizeCell()
 
 int CV2DView::ToggleMaximizedLayout(int rows, int cols, int pageStart)
 {
-    rows *= m_nRowFactor;
-    cols *= m_nColFactor;
-    m_bMaximized = CanMaximizeCell();
-    if (m_bMaximized != 0)
+    rows *= State().m_nRowFactor;
+    cols *= State().m_nColFactor;
+    State().m_bMaximized = CanMaximizeCell();
+    if (State().m_bMaximized != 0)
         rows = cols = 1;
     if (static_cast<long long>(rows) * cols < 1)
         return -1;
     const CSize current = GetViewLayout();
     const int monitors = std::max(1, GetMonitorCount());
     if (rows * cols == 1 || current.cx * current.cy == 1) {
-        m_nSavedRows = current.cx;
-        m_nSavedCols = std::max(static_cast<int>(current.cy) / monitors, 1);
+        State().m_nSavedRows = current.cx;
+        State().m_nSavedCols = std::max(static_cast<int>(current.cy) / monitors, 1);
     } else {
-        m_nSavedRows = m_nSavedCols = 1;
+        State().m_nSavedRows = State().m_nSavedCols = 1;
     }
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return -1;
-    IVEngine* renderer = Renderer();
+    IVEngine* renderer = Geometry().Renderer();
     if (renderer != nullptr)
         renderer->Stop();
     if (CVView::SetViewLayout(rows, cols * monitors, 1) == 2)
-        CreateChildViews();
+        Geometry().CreateChildViews();
     if (renderer != nullptr)
         renderer->Start();
     int page[2] = {rows, cols * monitors};
     set->SetParam(v2dview::Id2D(corbant::kView2DPageLayout, pageStart), page, nullptr);
     if (rows * cols > 1) {
-        InvalidateLeaves();
+        Geometry().InvalidateLeaves();
         ReDrawView(-1);
     }
     CRect rect = CalRealViewRect(CRect());
     SetPosition(&rect, 1);
     // Every layout, one cell too, keeps its border of 2 pixels a cell and 2 around.
     const CSize layout = GetViewLayout();
-    CellRectParam(set, m_viewRect.Width(), m_viewRect.Height(), std::max<int>(1, layout.cx),
-                  std::max<int>(1, layout.cy), -1);
+    Geometry().CellRectParam(set, State().m_viewRect.Width(), State().m_viewRect.Height(), std::max<int>(1, layout.cx),
+                             std::max<int>(1, layout.cy), -1);
     return 2;
 }
 
 int CV2DView::ApplyViewLayout(int rows, int cols)
 {
     const int monitors = std::max(1, GetMonitorCount());
-    m_bMaximized =
-        rows == 1 && cols * monitors == monitors && (rows != m_nSavedRows || cols * monitors != m_nSavedCols) ? 1 : 0;
-    if (static_cast<long long>(rows) * cols < 1 || GetRelatedParamSet() == nullptr)
+    State().m_bMaximized = rows == 1 && cols * monitors == monitors &&
+                                   (rows != State().m_nSavedRows || cols * monitors != State().m_nSavedCols)
+                               ? 1
+                               : 0;
+    if (static_cast<long long>(rows) * cols < 1 || Geometry().GetRelatedParamSet() == nullptr)
         return -1;
-    CV2DParamSet* set = GetRelatedParamSet();
-    IVEngine* renderer = Renderer();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
+    IVEngine* renderer = Geometry().Renderer();
     if (renderer != nullptr)
         renderer->Stop();
     if (CVView::SetViewLayout(rows, cols * monitors, 1) == 2)
-        CreateChildViews();
+        Geometry().CreateChildViews();
     if (renderer != nullptr)
         renderer->Start();
     int page[2] = {rows, cols * monitors};
     set->SetParam(v2dview::Id2D(corbant::kView2DPageLayout, -1), page, nullptr);
     if (rows * cols > 1) {
-        InvalidateLeaves();
+        Geometry().InvalidateLeaves();
         ReDrawView(-1);
     }
     const CRect rect = CalRealViewRect(CRect());
@@ -446,30 +455,30 @@ int CV2DView::SetSyncAllFlag(int flag)
 
 int CV2DViewGeometry::SetDibInfo(int pane, const _DISPLAY_INFO& info)
 {
-    if (pane < 0 || GetChildViewCount() <= 1) {
-        m_imageInvalid = 0;
-        m_shownImage = info.image;
-        m_pDisplayImage->SetDibInfo(info);
-        m_pScaleBar->SetDibInfo(info);
-        m_pErrorImage->SetDibInfo(info);
-        m_pDisplayMsg->SetDibInfo(info);
-        m_pCineControl->SetDibInfo();
+    if (pane < 0 || View().GetChildViewCount() <= 1) {
+        m_state.m_imageInvalid = 0;
+        m_state.m_shownImage = info.image;
+        m_state.m_pDisplayImage->SetDibInfo(info);
+        m_state.m_pScaleBar->SetDibInfo(info);
+        m_state.m_pErrorImage->SetDibInfo(info);
+        m_state.m_pDisplayMsg->SetDibInfo(info);
+        m_state.m_pCineControl->SetDibInfo();
         return 2;
     }
-    if (CVView* child = GetSubView(pane))
+    if (CVView* child = View().GetSubView(pane))
         child->SetDibInfo(-1, info);
     return 2;
 }
 
 int CV2DViewGeometry::Draw(CDC* dc)
 {
-    if (dc == nullptr || GetChildViewCount() > 1 || m_pDisplayImage->GetDib() == nullptr)
-        return CVView::Draw(dc);
-    const CString& pictured = m_pDisplayImage->GetStudyUID();
+    if (dc == nullptr || View().GetChildViewCount() > 1 || m_state.m_pDisplayImage->GetDib() == nullptr)
+        return View().CVView::Draw(dc);
+    const CString& pictured = m_state.m_pDisplayImage->GetStudyUID();
     const CString shown = pictured.IsEmpty() ? CString() : ShownStudyUID();
     if (shown.IsEmpty() || shown == pictured)
-        return CVView::Draw(dc);
-    const CRect cell = GetPosition();
+        return View().CVView::Draw(dc);
+    const CRect cell = View().GetPosition();
     dc->FillSolidRect(&cell, RGB(0, 0, 0));
     return 2;
 }
@@ -477,13 +486,13 @@ int CV2DViewGeometry::Draw(CDC* dc)
 CString CV2DViewGeometry::ShownStudyUID()
 {
     IVRelationManager* relations = v2dview::Relations();
-    const int relation = relations != nullptr ? v2dview::RootRelation(*relations, GetRoot()) : -1;
+    const int relation = relations != nullptr ? v2dview::RootRelation(*relations, View().GetRoot()) : -1;
     auto* unit = relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetData(relation, 0)) : nullptr;
     if (unit == nullptr)
         return CString();
-    auto* root = dynamic_cast<CV2DView*>(GetRoot());
-    CV2DParamSet* set = root != nullptr ? root->GetRelatedParamSet() : nullptr;
-    const int index = GetInstanceIndex() + (set != nullptr ? PageStart(set) : 0);
+    auto* root = dynamic_cast<CV2DView*>(View().GetRoot());
+    CV2DParamSet* set = root != nullptr ? root->Geometry().GetRelatedParamSet() : nullptr;
+    const int index = View().GetInstanceIndex() + (set != nullptr ? PageStart(set) : 0);
     CVDataInstanceInfo* instance = index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
     CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
     return series != nullptr ? series->GetStudyUID() : CString();
@@ -491,36 +500,36 @@ CString CV2DViewGeometry::ShownStudyUID()
 
 bool CV2DViewGeometry::IsShowingImage(int index)
 {
-    if (GetChildViewCount() <= 1)
-        return m_shownImage == index;
-    CVView* first = GetSubView(0);
+    if (View().GetChildViewCount() <= 1)
+        return m_state.m_shownImage == index;
+    CVView* first = View().GetSubView(0);
     return first != nullptr && first->IsShowingImage(index);
 }
 
 CVDib* CV2DViewGeometry::GetDib(int index)
 {
-    if (index < 0 || GetChildViewCount() <= 1)
-        return m_pDisplayImage->GetDib();
-    const CSize layout = GetViewLayout();
+    if (index < 0 || View().GetChildViewCount() <= 1)
+        return m_state.m_pDisplayImage->GetDib();
+    const CSize layout = View().GetViewLayout();
     const int cells = std::max(1, static_cast<int>(layout.cx * layout.cy));
-    CVView* child = GetSubView(index % cells);
+    CVView* child = View().GetSubView(index % cells);
     return child != nullptr ? child->GetDib(-1) : nullptr;
 }
 
 int CV2DViewGeometry::GetAbsolutePostion(POINT* point)
 {
-    auto* parent = dynamic_cast<CVView*>(GetParent());
+    auto* parent = dynamic_cast<CVView*>(View().GetParent());
     if (point == nullptr)
         return 2;
     // The cells lie below the view's cine or batch strip while it is shown, as they are drawn.
     if (parent == nullptr) {
-        if (v2dview::StripShown(*this))
-            point->y += GetCineSpace();
+        if (v2dview::StripShown(View()))
+            point->y += View().GetCineSpace();
         return 2;
     }
     const int columns = std::max(1, parent->GetColumnCount());
-    const int index = GetComponentID();
-    const CRect own = GetPosition();
+    const int index = View().GetComponentID();
+    const CRect own = View().GetPosition();
     point->x += (index % columns) * (own.Width() + 2) + 2;
     point->y +=
         (index / columns) * (own.Height() + 2) + 2 + (v2dview::StripShown(*parent) ? parent->GetCineSpace() : 0);
@@ -532,7 +541,7 @@ int CV2DViewGeometry::ChangePalette(const void* entries, CString name)
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 2;
-    const int index = GetInstanceIndex() + PageStart(set);
+    const int index = View().GetInstanceIndex() + PageStart(set);
     set->SetParam(v2dview::Id2D(corbant::kImage2DColourTable, index), const_cast<void*>(entries), nullptr);
     set->SetParam(v2dview::Id2D(corbant::kImage2DColourTableName, index), &name, nullptr);
     set->SetParam(v2dview::Id2D(corbant::kImage2DAnnotationWriteBack, index), nullptr, nullptr);
@@ -544,7 +553,7 @@ int CV2DViewGeometry::RemovePalette()
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 2;
-    const int index = GetInstanceIndex() + PageStart(set);
+    const int index = View().GetInstanceIndex() + PageStart(set);
     int off = 0;
     set->SetParam(v2dview::Id2D(corbant::kImage2DColourTableOn, index), &off, nullptr);
     set->SetParam(v2dview::Id2D(corbant::kImage2DAnnotationWriteBack, index), nullptr, nullptr);
@@ -553,19 +562,19 @@ int CV2DViewGeometry::RemovePalette()
 
 int CV2DViewGeometry::UpdateCellSize()
 {
-    auto* root = dynamic_cast<CV2DView*>(GetRoot());
-    CV2DParamSet* set = root != nullptr ? root->GetRelatedParamSet() : nullptr;
+    auto* root = dynamic_cast<CV2DView*>(View().GetRoot());
+    CV2DParamSet* set = root != nullptr ? root->Geometry().GetRelatedParamSet() : nullptr;
     if (set == nullptr)
         return 2;
-    RECT cell = GetCellRect();
+    RECT cell = View().GetCellRect();
     set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged, -1), &cell, nullptr);
     return 2;
 }
 
 int CV2DViewGeometry::SelectViewStatusUpdate(std::uint64_t id, IVParameter* params, int value)
 {
-    if (GetParent() != nullptr)
-        return CVView::SelectViewStatusUpdate(id, params, value);
+    if (View().GetParent() != nullptr)
+        return View().CVView::SelectViewStatusUpdate(id, params, value);
     ZeltoTraceEx(L"Possibly Want to Select Image Set\n");
     if (value != 0 || params == nullptr)
         return 0;
@@ -578,7 +587,7 @@ int CV2DViewGeometry::UpdateCommandState(CCmdUI* cmdUI)
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
         return 0;
-    const int relation = v2dview::RootRelation(*relations, GetRoot());
+    const int relation = v2dview::RootRelation(*relations, View().GetRoot());
     IVData* data = relation >= 0 ? relations->GetData(relation, 0) : nullptr;
     if (data == nullptr)
         return 0;
@@ -587,9 +596,9 @@ int CV2DViewGeometry::UpdateCommandState(CCmdUI* cmdUI)
         return 2;
     CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo();
     if (series == nullptr && unit->GetBaseStudy() != nullptr) {
-        auto* root = dynamic_cast<CV2DView*>(GetRoot());
-        CV2DParamSet* set = root != nullptr ? root->GetRelatedParamSet() : nullptr;
-        const int index = GetInstanceIndex() + (set != nullptr ? PageStart(set) : 0);
+        auto* root = dynamic_cast<CV2DView*>(View().GetRoot());
+        CV2DParamSet* set = root != nullptr ? root->Geometry().GetRelatedParamSet() : nullptr;
+        const int index = View().GetInstanceIndex() + (set != nullptr ? PageStart(set) : 0);
         CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(std::max(index, 0)));
         series = instance != nullptr ? instance->GetParentSeries() : nullptr;
     }
@@ -614,8 +623,8 @@ int CV2DViewGeometry::Update(CVSubject* subject, std::uint64_t packedId)
 {
     if (v2dview::Relations() == nullptr || subject == nullptr)
         return 0;
-    auto* root = dynamic_cast<CV2DView*>(GetRoot());
-    CV2DParamSet* set = root != nullptr ? root->GetRelatedParamSet() : nullptr;
+    auto* root = dynamic_cast<CV2DView*>(View().GetRoot());
+    CV2DParamSet* set = root != nullptr ? root->Geometry().GetRelatedParamSet() : nullptr;
     if (set == nullptr)
         return 0;
     const UINT id = CVParamIDGen::FetchID(packedId);
@@ -623,58 +632,58 @@ int CV2DViewGeometry::Update(CVSubject* subject, std::uint64_t packedId)
     if (kind == 13 && (id == 2 || id == 10100)) {
         auto* manager =
             static_cast<CVStateVariablesManager*>(GetHostViewerObject(corbant::kViewerStateVariablesManager));
-        CVStateVariables* variables = manager != nullptr ? manager->GetStateVariable(GetStateName()) : nullptr;
+        CVStateVariables* variables = manager != nullptr ? manager->GetStateVariable(View().GetStateName()) : nullptr;
         std::uint64_t state = 0;
         if (variables != nullptr)
-            variables->GetParam(CVParamIDGen::GenID(GetStateName(), id), &state, nullptr);
+            variables->GetParam(CVParamIDGen::GenID(View().GetStateName(), id), &state, nullptr);
         const UINT value = CVParamIDGen::FetchID(state);
         if (id == 2 && value == 10122) {
-            Reset();
-            ReDrawView(-1);
+            View().Reset();
+            View().ReDrawView(-1);
             return 2;
         }
         if (id == 2 && value == 12302)
             set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kAnnotateWriteBack, -1), nullptr, nullptr);
-        if (id == 2 && value == 12303 && m_bOperationMode != 0) {
-            Self().RunOperation(V2DOperation::OpenMferECG, 0, 0);
+        if (id == 2 && value == 12303 && m_state.m_bOperationMode != 0) {
+            View().RunOperation(V2DOperation::OpenMferECG, 0, 0);
             return 2;
         }
-        if (id == corbant::kActionGroupView && value == kPointerTool)
-            ChangeCursor(corbant::kActionGroupView, kPointerTool);
+        if (id == corbant::kActionGroupView && value == CVView::kPointerTool)
+            View().ChangeCursor(corbant::kActionGroupView, CVView::kPointerTool);
     } else if (kind == 14) {
         CVProperties* properties = v2dview::Properties2D();
         ReadMouseSettings(properties);
-        const int before = GetPageIndicatorWidth();
-        m_pageIndicatorWidth = v2dview::ReadProperty(properties, v2dview::kPageIndicator, 0) != 0 ? 20 : 0;
-        const int after = GetPageIndicatorWidth();
+        const int before = View().GetPageIndicatorWidth();
+        m_state.m_pageIndicatorWidth = v2dview::ReadProperty(properties, v2dview::kPageIndicator, 0) != 0 ? 20 : 0;
+        const int after = View().GetPageIndicatorWidth();
         bool moved = false;
-        CRect rect = m_viewRect;
-        if (before != after && GetParent() == nullptr && rect.Width() > after) {
+        CRect rect = m_state.m_viewRect;
+        if (before != after && View().GetParent() == nullptr && rect.Width() > after) {
             if (after == 0)
                 rect.right += before;
-            m_bPageIndicatorChanged = 1;
-            SetPosition(&rect, 1);
+            m_state.m_bPageIndicatorChanged = 1;
+            View().SetPosition(&rect, 1);
             moved = true;
         }
         const int padding = v2dview::ReadProperty(properties, v2dview::kIgnorePadding, 0) != 0 ? 1 : 0;
-        if (padding != m_bIgnorePaddingValue && !moved) {
-            rect = m_viewRect;
-            SetPosition(&rect, 1);
+        if (padding != m_state.m_bIgnorePaddingValue && !moved) {
+            rect = m_state.m_viewRect;
+            View().SetPosition(&rect, 1);
         }
-        m_bIgnorePaddingValue = padding;
-        if (IsShowCineControl() != 0)
-            PrepareCineControl(1, 1);
-        ReDrawView(-1);
+        m_state.m_bIgnorePaddingValue = padding;
+        if (View().IsShowCineControl() != 0)
+            View().PrepareCineControl(1, 1);
+        View().ReDrawView(-1);
     }
-    return CVView::Update(subject, packedId);
+    return View().CVView::Update(subject, packedId);
 }
 
 void CV2DViewGeometry::ReportPosition()
 {
     // The images fit into the cells inside the border, as the layout places them.
     if (CV2DParamSet* set = GetRelatedParamSet()) {
-        const CRect bitmap = GetBitmapRect();
-        const CSize layout = GetViewLayout();
+        const CRect bitmap = View().GetBitmapRect();
+        const CSize layout = View().GetViewLayout();
         CellRectParam(set, bitmap.Width(), bitmap.Height(), std::max<int>(1, layout.cx), std::max<int>(1, layout.cy),
                       -1);
     }
@@ -682,14 +691,14 @@ void CV2DViewGeometry::ReportPosition()
 
 void CV2DView::SetDragOrigin(int rows, int cols)
 {
-    m_dragRows = rows;
-    m_dragCols = cols;
+    State().m_dragRows = rows;
+    State().m_dragCols = cols;
 }
 
 void CV2DViewGeometry::GetDragOrigin(int& rows, int& cols) const
 {
-    rows = m_dragRows;
-    cols = m_dragCols;
+    rows = m_state.m_dragRows;
+    cols = m_state.m_dragCols;
 }
 
 void CV2DView::ScrollByCells(int rows, int cols)
@@ -699,21 +708,21 @@ void CV2DView::ScrollByCells(int rows, int cols)
 
 void CV2DViewGeometry::SetCellPair(int first, int second)
 {
-    m_pairFirst = first;
-    m_pairSecond = second;
+    m_state.m_pairFirst = first;
+    m_state.m_pairSecond = second;
 }
 
 void CV2DViewGeometry::GetCellPair(int& first, int& second) const
 {
-    first = m_pairFirst;
-    second = m_pairSecond;
+    first = m_state.m_pairFirst;
+    second = m_state.m_pairSecond;
 }
 
 void CV2DViewGeometry::ResetView()
 {
-    Reset();
-    m_selectedComponent = -1;
-    m_firstVisible = 0;
+    View().Reset();
+    m_state.m_selectedComponent = -1;
+    m_state.m_firstVisible = 0;
 }
 
 CV2DParamSet* CV2DViewGeometry::GetRelatedParamSet()
@@ -721,20 +730,20 @@ CV2DParamSet* CV2DViewGeometry::GetRelatedParamSet()
     IVRelationManager* relations = v2dview::Relations();
     if (relations != nullptr) {
         // A cell's parameter is its root view's.
-        auto* root = dynamic_cast<CVView*>(GetRoot());
+        auto* root = dynamic_cast<CVView*>(View().GetRoot());
         if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetParamSet(root, 0)))
             return set;
-        const int relation = v2dview::RootRelation(*relations, GetRoot());
+        const int relation = v2dview::RootRelation(*relations, View().GetRoot());
         if (relation >= 0)
             if (auto* set = dynamic_cast<CV2DParamSet*>(relations->GetParamSet(relation, 0)))
                 return set;
     }
-    auto* root = dynamic_cast<CVView*>(GetRoot());
+    auto* root = dynamic_cast<CVView*>(View().GetRoot());
     CVFunctionUnit* unit = root != nullptr ? root->GetParentFU() : nullptr;
     return unit != nullptr ? dynamic_cast<CV2DParamSet*>(unit->GetParameter(0)) : nullptr;
 }
 
-CVDataStudyInfo* CV2DViewGeometry::GetViewStudy()
+CVDataStudyInfo* CV2DViewCore::GetViewStudy()
 {
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
@@ -755,6 +764,6 @@ CWnd* CV2DViewGeometry::GetRelatedToolWindow()
     IVRelationManager* relations = v2dview::Relations();
     if (relations == nullptr)
         return nullptr;
-    const int relation = v2dview::RootRelation(*relations, GetRoot());
+    const int relation = v2dview::RootRelation(*relations, View().GetRoot());
     return relation >= 0 ? relations->GetToolWnd(relation, 0) : nullptr;
 }

@@ -3,11 +3,12 @@
 // and navigation components, so each cell draws and hit-tests them by itself.
 #pragma once
 
-#include "view2d/view/mouse/V2DViewMouse.h"
+#include "view2d/view/core/V2DViewCore.h"
 
-// The facade of the 2D view: the operations other objects and the host call it by, each part
-// (state, geometry, services, commands, actions, mouse) a layer below it under view2d/view/.
-class CV2DView : public CV2DViewMouse {
+// The facade of the 2D view: the operations other objects and the host call it by. Its parts
+// (state, geometry, services, commands, actions, mouse) are members its core owns, under
+// view2d/view/; a caller reaches one through the view's accessor of it.
+class CV2DView : public CV2DViewCore {
 public:
     explicit CV2DView(int kind);
     ~CV2DView() override;
@@ -18,7 +19,6 @@ public:
     int ToggleMaximizedLayout(int rows, int cols, int pageStart);
     // The layout of a loaded layout presentation state.
     int ApplyViewLayout(int rows, int cols);
-    int ProcessCommand(UINT id) override { return CmdExcute(static_cast<int>(id)); }
     int SetSyncAllFlag(int flag) override;
     int GetCaptureImage(WORD kind, CVDib* dib) override;
     int GetScaledCaptureImage(WORD kind, int width, CVDib* dib);
@@ -180,7 +180,7 @@ public:
     // The stored layout pair (rows and cols the unit last gave).
     void SetDragOrigin(int rows, int cols);
     void ScrollByCells(int rows, int cols);
-    void SelectComponent(int component, int flag) { m_selectedComponent = component; }
+    void SelectComponent(int component, int flag);
     // The single entry of the host's menus, toolbars and the popup menu; always 2.
     int CmdExcute(int command);
     // Windowing preset k of the tool window's box through the dispatcher (command 150 + k).
@@ -213,8 +213,8 @@ public:
     int SendStudyKey1969();
 
     // Image order and sharing (V2DViewImageOrder.cpp).
-    int MoveSelectedImagesFirst() { return MoveSelectedImages(true); }
-    int MoveSelectedImagesLast() { return MoveSelectedImages(false); }
+    int MoveSelectedImagesFirst() { return Commands().MoveSelectedImages(true); }
+    int MoveSelectedImagesLast() { return Commands().MoveSelectedImages(false); }
     int KeepSelectedImages();
     int MoveKeptImagesHere();
     // 1 when the data unit is a study's image set (a study, no series) with an image at the page start.
@@ -278,5 +278,11 @@ public:
     int IsMonitorCinePlaying();
     void SuspendMonitorCine(int flag);
 
-private:
+    // An action of the action table as an operation of the view (the form the host's key map
+    // calls), run by the view's action part.
+    template <int (CV2DViewActions::*Action)(UINT, int)>
+    int RunAction(UINT count, int value)
+    {
+        return (Actions().*Action)(count, value);
+    }
 };

@@ -109,7 +109,7 @@ bool CVUIDisplayOutline::IsScoutUnit(CVDataUnit* unit)
     auto* root = dynamic_cast<CV2DView*>(GetRoot());
     if (scouts == nullptr || layout == nullptr || root == nullptr || scouts->GetScoutLine() == 0)
         return false;
-    CVWnd* window = root->GetPaneWindow();
+    CVWnd* window = root->Geometry().GetPaneWindow();
     HWND handle = window != nullptr ? window->GetSafeHwnd() : nullptr;
     int linked = 0;
     layout->GetValue(corbant::kQueryMonitorValueOfWindow, &linked, &handle);
@@ -146,15 +146,15 @@ int CVUIDisplayOutline::Draw(CDC* dc)
         return 0;
     auto* view = dynamic_cast<CV2DView*>(GetParent());
     auto* root = dynamic_cast<CV2DView*>(GetRoot());
-    CV2DParamSet* set = view != nullptr ? view->GetRelatedParamSet() : nullptr;
+    CV2DParamSet* set = view != nullptr ? view->Geometry().GetRelatedParamSet() : nullptr;
     if (dc == nullptr || set == nullptr || root == nullptr)
         return 2;
     const CRect cell = view->GetPosition();
     const int w = cell.Width();
     const int h = cell.Height();
-    const bool selected = set->IsSelectedAt(view->GetCellImageIndex()) != 0;
+    const bool selected = set->IsSelectedAt(view->Geometry().GetCellImageIndex()) != 0;
     const bool busy = root->GetCinePlayStatus() != 0 || root->GetCaptureFlag() != 0;
-    CVDataUnit* unit = root->GetRelatedDataUnit();
+    CVDataUnit* unit = root->Geometry().GetRelatedDataUnit();
     const bool current = IsCurrentUnit(unit);
     const bool scout = IsScoutUnit(unit);
 

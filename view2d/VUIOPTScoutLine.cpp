@@ -109,13 +109,13 @@ CV2DView* CVUIOPTScoutLine::RootView()
 bool CVUIOPTScoutLine::LayoutByManager()
 {
     CV2DView* root = RootView();
-    return root != nullptr && root->IsLayoutByManager() != 0;
+    return root != nullptr && root->State().IsLayoutByManager() != 0;
 }
 
 CV2DParamSet* CVUIOPTScoutLine::ParamSet()
 {
     CV2DView* root = RootView();
-    return root != nullptr ? root->GetRelatedParamSet() : nullptr;
+    return root != nullptr ? root->Geometry().GetRelatedParamSet() : nullptr;
 }
 
 CVDataUnit* CVUIOPTScoutLine::DataUnit()

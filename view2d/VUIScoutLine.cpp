@@ -191,7 +191,7 @@ int CVUIScoutLine::GetRecordCount()
 CV2DParamSet* CVUIScoutLine::ParamSet()
 {
     auto* root = dynamic_cast<CV2DView*>(GetRoot());
-    return root != nullptr ? root->GetRelatedParamSet() : nullptr;
+    return root != nullptr ? root->Geometry().GetRelatedParamSet() : nullptr;
 }
 
 CVDataUnit* CVUIScoutLine::DataUnit()

@@ -296,13 +296,13 @@ void CVWnd2DFUTool::ToggleFrameMode()
     if (m_cine != 0 && m_frameMode == 1) {
         int cine = m_cine;
         if (view != nullptr)
-            view->ShowCineControl(m_cine, 1);
+            view->Geometry().ShowCineControl(m_cine, 1);
         set->SetParam(wnd2dfutool::Id2D(corbant::kView2DMultiFrameUnit), &cine, nullptr);
     } else if (m_cine != 0) {
         int off = 0;
         set->SetParam(wnd2dfutool::Id2D(corbant::kView2DMultiFrameUnitToo), &off, nullptr);
         if (view != nullptr)
-            view->ShowCineControl(m_cine, 0);
+            view->Geometry().ShowCineControl(m_cine, 0);
     }
     FillPageBox();
 }
@@ -373,7 +373,7 @@ void CVWnd2DFUTool::FillPresetBox()
     const CString modality = PresetModality();
     CStringArray presets;
     if (view != nullptr && !modality.IsEmpty())
-        view->WindowingPresetTexts(modality, presets);
+        view->Commands().WindowingPresetTexts(modality, presets);
     for (INT_PTR i = 0; i < presets.GetSize(); ++i)
         m_presetBox->AddString(presets.GetAt(i));
     for (UINT text : {plimsor::kTextDefaultWindowing, plimsor::kTextWindowingPresetsSheet, plimsor::kTextModalities})
@@ -512,7 +512,7 @@ void CVWnd2DFUTool::ApplyCine()
     // A multi-frame image shown as one image plays its own frames in the same strip; the strip is
     // placed first, so that a view of that one image sees it and keeps no bar of its own.
     if (CV2DView* view = RootView())
-        view->ShowCineControl(m_cine, 1);
+        view->Geometry().ShowCineControl(m_cine, 1);
     CV2DParamSet* set = ParamSet();
     if (m_frameMode == 1 && set != nullptr) {
         int flag = m_cine;

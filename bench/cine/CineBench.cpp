@@ -113,7 +113,7 @@ struct CinePane {
     ~CinePane()
     {
         // The bar's timer and sliders go before the window they live in.
-        if (CVUICineControl* cine = view.GetCineControl())
+        if (CVUICineControl* cine = view.State().GetCineControl())
             cine->EraseCine();
         set.Detach(&renderer);
         set.Detach(&view);
@@ -154,7 +154,7 @@ struct CinePane {
         Pump();
         set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10350, -1), &on, nullptr);
         Pump();
-        CVUICineControl* cine = view.GetCineControl();
+        CVUICineControl* cine = view.State().GetCineControl();
         CVWndSlider4Cine* speed = cine != nullptr ? cine->GetSpeedSlider() : nullptr;
         CEXMultiSliderCtrl* slider = speed != nullptr ? speed->GetSlider() : nullptr;
         if (slider == nullptr || cine->GetFrameCount() <= 1)
@@ -165,7 +165,7 @@ struct CinePane {
         interval = cine->GetTimerInterval();
         return cine->IsPlaying() != 0 && cine->GetFrameSpeed() == top + 1;
     }
-    int Frame() { return view.GetCineControl()->GetCurrentFrame(); }
+    int Frame() { return view.State().GetCineControl()->GetCurrentFrame(); }
     // One frame shown: the bar stepped to the next frame and the view showed its rendering.
     // Adds the time from the step to the shown rendering to rendering.
     bool NextFrameShown(std::chrono::duration<double, std::milli>& rendering)
@@ -186,7 +186,7 @@ struct CinePane {
     }
     CSize Bitmap()
     {
-        const CVDib* dib = view.GetDib(0);
+        const CVDib* dib = view.Geometry().GetDib(0);
         return dib != nullptr ? dib->GetDimensions() : CSize(0, 0);
     }
 

@@ -165,13 +165,13 @@ struct Pane {
         ++set.stamp;
         const int page = set.GetPageSize();
         const int next = Start() + page < kImages ? Start() + page : 0;
-        view.Wheel(0, -120, CPoint(10, 10));
+        view.Mouse().Wheel(0, -120, CPoint(10, 10));
         return Start() == next && WaitShown(next, page);
     }
     // The bitmap of the view's cell; empty without one.
     CSize Bitmap(int cell)
     {
-        const CVDib* dib = view.GetDib(cell);
+        const CVDib* dib = view.Geometry().GetDib(cell);
         return dib != nullptr ? dib->GetDimensions() : CSize(0, 0);
     }
     // The renderer alone draws image i into the view's cell, as a step has it draw the page it
@@ -359,7 +359,7 @@ void WheelBurst(benchmark::State& state)
             for (int i = 0; i < notches; ++i) {
                 std::this_thread::sleep_until(start + std::chrono::microseconds(1000000LL * i / rate));
                 lastNotch = std::chrono::steady_clock::now();
-                RunOnUiThread([&pane] { pane.view.Wheel(0, -120, CPoint(10, 10)); });
+                RunOnUiThread([&pane] { pane.view.Mouse().Wheel(0, -120, CPoint(10, 10)); });
                 posted.fetch_add(1);
             }
         });

@@ -362,9 +362,9 @@ TEST_F(Saving, TheViewsCommandsAndActionsSaveAllOrTheSelectedImages)
         {"command 110", [&] { return view.CmdExcute(110); }, 0, 1, success},
         {"command 111, nothing selected", [&] { return view.CmdExcute(111); }, 0, 1, nothing},
         {"command 111", [&] { return view.CmdExcute(111); }, 1, 2, success},
-        {"action 40044", [&] { return view.ActionArchivePresentation(0, 0); }, 0, 3, success},
-        {"action 40045, nothing selected", [&] { return view.ActionStudyPresentation(0, 0); }, 0, 3, nothing},
-        {"action 40045", [&] { return view.ActionStudyPresentation(0, 0); }, 1, 4, success},
+        {"action 40044", [&] { return view.Actions().ActionArchivePresentation(0, 0); }, 0, 3, success},
+        {"action 40045, nothing selected", [&] { return view.Actions().ActionStudyPresentation(0, 0); }, 0, 3, nothing},
+        {"action 40045", [&] { return view.Actions().ActionStudyPresentation(0, 0); }, 1, 4, success},
     };
     for (const Case& c : cases) {
         int selected = c.selected;
@@ -378,7 +378,7 @@ TEST_F(Saving, TheViewsCommandsAndActionsSaveAllOrTheSelectedImages)
     // A study from elsewhere than the main database: the timed notice, and nothing saved.
     server.mainDbCheck = 1;
     boxes.clear();
-    EXPECT_EQ(view.ActionArchivePresentation(0, 0), 0);
+    EXPECT_EQ(view.Actions().ActionArchivePresentation(0, 0), 0);
     EXPECT_EQ(view.CmdExcute(110), 2);
     EXPECT_EQ(upload.stored.size(), 4U);
     EXPECT_TRUE(boxes.empty());

@@ -639,7 +639,7 @@ TEST_F(DataSteps, CommandEntriesFollowTheSeriesOfTheViewsDataUnit)
 {
     CV2DView view(0);
     CommandEntry before(110);
-    EXPECT_EQ(view.UpdateCommandState(&before), 0);
+    EXPECT_EQ(view.Geometry().UpdateCommandState(&before), 0);
     EXPECT_EQ(before.enabled, -1);
 
     Show(3);
@@ -650,10 +650,10 @@ TEST_F(DataSteps, CommandEntriesFollowTheSeriesOfTheViewsDataUnit)
     // A plain CT series: no key-object series and nothing selected.
     for (const Case c : {Case{102, 0}, Case{103, 0}, Case{110, 1}, Case{111, 1}, Case{104, -1}}) {
         CommandEntry entry(c.id);
-        EXPECT_EQ(view.UpdateCommandState(&entry), 2) << c.id;
+        EXPECT_EQ(view.Geometry().UpdateCommandState(&entry), 2) << c.id;
         EXPECT_EQ(entry.enabled, c.enabled) << c.id;
     }
-    EXPECT_EQ(view.UpdateCommandState(nullptr), 2);
+    EXPECT_EQ(view.Geometry().UpdateCommandState(nullptr), 2);
 }
 
 // The image's own shutters: circles, rectangles and polygons in view coordinates for the

@@ -157,7 +157,7 @@ TEST_F(FUToolTest, ChoosingALayoutLaysOutTheViewAndPagesFollow)
     EXPECT_EQ(unit->GetCols(), 2);
     int rows = 0;
     int cols = 0;
-    unit->Get2DView()->GetSavedLayout(rows, cols);
+    unit->Get2DView()->Geometry().GetSavedLayout(rows, cols);
     EXPECT_EQ(rows * 10 + cols, 22);
     // 25 images in pages of four.
     EXPECT_EQ(Items(tool->GetPageBox()).size(), 7U);

@@ -131,10 +131,10 @@ TEST_F(UnitTest, SingleCellModeRestoresTheLayoutBeforeIt)
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(unit.GetTool()->GetSingleCell(), 1);
     // The cross-link's layout is the layout manager's: the view follows it while it is on.
-    EXPECT_EQ(unit.Get2DView()->IsLayoutByManager(), 1);
+    EXPECT_EQ(unit.Get2DView()->State().IsLayoutByManager(), 1);
     on = 0;
     unit.SetValue(5524, &on, &refreshOnly);
-    EXPECT_EQ(unit.Get2DView()->IsLayoutByManager(), 0);
+    EXPECT_EQ(unit.Get2DView()->State().IsLayoutByManager(), 0);
     EXPECT_EQ(unit.GetRows(), 2);
     EXPECT_EQ(unit.GetCols(), 3);
     EXPECT_EQ(unit.Get2DView()->GetViewLayout().cx, 2);
@@ -221,7 +221,7 @@ TEST_F(UnitTest, RelationMembersAreRegisteredUnderTheKey)
     EXPECT_EQ(host.relations.key, 17);
     EXPECT_EQ(host.relations.parameter, unit.GetParamSet());
     EXPECT_EQ(host.relations.toolWindow, unit.GetTool());
-    EXPECT_EQ(unit.Get2DView()->GetRelatedParamSet(), unit.GetParamSet());
+    EXPECT_EQ(unit.Get2DView()->Geometry().GetRelatedParamSet(), unit.GetParamSet());
 }
 
 } // namespace
@@ -250,7 +250,7 @@ TEST(UnitStoreTest, TheLayoutInformationReadsBackAsWritten)
     EXPECT_EQ(other.GetCols(), 2);
     int rows = 0;
     int cols = 0;
-    other.Get2DView()->GetDragOrigin(rows, cols);
+    other.Get2DView()->Geometry().GetDragOrigin(rows, cols);
     EXPECT_EQ(rows, 4);
     EXPECT_EQ(cols, 5);
     EXPECT_EQ(reader.GetNextTag(), -1); // the whole section was read

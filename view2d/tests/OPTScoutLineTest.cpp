@@ -178,9 +178,9 @@ protected:
         RECT rect = {0, 0, kPicture, kPicture};
         set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10104, -1), &rect, nullptr);
         view = std::make_unique<CV2DView>(0);
-        view->SetLayoutByManager(1);
+        view->State().SetLayoutByManager(1);
         CRect whole(0, 0, kPicture, kPicture);
-        view->SetPosition(&whole, 1);
+        view->Geometry().SetPosition(&whole, 1);
         for (int i = 0; i < view->GetComponentCount() && scout == nullptr; ++i)
             scout = dynamic_cast<CVUIOPTScoutLine*>(view->GetComponent(i));
         ASSERT_NE(scout, nullptr);
@@ -294,11 +294,11 @@ TEST_F(OPTScoutLineTest, AnotherMonitorsFrameIsYellowOnlyWithoutFocusImage)
 
 TEST_F(OPTScoutLineTest, OutsideTheLayoutManagerNothingIsKept)
 {
-    view->SetLayoutByManager(0);
+    view->State().SetLayoutByManager(0);
     EXPECT_EQ(Event(10135), 0);
     EXPECT_EQ(Draw(), 0);
     // A repository without records leaves the component inactive.
-    view->SetLayoutByManager(1);
+    view->State().SetLayoutByManager(1);
     scouts.repository.RemoveAll();
     EXPECT_EQ(Event(10135), 0);
     EXPECT_EQ(scout->IsActive(), 0);

@@ -165,14 +165,14 @@ TEST_F(PaneTest, CellsShowTheirImagesInOneToThreeByThreeLayouts)
     for (const auto& c : cases) {
         view.SetViewLayout(c.rows, c.cols, 0);
         CRect area(0, 0, 404, 304);
-        view.SetPosition(&area, 0);
+        view.Geometry().SetPosition(&area, 0);
         const int cells = c.rows * c.cols;
         const int size = 40;
         for (int cell = 0; cell < cells; ++cell) {
             CVDib image = Ramp(size, size, 20 * cell);
             _DISPLAY_INFO info;
             info.dib = &image;
-            view.SetDibInfo(cells > 1 ? cell : -1, info);
+            view.Geometry().SetDibInfo(cells > 1 ? cell : -1, info);
         }
         Redraw();
         // PLIMSOR_PANE_SHOT=<path prefix> keeps what the pane shows, to look at.
@@ -215,7 +215,7 @@ TEST_F(PaneTest, ACellShowsNoPictureOfAnotherStudyThanItsImage)
     Show(view, 404, 304);
     view.SetViewLayout(1, 1, 0);
     CRect area(0, 0, 404, 304);
-    view.SetPosition(&area, 0);
+    view.Geometry().SetPosition(&area, 0);
     const int size = 40;
     CVDib image = Ramp(size, size, 60);
     const int left = (404 - size) / 2;
@@ -229,7 +229,7 @@ TEST_F(PaneTest, ACellShowsNoPictureOfAnotherStudyThanItsImage)
         info.dib = &image;
         info.image = 0;
         info.study = c.study;
-        view.SetDibInfo(-1, info);
+        view.Geometry().SetDibInfo(-1, info);
         Redraw();
         const COLORREF pixel = Pixel(left + 30, top + 10);
         const std::string of = "picture of study '" + plimsortest::Narrow(CString(c.study)) + "'";
@@ -254,9 +254,9 @@ TEST_F(PaneTest, PageIndicatorShowsTrackThumbAndPageCount)
     int start = 0;
     set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &start, nullptr);
     CRect area(0, 0, 424, 304);
-    view.SetPosition(&area, 0);
+    view.Geometry().SetPosition(&area, 0);
     ASSERT_EQ(view.GetPageCount(), 10);
-    ASSERT_EQ(view.GetPageIndicatorWidth(), 20);
+    ASSERT_EQ(view.Geometry().GetPageIndicatorWidth(), 20);
     const CRect strip = view.GetPageIndicatorRect();
     EXPECT_EQ(strip, CRect(404, 0, 424, 304));
     Redraw();
@@ -285,11 +285,11 @@ TEST_F(PaneTest, CapturesOfTheImageAloneAndAsShown)
     Show(view, 200, 160);
     view.SetViewLayout(1, 1, 0);
     CRect area(0, 0, 200, 160);
-    view.SetPosition(&area, 0);
+    view.Geometry().SetPosition(&area, 0);
     CVDib image = Ramp(64, 48, 7);
     _DISPLAY_INFO info;
     info.dib = &image;
-    view.SetDibInfo(-1, info);
+    view.Geometry().SetDibInfo(-1, info);
     const int left = (200 - 64) / 2;
     const int top = (160 - 48) / 2;
     for (WORD kind : {WORD{10116}, WORD{10117}}) {
@@ -335,11 +335,11 @@ TEST_F(PaneTest, ViewRectangleGivesThePageIndicatorItsStrip)
 {
     CV2DView view(0);
     Show(view, 1030, 300);
-    EXPECT_EQ(view.CalRealViewRect(CRect(0, 0, 1000, 300)).Width(), 1020);
+    EXPECT_EQ(view.Geometry().CalRealViewRect(CRect(0, 0, 1000, 300)).Width(), 1020);
     CV2DView narrow(0);
     relations.view = &narrow;
     window.MoveWindow(0, 0, 1010, 300);
-    EXPECT_EQ(narrow.CalRealViewRect(CRect(0, 0, 1000, 300)).Width(), 1000);
+    EXPECT_EQ(narrow.Geometry().CalRealViewRect(CRect(0, 0, 1000, 300)).Width(), 1000);
 }
 
 } // namespace
@@ -394,7 +394,7 @@ TEST_F(PaneTest, TheMouseWheelAndKeysOfAPersonPageWindowZoomAndPan)
     Show(view, 424, 304);
     view.SetViewLayout(1, 1, 0);
     CRect area(0, 0, 424, 304);
-    view.SetPosition(&area, 0);
+    view.Geometry().SetPosition(&area, 0);
     auto start = [&] {
         int value = -1;
         set->GetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &value, nullptr);
@@ -530,7 +530,7 @@ protected:
         Show(*view, 424, 304);
         view->SetViewLayout(1, 1, 0);
         CRect area(0, 0, 424, 304);
-        view->SetPosition(&area, 0);
+        view->Geometry().SetPosition(&area, 0);
         double one = 1.0;
         image->SetParam(CVParamIDGen::GenID(L"2D", 0, 10106, 0), &one, nullptr);
         renderer = std::make_unique<CV2DRenderer>(0, 2);
@@ -572,7 +572,7 @@ protected:
     {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         auto bytes = [this]() {
-            CVDib* dib = view->GetDib(-1);
+            CVDib* dib = view->Geometry().GetDib(-1);
             if (dib == nullptr || dib->GetBMPImage() == nullptr)
                 return std::vector<unsigned char>();
             const unsigned char* first = dib->GetBMPImage();

@@ -177,7 +177,7 @@ protected:
         set->SetParam(CVParamIDGen::GenID(L"2D", 0, 10104, -1), &rect, nullptr);
         view = std::make_unique<CV2DView>(0);
         CRect whole(0, 0, kPicture, kPicture);
-        view->SetPosition(&whole, 1);
+        view->Geometry().SetPosition(&whole, 1);
         for (int i = 0; i < view->GetComponentCount() && scout == nullptr; ++i)
             scout = dynamic_cast<CVUIScoutLine*>(view->GetComponent(i));
         ASSERT_NE(scout, nullptr);

@@ -77,29 +77,29 @@ TEST_F(ViewTest, CarriesTheThirtySixComponentsInAttachOrder)
     CV2DView view(0);
     ASSERT_EQ(view.GetComponentCount(), 36);
     EXPECT_NE(dynamic_cast<CVUIMpegControl*>(view.GetComponent(0)), nullptr);
-    EXPECT_EQ(static_cast<CVComposite*>(view.GetDisplayMsg()), view.GetComponent(1));
-    EXPECT_EQ(static_cast<CVComposite*>(view.GetDisplayImage()), view.GetComponent(33));
+    EXPECT_EQ(static_cast<CVComposite*>(view.State().GetDisplayMsg()), view.GetComponent(1));
+    EXPECT_EQ(static_cast<CVComposite*>(view.State().GetDisplayImage()), view.GetComponent(33));
     EXPECT_NE(dynamic_cast<CV2DUIObjectPick*>(view.GetComponent(34)), nullptr);
-    EXPECT_EQ(static_cast<CVComposite*>(view.GetCapture()), view.GetComponent(35));
+    EXPECT_EQ(static_cast<CVComposite*>(view.State().GetCapture()), view.GetComponent(35));
     EXPECT_NE(dynamic_cast<CVUIDisplayOutline*>(view.GetComponent(6)), nullptr);
     EXPECT_NE(dynamic_cast<CVUIMeasureCalibration*>(view.GetComponent(18)), nullptr);
-    EXPECT_EQ(static_cast<CVComposite*>(view.GetCineControl()), view.GetComponent(14));
+    EXPECT_EQ(static_cast<CVComposite*>(view.State().GetCineControl()), view.GetComponent(14));
 }
 
 TEST_F(ViewTest, ReadsTheSettingsAtCreation)
 {
     CV2DView without(0);
     EXPECT_EQ(without.GetSyncAllFlag(), 1);
-    EXPECT_EQ(without.GetConfiguredPageIndicatorWidth(), 0);
-    EXPECT_EQ(without.GetRButtonMode(), 0);
+    EXPECT_EQ(without.State().GetConfiguredPageIndicatorWidth(), 0);
+    EXPECT_EQ(without.State().GetRButtonMode(), 0);
     settings.values = {{12122, 0}, {10131, 1}, {10138, 1}, {10200, 3}, {10240, 2}};
     UseSettings();
     CV2DView with(0);
     EXPECT_EQ(with.GetSyncAllFlag(), 0);
-    EXPECT_EQ(with.GetConfiguredPageIndicatorWidth(), 20);
-    EXPECT_EQ(with.GetIgnorePaddingValue(), 1);
-    EXPECT_EQ(with.GetRButtonMode(), 3);
-    EXPECT_EQ(with.GetLRButtonMode(), 2);
+    EXPECT_EQ(with.State().GetConfiguredPageIndicatorWidth(), 20);
+    EXPECT_EQ(with.State().GetIgnorePaddingValue(), 1);
+    EXPECT_EQ(with.State().GetRButtonMode(), 3);
+    EXPECT_EQ(with.State().GetLRButtonMode(), 2);
 }
 
 TEST_F(ViewTest, LayoutsMakeOneChildViewPerCellAndTellThePage)
@@ -138,32 +138,32 @@ TEST_F(ViewTest, ChildViewsTakeTheSyncFlagAndTheirImages)
     CVDib bitmap(CSize(8, 4), 24);
     _DISPLAY_INFO info;
     info.dib = &bitmap;
-    EXPECT_EQ(view.SetDibInfo(2, info), 2);
-    EXPECT_EQ(view.GetDib(-1), nullptr);
-    ASSERT_NE(view.GetDib(2), nullptr);
-    EXPECT_EQ(view.GetDib(6), view.GetDib(2)); // modulo the cell count
-    EXPECT_EQ(view.GetDib(1), nullptr);
-    EXPECT_EQ(view.SetDibInfo(17, info), 2); // no such cell
+    EXPECT_EQ(view.Geometry().SetDibInfo(2, info), 2);
+    EXPECT_EQ(view.Geometry().GetDib(-1), nullptr);
+    ASSERT_NE(view.Geometry().GetDib(2), nullptr);
+    EXPECT_EQ(view.Geometry().GetDib(6), view.Geometry().GetDib(2)); // modulo the cell count
+    EXPECT_EQ(view.Geometry().GetDib(1), nullptr);
+    EXPECT_EQ(view.Geometry().SetDibInfo(17, info), 2); // no such cell
 }
 
 TEST_F(ViewTest, TheFirstCellSaysWhichImageItsPictureIsOf)
 {
     AddImages(8);
     CV2DView view(0);
-    EXPECT_FALSE(view.IsShowingImage(0)) << "no picture yet";
+    EXPECT_FALSE(view.Geometry().IsShowingImage(0)) << "no picture yet";
     _DISPLAY_INFO info;
     info.image = 4;
-    view.SetDibInfo(-1, info);
-    EXPECT_TRUE(view.IsShowingImage(4));
-    EXPECT_FALSE(view.IsShowingImage(5));
+    view.Geometry().SetDibInfo(-1, info);
+    EXPECT_TRUE(view.Geometry().IsShowingImage(4));
+    EXPECT_FALSE(view.Geometry().IsShowingImage(5));
     view.SetViewLayout(2, 2, 0);
-    EXPECT_FALSE(view.IsShowingImage(4)) << "the new cells have no picture yet";
+    EXPECT_FALSE(view.Geometry().IsShowingImage(4)) << "the new cells have no picture yet";
     info.image = 6;
-    view.SetDibInfo(1, info);
-    EXPECT_FALSE(view.IsShowingImage(6)) << "the second cell's picture";
+    view.Geometry().SetDibInfo(1, info);
+    EXPECT_FALSE(view.Geometry().IsShowingImage(6)) << "the second cell's picture";
     info.image = 5;
-    view.SetDibInfo(0, info);
-    EXPECT_TRUE(view.IsShowingImage(5));
+    view.Geometry().SetDibInfo(0, info);
+    EXPECT_TRUE(view.Geometry().IsShowingImage(5));
 }
 
 TEST_F(ViewTest, WithoutParameterLayoutsAreRefused)
@@ -197,7 +197,7 @@ TEST_F(ViewTest, SavedLayoutFollowsTheSingleCellSwitches)
         view.SetSavedLayout(c.savedRows, c.savedCols);
         view.SetViewLayout(c.toRows, c.toCols, 0);
         int rows = 0, cols = 0;
-        view.GetSavedLayout(rows, cols);
+        view.Geometry().GetSavedLayout(rows, cols);
         EXPECT_EQ(rows, c.wantRows) << c.fromRows << " to " << c.toRows;
         EXPECT_EQ(cols, c.wantCols) << c.fromRows << " to " << c.toRows;
     }
@@ -251,12 +251,12 @@ TEST_F(ViewTest, MaximisingACellAndBack)
     CV2DView view(0);
     view.SetViewLayout(2, 2, 0);
     EXPECT_EQ(view.ToggleMaximizedLayout(2, 2, 0), 2);
-    EXPECT_TRUE(view.IsMaximized());
+    EXPECT_TRUE(view.Geometry().IsMaximized());
     EXPECT_EQ(view.GetComponentCount(), 36);
-    view.SetMaximizedCell(3);
+    view.State().SetMaximizedCell(3);
     EXPECT_EQ(view.SetViewLayout(2, 2, 0), 2);
-    EXPECT_FALSE(view.IsMaximized());
-    EXPECT_EQ(view.GetMaximizedCell(), 0);
+    EXPECT_FALSE(view.Geometry().IsMaximized());
+    EXPECT_EQ(view.State().GetMaximizedCell(), 0);
     EXPECT_EQ(view.GetComponentCount(), 40);
 }
 
@@ -288,7 +288,7 @@ TEST_F(ViewTest, PageArithmetic)
     host.relations.SetParamSet(1, &empty, 0);
     CV2DView view(0);
     EXPECT_EQ(view.GetPageCount(), 0); // a data unit without images
-    EXPECT_EQ(view.GetPageIndicatorWidth(), 0);
+    EXPECT_EQ(view.Geometry().GetPageIndicatorWidth(), 0);
     host.relations.SetParamSet(1, set.get(), 0);
 }
 
@@ -327,7 +327,7 @@ TEST_F(ViewTest, PagesAlongTheIndicatorTrack)
         StartAt(page * 4);
         EXPECT_EQ(view.GetPageAtPosition(view.GetPageThumbRect().CenterPoint()), page) << page;
     }
-    EXPECT_EQ(view.GetPageIndicatorWidth(), 20);
+    EXPECT_EQ(view.Geometry().GetPageIndicatorWidth(), 20);
     EXPECT_EQ(view.GetPageIndicatorUnit(), 20);
     // Placing the view gave the strip the view's last 20 pixels.
     EXPECT_TRUE(view.IsInPageIndicator(CPoint(85, 50)));
@@ -378,11 +378,11 @@ TEST_F(ViewTest, CellsFollowTheBorderFormula)
         EXPECT_EQ(dynamic_cast<CVView*>(view.GetComponent(i))->GetPosition(), CRect(0, 0, 199, 149));
     POINT point = {5, 5};
     auto* fourth = dynamic_cast<CV2DView*>(view.GetComponent(39));
-    fourth->GetAbsolutePostion(&point);
+    fourth->Geometry().GetAbsolutePostion(&point);
     EXPECT_EQ(point.x, 5 + 201 + 2);
     EXPECT_EQ(point.y, 5 + 151 + 2);
     POINT rootPoint = {5, 5};
-    view.GetAbsolutePostion(&rootPoint);
+    view.Geometry().GetAbsolutePostion(&rootPoint);
     EXPECT_EQ(rootPoint.x, 5);
 }
 
@@ -410,7 +410,7 @@ TEST_F(ViewTest, TheOneCellOfARootViewLiesInsideItsBorder)
     };
     for (const auto& c : cases) {
         RECT position = c.position;
-        c.view->SetPosition(&position, 0);
+        c.view->Geometry().SetPosition(&position, 0);
         EXPECT_EQ(c.view->GetCellRect(), c.cell) << (c.view == &root ? "root " : "child ") << position.bottom;
     }
 }
@@ -421,13 +421,13 @@ TEST_F(ViewTest, InvalidatingCellsErasesTheirCine)
     CV2DView view(0);
     view.SetViewLayout(2, 2, 0);
     auto* cell = dynamic_cast<CV2DView*>(view.GetComponent(37));
-    cell->SetImageInvalid(0);
-    const int erased = cell->GetCineControl()->GetErasedCount();
+    cell->State().SetImageInvalid(0);
+    const int erased = cell->State().GetCineControl()->GetErasedCount();
     view.InvalidateCells(1, 0);
-    EXPECT_EQ(cell->GetImageInvalid(), 1);
-    EXPECT_EQ(cell->GetCineControl()->GetErasedCount(), erased + 1);
+    EXPECT_EQ(cell->State().GetImageInvalid(), 1);
+    EXPECT_EQ(cell->State().GetCineControl()->GetErasedCount(), erased + 1);
     view.InvalidateCells(-1, 1);
-    EXPECT_EQ(cell->GetCineControl()->GetErasedCount(), erased + 1);
+    EXPECT_EQ(cell->State().GetCineControl()->GetErasedCount(), erased + 1);
 }
 
 } // namespace
@@ -447,14 +447,14 @@ TEST_F(ViewTest, TurningThePageIndicatorOffWidensTheView)
     CV2DView view(0);
     view.SetViewLayout(2, 2, 0);
     CRect area(0, 0, 120, 50);
-    view.SetPosition(&area, 0);
+    view.Geometry().SetPosition(&area, 0);
     ASSERT_EQ(view.GetPosition().Width(), 100);
     settings.values = {{10131, 0}, {10200, 4}};
     SettingsSubject subject;
-    view.Update(&subject, CVParamIDGen::GenID(L"2D", 10131));
+    view.Geometry().Update(&subject, CVParamIDGen::GenID(L"2D", 10131));
     EXPECT_EQ(view.GetPosition().Width(), 120);
-    EXPECT_EQ(view.GetRButtonMode(), 4);
-    EXPECT_EQ(view.GetPageIndicatorWidth(), 0);
+    EXPECT_EQ(view.State().GetRButtonMode(), 4);
+    EXPECT_EQ(view.Geometry().GetPageIndicatorWidth(), 0);
 }
 
 } // namespace

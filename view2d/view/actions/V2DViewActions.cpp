@@ -85,9 +85,19 @@ void CV2DViewActions::ShowTimedText(const CString& text)
     v2dviewactions::ShowTimedMessage(text);
 }
 
+int CV2DViewActions::ActionOpenWaveform(UINT count, int value)
+{
+    return View().RunOperation(V2DOperation::OpenMferECG, 0, 0);
+}
+
+int CV2DViewActions::ActionSaveImage(UINT count, int value)
+{
+    return View().Commands().SaveImageForSite(0);
+}
+
 int CV2DViewActions::CurrentImage(CV2DParamSet* set)
 {
-    return m_firstVisible + v2dviewactions::ReadInt(set, corbant::kView2DFirstImage, -1, 0);
+    return m_state.m_firstVisible + v2dviewactions::ReadInt(set, corbant::kView2DFirstImage, -1, 0);
 }
 
 int CV2DViewActions::MoveBy(CV2DParamSet* set, int distance)
@@ -95,20 +105,20 @@ int CV2DViewActions::MoveBy(CV2DParamSet* set, int distance)
     // The keys' actions: the user's scrolls.
     const CV2DParamSet::InputScroll input(set);
     set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DScroll, -1), &distance, nullptr);
-    RefreshCine();
+    View().Geometry().RefreshCine();
     return 2;
 }
 
 int CV2DViewActions::ChangeRequest(CV2DParamSet* set, int value, UINT target, int index)
 {
-    const UINT request = m_alternate != 0 ? 10008 : 10004;
+    const UINT request = m_state.m_alternate != 0 ? 10008 : 10004;
     set->SetParam(CVParamIDGen::GenID(L"2D", 0, request, index), &value, &target);
     return 2;
 }
 
 int CV2DView::OnActionSelectAll(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     int one = 1;
@@ -119,8 +129,8 @@ int CV2DView::OnActionSelectAll(UINT count, int value)
 
 int CV2DView::ScrollImages(int count)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? MoveBy(set, count) : 0;
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
+    return set != nullptr ? Actions().MoveBy(set, count) : 0;
 }
 
 int CV2DView::OnActionScrollForward(UINT count, int value)
@@ -135,37 +145,37 @@ int CV2DView::OnActionScrollBackward(UINT count, int value)
 
 int CV2DView::OnActionWindowLevelUp(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? ChangeRequest(set, -50, corbant::kWindowCentre, 0) : 0;
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
+    return set != nullptr ? Actions().ChangeRequest(set, -50, corbant::kWindowCentre, 0) : 0;
 }
 
 int CV2DView::OnActionWindowLevelDown(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? ChangeRequest(set, 50, corbant::kWindowCentre, 0) : 0;
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
+    return set != nullptr ? Actions().ChangeRequest(set, 50, corbant::kWindowCentre, 0) : 0;
 }
 
 int CV2DView::OnActionWindowWidthUp(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? ChangeRequest(set, -50, corbant::kWindowWidth, 0) : 0;
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
+    return set != nullptr ? Actions().ChangeRequest(set, -50, corbant::kWindowWidth, 0) : 0;
 }
 
 int CV2DView::OnActionWindowWidthDown(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? ChangeRequest(set, 50, corbant::kWindowWidth, 0) : 0;
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
+    return set != nullptr ? Actions().ChangeRequest(set, 50, corbant::kWindowWidth, 0) : 0;
 }
 
 // The zoom step goes to the current image, and its new zoom and pan as one request on it.
 int CV2DViewActions::ZoomStep(int step)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     const int index = CurrentImage(set);
     // About the last mouse point, as a finished zoom drag.
-    POINT centre = m_ptLast;
+    POINT centre = m_state.m_ptLast;
     set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoom, index), &step, &centre);
     double zoom = 0.0;
     int pan[2] = {0, 0};
@@ -176,41 +186,42 @@ int CV2DViewActions::ZoomStep(int step)
     record[4] = pan[1];
     std::memcpy(&record[6], &zoom, sizeof(zoom));
     UINT target = 10116;
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, GeometryNotice(), index), record, &target);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, View().Geometry().GeometryNotice(), index), record, &target);
     return 2;
 }
 
 int CV2DView::OnActionZoomIn(UINT count, int value)
 {
-    return ZoomStep(20);
+    return Actions().ZoomStep(20);
 }
 
 int CV2DView::OnActionZoomOut(UINT count, int value)
 {
-    return ZoomStep(-20);
+    return Actions().ZoomStep(-20);
 }
 
 int CV2DView::OnActionFirstImage(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     // A set of one multi-frame image (an Enhanced CT shown folded) goes to its first frame.
     CV2DParam* only = set->GetImageCount() == 1 ? set->GetImage(0) : nullptr;
     if (only != nullptr && only->GetFrameCount() > 1)
-        return MoveBy(set, -only->GetFrameIndex());
-    return MoveBy(set, -v2dviewactions::ReadInt(set, corbant::kView2DFirstImage, -1, 0));
+        return Actions().MoveBy(set, -only->GetFrameIndex());
+    return Actions().MoveBy(set, -v2dviewactions::ReadInt(set, corbant::kView2DFirstImage, -1, 0));
 }
 
 int CV2DView::OnActionLastImage(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     CV2DParam* only = set->GetImageCount() == 1 ? set->GetImage(0) : nullptr;
     if (only != nullptr && only->GetFrameCount() > 1)
-        return MoveBy(set, only->GetFrameCount() - 1 - only->GetFrameIndex());
-    return MoveBy(set, set->GetImageCount() - v2dviewactions::ReadInt(set, corbant::kView2DFirstImage, -1, 0) - 1);
+        return Actions().MoveBy(set, only->GetFrameCount() - 1 - only->GetFrameIndex());
+    return Actions().MoveBy(set,
+                            set->GetImageCount() - v2dviewactions::ReadInt(set, corbant::kView2DFirstImage, -1, 0) - 1);
 }
 
 int CV2DViewActions::SelectTool(UINT group, UINT state, int value)
@@ -225,17 +236,19 @@ int CV2DViewActions::SelectTool(UINT group, UINT state, int value)
 
 int CV2DViewActions::ActionScrollTool(UINT count, int value)
 {
-    return GetRelatedParamSet() != nullptr ? SelectTool(corbant::kActionGroupView, corbant::kViewToolMagicGlass, 1) : 0;
+    return View().Geometry().GetRelatedParamSet() != nullptr
+               ? SelectTool(corbant::kActionGroupView, corbant::kViewToolMagicGlass, 1)
+               : 0;
 }
 
 int CV2DViewActions::ActionToggleDemographic(UINT count, int value)
 {
-    return Self().ToggleDemographicAndAnnotation();
+    return View().ToggleDemographicAndAnnotation();
 }
 
 int CV2DView::ToggleDemographicAndAnnotation()
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     const bool annotations = v2dviewactions::ReadInt(set, corbant::kView2DShowAnnotation, -1, 1) != 0;
@@ -259,7 +272,7 @@ int CV2DView::ToggleDemographicAndAnnotation()
 
 int CV2DViewActions::Filter(int type, int strengthStep)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     ChangeRequest(set, type, corbant::kImage2DFilterType, 0);
@@ -268,44 +281,44 @@ int CV2DViewActions::Filter(int type, int strengthStep)
 
 int CV2DView::OnActionFilterAPlus(UINT count, int value)
 {
-    return Filter(5, 1);
+    return Actions().Filter(5, 1);
 }
 
 int CV2DView::OnActionFilterAMinus(UINT count, int value)
 {
-    return Filter(5, -1);
+    return Actions().Filter(5, -1);
 }
 
 int CV2DView::OnActionFilterBPlus(UINT count, int value)
 {
-    return Filter(1, 1);
+    return Actions().Filter(1, 1);
 }
 
 int CV2DView::OnActionFilterBMinus(UINT count, int value)
 {
-    return Filter(1, -1);
+    return Actions().Filter(1, -1);
 }
 
 // One cell of the view shown alone, or the saved layout again, as a double click does.
 int CV2DView::OnActionToggleSingleCell(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     auto* root = dynamic_cast<CV2DView*>(GetRoot());
     if (set == nullptr || root == nullptr)
         return 0;
-    const int savedRows = root->m_nSavedRows;
-    const int savedCols = root->m_nSavedCols;
-    const int pageStart = PageStart(set);
+    const int savedRows = root->State().m_nSavedRows;
+    const int savedCols = root->State().m_nSavedCols;
+    const int pageStart = Geometry().PageStart(set);
     int newStart = pageStart;
     if (IsRoot()) {
-        if (Self().CanMaximizeCell() != m_bMaximized)
-            newStart = pageStart - m_nMaximizedCell;
+        if (Geometry().View().CanMaximizeCell() != State().m_bMaximized)
+            newStart = pageStart - State().m_nMaximizedCell;
     } else {
-        root->m_nMaximizedCell = GetInstanceIndex();
+        root->State().m_nMaximizedCell = GetInstanceIndex();
         newStart = GetInstanceIndex() + pageStart;
     }
     set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &newStart, nullptr);
-    Self().SwitchMaximized(*root, savedRows, savedCols, pageStart);
+    Geometry().View().Geometry().SwitchMaximized(*root, savedRows, savedCols, pageStart);
     return 2;
 }
 
@@ -316,13 +329,15 @@ int CV2DViewActions::ActionEmpty(UINT count, int value)
 
 int CV2DViewActions::ActionCalibrationTool(UINT count, int value)
 {
-    return GetRelatedParamSet() != nullptr ? SelectTool(corbant::kToolGroup, corbant::kToolSpineLabel, 0) : 0;
+    return View().Geometry().GetRelatedParamSet() != nullptr
+               ? SelectTool(corbant::kToolGroup, corbant::kToolSpineLabel, 0)
+               : 0;
 }
 
 // The mode chosen in the dialog; 0 when it is cancelled.
 int CV2DViewActions::ActionCalibrationMode(UINT count, int value)
 {
-    if (GetRelatedParamSet() == nullptr)
+    if (View().Geometry().GetRelatedParamSet() == nullptr)
         return 0;
     CVDlgCalibrationMode dialog(nullptr);
     const int mode = dialog.DoModal() == IDOK ? dialog.GetMode() : 0;
@@ -331,29 +346,29 @@ int CV2DViewActions::ActionCalibrationMode(UINT count, int value)
 
 int CV2DViewActions::ActionPrevSequence(UINT count, int value)
 {
-    return m_pSequenceCtrl != nullptr ? (m_pSequenceCtrl->ChangeSequence(-1) != 0 ? 2 : 0) : -1;
+    return m_state.m_pSequenceCtrl != nullptr ? (m_state.m_pSequenceCtrl->ChangeSequence(-1) != 0 ? 2 : 0) : -1;
 }
 
 int CV2DViewActions::ActionNextSequence(UINT count, int value)
 {
-    return m_pSequenceCtrl != nullptr ? (m_pSequenceCtrl->ChangeSequence(1) != 0 ? 2 : 0) : -1;
+    return m_state.m_pSequenceCtrl != nullptr ? (m_state.m_pSequenceCtrl->ChangeSequence(1) != 0 ? 2 : 0) : -1;
 }
 
 int CV2DViewActions::ActionSequenceMode(UINT count, int value)
 {
-    return m_pSequenceCtrl != nullptr ? (m_pSequenceCtrl->ChangeSequenceMode() != 0 ? 2 : 0) : -1;
+    return m_state.m_pSequenceCtrl != nullptr ? (m_state.m_pSequenceCtrl->ChangeSequenceMode() != 0 ? 2 : 0) : -1;
 }
 
 int CV2DViewActions::ActionTogglePointer(UINT count, int value)
 {
-    if (GetRelatedParamSet() == nullptr)
+    if (View().Geometry().GetRelatedParamSet() == nullptr)
         return 0;
-    if (GetToolAttribute() == corbant::kViewToolAutoScroll) {
+    if (View().GetToolAttribute() == corbant::kViewToolAutoScroll) {
         SelectTool(corbant::kActionGroupView, corbant::kViewToolPointer, 0);
-        ChangeCursor(corbant::kActionGroupView, corbant::kViewToolPointer);
+        View().ChangeCursor(corbant::kActionGroupView, corbant::kViewToolPointer);
     } else {
         SelectTool(corbant::kActionGroupView, corbant::kViewToolAutoScroll, 0);
-        if (CVWnd* window = PaneWindow())
+        if (CVWnd* window = View().Geometry().PaneWindow())
             window->ChangeMouseCursor(plimsor::kCursor2DAutoScroll, Get2DModuleInstance());
     }
     return 2;
@@ -361,17 +376,18 @@ int CV2DViewActions::ActionTogglePointer(UINT count, int value)
 
 int CV2DView::OnActionAnnotationCommand(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     // On the cell the dispatcher works on.
-    set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kAnnotateImageMarker, CurrentImageIndex()), nullptr, nullptr);
+    set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kAnnotateImageMarker, Commands().CurrentImageIndex()), nullptr,
+                  nullptr);
     return 2;
 }
 
 int CV2DViewActions::ActionSyncAll(UINT count, int value)
 {
-    if (GetRelatedParamSet() == nullptr)
+    if (View().Geometry().GetRelatedParamSet() == nullptr)
         return 0;
     CV2DSyncManager::Instance().SetSyncFlagAll(1);
     return 2;
@@ -379,7 +395,7 @@ int CV2DViewActions::ActionSyncAll(UINT count, int value)
 
 int CV2DViewActions::ActionAlignSync(UINT count, int value)
 {
-    if (GetRelatedParamSet() == nullptr)
+    if (View().Geometry().GetRelatedParamSet() == nullptr)
         return 0;
     CV2DSyncManager::Instance().FitToCommonScale();
     return 2;
@@ -387,8 +403,8 @@ int CV2DViewActions::ActionAlignSync(UINT count, int value)
 
 int CV2DViewActions::ActionToolWindowDisplay(UINT count, int value)
 {
-    auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow());
-    if (GetRelatedParamSet() == nullptr || tool == nullptr)
+    auto* tool = dynamic_cast<CVWndFUToolBase*>(View().Geometry().GetRelatedToolWindow());
+    if (View().Geometry().GetRelatedParamSet() == nullptr || tool == nullptr)
         return 0;
     tool->Process(corbant::kFUToolToggleSyncAll, nullptr, nullptr);
     return 2;
@@ -396,11 +412,11 @@ int CV2DViewActions::ActionToolWindowDisplay(UINT count, int value)
 
 int CV2DView::OnActionResetWindowing(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    const int index = CurrentImage(set);
-    if (m_alternate != 0) {
+    const int index = Actions().CurrentImage(set);
+    if (State().m_alternate != 0) {
         UINT target = 10422;
         set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DApplyToAll, index), nullptr, &target);
     } else {
@@ -432,7 +448,7 @@ int CV2DView::OnActionNextImage(UINT count, int value)
 int CV2DViewActions::ChangeCellLayout(int n)
 {
     ZeltoTraceEx(L"ActionChangeCellLayout(%d) Start\n", n);
-    CWnd* tool = GetRelatedToolWindow();
+    CWnd* tool = View().Geometry().GetRelatedToolWindow();
     if (tool == nullptr || !::IsWindow(tool->GetSafeHwnd()))
         return 0;
     tool->PostMessage(CVWnd2DFUTool::kChangeCellLayout, 0, n);
@@ -442,7 +458,7 @@ int CV2DViewActions::ChangeCellLayout(int n)
 
 int CV2DViewActions::ActionToggleSync(UINT count, int value)
 {
-    if (GetRelatedParamSet() == nullptr)
+    if (View().Geometry().GetRelatedParamSet() == nullptr)
         return 0;
     CV2DSyncManager::Instance().ToggleSync();
     return 2;
@@ -451,7 +467,7 @@ int CV2DViewActions::ActionToggleSync(UINT count, int value)
 // Only for studies of the main database, or data without study information.
 int CV2DView::SaveAnnotations(int selectedOnly)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     if (unit == nullptr)
         return 0;
@@ -466,7 +482,7 @@ int CV2DView::SaveAnnotations(int selectedOnly)
 
 int CV2DViewActions::ActionCopyPatientID(UINT count, int value)
 {
-    CVDataStudyInfo* study = GetRelatedParamSet() != nullptr ? GetViewStudy() : nullptr;
+    CVDataStudyInfo* study = View().Geometry().GetRelatedParamSet() != nullptr ? View().GetViewStudy() : nullptr;
     if (study == nullptr)
         return 0;
     CString id = study->GetPatientID();
@@ -477,7 +493,7 @@ int CV2DViewActions::ActionCopyPatientID(UINT count, int value)
 
 int CV2DViewActions::ActionToggleOverlay(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     int flag = v2dviewactions::ReadInt(set, corbant::kView2DShowOverlay, -1, 1) != 0 ? 0 : 1;
@@ -488,21 +504,21 @@ int CV2DViewActions::ActionToggleOverlay(UINT count, int value)
 int CV2DViewActions::ActionSaveMovie(UINT count, int value)
 {
     auto* layout = static_cast<IVLayoutManager*>(GetHostViewerObject(corbant::kViewerLayoutManager));
-    if (GetRelatedParamSet() == nullptr || layout == nullptr)
+    if (View().Geometry().GetRelatedParamSet() == nullptr || layout == nullptr)
         return 0;
     POINT cursor = {0, 0};
     ::GetCursorPos(&cursor);
-    return layout->DoCommand(corbant::kLayoutSaveSeriesAsAvi, static_cast<void*>(static_cast<CVView*>(this)), nullptr,
-                             &cursor);
+    return layout->DoCommand(corbant::kLayoutSaveSeriesAsAvi, static_cast<void*>(static_cast<CVView*>(&View())),
+                             nullptr, &cursor);
 }
 
 int CV2DViewActions::ActionKeyImage(UINT count, int value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DKeyObject, CurrentImage(set)), nullptr, nullptr);
-    ReDrawView(-1);
+    View().ReDrawView(-1);
     return 2;
 }
 
@@ -510,12 +526,12 @@ int CV2DViewActions::ActionKeyImage(UINT count, int value)
 // and answered 0 rather than reported as done.
 int CV2DViewActions::ActionCriticalResult(UINT count, int value)
 {
-    return Self().SendCriticalResult();
+    return View().SendCriticalResult();
 }
 
 int CV2DView::SendCriticalResult()
 {
-    if (GetRelatedParamSet() == nullptr)
+    if (Geometry().GetRelatedParamSet() == nullptr)
         return 0;
     CVDataStudyInfo* study = GetViewStudy();
     if (study == nullptr)
@@ -536,7 +552,7 @@ int CV2DView::SendCriticalResult()
 
 int CV2DViewActions::RunCommand(int command)
 {
-    Self().CmdExcute(command);
+    View().CmdExcute(command);
     return 0;
 }
 
@@ -558,15 +574,15 @@ int CV2DViewActions::ShowKeyImageNote(CVDataUnit& unit)
 
 int CV2DViewActions::ActionExportJpeg(UINT count, int value)
 {
-    return Self().ShareImage();
+    return View().ShareImage();
 }
 
 int CV2DViewActions::ActionArchivePresentation(UINT count, int value)
 {
-    return Self().SaveAnnotations(0);
+    return View().SaveAnnotations(0);
 }
 
 int CV2DViewActions::ActionStudyPresentation(UINT count, int value)
 {
-    return Self().SaveAnnotations(1);
+    return View().SaveAnnotations(1);
 }

@@ -1,11 +1,14 @@
 // The 2D view's actions of the action table, each taking the repeat count and the action's value.
 #pragma once
 
-#include "view2d/view/commands/V2DViewCommands.h"
+#include "view2d/view/state/V2DViewState.h"
 
-class CV2DViewActions : public CV2DViewCommands {
+class CV2DViewActions {
 public:
-    using CV2DViewCommands::CV2DViewCommands;
+    // A part of the view whose core this is, with the state the view's parts share.
+    CV2DViewActions(CV2DViewCore& core, CV2DViewState& state) : m_core(core), m_state(state) {}
+    // The whole view of which this is a part.
+    CV2DView& View() const;
 
     // The text as a timed message for the "OPTION" display time; none when that is 0.
     static void ShowTimedText(const CString& text);
@@ -21,7 +24,7 @@ public:
     int ActionNextSequence(UINT count, int value);
     int ActionSequenceMode(UINT count, int value);
     int ActionTogglePointer(UINT count, int value);
-    int ActionOpenWaveform(UINT count, int value) { return RunOperation(V2DOperation::OpenMferECG, 0, 0); }
+    int ActionOpenWaveform(UINT count, int value);
     int ActionSyncAll(UINT count, int value);
     int ActionAlignSync(UINT count, int value);
     int ActionExportJpeg(UINT count, int value);
@@ -45,7 +48,7 @@ public:
     int ActionKeyImage(UINT count, int value);
     int ActionCriticalResult(UINT count, int value);
     int ShowKeyImageNote(CVDataUnit& unit);
-    int ActionSaveImage(UINT count, int value) { return SaveImageForSite(0); }
+    int ActionSaveImage(UINT count, int value);
     int ActionCapture409(UINT count, int value) { return RunCommand(409); }
     int ActionCapture410(UINT count, int value) { return RunCommand(410); }
     int ActionCapture411(UINT count, int value) { return RunCommand(411); }
@@ -54,13 +57,18 @@ public:
     int ActionCapture415(UINT count, int value) { return RunCommand(415); }
     int ActionCapture414(UINT count, int value) { return RunCommand(414); }
 
-protected:
+    // Steps the view's own operations and its other parts take through this part.
     int CurrentImage(CV2DParamSet* set);
     int MoveBy(CV2DParamSet* set, int distance);
     int ChangeRequest(CV2DParamSet* set, int value, UINT target, int index);
     int ZoomStep(int step);
     int Filter(int type, int strengthStep);
     int SelectTool(UINT group, UINT state, int value);
+
+private:
     int ChangeCellLayout(int n);
     int RunCommand(int command);
+
+    CV2DViewCore& m_core;
+    CV2DViewState& m_state;
 };

@@ -19,7 +19,7 @@ void CV2DViewCommands::ShowPseudoColourDialog(CV2DParamSet* set)
 {
     if (set == nullptr)
         return;
-    const int index = Self().CellImageIndex(set);
+    const int index = View().Geometry().CellImageIndex(set);
     auto id = [&](UINT param) { return CVParamIDGen::GenID(L"2D", 0, param, index); };
     CString name;
     int present = 0;
@@ -28,7 +28,7 @@ void CV2DViewCommands::ShowPseudoColourDialog(CV2DParamSet* set)
     set->GetParam(id(corbant::kImage2DColourTableOn), &present, nullptr);
     if (present != 0)
         set->GetParam(id(corbant::kImage2DColourTable), saved.data(), nullptr);
-    CVDlgPseudoColor dialog(this, name, nullptr);
+    CVDlgPseudoColor dialog(&View(), name, nullptr);
     if (DOMODAL(&dialog) != IDOK) {
         // The view's palette before the dialog comes back, as does its switch.
         if (present != 0)
@@ -37,13 +37,13 @@ void CV2DViewCommands::ShowPseudoColourDialog(CV2DParamSet* set)
         set->SetParam(id(corbant::kImage2DColourTableOn), &present, nullptr);
     }
     set->SetParam(id(corbant::kImage2DAnnotationWriteBack), nullptr, nullptr);
-    ReDrawView(-1);
+    View().ReDrawView(-1);
 }
 
 void CV2DViewCommands::ShowImageFilterDialog(CV2DParamSet* set)
 {
     ZeltoTraceEx(L"[CV2DView] image filter tool released\n");
-    CVDib* shown = set != nullptr ? GetDib(-1) : nullptr;
+    CVDib* shown = set != nullptr ? View().GetDib(-1) : nullptr;
     if (shown == nullptr || shown->GetBMPImage() == nullptr)
         return;
     const int bits = shown->GetBitCount();

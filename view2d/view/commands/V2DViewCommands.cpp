@@ -128,8 +128,8 @@ struct WaitCursor {
 
 int CV2DViewCommands::CurrentImageIndex()
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    return GetPopupComponentID() + (set != nullptr ? PageStart(set) : 0);
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
+    return View().GetPopupComponentID() + (set != nullptr ? View().Geometry().PageStart(set) : 0);
 }
 
 int CV2DViewCommands::SendStudyMessage(UINT message, void* data)
@@ -143,7 +143,7 @@ int CV2DViewCommands::SendStudyMessage(UINT message, void* data)
 
 int CV2DViewCommands::SendStudyKeyMessage(UINT message)
 {
-    CVDataStudyInfo* study = GetViewStudy();
+    CVDataStudyInfo* study = View().GetViewStudy();
     if (study == nullptr)
         return 0;
     CString key = study->GetStudyKey();
@@ -152,64 +152,75 @@ int CV2DViewCommands::SendStudyKeyMessage(UINT message)
 
 int CV2DViewCommands::SetCurrentImageParam(UINT param, void* value)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     return set != nullptr ? set->SetParam(v2dviewcommands::Id2D(param, CurrentImageIndex()), value, nullptr) : 0;
 }
 
 int CV2DViewCommands::ShowDisplayPart(UINT param, int on)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     set->SetParam(v2dviewcommands::Own(param), &on, nullptr);
-    ReDrawView(-1);
+    View().ReDrawView(-1);
     return 2;
 }
 
 int CV2DView::SetOverlayDisplay(int on)
 {
-    return ShowDisplayPart(corbant::kView2DShowOverlay, on);
+    return Commands().ShowDisplayPart(corbant::kView2DShowOverlay, on);
 }
 
 int CV2DView::SetAnnotationDisplay(int on)
 {
-    return ShowDisplayPart(corbant::kView2DShowAnnotation, on);
+    return Commands().ShowDisplayPart(corbant::kView2DShowAnnotation, on);
 }
 
 int CV2DView::ResetViewParameter(UINT param)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     return set != nullptr ? set->SetParam(v2dviewcommands::Own(param), nullptr, nullptr) : 0;
 }
 
-int CV2DViewCommands::RunOperation(V2DOperation operation, int first, int second)
+int CV2DViewCommands::SendToTeachingFile()
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    View().RunOperation(V2DOperation::SendToQze, 0, 0);
+    return 2;
+}
+
+int CV2DViewCommands::SetDataLayout(int value)
+{
+    return View().RunOperation(V2DOperation::ApplyWindowingPreset, value, 0);
+}
+
+int CV2DViewCommands::PerformOperation(V2DOperation operation, int first, int second)
+{
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     switch (operation) {
     case V2DOperation::ApplyPresentationState:
-        return Self().ApplyPresentationState(first);
+        return View().ApplyPresentationState(first);
     case V2DOperation::SetDemographicDisplay:
-        return Self().SetDemographicDisplay(first);
+        return View().SetDemographicDisplay(first);
     case V2DOperation::SetOverlayDisplay:
-        return Self().SetOverlayDisplay(first);
+        return View().SetOverlayDisplay(first);
     case V2DOperation::SetAnnotationDisplay:
-        return Self().SetAnnotationDisplay(first);
+        return View().SetAnnotationDisplay(first);
     case V2DOperation::ResetViewParameter:
-        return Self().ResetViewParameter(static_cast<UINT>(first));
+        return View().ResetViewParameter(static_cast<UINT>(first));
     case V2DOperation::Capture:
-        return m_pCapture->Capture(first);
+        return m_state.m_pCapture->Capture(first);
     case V2DOperation::SendEmail:
-        return RunEmailDialog(first);
+        return View().Services().RunEmailDialog(first);
     case V2DOperation::ShowHideImagesDialog:
         return ShowHideImagesDialog();
     case V2DOperation::ZoomOrTool:
-        return Self().ZoomOrTool(first);
+        return View().ZoomOrTool(first);
     case V2DOperation::ApplyCustomZoom:
-        return Self().ApplyCustomZoom(first);
+        return View().ApplyCustomZoom(first);
     case V2DOperation::UploadCaptures:
         return UploadNewCaptures(first);
     case V2DOperation::StartQMassIntegration:
-        return Self().StartQMassIntegration(first, second);
+        return View().StartQMassIntegration(first, second);
     case V2DOperation::CaptureImageOnly: {
         CV2DParam* image = set != nullptr ? set->GetImage(first) : nullptr;
         return image != nullptr && image->CaptureImageOnly(CString(), 0) == 1 ? 2 : 0;
@@ -224,87 +235,87 @@ int CV2DViewCommands::RunListedOperation(V2DOperation operation, int first)
     using Op = V2DOperation;
     switch (operation) {
     case Op::SelectImages:
-        return Self().SelectImages(first);
+        return View().SelectImages(first);
     case Op::ChangeSorting:
-        return Self().ChangeSorting(first);
+        return View().ChangeSorting(first);
     case Op::ApplyWindowingPreset:
-        return Self().ApplyWindowingPreset(first);
+        return View().ApplyWindowingPreset(first);
     case Op::ShowWindowingPresetSheet:
         return ShowWindowingPresetSheet();
     case Op::ShowSettingsSheet:
-        return Self().ShowSettingsSheet();
+        return View().ShowSettingsSheet();
     case Op::ConfigureModalities:
         return ConfigureModalities();
     case Op::CopySelectedImagesToClipboard:
-        return Self().CopySelectedImagesToClipboard();
+        return View().CopySelectedImagesToClipboard();
     case Op::CopyToClipboard:
-        return Copy2ClipBoard(first);
+        return View().Copy2ClipBoard(first);
     case Op::SendStudyUIDToViewer:
-        return Self().SendStudyUIDToViewer();
+        return View().SendStudyUIDToViewer();
     case Op::SendStudyStatus:
-        return Self().SendStudyStatus(first);
+        return View().SendStudyStatus(first);
     case Op::SendStudyKey1969:
-        return Self().SendStudyKey1969();
+        return View().SendStudyKey1969();
     case Op::MoveSelectedImagesFirst:
-        return Self().MoveSelectedImagesFirst();
+        return View().MoveSelectedImagesFirst();
     case Op::MoveSelectedImagesLast:
-        return Self().MoveSelectedImagesLast();
+        return View().MoveSelectedImagesLast();
     case Op::KeepSelectedImages:
-        return Self().KeepSelectedImages();
+        return View().KeepSelectedImages();
     case Op::MoveKeptImagesHere:
-        return Self().MoveKeptImagesHere();
+        return View().MoveKeptImagesHere();
     case Op::ShareImage:
-        return Self().ShareImage();
+        return View().ShareImage();
     case Op::PasteAnnotations:
         return PasteAnnotations();
     case Op::ToggleScoutSync:
-        return Self().ToggleScoutSync();
+        return View().ToggleScoutSync();
     case Op::ShowStudyPreview:
-        return Self().ShowStudyPreview();
+        return View().ShowStudyPreview();
     case Op::ProcessKeyObjectCommand:
-        return Self().ProcessKeyObjectCommand(first);
+        return View().ProcessKeyObjectCommand(first);
     case Op::SearchStudyReports:
-        return Self().SearchStudyReports();
+        return View().SearchStudyReports();
     case Op::SendSelectedInstanceKeys:
-        return Self().SendSelectedInstanceKeys();
+        return View().SendSelectedInstanceKeys();
     case Op::SendStudyKeyNotice:
-        return Self().SendStudyKeyNotice(first);
+        return View().SendStudyKeyNotice(first);
     case Op::SendCriticalResult:
-        return Self().SendCriticalResult();
+        return View().SendCriticalResult();
     case Op::ShowSeriesPreview:
-        return Self().ShowSeriesPreview();
+        return View().ShowSeriesPreview();
     case Op::ExportToSite: {
         v2dviewcommands::WaitCursor wait;
-        return Self().ExportToSite(0);
+        return View().ExportToSite(0);
     }
     case Op::SelectExportFolder:
-        return Self().SelectExportFolder().IsEmpty() ? 0 : 2;
+        return View().SelectExportFolder().IsEmpty() ? 0 : 2;
     case Op::VolumeMeasureManager:
         return RunVolumeMeasureCommand(static_cast<UINT>(first));
     case Op::ScoutManager:
         return RunScoutManagerCommand(first);
     case Op::DSA_Multiframe:
-        return Self().DSA_Multiframe();
+        return View().DSA_Multiframe();
     case Op::OnMenuSRView:
-        return Self().OnMenuSRView(first);
+        return View().OnMenuSRView(first);
     case Op::OpenECGDocument:
-        return Self().OpenECGDocument(first);
+        return View().OpenECGDocument(first);
     case Op::OpenMferECG:
-        return Self().OpenMferECG(0, 0);
+        return View().OpenMferECG(0, 0);
     case Op::SendToQze:
-        return Self().SendToQze();
+        return View().SendToQze();
     case Op::StartMediCADIntegration:
-        return Self().StartMediCADIntegration();
+        return View().StartMediCADIntegration();
     case Op::StartOrthoViewIntegration:
-        return Self().StartOrthoViewIntegration();
+        return View().StartOrthoViewIntegration();
     case Op::StartMosaren:
-        return Self().StartMosaren();
+        return View().StartMosaren();
     case Op::StartVCeph:
-        return Self().StartVCeph();
+        return View().StartVCeph();
     case Op::StartDrCeph:
-        return Self().StartDrCeph(first);
+        return View().StartDrCeph(first);
     case Op::OnMenuTallKid:
-        return Self().OnMenuTallKid();
+        return View().OnMenuTallKid();
     default:
         // The operations of the later handler parts answer 0 until they are built.
         return 0;
@@ -318,11 +329,11 @@ int CV2DViewCommands::RunVolumeMeasureCommand(UINT id)
     if (volumes == nullptr)
         return 0;
     if (id == 32783) {
-        volumes->TriggerShowVolumeMeasureDialog(PaneWindow());
+        volumes->TriggerShowVolumeMeasureDialog(View().Geometry().PaneWindow());
     } else if (id == 32784) {
         volumes->RemoveVolumeMeasure();
     } else if (id == 32785) {
-        if (CVDataStudyInfo* study = GetViewStudy())
+        if (CVDataStudyInfo* study = View().GetViewStudy())
             volumes->DeleteVolumeMeasureArr(study->GetStudyKey());
     }
     return 2;
@@ -357,11 +368,11 @@ int CV2DViewCommands::RunScoutManagerCommand(int id)
 int CV2DViewCommands::SaveImageForSite(int flag)
 {
     // A view that shows no study has nothing to save.
-    if (GetRelatedParamSet() == nullptr || GetViewStudy() == nullptr)
+    if (View().Geometry().GetRelatedParamSet() == nullptr || View().GetViewStudy() == nullptr)
         return 0;
     // The save is reached by a hot key as well as by the menu: a user it cannot serve is told
     // what it lacks, rather than given nothing without a word.
-    if (CheckViewPrivilege(v2dviewcommands::kSiteExportRight) == 0) {
+    if (View().CheckViewPrivilege(v2dviewcommands::kSiteExportRight) == 0) {
         CXMsgBox(CV2DMLSupport::GetString(v2dviewcommands::kTextNoSiteExportRight), 2, nullptr).DoModal();
         return 0;
     }
@@ -372,17 +383,18 @@ int CV2DViewCommands::SaveImageForSite(int flag)
         return 0;
     }
     v2dviewcommands::WaitCursor wait;
-    Self().ExportToSite(flag);
+    View().ExportToSite(flag);
     return 0;
 }
 
 int CV2DViewCommands::SendZoomNotice(double zoom)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     UINT target = 10106;
-    return set->SetParam(v2dviewcommands::Id2D(GeometryNotice(), CurrentImageIndex()), &zoom, &target);
+    return set->SetParam(v2dviewcommands::Id2D(View().Geometry().GeometryNotice(), CurrentImageIndex()), &zoom,
+                         &target);
 }
 
 int CV2DView::ApplyPresetCommand(int k)
@@ -395,9 +407,9 @@ int CV2DView::ZoomOrTool(int id)
     static constexpr double kZooms[] = {0.5, 1.0, 2.0, 3.0};
     static constexpr UINT kTools[] = {10103, 10102, 10104, 10101};
     if (id >= plimsor::kMenu2DZoomFirst && id <= plimsor::kMenu2DZoomLast)
-        return SendZoomNotice(kZooms[id - plimsor::kMenu2DZoomFirst]);
+        return Commands().SendZoomNotice(kZooms[id - plimsor::kMenu2DZoomFirst]);
     if (id >= plimsor::kMenu2DToolFirst && id <= plimsor::kMenu2DToolLast)
-        return SelectTool(corbant::kActionGroupView, kTools[id - plimsor::kMenu2DToolFirst], 0);
+        return Actions().SelectTool(corbant::kActionGroupView, kTools[id - plimsor::kMenu2DToolFirst], 0);
     if (id == plimsor::kMenu2DZoomSettings) {
         CVDlgZoomConfig dialog(this, nullptr);
         DOMODAL(&dialog);
@@ -417,16 +429,16 @@ int CV2DView::ApplyCustomZoom(int n)
     _ZOOM_TO step;
     settings->GetProperty(plimsor::kProp2DZoomStepAt, &step, &n);
     // A step keeps the factor it is stored with: "Half" of 0.5 shows at half size.
-    return step.zoom > 0.0F ? SendZoomNotice(step.zoom) : 0;
+    return step.zoom > 0.0F ? Commands().SendZoomNotice(step.zoom) : 0;
 }
 
 // Runs the work after the capture delay on the user-interface thread, unless the view is gone.
 void CV2DViewCommands::AfterCaptureDelay(std::function<void(CV2DView&)> work)
 {
-    std::weak_ptr<int> alive = m_alive;
+    std::weak_ptr<int> alive = m_state.m_alive;
     RunOnUiThreadAfter(v2dviewcommands::kCaptureDelay, [this, alive, work = std::move(work)]() {
         if (!alive.expired())
-            work(Self());
+            work(View());
     });
 }
 
@@ -439,22 +451,22 @@ void CV2DViewCommands::DelayedCapture(int mode)
 // privilege), or on the view's own component when it has one cell.
 int CV2DViewCommands::CaptureSelectedCells(int mode)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    if (GetChildViewCount() <= 1)
-        return RunOperation(V2DOperation::Capture, mode, 0);
-    const int start = PageStart(set);
+    if (View().GetChildViewCount() <= 1)
+        return View().RunOperation(V2DOperation::Capture, mode, 0);
+    const int start = View().Geometry().PageStart(set);
     int made = 0;
-    for (int cell = 0; cell < GetChildViewCount(); ++cell) {
-        auto* child = dynamic_cast<CV2DView*>(GetSubView(cell));
+    for (int cell = 0; cell < View().GetChildViewCount(); ++cell) {
+        auto* child = dynamic_cast<CV2DView*>(View().GetSubView(cell));
         const int index = start + cell;
         if (child == nullptr || index >= set->GetImageCount())
             continue;
         if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, index), 0) == 0)
             continue;
         if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, index), 0) != 0 &&
-            CheckViewPrivilege(302) == 0)
+            View().CheckViewPrivilege(302) == 0)
             continue;
         child->RunOperation(V2DOperation::Capture, mode, 0);
         ++made;
@@ -465,18 +477,19 @@ int CV2DViewCommands::CaptureSelectedCells(int mode)
 int CV2DViewCommands::SendPeerReviewScore(int number)
 {
     // Only the scores the popup menu offered exist; a number beyond the list does nothing.
-    if (number < 0 || number >= static_cast<int>(m_listPeerReviewScore.size()))
+    if (number < 0 || number >= static_cast<int>(m_state.m_listPeerReviewScore.size()))
         return 0;
-    CVDataStudyInfo* study = GetViewStudy();
+    CVDataStudyInfo* study = View().GetViewStudy();
     if (study == nullptr)
         return 0;
-    CString record[4] = {study->GetStudyKey(), CString(), study->GetAccessionNo(), m_listPeerReviewScore[number].code};
+    CString record[4] = {study->GetStudyKey(), CString(), study->GetAccessionNo(),
+                         m_state.m_listPeerReviewScore[number].code};
     return SendStudyMessage(plimsor::kMsgStudyPeerReviewScore, record);
 }
 
 int CV2DViewCommands::SendEmailOfSelection()
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     int count = 0;
@@ -487,11 +500,11 @@ int CV2DViewCommands::SendEmailOfSelection()
         ++count;
         hidden = hidden || v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, i), 0) != 0;
     }
-    if (hidden && CheckViewPrivilege(302) == 0) {
+    if (hidden && View().CheckViewPrivilege(302) == 0) {
         ::MessageBoxW(nullptr, CV2DMLSupport::GetString(v2dviewcommands::kTextHiddenByMail), L"", MB_OK);
         return 0;
     }
-    return RunOperation(V2DOperation::SendEmail, count, 0);
+    return View().RunOperation(V2DOperation::SendEmail, count, 0);
 }
 
 void CV2DViewCommands::OpenContextToolbar()
@@ -500,7 +513,7 @@ void CV2DViewCommands::OpenContextToolbar()
     if (layout == nullptr)
         return;
     CString name;
-    GetFUName(name);
+    View().GetFUName(name);
     // The layout manager takes the point as its third argument.
     CPoint cursor;
     ::GetCursorPos(&cursor);
@@ -510,7 +523,7 @@ void CV2DViewCommands::OpenContextToolbar()
 
 int CV2DViewCommands::RunArchiveOnly(int id)
 {
-    CVDataStudyInfo* study = GetViewStudy();
+    CVDataStudyInfo* study = View().GetViewStudy();
     if (study == nullptr)
         return 0;
     if (study->IsFromMainDB() == 0) {
@@ -528,7 +541,7 @@ int CV2DViewCommands::UploadCaptures(int before)
 {
     if (StudyCaptureCount() <= before)
         return 0;
-    const int answer = RunOperation(V2DOperation::UploadCaptures, before, 0);
+    const int answer = View().RunOperation(V2DOperation::UploadCaptures, before, 0);
     if (answer == 2)
         v2dviewcommands::ShowText(v2dviewcommands::kTextUploaded, v2dviewcommands::MessageTime(1.0F));
     else
@@ -538,7 +551,7 @@ int CV2DViewCommands::UploadCaptures(int before)
 
 int CV2DViewCommands::StudyCaptureCount()
 {
-    CVDataStudyInfo* study = GetViewStudy();
+    CVDataStudyInfo* study = View().GetViewStudy();
     auto* captures = static_cast<IXCaptureManager*>(GetHostObject(corbant::kGlobalCaptureManager));
     // The look-up by name makes no set; the study's set is made by its first capture.
     IXCaptureSet* set = study != nullptr && captures != nullptr && !study->GetStudyUID().IsEmpty()
@@ -550,7 +563,7 @@ int CV2DViewCommands::StudyCaptureCount()
 // The captures kept since `before` go to the site's web server; the list keeps them either way.
 int CV2DViewCommands::UploadNewCaptures(int before)
 {
-    CVDataStudyInfo* study = GetViewStudy();
+    CVDataStudyInfo* study = View().GetViewStudy();
     auto* captures = static_cast<IXCaptureManager*>(GetHostObject(corbant::kGlobalCaptureManager));
     auto* agent = static_cast<IVUlvant*>(GetHostViewerObject(corbant::kViewerUploadAgent));
     const int after = StudyCaptureCount();
@@ -565,29 +578,31 @@ int CV2DViewCommands::UploadNewCaptures(int before)
 
 int CV2DViewCommands::CaptureImagesOnlyOfPage()
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    if (GetChildViewCount() <= 1)
-        return IsImageShowable() != 0 ? RunOperation(V2DOperation::CaptureImageOnly, CurrentImageIndex(), 0) == 2 : 0;
+    if (View().GetChildViewCount() <= 1)
+        return View().Geometry().IsImageShowable() != 0
+                   ? View().RunOperation(V2DOperation::CaptureImageOnly, CurrentImageIndex(), 0) == 2
+                   : 0;
     int made = 0;
-    const int start = PageStart(set);
-    for (int cell = 0; cell < GetChildViewCount(); ++cell) {
+    const int start = View().Geometry().PageStart(set);
+    for (int cell = 0; cell < View().GetChildViewCount(); ++cell) {
         const int index = start + cell;
         if (index >= set->GetImageCount() ||
             v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, index), 0) == 0)
             continue;
         if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, index), 0) != 0 &&
-            CheckViewPrivilege(302) == 0)
+            View().CheckViewPrivilege(302) == 0)
             continue;
-        made += RunOperation(V2DOperation::CaptureImageOnly, index, 0) == 2 ? 1 : 0;
+        made += View().RunOperation(V2DOperation::CaptureImageOnly, index, 0) == 2 ? 1 : 0;
     }
     return made;
 }
 
 int CV2DViewCommands::CaptureSelectedImagesOnly()
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     int made = 0;
@@ -595,9 +610,9 @@ int CV2DViewCommands::CaptureSelectedImagesOnly()
         if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, i), 0) == 0)
             continue;
         if (v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DHide, i), 0) != 0 &&
-            CheckViewPrivilege(302) == 0)
+            View().CheckViewPrivilege(302) == 0)
             continue;
-        made += RunOperation(V2DOperation::CaptureImageOnly, i, 0) == 2 ? 1 : 0;
+        made += View().RunOperation(V2DOperation::CaptureImageOnly, i, 0) == 2 ? 1 : 0;
     }
     return made;
 }
@@ -617,29 +632,29 @@ bool CV2DViewCommands::DispatchRanges(int id)
             SendStudyKeyMessage(plimsor::kMsgStudyComment2);
             break;
         case plimsor::kMenu2DScoutSync:
-            RunOperation(Op::ToggleScoutSync, 0, 0);
+            View().RunOperation(Op::ToggleScoutSync, 0, 0);
             break;
         case plimsor::kMenu2DSeriesPreview:
-            RunOperation(Op::ShowSeriesPreview, 0, 0);
+            View().RunOperation(Op::ShowSeriesPreview, 0, 0);
             break;
         case plimsor::kMenu2DVCeph:
-            RunOperation(Op::StartVCeph, 0, 0);
+            View().RunOperation(Op::StartVCeph, 0, 0);
             break;
         case plimsor::kMenu2DStudyStatus192:
-            RunOperation(Op::SendStudyStatus, 192, 0);
+            View().RunOperation(Op::SendStudyStatus, 192, 0);
             break;
         case plimsor::kMenu2DStudyStatus200:
-            RunOperation(Op::SendStudyStatus, 200, 0);
+            View().RunOperation(Op::SendStudyStatus, 200, 0);
             break;
         case plimsor::kMenu2DStudyNotice:
             SendStudyKeyMessage(plimsor::kMsgStudyNotice);
             break;
         case plimsor::kMenu2DStudyKey1969:
-            RunOperation(Op::SendStudyKey1969, 0, 0);
+            View().RunOperation(Op::SendStudyKey1969, 0, 0);
             break;
         case plimsor::kMenu2DDrCephXRay:
         case plimsor::kMenu2DDrCephPhoto:
-            RunOperation(Op::StartDrCeph, id, 0);
+            View().RunOperation(Op::StartDrCeph, id, 0);
             break;
         default:
             break;
@@ -648,14 +663,14 @@ bool CV2DViewCommands::DispatchRanges(int id)
     }
     if (id >= 32783 && id <= 32788) {
         if (id >= 32783 && id <= 32785) {
-            RunOperation(Op::VolumeMeasureManager, id, 0);
-            ReDrawView(-1);
+            View().RunOperation(Op::VolumeMeasureManager, id, 0);
+            View().ReDrawView(-1);
         } else if (id == 32786) {
-            m_pVolumeMeasure->Property();
+            m_state.m_pVolumeMeasure->Property();
         } else if (id == 32788) {
-            m_pShutterEllipse->ApplyToWholeSeries();
-            m_pShutterRectangle->ApplyToWholeSeries();
-            m_pShutterPolyline->ApplyToWholeSeries();
+            m_state.m_pShutterEllipse->ApplyToWholeSeries();
+            m_state.m_pShutterRectangle->ApplyToWholeSeries();
+            m_state.m_pShutterPolyline->ApplyToWholeSeries();
         }
         return true;
     }
@@ -665,7 +680,7 @@ bool CV2DViewCommands::DispatchRanges(int id)
     }
     if ((id >= 50300 && id <= 50303) || (id >= 51001 && id <= 51006)) {
         if (id == plimsor::kMenu2DCopyPatientID) {
-            CVDataStudyInfo* study = GetViewStudy();
+            CVDataStudyInfo* study = View().GetViewStudy();
             if (study != nullptr) {
                 CString patient = study->GetPatientID();
                 patient.Remove(L'^');
@@ -760,41 +775,41 @@ bool CV2DViewCommands::DispatchMenuIds(int id)
     if (id == plimsor::kMenu2DSortingByNumber || id == plimsor::kMenu2DSortingByNumberToo ||
         (id >= plimsor::kMenu2DSortingFirst && id <= plimsor::kMenu2DSortingLast) ||
         id == plimsor::kMenu2DSortingMore) {
-        RunOperation(Op::ChangeSorting, id, 0);
+        View().RunOperation(Op::ChangeSorting, id, 0);
         return true;
     }
     if (id >= plimsor::kMenu2DZoomFirst && id <= plimsor::kMenu2DToolLast) {
-        RunOperation(Op::ZoomOrTool, id, 0);
+        View().RunOperation(Op::ZoomOrTool, id, 0);
         return true;
     }
     if (id >= plimsor::kMenu2DQMassFirst && id <= plimsor::kMenu2DQMassLast) {
         static constexpr int kPairs[4][2] = {{1, 1}, {1, 2}, {0, 1}, {0, 2}};
-        RunOperation(Op::StartQMassIntegration, kPairs[id - plimsor::kMenu2DQMassFirst][0],
-                     kPairs[id - plimsor::kMenu2DQMassFirst][1]);
+        View().RunOperation(Op::StartQMassIntegration, kPairs[id - plimsor::kMenu2DQMassFirst][0],
+                            kPairs[id - plimsor::kMenu2DQMassFirst][1]);
         return true;
     }
     V2DOperation operation{};
     int on = 0;
     if (FindPlainMenuOperation(id, operation)) {
-        RunOperation(operation, 0, 0);
+        View().RunOperation(operation, 0, 0);
         return true;
     }
     if (FindSwitchMenuOperation(id, operation, on)) {
-        RunOperation(operation, on, 0);
+        View().RunOperation(operation, on, 0);
         return true;
     }
     switch (id) {
     case plimsor::kMenu2DKeyImageNote:
     case plimsor::kMenu2DKeyObjectSave:
-        RunOperation(Op::ProcessKeyObjectCommand, id, 0);
+        View().RunOperation(Op::ProcessKeyObjectCommand, id, 0);
         break;
     case plimsor::kMenu2DZoomSettings:
-        RunOperation(Op::ZoomOrTool, id, 0);
+        View().RunOperation(Op::ZoomOrTool, id, 0);
         break;
     case plimsor::kMenu2DResetFirst:
     case plimsor::kMenu2DResetFirst + 1:
     case plimsor::kMenu2DResetLast:
-        RunOperation(Op::ResetViewParameter, 31100 + (id - plimsor::kMenu2DResetFirst), 0);
+        View().RunOperation(Op::ResetViewParameter, 31100 + (id - plimsor::kMenu2DResetFirst), 0);
         break;
     case plimsor::kMenu2DRestoreDeleted: {
         int off = 0;
@@ -806,8 +821,9 @@ bool CV2DViewCommands::DispatchMenuIds(int id)
         SendEmailOfSelection();
         break;
     case plimsor::kMenu2DSubtraction: {
-        CV2DView* target =
-            GetChildViewCount() < 2 ? &Self() : dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID()));
+        CV2DView* target = View().GetChildViewCount() < 2
+                               ? &View()
+                               : dynamic_cast<CV2DView*>(View().GetSubView(View().GetPopupComponentID()));
         if (target != nullptr)
             target->RunOperation(Op::DSA_Multiframe, 0, 0);
         break;
@@ -816,7 +832,7 @@ bool CV2DViewCommands::DispatchMenuIds(int id)
         OpenContextToolbar();
         break;
     case plimsor::kMenu2DToggleVOI: {
-        CV2DParamSet* set = GetRelatedParamSet();
+        CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
         if (set != nullptr) {
             int value = v2dviewcommands::ReadInt(
                             set, v2dviewcommands::Id2D(corbant::kWindowUseVOI, CurrentImageIndex()), 0) != 0
@@ -828,7 +844,7 @@ bool CV2DViewCommands::DispatchMenuIds(int id)
     }
     case plimsor::kMenu2DReviewerNotice:
     case plimsor::kMenu2DReviewerNoticeToo:
-        RunOperation(Op::SendStudyKeyNotice, id - plimsor::kMenu2DReviewerNotice, 0);
+        View().RunOperation(Op::SendStudyKeyNotice, id - plimsor::kMenu2DReviewerNotice, 0);
         break;
     case plimsor::kMenu2DPaneLayout:
         PostToPaneParent();
@@ -841,11 +857,11 @@ bool CV2DViewCommands::DispatchMenuIds(int id)
 
 void CV2DViewCommands::PostToPaneParent()
 {
-    CVWnd* window = PaneWindow();
+    CVWnd* window = View().Geometry().PaneWindow();
     CWnd* parent = window != nullptr ? window->GetParent() : nullptr;
     IVLayoutManager* layout = v2dviewcommands::LayoutManager();
     if (parent == nullptr || parent->GetSafeHwnd() == nullptr || layout == nullptr ||
-        layout->GetWindowPane(static_cast<IVRelationEntity*>(dynamic_cast<CVView*>(GetRoot()))) == nullptr)
+        layout->GetWindowPane(static_cast<IVRelationEntity*>(dynamic_cast<CVView*>(View().GetRoot()))) == nullptr)
         return;
     ::PostMessageW(parent->GetSafeHwnd(), corbant::kFrameLayoutMessage, reinterpret_cast<WPARAM>(window), 0);
 }
@@ -866,10 +882,12 @@ void CV2DViewCommands::DispatchImageIds(int id)
                              &value);
         return;
     }
-    CV2DView* popup = GetChildViewCount() > 1 ? dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID())) : &Self();
+    CV2DView* popup = View().GetChildViewCount() > 1
+                          ? dynamic_cast<CV2DView*>(View().GetSubView(View().GetPopupComponentID()))
+                          : &View();
     switch (id) {
     case plimsor::kMenu2DPasteAnnotations:
-        RunOperation(Op::PasteAnnotations, 0, 0);
+        View().RunOperation(Op::PasteAnnotations, 0, 0);
         break;
     case plimsor::kMenu2DCopyRegion:
         if (popup != nullptr)
@@ -879,18 +897,18 @@ void CV2DViewCommands::DispatchImageIds(int id)
     case plimsor::kMenu2DScoutProcess:
     case plimsor::kMenu2DScoutRemove:
     case plimsor::kMenu2DScoutRefresh:
-        RunOperation(Op::ScoutManager, id, 0);
-        ReDrawView(-1);
+        View().RunOperation(Op::ScoutManager, id, 0);
+        View().ReDrawView(-1);
         break;
     case plimsor::kMenu2DSpineLabelProperties:
-        m_pSpineLabel->Property();
+        m_state.m_pSpineLabel->Property();
         break;
     case plimsor::kMenu2DCopySelectedImages:
         if (popup != nullptr)
             popup->RunOperation(Op::CopySelectedImagesToClipboard, 0, 0);
         break;
     case plimsor::kMenu2DCopyView:
-        RunOperation(Op::CopyToClipboard, 2, 0);
+        View().RunOperation(Op::CopyToClipboard, 2, 0);
         break;
     case plimsor::kMenu2DCopyCell:
         if (popup != nullptr)
@@ -911,17 +929,17 @@ bool CV2DViewCommands::DispatchSecondPass(int id)
 {
     using Op = V2DOperation;
     if (id >= 1200 && id <= 1300)
-        RunOperation(Op::ApplyCustomZoom, id - 1201, 0);
+        View().RunOperation(Op::ApplyCustomZoom, id - 1201, 0);
     else if (id >= 1000 && id <= 1100)
-        RunOperation(Op::ApplyPresentationState, id - 999, 0);
+        View().RunOperation(Op::ApplyPresentationState, id - 999, 0);
     else if (id >= 1400 && id <= 1500)
-        RunOperation(Op::OnMenuSRView, id - 1400, 0);
+        View().RunOperation(Op::OnMenuSRView, id - 1400, 0);
     else if (id >= 1600 && id <= 1700)
-        RunOperation(Op::OpenECGDocument, id - 1600, 0);
+        View().RunOperation(Op::OpenECGDocument, id - 1600, 0);
     else if (id == plimsor::kMenu2DSaveAnnotations || id == plimsor::kMenu2DSaveSelectedAnnotations)
-        Self().SaveAnnotations(id - plimsor::kMenu2DSaveAnnotations);
+        View().SaveAnnotations(id - plimsor::kMenu2DSaveAnnotations);
     else if (id >= 105 && id <= 107)
-        RunOperation(Op::SelectImages, id, 0);
+        View().RunOperation(Op::SelectImages, id, 0);
     else if (id == 120 || id == 409) {
         v2dviewcommands::WaitCursor wait;
         CaptureSelectedImagesOnly();
@@ -934,7 +952,7 @@ bool CV2DViewCommands::DispatchSecondPass(int id)
                                    : 10170);
     else if (id == 122 || id == 411) {
         const int mode = id == 122 ? 10117 : 10167;
-        AfterCaptureDelay([mode](CV2DView& view) { view.CaptureSelectedCells(mode); });
+        AfterCaptureDelay([mode](CV2DView& view) { view.Commands().CaptureSelectedCells(mode); });
     } else if (id == 124 || id == 413) {
         ZeltoTraceEx(L"[CV2DView::CmdExcute] capture %d\n", id);
         DelayedCapture(id == 124 ? 10143 : 10169);
@@ -943,11 +961,12 @@ bool CV2DViewCommands::DispatchSecondPass(int id)
             // The layout manager finds the bar by the point, which goes last.
             CPoint cursor;
             ::GetCursorPos(&cursor);
-            layout->DoCommand(corbant::kLayoutSaveSeriesAsAvi, static_cast<void*>(dynamic_cast<CVView*>(GetRoot())),
-                              nullptr, static_cast<POINT*>(&cursor));
+            layout->DoCommand(corbant::kLayoutSaveSeriesAsAvi,
+                              static_cast<void*>(dynamic_cast<CVView*>(View().GetRoot())), nullptr,
+                              static_cast<POINT*>(&cursor));
         }
     } else if (id >= 1800 && id <= 1900) {
-        CV2DParamSet* set = GetRelatedParamSet();
+        CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
         if (set != nullptr) {
             const int index = CurrentImageIndex();
             CString name;
@@ -957,17 +976,17 @@ bool CV2DViewCommands::DispatchSecondPass(int id)
         }
     } else if ((id >= plimsor::kMenu2DWindowingPresetFirst && id <= plimsor::kMenu2DWindowingPresetLast) ||
                id == plimsor::kMenu2DWindowingDefault)
-        RunOperation(Op::ApplyWindowingPreset,
-                     id == plimsor::kMenu2DWindowingDefault ? -1 : id - plimsor::kMenu2DWindowingPresetFirst, 0);
+        View().RunOperation(Op::ApplyWindowingPreset,
+                            id == plimsor::kMenu2DWindowingDefault ? -1 : id - plimsor::kMenu2DWindowingPresetFirst, 0);
     else if (id >= plimsor::kMenu2DArchiveFirst && id <= plimsor::kMenu2DArchiveLast)
         RunArchiveOnly(id);
     else if (id == plimsor::kMenu2DArchiveEnd)
         SendStudyMessage(plimsor::kMsgStudyArchiveEnd, nullptr);
     else if (id == 40111)
-        RunOperation(Op::ShareImage, 0, 0);
+        View().RunOperation(Op::ShareImage, 0, 0);
     else if (id == 350) {
         // The captures are listed by the study's UID.
-        if (GetViewStudy() != nullptr) {
+        if (View().GetViewStudy() != nullptr) {
             v2dviewcommands::WaitCursor wait;
             const int before = StudyCaptureCount();
             if (CaptureImagesOnlyOfPage() > 0)
@@ -975,22 +994,22 @@ bool CV2DViewCommands::DispatchSecondPass(int id)
         }
     } else if (id == 351)
         AfterCaptureDelay([](CV2DView& view) {
-            const int before = view.StudyCaptureCount();
-            view.CaptureSelectedCells(corbant::kCaptureCellsAsShown);
-            view.UploadCaptures(before);
+            const int before = view.Commands().StudyCaptureCount();
+            view.Commands().CaptureSelectedCells(corbant::kCaptureCellsAsShown);
+            view.Commands().UploadCaptures(before);
         });
     else if (id == 352)
         AfterCaptureDelay([](CV2DView& view) {
-            view.AfterCaptureDelay([](CV2DView& again) {
-                const int before = again.StudyCaptureCount();
+            view.Commands().AfterCaptureDelay([](CV2DView& again) {
+                const int before = again.Commands().StudyCaptureCount();
                 again.RunOperation(V2DOperation::Capture, corbant::kCapturePresentation, 0);
-                again.UploadCaptures(before);
+                again.Commands().UploadCaptures(before);
             });
         });
     else if (id == 414) {
         v2dviewcommands::WaitCursor wait;
         if (IVLayoutManager* layout = v2dviewcommands::LayoutManager()) {
-            CVDataStudyInfo* study = GetViewStudy();
+            CVDataStudyInfo* study = View().GetViewStudy();
             CString uid = study != nullptr ? study->GetStudyUID() : CString();
             layout->DoCommand(corbant::kLayoutCapturePresentation, nullptr, &uid, nullptr);
         }
@@ -1002,11 +1021,11 @@ bool CV2DViewCommands::DispatchSecondPass(int id)
 int CV2DView::CmdExcute(int command)
 {
     ZeltoTraceEx(L"[CV2DView::CmdExcute] %d\n", command);
-    if (!DispatchRanges(command) && !DispatchSecondPass(command)) {
+    if (!Commands().DispatchRanges(command) && !Commands().DispatchSecondPass(command)) {
         if (command >= plimsor::kMenu2DPeerReviewFirst && command <= plimsor::kMenu2DPeerReviewLast)
-            SendPeerReviewScore(command - plimsor::kMenu2DPeerReviewFirst);
+            Commands().SendPeerReviewScore(command - plimsor::kMenu2DPeerReviewFirst);
         else if (command == plimsor::kMenu2DNewPeerReview)
-            SendStudyKeyMessage(plimsor::kMsgStudyNewPeerReview);
+            Commands().SendStudyKeyMessage(plimsor::kMsgStudyNewPeerReview);
     }
     if (v2dviewcommands::ChangesSettings(command)) {
         auto* manager = static_cast<IVPropertyManager*>(GetHostViewerObject(corbant::kViewerPropertyManager));
@@ -1019,39 +1038,39 @@ int CV2DView::CmdExcute(int command)
 int CV2DViewCommands::PasteAnnotations()
 {
     auto* clipboard = static_cast<CVAnnotateClipboard*>(GetHostViewerObject(corbant::kViewerAnnotateClipboard));
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (clipboard == nullptr || clipboard->IsEmpty() != 0)
         return 0;
     int kind = 0;
     int graphic = 0;
     ANNOTATE_INFO* held = clipboard->GetClipboardData(kind, graphic);
-    const int cells = std::max(1, GetChildViewCount());
-    const int start = set != nullptr ? PageStart(set) : 0;
+    const int cells = std::max(1, View().GetChildViewCount());
+    const int start = set != nullptr ? View().Geometry().PageStart(set) : 0;
     // Selected images beyond the page take the element directly.
-    if (set != nullptr && (IsRoot() || cells > 1))
+    if (set != nullptr && (View().IsRoot() || cells > 1))
         for (int i = 0; i < set->GetImageCount(); ++i)
             if ((i < start || i >= start + cells) &&
                 v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, i), 0) != 0)
                 set->SetParam(v2dviewcommands::Id2D(corbant::kAnnotate2DElement, i), held, nullptr);
     if (cells <= 1) {
-        if (m_pWholeAnnotateManager != nullptr)
-            m_pWholeAnnotateManager->PasteClipBoardAnnotate();
+        if (m_state.m_pWholeAnnotateManager != nullptr)
+            m_state.m_pWholeAnnotateManager->PasteClipBoardAnnotate();
     } else {
         bool pasted = false;
         for (int cell = 0; cell < cells && set != nullptr; ++cell) {
-            auto* child = dynamic_cast<CV2DView*>(GetSubView(cell));
+            auto* child = dynamic_cast<CV2DView*>(View().GetSubView(cell));
             if (child == nullptr ||
                 v2dviewcommands::ReadInt(set, v2dviewcommands::Id2D(corbant::kImage2DSelected, start + cell), 0) == 0)
                 continue;
-            SetPopupComponentID(cell);
-            child->PasteAnnotations();
+            View().SetPopupComponentID(cell);
+            child->Commands().PasteAnnotations();
             pasted = true;
         }
-        auto* popup = dynamic_cast<CV2DView*>(GetSubView(GetPopupComponentID()));
+        auto* popup = dynamic_cast<CV2DView*>(View().GetSubView(View().GetPopupComponentID()));
         if (!pasted && popup != nullptr)
-            popup->PasteAnnotations();
+            popup->Commands().PasteAnnotations();
     }
-    if (IsRoot())
-        ReDrawView(-1);
+    if (View().IsRoot())
+        View().ReDrawView(-1);
     return 2;
 }

@@ -2,23 +2,23 @@
 // windowing presets, subtraction, hidden images and the study messages.
 #pragma once
 
-#include "view2d/view/services/V2DViewServices.h"
+#include "view2d/view/state/V2DViewState.h"
 
-class CV2DViewCommands : public CV2DViewServices {
+class CV2DViewCommands {
 public:
-    using CV2DViewServices::CV2DViewServices;
+    // A part of the view whose core this is, with the state the view's parts share.
+    CV2DViewCommands(CV2DViewCore& core, CV2DViewState& state) : m_core(core), m_state(state) {}
+    // The whole view of which this is a part.
+    CV2DView& View() const;
 
     // The selected images to the tele-consultation program (function-unit value 5601); 2.
-    int SendToTeachingFile()
-    {
-        RunOperation(V2DOperation::SendToQze, 0, 0);
-        return 2;
-    }
+    int SendToTeachingFile();
     // The number of a function key's viewer action (F1 to F12 by default): the windowing preset
     // of that number, which the preset box lists beside the key's name.
-    int SetDataLayout(int value) { return RunOperation(V2DOperation::ApplyWindowingPreset, value, 0); }
-    // One operation of the dispatcher with its values; 2 when it acted.
-    virtual int RunOperation(V2DOperation operation, int first, int second);
+    int SetDataLayout(int value);
+    // One operation of the dispatcher with its values, as the view runs it unless it stands in
+    // for it; 2 when it acted.
+    int PerformOperation(V2DOperation operation, int first, int second);
     int SendZoomNotice(double zoom);
     // Commands 162 and 163: the windowing-preset sheet of the view's modality and the editor of
     // the preset modalities.
@@ -39,11 +39,6 @@ public:
     // The hide/show images dialog over the view's hidden count, and its choice applied: 2 when
     // one was, 0 when the dialog was cancelled or refused the choice.
     int ShowHideImagesDialog();
-    virtual INT_PTR RunHideShowDialog(CVDlgHideShowImage& dialog);
-    virtual INT_PTR RunSubtractDialog(CVDlg2DSubtract& dialog);
-    // Until the frame of the image is decoded and its pixels are the image's, with the
-    // windows running; Escape in the view stops it.
-    virtual MaskWaitOutcome WaitForMaskFrame(int imageIndex, int frame);
     // The site export under the wait cursor for a user holding right 402 (flag 1 from the
     // function unit); 0.
     int SaveImageForSite(int flag);
@@ -52,7 +47,7 @@ public:
     // The function unit's context toolbar at the cursor, which the layout manager opens.
     void OpenContextToolbar();
 
-protected:
+    // Steps the view's own operations and its other parts take through this part.
     // The view's overlay (31080) or annotation (31082) display on or off, drawn again; 2, or 0
     // without the parameter set.
     int ShowDisplayPart(UINT param, int on);
@@ -61,12 +56,21 @@ protected:
     void ShowPseudoColourDialog(CV2DParamSet* set);
     // The dispatcher's passes and its own rows.
     bool DispatchRanges(int id);
-    bool DispatchMenuIds(int id);
-    void DispatchImageIds(int id);
     bool DispatchSecondPass(int id);
     int CurrentImageIndex();
-    int SendStudyMessage(UINT message, void* data);
     int SendStudyKeyMessage(UINT message);
+    int SendPeerReviewScore(int number);
+    bool IsMaskFrameReady(int imageIndex, int frame);
+    int SwitchSubtractionOff(CV2DParamSet& set, int index);
+    int ApplySubtraction(CV2DParamSet& set, int index, int frames, const CVDlg2DSubtract& dialog);
+    int MoveSelectedImages(bool first);
+    int SortByOrdinal(CVDataUnit& unit);
+    int ShareCell(CV2DView& cell, int index);
+
+private:
+    bool DispatchMenuIds(int id);
+    void DispatchImageIds(int id);
+    int SendStudyMessage(UINT message, void* data);
     int SetCurrentImageParam(UINT param, void* value);
     int RunListedOperation(V2DOperation operation, int first);
     void AfterCaptureDelay(std::function<void(CV2DView&)> work);
@@ -80,14 +84,10 @@ protected:
     // The study's capture count (0 without a study or a capture set).
     int StudyCaptureCount();
     int UploadNewCaptures(int before);
-    int SendPeerReviewScore(int number);
     int SendEmailOfSelection();
-    bool IsMaskFrameReady(int imageIndex, int frame);
-    int SwitchSubtractionOff(CV2DParamSet& set, int index);
-    int ApplySubtraction(CV2DParamSet& set, int index, int frames, const CVDlg2DSubtract& dialog);
     int RunArchiveOnly(int id);
     void PostToPaneParent();
-    int MoveSelectedImages(bool first);
-    int SortByOrdinal(CVDataUnit& unit);
-    int ShareCell(CV2DView& cell, int index);
+
+    CV2DViewCore& m_core;
+    CV2DViewState& m_state;
 };

@@ -85,12 +85,12 @@ IXCommonModule* HandlerModule(int object)
 int CV2DView::SelectImages(int id)
 {
     namespace h = v2dviewhandlers;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     if (id == 105) {
-        const int start = PageStart(set);
-        const int end = std::min(start + PerPage(set), set->GetImageCount());
+        const int start = Geometry().PageStart(set);
+        const int end = std::min(start + Geometry().PerPage(set), set->GetImageCount());
         int on = 1;
         for (int i = start; i < end; ++i)
             set->SetParam(h::HandlerOwnId(corbant::kImage2DSelected, i), &on, nullptr);
@@ -107,7 +107,7 @@ int CV2DView::SelectImages(int id)
 int CV2DView::ChangeSorting(int id)
 {
     namespace h = v2dviewhandlers;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     const int order = h::SortingOrderOfCommand(id);
     if (unit == nullptr || order == 0)
@@ -132,10 +132,10 @@ int CV2DView::ChangeSorting(int id)
 int CV2DView::ApplyPresentationState(int n)
 {
     namespace h = v2dviewhandlers;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    int chosen = CurrentImageIndex();
+    int chosen = Commands().CurrentImageIndex();
     // A state replaces the annotations, zoom and window shown: only when the user says so.
     CV2DParam* image = set->GetImage(chosen);
     if (image != nullptr && image->HasAnnotations() != 0 &&
@@ -150,11 +150,11 @@ int CV2DView::ApplyPresentationState(int n)
 int CV2DView::ApplyWindowingPreset(int n)
 {
     namespace h = v2dviewhandlers;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr || n < -1 || n > 11)
         return 0;
     const UINT notice = IsShowCineControl() != 0 ? 10008 : 10004;
-    const std::uint64_t current = h::HandlerId2D(notice, CurrentImageIndex());
+    const std::uint64_t current = h::HandlerId2D(notice, Commands().CurrentImageIndex());
     if (n == -1) {
         int value = 1;
         UINT target = 10715;
@@ -162,7 +162,7 @@ int CV2DView::ApplyWindowingPreset(int n)
     }
     _WINDOWING_PRESET_INFO preset;
     preset.strModality = h::PresetModality(set->GetBoundDataUnit());
-    if (AskWindowingPresets(corbant::kPresetAtIndex, &preset, &n) < 2)
+    if (Commands().AskWindowingPresets(corbant::kPresetAtIndex, &preset, &n) < 2)
         return 0;
     int window[2] = {0, 0};
     // A width that is no positive number would reach the renderer as an empty window.
@@ -181,7 +181,7 @@ int CV2DView::ApplyWindowingPreset(int n)
     UINT target = 10703;
     set->SetParam(current, window, &target);
     // The pane's preset box follows the preset applied from a key or the menu.
-    if (auto* tool = dynamic_cast<CVWndFUToolBase*>(GetRelatedToolWindow()))
+    if (auto* tool = dynamic_cast<CVWndFUToolBase*>(Geometry().GetRelatedToolWindow()))
         tool->Process(corbant::kFUToolPresetBox, &n, nullptr);
     return 2;
 }
@@ -189,14 +189,14 @@ int CV2DView::ApplyWindowingPreset(int n)
 int CV2DViewCommands::ShowWindowingPresetSheet()
 {
     namespace h = v2dviewhandlers;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     const int image = CurrentImageIndex();
     const int width = h::HandlerReadInt(*set, h::HandlerId2D(corbant::kWindowWidth, image), 0);
     const int level = h::HandlerReadInt(*set, h::HandlerId2D(corbant::kWindowCentre, image), 0);
     CVProSheetWindowingPresets sheet(L"Windowing Preset", h::PresetModality(set->GetBoundDataUnit()),
-                                     static_cast<unsigned int>(GetRelationID()), width, level, nullptr, 0);
+                                     static_cast<unsigned int>(View().GetRelationID()), width, level, nullptr, 0);
     sheet.DoModal();
     return 2;
 }
@@ -213,7 +213,7 @@ int CV2DViewCommands::ConfigureModalities()
     CVDlgModalityConfig dialog(&list, nullptr, 0);
     DOMODAL(&dialog);
     // The list is the caller's: it is set back however the dialog was closed.
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     const std::uint64_t packed = CVParamIDGen::GenID(CString(), corbant::kPresetModalities, 0);
     if (set->SetParam(packed, &list, nullptr) < 2 && set->GetBoundDataUnit() != nullptr &&
         set->GetBoundDataUnit()->GetRootParameter() != nullptr)
@@ -223,7 +223,7 @@ int CV2DViewCommands::ConfigureModalities()
 
 int CV2DViewCommands::AskWindowingPresets(unsigned int id, void* value, void* extra)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     const std::uint64_t packed = CVParamIDGen::GenID(CString(), id, 0);
@@ -237,7 +237,7 @@ int CV2DViewCommands::AskWindowingPresets(unsigned int id, void* value, void* ex
 int CV2DView::CopySelectedImagesToClipboard()
 {
     namespace h = v2dviewhandlers;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr || CVClipBoard::CanClipBoardCopy() == 0)
         return 0;
     int copied = 0;
@@ -258,7 +258,7 @@ int CV2DView::CopySelectedImagesToClipboard()
 
 int CV2DView::SetDemographicDisplay(int on)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     CV2DSyncManager& sync = CV2DSyncManager::Instance();
@@ -291,5 +291,5 @@ int CV2DView::SendStudyStatus(int code)
 
 int CV2DView::SendStudyKey1969()
 {
-    return SendStudyKeyMessage(plimsor::kMsgStudyKey1969);
+    return Commands().SendStudyKeyMessage(plimsor::kMsgStudyKey1969);
 }

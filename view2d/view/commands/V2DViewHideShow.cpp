@@ -15,14 +15,14 @@ constexpr UINT kHideSelected = 31105;
 
 } // namespace v2dviewhideshow
 
-INT_PTR CV2DViewCommands::RunHideShowDialog(CVDlgHideShowImage& dialog)
+INT_PTR CV2DViewCore::RunHideShowDialog(CVDlgHideShowImage& dialog)
 {
     return dialog.DoModal();
 }
 
 int CV2DViewCommands::ShowHideImagesDialog()
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     int hidden = 0;
@@ -31,20 +31,20 @@ int CV2DViewCommands::ShowHideImagesDialog()
         set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DHide, i), &flag, nullptr);
         hidden += flag != 0 ? 1 : 0;
     }
-    CVDlgHideShowImage dialog(hidden, PaneWindow());
-    if (RunHideShowDialog(dialog) != IDOK)
+    CVDlgHideShowImage dialog(hidden, View().Geometry().PaneWindow());
+    if (View().RunHideShowDialog(dialog) != IDOK)
         return 0;
     if (dialog.m_nMode == 1) {
         int on = 1;
         set->SetParam(CVParamIDGen::GenID(CString(), 0, v2dviewhideshow::kHideSelected, -1), &on, nullptr);
         return 2;
     }
-    return Self().HideAllImages(v2dviewhideshow::kShowAllCommand);
+    return View().HideAllImages(v2dviewhideshow::kShowAllCommand);
 }
 
 int CV2DView::HideAllImages(UINT id)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     int hide = id == v2dviewhideshow::kShowAllCommand ? 0 : 1;

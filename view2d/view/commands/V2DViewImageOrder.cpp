@@ -95,23 +95,23 @@ CString TemporaryFolder()
 
 int CV2DView::IsStudyLevelUnit()
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     if (unit == nullptr || unit->GetBaseStudy() == nullptr || unit->GetVolumeSeriesInfo() != nullptr)
         return 0;
-    return unit->GetInstanceInfo(static_cast<unsigned int>(PageStart(set))) != nullptr ? 1 : 0;
+    return unit->GetInstanceInfo(static_cast<unsigned int>(Geometry().PageStart(set))) != nullptr ? 1 : 0;
 }
 
 CString CV2DViewCommands::KeptSetKey()
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
     if (study == nullptr)
         return CString();
     CString key;
     CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo();
-    if (Self().IsStudyLevelUnit() != 0 || series == nullptr)
+    if (View().IsStudyLevelUnit() != 0 || series == nullptr)
         key.Format(L"%s", static_cast<LPCWSTR>(study->GetStudyUID()));
     else
         key.Format(L"%s_%s", static_cast<LPCWSTR>(study->GetStudyUID()),
@@ -122,7 +122,7 @@ CString CV2DViewCommands::KeptSetKey()
 int CV2DViewCommands::SortByOrdinal(CVDataUnit& unit)
 {
     unit.ChangeSortingOrder(11);
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set != nullptr)
         set->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DReorder, -1), nullptr, nullptr);
     return 2;
@@ -131,7 +131,7 @@ int CV2DViewCommands::SortByOrdinal(CVDataUnit& unit)
 int CV2DViewCommands::MoveSelectedImages(bool first)
 {
     namespace order = v2dviewimageorder;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     if (unit == nullptr)
         return 0;
@@ -153,7 +153,7 @@ int CV2DViewCommands::MoveSelectedImages(bool first)
     const std::vector<CVDataInstanceInfo*>& rest = first ? others : selected;
     sequence.insert(sequence.end(), rest.begin(), rest.end());
     order::Renumber(sequence);
-    const bool studyLevel = Self().IsStudyLevelUnit() != 0;
+    const bool studyLevel = View().IsStudyLevelUnit() != 0;
     SortByOrdinal(*unit);
     if (any) {
         order::MarkOrderChanged(unit->GetInstanceInfo(0));
@@ -167,7 +167,7 @@ int CV2DViewCommands::MoveSelectedImages(bool first)
 int CV2DView::KeepSelectedImages()
 {
     namespace order = v2dviewimageorder;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     IVDataManipulator* manipulator = order::Manipulator();
     if (unit == nullptr || manipulator == nullptr)
@@ -181,21 +181,21 @@ int CV2DView::KeepSelectedImages()
     }
     if (kept->GetCount() == 0)
         return 0;
-    manipulator->SetKeyList(KeptSetKey(), kept.release());
+    manipulator->SetKeyList(Commands().KeptSetKey(), kept.release());
     return 2;
 }
 
 int CV2DView::MoveKeptImagesHere()
 {
     namespace order = v2dviewimageorder;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     IVDataManipulator* manipulator = order::Manipulator();
-    const CString key = KeptSetKey();
+    const CString key = Commands().KeptSetKey();
     CStringList* kept = unit != nullptr && manipulator != nullptr ? manipulator->GetKeyList(key) : nullptr;
     if (kept == nullptr)
         return 0;
-    const int target = CurrentImageIndex();
+    const int target = Commands().CurrentImageIndex();
     std::vector<CVDataInstanceInfo*> front, group, back;
     for (int i = 0; i < unit->GetNumOfInstance(); ++i) {
         CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i));
@@ -214,14 +214,14 @@ int CV2DView::MoveKeptImagesHere()
         if (series != nullptr && series->IsOrdinalUpdated() == 0)
             series->SetOrdinalUpdatedFlag(1);
     }
-    SortByOrdinal(*unit);
+    Commands().SortByOrdinal(*unit);
     manipulator->RemoveKeyList(key);
     return 2;
 }
 
 CString CV2DViewCommands::SharedImagePath(int index)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     CVDataInstanceInfo* instance =
         unit != nullptr && index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
@@ -243,10 +243,10 @@ CString CV2DViewCommands::SharedImagePath(int index)
 int CV2DViewCommands::ShareCell(CV2DView& cell, int index)
 {
     namespace order = v2dviewimageorder;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     int hidden = 0;
     set->GetParam(order::OrderOwnId(corbant::kImage2DHide, index), &hidden, nullptr);
-    if (!order::IsSelected(*set, index) || (hidden != 0 && CheckViewPrivilege(302) == 0))
+    if (!order::IsSelected(*set, index) || (hidden != 0 && View().CheckViewPrivilege(302) == 0))
         return 0;
     const CString path = SharedImagePath(index);
     CVDib bitmap;
@@ -266,17 +266,17 @@ int CV2DView::ShareImage()
 {
     auto* server = static_cast<IXInfoFromServer*>(GetHostObject(corbant::kGlobalInfoFromServer));
     const int sharing = server != nullptr ? server->IsImageSharingOn() : 0;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (sharing == 0 || set == nullptr)
         return sharing;
     SetCaptureFlag(1);
-    const int start = PageStart(set);
+    const int start = Geometry().PageStart(set);
     if (GetChildViewCount() <= 1) {
-        ShareCell(*this, start + GetInstanceIndex());
+        Commands().ShareCell(*this, start + GetInstanceIndex());
     } else {
         for (int cell = 0; cell < GetChildViewCount(); ++cell)
             if (auto* child = dynamic_cast<CV2DView*>(GetSubView(cell)))
-                ShareCell(*child, start + cell);
+                Commands().ShareCell(*child, start + cell);
     }
     SetCaptureFlag(0);
     return 2;

@@ -43,7 +43,7 @@ const CVDataInstanceInfo* LastSelectedInstance(CV2DParamSet* set, CVDataUnit* un
 int CV2DView::ShowStudyPreview()
 {
     IVSimpleViewManager* previews = v2dviewpreview::Previews();
-    CVDataUnit* unit = v2dviewpreview::PreviewedUnit(GetRelatedParamSet(), previews);
+    CVDataUnit* unit = v2dviewpreview::PreviewedUnit(Geometry().GetRelatedParamSet(), previews);
     if (unit == nullptr)
         return 0;
     previews->ShowSimpleView(unit->GetBaseStudy(), 0, 0);
@@ -54,7 +54,7 @@ int CV2DView::ShowStudyPreview()
 
 int CV2DView::ShowSeriesPreview()
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     IVSimpleViewManager* previews = v2dviewpreview::Previews();
     CVDataUnit* unit = v2dviewpreview::PreviewedUnit(set, previews);
     const CVDataInstanceInfo* chosen = v2dviewpreview::LastSelectedInstance(set, unit);
@@ -67,7 +67,7 @@ int CV2DView::ShowSeriesPreview()
 
 int CV2DView::UpdateSeriesPreview(int flag)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     IVSimpleViewManager* previews = v2dviewpreview::Previews();
     CVDataUnit* unit = v2dviewpreview::PreviewedUnit(set, previews);
     const CVDataInstanceInfo* chosen = v2dviewpreview::LastSelectedInstance(set, unit);

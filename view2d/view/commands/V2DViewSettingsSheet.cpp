@@ -66,7 +66,7 @@ struct SettingsPages {
 int CV2DView::ShowSettingsSheet()
 {
     namespace s = v2dviewsettingssheet;
-    CVWnd* window = PaneWindow();
+    CVWnd* window = Geometry().PaneWindow();
     if (window == nullptr)
         return -1;
     CRect rect;
@@ -89,7 +89,7 @@ int CV2DView::ShowSettingsSheet()
         return 2;
     auto* manager = static_cast<IVPropertyManager*>(::GetHostViewerObject(corbant::kViewerPropertyManager));
     CVProperties* settings = manager != nullptr ? manager->GetProperties(L"2D") : nullptr;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (settings == nullptr || set == nullptr)
         return 2;
     set->LockNofify(1);

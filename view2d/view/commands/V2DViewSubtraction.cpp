@@ -73,15 +73,15 @@ bool StoreHoldsDecodedFrame(CVDataInstanceInfo& instance, int frame)
 
 } // namespace v2dviewsubtraction
 
-INT_PTR CV2DViewCommands::RunSubtractDialog(CVDlg2DSubtract& dialog)
+INT_PTR CV2DViewCore::RunSubtractDialog(CVDlg2DSubtract& dialog)
 {
     return DOMODAL(&dialog);
 }
 
 bool CV2DViewCommands::IsMaskFrameReady(int imageIndex, int frame)
 {
-    CVDataUnit* unit = GetRelatedDataUnit();
-    CV2DParamSet* set = GetRelatedParamSet();
+    CVDataUnit* unit = View().Geometry().GetRelatedDataUnit();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     CVDataInstanceInfo* instance =
         unit != nullptr && imageIndex >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(imageIndex)) : nullptr;
     if (instance == nullptr || set == nullptr || !v2dviewsubtraction::StoreHoldsDecodedFrame(*instance, frame))
@@ -89,17 +89,17 @@ bool CV2DViewCommands::IsMaskFrameReady(int imageIndex, int frame)
     // The mask is taken from the pixels the image holds: they must be the frame's.
     CV2DParam* image = set->GetImage(imageIndex);
     if (image != nullptr && image->GetPixelsFrame() != frame)
-        ReDrawView(-1);
+        View().ReDrawView(-1);
     return image != nullptr && image->GetPixelsFrame() == frame;
 }
 
-MaskWaitOutcome CV2DViewCommands::WaitForMaskFrame(int imageIndex, int frame)
+MaskWaitOutcome CV2DViewCore::WaitForMaskFrame(int imageIndex, int frame)
 {
-    CV2DMaskFrameWait wait([this, imageIndex, frame] { return IsMaskFrameReady(imageIndex, frame); });
-    m_pMaskWait = &wait;
+    CV2DMaskFrameWait wait([this, imageIndex, frame] { return m_commands.IsMaskFrameReady(imageIndex, frame); });
+    m_state.m_pMaskWait = &wait;
     const MaskWaitOutcome outcome = wait.Run();
     if (outcome != MaskWaitOutcome::OwnerGone)
-        m_pMaskWait = nullptr;
+        m_state.m_pMaskWait = nullptr;
     return outcome;
 }
 
@@ -113,23 +113,23 @@ int CV2DViewCommands::SwitchSubtractionOff(CV2DParamSet& set, int index)
     set.SetParam(ImageId(corbant::kImage2DDSABuild, index), &off, nullptr);
     int step = 0;
     set.SetParam(ImageId(corbant::kImage2DNextFrame, index), &step, &step);
-    ReDrawView(-1);
+    View().ReDrawView(-1);
     return 1;
 }
 
 int CV2DView::DSA_Multiframe()
 {
     using namespace v2dviewsubtraction;
-    CVDataUnit* unit = GetRelatedDataUnit();
-    CV2DParamSet* set = GetRelatedParamSet();
-    CVWnd* window = PaneWindow();
+    CVDataUnit* unit = Geometry().GetRelatedDataUnit();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
+    CVWnd* window = Geometry().PaneWindow();
     if (GetChildViewCount() > 1 || unit == nullptr || set == nullptr || window == nullptr ||
         window->GetSafeHwnd() == nullptr)
         return 0;
-    const int index = GetCellImageIndex();
+    const int index = Geometry().GetCellImageIndex();
     const int frames = ReadImageInt(*set, kFrameCount, index);
     if (ReadImageInt(*set, corbant::kImage2DDSAMask, index) != 0)
-        return SwitchSubtractionOff(*set, index);
+        return Commands().SwitchSubtractionOff(*set, index);
     CVDataInstanceInfo* instance = index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
     if (instance == nullptr)
         return 0;
@@ -149,8 +149,8 @@ int CV2DView::DSA_Multiframe()
     CVDlg2DSubtract dialog(window);
     dialog.PrefillFromHeader(header, frames);
     if (RunSubtractDialog(dialog) != IDOK)
-        return SwitchSubtractionOff(*set, index);
-    return ApplySubtraction(*set, index, frames, dialog);
+        return Commands().SwitchSubtractionOff(*set, index);
+    return Commands().ApplySubtraction(*set, index, frames, dialog);
 }
 
 int CV2DViewCommands::ApplySubtraction(CV2DParamSet& set, int index, int frames, const CVDlg2DSubtract& dialog)
@@ -168,13 +168,13 @@ int CV2DViewCommands::ApplySubtraction(CV2DParamSet& set, int index, int frames,
         if (frame < 0 || frame >= frames)
             continue;
         set.SetParam(ImageId(corbant::kImage2DGoToFrame, index), &frame, nullptr);
-        ReDrawView(-1);
+        View().ReDrawView(-1);
         if (time != 0) {
             CString progress;
             progress.Format(CV2DMLSupport::GetString(kMaskProgress), inMask + 1, static_cast<int>(tokens.size()));
             CXTimeMsg::ShowMessage(progress, time, CXTimeMsg::TMSG_DEFAULT, nullptr);
         }
-        const MaskWaitOutcome outcome = WaitForMaskFrame(index, frame);
+        const MaskWaitOutcome outcome = View().WaitForMaskFrame(index, frame);
         if (outcome == MaskWaitOutcome::OwnerGone)
             return 0;
         if (outcome == MaskWaitOutcome::Stopped)
@@ -193,6 +193,6 @@ int CV2DViewCommands::ApplySubtraction(CV2DParamSet& set, int index, int frames,
     CXTimeMsg::ShowMessage(L"", 100, CXTimeMsg::TMSG_DEFAULT, nullptr);
     set.SetParam(ImageId(corbant::kImage2DDSABuild, index), &zero, nullptr);
     set.SetParam(ImageId(corbant::kImage2DGoToFrame, index), &zero, nullptr);
-    ReDrawView(-1);
+    View().ReDrawView(-1);
     return 1;
 }

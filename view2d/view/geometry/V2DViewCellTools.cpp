@@ -12,7 +12,7 @@
 CVDataUnit* CV2DViewGeometry::GetRelatedDataUnit()
 {
     auto* relations = static_cast<IVRelationManager*>(GetHostViewerObject(corbant::kViewerRelationManager));
-    auto* root = dynamic_cast<CVView*>(GetRoot());
+    auto* root = dynamic_cast<CVView*>(View().GetRoot());
     if (relations != nullptr && root != nullptr) {
         if (auto* unit = dynamic_cast<CVDataUnit*>(relations->GetData(root, 0)))
             return unit;
@@ -28,7 +28,7 @@ CVDataUnit* CV2DViewGeometry::GetRelatedDataUnit()
 int CV2DViewGeometry::GetCellImageIndex()
 {
     CV2DParamSet* set = GetRelatedParamSet();
-    return set != nullptr ? Self().CellImageIndex(set) : GetInstanceIndex();
+    return set != nullptr ? View().Geometry().CellImageIndex(set) : View().GetInstanceIndex();
 }
 
 CVDataFrameInfo* CV2DViewGeometry::GetImageFrame(int index)

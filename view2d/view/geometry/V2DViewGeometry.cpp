@@ -45,28 +45,54 @@ std::uint64_t Own(UINT param)
 
 } // namespace v2dviewgeometry
 
-int CV2DViewGeometry::CheckViewPrivilege(int code)
+UINT CV2DViewGeometry::GeometryNotice() const
+{
+    const CV2DView& view = View();
+    return view.IsShowCineControl() != 0 || view.GetSyncAllFlag() != 0 || m_state.m_alternate != 0 ? 10008 : 10004;
+}
+
+void CV2DViewGeometry::HideView()
+{
+    View().Hide();
+}
+
+void CV2DViewGeometry::StopCineControl()
+{
+    View().PrepareCineControl(0, 0);
+}
+
+void CV2DViewGeometry::ShowCineControl(int show, int mode)
+{
+    View().PrepareCineControl(show, mode);
+}
+
+void CV2DViewGeometry::RefreshCine()
+{
+    View().RefreshCineControl(1);
+}
+
+int CV2DViewCore::CheckViewPrivilege(int code)
 {
     return CheckPrivilege(code);
 }
 
 int CV2DViewGeometry::GetPageIndicatorWidth()
 {
-    if (Self().GetPageCount() <= 1)
+    if (View().GetPageCount() <= 1)
         return 0;
     CVWnd* window = PaneWindow();
     const float ratio = window != nullptr ? window->GetResRatioOfWnd() : 0.0F;
-    return ratio >= 1.0F ? static_cast<int>(m_pageIndicatorWidth * ratio) : m_pageIndicatorWidth;
+    return ratio >= 1.0F ? static_cast<int>(m_state.m_pageIndicatorWidth * ratio) : m_state.m_pageIndicatorWidth;
 }
 
 CRect CV2DViewGeometry::CalRealViewRect(CRect rect)
 {
     CVWnd* window = PaneWindow();
-    if (GetParent() != nullptr || window == nullptr)
-        return m_viewRect;
+    if (View().GetParent() != nullptr || window == nullptr)
+        return m_state.m_viewRect;
     if (rect.left != rect.right && rect.top != rect.bottom)
-        m_viewRect = rect;
-    CRect real = m_viewRect;
+        m_state.m_viewRect = rect;
+    CRect real = m_state.m_viewRect;
     CRect client;
     window->GetClientRect(&client);
     const int strip = static_cast<int>(window->GetResRatioOfWnd() * 20.0);
@@ -80,60 +106,61 @@ int CV2DViewGeometry::SetPosition(RECT* rect, int flag)
     if (rect == nullptr)
         return 0;
     CRect rc(*rect);
-    const bool root = GetParent() == nullptr;
+    const bool root = View().GetParent() == nullptr;
     if (root) {
-        const int strip = GetPageIndicatorWidth();
+        const int strip = View().GetPageIndicatorWidth();
         if (strip < rc.Width())
             rc.right -= strip;
     }
     CVWnd* window = PaneWindow();
-    const int cineSpace = window != nullptr ? static_cast<int>(window->GetResRatioOfWnd() * 24.0) : GetCineSpace();
-    if (root && IsShowCineControl() != 0 && m_cineBar != nullptr && m_cineBar->GetSafeHwnd() != nullptr &&
-        window != nullptr) {
+    const int cineSpace =
+        window != nullptr ? static_cast<int>(window->GetResRatioOfWnd() * 24.0) : View().GetCineSpace();
+    if (root && View().IsShowCineControl() != 0 && View().m_cineBar != nullptr &&
+        View().m_cineBar->GetSafeHwnd() != nullptr && window != nullptr) {
         const CRect strip(rc.left, rc.top, rc.right, rc.top + cineSpace);
         CRect now;
-        m_cineBar->GetWindowRect(&now);
+        View().m_cineBar->GetWindowRect(&now);
         window->ScreenToClient(&now);
         if (now != strip) {
-            m_cineBar->MoveWindow(&strip, TRUE);
-            if (m_bPageIndicatorChanged != 0)
-                m_bPageIndicatorChanged = 0;
+            View().m_cineBar->MoveWindow(&strip, TRUE);
+            if (m_state.m_bPageIndicatorChanged != 0)
+                m_state.m_bPageIndicatorChanged = 0;
             else
                 rc.bottom -= cineSpace;
         }
     }
-    m_viewRect = rc;
-    m_outerRect2D = rc;
-    if (IsShowCineControl() != 0)
-        m_outerRect2D.bottom += cineSpace;
+    m_state.m_viewRect = rc;
+    m_state.m_outerRect2D = rc;
+    if (View().IsShowCineControl() != 0)
+        m_state.m_outerRect2D.bottom += cineSpace;
     // The base keeps the cell rectangle it draws the cells with and places the child views.
-    CVView::SetPosition(&rc, flag);
-    const CSize layout = GetViewLayout();
+    View().CVView::SetPosition(&rc, flag);
+    const CSize layout = View().GetViewLayout();
     const int rows = std::max(1, static_cast<int>(layout.cx));
     const int cols = std::max(1, static_cast<int>(layout.cy));
     if (rows * cols > 1) {
-        ReDrawView(-1);
+        View().ReDrawView(-1);
         return 2;
     }
     // The images are fitted to this cell and mapped to and from the view's points through it;
     // whoever re-sends the cell later must send the same.
     const CRect cell = SingleCellRect(rc);
-    SetCellRect(cell);
-    const int start = GetSubViewStart();
-    const int own = start < 0 ? GetComponentCount() : start;
+    View().SetCellRect(cell);
+    const int start = View().GetSubViewStart();
+    const int own = start < 0 ? View().GetComponentCount() : start;
     for (int i = 0; i < own; ++i)
-        if (CVUIComponent* component = GetUIComponent(i))
+        if (CVUIComponent* component = View().GetUIComponent(i))
             component->SetPosition(&rc);
-    if (root && m_pDisplayImage != nullptr) {
+    if (root && m_state.m_pDisplayImage != nullptr) {
         CRect inner = cell;
-        m_pDisplayImage->SetPosition(&inner);
+        m_state.m_pDisplayImage->SetPosition(&inner);
     }
-    auto* rootView = dynamic_cast<CV2DView*>(GetRoot());
-    if (CV2DParamSet* set = rootView != nullptr ? rootView->GetRelatedParamSet() : nullptr) {
+    auto* rootView = dynamic_cast<CV2DView*>(View().GetRoot());
+    if (CV2DParamSet* set = rootView != nullptr ? rootView->Geometry().GetRelatedParamSet() : nullptr) {
         RECT value = cell;
-        set->SetParam(
-            CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged, GetInstanceIndex() + PageStart(set)),
-            &value, &flag);
+        set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kImage2DViewRectChanged,
+                                          View().GetInstanceIndex() + PageStart(set)),
+                      &value, &flag);
     }
     return 2;
 }
@@ -142,7 +169,7 @@ int CV2DViewGeometry::SetPosition(RECT* rect, int flag)
 // layout is the whole of its sub-view.
 CRect CV2DViewGeometry::SingleCellRect(const CRect& position)
 {
-    if (GetParent() != nullptr)
+    if (View().GetParent() != nullptr)
         return CRect(0, 0, position.Width(), position.Height());
     CRect inner = position;
     inner.DeflateRect(2, 2);
@@ -182,24 +209,24 @@ void CV2DViewGeometry::DrawOutlinedNumber(CDC* dc, int number, CRect text, int u
 
 int CV2DViewGeometry::DrawPageIndicator(CDC* dc)
 {
-    if (dc == nullptr || GetParent() != nullptr)
+    if (dc == nullptr || View().GetParent() != nullptr)
         return 0;
-    const CRect strip = Self().GetPageIndicatorRect();
+    const CRect strip = View().GetPageIndicatorRect();
     if (strip.Width() <= 0 || strip.Height() <= 0)
         return 0;
     dc->FillSolidRect(&strip, RGB(0, 0, 0));
-    const CRect track = Self().GetPageIndicatorTrack();
+    const CRect track = View().GetPageIndicatorTrack();
     dc->FillSolidRect(&track, v2dviewgeometry::kTrackColour);
     CPen pen(PS_SOLID, 1, v2dviewgeometry::kTrackColour);
     CBrush brush(v2dviewgeometry::kTrackColour);
     {
         const CSelectedObject penScope(dc->GetSafeHdc(), pen.GetSafeHandle());
         const CSelectedObject brushScope(dc->GetSafeHdc(), brush.GetSafeHandle());
-        const CRect thumb = Self().GetPageThumbRect();
+        const CRect thumb = View().GetPageThumbRect();
         dc->Ellipse(&thumb);
     }
-    const int unit = Self().GetPageIndicatorUnit();
-    DrawOutlinedNumber(dc, Self().GetPageCount(), CRect(strip.left, strip.bottom - unit, strip.right, strip.bottom),
+    const int unit = View().GetPageIndicatorUnit();
+    DrawOutlinedNumber(dc, View().GetPageCount(), CRect(strip.left, strip.bottom - unit, strip.right, strip.bottom),
                        unit);
     return 0;
 }
@@ -207,20 +234,21 @@ int CV2DViewGeometry::DrawPageIndicator(CDC* dc)
 // Whether the cell's image may be shown: a hidden image only with privilege 302.
 int CV2DViewGeometry::IsImageShowable()
 {
-    auto* root = dynamic_cast<CV2DView*>(GetRoot());
-    CV2DParamSet* set = root != nullptr ? root->GetRelatedParamSet() : nullptr;
+    auto* root = dynamic_cast<CV2DView*>(View().GetRoot());
+    CV2DParamSet* set = root != nullptr ? root->Geometry().GetRelatedParamSet() : nullptr;
     if (set == nullptr)
         return 1;
     int hidden = 0;
-    set->GetParam(v2dviewgeometry::Id2D(corbant::kImage2DHide, GetInstanceIndex() + PageStart(set)), &hidden, nullptr);
-    return hidden == 0 || CheckViewPrivilege(302) != 0 ? 1 : 0;
+    set->GetParam(v2dviewgeometry::Id2D(corbant::kImage2DHide, View().GetInstanceIndex() + PageStart(set)), &hidden,
+                  nullptr);
+    return hidden == 0 || View().CheckViewPrivilege(302) != 0 ? 1 : 0;
 }
 
 int CV2DViewGeometry::DrawImageOnly(CDC* dc)
 {
     if (dc == nullptr || IsImageShowable() == 0)
         return 0;
-    return m_pDisplayImage->Draw(dc);
+    return m_state.m_pDisplayImage->Draw(dc);
 }
 
 // Renders the view into a memory context of its size; navigation hides the scout line, the
@@ -228,7 +256,7 @@ int CV2DViewGeometry::DrawImageOnly(CDC* dc)
 int CV2DViewGeometry::RenderCapture(WORD kind, bool navigation, CVDib* out)
 {
     CVWnd* window = PaneWindow();
-    const CRect position = GetPosition();
+    const CRect position = View().GetPosition();
     if (window == nullptr || out == nullptr)
         return 0;
     if ((kind != 10116 && kind != 10117) || position.Width() <= 0 || position.Height() <= 0) {
@@ -251,11 +279,11 @@ int CV2DViewGeometry::RenderCapture(WORD kind, bool navigation, CVDib* out)
         const CPoint origin(-position.left, -position.top);
         memory.SetViewportOrg(origin.x, origin.y);
         if (kind == 10116) {
-            m_pDisplayImage->Draw(&memory);
-            m_pDisplayDICOM->Draw(&memory);
+            m_state.m_pDisplayImage->Draw(&memory);
+            m_state.m_pDisplayDICOM->Draw(&memory);
         } else {
-            auto* root = dynamic_cast<CVView*>(GetRoot());
-            CVView* flagged = root != nullptr ? root : this;
+            auto* root = dynamic_cast<CVView*>(View().GetRoot());
+            CVView* flagged = root != nullptr ? root : &View();
             flagged->SetCaptureFlag(1);
             CV2DParamSet* set = GetRelatedParamSet();
             int saved[5] = {};
@@ -265,22 +293,22 @@ int CV2DViewGeometry::RenderCapture(WORD kind, bool navigation, CVDib* out)
                 set->GetParam(v2dviewgeometry::Own(v2dviewgeometry::kCaptureOptions[i]), &option, nullptr);
                 set->SetParam(v2dviewgeometry::Own(v2dviewgeometry::kSwitches[i]), &option, nullptr);
             }
-            const bool hide = navigation && m_bCaptureHideNavigation != 0;
+            const bool hide = navigation && m_state.m_bCaptureHideNavigation != 0;
             if (hide) {
-                m_pScoutLine->Enable(0);
-                m_pSequenceCtrl->Enable(0);
-                m_pDisplayOutline->Enable(0);
+                m_state.m_pScoutLine->Enable(0);
+                m_state.m_pSequenceCtrl->Enable(0);
+                m_state.m_pDisplayOutline->Enable(0);
             }
-            Draw(&memory);
+            View().Draw(&memory);
             for (int i = 0; set != nullptr && i < 5; ++i)
                 set->SetParam(v2dviewgeometry::Own(v2dviewgeometry::kSwitches[i]), &saved[i], nullptr);
             if (hide) {
-                m_pScoutLine->Enable(1);
-                m_pSequenceCtrl->Enable(1);
-                m_pDisplayOutline->Enable(1);
+                m_state.m_pScoutLine->Enable(1);
+                m_state.m_pSequenceCtrl->Enable(1);
+                m_state.m_pDisplayOutline->Enable(1);
             }
             if (navigation)
-                m_bCaptureHideNavigation = 0;
+                m_state.m_bCaptureHideNavigation = 0;
             flagged->SetCaptureFlag(0);
         }
         memory.SetViewportOrg(0, 0);
@@ -294,7 +322,7 @@ int CV2DViewGeometry::RenderCapture(WORD kind, bool navigation, CVDib* out)
 
 int CV2DView::GetCaptureImage(WORD kind, CVDib* dib)
 {
-    return RenderCapture(kind, true, dib);
+    return Geometry().RenderCapture(kind, true, dib);
 }
 
 int CV2DView::GetScaledCaptureImage(WORD kind, int width, CVDib* dib)
@@ -335,7 +363,7 @@ int CV2DViewGeometry::GetAreaCalculationFromPseudo(int* count, int* width, int* 
     CV2DParamSet* set = GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    const int index = GetInstanceIndex() + PageStart(set);
+    const int index = View().GetInstanceIndex() + PageStart(set);
     double spacing[2] = {0.0, 0.0};
     set->GetParam(v2dviewgeometry::Id2D(corbant::kImage2DPixelSpacing, index), spacing, nullptr);
     if (spacingX != nullptr)

@@ -43,10 +43,10 @@ int CV2DViewGeometry::PageStart(CV2DParamSet* set)
 
 int CV2DView::GetPageCount(int* remainder)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return -1;
-    const int perPage = PerPage(set);
+    const int perPage = Geometry().PerPage(set);
     if (perPage < 1)
         return 0;
     // One image parameter per image of the data unit.
@@ -58,13 +58,13 @@ int CV2DView::GetPageCount(int* remainder)
 
 int CV2DView::GetCurrentPage(int* remainder)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return -1;
-    const int perPage = PerPage(set);
+    const int perPage = Geometry().PerPage(set);
     if (perPage < 1)
         return 0;
-    const int start = PageStart(set);
+    const int start = Geometry().PageStart(set);
     if (remainder != nullptr)
         *remainder = start % perPage;
     return start / perPage;
@@ -72,10 +72,10 @@ int CV2DView::GetCurrentPage(int* remainder)
 
 int CV2DView::GoToPage(int page)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (page < 0 || set == nullptr)
         return 2;
-    const long long distance = static_cast<long long>(PerPage(set)) * page - PageStart(set);
+    const long long distance = static_cast<long long>(Geometry().PerPage(set)) * page - Geometry().PageStart(set);
     int images = static_cast<int>(std::clamp<long long>(distance, -0x7fffffff, 0x7fffffff));
     // The user's own page, as the wheel's and the keys' are.
     const CV2DParamSet::InputScroll input(set);
@@ -86,8 +86,9 @@ int CV2DView::GoToPage(int page)
 CRect CV2DView::GetPageIndicatorRect()
 {
     const int width = GetPageIndicatorWidth();
-    CRect strip(m_viewRect.right, m_viewRect.top, m_viewRect.right + width, m_viewRect.bottom);
-    if (CVWnd* window = PaneWindow()) {
+    CRect strip(State().m_viewRect.right, State().m_viewRect.top, State().m_viewRect.right + width,
+                State().m_viewRect.bottom);
+    if (CVWnd* window = Geometry().PaneWindow()) {
         CRect client;
         window->GetClientRect(&client);
         strip.top = 0;
@@ -98,7 +99,7 @@ CRect CV2DView::GetPageIndicatorRect()
 
 int CV2DView::GetPageIndicatorUnit()
 {
-    CVWnd* window = PaneWindow();
+    CVWnd* window = Geometry().PaneWindow();
     if (window == nullptr)
         return 20;
     CRect screen;
@@ -186,7 +187,7 @@ int CV2DView::WheelScroll(short delta, int mode)
     default:
         break;
     }
-    if (CV2DParamSet* set = GetRelatedParamSet()) {
+    if (CV2DParamSet* set = Geometry().GetRelatedParamSet()) {
         const CV2DParamSet::InputScroll input(set);
         set->SetParam(v2dviewpaging::Id2D(corbant::kView2DScroll, -1), &images, nullptr);
     }
@@ -197,7 +198,7 @@ int CV2DView::WheelScroll(short delta, int mode)
 
 int CV2DView::WheelSequence(short delta)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     int direction = (static_cast<unsigned short>(delta) & 0x8000) != 0 ? 1 : -1;
@@ -207,10 +208,10 @@ int CV2DView::WheelSequence(short delta)
 int CV2DView::SetViewRectAndCellSize(int left, int top, int right, int bottom)
 {
     CRect rect(left, top, right, bottom);
-    m_viewRect = rect;
-    m_outerRect2D = rect;
+    State().m_viewRect = rect;
+    State().m_outerRect2D = rect;
     SetPosition(&rect, 1);
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 2;
     const CSize layout = GetViewLayout();
@@ -251,9 +252,9 @@ int CV2DView::InvalidateCells(int index, int keepCine)
         return 2;
     }
     if (start < 0 || GetChildViewCount() <= 1) {
-        m_imageInvalid = 1;
-        if (keepCine == 0 && GetCineControl() != nullptr)
-            GetCineControl()->EraseCine();
+        State().m_imageInvalid = 1;
+        if (keepCine == 0 && State().GetCineControl() != nullptr)
+            State().GetCineControl()->EraseCine();
         return 2;
     }
     for (int i = start; i < GetComponentCount(); ++i)
@@ -264,31 +265,33 @@ int CV2DView::InvalidateCells(int index, int keepCine)
 
 int CV2DView::SetSavedLayout(int rows, int cols)
 {
-    m_nSavedRows = rows;
-    m_nSavedCols = cols;
+    State().m_nSavedRows = rows;
+    State().m_nSavedCols = cols;
     return 2;
 }
 
 void CV2DViewGeometry::GetSavedLayout(int& rows, int& cols) const
 {
-    rows = m_nSavedRows;
-    cols = m_nSavedCols;
+    rows = m_state.m_nSavedRows;
+    cols = m_state.m_nSavedCols;
 }
 
 int CV2DView::IsCinePlaying()
 {
-    return GetCineFlag() != 0 || (GetCineControl() != nullptr && GetCineControl()->IsPlaying() != 0) ? 1 : 0;
+    return GetCineFlag() != 0 || (State().GetCineControl() != nullptr && State().GetCineControl()->IsPlaying() != 0)
+               ? 1
+               : 0;
 }
 
 int CV2DViewGeometry::PlayCine(int on)
 {
-    auto* bar = dynamic_cast<CVWndCineControl*>(GetWndCineControl());
+    auto* bar = dynamic_cast<CVWndCineControl*>(View().GetWndCineControl());
     if (bar == nullptr && on != 0)
         if (auto* tool = dynamic_cast<CVWnd2DFUTool*>(GetRelatedToolWindow())) {
             // The bar comes as from the pane's own cine button, whose picture shows it on.
             unsigned char cine = 1;
             tool->Process(corbant::kFUToolCine, &cine, nullptr);
-            bar = dynamic_cast<CVWndCineControl*>(GetWndCineControl());
+            bar = dynamic_cast<CVWndCineControl*>(View().GetWndCineControl());
         }
     if (bar == nullptr)
         return 0;

@@ -117,68 +117,70 @@ int WheelZoomStep(short delta)
 
 } // namespace v2dviewmouse
 
-bool CV2DViewMouse::IsAltDown()
+bool CV2DViewCore::IsAltDown()
 {
     return ((::GetKeyState(VK_MENU) | ::GetKeyState(VK_LMENU) | ::GetKeyState(VK_RMENU)) & 0x8000) != 0;
 }
 
 int CV2DViewGeometry::CellImageIndex(CV2DParamSet* set)
 {
-    return GetInstanceIndex() + PageStart(set);
+    return View().GetInstanceIndex() + PageStart(set);
 }
 
 int CV2DViewMouse::SetCellParam(CV2DParamSet* set, UINT param, void* value, void* extra)
 {
-    return set->SetParam(CVParamIDGen::GenID(L"2D", 0, param, CellImageIndex(set)), value, extra);
+    return set->SetParam(CVParamIDGen::GenID(L"2D", 0, param, View().Geometry().CellImageIndex(set)), value, extra);
 }
 
 int CV2DViewMouse::SendChangeNotice(CV2DParamSet* set, void* value, UINT target)
 {
-    const UINT notice = IsShowCineControl() != 0 ? 10008 : 10004;
-    return set->SetParam(CVParamIDGen::GenID(L"2D", 0, notice, CellImageIndex(set)), value, &target);
+    const UINT notice = View().IsShowCineControl() != 0 ? 10008 : 10004;
+    return set->SetParam(CVParamIDGen::GenID(L"2D", 0, notice, View().Geometry().CellImageIndex(set)), value, &target);
 }
 
 int CV2DViewMouse::SendGeometryNotice(CV2DParamSet* set, void* value, UINT target)
 {
-    return set->SetParam(CVParamIDGen::GenID(L"2D", 0, GeometryNotice(), CellImageIndex(set)), value, &target);
+    return set->SetParam(
+        CVParamIDGen::GenID(L"2D", 0, View().Geometry().GeometryNotice(), View().Geometry().CellImageIndex(set)), value,
+        &target);
 }
 
 int CV2DViewMouse::StartDragging(unsigned int flags, POINT* point)
 {
     if (point == nullptr)
         return -1;
-    m_ptStart = *point;
-    ZeltoTraceEx(L"[CV2DView] StartDragging point(%d,%d) m_ptStart(%d, %d)\n", point->x, point->y, m_ptStart.x,
-                 m_ptStart.y);
-    if (IsRoot() && Self().IsInPageIndicator(*point) != 0) {
-        m_bPageIndicatorDrag = 1;
-        m_ptLast = *point;
+    m_state.m_ptStart = *point;
+    ZeltoTraceEx(L"[CV2DView] StartDragging point(%d,%d) m_ptStart(%d, %d)\n", point->x, point->y, m_state.m_ptStart.x,
+                 m_state.m_ptStart.y);
+    if (View().IsRoot() && View().IsInPageIndicator(*point) != 0) {
+        m_state.m_bPageIndicatorDrag = 1;
+        m_state.m_ptLast = *point;
         return 0;
     }
-    if (IsRoot() && GetCinePlayStatus() != 0 && GetCineControl() != nullptr)
-        StopCineControl();
-    if (m_bMonitorCineHeld == 0 && Self().IsMonitorCinePlaying() != 0) {
-        Self().SuspendMonitorCine(1);
-        m_bMonitorCineHeld = 1;
+    if (View().IsRoot() && View().GetCinePlayStatus() != 0 && m_state.GetCineControl() != nullptr)
+        View().Geometry().StopCineControl();
+    if (m_state.m_bMonitorCineHeld == 0 && View().IsMonitorCinePlaying() != 0) {
+        View().SuspendMonitorCine(1);
+        m_state.m_bMonitorCineHeld = 1;
     }
-    m_bDragStarted = 1;
-    const int result = CVView::StartDragging(flags, point);
+    m_state.m_bDragStarted = 1;
+    const int result = View().CVView::StartDragging(flags, point);
     // A press no component took starts a new annotation with the current tool.
     POINT local = *point;
-    if (IsBarShown())
-        local.y -= GetCineSpace();
-    const int annotation = result < 2 && GetChildViewCount() <= 1 && m_pWholeAnnotateManager != nullptr
-                               ? m_pWholeAnnotateManager->CreateAnnotate(flags, &local)
+    if (View().IsBarShown())
+        local.y -= View().GetCineSpace();
+    const int annotation = result < 2 && View().GetChildViewCount() <= 1 && m_state.m_pWholeAnnotateManager != nullptr
+                               ? m_state.m_pWholeAnnotateManager->CreateAnnotate(flags, &local)
                                : 0;
     if (annotation >= 2)
-        ReDrawView(-1);
-    m_ptLast = *point;
+        View().ReDrawView(-1);
+    m_state.m_ptLast = *point;
     return annotation != 0 ? annotation : result;
 }
 
 void CV2DViewMouse::DragCursor(unsigned int flags, DWORD tool)
 {
-    if (GetCursorFlag() != 0 || (flags & MK_RBUTTON) != 0 || IsAltDown())
+    if (View().GetCursorFlag() != 0 || (flags & MK_RBUTTON) != 0 || View().IsAltDown())
         return;
     struct ToolCursor {
         DWORD tool;
@@ -188,46 +190,46 @@ void CV2DViewMouse::DragCursor(unsigned int flags, DWORD tool)
                                               {10138, 30116}, {10139, 30192}, {10140, 30019}};
     for (const ToolCursor& entry : kCursors) {
         if (entry.tool == tool) {
-            if (CVWnd* window = PaneWindow())
+            if (CVWnd* window = View().Geometry().PaneWindow())
                 window->ChangeMouseCursor(entry.cursor, Get2DModuleInstance());
             return;
         }
     }
-    ChangeCursor(corbant::kActionGroupView, tool == 10114 ? corbant::kViewToolOtherGroup : tool);
+    View().ChangeCursor(corbant::kActionGroupView, tool == 10114 ? corbant::kViewToolOtherGroup : tool);
 }
 
 int CV2DViewMouse::Dragging(unsigned int flags, POINT* point)
 {
     if (point == nullptr || (flags & v2dviewmouse::kIgnoredMove) != 0)
         return 0;
-    const int dx = point->x - m_ptLast.x;
-    const int dy = point->y - m_ptLast.y;
-    if (IsRoot() && m_bPageIndicatorDrag != 0) {
-        const int page = Self().GetPageAtPosition(*point);
+    const int dx = point->x - m_state.m_ptLast.x;
+    const int dy = point->y - m_state.m_ptLast.y;
+    if (View().IsRoot() && m_state.m_bPageIndicatorDrag != 0) {
+        const int page = View().GetPageAtPosition(*point);
         if (page >= 0)
-            Self().GoToPage(page);
+            View().GoToPage(page);
         return 0;
     }
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
-    const int result = CVView::Dragging(flags, point);
+    const int result = View().CVView::Dragging(flags, point);
     if (result >= 2)
         return result;
-    if (GetChildViewCount() > 1)
+    if (View().GetChildViewCount() > 1)
         return result;
-    const DWORD tool = GetToolAttribute();
+    const DWORD tool = View().GetToolAttribute();
     FollowCurveCursor(*point, tool);
     DragCursor(flags, tool);
-    if (m_bDragStarted != 0) {
+    if (m_state.m_bDragStarted != 0) {
         if (v2dviewmouse::LeftOnly(flags))
             DragLeft(set, flags, tool, dx, dy);
         else if (v2dviewmouse::RightOnly(flags))
             DragByMode(set, RightButtonMode(tool), flags, dx, dy);
         else if (v2dviewmouse::BothButtons(flags))
-            DragByMode(set, m_nLRButtonMode, flags, dx, dy);
+            DragByMode(set, m_state.m_nLRButtonMode, flags, dx, dy);
     }
-    m_ptLast = *point;
+    m_state.m_ptLast = *point;
     return result;
 }
 
@@ -239,16 +241,16 @@ void CV2DViewMouse::FollowCurveCursor(POINT point, DWORD tool)
         return;
     auto* curves = static_cast<IVTICManager*>(GetHostViewerObject(corbant::kViewerTICManager));
     // The manager takes the views untyped: each goes as the view it is, never as another base.
-    CVView* root = dynamic_cast<CVView*>(GetRoot());
-    CVView* cell = this;
+    CVView* root = dynamic_cast<CVView*>(View().GetRoot());
+    CVView* cell = &View();
     if (curves != nullptr && root != nullptr)
         curves->CalculateTICCursor(point, root, cell);
 }
 
 void CV2DViewMouse::DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, int dx, int dy)
 {
-    if (IsAltDown()) {
-        ChangeCursor(corbant::kActionGroupView, v2dviewmouse::kPan);
+    if (View().IsAltDown()) {
+        View().ChangeCursor(corbant::kActionGroupView, v2dviewmouse::kPan);
         DragByMode(set, kDragPan, flags, dx, dy);
         return;
     }
@@ -265,12 +267,12 @@ void CV2DViewMouse::DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, 
     case v2dviewmouse::kScroll: {
         const int images = v2dviewmouse::LeftScrollImages(dy);
         if (images != 0)
-            MoveBy(set, images);
+            View().Actions().MoveBy(set, images);
         return;
     }
     default:
-        ZeltoTraceEx(L"No Action From 2D [%d][%d:%d]\n", static_cast<int>(flags & MK_LBUTTON), m_ptStart.x,
-                     m_ptStart.y);
+        ZeltoTraceEx(L"No Action From 2D [%d][%d:%d]\n", static_cast<int>(flags & MK_LBUTTON), m_state.m_ptStart.x,
+                     m_state.m_ptStart.y);
         // Dragging the pointer across views gathers them into the synchronisation.
         if (tool == v2dviewmouse::kPointer && (flags & MK_LBUTTON) != 0) {
             CPoint cursor;
@@ -283,13 +285,13 @@ void CV2DViewMouse::DragLeft(CV2DParamSet* set, unsigned int flags, DWORD tool, 
 
 int CV2DViewMouse::RightButtonMode(DWORD tool) const
 {
-    if (m_bRButtonOppositePanZoom != 0) {
+    if (m_state.m_bRButtonOppositePanZoom != 0) {
         if (tool == v2dviewmouse::kPan)
             return kDragZoom;
         if (tool == v2dviewmouse::kZoom)
             return kDragPan;
     }
-    return m_nRButtonMode;
+    return m_state.m_nRButtonMode;
 }
 
 void CV2DViewMouse::DragByMode(CV2DParamSet* set, int mode, unsigned int flags, int dx, int dy)
@@ -297,7 +299,7 @@ void CV2DViewMouse::DragByMode(CV2DParamSet* set, int mode, unsigned int flags, 
     switch (mode) {
     case kDragPan: {
         if ((flags & MK_RBUTTON) != 0)
-            ChangeCursor(corbant::kActionGroupView, v2dviewmouse::kPan);
+            View().ChangeCursor(corbant::kActionGroupView, v2dviewmouse::kPan);
         int delta[2] = {dx, dy};
         if (dx != 0 || dy != 0)
             SetCellParam(set, corbant::kImage2DPan, delta, nullptr);
@@ -305,16 +307,16 @@ void CV2DViewMouse::DragByMode(CV2DParamSet* set, int mode, unsigned int flags, 
     }
     case kDragZoom: {
         if ((flags & MK_RBUTTON) != 0)
-            ChangeCursor(corbant::kActionGroupView, v2dviewmouse::kZoom);
-        int step = Self().DampDragDelta(-dy);
-        POINT centre = m_ptStart;
+            View().ChangeCursor(corbant::kActionGroupView, v2dviewmouse::kZoom);
+        int step = View().DampDragDelta(-dy);
+        POINT centre = m_state.m_ptStart;
         if (step != 0)
             SetCellParam(set, corbant::kImage2DZoom, &step, &centre);
         return;
     }
     case kDragWindowing:
         if ((flags & MK_RBUTTON) != 0)
-            ChangeCursor(corbant::kActionGroupView, v2dviewmouse::kWindowing);
+            View().ChangeCursor(corbant::kActionGroupView, v2dviewmouse::kWindowing);
         WindowingStep(set, flags, dx, dy);
         return;
     case kDragScroll:
@@ -331,7 +333,7 @@ void CV2DViewMouse::WindowingStep(CV2DParamSet* set, unsigned int flags, int dx,
         return;
     const int k = (flags & MK_CONTROL) != 0 ? 10 : 1;
     const bool horizontal = std::abs(dx) > std::abs(dy);
-    int setting = horizontal ? m_nRButtonWindowingHorizontal : m_nRButtonWindowingVertical;
+    int setting = horizontal ? m_state.m_nRButtonWindowingHorizontal : m_state.m_nRButtonWindowingVertical;
     if (setting < 0 || setting > 3)
         setting = horizontal ? 2 : 3;
     const int amount = (horizontal ? dx : dy) * k;
@@ -364,19 +366,20 @@ void CV2DViewMouse::ScrollByRightDrag(CV2DParamSet* set, int dx, int dy)
         images = 2 * v2dviewmouse::Sign(m);
     else if (magnitude >= thresholds[2])
         images = v2dviewmouse::Sign(m);
-    MoveBy(set, images);
+    View().Actions().MoveBy(set, images);
 }
 
 void CV2DViewMouse::CommitPan(CV2DParamSet* set)
 {
     int pan[2] = {0, 0};
-    set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPan, CellImageIndex(set)), pan, nullptr);
+    set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DPan, View().Geometry().CellImageIndex(set)), pan,
+                  nullptr);
     SendGeometryNotice(set, pan, corbant::kImage2DPanTo);
 }
 
 void CV2DViewMouse::CommitZoom(CV2DParamSet* set)
 {
-    const int index = CellImageIndex(set);
+    const int index = View().Geometry().CellImageIndex(set);
     double zoom = 0.0;
     int pan[2] = {0, 0};
     set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DZoom, index), &zoom, nullptr);
@@ -390,11 +393,11 @@ void CV2DViewMouse::CommitZoom(CV2DParamSet* set)
 
 void CV2DViewMouse::CommitWindowing(CV2DParamSet* set)
 {
-    const int index = CellImageIndex(set);
+    const int index = View().Geometry().CellImageIndex(set);
     int window[2] = {0, 0};
     set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidth, index), &window[0], nullptr);
     set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowCentre, index), &window[1], nullptr);
-    if (IsShowCineControl() != 0) {
+    if (View().IsShowCineControl() != 0) {
         int changed = 1;
         SetCellParam(set, corbant::kImage2DWindowingChanged, &changed, nullptr);
     }
@@ -415,8 +418,8 @@ void CV2DViewMouse::CommitByMode(CV2DParamSet* set, int mode, bool moved)
 
 void CV2DViewMouse::EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD tool, CPoint point)
 {
-    const bool moved = point != CPoint(m_ptStart);
-    if (IsAltDown() || tool == v2dviewmouse::kPan) {
+    const bool moved = point != CPoint(m_state.m_ptStart);
+    if (View().IsAltDown() || tool == v2dviewmouse::kPan) {
         CommitByMode(set, kDragPan, moved);
         return;
     }
@@ -428,7 +431,7 @@ void CV2DViewMouse::EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD too
         CommitByMode(set, kDragWindowing, moved);
         return;
     case v2dviewmouse::kFilter:
-        ShowImageFilterDialog(set);
+        View().Commands().ShowImageFilterDialog(set);
         return;
     case v2dviewmouse::kEllipseShutter:
     case v2dviewmouse::kRectangleShutter:
@@ -436,17 +439,17 @@ void CV2DViewMouse::EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD too
             SetCellParam(set, corbant::kImage2DFit, nullptr, nullptr);
         return;
     case v2dviewmouse::kPseudoColour:
-        ShowPseudoColourDialog(set);
+        View().Commands().ShowPseudoColourDialog(set);
         return;
     default:
         ZeltoTraceEx(L"No Action From 2D\n");
         if (tool == v2dviewmouse::kPointer) {
-            const bool far = std::abs(point.x - m_ptStart.x) > 1 || std::abs(point.y - m_ptStart.y) > 1;
+            const bool far = std::abs(point.x - m_state.m_ptStart.x) > 1 || std::abs(point.y - m_state.m_ptStart.y) > 1;
             const int mode = (flags & MK_CONTROL) == 0 ? (far ? 2 : 3) : (far ? 0 : 4);
             CPoint cursor;
             ::GetCursorPos(&cursor);
             if (mode != 0 && CV2DSyncManager::Instance().OnPointerToolEvent(cursor, mode) != 0)
-                ReDrawView(-1);
+                View().ReDrawView(-1);
         }
         return;
     }
@@ -454,12 +457,12 @@ void CV2DViewMouse::EndLeftDrag(CV2DParamSet* set, unsigned int flags, DWORD too
 
 void CV2DViewMouse::EndRightDrag(CV2DParamSet* set, DWORD tool, CPoint point)
 {
-    if (point == CPoint(m_ptStart)) {
-        SelectTool(corbant::kActionGroupView, v2dviewmouse::kPointer, 0);
-        Self().ShowPopupMenu(point);
+    if (point == CPoint(m_state.m_ptStart)) {
+        View().Actions().SelectTool(corbant::kActionGroupView, v2dviewmouse::kPointer, 0);
+        View().ShowPopupMenu(point);
         const int next =
             v2dviewmouse::Property(L"OPTION", corbant::kOptionDefaultTool, static_cast<int>(v2dviewmouse::kPointer));
-        SelectTool(corbant::kActionGroupView, static_cast<UINT>(next), 0);
+        View().Actions().SelectTool(corbant::kActionGroupView, static_cast<UINT>(next), 0);
         return;
     }
     CommitByMode(set, RightButtonMode(tool), true);
@@ -467,11 +470,11 @@ void CV2DViewMouse::EndRightDrag(CV2DParamSet* set, DWORD tool, CPoint point)
 
 void CV2DViewMouse::ReleaseMonitorCineHold()
 {
-    if (m_bMonitorCineHeld == 0)
+    if (m_state.m_bMonitorCineHeld == 0)
         return;
     // Asked again, a held cine may no longer count as playing: the hold is ours to let go.
-    m_bMonitorCineHeld = 0;
-    Self().SuspendMonitorCine(0);
+    m_state.m_bMonitorCineHeld = 0;
+    View().SuspendMonitorCine(0);
 }
 
 int CV2DView::IsMonitorCinePlaying()
@@ -501,48 +504,48 @@ int CV2DViewMouse::EndDragging(unsigned int flags, POINT* point)
         POINT cursor{};
         ::GetCursorPos(&cursor);
         if (previews->IsPointInFusionView(cursor.x, cursor.y) != 0)
-            Self().UpdateSeriesPreview(2);
+            View().UpdateSeriesPreview(2);
     }
     const CPoint release(*point);
-    if (IsRoot() && m_bPageIndicatorDrag != 0 && release == CPoint(m_ptStart)) {
-        const int page = Self().GetPageAtPosition(release);
+    if (View().IsRoot() && m_state.m_bPageIndicatorDrag != 0 && release == CPoint(m_state.m_ptStart)) {
+        const int page = View().GetPageAtPosition(release);
         if (page >= 0)
-            Self().GoToPage(page);
-        m_ptStart = CPoint(0, 0);
-        m_bPageIndicatorDrag = 0;
+            View().GoToPage(page);
+        m_state.m_ptStart = CPoint(0, 0);
+        m_state.m_bPageIndicatorDrag = 0;
         ReleaseMonitorCineHold();
         return 0;
     }
-    m_bPageIndicatorDrag = 0;
-    if (m_bDragStarted == 0) {
+    m_state.m_bPageIndicatorDrag = 0;
+    if (m_state.m_bDragStarted == 0) {
         ReleaseMonitorCineHold();
         return 0;
     }
-    m_bDragStarted = 0;
-    ZeltoTraceEx(L"[CV2DView] StartDragging point(%d,%d)\n", m_ptStart.x, m_ptStart.y);
-    const int result = CVView::EndDragging(flags, point);
+    m_state.m_bDragStarted = 0;
+    ZeltoTraceEx(L"[CV2DView] StartDragging point(%d,%d)\n", m_state.m_ptStart.x, m_state.m_ptStart.y);
+    const int result = View().CVView::EndDragging(flags, point);
     if (result >= 2) {
         ReleaseMonitorCineHold();
         return result;
     }
-    CV2DParamSet* set = GetRelatedParamSet();
-    if (set != nullptr && GetChildViewCount() <= 1) {
-        const DWORD tool = GetToolAttribute();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
+    if (set != nullptr && View().GetChildViewCount() <= 1) {
+        const DWORD tool = View().GetToolAttribute();
         if (v2dviewmouse::LeftOnly(flags))
             EndLeftDrag(set, flags, tool, release);
         else if (v2dviewmouse::RightOnly(flags))
             EndRightDrag(set, tool, release);
         else if (v2dviewmouse::BothButtons(flags))
-            CommitByMode(set, m_nLRButtonMode, true);
+            CommitByMode(set, m_state.m_nLRButtonMode, true);
     }
-    m_ptStart = CPoint(0, 0);
+    m_state.m_ptStart = CPoint(0, 0);
     ReleaseMonitorCineHold();
     return result;
 }
 
 int CV2DViewMouse::WheelZoomNotice(short delta)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     int step = v2dviewmouse::WheelZoomStep(delta);
@@ -552,22 +555,22 @@ int CV2DViewMouse::WheelZoomNotice(short delta)
 
 int CV2DViewMouse::Wheel(unsigned int flags, short delta, CPoint point)
 {
-    int result = CVView::Wheel(flags, delta, point);
+    int result = View().CVView::Wheel(flags, delta, point);
     if (result >= 2)
         return 2;
     const bool ctrl = (flags & MK_CONTROL) != 0;
-    if (IsRoot() && !ctrl) {
+    if (View().IsRoot() && !ctrl) {
         if ((flags & MK_SHIFT) != 0)
-            return Self().WheelScroll(delta, v2dviewmouse::Property(L"2D", plimsor::kProp2DScrollLevel, 2));
-        if (IsAltDown())
-            return Self().WheelSequence(delta);
-        if (GetToolAttribute() == v2dviewmouse::kPan &&
+            return View().WheelScroll(delta, v2dviewmouse::Property(L"2D", plimsor::kProp2DScrollLevel, 2));
+        if (View().IsAltDown())
+            return View().WheelSequence(delta);
+        if (View().GetToolAttribute() == v2dviewmouse::kPan &&
             v2dviewmouse::Property(L"2D", plimsor::kProp2DScrollPanMode, 0) == 1)
             return WheelZoomNotice(delta) == 2 ? 2 : result;
-        return Self().WheelScroll(delta, v2dviewmouse::Property(L"2D", plimsor::kProp2DWheelScrollLevel, 2));
+        return View().WheelScroll(delta, v2dviewmouse::Property(L"2D", plimsor::kProp2DWheelScrollLevel, 2));
     }
-    const CSize layout = GetViewLayout();
-    const bool oneCell = !IsRoot() || layout.cx * layout.cy == 1;
+    const CSize layout = View().GetViewLayout();
+    const bool oneCell = !View().IsRoot() || layout.cx * layout.cy == 1;
     if (oneCell && ctrl && WheelZoomNotice(delta) == 2)
         result = 2;
     return result;
@@ -575,46 +578,46 @@ int CV2DViewMouse::Wheel(unsigned int flags, short delta, CPoint point)
 
 int CV2DViewMouse::DClickCell(CV2DView& root, CV2DParamSet* set)
 {
-    const int pageStart = PageStart(set);
+    const int pageStart = View().Geometry().PageStart(set);
     int newStart = pageStart;
-    if (IsRoot()) {
-        if (Self().CanMaximizeCell() == m_bMaximized)
-            m_nMaximizedCell = 0;
-        newStart = pageStart - m_nMaximizedCell;
-        root.m_nMaximizedCell = 0;
+    if (View().IsRoot()) {
+        if (View().CanMaximizeCell() == m_state.m_bMaximized)
+            m_state.m_nMaximizedCell = 0;
+        newStart = pageStart - m_state.m_nMaximizedCell;
+        root.State().m_nMaximizedCell = 0;
         return newStart;
     }
-    int old = root.m_nMaximizedCell;
-    const int instance = GetInstanceIndex();
-    if (root.m_bMaximized == 0) {
-        root.m_nMaximizedCell = instance;
+    int old = root.State().m_nMaximizedCell;
+    const int instance = View().GetInstanceIndex();
+    if (root.State().m_bMaximized == 0) {
+        root.State().m_nMaximizedCell = instance;
         const CSize layout = root.GetViewLayout();
         const int monitors = std::max(1, root.GetMonitorCount());
         const int perMonitor = std::max(1, static_cast<int>(layout.cx * layout.cy) / monitors);
         old += instance / perMonitor;
     } else {
-        root.m_nMaximizedCell = 0;
+        root.State().m_nMaximizedCell = 0;
     }
     return instance - old + pageStart;
 }
 
 int CV2DViewMouse::DClick(unsigned int flags, CPoint point)
 {
-    if (IsRoot() && Self().IsInPageIndicator(point) != 0)
+    if (View().IsRoot() && View().IsInPageIndicator(point) != 0)
         return 0;
-    const int result = CVView::DClick(flags, point);
+    const int result = View().CVView::DClick(flags, point);
     if (result >= 2)
         return result;
-    auto* root = dynamic_cast<CV2DView*>(GetRoot());
-    CV2DParamSet* set = GetRelatedParamSet();
+    auto* root = dynamic_cast<CV2DView*>(View().GetRoot());
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
     if (root == nullptr || set == nullptr)
         return result;
-    const int savedRows = root->m_nSavedRows;
-    const int savedCols = root->m_nSavedCols;
-    const int oldStart = PageStart(set);
+    const int savedRows = root->State().m_nSavedRows;
+    const int savedCols = root->State().m_nSavedCols;
+    const int oldStart = View().Geometry().PageStart(set);
     int newStart = DClickCell(*root, set);
     set->SetParam(CVParamIDGen::GenID(CString(), 0, corbant::kView2DFirstImage, -1), &newStart, nullptr);
-    if (root->m_bLayoutByManager != 0) {
+    if (root->State().m_bLayoutByManager != 0) {
         IVLayoutManager* layout = v2dviewmouse::Layout();
         if (layout != nullptr && layout->GetWindowPane(static_cast<IVRelationEntity*>(root)) != nullptr) {
             POINT cursor{};
@@ -625,7 +628,7 @@ int CV2DViewMouse::DClick(unsigned int flags, CPoint point)
         }
         return 3;
     }
-    SwitchMaximized(*root, savedRows, savedCols, oldStart);
+    View().Geometry().SwitchMaximized(*root, savedRows, savedCols, oldStart);
     return 3;
 }
 
@@ -641,28 +644,28 @@ void CV2DViewGeometry::SwitchMaximized(CV2DView& root, int savedRows, int savedC
 
 int CV2DViewMouse::KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point)
 {
-    if (m_pMaskWait != nullptr && (key & 0xFFFF) == VK_ESCAPE) {
-        m_pMaskWait->Stop();
+    if (m_state.m_pMaskWait != nullptr && (key & 0xFFFF) == VK_ESCAPE) {
+        m_state.m_pMaskWait->Stop();
         return 2;
     }
-    const int result = CVView::KeyDown(key, repeat, flags, point);
-    const CSize layout = GetViewLayout();
+    const int result = View().CVView::KeyDown(key, repeat, flags, point);
+    const CSize layout = View().GetViewLayout();
     if (result == 2 || layout.cx * layout.cy > 1)
         return result;
     const unsigned int code = key & 0xFFFF;
     if (code == 145) {
-        ActionTogglePointer(1, 0);
+        View().Actions().ActionTogglePointer(1, 0);
         return 0;
     }
     auto* keys = static_cast<IVUIMapManager*>(GetHostViewerObject(corbant::kViewerUIMapManager));
     const UINT keyCode = keys != nullptr ? keys->GetKeyCode(key, repeat, flags) : 0;
-    auto* parent = dynamic_cast<CVView*>(GetParent());
-    const CSize cells = (parent != nullptr ? *parent : static_cast<CVView&>(*this)).GetViewLayout();
+    auto* parent = dynamic_cast<CVView*>(View().GetParent());
+    const CSize cells = (parent != nullptr ? *parent : static_cast<CVView&>(View())).GetViewLayout();
     const UINT cellCount = static_cast<UINT>(cells.cx * cells.cy);
     if (keys != nullptr) {
         const _ACTIONHANDLER handler = keys->GetActionHandler(keyCode, L"2D");
         if (handler.view != nullptr)
-            return (this->*(handler.view))(cellCount, 0);
+            return (static_cast<CVView&>(View()).*(handler.view))(cellCount, 0);
     }
     // Page Up and Page Down page through the images, as Up and Down do, unless the viewer binds
     // an action of its own to them.
@@ -671,14 +674,14 @@ int CV2DViewMouse::KeyDown(unsigned int key, unsigned int repeat, unsigned int f
     if ((code == kPageUp || code == kPageDown) &&
         (keys == nullptr || !keys->GetActionHandler(keyCode, L"SYSTEM").IsSet())) {
         if (code == kPageDown)
-            Self().OnActionScrollForward(cellCount, 0);
+            View().OnActionScrollForward(cellCount, 0);
         else
-            Self().OnActionScrollBackward(cellCount, 0);
+            View().OnActionScrollBackward(cellCount, 0);
         return 2;
     }
     // A function key is a windowing preset unless the viewer binds its own action to it.
     const int systemAction = static_cast<int>(code) + 45009;
     if (code >= 112 && code <= 123 && (keys == nullptr || keys->GetActionKeyCode(systemAction, L"SYSTEM") == 0))
-        return RunOperation(V2DOperation::ApplyWindowingPreset, static_cast<int>(code) - 112, 0);
+        return View().RunOperation(V2DOperation::ApplyWindowingPreset, static_cast<int>(code) - 112, 0);
     return result;
 }

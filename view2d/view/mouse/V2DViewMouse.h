@@ -2,27 +2,30 @@
 // mouse-button settings, the wheel's zoom and scroll, and the double click on a cell.
 #pragma once
 
-#include "view2d/view/actions/V2DViewActions.h"
+#include "view2d/view/state/V2DViewState.h"
 
-class CV2DViewMouse : public CV2DViewActions {
+class CV2DViewMouse {
 public:
-    using CV2DViewActions::CV2DViewActions;
-
+    // A part of the view whose core this is, with the state the view's parts share.
+    CV2DViewMouse(CV2DViewCore& core, CV2DViewState& state) : m_core(core), m_state(state) {}
+    // The whole view of which this is a part.
+    CV2DView& View() const;
 
     // The mouse, wheel and keys, after the view's components have had their turn.
-    int StartDragging(unsigned int flags, POINT* point) override;
-    int Dragging(unsigned int flags, POINT* point) override;
-    int EndDragging(unsigned int flags, POINT* point) override;
-    void CaptureLost() override;
-    int Wheel(unsigned int flags, short delta, CPoint point) override;
-    int DClick(unsigned int flags, CPoint point) override;
-    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point) override;
-    // Whether an Alt key is down (a test may stand in for the keyboard).
-    virtual bool IsAltDown();
+    int StartDragging(unsigned int flags, POINT* point);
+    int Dragging(unsigned int flags, POINT* point);
+    int EndDragging(unsigned int flags, POINT* point);
+    void CaptureLost();
+    int Wheel(unsigned int flags, short delta, CPoint point);
+    int DClick(unsigned int flags, CPoint point);
+    int KeyDown(unsigned int key, unsigned int repeat, unsigned int flags, CPoint point);
     // The drag modes of the mouse-button settings.
     enum DragMode { kDragPan = 0, kDragZoom = 1, kDragWindowing = 2, kDragScroll = 3 };
 
-protected:
+    // Steps the view's own operations and its other parts take through this part.
+    void ReleaseMonitorCineHold();
+
+private:
     int SetCellParam(CV2DParamSet* set, UINT param, void* value, void* extra);
     int SendChangeNotice(CV2DParamSet* set, void* value, UINT target);
     int SendGeometryNotice(CV2DParamSet* set, void* value, UINT target);
@@ -41,5 +44,7 @@ protected:
     void EndRightDrag(CV2DParamSet* set, DWORD tool, CPoint point);
     int WheelZoomNotice(short delta);
     int DClickCell(CV2DView& root, CV2DParamSet* set);
-    void ReleaseMonitorCineHold();
+
+    CV2DViewCore& m_core;
+    CV2DViewState& m_state;
 };

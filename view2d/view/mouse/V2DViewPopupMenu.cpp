@@ -243,10 +243,10 @@ void AddPeerReview(OwnedMenu& menu, CV2DView& view, CVDataStudyInfo* study)
     if (!assignDisabled) {
         OwnedMenu scores;
         scores.Item(416, L"New Peer Review");
-        if (view.PeerReviewScores().empty())
+        if (view.State().PeerReviewScores().empty())
             view.LoadPeerReviewScores();
         int n = 0;
-        for (const PRI_PEERREVIEW_SCORE& score : view.PeerReviewScores())
+        for (const PRI_PEERREVIEW_SCORE& score : view.State().PeerReviewScores())
             scores.Item(static_cast<UINT>(417 + n++), score.description);
         menu.Popup(scores, L"Peer Review");
     }
@@ -357,7 +357,7 @@ void AddOutsidePrograms(OwnedMenu& menu)
         add(195, L"QFlow: Study");
         add(196, L"QFlow: Series");
     }
-    if (CV2DView::IsTallKidInstalled())
+    if (CV2DViewServices::IsTallKidInstalled())
         add(198, L"TallKid");
     if (!v2dhandover::SystemText(corbant::kSystemInfoQzeInterface).IsEmpty())
         add(202, L"Qze", fetching);
@@ -429,7 +429,7 @@ void AddWindowingPresets(OwnedMenu& menu, CV2DView& view, CVDataSeriesInfo* seri
         return;
     OwnedMenu presets;
     CStringArray texts;
-    view.WindowingPresetTexts(series->GetModality(), texts);
+    view.Commands().WindowingPresetTexts(series->GetModality(), texts);
     for (INT_PTR i = 0; i < texts.GetSize(); ++i)
         presets.Item(static_cast<UINT>(150 + i), texts.GetAt(i));
     presets.Text(164, plimsor::kTextDefaultWindowing);
@@ -446,17 +446,17 @@ int CV2DView::ShowPopupMenu(CPoint point)
     // A unit that shows its context toolbar at the cursor has it in place of the menu.
     CVGUIControllerManager* controllers = pm::Controllers();
     if (controllers != nullptr && controllers->IsContextToolbar(pm::UnitName(*this)) != 0) {
-        OpenContextToolbar();
+        Commands().OpenContextToolbar();
         return 2;
     }
-    SelectTool(corbant::kActionGroupView, corbant::kViewToolPointer, 0);
+    Actions().SelectTool(corbant::kActionGroupView, corbant::kViewToolPointer, 0);
     if (auto* root = dynamic_cast<CVView*>(GetRoot()))
         root->SetPopupComponentID(GetInstanceIndex());
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     if (set == nullptr || unit == nullptr || GetHostObject(corbant::kGlobalInfoFromServer) == nullptr)
         return 0;
-    const int index = GetInstanceIndex() + PageStart(set);
+    const int index = GetInstanceIndex() + Geometry().PageStart(set);
     CVDataInstanceInfo* image = index >= 0 && index < unit->GetNumOfInstance()
                                     ? unit->GetInstanceInfo(static_cast<unsigned int>(index))
                                     : nullptr;
@@ -553,7 +553,7 @@ int CV2DView::ShowPopupMenu(CPoint point)
     menu.Separator();
     menu.Text(101, plimsor::kText2DSettings);
 
-    CVWnd* pane = PaneWindow();
+    CVWnd* pane = Geometry().PaneWindow();
     if (pane == nullptr)
         return 2;
     pm::OwnedMenu bar;

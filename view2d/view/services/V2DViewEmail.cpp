@@ -82,8 +82,8 @@ int CV2DView::SendImagesByEmail(CVEmailSendDlg* dialog)
     const CString program = FindProgramOnPath(L"xdg-email");
     if (program.IsEmpty())
         return 0;
-    CV2DParamSet* set = GetRelatedParamSet();
-    CVDataUnit* unit = GetRelatedDataUnit();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
+    CVDataUnit* unit = Geometry().GetRelatedDataUnit();
     // A fresh folder only this user can read: the images are patient data.
     const CString temporary = m::MailTemporaryFolder();
     const CString folder = temporary.IsEmpty() ? CString() : CreatePrivateFolder(temporary, L"mail");
@@ -135,7 +135,7 @@ int CV2DView::SendImagesByEmail(CVEmailSendDlg* dialog)
     }
     // Only a message the mail program took is reported as sent.
     if (ended && code == 0)
-        ShowTimedText(CV2DMLSupport::GetString(m::kTextSent));
+        CV2DViewActions::ShowTimedText(CV2DMLSupport::GetString(m::kTextSent));
     else
         CXMsgBox(CV2DMLSupport::GetString(m::kTextMailFailed), 2, nullptr).DoModal();
     return 1;
@@ -143,11 +143,11 @@ int CV2DView::SendImagesByEmail(CVEmailSendDlg* dialog)
 
 int CV2DViewServices::RunEmailDialog(int count)
 {
-    CVEmailSendDlg dialog(PaneWindow());
+    CVEmailSendDlg dialog(View().Geometry().PaneWindow());
     dialog.SetSelectedCount(count);
-    CVDataStudyInfo* study = GetViewStudy();
+    CVDataStudyInfo* study = View().GetViewStudy();
     dialog.SetFilePrefix(study != nullptr ? study->GetPatientName() : CString());
     if (dialog.DoModal() != IDOK)
         return 0;
-    return Self().SendImagesByEmail(&dialog);
+    return View().SendImagesByEmail(&dialog);
 }

@@ -91,7 +91,7 @@ int CV2DView::FetchInstanceFile(CVDataInstanceInfo* instance, const CString& tar
 CString CV2DView::SelectExportFolder()
 {
     auto* info = static_cast<IXSystemInfo*>(GetHostObject(corbant::kGlobalSystemInfo));
-    CVWnd* window = PaneWindow();
+    CVWnd* window = Geometry().PaneWindow();
     if (info == nullptr || window == nullptr || window->GetSafeHwnd() == nullptr)
         return CString();
     for (;;) {
@@ -106,7 +106,7 @@ CString CV2DView::SelectExportFolder()
         const BOOL named = ::SHGetPathFromIDListW(chosen, path);
         ::ILFree(chosen);
         CString folder = named ? CString(path) : CString();
-        if (IsExistingFolder(folder)) {
+        if (CV2DViewServices::IsExistingFolder(folder)) {
             info->SetInfo(v2dviewinstancefetch::kExportFolderKey, &folder, nullptr);
             return folder;
         }

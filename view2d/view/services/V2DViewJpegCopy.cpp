@@ -106,7 +106,7 @@ int CV2DView::ConvertImage(const CString& source, const CString& destination)
     double first = 1.0, next = 1.0;
     header.GetValue(j::kPixelSpacing, &first);
     const bool two = header.GetNextValue(j::kPixelSpacing, &next) == DCM_SUCCESS;
-    const CSize size = JpegCopySize(columns, rows, first, next, two);
+    const CSize size = CV2DViewServices::JpegCopySize(columns, rows, first, next, two);
     if (size.cx == 0)
         return j::kRenderFailed;
     BYTE* bits = nullptr;

@@ -148,7 +148,7 @@ int CV2DViewServices::SaveKeyObject(CVDataUnit& unit)
     namespace ko = v2dviewkeyobject;
     CVDataStudyInfo* study = unit.GetBaseStudy();
     if (study != nullptr && study->IsFromMainDB() == 0) {
-        Self().ShowTimedText(CV2DMLSupport::GetString(ko::kTextArchiveOnly));
+        CV2DViewActions::ShowTimedText(CV2DMLSupport::GetString(ko::kTextArchiveOnly));
         return 0;
     }
     CVKeyImageSaveDlg dialog(nullptr);
@@ -160,25 +160,25 @@ int CV2DViewServices::SaveKeyObject(CVDataUnit& unit)
     if (saved == 2) {
         if (IXInfoFromServer* profile = ko::SiteProfile()) {
             if (profile->IsImageSharingOn() != 0)
-                Self().SendKOGReport();
+                View().SendKOGReport();
             CString site;
             profile->GetSiteName(site);
             if (site == L"PAVLEN")
-                Self().SaveKOImage();
+                View().SaveKOImage();
         }
     }
-    if (CV2DParamSet* set = GetRelatedParamSet()) {
+    if (CV2DParamSet* set = View().Geometry().GetRelatedParamSet()) {
         int done = saved == 2 ? 1 : 0;
         set->SetParam(CVParamIDGen::GenID(CString(), 0, ko::kSaveResult, -1), &done, nullptr);
     }
-    ReDrawView(-1);
+    View().ReDrawView(-1);
     return 2;
 }
 
 int CV2DView::SendKOGReport()
 {
     namespace ko = v2dviewkeyobject;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (HasKeyImage(set) == 0)
         return 0;
     CString folder;
@@ -228,7 +228,7 @@ int CV2DView::SaveKOImage()
 {
     IXInfoFromServer* profile = v2dviewkeyobject::SiteProfile();
     const CString pathTemplate = profile != nullptr ? profile->GetSiteExportPath() : CString();
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     if (pathTemplate.IsEmpty() || unit == nullptr)
         return 0;
@@ -241,7 +241,7 @@ int CV2DView::SaveKOImage()
         CVDataInstanceInfo* instance = v2dviewkeyobject::HandedOffInstance(*this, *set, *unit, i);
         if (instance == nullptr)
             continue;
-        const CString path = KeyImageExportPath(pathTemplate, *instance, digits);
+        const CString path = CV2DViewServices::KeyImageExportPath(pathTemplate, *instance, digits);
         if (path.IsEmpty() || !v2dviewkeyobject::StaysInTemplateFolder(pathTemplate, path))
             continue;
         // Placeholders in folder names make folders of their own.
@@ -287,9 +287,9 @@ int CV2DView::GetNextSequenceNumber(const CString& pathTemplate, int& digits)
 
 int CV2DView::ProcessKeyObjectCommand(int command)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     if (unit == nullptr || (command != 102 && command != 103))
         return 0;
-    return command == 103 ? SaveKeyObject(*unit) : ShowKeyImageNote(*unit);
+    return command == 103 ? Services().SaveKeyObject(*unit) : Actions().ShowKeyImageNote(*unit);
 }

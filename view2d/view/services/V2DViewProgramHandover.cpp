@@ -78,7 +78,7 @@ struct QMassRun {
 bool FetchForQMass(QMassRun& run, CVDataInstanceInfo& instance)
 {
     const CString uid = instance.GetSOPInstanceUID();
-    if (!CV2DView::IsRequestableUID(uid) || !v2dhandover::EnsureFolder(run.folder))
+    if (!CV2DViewServices::IsRequestableUID(uid) || !v2dhandover::EnsureFolder(run.folder))
         return false;
     if (!FetchUncompressed(instance, run.folder + L"/" + uid + L".dcm"))
         return false;
@@ -86,7 +86,7 @@ bool FetchForQMass(QMassRun& run, CVDataInstanceInfo& instance)
     CString progress;
     progress.Format(L"%d %% ( %d / %d ) have downloaded. Please wait.",
                     run.total > 0 ? static_cast<int>(run.count * 100.0 / run.total) : 0, run.count, run.total);
-    CV2DView::ShowTimedText(progress);
+    CV2DViewActions::ShowTimedText(progress);
     return true;
 }
 
@@ -117,7 +117,7 @@ bool FetchStudyForQMass(QMassRun& run, CVDataStudyInfo& study)
 // study has none).
 CString TallKidStudyDate(const CVDataStudyInfo& study)
 {
-    const CString date = CV2DView::EightDigitDate(study.GetStudyDate());
+    const CString date = CV2DViewServices::EightDigitDate(study.GetStudyDate());
     if (!date.IsEmpty())
         return date;
     const std::time_t now = std::time(nullptr);
@@ -150,7 +150,7 @@ IXMLDOMNodePtr CV2DViewServices::BuildTallKidDocument(const CVDataStudyInfo& stu
         {L"PatientEmail", CString()},
         {L"PatientSex", study.GetPatientSex()},
         {L"PatientAge", study.GetPatientAge()},
-        {L"BirthDate", CV2DView::EightDigitDate(study.GetPatientBirthDate())},
+        {L"BirthDate", CV2DViewServices::EightDigitDate(study.GetPatientBirthDate())},
         {L"StudyDttm", studyDate},
         {L"Weight", CString()},
         {L"Tall", CString()},
@@ -177,7 +177,7 @@ int CV2DView::StartQMassIntegration(int qmass, int scope)
 {
     namespace p = v2dviewprogramhandover;
     ZeltoTraceEx(L"[Medis] Start %s integration\r\n", qmass != 0 ? L"QMass" : L"QFlow");
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     const CString data = v2dhandover::SystemText(qmass != 0 ? p::kQMassFolderKey : p::kQFlowFolderKey);
@@ -201,7 +201,8 @@ int CV2DView::StartQMassIntegration(int qmass, int scope)
         }
         // Without the folder's record, a UID or the data folder there is nowhere to write the
         // script: the command ends rather than write it at the top of the file system.
-        if (data.IsEmpty() || (scope == 1 ? study == nullptr : series == nullptr) || !IsRequestableUID(uid)) {
+        if (data.IsEmpty() || (scope == 1 ? study == nullptr : series == nullptr) ||
+            !CV2DViewServices::IsRequestableUID(uid)) {
             ZeltoTraceEx(L"[Medis] no download folder for the hand-over\r\n");
             return 0;
         }
@@ -231,7 +232,7 @@ int CV2DView::StartMosaren()
 {
     namespace p = v2dviewprogramhandover;
     ZeltoTraceEx(L"[Mosaren] Start\r\n");
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (set == nullptr)
         return 0;
     const std::vector<int> selected = v2dhandover::SelectedIndexes(*set);
@@ -243,7 +244,7 @@ int CV2DView::StartMosaren()
     CVDataUnit* unit = set->GetBoundDataUnit();
     if (unit == nullptr)
         return 0;
-    const CString temp = HandoverTempFolder();
+    const CString temp = CV2DViewServices::HandoverTempFolder();
     const CString program = v2dhandover::SystemText(p::kMosarenKey);
     ZeltoTraceEx(L"[Mosaren] Temp Path : %s\r\n", static_cast<LPCWSTR>(temp));
     ZeltoTraceEx(L"[Mosaren] Path : %s\r\n", static_cast<LPCWSTR>(program));
@@ -279,9 +280,9 @@ int CV2DView::StartMosaren()
 
 int CV2DView::PrepareDrCephImage(CString& name)
 {
-    const CString temp = HandoverTempFolder();
+    const CString temp = CV2DViewServices::HandoverTempFolder();
     const CString folder = temp + L"Drceph";
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
     if (temp.IsEmpty() || !v2dhandover::EnsureFolder(folder) || study == nullptr ||
@@ -292,7 +293,7 @@ int CV2DView::PrepareDrCephImage(CString& name)
         CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(index));
         if (instance == nullptr)
             continue;
-        if (!IsRequestableUID(instance->GetSOPInstanceUID()))
+        if (!CV2DViewServices::IsRequestableUID(instance->GetSOPInstanceUID()))
             return 0;
         name = instance->GetSOPInstanceUID();
         ZeltoTraceEx(L"[DrCeph] DrCeph Path is %s\r\n", static_cast<LPCWSTR>(folder));
@@ -306,7 +307,7 @@ int CV2DView::PrepareDrCephImage(CString& name)
 // counterpart of: the import reports it as not installed.
 int CV2DView::ImportToDrCeph(const CString& /*name*/, int /*command*/)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     if (unit == nullptr || unit->GetBaseStudy() == nullptr)
         return 0;
@@ -320,7 +321,7 @@ int CV2DView::StartDrCeph(int command)
     PrepareDrCephImage(name);
     ImportToDrCeph(name, command);
     if (!name.IsEmpty())
-        v2dhandover::RemoveFile(HandoverTempFolder() + L"Drceph/" + name + L".jpg");
+        v2dhandover::RemoveFile(CV2DViewServices::HandoverTempFolder() + L"Drceph/" + name + L".jpg");
     return 0;
 }
 
@@ -338,11 +339,11 @@ int CV2DView::OnMenuTallKid()
         return -1;
     }
     folder = v2dhandover::WithSlash(folder);
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     if (unit == nullptr)
         return -1;
-    const int index = CurrentImageIndex();
+    const int index = Commands().CurrentImageIndex();
     CV2DParam* image = set->GetImage(index);
     if (image == nullptr)
         return -1;
@@ -356,8 +357,8 @@ int CV2DView::OnMenuTallKid()
         return -1;
     }
     // The estimate needs the patient's sex and birth date or age: none is made up.
-    if (study->GetPatientSex().IsEmpty() ||
-        (EightDigitDate(study->GetPatientBirthDate()).IsEmpty() && study->GetPatientAge().IsEmpty())) {
+    if (study->GetPatientSex().IsEmpty() || (CV2DViewServices::EightDigitDate(study->GetPatientBirthDate()).IsEmpty() &&
+                                             study->GetPatientAge().IsEmpty())) {
         v2dhandover::ShowBox(CV2DMLSupport::GetString(p::kTextTallKidPatient));
         return -1;
     }
@@ -365,7 +366,7 @@ int CV2DView::OnMenuTallKid()
         ZeltoTraceEx(L"[CV2DView::OnMenuTallKid] JPEG Capture Error");
         return -1;
     }
-    if (!SaveOwnerDocument(BuildTallKidDocument(*study, *series), folder + L"lumeq.xml"))
+    if (!SaveOwnerDocument(CV2DViewServices::BuildTallKidDocument(*study, *series), folder + L"lumeq.xml"))
         return -1;
     if (StartRecordedProcessIn(folder + L"Tallkid.exe", {L"lumeq", L"new"}, folder) == 0)
         v2dhandover::ShowBox(CV2DMLSupport::GetString(p::kTextTallKidNotStarted));

@@ -64,11 +64,11 @@ CVDataInstanceInfo* NthInstance(int n, Count count, At at)
 CString PrivateCopyPath(CVDataInstanceInfo& instance, LPCWSTR prefix)
 {
     const CString uid = instance.GetSOPInstanceUID();
-    if (!CV2DView::IsRequestableUID(uid)) {
+    if (!CV2DViewServices::IsRequestableUID(uid)) {
         ZeltoTraceEx(L"[ CV2DView ] refused the instance UID as a file name\n");
         return CString();
     }
-    const CString folder = CV2DView::NewHandoverFolder(prefix);
+    const CString folder = CV2DViewServices::NewHandoverFolder(prefix);
     return folder.IsEmpty() ? CString() : folder + uid + L".dcm";
 }
 
@@ -122,7 +122,7 @@ int CV2DView::OnMenuSRView(int index)
     namespace r = v2dviewreporthandover;
     if (r::RelationManager() == nullptr)
         return -1;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
     if (study == nullptr)
@@ -146,7 +146,7 @@ int CV2DView::OpenECGDocument(int index)
     namespace r = v2dviewreporthandover;
     if (r::RelationManager() == nullptr)
         return -1;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
     if (study == nullptr)
@@ -212,8 +212,8 @@ int CV2DView::OpenMferECG(int /*first*/, int /*second*/)
 {
     namespace r = v2dviewreporthandover;
     IVRelationManager* relations = r::RelationManager();
-    CVWnd* window = PaneWindow();
-    CV2DParamSet* set = GetRelatedParamSet();
+    CVWnd* window = Geometry().PaneWindow();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     if (relations == nullptr || window == nullptr || window->GetSafeHwnd() == nullptr || set == nullptr ||
         set->GetBoundDataUnit() == nullptr)
         return 0;
@@ -234,12 +234,12 @@ int CV2DView::OpenMferECG(int /*first*/, int /*second*/)
         return -1;
     }
     // A new folder for each hand-over; the view's previous one goes, so no ECG copies pile up.
-    if (!m_mferFolder.IsEmpty() && m_mferFolder.Find(HandoverTempFolder()) == 0) {
+    if (!State().m_mferFolder.IsEmpty() && State().m_mferFolder.Find(CV2DViewServices::HandoverTempFolder()) == 0) {
         std::error_code error;
-        std::filesystem::remove_all(std::filesystem::path(std::wstring(m_mferFolder.GetString())), error);
+        std::filesystem::remove_all(std::filesystem::path(std::wstring(State().m_mferFolder.GetString())), error);
     }
-    const CString folder = NewHandoverFolder(L"MFER-");
-    m_mferFolder = folder;
+    const CString folder = CV2DViewServices::NewHandoverFolder(L"MFER-");
+    State().m_mferFolder = folder;
     v2dhandover::WaitCursor wait;
     std::vector<int> keys;
     // Without a folder for the files nothing can open: the user is told why.
@@ -275,7 +275,7 @@ int CV2DView::OpenMferECG(int /*first*/, int /*second*/)
                                     0, [&] { return study->GetNumOfECGSeries(); },
                                     [&](int s) { return study->GetECGSeriesInfoByIndex(s); }) != nullptr)
             return OpenECGDocument(0);
-        ShowTimedText(CV2DMLSupport::GetString(r::kTextNoEcg));
+        CV2DViewActions::ShowTimedText(CV2DMLSupport::GetString(r::kTextNoEcg));
         return -1;
     }
     StartECZAdizav(corveth, WriteECGFileInfo(list, corveth, folder), folder);

@@ -75,7 +75,7 @@ struct ViewData {
 ViewData DataOf(CV2DView& view)
 {
     ViewData data;
-    data.set = view.GetRelatedParamSet();
+    data.set = view.Geometry().GetRelatedParamSet();
     data.unit = data.set != nullptr ? data.set->GetBoundDataUnit() : nullptr;
     data.study = data.unit != nullptr ? data.unit->GetBaseStudy() : nullptr;
     data.series = data.unit != nullptr && data.study != nullptr ? v2dhandover::UnitSeries(*data.unit) : nullptr;
@@ -108,7 +108,7 @@ int CV2DView::SendToQze()
     if (data.unit == nullptr || data.study == nullptr)
         return 0;
     if (data.study->IsFromMainDB() == 0) {
-        ShowTimedText(CV2DMLSupport::GetString(s::kTextArchiveOnly));
+        CV2DViewActions::ShowTimedText(CV2DMLSupport::GetString(s::kTextArchiveOnly));
         return 0;
     }
     IXInfoFromServer* server = s::Server();
@@ -126,7 +126,7 @@ int CV2DView::SendToQze()
         ZeltoTraceEx(L"[2DVIEW::SendToQze] Can't get the interface file\n");
         return 0;
     }
-    const CString folder = NewHandoverFolder(L"qze-");
+    const CString folder = CV2DViewServices::NewHandoverFolder(L"qze-");
     if (folder.IsEmpty()) {
         ZeltoTraceEx(L"[2DVIEW::SendToQze] Can't get the temp path\n");
         return 0;
@@ -190,7 +190,7 @@ int CV2DView::StartMediCADIntegration()
     CString url, wado;
     if (data.series == nullptr || !s::WadoSettings(s::Server(), url, wado, L"Can't get the quellar host name"))
         return 0;
-    CString temp = HandoverTempFolder();
+    CString temp = CV2DViewServices::HandoverTempFolder();
     CString import, exported, programFolder;
     if (GetMediCADPath(import, 1, 0) == 0 || GetMediCADPath(exported, 1, 1) == 0) {
         ZeltoTraceEx(L" Fail read mediCAD file path from registry \r\n");
@@ -251,7 +251,7 @@ int CV2DView::StartOrthoViewIntegration()
     CString url, wado;
     if (data.series == nullptr || !s::WadoSettings(server, url, wado, L"Can't get the quellar host name"))
         return 0;
-    const CString temp = HandoverTempFolder();
+    const CString temp = CV2DViewServices::HandoverTempFolder();
     const CString home = s::FetchFolder(v2dhandover::SystemText(s::kOrthoViewKey));
     if (home.IsEmpty() || temp.IsEmpty()) {
         ZeltoTraceEx(L" Fail read orthoview path from registry \r\n");
@@ -260,7 +260,7 @@ int CV2DView::StartOrthoViewIntegration()
     CVDataStudyInfo* parent = data.series->GetParentStudy();
     const CString studyUID = parent != nullptr ? parent->GetStudyUID() : CString();
     // The study's UID names OrthoView's working folder: nothing else may reach that place.
-    if (!IsRequestableUID(studyUID)) {
+    if (!CV2DViewServices::IsRequestableUID(studyUID)) {
         ZeltoTraceEx(L"[Orthoview] the study UID is no UID\r\n");
         return 0;
     }
@@ -343,7 +343,7 @@ CString CV2DView::GetVCephFolder()
 int CV2DView::PrepareVCephImages(std::vector<CString>& uids)
 {
     namespace s = v2dviewserverhandover;
-    const CString temp = HandoverTempFolder();
+    const CString temp = CV2DViewServices::HandoverTempFolder();
     const CString folder = temp + L"vceph";
     if (temp.IsEmpty() || !v2dhandover::EnsureFolder(folder))
         return 0;
@@ -377,13 +377,13 @@ int CV2DView::WriteVCephPatientFile(const std::vector<CString>& uids, const CStr
         return 0;
     const CString sex = study->GetPatientSex();
     const CString gender = sex == L"F" ? CString(L"Female") : sex == L"M" ? CString(L"Male") : sex;
-    const CString studyDate = VCephDate(study->GetStudyDate());
-    const CString images = HandoverTempFolder() + L"vceph";
+    const CString studyDate = CV2DViewServices::VCephDate(study->GetStudyDate());
+    const CString images = CV2DViewServices::HandoverTempFolder() + L"vceph";
     CString text = L"[Version] = 1.01\r\n\r\n";
     text += L"[Patient ID] = " + study->GetPatientID() + L"\r\n";
     text += L"[Patient Name] = " + study->GetPatientName() + L"\r\n";
     text += L"[Gender] = " + gender + L"\r\n";
-    text += L"[BirthDay] = " + VCephDate(study->GetPatientBirthDate()) + L"\r\n";
+    text += L"[BirthDay] = " + CV2DViewServices::VCephDate(study->GetPatientBirthDate()) + L"\r\n";
     text += L"[DxDate] = " + studyDate + L"\r\n[InitialDate] = " + studyDate + L"\r\n \r\n";
     text += L"[Record Date] = " + studyDate + L"\r\n[Main Path] = " + images + L"\r\n \r\n";
     for (const CString& uid : uids)

@@ -114,7 +114,7 @@ int CV2DView::WriteQMassLoadScript(int qmass, int scope, const CString& scriptPa
     std::FILE* file = std::fopen(std::filesystem::path(std::wstring(scriptPath.GetString())).c_str(), "w");
     if (file == nullptr)
         return 0;
-    const CString script = QMassLoadScript(qmass, scope, studyPath, studyNumber);
+    const CString script = CV2DViewServices::QMassLoadScript(qmass, scope, studyPath, studyNumber);
     const std::string text =
         base::ToNarrow(std::wstring_view(script.GetString(), static_cast<size_t>(script.GetLength())), CP_UTF8);
     const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();

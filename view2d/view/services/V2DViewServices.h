@@ -2,11 +2,14 @@
 // the exchange documents they read and the folders of the user's own they are written into.
 #pragma once
 
-#include "view2d/view/geometry/V2DViewGeometry.h"
+#include "view2d/view/state/V2DViewState.h"
 
-class CV2DViewServices : public CV2DViewGeometry {
+class CV2DViewServices {
 public:
-    using CV2DViewGeometry::CV2DViewGeometry;
+    // A part of the view whose core this is, with the state the view's parts share.
+    CV2DViewServices(CV2DViewCore& core, CV2DViewState& state) : m_core(core), m_state(state) {}
+    // The whole view of which this is a part.
+    CV2DView& View() const;
 
     // A UID the server may be asked for: digits and dots, at most 64.
     static bool IsRequestableUID(const CString& uid);
@@ -34,15 +37,20 @@ public:
     static IXMLDOMNodePtr BuildStudyReportsDocument(CVDataStudyInfo& study);
     int SaveKeyObject(CVDataUnit& unit);
 
-protected:
-    int ForEachExportCell(const std::function<int(CV2DView&, int)>& visit, int selectedOnly);
+    // Steps the view's own operations and its other parts take through this part.
     int ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, const CString& folder);
     int ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CString folder);
     static bool IsExistingFolder(const CString& path);
-    int ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVDataInstanceInfo* instance,
-                            const CString& pathTemplate, LPCWSTR format, int first, int width, bool keyImage);
     int ExportByTemplate(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, LPCWSTR format,
                          int first, int width, bool keyImage);
     int ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, int width, int flag);
     int RunEmailDialog(int count);
+
+private:
+    int ForEachExportCell(const std::function<int(CV2DView&, int)>& visit, int selectedOnly);
+    int ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study, CVDataInstanceInfo* instance,
+                            const CString& pathTemplate, LPCWSTR format, int first, int width, bool keyImage);
+
+    CV2DViewCore& m_core;
+    CV2DViewState& m_state;
 };

@@ -159,14 +159,14 @@ int CV2DView::CreateFolderPath(const CString& path, CString& last)
 // A cell index without a component ends the walk with 0.
 int CV2DViewServices::ForEachExportCell(const std::function<int(CV2DView&, int)>& visit, int selectedOnly)
 {
-    CV2DParamSet* set = GetRelatedParamSet();
-    const int start = PageStart(set);
-    if (GetChildViewCount() < 2)
-        return visit(Self(), start + GetComponentID());
-    for (int cell = 0; cell < GetChildViewCount(); ++cell) {
-        if (IsValidComponent(GetSubViewStart() + cell) == 0)
+    CV2DParamSet* set = View().Geometry().GetRelatedParamSet();
+    const int start = View().Geometry().PageStart(set);
+    if (View().GetChildViewCount() < 2)
+        return visit(View(), start + View().GetComponentID());
+    for (int cell = 0; cell < View().GetChildViewCount(); ++cell) {
+        if (View().IsValidComponent(View().GetSubViewStart() + cell) == 0)
             continue;
-        auto* child = dynamic_cast<CV2DView*>(GetSubView(cell));
+        auto* child = dynamic_cast<CV2DView*>(View().GetSubView(cell));
         if (child == nullptr)
             return 0;
         if (selectedOnly != 0 && !v2dviewsiteexport::IsSelected(*set, start + cell))
@@ -183,10 +183,10 @@ int CV2DView::ExportToSite(int flag)
     namespace site = v2dviewsiteexport;
     auto* server = static_cast<IXInfoFromServer*>(GetHostObject(corbant::kGlobalInfoFromServer));
     auto* info = static_cast<IXSystemInfo*>(GetHostObject(corbant::kGlobalSystemInfo));
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
-    if (server == nullptr || info == nullptr || study == nullptr || PaneWindow() == nullptr)
+    if (server == nullptr || info == nullptr || study == nullptr || Geometry().PaneWindow() == nullptr)
         return -1;
     CString name;
     server->GetSiteName(name);
@@ -195,12 +195,12 @@ int CV2DView::ExportToSite(int flag)
     CString folder;
     info->GetInfo(v2dviewsiteexport::kExportFolderKey, &folder, nullptr);
     if (name == L"MIRKON")
-        return ExportMirkon(*study, *unit, folder);
+        return Services().ExportMirkon(*study, *unit, folder);
     if (name == L"KORVALENS")
-        return ExportKorvalens(*study, *unit, server->GetSiteExportPath());
+        return Services().ExportKorvalens(*study, *unit, server->GetSiteExportPath());
     if (name == L"PAVLEN")
-        return ExportByTemplate(*study, *unit, server->GetSiteExportPath(), L"%d",
-                                v2dviewsiteexport::kPavlenFirstNumber, 0, false);
+        return Services().ExportByTemplate(*study, *unit, server->GetSiteExportPath(), L"%d",
+                                           v2dviewsiteexport::kPavlenFirstNumber, 0, false);
     if (name == L"VL_KEYIMAGE") {
         if (flag != 0) {
             // From the function unit: the images of the layout's current data unit.
@@ -213,7 +213,7 @@ int CV2DView::ExportToSite(int flag)
                 return -1;
         }
         const int size = static_cast<int>(std::wcstol(server->GetSiteImageSize().GetString(), nullptr, 10));
-        return ExportKeyImages(*study, *unit, server->GetSitePathTemplate(), size, flag);
+        return Services().ExportKeyImages(*study, *unit, server->GetSitePathTemplate(), size, flag);
     }
     // Any other site exports nothing.
     return 1;
@@ -223,9 +223,9 @@ int CV2DViewServices::ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CSt
 {
     namespace site = v2dviewsiteexport;
     if (!IsExistingFolder(folder)) {
-        folder = Self().SelectExportFolder();
+        folder = View().SelectExportFolder();
         if (folder.IsEmpty()) {
-            Self().ShowTimedText(site::kCanceled);
+            CV2DViewActions::ShowTimedText(site::kCanceled);
             return -1;
         }
     }
@@ -236,19 +236,19 @@ int CV2DViewServices::ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CSt
     ::CreateDirectoryW(day, nullptr);
     // The names come from the study's records: kept inside the day folder.
     const CString base = corbant::FileSafeName(study.GetOtherPatientName() + L"_" + study.GetOtherPatientIDIssuer());
-    const int index = PageStart(GetRelatedParamSet()) + GetComponentID();
+    const int index = View().Geometry().PageStart(View().Geometry().GetRelatedParamSet()) + View().GetComponentID();
     CVDataInstanceInfo* instance = index >= 0 ? unit.GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
     if (instance == nullptr)
         return -1;
     const CString fetched = day + base + L".tmp";
-    if (Self().FetchInstanceFile(instance, fetched) != 2) {
+    if (View().FetchInstanceFile(instance, fetched) != 2) {
         ::MessageBoxW(nullptr, site::kDownloadFailed, nullptr, MB_ICONERROR);
         DeleteFile(fetched);
         return -3;
     }
     // Success only for a file that was written.
     const bool written = site::WriteUncompressed(fetched, day + site::FreeDicomName(day, base));
-    Self().ShowTimedText(written ? site::kSuccess : site::kExportFailed);
+    CV2DViewActions::ShowTimedText(written ? site::kSuccess : site::kExportFailed);
     if (!DeleteFile(fetched))
         ZeltoTraceEx(L"Fail to delete.\n");
     return written ? 1 : -1;
@@ -259,28 +259,28 @@ int CV2DViewServices::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, 
     namespace site = v2dviewsiteexport;
     const CString uid = study.GetStudyUID();
     if (uid.IsEmpty() || corbant::FileSafeName(uid) != uid) {
-        Self().ShowTimedText(site::kNoStudyUID);
+        CV2DViewActions::ShowTimedText(site::kNoStudyUID);
         return -1;
     }
     const CString studyFolder = site::WithSeparator(folder) + uid;
     CString last;
-    Self().CreateFolderPath(studyFolder + L"/", last);
+    View().CreateFolderPath(studyFolder + L"/", last);
     // Numbers run on past files an earlier export left: none is overwritten.
     int number = 1;
-    const int single = GetChildViewCount() < 2 ? 1 : 0;
+    const int single = View().GetChildViewCount() < 2 ? 1 : 0;
     const int result = ForEachExportCell(
         [&](CV2DView& cell, int index) {
             CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(index));
             const CString path = site::FreeKorvalensPath(studyFolder, site::PaddedSeriesNumber(instance), number);
             if (path.IsEmpty()) {
-                Self().ShowTimedText(site::kSequenceFull);
+                CV2DViewActions::ShowTimedText(site::kSequenceFull);
                 return -1;
             }
             ++number;
             CVDib bitmap;
             cell.GetCaptureImage(corbant::kCaptureCellsAsShown, &bitmap);
             if (!site::WriteJpeg(bitmap, path)) {
-                Self().ShowTimedText(site::kExportFailed);
+                CV2DViewActions::ShowTimedText(site::kExportFailed);
                 return -1;
             }
             return 1;
@@ -288,7 +288,7 @@ int CV2DViewServices::ExportKorvalens(CVDataStudyInfo& study, CVDataUnit& unit, 
         single == 0 ? 1 : 0);
     if (result != 1)
         return result;
-    Self().ShowTimedText(site::kExported);
+    CV2DViewActions::ShowTimedText(site::kExported);
     return 1;
 }
 
@@ -302,7 +302,7 @@ int CV2DViewServices::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study
     const CString path =
         site::FreeSequencePath(corbant::FillExportNameTokens(pathTemplate, study, instance, keyImage), format, first);
     if (path.IsEmpty()) {
-        Self().ShowTimedText(site::kSequenceFull);
+        CV2DViewActions::ShowTimedText(site::kSequenceFull);
         return -1;
     }
     CVDib bitmap;
@@ -314,7 +314,7 @@ int CV2DViewServices::ExportOneByTemplate(CV2DView& cell, CVDataStudyInfo& study
     else
         cell.GetScaledCaptureImage(corbant::kCaptureCellsAsShown, width, &bitmap);
     if (!site::WriteJpeg(bitmap, path)) {
-        Self().ShowTimedText(site::kExportFailed);
+        CV2DViewActions::ShowTimedText(site::kExportFailed);
         return -1;
     }
     ZeltoTraceEx(keyImage ? L"VL_KEYIMAGE Exported : %s\n" : L"PAVLEN Exported : %s\n", static_cast<LPCWSTR>(path));
@@ -325,35 +325,35 @@ int CV2DViewServices::ExportByTemplate(CVDataStudyInfo& study, CVDataUnit& unit,
                                        LPCWSTR format, int first, int width, bool keyImage)
 {
     CString last;
-    Self().CreateFolderPath(pathTemplate, last);
+    View().CreateFolderPath(pathTemplate, last);
     const int result = ForEachExportCell(
         [&](CV2DView& cell, int index) {
             CVDataInstanceInfo* instance = unit.GetInstanceInfo(static_cast<unsigned int>(index));
             return ExportOneByTemplate(cell, study, instance, pathTemplate, format, first, width, keyImage);
         },
-        GetChildViewCount() < 2 ? 0 : 1);
+        View().GetChildViewCount() < 2 ? 0 : 1);
     if (result != 1)
         return result;
-    Self().ShowTimedText(v2dviewsiteexport::kExported);
+    CV2DViewActions::ShowTimedText(v2dviewsiteexport::kExported);
     return 1;
 }
 
 int CV2DViewServices::ExportKeyImages(CVDataStudyInfo& study, CVDataUnit& unit, const CString& pathTemplate, int width,
                                       int flag)
 {
-    if (flag == 0 || GetChildViewCount() < 2)
+    if (flag == 0 || View().GetChildViewCount() < 2)
         return ExportByTemplate(study, unit, pathTemplate, L"%04d", 1, width, true);
     // From the function unit: only the first cell's image, selected or not.
     CString last;
-    Self().CreateFolderPath(pathTemplate, last);
-    auto* first = dynamic_cast<CV2DView*>(GetSubView(0));
+    View().CreateFolderPath(pathTemplate, last);
+    auto* first = dynamic_cast<CV2DView*>(View().GetSubView(0));
     if (first == nullptr)
         return 0;
-    const int index = PageStart(GetRelatedParamSet());
+    const int index = View().Geometry().PageStart(View().Geometry().GetRelatedParamSet());
     const int result = ExportOneByTemplate(*first, study, unit.GetInstanceInfo(static_cast<unsigned int>(index)),
                                            pathTemplate, L"%04d", 1, width, true);
     if (result != 1)
         return result;
-    Self().ShowTimedText(v2dviewsiteexport::kExported);
+    CV2DViewActions::ShowTimedText(v2dviewsiteexport::kExported);
     return 1;
 }

@@ -56,7 +56,7 @@ bool RefusedOutsideMainDB(const CVDataStudyInfo& study)
 {
     if (study.IsFromMainDB() != 0)
         return false;
-    CV2DView::ShowTimedText(CV2DMLSupport::GetString(kTextArchiveOnly));
+    CV2DViewActions::ShowTimedText(CV2DMLSupport::GetString(kTextArchiveOnly));
     return true;
 }
 
@@ -129,7 +129,7 @@ IXMLDOMNodePtr CV2DViewServices::BuildStudyReportsDocument(CVDataStudyInfo& stud
 int CV2DView::SearchStudyReports()
 {
     namespace sl = v2dviewstudylist;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     if (unit == nullptr)
         return 2;
@@ -138,7 +138,7 @@ int CV2DView::SearchStudyReports()
         return -1;
     if (sl::RefusedOutsideMainDB(*study))
         return 0;
-    IXMLDOMNodePtr root = BuildStudyReportsDocument(*study);
+    IXMLDOMNodePtr root = CV2DViewServices::BuildStudyReportsDocument(*study);
     IXMLDOMNodePtr studyNode = SelectSingleNode(root, L"response/study");
     IXCommonModule* studyList = sl::StudyListModule();
     if (studyList != nullptr)
@@ -171,7 +171,7 @@ int CV2DView::SearchStudyReports()
 int CV2DView::SendSelectedInstanceKeys()
 {
     namespace sl = v2dviewstudylist;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     CVDataStudyInfo* study = unit != nullptr ? unit->GetBaseStudy() : nullptr;
     if (study == nullptr || sl::RefusedOutsideMainDB(*study))
@@ -204,7 +204,7 @@ int CV2DView::SendSelectedInstanceKeys()
 int CV2DView::SendStudyKeyNotice(int flag)
 {
     namespace sl = v2dviewstudylist;
-    CV2DParamSet* set = GetRelatedParamSet();
+    CV2DParamSet* set = Geometry().GetRelatedParamSet();
     CVDataUnit* unit = set != nullptr ? set->GetBoundDataUnit() : nullptr;
     if (unit == nullptr)
         return 2;
@@ -239,6 +239,7 @@ void CV2DView::LoadPeerReviewScores()
         IXMLDOMNodePtr score = scores->nextNode();
         if (!score)
             break;
-        m_listPeerReviewScore.push_back({GetChildText(score, L"./review_code"), GetChildText(score, L"./review_desc")});
+        State().m_listPeerReviewScore.push_back(
+            {GetChildText(score, L"./review_code"), GetChildText(score, L"./review_desc")});
     }
 }

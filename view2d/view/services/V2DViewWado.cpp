@@ -177,7 +177,7 @@ int CV2DView::GetDICOMFromServer(CString serverURL, CString wadoPath, CString ob
                                  CString downloadFile, int decompress, const CString& caFile)
 {
     namespace w = v2dviewwado;
-    if (!IsRequestableUID(objectUID)) {
+    if (!CV2DViewServices::IsRequestableUID(objectUID)) {
         ZeltoTraceEx(L"CV2DView::GetDICOMFromServer : invalid object UID\n");
         return -1;
     }

@@ -116,15 +116,17 @@ struct PRI_PEERREVIEW_SCORE {
 };
 
 class CV2DView;
+class CV2DViewActions;
+class CV2DViewCommands;
+class CV2DViewCore;
+class CV2DViewGeometry;
+class CV2DViewMouse;
+class CV2DViewServices;
 
-class CV2DViewState : public CVView {
+// The view owns one and hands each of its parts a reference to it; the parts read and write its
+// values directly, everyone else through the accessors.
+class CV2DViewState {
 public:
-    explicit CV2DViewState(int kind) : CVView(kind) {}
-
-    int BuildContextMenu() override { return 0; }
-    bool IsMaximized() const override { return m_bMaximized != 0; }
-    CRect GetBitmapRect() override { return m_outerRect2D; }
-
     // Values the function unit hands the view.
     void SetOperationMode(int mode) { m_bOperationMode = mode; }
     void SetLayoutByManager(int flag) { m_bLayoutByManager = flag; }
@@ -154,24 +156,20 @@ public:
     void SetFirstVisibleIndex(int index) { m_firstVisible = index; }
     int GetAlternateFlag() const { return m_alternate; }
     void SetAlternateFlag(int flag) { m_alternate = flag; }
-    // The notice that carries a change of the image's zoom or pan: to every image of the series
-    // while "Apply All" is on (or the cine control shows), so that a zoom holds while the series
-    // is paged; to the selected images alone with "Apply All" off.
-    UINT GeometryNotice() const
-    {
-        return IsShowCineControl() != 0 || GetSyncAllFlag() != 0 || m_alternate != 0 ? 10008 : 10004;
-    }
-    void HideView() { Hide(); }
-    void StopCineControl() { PrepareCineControl(0, 0); }
-    // The tool window's cine button shows or hides the control.
-    void ShowCineControl(int show, int mode) { PrepareCineControl(show, mode); }
-    void RefreshCine() { RefreshCineControl(1); }
 
     int GetRedrawCount() const { return m_redraws; }
     int GetMonitorCols() const { return m_monitorCols; }
     int GetSyncValue() const { return m_syncValue; }
 
-protected:
+private:
+    friend class CV2DView;
+    friend class CV2DViewCore;
+    friend class CV2DViewGeometry;
+    friend class CV2DViewServices;
+    friend class CV2DViewCommands;
+    friend class CV2DViewActions;
+    friend class CV2DViewMouse;
+
     int m_dragRows = 1;
     int m_dragCols = 1;
     int m_selectedComponent = -1;
@@ -240,9 +238,4 @@ protected:
     CString m_mferFolder;
     // Delayed work checks it: the view may be gone when the delay is over.
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
-
-protected:
-    // The whole view, for a part that calls a member of a part above its own.
-    CV2DView& Self();
-    const CV2DView& Self() const;
 };

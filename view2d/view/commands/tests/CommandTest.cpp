@@ -292,8 +292,8 @@ TEST_F(CommandTest, StudyListMessagesCarryTheStudy)
 TEST_F(CommandTest, PeerReviewScoresOnlyWithinTheList)
 {
     RecordingView view;
-    view.PeerReviewScores().push_back({L"R1", L"Agree"});
-    view.PeerReviewScores().push_back({L"R2", L"Disagree"});
+    view.State().PeerReviewScores().push_back({L"R1", L"Agree"});
+    view.State().PeerReviewScores().push_back({L"R2", L"Disagree"});
     for (int id : {417, 418}) {
         host.studyList.sent.clear();
         view.CmdExcute(id);
@@ -382,17 +382,17 @@ TEST_F(CommandTest, CapturesWaitWithoutBlockingTheLoop)
     // The calls return at once; each capture follows once the loop has run for the delay.
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
     for (const auto& view : views)
-        EXPECT_EQ(view->GetCapture()->GetCaptureCount(), 0);
+        EXPECT_EQ(view->State().GetCapture()->GetCaptureCount(), 0);
     // A view gone before the delay is over is left alone.
     std::make_unique<RecordingView>()->CmdExcute(121);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     auto done = [&views, &cells]() {
         for (const auto& view : views)
-            if (view->GetCapture()->GetCaptureCount() == 0)
+            if (view->State().GetCapture()->GetCaptureCount() == 0)
                 return false;
         // The selected cell's capture is due at the same time; wait for it too.
         auto* cell = dynamic_cast<CV2DView*>(cells.GetComponent(37));
-        return cell != nullptr && cell->GetCapture()->GetCaptureCount() != 0;
+        return cell != nullptr && cell->State().GetCapture()->GetCaptureCount() != 0;
     };
     while (!done() && std::chrono::steady_clock::now() < until) {
         RunQueuedUiWork();
@@ -400,16 +400,16 @@ TEST_F(CommandTest, CapturesWaitWithoutBlockingTheLoop)
     }
     EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(900));
     auto cellCaptures = [&cells](int cell) {
-        return dynamic_cast<CV2DView*>(cells.GetComponent(36 + cell))->GetCapture()->GetCaptureCount();
+        return dynamic_cast<CV2DView*>(cells.GetComponent(36 + cell))->State().GetCapture()->GetCaptureCount();
     };
     EXPECT_EQ(cellCaptures(0), 0);
     EXPECT_EQ(cellCaptures(1), 1);
     EXPECT_EQ(cellCaptures(2), ImageInt(10495, 2) != 0 ? 0 : 1);
     EXPECT_EQ(cellCaptures(3), 0);
-    EXPECT_EQ(cells.GetCapture()->GetCaptureCount(), 0);
+    EXPECT_EQ(cells.State().GetCapture()->GetCaptureCount(), 0);
     for (size_t i = 0; i < views.size(); ++i) {
-        EXPECT_EQ(views[i]->GetCapture()->GetCaptureCount(), 1) << cases[i].id;
-        EXPECT_EQ(views[i]->GetCapture()->GetLastMode(), cases[i].mode) << cases[i].id;
+        EXPECT_EQ(views[i]->State().GetCapture()->GetCaptureCount(), 1) << cases[i].id;
+        EXPECT_EQ(views[i]->State().GetCapture()->GetLastMode(), cases[i].mode) << cases[i].id;
     }
 }
 
@@ -465,9 +465,9 @@ TEST_F(CommandTest, ActionsOnTheCurrentCellAndTheSequenceSteps)
     const auto marker = set->Last(11139);
     ASSERT_TRUE(marker.has_value());
     EXPECT_EQ(marker->index, 5);
-    EXPECT_EQ(view.ActionPrevSequence(1, 0), 0);
-    EXPECT_EQ(view.ActionNextSequence(1, 0), 0);
-    EXPECT_EQ(view.ActionSequenceMode(1, 0), 0);
+    EXPECT_EQ(view.Actions().ActionPrevSequence(1, 0), 0);
+    EXPECT_EQ(view.Actions().ActionNextSequence(1, 0), 0);
+    EXPECT_EQ(view.Actions().ActionSequenceMode(1, 0), 0);
 }
 
 } // namespace

@@ -85,7 +85,7 @@ TEST(HideShowImages, EachChoiceNeedsItsRightAndShowingNeedsAHiddenImage)
         view.mode = c.mode;
         view.mayHide = c.mayHide;
         view.mayShow = c.mayShow;
-        const int result = view.ShowHideImagesDialog();
+        const int result = view.Commands().ShowHideImagesDialog();
         EXPECT_EQ(view.counts, std::vector<int>{c.hidden});
         if (*c.applied == '\0') {
             EXPECT_TRUE(set.calls.empty());

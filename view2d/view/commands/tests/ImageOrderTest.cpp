@@ -204,7 +204,7 @@ TEST_F(ImageOrder, KeptImagesMoveToThePopupCell)
 {
     Show(6);
     CV2DView view(0);
-    EXPECT_EQ(view.KeptSetKey(), CString(L"7_7.1"));
+    EXPECT_EQ(view.Commands().KeptSetKey(), CString(L"7_7.1"));
     view.CmdExcute(148);
     EXPECT_TRUE(kept.lists.empty()) << "nothing selected keeps nothing";
     Select({3, 5});
@@ -244,7 +244,7 @@ TEST_F(ImageOrder, SharedFileNamesStayInTheTemporaryFolder)
         TearDown();
         Show(2, c.studyKey, c.instanceKeys);
         CV2DView view(0);
-        const CString path = view.SharedImagePath(1);
+        const CString path = view.Commands().SharedImagePath(1);
         EXPECT_EQ(!path.IsEmpty(), c.named) << static_cast<LPCWSTR>(path);
         if (c.named) {
             EXPECT_EQ(path.Right(13), CString(L"ST1_S7_K1.jpg"));
@@ -443,7 +443,7 @@ TEST_F(ImageOrder, ADragEndingOverTheShownPreviewUpdatesItWithTheLastSelectedIma
         previews.shown = c.shown;
         previews.inside = c.inside;
         previews.updates.clear();
-        view.EndDragging(MK_LBUTTON, &point);
+        view.Mouse().EndDragging(MK_LBUTTON, &point);
         EXPECT_EQ(previews.updates.size(), c.updates) << c.shown << c.inside;
     }
     ASSERT_EQ(previews.updates, std::vector<std::wstring>{L"0 K2 2"});
@@ -451,7 +451,7 @@ TEST_F(ImageOrder, ADragEndingOverTheShownPreviewUpdatesItWithTheLastSelectedIma
     // No selected image: nothing to update.
     Unselect({0, 2});
     previews.updates.clear();
-    view.EndDragging(MK_LBUTTON, &point);
+    view.Mouse().EndDragging(MK_LBUTTON, &point);
     EXPECT_TRUE(previews.updates.empty());
     host.objects.erase(corbant::kViewerSimpleViewManager);
 }
@@ -463,27 +463,27 @@ TEST_F(ImageOrder, AHeldMonitorCineIsLetGoWhenTheDragEndsThoughItNoLongerCountsA
     CV2DView view(0);
     Show(2);
     POINT point{5, 5};
-    view.StartDragging(MK_LBUTTON, &point);
-    view.EndDragging(MK_LBUTTON, &point);
+    view.Mouse().StartDragging(MK_LBUTTON, &point);
+    view.Mouse().EndDragging(MK_LBUTTON, &point);
     EXPECT_TRUE(layout.holds.empty()) << "no cine plays";
     layout.playing = true;
-    view.StartDragging(MK_LBUTTON, &point);
+    view.Mouse().StartDragging(MK_LBUTTON, &point);
     EXPECT_EQ(layout.holds, std::vector<int>{1});
-    view.EndDragging(MK_LBUTTON, &point);
+    view.Mouse().EndDragging(MK_LBUTTON, &point);
     EXPECT_EQ(layout.holds, (std::vector<int>{1, 0}));
     // A second release has nothing to let go.
-    view.EndDragging(MK_LBUTTON, &point);
+    view.Mouse().EndDragging(MK_LBUTTON, &point);
     EXPECT_EQ(layout.holds.size(), 2u);
     // Another window took the mouse during the drag: let go then, not again at a late release.
-    view.StartDragging(MK_LBUTTON, &point);
-    view.CaptureLost();
+    view.Mouse().StartDragging(MK_LBUTTON, &point);
+    view.Mouse().CaptureLost();
     EXPECT_EQ(layout.holds, (std::vector<int>{1, 0, 1, 0}));
-    view.CaptureLost();
-    view.EndDragging(MK_LBUTTON, &point);
+    view.Mouse().CaptureLost();
+    view.Mouse().EndDragging(MK_LBUTTON, &point);
     EXPECT_EQ(layout.holds.size(), 4u);
     {
         CV2DView closing(0);
-        closing.StartDragging(MK_LBUTTON, &point);
+        closing.Mouse().StartDragging(MK_LBUTTON, &point);
     }
     EXPECT_EQ(layout.holds, (std::vector<int>{1, 0, 1, 0, 1, 0})) << "a view closed during its drag lets go";
     host.objects.erase(corbant::kViewerLayoutManager);

@@ -283,7 +283,7 @@ protected:
         image = new SampledImage();
         set.AppendImage(image);
         CRect whole(0, 0, kSide, kSide);
-        view.SetPosition(&whole, 1);
+        view.Geometry().SetPosition(&whole, 1);
         RECT rect = {0, 0, kSide, kSide};
         set.SetParam(CVParamIDGen::GenID(L"2D", 0, 10104, -1), &rect, nullptr);
         double zoom = 1.0;

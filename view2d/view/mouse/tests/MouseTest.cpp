@@ -231,19 +231,19 @@ protected:
             POINT point{e.x, e.y};
             switch (e.kind) {
             case mousetest::Press:
-                view.StartDragging(e.flags, &point);
+                view.Mouse().StartDragging(e.flags, &point);
                 break;
             case mousetest::Move:
-                view.Dragging(e.flags, &point);
+                view.Mouse().Dragging(e.flags, &point);
                 break;
             case mousetest::Release:
-                view.EndDragging(e.flags, &point);
+                view.Mouse().EndDragging(e.flags, &point);
                 break;
             case mousetest::WheelAt:
-                view.Wheel(e.flags, static_cast<short>(e.y), CPoint(10, 10));
+                view.Mouse().Wheel(e.flags, static_cast<short>(e.y), CPoint(10, 10));
                 break;
             case mousetest::Key:
-                view.KeyDown(e.x, 1, 0, CPoint(10, 10));
+                view.Mouse().KeyDown(e.x, 1, 0, CPoint(10, 10));
                 break;
             }
         }
@@ -528,7 +528,7 @@ TEST_F(MouseTest, ADoubleClickMaximisesTheCellAndASecondRestoresThePage)
     mousetest::MouseView root;
     root.SetViewLayout(2, 2, 0);
     CRect area(0, 0, 404, 304);
-    root.SetPosition(&area, 0);
+    root.Geometry().SetPosition(&area, 0);
     int start = 4;
     set.CV2DParamSet::SetParam(CVParamIDGen::GenID(L"2D", 0, 10419, -1), &start, nullptr);
     auto current = [this]() {
@@ -537,19 +537,19 @@ TEST_F(MouseTest, ADoubleClickMaximisesTheCellAndASecondRestoresThePage)
         return value;
     };
     // The bottom right cell shows image 4 + 3.
-    EXPECT_EQ(root.DClick(MK_LBUTTON, CPoint(300, 250)), 3);
+    EXPECT_EQ(root.Mouse().DClick(MK_LBUTTON, CPoint(300, 250)), 3);
     EXPECT_EQ(root.GetViewLayout(), CSize(1, 1));
-    EXPECT_TRUE(root.IsMaximized());
+    EXPECT_TRUE(root.Geometry().IsMaximized());
     EXPECT_EQ(current(), 7);
     int rows = 0;
     int cols = 0;
-    root.GetSavedLayout(rows, cols);
+    root.Geometry().GetSavedLayout(rows, cols);
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(cols, 2);
 
-    EXPECT_EQ(root.DClick(MK_LBUTTON, CPoint(200, 150)), 3);
+    EXPECT_EQ(root.Mouse().DClick(MK_LBUTTON, CPoint(200, 150)), 3);
     EXPECT_EQ(root.GetViewLayout(), CSize(2, 2));
-    EXPECT_FALSE(root.IsMaximized());
+    EXPECT_FALSE(root.Geometry().IsMaximized());
     EXPECT_EQ(current(), 4);
 }
 

@@ -437,7 +437,7 @@ TEST_F(Handover, OnlyPlainNamesNameFiles)
         EXPECT_EQ(v2dhandover::IsFileSafeName(c.name), c.safe) << plimsortest::Narrow(c.name);
     for (const Case& c : {Case{L"1.2.840.10008", true}, Case{L"1.2/../3", false}, Case{L"1..2", false},
                           Case{L"1.2 3", false}, Case{L"1.2\"3", false}})
-        EXPECT_EQ(CV2DView::IsRequestableUID(c.name), c.safe) << plimsortest::Narrow(c.name);
+        EXPECT_EQ(CV2DViewServices::IsRequestableUID(c.name), c.safe) << plimsortest::Narrow(c.name);
 }
 
 TEST_F(Handover, DatesTakeTheirPartsFromTheDateItself)
@@ -450,8 +450,8 @@ TEST_F(Handover, DatesTakeTheirPartsFromTheDateItself)
     for (const Case& c :
          {Case{L"20240506", L"20240506", L"2024.05.06"}, Case{L"2024-05-06", L"20240506", L"2024.05.06"},
           Case{L"2024.5.6", L"", L"2024.5.6"}, Case{L"", L"", L""}, Case{L"1999/12/31", L"19991231", L"1999.12.31"}}) {
-        EXPECT_EQ(CV2DView::EightDigitDate(c.date), CString(c.eight)) << plimsortest::Narrow(c.date);
-        EXPECT_EQ(CV2DView::VCephDate(c.date), CString(c.vceph)) << plimsortest::Narrow(c.date);
+        EXPECT_EQ(CV2DViewServices::EightDigitDate(c.date), CString(c.eight)) << plimsortest::Narrow(c.date);
+        EXPECT_EQ(CV2DViewServices::VCephDate(c.date), CString(c.vceph)) << plimsortest::Narrow(c.date);
     }
 }
 
@@ -574,7 +574,7 @@ TEST_F(Handover, TallKidsExchangeFileMakesNothingUp)
     MakeStudy(3, {{L"1.2.826.0.1.3680043.10.7.1.1", Wide(Store("ct1.dcm")).GetString()}});
     study.SetBirth(L"1970-02-03", L"054Y");
     const fs::path file = folder / "lumeq.xml";
-    ASSERT_TRUE(SaveOwnerDocument(CV2DView::BuildTallKidDocument(study, *study.GetSeriesInfo(0)), Wide(file)));
+    ASSERT_TRUE(SaveOwnerDocument(CV2DViewServices::BuildTallKidDocument(study, *study.GetSeriesInfo(0)), Wide(file)));
     struct Value {
         const char* xpath;
         const char* expected;
@@ -591,7 +591,7 @@ TEST_F(Handover, TallKidsExchangeFileMakesNothingUp)
     empty.SetBirth(CString(), CString());
     empty.SetSex(CString());
     empty.SetPatientID(CString());
-    ASSERT_TRUE(SaveOwnerDocument(CV2DView::BuildTallKidDocument(empty, *study.GetSeriesInfo(0)), Wide(file)));
+    ASSERT_TRUE(SaveOwnerDocument(CV2DViewServices::BuildTallKidDocument(empty, *study.GetSeriesInfo(0)), Wide(file)));
     for (const char* xpath : {"PatientId", "PatientSex", "PatientAge", "BirthDate"})
         EXPECT_EQ(XPath(file, std::string("string(/BoneAge/Study/") + xpath + ")"), "") << xpath;
     EXPECT_EQ(XPath(file, "string(/BoneAge/Study/StudyDttm)"), "20240506");
@@ -945,7 +945,7 @@ TEST_F(ArchiveHandover, QzeGetsItsFileAndTheDownloadsInAFolderOfItsOwn)
     EXPECT_EQ(view.CmdExcute(202), 2);
     ASSERT_EQ(LogOf(qze).size(), 2U);
     fs::remove(qze.string() + ".log");
-    EXPECT_EQ(view.SendToTeachingFile(), 2);
+    EXPECT_EQ(view.Commands().SendToTeachingFile(), 2);
     EXPECT_EQ(LogOf(qze).size(), 2U);
     // A program that does not start is told.
     info.texts[10051] = Wide(folder / "no-such-program");

@@ -85,7 +85,8 @@ TEST_F(OutsidePrograms, QMassAndQFlowScriptsAsTheProgramsRead)
          L"[ACTION_SAVE_REPORT]\ncontent=63\npath=c:\\\nfilename=DEFAULT"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CV2DView::QMassLoadScript(c.qmass, c.scope, L"/s", c.number), CString(c.text)) << c.qmass << c.scope;
+        EXPECT_EQ(CV2DViewServices::QMassLoadScript(c.qmass, c.scope, L"/s", c.number), CString(c.text))
+            << c.qmass << c.scope;
     const fs::path script = folder / "load.txt";
     std::ofstream(script) << "an older and longer script";
     ASSERT_EQ(CV2DView::WriteQMassLoadScript(0, 1, Wide(script), L"/s", 3), 1);
@@ -126,7 +127,7 @@ TEST_F(OutsidePrograms, JpegCopyIsSquaredAndRoundedToFour)
     for (const Size s :
          {Size{255, 10, 1, 1, false, 256, 10}, Size{8, 100, 0.5, 0.25, true, 8, 200},
           Size{8, 100, 0.5, 0.25, false, 8, 100}, Size{8, 100, 0.5, 0, true, 8, 100}, Size{0, 10, 1, 1, false, 0, 0}}) {
-        const CSize size = CV2DView::JpegCopySize(s.columns, s.rows, s.first, s.next, s.two);
+        const CSize size = CV2DViewServices::JpegCopySize(s.columns, s.rows, s.first, s.next, s.two);
         EXPECT_EQ(size.cx, s.width) << s.columns << "x" << s.rows;
         EXPECT_EQ(size.cy, s.height) << s.columns << "x" << s.rows;
     }

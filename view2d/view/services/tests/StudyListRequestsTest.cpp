@@ -177,7 +177,7 @@ TEST_F(StudyListRequests, ResultDocumentNamesTheSourceKind)
     for (const Case c :
          {Case{3, "DICOMDIR", "!"}, Case{4, "DICOMLOCAL", "!"}, Case{1, "SERVER", "p"}, Case{2, "SERVER", "!"}}) {
         KeyedOpenStudy open(c.openType);
-        IXMLDOMNodePtr root = CV2DView::BuildStudyReportsDocument(open);
+        IXMLDOMNodePtr root = CV2DViewServices::BuildStudyReportsDocument(open);
         const fs::path file = folder / "result.xml";
         ASSERT_TRUE(SaveOwnerDocument(root, CString(file.wstring().c_str())));
         EXPECT_EQ(XPath(file, "string(/worklist/response/@component)"), c.component) << c.openType;
@@ -270,10 +270,10 @@ TEST_F(StudyListRequests, ReviewScoresAreAppendedFromTheAnswer)
     });
     view.LoadPeerReviewScores();
     EXPECT_EQ(XPath(Sent(1995), "string(/worklist/request/@action)"), "GET_REVIEW_SCORE");
-    ASSERT_EQ(view.PeerReviewScores().size(), 2U);
-    EXPECT_EQ(view.PeerReviewScores()[0].description, CString(L"Agree"));
-    EXPECT_EQ(view.PeerReviewScores()[1].code, CString(L"2"));
-    EXPECT_EQ(view.PeerReviewScores()[1].description, CString());
+    ASSERT_EQ(view.State().PeerReviewScores().size(), 2U);
+    EXPECT_EQ(view.State().PeerReviewScores()[0].description, CString(L"Agree"));
+    EXPECT_EQ(view.State().PeerReviewScores()[1].code, CString(L"2"));
+    EXPECT_EQ(view.State().PeerReviewScores()[1].description, CString());
 }
 
 TEST_F(StudyListRequests, KeyImageMarksOneAndFiveOnly)
@@ -307,7 +307,8 @@ TEST_F(StudyListRequests, ExportTemplateNamesStayInTheirFolder)
         study.SetPatientID(c.patientId);
         study.SetStudyDate(c.date);
         int digits = 0;
-        const CString path = CV2DView::KeyImageExportPath(out + c.pathTemplate, *unit->GetInstanceInfo(1), digits);
+        const CString path =
+            CV2DViewServices::KeyImageExportPath(out + c.pathTemplate, *unit->GetInstanceInfo(1), digits);
         EXPECT_EQ(path, out + c.expected) << plimsortest::Narrow(c.pathTemplate);
     }
 }
@@ -320,22 +321,22 @@ TEST_F(StudyListRequests, SequenceNumbersFollowTheFilesThere)
     const CString pathTemplate = out + L"%pi_%sd_%seq.jpg";
     int digits = 0;
     CVDataInstanceInfo& instance = *unit->GetInstanceInfo(0);
-    const CString first = CV2DView::KeyImageExportPath(pathTemplate, instance, digits);
+    const CString first = CV2DViewServices::KeyImageExportPath(pathTemplate, instance, digits);
     EXPECT_EQ(first, out + L"AB_20120304_0000.jpg");
     std::ofstream(fs::path(first.GetString())) << "x";
-    EXPECT_EQ(CV2DView::KeyImageExportPath(pathTemplate, instance, digits), out + L"AB_20120304_0001.jpg");
+    EXPECT_EQ(CV2DViewServices::KeyImageExportPath(pathTemplate, instance, digits), out + L"AB_20120304_0001.jpg");
     std::ofstream(folder / "AB_20120304_0123.jpg") << "x";
     std::ofstream(folder / "AB_20120305_0999.jpg") << "x";
     digits = 0;
     EXPECT_EQ(CV2DView::GetNextSequenceNumber(out + L"AB_20120304_%seq.jpg", digits), 124);
     EXPECT_EQ(digits, 3);
-    EXPECT_EQ(CV2DView::KeyImageExportPath(pathTemplate, instance, digits), out + L"AB_20120304_0124.jpg");
+    EXPECT_EQ(CV2DViewServices::KeyImageExportPath(pathTemplate, instance, digits), out + L"AB_20120304_0124.jpg");
     int untouched = 7;
     EXPECT_EQ(CV2DView::GetNextSequenceNumber(out + L"none_%seq.jpg", untouched), 0);
     EXPECT_EQ(untouched, 7);
     // Without a sequence the name is numbered rather than written over.
     std::ofstream(folder / "AB.jpg") << "x";
-    EXPECT_EQ(CV2DView::KeyImageExportPath(out + L"%pi.jpg", instance, digits), out + L"AB_1.jpg");
+    EXPECT_EQ(CV2DViewServices::KeyImageExportPath(out + L"%pi.jpg", instance, digits), out + L"AB_1.jpg");
 }
 
 } // namespace studylistrequeststest
