@@ -29,15 +29,10 @@ protected:
     DCMRESULT SetStatus(MC_STATUS status)
     {
         m_nStatus = status;
-        return status == MC_NORMAL_COMPLETION ? DCM_SUCCESS : DCM_FAILURE;
+        return ResultOfStatus(status);
     }
     // The same for static operations: writes the status to the optional out-parameter.
-    static DCMRESULT ReportStatus(MC_STATUS status, MC_STATUS* pStatus)
-    {
-        if (pStatus)
-            *pStatus = status;
-        return status == MC_NORMAL_COMPLETION ? DCM_SUCCESS : DCM_FAILURE;
-    }
+    static DCMRESULT ReportStatus(MC_STATUS status, MC_STATUS* pStatus) { return ReportStatusTo(status, pStatus); }
 
     MC_STATUS m_nStatus = MC_NORMAL_COMPLETION;
 };

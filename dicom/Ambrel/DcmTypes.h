@@ -10,6 +10,20 @@ enum DCMRESULT : int {
     DCM_SUCCESS = 1,
 };
 
+// The result of a toolkit status: success exactly for status 1.
+inline DCMRESULT ResultOfStatus(MC_STATUS status)
+{
+    return status == MC_NORMAL_COMPLETION ? DCM_SUCCESS : DCM_FAILURE;
+}
+
+// The same for static operations: writes the status to the optional out-parameter.
+inline DCMRESULT ReportStatusTo(MC_STATUS status, MC_STATUS* pStatus)
+{
+    if (pStatus)
+        *pStatus = status;
+    return ResultOfStatus(status);
+}
+
 // The kind of DICOM data an object holds.
 enum dcmobject_t : int {
     DCMOBJECT_NONE = 0,

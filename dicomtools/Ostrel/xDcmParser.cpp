@@ -617,7 +617,7 @@ void CxDcmParser::TakeRefusal(CDcmObject& object)
 bool CxDcmParser::ReadUptoPixelData(CDcmObject& object, long& offset)
 {
     BufferFeed feed{m_pBuffer, m_nBufferSize, 0, 0};
-    object.SetReadSize(m_nBufferSize);
+    object.Streams().SetReadSize(m_nBufferSize);
     return object.ReadFileUptoTag(*m_pApp, kTagBeforePixelData, &offset, &feed, FeedFile) == DCM_SUCCESS;
 }
 
@@ -655,7 +655,7 @@ bool CxDcmParser::ReadHeaderlessInto(CDcmObject& object, DWORD start, unsigned l
     BufferFeed feed{m_pBuffer, m_nBufferSize, start, start};
     unsigned long errorTag = 0;
     long offset = 0;
-    object.SetReadSize(m_nBufferSize - std::min(start, m_nBufferSize));
+    object.Streams().SetReadSize(m_nBufferSize - std::min(start, m_nBufferSize));
     const DCMRESULT result = object.ReadStream2(kTagGroup0008, stopTag, HeaderlessSyntax(m_pBuffer, m_nBufferSize, start),
                                                 &errorTag, &offset, &feed, FeedStream);
     stopOffset = offset > 0 ? static_cast<DWORD>(offset) : 0;

@@ -417,7 +417,7 @@ TEST_F(LargeFileTest, LongValuesReadAlikeWhateverTheReadKnowsOfTheSize)
         CDcmObject message;
         ASSERT_EQ(message.Create(), DCM_SUCCESS);
         if (sized)
-            message.SetReadSize(pieces.bytes.size());
+            message.Streams().SetReadSize(pieces.bytes.size());
         unsigned long errorTag = 0;
         long offset = 0;
         ASSERT_EQ(message.ReadStream2(0, 0xFFFFFFFF, IMPLICIT_LITTLE_ENDIAN, &errorTag, &offset, &pieces, UnsizedStream),

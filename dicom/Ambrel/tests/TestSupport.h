@@ -36,7 +36,6 @@ public:
 
     static void SetDefaultNLS(int code) { s_nDefaultNLS = code; }
     static int DefaultNLS() { return s_nDefaultNLS; }
-    using CDcmObjectCommon::IsNLSAttribute;
 };
 
 // Starts and stops the toolkit around each test.

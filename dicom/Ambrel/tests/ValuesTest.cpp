@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -185,9 +187,9 @@ TEST_F(Values, WrittenValuesReadBackByDcmdump)
     EXPECT_EQ(object.SetNextValue(0x00080008, L"SECONDARY"), DCM_SUCCESS);
     EXPECT_EQ(object.SetValue(0x00181310, 256u), DCM_SUCCESS);      // Acquisition Matrix, US 4 values
     EXPECT_EQ(object.SetNextValue(0x00181310, static_cast<unsigned short>(0)), DCM_SUCCESS);
-    EXPECT_EQ(object.SetValue(L"ACME 1.0", 0x0029, 0x01, L"private"), DCM_FAILURE);   // VR unknown
+    EXPECT_EQ(object.Private().SetValue(L"ACME 1.0", 0x0029, 0x01, L"private"), DCM_FAILURE); // VR unknown
     EXPECT_EQ(object.AddPrivateAttribute(L"ACME 1.0", 0x0029, 0x01, LO), DCM_SUCCESS);
-    EXPECT_EQ(object.SetValue(L"ACME 1.0", 0x0029, 0x01, L"Größe"), DCM_SUCCESS);
+    EXPECT_EQ(object.Private().SetValue(L"ACME 1.0", 0x0029, 0x01, L"Größe"), DCM_SUCCESS);
     const std::string file = test::tmpPath("written-values.dcm");
     ASSERT_TRUE(object.Save(file));
     const std::string raw = test::dcmdump(file);
@@ -246,7 +248,7 @@ TEST_F(Values, SettingAnAbsentTextLeavesNoProbeBehind)
 {
     TestObject object;
     object.CreateMessage();
-    EXPECT_TRUE(object.IsNLSAttribute(0x00100010));
+    EXPECT_TRUE(object.Texts().IsNLSAttribute(0x00100010));
     MC_VR vr = AE;
     int count = -1;
     // The probe left the attribute present without a value.
@@ -263,7 +265,7 @@ TEST_F(Values, SettingAnAbsentTextLeavesNoProbeBehind)
     // A tag that is neither present nor known goes to the toolkit unconverted and is refused.
     EXPECT_EQ(object.SetValue(0x00081235, L"x"), DCM_FAILURE);
     EXPECT_EQ(object.GetStatus(), MC_INVALID_TAG);
-    EXPECT_FALSE(object.IsNLSAttribute(0x00081235));
+    EXPECT_FALSE(object.Texts().IsNLSAttribute(0x00081235));
     EXPECT_EQ(object.GetAttributeInfo(0x00081235, &vr, &count), DCM_FAILURE);
     // Zero-length versus no value.
     EXPECT_EQ(object.SetNullValue(0x00100040), DCM_SUCCESS);
@@ -326,7 +328,7 @@ TEST_F(Values, AttributeManagementDictionaryAndListing)
     EXPECT_EQ(ct.GetValueCount(0x00280010, &count), DCM_FAILURE);
     EXPECT_EQ(ct.AddPrivateBlock(L"ACME", 0x0011), DCM_SUCCESS);
     EXPECT_EQ(ct.AddPrivateAttribute(L"ACME", 0x0011, 0x05, US), DCM_SUCCESS);
-    EXPECT_EQ(ct.SetValue(L"ACME", 0x0011, 0x05, 7), DCM_SUCCESS);
+    EXPECT_EQ(ct.Private().SetValue(L"ACME", 0x0011, 0x05, 7), DCM_SUCCESS);
     EXPECT_EQ(ct.DeletePrivateAttribute(L"ACME", 0x0011, 0x05), DCM_SUCCESS);
     EXPECT_EQ(ct.DeletePrivateBlock(L"ACME", 0x0011), DCM_SUCCESS);
     EXPECT_EQ(ct.AddNonStandardAttribute(0x00091001, SH), DCM_SUCCESS);
@@ -341,6 +343,49 @@ TEST_F(Values, AttributeManagementDictionaryAndListing)
     EXPECT_EQ(none.Close(), DCM_SUCCESS);
     EXPECT_EQ(none.GetId(), 0);
     EXPECT_EQ(none.GetType(), DCMOBJECT_NONE);
+}
+
+// Numbers of any arithmetic type, and enumerators, are stored as the language converts them to
+// one of the toolkit's types; a part's call keeps its status on the object it was made from.
+TEST_F(Values, OtherNumberTypesAndPartsKeepTheObjectsStatus)
+{
+    enum Rows { kRows = 3 };
+    struct Case {
+        const char* what;
+        std::function<DCMRESULT()> set;
+        int expected;
+    };
+    const Case cases[] = {
+        {"byte", [this] { return ct.SetValue(0x00280010, static_cast<BYTE>(7)); }, 7},
+        {"bool", [this] { return ct.SetValue(0x00280010, true); }, 1},
+        {"enumerator", [this] { return ct.SetValue(0x00280010, kRows); }, 3},
+        {"64-bit", [this] { return ct.SetValue(0x00280010, static_cast<int64_t>(640)); }, 640},
+        {"char", [this] { return ct.SetValue(0x00280010, 'A'); }, 65},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.set(), DCM_SUCCESS);
+        long read = 0;
+        ASSERT_EQ(ct.GetValue(0x00280010, &read), DCM_SUCCESS);
+        EXPECT_EQ(read, c.expected);
+    }
+    uint16_t rows = 0;
+    EXPECT_EQ(ct.GetValue(0x00280010, &rows), DCM_SUCCESS);
+    EXPECT_EQ(rows, 65);
+    int value = 0;
+    EXPECT_EQ(ct.Private().GetValue(L"NOBODY", 0x0029, 0x01, &value), DCM_FAILURE);
+    EXPECT_NE(ct.GetStatus(), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(ct.Numbers().GetValue(0x00280011, &value), DCM_SUCCESS);
+    EXPECT_EQ(ct.GetStatus(), MC_NORMAL_COMPLETION);
+    EXPECT_EQ(value, 5);
+    ASSERT_EQ(ct.AddPrivateAttribute(L"ACME", 0x0011, 0x05, US), DCM_SUCCESS);
+    ASSERT_EQ(ct.Private().SetValue(L"ACME", 0x0011, 0x05, 9), DCM_SUCCESS);
+    unsigned short back = 0;
+    EXPECT_EQ(ct.Private().GetValue(L"ACME", 0x0011, 0x05, &back), DCM_SUCCESS);
+    EXPECT_EQ(back, 9);
+    int valueCount = 0;
+    EXPECT_EQ(ct.Private().GetValueCount(L"ACME", 0x0011, 0x05, &valueCount), DCM_SUCCESS);
+    EXPECT_EQ(valueCount, 1);
 }
 
 } // namespace

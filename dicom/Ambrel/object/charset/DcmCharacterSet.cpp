@@ -1,4 +1,4 @@
-#include "Ambrel/DcmObjectCommon.h"
+#include "Ambrel/object/charset/DcmCharacterSet.h"
 
 #include "Ambrel/NlsCodec.h"
 #include "dicomkit/McAttributes.h"
@@ -16,27 +16,27 @@ int byteOf(int code, int n)
 
 } // namespace
 
-CDcmString CDcmObjectCommon::EncodeNLS(const CString& text, int nNLS)
+CDcmString DcmCharacterSet::EncodeNLS(const CString& text, int nNLS)
 {
     return CDcmString(ambrel::nls::encode(std::wstring_view(text.GetString(), text.GetLength()), nNLS));
 }
 
-CString CDcmObjectCommon::DecodeNLS(const CDcmString& bytes, int nNLS)
+CString DcmCharacterSet::DecodeNLS(const CDcmString& bytes, int nNLS)
 {
     return CString(ambrel::nls::decode(bytes.str(), nNLS));
 }
 
-CDcmString CDcmObjectCommon::_EncodeNLS(const CDcmString& text, int nNLS)
+CDcmString DcmCharacterSet::_EncodeNLS(const CDcmString& text, int nNLS)
 {
     return CDcmString(ambrel::nls::encodeLocal(text.str(), nNLS));
 }
 
-CDcmString CDcmObjectCommon::_DecodeNLS(const CDcmString& bytes, int nNLS)
+CDcmString DcmCharacterSet::_DecodeNLS(const CDcmString& bytes, int nNLS)
 {
     return CDcmString(ambrel::nls::decodeLocal(bytes.str(), nNLS));
 }
 
-DCMRESULT CDcmObjectCommon::SetNLS(int nNLS)
+DCMRESULT DcmCharacterSet::SetNLS(int nNLS)
 {
     const int b[4] = {byteOf(nNLS, 0), byteOf(nNLS, 1), byteOf(nNLS, 2), byteOf(nNLS, 3)};
     // Codes whose bytes lie outside the table (the whole-text Chinese codes among
@@ -47,29 +47,31 @@ DCMRESULT CDcmObjectCommon::SetNLS(int nNLS)
     if (b[1] == 0 && b[2] == 0) {
         if (b[0] == 0)
             return DCM_FAILURE;
-        return SetStatus(MC_Set_Value_From_String(m_nId, kSpecificCharacterSet, ambrel::nls::row(b[0]).singleValue));
+        return m_object.Report(
+            MC_Set_Value_From_String(m_object.Id(), kSpecificCharacterSet, ambrel::nls::row(b[0]).singleValue));
     }
-    DCMRESULT result = b[0] == 0
-        ? SetStatus(MC_Set_Value_To_NULL(m_nId, kSpecificCharacterSet))
-        : SetStatus(MC_Set_Value_From_String(m_nId, kSpecificCharacterSet, ambrel::nls::row(b[0]).iso2022Value));
+    DCMRESULT result = b[0] == 0 ? m_object.Report(MC_Set_Value_To_NULL(m_object.Id(), kSpecificCharacterSet))
+                                 : m_object.Report(MC_Set_Value_From_String(m_object.Id(), kSpecificCharacterSet,
+                                                                            ambrel::nls::row(b[0]).iso2022Value));
     for (int i = 1; i < 4; ++i)
         if (b[i] != 0)
-            result = SetStatus(
-                MC_Set_Next_Value_From_String(m_nId, kSpecificCharacterSet, ambrel::nls::row(b[i]).iso2022Value));
+            result = m_object.Report(MC_Set_Next_Value_From_String(m_object.Id(), kSpecificCharacterSet,
+                                                                   ambrel::nls::row(b[i]).iso2022Value));
     return result;
 }
 
-DCMRESULT CDcmObjectCommon::GetNLS(int* pNLS)
+DCMRESULT DcmCharacterSet::GetNLS(int* pNLS)
 {
     char terms[4][kTermBuffer] = {};
-    if (SetStatus(MC_Get_Value_To_String(m_nId, kSpecificCharacterSet, kTermBuffer - 1, terms[0])) != DCM_SUCCESS)
+    if (m_object.Report(MC_Get_Value_To_String(m_object.Id(), kSpecificCharacterSet, kTermBuffer - 1, terms[0])) !=
+        DCM_SUCCESS)
         terms[0][0] = '\0';
     // Without the attribute (or the object) there are no further values to read.
-    const bool present = m_nStatus == MC_NORMAL_COMPLETION || m_nStatus == MC_NULL_VALUE ||
-                         m_nStatus == MC_BUFFER_TOO_SMALL;
-    for (int i = 1; i < 4 && present && m_nStatus != MC_NO_MORE_VALUES; ++i)
-        if (SetStatus(MC_Get_Next_Value_To_String(m_nId, kSpecificCharacterSet, kTermBuffer - 1, terms[i])) !=
-            DCM_SUCCESS)
+    const MC_STATUS first = m_object.Status();
+    const bool present = first == MC_NORMAL_COMPLETION || first == MC_NULL_VALUE || first == MC_BUFFER_TOO_SMALL;
+    for (int i = 1; i < 4 && present && m_object.Status() != MC_NO_MORE_VALUES; ++i)
+        if (m_object.Report(MC_Get_Next_Value_To_String(m_object.Id(), kSpecificCharacterSet, kTermBuffer - 1,
+                                                        terms[i])) != DCM_SUCCESS)
             terms[i][0] = '\0';
     int code = 0;
     if (terms[0][0]) {
@@ -88,20 +90,4 @@ DCMRESULT CDcmObjectCommon::GetNLS(int* pNLS)
     if (pNLS)
         *pNLS = code;
     return code != 0 ? DCM_SUCCESS : DCM_FAILURE;
-}
-
-DCMRESULT CDcmObjectCommon::SetAutoNLS(int nNLS)
-{
-    if (nNLS < 0)
-        return DCM_FAILURE;
-    m_nNLS = nNLS;
-    return DCM_SUCCESS;
-}
-
-DCMRESULT CDcmObjectCommon::GetAutoNLS(int* pNLS) const
-{
-    if (!pNLS)
-        return DCM_FAILURE;
-    *pNLS = m_nNLS;
-    return DCM_SUCCESS;
 }
