@@ -191,7 +191,7 @@ void CVVirtualMonitor::SortSeriesForMode(CVDataStudyInfo* study, int mode)
 {
     CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(m_strSeriesKey, 0) : nullptr;
     if (series != nullptr && (mode == 1 || mode == 10))
-        series->SortInstanceByImageNo();
+        series->Instances().SortInstanceByImageNo();
 }
 
 void CVVirtualMonitor::StoreDataUnitState(CVDataUnit* unit, const CString& seriesKey)
