@@ -223,11 +223,11 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
         UpdateWindowing();
     }
     CVDataSeriesInfo* series = instance->GetParentSeries();
-    if (filter != 0 && series != nullptr && series->GetOriginalFilterStrength() <= 3) {
-        m_filterType = series->GetOriginalFilterType();
-        m_filterLevel = series->GetOriginalFilterStrength();
-        series->SetFilterType(m_filterType);
-        series->SetFilterStrength(m_filterLevel);
+    if (filter != 0 && series != nullptr && series->State().GetOriginalFilterStrength() <= 3) {
+        m_filterType = series->State().GetOriginalFilterType();
+        m_filterLevel = series->State().GetOriginalFilterStrength();
+        series->State().SetFilterType(m_filterType);
+        series->State().SetFilterStrength(m_filterLevel);
         _HP_2D hp = v2dparamdata::DisplayRecordOf(set);
         hp.filterType = m_filterType;
         hp.filterLevel = m_filterLevel;

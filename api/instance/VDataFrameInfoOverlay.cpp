@@ -239,7 +239,9 @@ bool CVDataFrameInfo::PlainOverlayText(unsigned int tag, int fromHeader, CString
     CVDataStudyInfo* study = series->GetParentStudy();
     switch (tag) {
     case 0x00080008: text = instance->GetImageType(); return true;
-    case 0x00081010: text = series->GetStationName(); return true;
+    case 0x00081010:
+        text = series->Attributes().GetStationName();
+        return true;
     case 0x00100020: text = study->GetPatientID(); return true;
     case 0x00100040: text = study->GetPatientSex(); return true;
     case 0x00101000: text = study->GetOtherPatientID(); return true;
@@ -271,7 +273,9 @@ bool CVDataFrameInfo::PlainOverlayText(unsigned int tag, int fromHeader, CString
     case 0x00280010: text.Format(L"%d", static_cast<int>(instance->GetImageSize().cy)); return true;
     case 0x00280011: text.Format(L"%d", static_cast<int>(instance->GetImageSize().cx)); return true;
     case 0x00080020: text = ReformDate(study->GetStudyDate(), 0); return true;
-    case 0x00080021: text = ReformDate(series->GetSeriesDate(), 0); return true;
+    case 0x00080021:
+        text = ReformDate(series->Attributes().GetSeriesDate(), 0);
+        return true;
     case 0x00080022: text = ReformDate(instance->GetAcqDttm(), 0); return true;
     case 0x00080023: text = ReformDate(instance->GetImageTime(), 0); return true;
     case 0x0008002A:
@@ -279,7 +283,9 @@ bool CVDataFrameInfo::PlainOverlayText(unsigned int tag, int fromHeader, CString
                     ReformTime(instance->GetAcqDttm(), 0).GetString());
         return true;
     case 0x00080030: text = ReformTime(study->GetStudyDate(), 0); return true;
-    case 0x00080031: text = ReformTime(series->GetSeriesDate(), 0); return true;
+    case 0x00080031:
+        text = ReformTime(series->Attributes().GetSeriesDate(), 0);
+        return true;
     case 0x00080032: text = ReformTime(instance->GetAcqDttm(), 0); return true;
     case 0x00080033: text = ReformTime(instance->GetImageTime(), 0); return true;
     case 0x00100030: text = ReformDate(study->GetPatientBirthDate(), 0); return true;
@@ -289,12 +295,18 @@ bool CVDataFrameInfo::PlainOverlayText(unsigned int tag, int fromHeader, CString
         unsigned int tag;
         CString value;
     } either[] = {
-        {0x00080060, series->GetRealModality()},      {0x00080070, series->GetManufacturer()},
-        {0x00080080, study->GetInstitution()},        {0x00080090, series->GetReferringPhysician()},
-        {0x00081030, study->GetStudyDescription()},   {0x0008103E, series->GetSeriesDescription()},
-        {0x00081070, study->GetOperator()},           {0x00081090, series->GetModelName()},
-        {0x00101030, study->GetPatientWeight()},      {0x00180023, instance->GetAcquisitionType()},
-        {0x00181050, series->GetSpatialResolution()}, {0x00185100, series->GetPatientPosition()},
+        {0x00080060, series->GetRealModality()},
+        {0x00080070, series->Attributes().GetManufacturer()},
+        {0x00080080, study->GetInstitution()},
+        {0x00080090, series->Attributes().GetReferringPhysician()},
+        {0x00081030, study->GetStudyDescription()},
+        {0x0008103E, series->GetSeriesDescription()},
+        {0x00081070, study->GetOperator()},
+        {0x00081090, series->Attributes().GetModelName()},
+        {0x00101030, study->GetPatientWeight()},
+        {0x00180023, instance->GetAcquisitionType()},
+        {0x00181050, series->Attributes().GetSpatialResolution()},
+        {0x00185100, series->Attributes().GetPatientPosition()},
         {0x00200010, study->GetStudyID()},
     };
     for (const auto& entry : either) {
@@ -347,7 +359,9 @@ bool CVDataFrameInfo::LabelledOverlayText(unsigned int tag, CString& text, const
     case 0x00180082: text = Number(instance->GetInversionTime(), format); return true;
     case 0x00180083:
         return labelled(L"AC ", instance->GetNumOfAverage(), Number(instance->GetNumOfAverage(), format));
-    case 0x00180087: text.Format(L"%s", Number(series->GetMagneticFieldStrength(), format).GetString()); return true;
+    case 0x00180087:
+        text.Format(L"%s", Number(series->Attributes().GetMagneticFieldStrength(), format).GetString());
+        return true;
     case 0x00180088:
         return nonZero(L"sp", instance->GetSpaceBetween(), Number(instance->GetSpaceBetween(), format));
     case 0x00181100: {

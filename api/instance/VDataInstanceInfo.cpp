@@ -133,7 +133,7 @@ CVDataInstanceInfo::CVDataInstanceInfo(int index, IXMLDOMNodePtr instanceNode, C
 void CVInstanceRecord::KeysChanged() const
 {
     if (m_pParentSeries != nullptr)
-        m_pParentSeries->InstanceKeysChanged();
+        m_pParentSeries->Instances().InstanceKeysChanged();
 }
 
 int CVInstanceIdentity::GetViewedFrameCount() const

@@ -92,10 +92,10 @@ void CV2DRenderer::GetFilterInfo()
     CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
     if (series == nullptr)
         return;
-    const int strength = series->GetFilterStrength();
+    const int strength = series->State().GetFilterStrength();
     if (strength < 1 || strength > 3)
         return;
-    m_filterType = series->GetFilterType();
+    m_filterType = series->State().GetFilterType();
     m_filterStrength = strength;
     IVParameter* viewParam = ViewParam();
     const int index = m_current.index;

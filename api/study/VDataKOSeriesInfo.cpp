@@ -14,6 +14,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VAVLTree.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/seriesinfo/reader/VSeriesReader.h"
 #include "base/Exception.h"
 #include "base/File.h"
 
@@ -92,13 +93,15 @@ CVDataKOSeriesInfo::CVDataKOSeriesInfo(CDcmObject* keyObject, CVDataStudyInfo* s
     StartEmpty(study);
     if (keyObject != nullptr) {
         using namespace datakoseries;
+        CVSeriesAttributes& attributes = Attributes();
         if (study != nullptr)
-            m_strStudyUID = study->GetStudyUID();
-        m_strSeriesNo = ValueOf(keyObject, kSeriesNumber);
-        m_strModality = ValueOf(keyObject, kModality);
-        m_strSeriesUID = m_strOriginalSeriesUID = ValueOf(keyObject, kSeriesInstanceUID);
-        m_strSeriesDate = ValueOf(keyObject, kContentDate);
-        m_strSeriesDescription = ValueOf(keyObject, kSeriesDescription);
+            attributes.SetStudyUID(study->GetStudyUID());
+        attributes.SetSeriesNo(ValueOf(keyObject, kSeriesNumber));
+        attributes.SetModality(ValueOf(keyObject, kModality));
+        attributes.SetSeriesUID(ValueOf(keyObject, kSeriesInstanceUID));
+        attributes.SetOriginalSeriesUID(attributes.GetSeriesUID(0));
+        attributes.SetSeriesDate(ValueOf(keyObject, kContentDate));
+        attributes.SetSeriesDescription(ValueOf(keyObject, kSeriesDescription));
         CDcmSimpleKO ko;
         ko.Import(keyObject);
         TakeKOTexts(ko);
@@ -126,36 +129,37 @@ CString CVDataKOSeriesInfo::GetSeriesUID(int original, int index)
 
 CString CVDataKOSeriesInfo::GetRealModality()
 {
-    if (m_pParentStudy == nullptr || m_referencedSeries.empty())
+    CVDataStudyInfo* study = GetParentStudy();
+    if (study == nullptr || m_referencedSeries.empty())
         return CString();
-    CVDataSeriesInfo* series = m_pParentStudy->GetSeriesInfo(m_referencedSeries.front(), 0);
+    CVDataSeriesInfo* series = study->GetSeriesInfo(m_referencedSeries.front(), 0);
     return series != nullptr ? series->GetModality() : CString();
 }
 
 void CVDataKOSeriesInfo::StartEmpty(CVDataStudyInfo* study)
 {
-    m_pParentStudy = study;
-    m_nStatus = 0;
-    m_nInstanceCount = m_nConcateImageCount = m_nShownImageCount = 0;
-    m_nOpened = 1;
-    NewSOPIndex();
+    SetParentStudy(study);
+    State().SetStatus(0);
+    State().SetOpened(1);
+    CVSeriesInstances& instances = Instances();
+    instances.SetInstanceCount(0);
+    instances.SetConcateImageCount(0);
+    instances.SetShownImageCount(0);
+    instances.NewSOPIndex();
 }
 
 void CVDataKOSeriesInfo::TakeKOTexts(const CDcmSimpleKO& ko)
 {
-    m_strKOTitle = ko.DocumentTitle.CodeMeaning;
-    m_strKOModifier = ko.TitleModifier.CodeMeaning;
-    m_strKOObserver = ko.ObserverName;
-    m_strKODescription = ko.Description;
-    m_strKOObservationTime = ko.ObservationDateTime;
+    Attributes().SetKOInfo(ko.DocumentTitle.CodeMeaning, ko.TitleModifier.CodeMeaning, ko.ObserverName, ko.Description,
+                           ko.ObservationDateTime);
 }
 
 void CVDataKOSeriesInfo::ReadWorklistElements(const IXMLDOMNodePtr& seriesNode)
 {
-    ReadSeriesElements(seriesNode);
-    m_strOriginalSeriesUID = m_strSeriesUID;
+    CVSeriesReader(*this).ReadSeriesElements(seriesNode);
+    Attributes().SetOriginalSeriesUID(Attributes().GetSeriesUID(0));
     if (IXMLDOMNodePtr info = SelectSingleNode(seriesNode, L"series_info"))
-        ParseSeriesInfo(info);
+        Attributes().ParseSeriesInfo(GetNodeText(info));
 }
 
 void CVDataKOSeriesInfo::ReadDocument(const IXMLDOMNodePtr& instanceNode)
@@ -167,7 +171,7 @@ void CVDataKOSeriesInfo::ReadDocument(const IXMLDOMNodePtr& instanceNode)
     GetNodeTextByXPath(instanceNode, L"login_info", loginInfo);
     GetNodeTextByXPath(instanceNode, L"instance_key", source.instanceKey);
 
-    const int openType = m_pParentStudy != nullptr ? m_pParentStudy->GetOpenType() : 0;
+    const int openType = GetParentStudy() != nullptr ? GetParentStudy()->GetOpenType() : 0;
     auto document = std::make_unique<CVDataInstanceInfo>(0, IXMLDOMNodePtr(), this, openType);
     if (openType == 3) {
         std::vector<CString>& paths = document->GetFilePathList();
@@ -182,7 +186,7 @@ void CVDataKOSeriesInfo::ReadDocument(const IXMLDOMNodePtr& instanceNode)
     document->ParseLoginInfo(loginInfo);
     source.logins = document->GetShareLogins();
     CVShareLogin::Wipe(loginInfo);
-    CDcmObject* header = RequestHeader(document.get(), corbant::kLoaderRequestHeader);
+    CDcmObject* header = CVSeriesReader::RequestHeader(document.get(), corbant::kLoaderRequestHeader);
     if (header == nullptr) {
         ZeltoTraceEx(L"[ CVDataKOSeriesInfo ] Error - Header is NULL! Skip current series!!!\n");
         return;
@@ -213,8 +217,8 @@ int CVDataKOSeriesInfo::MakeReferenceSeriesInfo(CDcmSimpleKO& ko, KOReferenceTre
 void CVDataKOSeriesInfo::AddReferenceFrame(KOReferenceTree& tree, const CString& seriesUID,
                                            const CString& sopInstanceUID, int frame)
 {
-    CVDataSeriesInfo* series =
-        m_pParentStudy != nullptr ? m_pParentStudy->GetSeriesInfo(seriesUID, sopInstanceUID) : nullptr;
+    CVDataStudyInfo* study = GetParentStudy();
+    CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(seriesUID, sopInstanceUID) : nullptr;
     CVDataInstanceInfo* instance = series != nullptr ? series->GetInstanceInfo(sopInstanceUID) : nullptr;
     if (instance == nullptr)
         return;
@@ -247,18 +251,18 @@ void CVDataKOSeriesInfo::AddReferenceFrame(KOReferenceTree& tree, const CString&
 
 void CVDataKOSeriesInfo::MakeReferenceInstances(const KOReferenceTree& tree, const DocumentSource* source)
 {
+    CVDataStudyInfo* study = GetParentStudy();
     for (const auto& seriesNode : tree) {
         m_referencedSeries.push_back(seriesNode->uid);
         for (const auto& instanceNode : seriesNode->instances) {
-            CVDataSeriesInfo* series = m_pParentStudy != nullptr
-                                           ? m_pParentStudy->GetSeriesInfo(seriesNode->uid, instanceNode->uid)
-                                           : nullptr;
+            CVDataSeriesInfo* series =
+                study != nullptr ? study->GetSeriesInfo(seriesNode->uid, instanceNode->uid) : nullptr;
             CVDataInstanceInfo* original = series != nullptr ? series->GetInstanceInfo(instanceNode->uid) : nullptr;
             if (original == nullptr)
                 continue;
-            auto reference = std::make_unique<CVDataInstanceInfo>(original, this, static_cast<int>(m_instances.size()),
-                                                                  1, &instanceNode->frames);
-            reference->SetParentStudy(m_pParentStudy);
+            auto reference = std::make_unique<CVDataInstanceInfo>(original, this, Instances().GetListedCount(), 1,
+                                                                  &instanceNode->frames);
+            reference->SetParentStudy(study);
             if (source != nullptr) {
                 reference->SetKOSeriesUID(seriesNode->uid);
                 if (!source->instanceKey.IsEmpty())
@@ -275,24 +279,28 @@ void CVDataKOSeriesInfo::MakeReferenceInstances(const KOReferenceTree& tree, con
                     // counts by its position, as the copy above takes it.
                     const int own = frame == nullptr ? 0 : frame->GetFrameNumber() > 0 ? frame->GetFrameNumber() : f + 1;
                     if (own == number)
-                        m_pParentStudy->SetAsKeyImage(instanceNode->uid, f);
+                        study->SetAsKeyImage(instanceNode->uid, f);
                 }
             // An original laid out from its own header (a medium's file) has no archive record
             // that the loader could lay the copy out by: the copy reads the header too.
             if (original->IsInfoUpdatedFromHeader() != 0)
-                RequestHeader(reference.get(), corbant::kLoaderRequestHeaderForInstance);
-            ListOwn(std::move(reference));
+                CVSeriesReader::RequestHeader(reference.get(), corbant::kLoaderRequestHeaderForInstance);
+            Instances().ListOwn(std::move(reference));
         }
     }
 }
 
 void CVDataKOSeriesInfo::Finish()
 {
-    Lock lock(m_lock);
-    m_nKeyObject = 1;
-    m_nInstanceCount = m_nConcateImageCount = m_nShownImageCount = static_cast<int>(m_instances.size());
-    NewSOPIndex();
-    BuildSOPIndexFrom(0);
+    CVSeriesInstances& instances = Instances();
+    Lock lock(instances.Mutex());
+    State().SetKeyObject(1);
+    const int listed = instances.GetListedCount();
+    instances.SetInstanceCount(listed);
+    instances.SetConcateImageCount(listed);
+    instances.SetShownImageCount(listed);
+    instances.NewSOPIndex();
+    instances.BuildSOPIndexFrom(0);
 }
 
 int CVDataKOSeriesInfo::ParseKeyImageObject(CString folder, CString fileName, CString extra, CDcmSimpleKO& ko)

@@ -257,7 +257,7 @@ void CVDataUnit::BuildSeriesUnit(const CString& seriesUID, int sortType, int fol
             m_nFolded = m_nMultiFrame = 0;
             SortInstance(m_nSortType);
         } else if (m_pSeries != nullptr) {
-            m_nFolded = m_pSeries->GetSereisFoldMode();
+            m_nFolded = m_pSeries->State().GetSereisFoldMode();
             m_nMultiFrame = m_pSeries->IsMultiFrameSeries();
             if (m_nFolded != 0) {
                 MakeFoldedFrameArray(&collected);
@@ -277,7 +277,7 @@ void CVDataUnit::BuildSeriesUnit(const CString& seriesUID, int sortType, int fol
         return;
     }
     if (m_pSeries != nullptr) {
-        const int folded = foldMode >= 0 ? foldMode : m_pSeries->GetSereisFoldMode();
+        const int folded = foldMode >= 0 ? foldMode : m_pSeries->State().GetSereisFoldMode();
         m_nMultiFrame = m_pSeries->IsMultiFrameSeries();
         const int order = !stateForm && openType2 ? 9 : sortType;
         if (folded != 0 && !MakeFoldedFrameArrayByNumber(order)) {
@@ -306,7 +306,7 @@ void CVDataUnit::BuildSeriesUnit(const CString& seriesUID, int sortType, int fol
 CVDataUnit::~CVDataUnit()
 {
     if (m_pSeries != nullptr) {
-        m_pSeries->SetSereisSortOrder(m_nSortType);
+        m_pSeries->State().SetSereisSortOrder(m_nSortType);
         m_pSeries->SetSeriesFoldMode(m_nFolded);
     }
     m_rowFrameCounts.clear();

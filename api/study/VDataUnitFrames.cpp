@@ -384,7 +384,7 @@ int CVDataUnit::MakeFoldedFrameArray(CString sequenceUID)
         // One row per concatenation, in the order of its first member, its members' frames in
         // instance order.
         std::unordered_map<std::wstring, size_t> rowOfUID;
-        for (CVDataInstanceInfo* instance : m_pSeries->GetInstanceInfos()) {
+        for (CVDataInstanceInfo* instance : m_pSeries->Instances().GetInstanceInfos()) {
             if (instance == nullptr)
                 continue;
             const auto [found, added] = rowOfUID.try_emplace(instance->GetConcateUID().str(), rows.size());
@@ -402,7 +402,7 @@ int CVDataUnit::MakeFoldedFrameArray(CString sequenceUID)
     if (sequenceUID.IsEmpty()) {
         // Rows follow the instances that are there, whatever count the series announces.
         std::unique_lock<std::recursive_mutex> seriesLock;
-        const std::vector<InstanceRowKey>& keys = m_pSeries->LockInstanceRowKeys(seriesLock);
+        const std::vector<InstanceRowKey>& keys = m_pSeries->Instances().LockInstanceRowKeys(seriesLock);
         rows.resize(static_cast<size_t>(std::max(0, m_pSeries->GetInstanceCount())));
         for (size_t i = 0; i < rows.size() && i < keys.size(); ++i) {
             AppendFrames(keys[i], rows[i]);
@@ -433,7 +433,7 @@ bool CVDataUnit::MakeFoldedFrameArrayByNumber(int sortType)
         return false;
     Lock lock(m_lock);
     std::unique_lock<std::recursive_mutex> seriesLock;
-    const std::vector<InstanceRowKey>& keys = m_pSeries->LockInstanceRowKeys(seriesLock);
+    const std::vector<InstanceRowKey>& keys = m_pSeries->Instances().LockInstanceRowKeys(seriesLock);
     const int instances = m_pSeries->GetInstanceCount();
     if (instances != m_pSeries->GetConcateImageCount() || instances < 0)
         return false;

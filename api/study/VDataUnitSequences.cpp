@@ -28,7 +28,7 @@ int CVDataUnit::GetSequenceCount()
 int CVDataUnit::IsCSequence()
 {
     if (ShowsOneSeries())
-        return m_pSeries->IsCSequence();
+        return m_pSeries->Sequences().IsCSequence();
     return m_pCurrentSequenceSet != nullptr && m_pCurrentSequenceSet == &m_cSequences ? 1 : 0;
 }
 
@@ -54,7 +54,7 @@ CString CVDataUnit::GetSequenceUID(int index)
 int CVDataUnit::GetSequenceIndex(CString uid)
 {
     if (ShowsOneSeries())
-        return m_pSeries->GetSequenceIndex(uid);
+        return m_pSeries->Sequences().GetSequenceIndex(uid);
     if (uid.IsEmpty() || m_pCurrentSequenceSet == nullptr)
         return -1;
     for (size_t i = 0; i < m_pCurrentSequenceSet->size(); ++i)
@@ -94,21 +94,21 @@ CString* CVDataUnit::GetSequenceRefArr(CString uid, int& count)
 CString* CVDataUnit::GetSequenceRefSeriesArr(CString uid, int& count)
 {
     if (ShowsOneSeries())
-        return m_pSeries->GetSequenceRefSeriesArr(uid, count);
+        return m_pSeries->Sequences().GetSequenceRefSeriesArr(uid, count);
     return sequencegrouping::HandOut(FindCurrentSequence(uid), &_SEQUENCE_INFO::seriesUIDs, count);
 }
 
 CString* CVDataUnit::GetCSequenceRefArrBySequencIndex(int index, int& count)
 {
     if (ShowsOneSeries())
-        return m_pSeries->GetCSequenceRefArrBySequencIndex(index, count);
+        return m_pSeries->Sequences().GetCSequenceRefArrBySequencIndex(index, count);
     return sequencegrouping::HandOut(FindCSequenceByIndex(index), &_SEQUENCE_INFO::instanceUIDs, count);
 }
 
 CString* CVDataUnit::GetCSequenceRefSeriesArrBySequencIndex(int index, int& count)
 {
     if (ShowsOneSeries())
-        return m_pSeries->GetCSequenceRefSeriesArrBySequencIndex(index, count);
+        return m_pSeries->Sequences().GetCSequenceRefSeriesArrBySequencIndex(index, count);
     return sequencegrouping::HandOut(FindCSequenceByIndex(index), &_SEQUENCE_INFO::seriesUIDs, count);
 }
 
@@ -118,7 +118,7 @@ int CVDataUnit::GetCSequenceIndex(int row)
     if (instance == nullptr)
         return -1;
     if (ShowsOneSeries())
-        return m_pSeries->GetCSequenceIndex(instance);
+        return m_pSeries->Sequences().GetCSequenceIndex(instance);
     const CString uid = instance->GetSOPInstanceUID();
     for (size_t i = 0; i < m_cSequences.size(); ++i) {
         const auto& members = m_cSequences[i].instanceUIDs;
@@ -131,7 +131,7 @@ int CVDataUnit::GetCSequenceIndex(int row)
 CString CVDataUnit::FindAlternateSequenceWithInstance(CString instanceUID, int* position)
 {
     if (ShowsOneSeries())
-        return m_pSeries->FindAlternateSequenceWithInstance(instanceUID, position);
+        return m_pSeries->Sequences().FindAlternateSequenceWithInstance(instanceUID, position);
     if (m_pCurrentSequenceSet == nullptr) {
         if (position != nullptr)
             *position = -1;

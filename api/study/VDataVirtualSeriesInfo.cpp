@@ -36,45 +36,46 @@ CString SeriesUID(const CString& seriesNo)
 CVDataVirtualSeriesInfo::CVDataVirtualSeriesInfo(IXMLDOMNodePtr caseNode, CVDataStudyInfo* virtualStudy,
                                                  int openType)
 {
-    Lock lock(m_lock);
-    m_pParentStudy = virtualStudy;
-    m_nShownImageCount = m_nStatus = m_nInstanceCount = m_nConcateImageCount = 0;
-    m_nMultiFrame = m_nPSUpdated = m_nKeyObject = 0;
-    m_nFoldMode = 1;
-    m_nSortOrder = 10;
-    NewSOPIndex();
+    CVSeriesInstances& instances = Instances();
+    CVSeriesAttributes& attributes = Attributes();
+    Lock lock(instances.Mutex());
+    SetParentStudy(virtualStudy);
+    State().SetStatus(0);
+    instances.NewSOPIndex();
     if (virtualStudy != nullptr)
-        m_strStudyUID = virtualStudy->GetStudyUID();
+        attributes.SetStudyUID(virtualStudy->GetStudyUID());
     if (caseNode) {
         if (openType == 2) {
-            m_strSeriesNo = L"1";
+            attributes.SetSeriesNo(L"1");
         } else {
-            m_strSeriesNo = GetChildText(caseNode, L"series_no");
-            m_strModality = GetChildText(caseNode, L"modality");
-            m_strSeriesDescription = GetChildText(caseNode, L"series_desc");
-            m_strBodyPart = GetChildText(caseNode, L"bodypart");
+            attributes.SetSeriesNo(GetChildText(caseNode, L"series_no"));
+            attributes.SetModality(GetChildText(caseNode, L"modality"));
+            attributes.SetSeriesDescription(GetChildText(caseNode, L"series_desc"));
+            attributes.SetBodyPart(GetChildText(caseNode, L"bodypart"));
         }
-        m_strSeriesUID = m_strOriginalSeriesUID = vdatavirtualseries::SeriesUID(m_strSeriesNo);
+        attributes.SetSeriesUID(vdatavirtualseries::SeriesUID(attributes.GetSeriesNO()));
+        attributes.SetOriginalSeriesUID(attributes.GetSeriesUID(0));
         BuildSubStudies(caseNode, openType);
         GatherInstances();
     }
-    m_nInstanceCount = static_cast<int>(m_instances.size());
-    CalcConcateImageCount();
-    BuildSOPIndexFrom(0);
-    m_nKeyObject = 0;
+    instances.SetInstanceCount(instances.GetListedCount());
+    instances.CalcConcateImageCount();
+    instances.BuildSOPIndexFrom(0);
+    State().SetKeyObject(0);
 }
 
 CVDataVirtualSeriesInfo::~CVDataVirtualSeriesInfo()
 {
     // The copies go before the studies whose series they name as parents.
-    std::vector<std::unique_ptr<CVDataInstanceInfo>> copies;
+    CVSeriesInstances::Owned copies;
     std::vector<std::unique_ptr<CVDataStudyInfo>> studies;
     {
-        Lock lock(m_lock);
-        m_instances.clear();
-        copies.swap(m_ownInstances);
+        CVSeriesInstances& instances = Instances();
+        Lock lock(instances.Mutex());
+        copies = instances.TakeAll();
         studies.swap(m_subStudies);
-        m_nInstanceCount = m_nShownImageCount = 0;
+        instances.SetInstanceCount(0);
+        instances.SetShownImageCount(0);
     }
     copies.clear();
     studies.clear();
@@ -91,7 +92,7 @@ void CVDataVirtualSeriesInfo::BuildSubStudies(IXMLDOMNodePtr caseNode, int openT
         for (long i = 0; plain && i < plain->Getlength(); ++i) {
             auto series = std::make_unique<CVDataSeriesInfo>(plain->Getitem(i), study.get(), type, CString(), 0);
             if (series->IsMultiFrameSeries() != 0)
-                m_nMultiFrame = 1;
+                SetMultiFrameFlag(1);
             // A series the study does not take (none of its instances, a duplicate) goes.
             if (series->GetInstanceCount() > 0 && study->AddSeries(series.get(), 0) != 0)
                 series.release();
@@ -132,8 +133,9 @@ CString CVDataVirtualSeriesInfo::BodyPartFromToothCodes(CDcmObject* header, cons
 
 void CVDataVirtualSeriesInfo::GatherInstances()
 {
+    CVSeriesInstances& instances = Instances();
     int index = 0;
-    m_nShownImageCount = 0;
+    instances.SetShownImageCount(0);
     for (const auto& study : m_subStudies) {
         for (int s = 0; s < study->GetSeriesCount(); ++s) {
             CVDataSeriesInfo* real = study->GetSeriesInfo(s);
@@ -143,16 +145,16 @@ void CVDataVirtualSeriesInfo::GatherInstances()
                     continue;
                 auto copy = std::make_unique<CVDataInstanceInfo>(source, real, index, 0, 0);
                 copy->SetVirtualSeriesInfo(this);
-                m_strBodyPart = real->GetBodyPart();
-                if (!vdatavirtualseries::IsFullMouthBodyPart(m_strBodyPart))
-                    m_strBodyPart =
-                        BodyPartFromToothCodes(source->RequestHeaderFromLoader(corbant::kLoaderRequestHeader), m_strBodyPart);
+                SetBodyPart(real->GetBodyPart());
+                if (!vdatavirtualseries::IsFullMouthBodyPart(GetBodyPart()))
+                    SetBodyPart(BodyPartFromToothCodes(source->RequestHeaderFromLoader(corbant::kLoaderRequestHeader),
+                                                       GetBodyPart()));
                 if (real->GetModality() == L"IO" || copy->GetSOPClassUID() == vdatavirtualseries::kIntraoralClass)
                     SetFMXType(1);
                 Set3BiteWing(real->Get3BiteWing());
                 copy->AppendOverlayBitPositions(source->GetOverlayBitPositions());
-                ListOwn(std::move(copy));
-                ++m_nShownImageCount;
+                instances.ListOwn(std::move(copy));
+                instances.SetShownImageCount(instances.GetShownImageCount() + 1);
                 ++index;
             }
         }
@@ -204,7 +206,7 @@ int CVDataVirtualSeriesInfo::WritePSInfo(IXMLDOMNodePtr parent)
                 CVDataInstanceInfo* instance = real->GetInstanceInfo(i);
                 if (instance == nullptr)
                     continue;
-                for (CVDataInstanceInfo* copy : m_instances) {
+                for (CVDataInstanceInfo* copy : Instances().Listed()) {
                     if (copy != nullptr && copy->GetSOPInstanceUID() == instance->GetSOPInstanceUID()) {
                         instance->CopyPSInfo(copy);
                         break;

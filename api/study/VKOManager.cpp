@@ -116,7 +116,7 @@ PatientStudy FromStudy(const CVDataStudyInfo& study)
     values.studyTime = digits.GetLength() > 8 ? digits.Mid(8) : CString();
     const CVDataSeriesInfo* first = study.GetSeriesCount() > 0 ? study.GetSeriesInfo(0) : nullptr;
     values.hasAccession = first != nullptr;
-    values.accession = first != nullptr ? first->GetAccessionNum() : CString();
+    values.accession = first != nullptr ? first->Attributes().GetAccessionNum() : CString();
     values.description = study.GetStudyDescription();
     return values;
 }

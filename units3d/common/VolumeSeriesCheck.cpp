@@ -106,7 +106,7 @@ CString WhyNoVolume(CVDataSeriesInfo* series)
     if (modality != L"CT" && modality != L"MR" && modality != L"PT")
         return L"Volumes are built from CT, MR and PET series only.";
     std::vector<SLICE_GEOMETRY> slices;
-    for (CVDataInstanceInfo* instance : series->GetInstanceInfos()) {
+    for (CVDataInstanceInfo* instance : series->Instances().GetInstanceInfos()) {
         CVDataFrameInfo* frame = instance != nullptr ? instance->GetFrameInfo(0) : nullptr;
         if (frame == nullptr)
             continue;

@@ -64,7 +64,7 @@ CVMatrix4D CVVolumeReslicer::VoxelToPatient(CVVolumeData* volume)
     double furthest = 0.0;
     CVDataSeriesInfo* series = volume->GetSeries();
     if (series != nullptr)
-        for (CVDataInstanceInfo* instance : series->GetInstanceInfos()) {
+        for (CVDataInstanceInfo* instance : series->Instances().GetInstanceInfos()) {
             CVDataFrameInfo* frame = instance != nullptr ? instance->GetFrameInfo(0) : nullptr;
             if (frame == nullptr)
                 continue;

@@ -151,7 +151,7 @@ void CVViewerFrm::PurgeCurrentSeries()
     if (study == nullptr || series == nullptr || studyList == nullptr)
         return;
     // A series not wholly on screen is purged only when the user says so.
-    if (series->GetInstanceCount() != series->GetShownImageCount()) {
+    if (series->GetInstanceCount() != series->Instances().GetShownImageCount()) {
         CXMsgBox box(CVViewerMLSupport::GetString(kPurgeAskText), 1, this);
         if (box.DoModal() != IDOK)
             return;

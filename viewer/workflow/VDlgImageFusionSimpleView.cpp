@@ -215,7 +215,8 @@ int CVDlgImageFusionSimpleView::SetStudy(CVDataStudyInfo* study, int seriesIndex
         }
     }
     CVDataSeriesInfo* series = m_study != nullptr ? m_study->GetSeriesInfo(m_series) : nullptr;
-    CVDataInstanceInfo* instance = series != nullptr ? series->GetInstanceInfoByKey(m_instanceKey) : nullptr;
+    CVDataInstanceInfo* instance =
+        series != nullptr ? series->Instances().GetInstanceInfoByKey(m_instanceKey) : nullptr;
     const bool shown = instance != nullptr && m_preview && m_preview->OpenImage(instance, 1, 1) == 2;
     if (step == 1) {
         if (shown && m_slider.GetSafeHwnd() != nullptr)

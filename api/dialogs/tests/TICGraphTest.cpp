@@ -400,7 +400,8 @@ class PhaseSeries : public CVDataSeriesInfo {
 public:
     PhaseSeries(CVDataStudyInfo* study, const wchar_t* uid)
     {
-        m_strSeriesUID = m_strSeriesKey = uid;
+        Attributes().SetSeriesUID(uid);
+        Attributes().SetSeriesKey(uid);
         SetParentStudy(study);
     }
 };

@@ -574,8 +574,8 @@ TEST_F(RendererData, TheSeriesDefaultFilterStandsInForAnUnsetOne)
         {1, 2, 1, false},   // the image has a filter of its own
     };
     for (const auto& c : cases) {
-        series.SetFilterType(c.type);
-        series.SetFilterStrength(c.strength);
+        series.State().SetFilterType(c.type);
+        series.State().SetFilterStrength(c.strength);
         image.filterType = 1;
         image.filterStrength = c.imageStrength;
         viewParam.writes.clear();

@@ -423,7 +423,7 @@ TEST(DataUnitTest, EachUnitFollowsTheSeriesAsItStandsWhenBuilt)
              series->GetInstanceInfo(9)->SetInstanceNo(-2);
          }},
         {"multi-frame instances removed", [series] { series->RemoveMultiFrameInstanceInfo(); }},
-        {"the list sorted by number", [series] { series->SortInstanceByImageNo(); }},
+        {"the list sorted by number", [series] { series->Instances().SortInstanceByImageNo(); }},
         {"another series' instance listed", [series, foreign] { series->AddInstance(foreign); }},
         {"its number set there", [foreign] { foreign->SetInstanceNo(-3); }},
         {"all but one removed", [series] { series->RemoveInstanceInfoExpectParam(series->GetInstanceInfo(4)); }},

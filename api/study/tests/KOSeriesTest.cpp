@@ -107,7 +107,7 @@ TEST(KOSeries, DocumentReferencesBecomeInstancesOfTheMarkedFrames)
     EXPECT_EQ(series.IsKOSeries(), 1);
     EXPECT_EQ(series.GetSeriesUID(0, -1), CString(L"1.9.7"));
     EXPECT_EQ(series.GetSeriesNO(), CString(L"99"));
-    EXPECT_EQ(series.GetSeriesDate(), CString(L"20240103"));
+    EXPECT_EQ(series.Attributes().GetSeriesDate(), CString(L"20240103"));
     ASSERT_EQ(series.GetInstanceCount(), 2);
     // Referenced series in the order first seen, instances by series.
     ASSERT_EQ(series.GetReferencedSeriesCount(), 2);

@@ -58,14 +58,14 @@ const SeriesText kSeriesTexts[] = {
     {"0020,0011", [](CVDataSeriesInfo& s) { return s.GetSeriesNO(); }},
     {"0008,0060", [](CVDataSeriesInfo& s) { return s.GetModality(); }},
     {"0020,000e", [](CVDataSeriesInfo& s) { return s.GetSeriesUID(1, -1); }},
-    {"0008,0021", [](CVDataSeriesInfo& s) { return s.GetSeriesDate(); }},
+    {"0008,0021", [](CVDataSeriesInfo& s) { return s.Attributes().GetSeriesDate(); }},
     {"0008,103e", [](CVDataSeriesInfo& s) { return s.GetSeriesDescription(); }},
-    {"0008,0070", [](CVDataSeriesInfo& s) { return s.GetManufacturer(); }},
-    {"0008,1010", [](CVDataSeriesInfo& s) { return s.GetStationName(); }},
-    {"0008,1090", [](CVDataSeriesInfo& s) { return s.GetModelName(); }},
-    {"0008,0090", [](CVDataSeriesInfo& s) { return s.GetReferringPhysician(); }},
-    {"0018,1050", [](CVDataSeriesInfo& s) { return s.GetSpatialResolution(); }},
-    {"0018,5100", [](CVDataSeriesInfo& s) { return s.GetPatientPosition(); }},
+    {"0008,0070", [](CVDataSeriesInfo& s) { return s.Attributes().GetManufacturer(); }},
+    {"0008,1010", [](CVDataSeriesInfo& s) { return s.Attributes().GetStationName(); }},
+    {"0008,1090", [](CVDataSeriesInfo& s) { return s.Attributes().GetModelName(); }},
+    {"0008,0090", [](CVDataSeriesInfo& s) { return s.Attributes().GetReferringPhysician(); }},
+    {"0018,1050", [](CVDataSeriesInfo& s) { return s.Attributes().GetSpatialResolution(); }},
+    {"0018,5100", [](CVDataSeriesInfo& s) { return s.Attributes().GetPatientPosition(); }},
     {"0020,0060", [](CVDataSeriesInfo& s) { return s.GetSeriesLaterality(); }},
     {"0018,5101", [](CVDataSeriesInfo& s) { return s.GetSeriesViewPos(); }},
     {"0018,1030", [](CVDataSeriesInfo& s) { return s.GetSeriesProtocolName(); }},
@@ -90,13 +90,14 @@ TEST(SeriesFilesTest, SeriesTextsAreTheFirstFilesAsDcmdumpPrintsThem)
         std::vector<CString> paths = studytest::Paths(files);
         CVDataSeriesInfo series(paths.data(), static_cast<int>(paths.size()), nullptr);
         ASSERT_EQ(series.GetInstanceCount(), 3) << kind.modality;
-        EXPECT_EQ(series.GetShownImageCount(), 3);
+        EXPECT_EQ(series.Instances().GetShownImageCount(), 3);
         for (const SeriesText& text : kSeriesTexts) {
             EXPECT_EQ(CString(text.get(series)), CString(studytest::DcmdumpValue(files[0], text.tag).c_str()))
                 << kind.modality << " " << text.tag;
         }
         const CString field = CString(studytest::DcmdumpValue(files[0], "0018,0087").c_str());
-        EXPECT_EQ(series.GetMagneticFieldStrength(), std::string(kind.modality) == "MR" ? field : CString());
+        EXPECT_EQ(series.Attributes().GetMagneticFieldStrength(),
+                  std::string(kind.modality) == "MR" ? field : CString());
         for (int i = 0; i < 3; ++i) {
             CVDataInstanceInfo* instance = series.GetInstanceInfo(i);
             ASSERT_NE(instance, nullptr);
@@ -104,7 +105,7 @@ TEST(SeriesFilesTest, SeriesTextsAreTheFirstFilesAsDcmdumpPrintsThem)
                       CString(studytest::DcmdumpValue(files[static_cast<size_t>(i)], "0008,0018").c_str()));
             EXPECT_EQ(instance->GetLocalFullPath(), paths[static_cast<size_t>(i)]);
             EXPECT_EQ(instance->GetInstanceNo(), i + 1);
-            EXPECT_EQ(series.FindSOPIndex(instance->GetSOPInstanceUID()), i);
+            EXPECT_EQ(series.Instances().FindSOPIndex(instance->GetSOPInstanceUID()), i);
         }
         // The DICOM-file constructor builds no sequences.
         EXPECT_EQ(series.GetSequenceCount(), 0);
@@ -171,7 +172,7 @@ TEST(SeriesFilesTest, BadFilesAreLeftOutWithATraceNamingThem)
     EXPECT_EQ(series.GetInstanceInfo(0)->GetLocalFullPath(), paths[4]);
     EXPECT_EQ(series.GetInstanceInfo(1)->GetInstanceNo(), 0);
     EXPECT_EQ(series.GetInstanceInfo(1)->GetInstanceIndex(), 1);
-    EXPECT_EQ(series.FindSOPIndex(series.GetInstanceInfo(1)->GetSOPInstanceUID()), 1);
+    EXPECT_EQ(series.Instances().FindSOPIndex(series.GetInstanceInfo(1)->GetSOPInstanceUID()), 1);
     // The series texts come from the first file that reads.
     EXPECT_EQ(series.GetModality(), L"CT");
     EXPECT_EQ(series.GetSeriesNO(), L"3");

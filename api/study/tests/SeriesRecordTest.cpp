@@ -30,9 +30,9 @@ TEST(SeriesRecordTest, StatusAndThreeDimensionalViewing)
     CVDataSeriesInfo series;
     EXPECT_EQ(series.ModifyStatus(0, 3), 2);
     EXPECT_EQ(series.ModifyStatus(1, 1), -1);
-    EXPECT_EQ(series.GetStatus(), 3);
+    EXPECT_EQ(series.State().GetStatus(), 3);
     EXPECT_EQ(series.ModifyStatus(2, 4), 2);
-    EXPECT_EQ(series.GetStatus(), 5);
+    EXPECT_EQ(series.State().GetStatus(), 5);
 
     struct Case {
         const char* modality;
@@ -97,7 +97,7 @@ TEST(SeriesRecordTest, MagneticFieldStrengthAndFrameOfReferenceFromTheHeaders)
     CVDataSeriesInfo series(paths.data(), 5, nullptr);
     EXPECT_EQ(series.GetFrameOfReferenceUID(), L"1.2.4");
     EXPECT_EQ(loader.requests.size(), 0u);
-    EXPECT_EQ(series.GetMagneticFieldStrength(), L"3");
+    EXPECT_EQ(series.Attributes().GetMagneticFieldStrength(), L"3");
 
     // Not compared: empty at once and for good.
     profile.compareFrames = 0;
@@ -105,13 +105,13 @@ TEST(SeriesRecordTest, MagneticFieldStrengthAndFrameOfReferenceFromTheHeaders)
     EXPECT_EQ(uncompared.GetFrameOfReferenceUID(), L"");
     profile.compareFrames = 1;
     EXPECT_EQ(uncompared.GetFrameOfReferenceUID(), L"");
-    EXPECT_EQ(uncompared.GetMagneticFieldStrength(), L"");
+    EXPECT_EQ(uncompared.Attributes().GetMagneticFieldStrength(), L"");
 
     CVDataSeriesInfo empty;
     empty.SetFrameOfReferenceUID(L"1.2");
     empty.SetFrameOfReferenceUID(L"1.3");
     EXPECT_EQ(empty.GetFrameOfReferenceUID(), L"1.2");
-    EXPECT_EQ(empty.GetMagneticFieldStrength(), L"");
+    EXPECT_EQ(empty.Attributes().GetMagneticFieldStrength(), L"");
 }
 
 TEST(SeriesRecordTest, MagneticFieldStrengthWithoutAHeaderAsksTheLoaderOnce)
@@ -120,14 +120,14 @@ TEST(SeriesRecordTest, MagneticFieldStrengthWithoutAHeaderAsksTheLoaderOnce)
     studytest::FakeLoader loader;
     lookups.SetViewer(corbant::kViewerLoader, &loader);
     CVDataSeriesInfo ct(SeriesOf("CT", 2), nullptr, 0, CString(), 0);
-    EXPECT_EQ(ct.GetMagneticFieldStrength(), L"");
+    EXPECT_EQ(ct.Attributes().GetMagneticFieldStrength(), L"");
     EXPECT_TRUE(loader.requests.empty());
     CVDataSeriesInfo mr(SeriesOf("MR", 2), nullptr, 0, CString(), 0);
-    EXPECT_EQ(mr.GetMagneticFieldStrength(), L"");
+    EXPECT_EQ(mr.Attributes().GetMagneticFieldStrength(), L"");
     ASSERT_EQ(loader.requests.size(), 1u);
     EXPECT_EQ(loader.requests[0].code, 14);
     mr.SetMagneticFieldStrength(L"1.5");
-    EXPECT_EQ(mr.GetMagneticFieldStrength(), L"1.5");
+    EXPECT_EQ(mr.Attributes().GetMagneticFieldStrength(), L"1.5");
 }
 
 class RecordingGPU : public IVGPUManager {
@@ -151,8 +151,8 @@ TEST(SeriesRecordTest, RemovalsDeleteOnlyTheSeriesOwnInstances)
         lister.RemoveInstanceInfoExpectParam(lister.GetInstanceInfo(3));
         EXPECT_EQ(lister.GetInstanceCount(), 1);
         EXPECT_EQ(lister.GetInstanceInfo(0)->GetSOPInstanceUID(), L"u3");
-        EXPECT_EQ(lister.FindSOPIndex(L"u3"), 0);
-        EXPECT_EQ(lister.FindSOPIndex(L"u1"), -1);
+        EXPECT_EQ(lister.Instances().FindSOPIndex(L"u3"), 0);
+        EXPECT_EQ(lister.Instances().FindSOPIndex(L"u1"), -1);
         EXPECT_EQ(foreign->GetSOPInstanceUID(), L"u1");
         lister.AddInstance(foreign);
         lister.RemoveInstanceInfoAll();
@@ -174,7 +174,7 @@ TEST(SeriesRecordTest, CountsOrdinalsAndCopies)
     EXPECT_EQ(series.GetConcateImageCount(), 1);
     series.AddInstance(new CVDataInstanceInfo(0, SeriesOf("CT", 0), &series, 0));
     EXPECT_EQ(series.GetConcateImageCount(), 2);
-    EXPECT_EQ(series.GetShownImageCount(), 4);
+    EXPECT_EQ(series.Instances().GetShownImageCount(), 4);
     series.GetInstanceInfo(2)->SetOrdinal(-3);
     EXPECT_EQ(series.GetMinOrdinal(), 1);
     series.SetOrdinalUpdatedFlag(1);
@@ -191,7 +191,7 @@ TEST(SeriesRecordTest, CountsOrdinalsAndCopies)
     EXPECT_EQ(copy.GetModality(), L"CT");
     EXPECT_EQ(copy.GetFMXTemplateType(), L"T");
     EXPECT_EQ(copy.GetInstanceCount(), 0);
-    EXPECT_EQ(copy.FindSOPIndex(L"u0"), -1);
+    EXPECT_EQ(copy.Instances().FindSOPIndex(L"u0"), -1);
 
     series.AddSeries(new CVDataSeriesInfo(SeriesOf("CT", 1), nullptr, 0, CString(), 0));
     EXPECT_EQ(series.GetCombineSeriesCount(), 1);
@@ -200,7 +200,7 @@ TEST(SeriesRecordTest, CountsOrdinalsAndCopies)
     EXPECT_EQ(series.GetInstanceInfo(-1), nullptr);
     EXPECT_EQ(series.GetInstanceInfo(4), nullptr);
     EXPECT_EQ(series.GetInstanceInfo(L"u2"), series.GetInstanceInfo(2));
-    EXPECT_EQ(series.GetInstanceInfoByKey(L"none"), nullptr);
+    EXPECT_EQ(series.Instances().GetInstanceInfoByKey(L"none"), nullptr);
     EXPECT_EQ(series.UnloadInstanceMemory(), 1);
 }
 

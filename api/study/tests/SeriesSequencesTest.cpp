@@ -174,7 +174,7 @@ TEST(SeriesSequencesTest, PassesEqualTheNumpyGrouping)
         series.ReflashSequenceData();
 
         const CString seriesUID = series.GetSeriesUID(0, -1);
-        EXPECT_EQ(series.IsCSequence(), expected.current == "cseq" ? 1 : 0) << c.what;
+        EXPECT_EQ(series.Sequences().IsCSequence(), expected.current == "cseq" ? 1 : 0) << c.what;
         if (expected.current == "cseq") {
             EXPECT_EQ(series.ChangeSequenceMode(), 1) << c.what;
         }
@@ -186,18 +186,20 @@ TEST(SeriesSequencesTest, PassesEqualTheNumpyGrouping)
             int count = 0;
             const CString* members = series.GetSequenceRefArr(uid, count);
             EXPECT_EQ(Strings(members, count), expected.sequences[s].second) << c.what << " sequence " << s;
-            const CString* seriesUIDs = series.GetSequenceRefSeriesArr(uid, count);
+            const CString* seriesUIDs = series.Sequences().GetSequenceRefSeriesArr(uid, count);
             for (int m = 0; m < count; ++m)
                 EXPECT_EQ(seriesUIDs[m], seriesUID);
         }
         for (size_t s = 0; s < expected.cSequences.size(); ++s) {
             int count = 0;
-            const CString* members = series.GetCSequenceRefArrBySequencIndex(expected.cSequences[s].first - 1000, count);
+            const CString* members =
+                series.Sequences().GetCSequenceRefArrBySequencIndex(expected.cSequences[s].first - 1000, count);
             EXPECT_EQ(Strings(members, count), expected.cSequences[s].second) << c.what << " C-sequence " << s;
         }
         int count = -1;
-        EXPECT_EQ(series.GetCSequenceRefArrBySequencIndex(static_cast<int>(expected.cSequences.size()), count),
-                  nullptr);
+        EXPECT_EQ(
+            series.Sequences().GetCSequenceRefArrBySequencIndex(static_cast<int>(expected.cSequences.size()), count),
+            nullptr);
         EXPECT_EQ(count, 0);
     }
 }
@@ -213,25 +215,25 @@ TEST(SeriesSequencesTest, LookupsOfTheCurrentAndTheAlternateSet)
         files.push_back(folder / i.uid);
     std::vector<CString> paths = studytest::Paths(files);
     TestSeries series(paths.data(), static_cast<int>(paths.size()), nullptr);
-    EXPECT_EQ(series.GetSequenceIndex(L"x"), -1);
+    EXPECT_EQ(series.Sequences().GetSequenceIndex(L"x"), -1);
     EXPECT_EQ(series.ChangeSequenceMode(), 0);
     int where = 5;
-    EXPECT_EQ(series.FindAlternateSequenceWithInstance(L"1.2.3.1", &where), L"");
+    EXPECT_EQ(series.Sequences().FindAlternateSequenceWithInstance(L"1.2.3.1", &where), L"");
     EXPECT_EQ(where, -1);
     series.ReflashSequenceData();
 
-    ASSERT_EQ(series.IsCSequence(), 1);
+    ASSERT_EQ(series.Sequences().IsCSequence(), 1);
     const CString seriesUID = series.GetSeriesUID(0, -1);
     const CString second = seriesUID + L".1001";
-    EXPECT_EQ(series.GetSequenceIndex(second), 1);
-    EXPECT_EQ(series.GetSequenceIndex(CString(L"")), -1);
+    EXPECT_EQ(series.Sequences().GetSequenceIndex(second), 1);
+    EXPECT_EQ(series.Sequences().GetSequenceIndex(CString(L"")), -1);
     // The instance at the second position of the fourth pass.
-    EXPECT_EQ(series.FindAlternateSequenceWithInstance(L"1.2.3.11", &where), seriesUID + L".3");
+    EXPECT_EQ(series.Sequences().FindAlternateSequenceWithInstance(L"1.2.3.11", &where), seriesUID + L".3");
     EXPECT_EQ(where, 1);
-    EXPECT_EQ(series.GetCSequenceIndex(series.GetInstanceInfo(10)), 1);
-    EXPECT_EQ(series.GetCSequenceIndex(nullptr), -1);
+    EXPECT_EQ(series.Sequences().GetCSequenceIndex(series.GetInstanceInfo(10)), 1);
+    EXPECT_EQ(series.Sequences().GetCSequenceIndex(nullptr), -1);
     where = 7;
-    EXPECT_EQ(series.FindAlternateSequenceWithInstance(L"9.9", &where), L"");
+    EXPECT_EQ(series.Sequences().FindAlternateSequenceWithInstance(L"9.9", &where), L"");
     EXPECT_EQ(where, 7);
 
     // Arrays handed out stay readable after the sequences are rebuilt.
@@ -259,7 +261,7 @@ TEST(SeriesSequencesTest, SequenceUIDsMatchWithoutCaseOnlyInTheIndexLookup)
     ASSERT_EQ(series.GetSequenceCount(), 2);
     CString upper = series.GetSequenceUID(1);
     upper.MakeUpper();
-    EXPECT_EQ(series.GetSequenceIndex(upper), 1);
+    EXPECT_EQ(series.Sequences().GetSequenceIndex(upper), 1);
     int count = -1;
     EXPECT_EQ(series.GetSequenceRefArr(upper, count), nullptr);
     EXPECT_EQ(count, 0);
@@ -285,13 +287,13 @@ IXMLDOMNodePtr NumberedSeries(const std::vector<int>& numbers, int frames = 1)
 TEST(SeriesSequencesTest, SortingIsStableAndMovesTheIndex)
 {
     CVDataSeriesInfo series(NumberedSeries({3, 1, 2, 1}), nullptr, 0, CString(), 0);
-    EXPECT_EQ(series.SortInstanceByImageNo(), 2);
+    EXPECT_EQ(series.Instances().SortInstanceByImageNo(), 2);
     std::wstring order;
     for (int i = 0; i < series.GetInstanceCount(); ++i)
         order += series.GetInstanceInfo(i)->GetSOPInstanceUID().str();
     EXPECT_EQ(order, L"bdca");
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(series.FindSOPIndex(series.GetInstanceInfo(i)->GetSOPInstanceUID()), i);
+        EXPECT_EQ(series.Instances().FindSOPIndex(series.GetInstanceInfo(i)->GetSOPInstanceUID()), i);
 
     const int ordinals[] = {4, 2, 9, 2};
     for (int i = 0; i < 4; ++i)

@@ -71,25 +71,25 @@ TEST(SeriesWorklistTest, SeriesElementsAndTheirPackedTexts)
     EXPECT_EQ(series.GetModality(), L"MR");
     EXPECT_EQ(series.GetSeriesUID(0, -1), L"1.2.3");
     EXPECT_EQ(series.GetSeriesUID(1, -1), L"1.2.3");
-    EXPECT_EQ(series.GetSeriesDate(), L"20240102 1011");
+    EXPECT_EQ(series.Attributes().GetSeriesDate(), L"20240102 1011");
     EXPECT_EQ(series.GetSeriesKey(), L"77");
     EXPECT_EQ(series.GetSeriesDescription(), L"Head");
     EXPECT_EQ(series.GetBodyPart(), L"HEAD");
-    EXPECT_EQ(series.GetSeriesInfoExSize(), L"123");
+    EXPECT_EQ(series.Attributes().GetSeriesInfoExSize(), L"123");
     EXPECT_EQ(series.IsOpenedSeries(), 0);
-    EXPECT_EQ(series.GetManufacturer(), L"ACME");
-    EXPECT_EQ(series.GetStationName(), L"ST1");
-    EXPECT_EQ(series.GetModelName(), L"M9");
-    EXPECT_EQ(series.GetReferringPhysician(), L"Ref^Rita");
-    EXPECT_EQ(series.GetSpatialResolution(), L"0.5");
-    EXPECT_EQ(series.GetPatientPosition(), L"PP:HFS");
+    EXPECT_EQ(series.Attributes().GetManufacturer(), L"ACME");
+    EXPECT_EQ(series.Attributes().GetStationName(), L"ST1");
+    EXPECT_EQ(series.Attributes().GetModelName(), L"M9");
+    EXPECT_EQ(series.Attributes().GetReferringPhysician(), L"Ref^Rita");
+    EXPECT_EQ(series.Attributes().GetSpatialResolution(), L"0.5");
+    EXPECT_EQ(series.Attributes().GetPatientPosition(), L"PP:HFS");
     EXPECT_EQ(series.GetSeriesLaterality(), L"L");
     EXPECT_EQ(series.GetSeriesViewPos(), L"AP");
     EXPECT_EQ(series.GetSeriesProtocolName(), L"Prot:col");
-    EXPECT_EQ(series.GetFilterType(), 3);
-    EXPECT_EQ(series.GetFilterStrength(), 7);
-    EXPECT_EQ(series.GetOriginalFilterType(), 3);
-    EXPECT_EQ(series.GetOriginalFilterStrength(), 7);
+    EXPECT_EQ(series.State().GetFilterType(), 3);
+    EXPECT_EQ(series.State().GetFilterStrength(), 7);
+    EXPECT_EQ(series.State().GetOriginalFilterType(), 3);
+    EXPECT_EQ(series.State().GetOriginalFilterStrength(), 7);
     EXPECT_EQ(series.GetInstanceCount(), 0);
 
     struct Case {
@@ -110,11 +110,11 @@ TEST(SeriesWorklistTest, SeriesElementsAndTheirPackedTexts)
         IXMLDOMNodePtr one = Series(std::string("<series_info>") + c.info + "</series_info><filter>" + c.filter +
                                     "</filter>");
         CVDataSeriesInfo parsed(one, nullptr, 0, CString(), 0);
-        EXPECT_EQ(parsed.GetManufacturer(), c.manufacturer) << c.info;
-        EXPECT_EQ(parsed.GetPatientPosition(), c.position) << c.info;
+        EXPECT_EQ(parsed.Attributes().GetManufacturer(), c.manufacturer) << c.info;
+        EXPECT_EQ(parsed.Attributes().GetPatientPosition(), c.position) << c.info;
         EXPECT_EQ(parsed.GetSeriesProtocolName(), c.protocol) << c.info;
-        EXPECT_EQ(parsed.GetFilterType(), c.type) << c.filter;
-        EXPECT_EQ(parsed.GetFilterStrength(), c.strength) << c.filter;
+        EXPECT_EQ(parsed.State().GetFilterType(), c.type) << c.filter;
+        EXPECT_EQ(parsed.State().GetFilterStrength(), c.strength) << c.filter;
         EXPECT_EQ(parsed.IsOpenedSeries(), 1);
     }
 }
@@ -160,10 +160,10 @@ TEST(SeriesWorklistTest, InstanceFiltersOfThePlainPath)
                                 CString(c.only), c.skipMultiFrame);
         EXPECT_EQ(Uids(series), c.expected) << c.what;
         EXPECT_EQ(series.GetModality(), c.modalityAfter) << c.what;
-        EXPECT_EQ(series.GetShownImageCount(), static_cast<int>(c.expected.size())) << c.what;
+        EXPECT_EQ(series.Instances().GetShownImageCount(), static_cast<int>(c.expected.size())) << c.what;
         for (int i = 0; i < series.GetInstanceCount(); ++i) {
             EXPECT_EQ(series.GetInstanceInfo(i)->GetInstanceIndex(), i) << c.what;
-            EXPECT_EQ(series.FindSOPIndex(series.GetInstanceInfo(i)->GetSOPInstanceUID()), i) << c.what;
+            EXPECT_EQ(series.Instances().FindSOPIndex(series.GetInstanceInfo(i)->GetSOPInstanceUID()), i) << c.what;
         }
     }
     CVDataSeriesInfo empty(Series("<modality>CT</modality>"), nullptr, 0, CString(), 0);
@@ -201,7 +201,7 @@ TEST(SeriesWorklistTest, HeaderPathAndOphthalmicHeadersAskTheLoader)
     EXPECT_EQ(series.GetSeriesDescription(), L"From the header");
     EXPECT_EQ(series.GetSeriesNO(), L"12");
     EXPECT_EQ(series.GetModality(), L"CT");
-    EXPECT_EQ(series.GetSeriesDate(), L"20240305101500");
+    EXPECT_EQ(series.Attributes().GetSeriesDate(), L"20240305101500");
     EXPECT_EQ(series.GetBodyPart(), L"KNEE");
     EXPECT_EQ(series.GetSeriesUID(1, -1), L"5.5");
 
@@ -247,7 +247,7 @@ TEST(SeriesWorklistTest, AnErrorDuringTheBuildKeepsWhatWasReadAndFreesTheLock)
     CVDataSeriesInfo series(Series(Instance("1", kCT) + Instance("2", kCT) + Instance("3", kCT)), &study, 1,
                             CString(), 0);
     ASSERT_EQ(series.GetInstanceCount(), 1);
-    EXPECT_EQ(series.FindSOPIndex(L"1"), 0);
+    EXPECT_EQ(series.Instances().FindSOPIndex(L"1"), 0);
     auto other = std::async(std::launch::async, [&] { return series.GetInstanceInfo(0); });
     ASSERT_EQ(other.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(other.get(), series.GetInstanceInfo(0));
@@ -255,7 +255,7 @@ TEST(SeriesWorklistTest, AnErrorDuringTheBuildKeepsWhatWasReadAndFreesTheLock)
     loader.calls = 0;
     series.CreateInstance(Series(Instance("4", kCT) + Instance("5", kCT) + Instance("6", kCT)), 1);
     EXPECT_EQ(Uids(series), (std::vector<CString>{L"1", L"4"}));
-    EXPECT_EQ(series.FindSOPIndex(L"4"), 1);
+    EXPECT_EQ(series.Instances().FindSOPIndex(L"4"), 1);
     auto again = std::async(std::launch::async, [&] { return series.GetInstanceCount(); });
     ASSERT_EQ(again.wait_for(std::chrono::seconds(60)), std::future_status::ready);
 }
@@ -271,10 +271,10 @@ TEST(SeriesWorklistTest, CreateInstanceAddsOnlyNewInstancesUnderOneIndex)
                                     0),
               0);
     EXPECT_EQ(Uids(series), (std::vector<CString>{L"1", L"2", L"3", L"5"}));
-    EXPECT_EQ(series.GetShownImageCount(), 4);
+    EXPECT_EQ(series.Instances().GetShownImageCount(), 4);
     EXPECT_EQ(series.GetInstanceInfo(2)->GetInstanceIndex(), 2);
     EXPECT_EQ(series.GetInstanceInfo(3)->GetInstanceIndex(), 2);
-    EXPECT_EQ(series.FindSOPIndex(L"5"), 3);
+    EXPECT_EQ(series.Instances().FindSOPIndex(L"5"), 3);
     EXPECT_EQ(series.CreateInstance(Series(""), 0), 0);
     EXPECT_EQ(series.CreateInstance(nullptr, 0), 0);
     EXPECT_EQ(series.GetInstanceCount(), 4);

@@ -134,7 +134,7 @@ void ExpectIndexMatches(CVDataSeriesInfo& series, const std::vector<ModelEntry>&
         ASSERT_EQ(series.GetInstanceInfo(static_cast<int>(p))->GetSOPInstanceUID().str(), model[p].uid) << step;
     }
     for (const auto& [uid, position] : first)
-        ASSERT_EQ(series.FindSOPIndex(CString(uid)), position) << step;
+        ASSERT_EQ(series.Instances().FindSOPIndex(CString(uid)), position) << step;
 }
 
 TEST(SopIndexTest, SeriesIndexFollowsAddsSortsAndRemovals)
@@ -151,7 +151,7 @@ TEST(SopIndexTest, SeriesIndexFollowsAddsSortsAndRemovals)
             series.AddInstance(NewInstance(&series, entry.uid, entry.number, entry.multiFrame));
             model.push_back(entry);
         } else if (a < 993) {
-            series.SortInstanceByImageNo();
+            series.Instances().SortInstanceByImageNo();
             std::stable_sort(model.begin(), model.end(),
                              [](const ModelEntry& x, const ModelEntry& y) { return x.number < y.number; });
         } else if (a < 998) {
@@ -171,7 +171,7 @@ TEST(SopIndexTest, SeriesIndexFollowsAddsSortsAndRemovals)
     ExpectIndexMatches(series, model, 10000);
     series.RemoveInstanceInfoAll();
     EXPECT_EQ(series.GetInstanceCount(), 0);
-    EXPECT_EQ(series.FindSOPIndex(L"1.2.1"), -1);
+    EXPECT_EQ(series.Instances().FindSOPIndex(L"1.2.1"), -1);
 }
 
 } // namespace sopindextest

@@ -129,7 +129,7 @@ TEST(StudyRecordTest, LookupsSearchTheFourListsInOrder)
     EXPECT_EQ(study.IsInSeriesList(&unknown), 1);
 
     EXPECT_EQ(study.CompleteSeriesLoading(L"1.2", 0), 2);
-    EXPECT_EQ(other->GetStatus(), 1);
+    EXPECT_EQ(other->State().GetStatus(), 1);
     EXPECT_EQ(study.CompleteSeriesLoading(L"9.9", 0), 2);
 
     EXPECT_EQ(study.GetNRemoveAtSeriesInfo(5), nullptr);

@@ -85,7 +85,7 @@ TEST(VirtualSeries, ACaseOfThreeAndFourImagesGathersSevenCopiesInOrderWithTheirS
     const std::vector<std::wstring> expected = {L"1.1.1.1", L"1.1.1.2", L"1.1.1.3", L"1.2.1.1",
                                                 L"1.2.2.1", L"1.2.2.2", L"1.2.2.3"};
     ASSERT_EQ(series->GetInstanceCount(), 7);
-    EXPECT_EQ(series->GetShownImageCount(), 7);
+    EXPECT_EQ(series->Instances().GetShownImageCount(), 7);
     for (int i = 0; i < 7; ++i) {
         CVDataInstanceInfo* copy = series->GetInstanceInfo(i);
         ASSERT_NE(copy, nullptr);
@@ -93,7 +93,7 @@ TEST(VirtualSeries, ACaseOfThreeAndFourImagesGathersSevenCopiesInOrderWithTheirS
         EXPECT_EQ(copy->GetVirtualSeriesInfo(), series);
         EXPECT_NE(copy->GetParentSeries(), series);
         EXPECT_EQ(copy->GetParentSeries()->GetSeriesUID(0, -1).Left(5), CString(expected[static_cast<size_t>(i)].substr(0, 5).c_str()));
-        EXPECT_EQ(series->FindSOPIndex(copy->GetSOPInstanceUID()), i);
+        EXPECT_EQ(series->Instances().FindSOPIndex(copy->GetSOPInstanceUID()), i);
     }
     EXPECT_EQ(series->IsKOSeries(), 0);
 }

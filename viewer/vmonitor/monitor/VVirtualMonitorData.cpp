@@ -194,7 +194,7 @@ void CVMonitorData::SortSeriesForMode(CVDataStudyInfo* study, int mode)
 {
     CVDataSeriesInfo* series = study != nullptr ? study->GetSeriesInfo(m_core.m_strSeriesKey, 0) : nullptr;
     if (series != nullptr && (mode == 1 || mode == 10))
-        series->SortInstanceByImageNo();
+        series->Instances().SortInstanceByImageNo();
 }
 
 void CVMonitorData::StoreDataUnitState(CVDataUnit* unit, const CString& seriesKey)

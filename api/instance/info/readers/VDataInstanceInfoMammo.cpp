@@ -339,7 +339,7 @@ int CVInstanceReaders::ReadToothCodes(CDcmObject* header, CString& toothCodes, C
             const int d = corbant::ToInt(slide);
             const int slot = d >= 14 && d <= 17 ? d - 13 : (d == 10 ? 1 : (d == 11 ? 2 : 0));
             if (slot != 0 && m_pParentSeries != nullptr)
-                m_pParentSeries->MarkBiteWingSlot(slot);
+                m_pParentSeries->State().MarkBiteWingSlot(slot);
             return 0;
         }
         if (code.Left(4) != L"T-54")

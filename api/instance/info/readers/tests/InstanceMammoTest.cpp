@@ -336,10 +336,10 @@ TEST(InstanceMammoTest, ToothCodesFromDentalHeaders)
     CString codes;
     EXPECT_EQ(slideRecord.ParsingToothCodeByImageComment(slide.get(), fmx, codes), 0);
     EXPECT_EQ(slideRecord.GetSliceNo(), L"15");
-    EXPECT_EQ(series.IsBiteWingSlotMarked(2), 1);
-    EXPECT_EQ(series.GetBiteWingSlotCount(), 1);
+    EXPECT_EQ(series.State().IsBiteWingSlotMarked(2), 1);
+    EXPECT_EQ(series.State().GetBiteWingSlotCount(), 1);
     slideRecord.ParsingToothCodeByImageComment(slide.get(), fmx, codes);
-    EXPECT_EQ(series.GetBiteWingSlotCount(), 1);
+    EXPECT_EQ(series.State().GetBiteWingSlotCount(), 1);
 
     // The slide-number form: the private text, else the bite-wing region or the structures.
     CString slideCodes;

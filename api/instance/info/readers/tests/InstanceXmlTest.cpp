@@ -32,9 +32,9 @@ public:
 
 class Series : public CVDataSeriesInfo {
 public:
-    void SetKeyObject(int flag) { m_nKeyObject = flag; }
-    void SetOrdinalUpdated(int flag) { m_nOrdinalUpdated = flag; }
-    int MultiFrame() const { return m_nMultiFrame; }
+    void SetKeyObject(int flag) { State().SetKeyObject(flag); }
+    void SetOrdinalUpdated(int flag) { State().SetOrdinalUpdated(flag); }
+    int MultiFrame() const { return State().IsMultiFrameSeries(); }
 };
 
 class Record : public CVDataInstanceInfo {

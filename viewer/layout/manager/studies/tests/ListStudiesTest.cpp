@@ -142,8 +142,8 @@ TEST_F(ListStudiesTest, MultiframeSeriesFoldByTheRule)
         study->GetSeriesInfoByIndex(0)->SetSeriesFoldMode(7);
         study->GetSeriesInfoByIndex(1)->SetSeriesFoldMode(7);
         layout->OpenWorklistStudies(study);
-        EXPECT_EQ(study->GetSeriesInfoByIndex(1)->GetSereisFoldMode(), fold) << CStringA(unfold).GetString();
-        EXPECT_EQ(study->GetSeriesInfoByIndex(0)->GetSereisFoldMode(), 7) << "a single-frame series is left";
+        EXPECT_EQ(study->GetSeriesInfoByIndex(1)->State().GetSereisFoldMode(), fold) << CStringA(unfold).GetString();
+        EXPECT_EQ(study->GetSeriesInfoByIndex(0)->State().GetSereisFoldMode(), 7) << "a single-frame series is left";
         delete study;
     }
 }
