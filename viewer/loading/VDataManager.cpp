@@ -27,8 +27,8 @@ void AppendRelatedStudy(IXMLDOMNodePtr opened, const CVDataStudyInfo* exam, bool
         return;
     IXMLDOMNodePtr related = AppendChildElement(opened, L"related_study", L"", 0);
     SetAttribute(related, L"study_key", exam->GetStudyKey());
-    if (withCSCode && !exam->GetCSCode().IsEmpty())
-        SetAttribute(related, L"cs_code", exam->GetCSCode());
+    if (withCSCode && !exam->Record().GetCSCode().IsEmpty())
+        SetAttribute(related, L"cs_code", exam->Record().GetCSCode());
 }
 
 } // namespace vdatamanager
@@ -107,7 +107,7 @@ CVDataStudyInfo* CVDataManager::FindShownExam(CString studyUID) const
         return nullptr;
     for (int i = 0; i < GetOpenedStudyCount(); ++i) {
         const CVDataStudyInfo* opened = GetStudyInfoByKey(GetStudyKeyAt(i));
-        const CVDataStudyInfo* related = opened != nullptr ? opened->GetRelatedExam(studyUID) : nullptr;
+        const CVDataStudyInfo* related = opened != nullptr ? opened->RelatedExams().GetRelatedExam(studyUID) : nullptr;
         if (related != nullptr && related->GetBookmark() != 0)
             return loaded;
     }
@@ -169,7 +169,7 @@ void CVDataManager::RegisterOpenedStudy(CString uid)
     if (vdatamanager::OpenRelatedExamMode()) {
         for (const CString& key : m_openedKeys) {
             const CVDataStudyInfo* study = FindLoaded(key);
-            if (study != nullptr && study->GetRelatedExam(uid) != nullptr) {
+            if (study != nullptr && study->RelatedExams().GetRelatedExam(uid) != nullptr) {
                 relatedOfOpened = true;
                 break;
             }
@@ -201,10 +201,10 @@ CVDataStudyInfo* CVDataManager::StoreLoadedStudy(std::unique_ptr<CVDataStudyInfo
         if (loaded->GetNumOfSeries() != 0)
             return nullptr;
         loaded = std::move(study);
-        SetStudyGroupMember(loaded->GetStudyGroupID(), uid, 1);
+        SetStudyGroupMember(loaded->Record().GetStudyGroupID(), uid, 1);
         return loaded.get();
     }
-    SetStudyGroupMember(study->GetStudyGroupID(), uid, 1);
+    SetStudyGroupMember(study->Record().GetStudyGroupID(), uid, 1);
     return m_loadedStudies.emplace_back(std::move(study)).get();
 }
 
@@ -220,7 +220,7 @@ int CVDataManager::MarkLoadedStudy(CString uid)
         if (study->GetStudyUID() != uid || (study->GetNumOfSeries() < 1 && study->GetNumOfSRSeries() < 1))
             continue;
         if (study->GetNumOfSeries() >= 1)
-            SetStudyGroupMember(study->GetStudyGroupID(), uid, 1);
+            SetStudyGroupMember(study->Record().GetStudyGroupID(), uid, 1);
         return 2;
     }
     return 0;

@@ -251,8 +251,8 @@ LRESULT CVPatientTabWnd::OnMainTabClick(WPARAM, LPARAM lParam)
         if (previous != nullptr && states != nullptr)
             states->NewStudyPresentation(previous->GetStudyUID());
         const bool presented = states != nullptr && states->HasPresentation(study->GetStudyUID()) != 0;
-        ZeltoTraceEx(L"!!!!!!!!pStudyInfo->m_isOpenedByJob : %d \n", study->IsOpenedByJob());
-        const bool byJob = study->IsOpenedByJob() != 0 || (!presented && study->CanApplyJob() != 0);
+        ZeltoTraceEx(L"!!!!!!!!pStudyInfo->m_isOpenedByJob : %d \n", study->Jobs().IsOpenedByJob());
+        const bool byJob = study->Jobs().IsOpenedByJob() != 0 || (!presented && study->Jobs().CanApplyJob() != 0);
         if (!byJob || !OpenByJob(*layout, *study)) {
             CVDataStudyInfo* shown[] = {study, nullptr};
             if (presented)
@@ -289,7 +289,7 @@ bool CVPatientTabWnd::OpenByJob(CVLayoutManager& layout, CVDataStudyInfo& study)
     }
     layout.StopFUsInAllMonitors(-1);
     layout.LoadPS(study.GetStudyUID(), saveJob, 1, -1);
-    study.SetOpenedByJob(1);
+    study.Jobs().SetOpenedByJob(1);
     return true;
 }
 
@@ -302,7 +302,7 @@ LRESULT CVPatientTabWnd::OnSubTabClick(WPARAM wParam, LPARAM lParam)
     if (layout == nullptr || study == nullptr || clicked == nullptr)
         return 0;
     const CString key = clicked;
-    CVDataStudyInfo* exam = key == study->GetStudyUID() ? study : study->GetRelatedExam(key);
+    CVDataStudyInfo* exam = key == study->GetStudyUID() ? study : study->RelatedExams().GetRelatedExam(key);
     if (exam == nullptr)
         return 0;
     const CPoint point = ScreenPoint(lParam);
@@ -348,7 +348,7 @@ CVDataStudyInfo* FirstStudyOfExam(CVDataManager& data, const CVDataStudyInfo& ex
         if (opened == nullptr)
             continue;
         if (exam.GetOpenType() == 2 ? opened->GetStudyUID() == exam.GetStudyUID()
-                                    : opened->GetStudyGroupID() == exam.GetStudyGroupID())
+                                    : opened->Record().GetStudyGroupID() == exam.Record().GetStudyGroupID())
             return opened;
     }
     return nullptr;
@@ -371,11 +371,11 @@ LRESULT CVPatientTabWnd::OnDropTab(WPARAM wParam, LPARAM lParam)
     const CString key = dragged;
     CVDataStudyInfo* exam = FindStudy(key);
     if (exam == nullptr)
-        exam = shown->GetRelatedExam(key);
+        exam = shown->RelatedExams().GetRelatedExam(key);
     if (exam == nullptr)
         return 0;
     if (exam->GetSeriesInfoByIndex(0) == nullptr) {
-        if (shown->GetRelatedExam(key) != nullptr) {
+        if (shown->RelatedExams().GetRelatedExam(key) != nullptr) {
             if (auto* manipulator = GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator))
                 manipulator->ReloadStudy(key);
         } else if (!HasAnySeries(*exam)) {
@@ -390,21 +390,21 @@ LRESULT CVPatientTabWnd::OnDropTab(WPARAM wParam, LPARAM lParam)
     if (FindStudy(key) == nullptr) {
         if (data->RequestOpenRelatedExam(-1, 0, key, 0, shown) == -1)
             return 0;
-        exam = shown->GetRelatedExam(key);
+        exam = shown->RelatedExams().GetRelatedExam(key);
         if (exam == nullptr)
             return 0;
     }
-    CString group = exam->GetStudyGroupID();
-    if (const CVDataStudyInfo* related = shown->GetRelatedExam(key))
-        group = related->GetStudyGroupID();
+    CString group = exam->Record().GetStudyGroupID();
+    if (const CVDataStudyInfo* related = shown->RelatedExams().GetRelatedExam(key))
+        group = related->Record().GetStudyGroupID();
     IXMonitorManager* monitors = Monitors();
     const int monitorAtPoint = monitors != nullptr ? monitors->GetMonitorIndexAtPoint(point.x, point.y, 1) : -1;
     const CVDataStudyInfo* there =
         monitorAtPoint >= 0 ? FindStudy(layout->GetMonitorStudyKey(monitorAtPoint)) : nullptr;
     const bool sameGroup = there != nullptr && (there->GetOpenType() == 2 ? there->GetStudyUID() == exam->GetStudyUID()
-                                                                          : there->GetStudyGroupID() == group);
+                                                                          : there->Record().GetStudyGroupID() == group);
     if (there != nullptr && (layout->GetMode() == 0 || sameGroup)) {
-        CVDataStudyInfo* laid = key == shown->GetStudyUID() ? shown : shown->GetRelatedExam(key);
+        CVDataStudyInfo* laid = key == shown->GetStudyUID() ? shown : shown->RelatedExams().GetRelatedExam(key);
         if (laid == nullptr)
             return 0;
         layout->DisplayStudySeries(point.x, point.y, -1, laid, target);
@@ -630,7 +630,7 @@ int CVPatientTabWnd::CloseSelectedExam()
     CString examKey;
     if (const CVDataStudyInfo* exam = FindStudy(m_strSubKey))
         examKey = exam->GetStudyUID();
-    else if (const CVDataStudyInfo* related = patient->GetRelatedExam(m_strSubKey))
+    else if (const CVDataStudyInfo* related = patient->RelatedExams().GetRelatedExam(m_strSubKey))
         examKey = related->GetStudyUID();
     const CString patientKey = patient->GetStudyUID();
     int closed = 0;

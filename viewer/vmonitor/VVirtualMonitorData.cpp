@@ -95,7 +95,7 @@ bool CVVirtualMonitor::ShowStudyWithoutImages(CVDataStudyInfo* study)
 
 void CVVirtualMonitor::StartPollingIfNearLine(CVDataStudyInfo* study, UINT period)
 {
-    if (study == nullptr || study->GetHSMStatus() != 1 || m_arrPane.empty())
+    if (study == nullptr || study->ViewState().GetHSMStatus() != 1 || m_arrPane.empty())
         return;
     if (m_pPollTimer == nullptr)
         CreatePollTimer();

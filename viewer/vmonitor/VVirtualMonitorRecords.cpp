@@ -120,10 +120,10 @@ IXMLDOMNodePtr CVVirtualMonitor::RequestNewExam(const CString& studyKey, CVDataS
     CVDataManipulator* manipulator = vvirtualmonitorrecords::Manipulator();
     if (manipulator == nullptr || current == nullptr)
         return IXMLDOMNodePtr();
-    const int mode = current->GetOpenMode();
+    const int mode = current->Record().GetOpenMode();
     const CString action = mode == 0 ? CString(L"STUDY_INFO3") : mode == 1 ? CString(L"STUDY_INFO_KO") : CString();
     IXMLDOMNodePtr answer = manipulator->RequestNewExamToWorklist(studyKey, current->GetWDataObject(), mode, action,
-                                                                  current->GetFolderName());
+                                                                  current->Record().GetFolderName());
     return answer && manipulator->AcceptsUnmigratedStudies(answer) ? answer : IXMLDOMNodePtr();
 }
 
@@ -165,7 +165,7 @@ void CVVirtualMonitor::AddRequestedStudy(const CString& studyKey, CVDataStudyInf
         }
         record->SetStudyStatus();
         record->SetBookmark(1);
-        record->SetStudyGroupID(current->GetStudyGroupID());
+        record->Record().SetStudyGroupID(current->Record().GetStudyGroupID());
         if (current->AddRelatedExam(record.get(), 0) != 0)
             record.release();
         added = true;
@@ -213,7 +213,7 @@ void CVVirtualMonitor::OpenData(IXMLDOMNodePtr node)
     if (element && data != nullptr)
         m_pDataUnit = data->CreateDataUnitFromXML(m_strStudyUID, m_strSeriesKey, m_strSequenceKey, element);
     CVDataStudyInfo* reported = ReportedStudy();
-    CVDataStudyInfo* related = reported != nullptr ? reported->GetRelatedExam(m_strStudyUID) : nullptr;
+    CVDataStudyInfo* related = reported != nullptr ? reported->RelatedExams().GetRelatedExam(m_strStudyUID) : nullptr;
     if (m_pDataUnit != nullptr) {
         m_pDataUnit->ResetVolumeObject(0);
         m_pDataUnit->ResetParameters(0);

@@ -470,7 +470,8 @@ int CV2DViewCommands::SendPeerReviewScore(int number)
     CVDataStudyInfo* study = GetViewStudy();
     if (study == nullptr)
         return 0;
-    CString record[4] = {study->GetStudyKey(), CString(), study->GetAccessionNo(), m_listPeerReviewScore[number].code};
+    CString record[4] = {study->GetStudyKey(), CString(), study->Record().GetAccessionNo(),
+                         m_listPeerReviewScore[number].code};
     return SendStudyMessage(plimsor::kMsgStudyPeerReviewScore, record);
 }
 
