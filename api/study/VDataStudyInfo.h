@@ -14,6 +14,13 @@
 #include "api/study/studyinfo/series/VStudySeries.h"
 #include "api/study/studyinfo/viewstate/VStudyViewState.h"
 
+struct _CALLERID;
+class CDcmObject;
+class CLImage;
+class CVDataFrameInfo;
+class CVDataInstanceInfo;
+class CVDataSeriesInfo;
+
 // The facade of a study's record: the operations other objects call it by, each handed to the
 // part under api/study/studyinfo/ that holds its data; the rest of a part's operations are
 // reached through the part's accessor.
@@ -125,6 +132,15 @@ public:
     CVDataStudyInfo* GetCSRelatedExam(int index) const { return m_relatedExams.GetCSRelatedExam(index); }
     int GetRelatedExamCount() const { return m_relatedExams.GetRelatedExamCount(); }
     int GetCSRelatedExamCount() const { return m_relatedExams.GetCSRelatedExamCount(); }
+    int GetAllRelatedExamCount() const { return m_relatedExams.GetAllRelatedExamCount(); }
+    // The related exams first, then the CS exams.
+    CVDataStudyInfo* GetAllRelatedExam(int index) const { return m_relatedExams.GetAllRelatedExam(index); }
+    // Searches the related and then the CS-related exams; null when neither lists the UID.
+    CVDataStudyInfo* GetRelatedExam(CString studyUID) const { return m_relatedExams.GetRelatedExam(studyUID); }
+    CVDataSeriesInfo* GetRelatedSeriesInfo(CString uid, int useOriginalUID) const
+    {
+        return m_relatedExams.GetRelatedSeriesInfo(uid, useOriginalUID);
+    }
     int AddRelatedExam(CVDataStudyInfo* exam, int keepState) { return m_relatedExams.AddRelatedExam(exam, keepState); }
     int AddCSRelatedExam(CVDataStudyInfo* exam, int keepState)
     {
@@ -241,8 +257,9 @@ private:
     friend class CVStudySeries;
     static void ReflashSequenceData(CVDataSeriesInfo* series);
 
-    // Declared in the order the parts may go: the series first, then the related exams, the
-    // dimension records, the jobs and presentation states, the texts last.
+    // The parts go in the reverse order: the series first, while the presentation states and
+    // the texts they may still reach stand, then the related exams, the dimension records, the
+    // jobs and presentation states, the texts last.
     CVStudyRecord m_record;
     CVStudyViewState m_viewState;
     CVStudyPresentationStates m_presentationStates;

@@ -80,8 +80,7 @@ int CVLayoutManipulator::ShowExamOnMonitor(int monitor, CString studyUID)
         if (layout->Monitors().ApplyStudyLayoutAtPoint(centre.x, centre.y, studyUID) != 2)
             return 0;
     } else {
-        CVDataStudyInfo* shown =
-            study->GetStudyUID() == studyUID ? study : study->RelatedExams().GetRelatedExam(studyUID);
+        CVDataStudyInfo* shown = study->GetStudyUID() == studyUID ? study : study->GetRelatedExam(studyUID);
         if (shown == nullptr || layout->DisplayStudySeries(centre.x, centre.y, -1, shown, -1) == 0)
             return 0;
     }

@@ -107,7 +107,7 @@ CVDataStudyInfo* CVDataManager::FindShownExam(CString studyUID) const
         return nullptr;
     for (int i = 0; i < GetOpenedStudyCount(); ++i) {
         const CVDataStudyInfo* opened = GetStudyInfoByKey(GetStudyKeyAt(i));
-        const CVDataStudyInfo* related = opened != nullptr ? opened->RelatedExams().GetRelatedExam(studyUID) : nullptr;
+        const CVDataStudyInfo* related = opened != nullptr ? opened->GetRelatedExam(studyUID) : nullptr;
         if (related != nullptr && related->GetBookmark() != 0)
             return loaded;
     }
@@ -169,7 +169,7 @@ void CVDataManager::RegisterOpenedStudy(CString uid)
     if (vdatamanager::OpenRelatedExamMode()) {
         for (const CString& key : m_openedKeys) {
             const CVDataStudyInfo* study = FindLoaded(key);
-            if (study != nullptr && study->RelatedExams().GetRelatedExam(uid) != nullptr) {
+            if (study != nullptr && study->GetRelatedExam(uid) != nullptr) {
                 relatedOfOpened = true;
                 break;
             }

@@ -103,7 +103,7 @@ int CVDataManager::RequestOpenRelatedExam(int index, int, CString studyUID, int,
         return 0;
     }
     const bool byUID = !studyUID.IsEmpty();
-    CVDataStudyInfo* exam = byUID ? base->RelatedExams().GetRelatedExam(studyUID) : base->GetRelatedExam(index);
+    CVDataStudyInfo* exam = byUID ? base->GetRelatedExam(studyUID) : base->GetRelatedExam(index);
     if (exam == nullptr)
         return -1;
     // Named by UID too: an exam already loaded with its series is only bookmarked (asking
@@ -178,7 +178,7 @@ bool CVDataManager::OpenAnsweredRelatedExam(const IXMLDOMNodePtr& answer, CVData
     if (MarkLoadedStudy(uid) == 0) {
         if (CVDataManipulator* manipulator = Manipulator())
             manipulator->AddStudiesFromAnswer(answer, current.GetWDataObject(), &current);
-        exam = current.RelatedExams().GetRelatedExam(uid);
+        exam = current.GetRelatedExam(uid);
     }
     const int opened = RequestOpenRelatedExam(index, 0, CString(), 0, nullptr);
     CVDataStudyInfo* loaded = exam != nullptr ? FindLoaded(exam->GetStudyUID()) : nullptr;

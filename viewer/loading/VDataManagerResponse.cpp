@@ -157,7 +157,7 @@ int CVDataManager::AddStudiesFromResponse(_WORKLIST_MSG* record)
         if (home != nullptr) {
             if (home->GetStudyUID() == uid)
                 continue;
-            if (CVDataStudyInfo* exam = home->RelatedExams().GetRelatedExam(uid)) {
+            if (CVDataStudyInfo* exam = home->GetRelatedExam(uid)) {
                 Bookmark(exam);
                 continue;
             }

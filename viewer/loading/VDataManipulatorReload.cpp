@@ -131,7 +131,7 @@ int CVDataManipulator::OpenRelatedExam(int monitor, int relatedIndex, void*, CSt
     StudyAnswerRun run;
     run.current = current;
     run.byUID = !studyUID.IsEmpty();
-    run.related = run.byUID ? current->RelatedExams().GetRelatedExam(studyUID) : current->GetRelatedExam(relatedIndex);
+    run.related = run.byUID ? current->GetRelatedExam(studyUID) : current->GetRelatedExam(relatedIndex);
     if (run.related == nullptr)
         return -1;
     if ((!run.byUID || run.related->IsFromMainDB() != 0) && data->MarkLoadedStudy(run.related->GetStudyUID()) == 2) {

@@ -252,7 +252,7 @@ int CVWndEnhancedToolbar::UpdateDimensionList(CVDataStudyInfo* study, const CStr
     CVDataManager* data = vwndenhancedtoolbar::Data();
     CVDataStudyInfo* exam = data != nullptr && !examUID.IsEmpty() ? data->FindStudyByUID(examUID) : nullptr;
     if (exam == nullptr && study != nullptr && !examUID.IsEmpty())
-        exam = study->RelatedExams().GetRelatedExam(examUID);
+        exam = study->GetRelatedExam(examUID);
     m_dimensions->ResetContent();
     m_dimensionIndexes.clear();
     if (exam == nullptr)

@@ -345,7 +345,7 @@ CVDataStudyInfo* CVWndVMToolBar::ExamOfShownSeries(CVDataStudyInfo* study, const
         return nullptr;
     if (CVDataStudyInfo* opened = vwndvmtoolbar::StudyByUID(shownStudy))
         return opened;
-    return study->RelatedExams().GetRelatedExam(shownStudy);
+    return study->GetRelatedExam(shownStudy);
 }
 
 void CVWndVMToolBar::CheckStudyChange(CVDataStudyInfo* study, const CString& shownStudy, const CString& shownSeries,

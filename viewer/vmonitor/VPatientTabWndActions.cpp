@@ -302,7 +302,7 @@ LRESULT CVPatientTabWnd::OnSubTabClick(WPARAM wParam, LPARAM lParam)
     if (layout == nullptr || study == nullptr || clicked == nullptr)
         return 0;
     const CString key = clicked;
-    CVDataStudyInfo* exam = key == study->GetStudyUID() ? study : study->RelatedExams().GetRelatedExam(key);
+    CVDataStudyInfo* exam = key == study->GetStudyUID() ? study : study->GetRelatedExam(key);
     if (exam == nullptr)
         return 0;
     const CPoint point = ScreenPoint(lParam);
@@ -371,11 +371,11 @@ LRESULT CVPatientTabWnd::OnDropTab(WPARAM wParam, LPARAM lParam)
     const CString key = dragged;
     CVDataStudyInfo* exam = FindStudy(key);
     if (exam == nullptr)
-        exam = shown->RelatedExams().GetRelatedExam(key);
+        exam = shown->GetRelatedExam(key);
     if (exam == nullptr)
         return 0;
     if (exam->GetSeriesInfoByIndex(0) == nullptr) {
-        if (shown->RelatedExams().GetRelatedExam(key) != nullptr) {
+        if (shown->GetRelatedExam(key) != nullptr) {
             if (auto* manipulator = GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator))
                 manipulator->ReloadStudy(key);
         } else if (!HasAnySeries(*exam)) {
@@ -390,12 +390,12 @@ LRESULT CVPatientTabWnd::OnDropTab(WPARAM wParam, LPARAM lParam)
     if (FindStudy(key) == nullptr) {
         if (data->RequestOpenRelatedExam(-1, 0, key, 0, shown) == -1)
             return 0;
-        exam = shown->RelatedExams().GetRelatedExam(key);
+        exam = shown->GetRelatedExam(key);
         if (exam == nullptr)
             return 0;
     }
     CString group = exam->Record().GetStudyGroupID();
-    if (const CVDataStudyInfo* related = shown->RelatedExams().GetRelatedExam(key))
+    if (const CVDataStudyInfo* related = shown->GetRelatedExam(key))
         group = related->Record().GetStudyGroupID();
     IXMonitorManager* monitors = Monitors();
     const int monitorAtPoint = monitors != nullptr ? monitors->GetMonitorIndexAtPoint(point.x, point.y, 1) : -1;
@@ -404,7 +404,7 @@ LRESULT CVPatientTabWnd::OnDropTab(WPARAM wParam, LPARAM lParam)
     const bool sameGroup = there != nullptr && (there->GetOpenType() == 2 ? there->GetStudyUID() == exam->GetStudyUID()
                                                                           : there->Record().GetStudyGroupID() == group);
     if (there != nullptr && (layout->GetMode() == 0 || sameGroup)) {
-        CVDataStudyInfo* laid = key == shown->GetStudyUID() ? shown : shown->RelatedExams().GetRelatedExam(key);
+        CVDataStudyInfo* laid = key == shown->GetStudyUID() ? shown : shown->GetRelatedExam(key);
         if (laid == nullptr)
             return 0;
         layout->DisplayStudySeries(point.x, point.y, -1, laid, target);
@@ -630,7 +630,7 @@ int CVPatientTabWnd::CloseSelectedExam()
     CString examKey;
     if (const CVDataStudyInfo* exam = FindStudy(m_strSubKey))
         examKey = exam->GetStudyUID();
-    else if (const CVDataStudyInfo* related = patient->RelatedExams().GetRelatedExam(m_strSubKey))
+    else if (const CVDataStudyInfo* related = patient->GetRelatedExam(m_strSubKey))
         examKey = related->GetStudyUID();
     const CString patientKey = patient->GetStudyUID();
     int closed = 0;

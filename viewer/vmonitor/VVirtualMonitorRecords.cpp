@@ -213,7 +213,7 @@ void CVVirtualMonitor::OpenData(IXMLDOMNodePtr node)
     if (element && data != nullptr)
         m_pDataUnit = data->CreateDataUnitFromXML(m_strStudyUID, m_strSeriesKey, m_strSequenceKey, element);
     CVDataStudyInfo* reported = ReportedStudy();
-    CVDataStudyInfo* related = reported != nullptr ? reported->RelatedExams().GetRelatedExam(m_strStudyUID) : nullptr;
+    CVDataStudyInfo* related = reported != nullptr ? reported->GetRelatedExam(m_strStudyUID) : nullptr;
     if (m_pDataUnit != nullptr) {
         m_pDataUnit->ResetVolumeObject(0);
         m_pDataUnit->ResetParameters(0);

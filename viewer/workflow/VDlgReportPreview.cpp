@@ -81,7 +81,7 @@ int CVDlgReportPreview::ShowStudyReport(const CString& studyUID)
     auto* data = GetViewerObject<IVDataManager>(corbant::kViewerDataManager);
     CVDataStudyInfo* study = data != nullptr ? data->GetCurrentStudy() : nullptr;
     if (study != nullptr && study->GetStudyUID() != studyUID)
-        study = study->RelatedExams().GetRelatedExam(studyUID);
+        study = study->GetRelatedExam(studyUID);
     if (study == nullptr || CanShowReport(study->Record().GetStudyStatusCode()) == 0)
         return 0;
     CString saved;

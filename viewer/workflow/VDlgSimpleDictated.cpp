@@ -176,7 +176,7 @@ void CVDlgSimpleDictated::PlaceMergeButton()
         return;
     if (study->Record().GetStudyStatusCode() >= 220)
         merge->ShowWindow(SW_HIDE);
-    else if (study->RelatedExams().GetAllRelatedExamCount() == 0)
+    else if (study->GetAllRelatedExamCount() == 0)
         merge->EnableWindow(FALSE);
 }
 

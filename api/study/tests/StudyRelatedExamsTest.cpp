@@ -89,9 +89,9 @@ TEST_F(RelatedExams, ExamsAreFiledNewestFirstAndMarkedAroundTheMainStudy)
         EXPECT_EQ(main->AddCSRelatedExam(Exam(uid, date, code), 0), 2);
     EXPECT_EQ(UIDs(*main, true), (std::vector<std::wstring>{L"3.3", L"3.1", L"3.4", L"3.2"}))
         << "the exams of one code stay together, newest first";
-    EXPECT_EQ(main->RelatedExams().GetAllRelatedExamCount(), 7);
-    EXPECT_EQ(main->RelatedExams().GetAllRelatedExam(2)->GetStudyUID(), L"1.5");
-    EXPECT_EQ(main->RelatedExams().GetAllRelatedExam(3)->GetStudyUID(), L"3.3");
+    EXPECT_EQ(main->GetAllRelatedExamCount(), 7);
+    EXPECT_EQ(main->GetAllRelatedExam(2)->GetStudyUID(), L"1.5");
+    EXPECT_EQ(main->GetAllRelatedExam(3)->GetStudyUID(), L"3.3");
 
     // Marked on the main study, whatever record is asked; the current study for one argument.
     manager.current = main.get();

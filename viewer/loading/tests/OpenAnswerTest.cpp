@@ -281,7 +281,7 @@ TEST_F(OpenAnswerTest, RelatedStudiesFromAnElementFollowTheirMode)
         IXMLDOMDocumentPtr element = Parse(Study(L"1.2.6", L"K6", c.mode, L"CT", {{L"1.2.6.1", L"CT", L"5"}}));
         EXPECT_EQ(fresh.AddRelatedStudyFromNode(element->GetdocumentElement(), &base), c.result);
         ASSERT_EQ(base.GetRelatedExamCount() + base.GetCSRelatedExamCount(), 1);
-        CVDataStudyInfo* related = base.RelatedExams().GetRelatedExam(CString(L"1.2.6"));
+        CVDataStudyInfo* related = base.GetRelatedExam(CString(L"1.2.6"));
         ASSERT_NE(related, nullptr);
         CVDataStudyInfo* loaded = fresh.FindStudyByUID(L"1.2.6");
         EXPECT_EQ(loaded != nullptr, c.loaded);
@@ -308,9 +308,9 @@ TEST_F(OpenAnswerTest, RelatedExamsOfAResponseSkipTheStudyItself)
     IXMLDOMDocumentPtr document = Parse(listed);
     EXPECT_EQ(manager.AddRelatedExamsFromNode(document->GetdocumentElement(), &study), 2);
     EXPECT_EQ(study.GetRelatedExamCount() + study.GetCSRelatedExamCount(), 2);
-    ASSERT_NE(study.RelatedExams().GetRelatedExam(CString(L"1.2.2")), nullptr);
-    EXPECT_EQ(study.RelatedExams().GetRelatedExam(CString(L"1.2.2"))->GetSelectedFlag(), 1);
-    EXPECT_EQ(study.RelatedExams().GetRelatedExam(CString(L"1.2.2"))->GetNumOfSeries(), 1);
+    ASSERT_NE(study.GetRelatedExam(CString(L"1.2.2")), nullptr);
+    EXPECT_EQ(study.GetRelatedExam(CString(L"1.2.2"))->GetSelectedFlag(), 1);
+    EXPECT_EQ(study.GetRelatedExam(CString(L"1.2.2"))->GetNumOfSeries(), 1);
 
     // A study of external open type "VE" lists only selected exams and opened ones.
     CVDataStudyInfo locked(Parse(Study(L"1.2.1", L"K1", L"", L"CT", {}))->GetdocumentElement(), 0);
@@ -318,7 +318,7 @@ TEST_F(OpenAnswerTest, RelatedExamsOfAResponseSkipTheStudyItself)
     manager.RegisterOpenedStudy(L"1.2.3");
     EXPECT_EQ(manager.AddRelatedExamsFromNode(document->GetdocumentElement(), &locked), 2);
     EXPECT_EQ(locked.GetRelatedExamCount() + locked.GetCSRelatedExamCount(), 2);
-    EXPECT_NE(locked.RelatedExams().GetRelatedExam(CString(L"1.2.3")), nullptr);
+    EXPECT_NE(locked.GetRelatedExam(CString(L"1.2.3")), nullptr);
 }
 
 TEST_F(OpenAnswerTest, CasesOfFoldersOpenAndACaseWithoutKeyKeepsNoLogins)

@@ -154,7 +154,7 @@ TEST_F(RelatedExamTest, RequestNamesTheExamAndItsAnswerBecomesALoadedRecord)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetNumOfSeries(), 1);
     EXPECT_EQ(data.GetDisplayedStudyUID(), CString(L"1.2"));
-    EXPECT_EQ(current->RelatedExams().GetRelatedExam(CString(L"1.2"))->GetBookmark(), 1);
+    EXPECT_EQ(current->GetRelatedExam(CString(L"1.2"))->GetBookmark(), 1);
     // Opened again: already loaded, only bookmarked, nothing sent.
     EXPECT_EQ(data.RequestOpenRelatedExam(prior, 0, CString(), 0, nullptr), 0);
     EXPECT_EQ(studyList.requests.size(), 1u);
@@ -222,7 +222,7 @@ TEST_F(RelatedExamTest, AnswersForNewExamsOrMalformedLeaveTheCurrentStudy)
     // A study of the patient that is none of its related exams yet is added beside it once.
     EXPECT_EQ(OpenFromXML(Answer(Response(Study("1.9", "K19", "P1", "mode=\"0\"", 1)) + Response(""))), 2);
     ASSERT_NE(data.FindLoaded(L"1.9"), nullptr);
-    EXPECT_NE(current->RelatedExams().GetRelatedExam(CString(L"1.9")), nullptr);
+    EXPECT_NE(current->GetRelatedExam(CString(L"1.9")), nullptr);
     EXPECT_EQ(data.GetCurrentStudy(), current);
     // Two responses of one UID: one record.
     const std::string twice = Answer(Response(Study("1.2", "K12", "P1", "mode=\"0\"", 1)) + Response("") +

@@ -211,8 +211,8 @@ TEST_F(StudyRequestReportTest, TheRefreshAsksForEveryOpenedStudyAndFilesWhatIsNe
     EXPECT_EQ(manipulator.RefreshRelatedExams(), 2);
     ASSERT_EQ(studyList.refreshed.size(), 2u);
     EXPECT_EQ(one->GetStudyDescription(), CString(L"again"));
-    EXPECT_EQ(one->RelatedExams().GetRelatedExam(CString(L"1.2"))->GetStudyDescription(), CString(L"prior"));
-    CVDataStudyInfo* added = one->RelatedExams().GetRelatedExam(CString(L"1.3"));
+    EXPECT_EQ(one->GetRelatedExam(CString(L"1.2"))->GetStudyDescription(), CString(L"prior"));
+    CVDataStudyInfo* added = one->GetRelatedExam(CString(L"1.3"));
     ASSERT_NE(added, nullptr);
     EXPECT_EQ(added->GetWDataObject(), &first);
     EXPECT_EQ(added->GetNumOfSeries(), 1);

@@ -309,7 +309,7 @@ TEST_F(OpenStudyTest, AddingToTheOpenExamsOpensTheFirstAndClearsTheBatchFlag)
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(Data().GetOpenedStudyCount(), 1);
     EXPECT_EQ(RecordsOf(L"1.2.61"), 1);
-    const CVDataStudyInfo* related = current->RelatedExams().GetRelatedExam(CString(L"1.2.61"));
+    const CVDataStudyInfo* related = current->GetRelatedExam(CString(L"1.2.61"));
     ASSERT_NE(related, nullptr);
     EXPECT_EQ(related->GetSelectedFlag(), 1);
     EXPECT_EQ(related->GetBookmark(), 1);
@@ -421,7 +421,7 @@ TEST_F(OpenStudyTest, ListedRelatedExamsOpenByRequest)
     ASSERT_EQ(Open(1000, OpenAnswer(L"1.2.95", DaysAgo(2), L"")), 1);
     module->Send(1307, nullptr, nullptr);
     ASSERT_EQ(Open(1009, OpenAnswer(L"1.2.96", DaysAgo(3), L"")), 1);
-    CVDataStudyInfo* exam = Data().FindLoaded(L"1.2.95")->RelatedExams().GetRelatedExam(CString(L"1.2.96"));
+    CVDataStudyInfo* exam = Data().FindLoaded(L"1.2.95")->GetRelatedExam(CString(L"1.2.96"));
     ASSERT_NE(exam, nullptr);
     exam->SetBookmark(0);
     host->studyList.answers[1557] = 1;

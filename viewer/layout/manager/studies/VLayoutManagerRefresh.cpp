@@ -286,7 +286,7 @@ int CVLayoutStudies::RemoveSeriesFromDisplay(CString studyUID, CString seriesUID
         CVDataStudyInfo* study = data->GetLoadedStudy(i);
         CVDataStudyInfo* holder = study == nullptr                   ? nullptr
                                   : study->GetStudyUID() == studyUID ? study
-                                                                     : study->RelatedExams().GetRelatedExam(studyUID);
+                                                                     : study->GetRelatedExam(studyUID);
         if (holder != nullptr)
             holder->DeleteSeries(seriesUID);
     }

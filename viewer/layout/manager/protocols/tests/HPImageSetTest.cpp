@@ -283,8 +283,7 @@ protected:
         const CVDataStudyInfo* current = data->GetCurrentStudy();
         for (const char* prior : {"R0", "R1", "R2"}) {
             const CVDataStudyInfo* exam =
-                current != nullptr ? current->RelatedExams().GetRelatedExam(Wide(files[prior].front().studyUID))
-                                   : nullptr;
+                current != nullptr ? current->GetRelatedExam(Wide(files[prior].front().studyUID)) : nullptr;
             if (exam != nullptr && exam->ViewState().GetLocalBookmark() != 0)
                 opened.push_back(CString(prior));
         }
