@@ -90,7 +90,7 @@ void CVParam2D::ApplyAETitlePreset(CVDataUnit* unit)
     CVProperties* properties = manager != nullptr ? manager->GetProperties(L"2D") : nullptr;
     if (study == nullptr || properties == nullptr)
         return;
-    CString aeTitle = study->GetAETitle();
+    CString aeTitle = study->Record().GetAETitle();
     int preset = -1;
     if (aeTitle.IsEmpty() || properties->GetProperty(corbant::kProp2DIntensityKey, &preset, &aeTitle) != 2 ||
         preset < 0)

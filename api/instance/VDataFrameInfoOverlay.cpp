@@ -243,9 +243,9 @@ bool CVDataFrameInfo::PlainOverlayText(unsigned int tag, int fromHeader, CString
         text = series->Attributes().GetStationName();
         return true;
     case 0x00100020: text = study->GetPatientID(); return true;
-    case 0x00100040: text = study->GetPatientSex(); return true;
-    case 0x00101000: text = study->GetOtherPatientID(); return true;
-    case 0x00101010: text = study->GetPatientAge(); return true;
+    case 0x00100040: text = study->Record().GetPatientSex(); return true;
+    case 0x00101000: text = study->Record().GetOtherPatientID(); return true;
+    case 0x00101010: text = study->Record().GetPatientAge(); return true;
     case 0x00180010: text = instance->GetContrastBolusAgent(); return true;
     case 0x00180020: text = instance->GetScanningSequence(); return true;
     case 0x00180021: text = instance->GetSequenceVariant(); return true;
@@ -288,7 +288,7 @@ bool CVDataFrameInfo::PlainOverlayText(unsigned int tag, int fromHeader, CString
         return true;
     case 0x00080032: text = ReformTime(instance->GetAcqDttm(), 0); return true;
     case 0x00080033: text = ReformTime(instance->GetImageTime(), 0); return true;
-    case 0x00100030: text = ReformDate(study->GetPatientBirthDate(), 0); return true;
+    case 0x00100030: text = ReformDate(study->Record().GetPatientBirthDate(), 0); return true;
     default: break;
     }
     const struct {
@@ -297,17 +297,17 @@ bool CVDataFrameInfo::PlainOverlayText(unsigned int tag, int fromHeader, CString
     } either[] = {
         {0x00080060, series->GetRealModality()},
         {0x00080070, series->Attributes().GetManufacturer()},
-        {0x00080080, study->GetInstitution()},
+        {0x00080080, study->Record().GetInstitution()},
         {0x00080090, series->Attributes().GetReferringPhysician()},
         {0x00081030, study->GetStudyDescription()},
         {0x0008103E, series->GetSeriesDescription()},
-        {0x00081070, study->GetOperator()},
+        {0x00081070, study->Record().GetOperator()},
         {0x00081090, series->Attributes().GetModelName()},
-        {0x00101030, study->GetPatientWeight()},
+        {0x00101030, study->Record().GetPatientWeight()},
         {0x00180023, instance->GetAcquisitionType()},
         {0x00181050, series->Attributes().GetSpatialResolution()},
         {0x00185100, series->Attributes().GetPatientPosition()},
-        {0x00200010, study->GetStudyID()},
+        {0x00200010, study->Record().GetStudyID()},
     };
     for (const auto& entry : either) {
         if (entry.tag != tag)
@@ -341,10 +341,10 @@ bool CVDataFrameInfo::LabelledOverlayText(unsigned int tag, CString& text, const
         return true;
     };
     switch (tag) {
-    case 0x00080050: return labelled(L"Acc:", study->GetAccessionNo(), study->GetAccessionNo());
+    case 0x00080050: return labelled(L"Acc:", study->Record().GetAccessionNo(), study->Record().GetAccessionNo());
     case 0x00081160: text.Format(L"Frm : %d", m_nFrameNumber + (m_nFrameKind == 1 ? 1 : 0)); return true;
     case 0x00100010:
-        text = study->GetCompName().IsEmpty() ? study->GetPatientName() : study->GetCompName();
+        text = study->Record().GetCompName().IsEmpty() ? study->GetPatientName() : study->Record().GetCompName();
         return true;
     case 0x00180050: return nonZero(L"SL : ", m_dSliceThickness, Number(m_dSliceThickness, format));
     // The voltage as the file writes it unless a format is asked for; none, no label.

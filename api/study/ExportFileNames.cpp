@@ -51,7 +51,7 @@ CString FillExportNameTokens(CString text, CVDataStudyInfo& study, CVDataInstanc
     CString instanceNo = L"0";
     if (instance != nullptr)
         instanceNo.Format(L"%d", instance->GetInstanceNo());
-    ReplaceExportToken(text, L"%an", study.GetAccessionNo());
+    ReplaceExportToken(text, L"%an", study.Record().GetAccessionNo());
     ReplaceExportToken(text, L"%sno", series != nullptr ? series->GetSeriesNO() : CString(L"0"));
     ReplaceExportToken(text, L"%ino", instanceNo);
     ReplaceExportToken(text, L"%sd", date);

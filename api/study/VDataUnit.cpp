@@ -58,7 +58,7 @@ CVDataUnit::CVDataUnit(CVDataInstanceInfo* instance)
     m_pSeries = instance->GetParentSeries();
     m_pStudy = m_pSeries != nullptr ? m_pSeries->GetParentStudy() : nullptr;
     if (m_pStudy != nullptr) {
-        m_pStudy->IncrementRefrenceCount();
+        m_pStudy->ViewState().IncrementRefrenceCount();
         m_holdsStudy = true;
     }
     Row row;
@@ -88,7 +88,7 @@ CVDataUnit::CVDataUnit(CVDataStudyInfo* study, unsigned int volumeId, int thumbn
     m_nSortType = m_nAppliedSortType = 10;
     if (m_pStudy == nullptr)
         return;
-    m_pStudy->IncrementRefrenceCount();
+    m_pStudy->ViewState().IncrementRefrenceCount();
     m_holdsStudy = true;
     if (thumbnail == 0) {
         MakeCombineFoldedFrameArray();
@@ -232,7 +232,7 @@ void CVDataUnit::BuildSeriesUnit(const CString& seriesUID, int sortType, int fol
     const bool stateForm = form != kFormSeries;
     if (m_pStudy == nullptr)
         return;
-    m_pStudy->IncrementRefrenceCount();
+    m_pStudy->ViewState().IncrementRefrenceCount();
     m_holdsStudy = true;
     m_pSeries = m_pStudy->GetSeriesInfo(seriesUID, 0);
     m_pKOManager = std::make_unique<CVKOManager>();
@@ -326,9 +326,9 @@ CVDataUnit::~CVDataUnit()
     m_pCombinedSeries.reset();
     CVDataStudyInfo* study = m_pStudy;
     if (m_holdsStudy && study != nullptr)
-        study->DecrementRefrenceCount();
+        study->ViewState().DecrementRefrenceCount();
     // The study goes with its last user: another unit may still show it.
-    if (m_nOwnsStudy != 0 && study != nullptr && study->GetRefrenceCount() <= 0) {
+    if (m_nOwnsStudy != 0 && study != nullptr && study->ViewState().GetRefrenceCount() <= 0) {
         CVDataInstanceInfo* first = GetInstanceInfo(0u);
         if (first != nullptr && first->GetParentSeries() != nullptr)
             study->RemoveSeries(first->GetParentSeries());

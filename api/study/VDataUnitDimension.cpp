@@ -149,11 +149,11 @@ void CVDataUnit::HoldStudy(CVDataStudyInfo* study)
     if (study == m_pStudy && (m_holdsStudy || study == nullptr))
         return;
     if (m_holdsStudy && m_pStudy != nullptr)
-        m_pStudy->DecrementRefrenceCount();
+        m_pStudy->ViewState().DecrementRefrenceCount();
     m_pStudy = study;
     m_holdsStudy = study != nullptr;
     if (study != nullptr)
-        study->IncrementRefrenceCount();
+        study->ViewState().IncrementRefrenceCount();
 }
 
 int CVDataUnit::MakeCombineSelectedSeries(CVDataStudyInfo* study, const std::vector<CString>* seriesUIDs)

@@ -21,7 +21,4 @@ public:
     int WritePSInfo(IXMLDOMNodePtr parent);
 
     CVDataVirtualSeriesInfo* GetVirtualSeries(int index) const;
-
-private:
-    void ReadCaseAttributes(IXMLDOMNodePtr caseNode, int openType);
 };

@@ -104,10 +104,10 @@ PatientStudy FromStudy(const CVDataStudyInfo& study)
     PatientStudy values;
     values.patientName = study.GetPatientName();
     values.patientID = study.GetPatientID();
-    values.birthDate = study.GetPatientBirthDate();
-    values.sex = study.GetPatientSex();
+    values.birthDate = study.Record().GetPatientBirthDate();
+    values.sex = study.Record().GetPatientSex();
     values.studyUID = study.GetStudyUID();
-    values.studyID = study.GetStudyID();
+    values.studyID = study.Record().GetStudyID();
     // The record's date text may carry a time: the first eight digits are the date.
     CString digits = study.GetStudyDate();
     for (const wchar_t* separator : {L":", L"-", L" ", L"/"})

@@ -127,7 +127,7 @@ int CVKeptPresentationStates::LoadInto(CVDataStudyInfo& study)
             uid.IsEmpty() || std::find(held.begin(), held.end(), uid) != held.end())
             continue;
         held.push_back(uid);
-        study.AddKeptGSPS(std::move(state));
+        study.PresentationStates().AddKeptGSPS(std::move(state));
         ++added;
     }
     return added;

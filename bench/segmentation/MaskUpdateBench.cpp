@@ -53,8 +53,8 @@ public:
         xml += L"</series>";
         IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
         document->loadXML(CString(xml.c_str()));
-        m_strStudyUID = L"9";
-        m_strStudyKey = L"1.2.3";
+        Record().SetStudyUID(L"9");
+        Record().SetStudyKey(L"1.2.3");
         CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
     }
 };

@@ -233,7 +233,7 @@ VolumeStudy::VolumeStudy(int slices)
     xml += L"</series>";
     IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
     document->loadXML(xml);
-    m_strStudyUID = L"9";
+    Record().SetStudyUID(L"9");
     CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
 }
 

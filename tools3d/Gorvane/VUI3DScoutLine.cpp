@@ -143,7 +143,7 @@ bool CVUI3DScoutLine::SameExam(CVDataUnit* source, CVDataUnit* view)
     CVDataSeriesInfo* sa = scoutline::SeriesOf(source);
     CVDataSeriesInfo* sb = scoutline::SeriesOf(view);
     return a != nullptr && b != nullptr && sa != nullptr && sb != nullptr &&
-           a->GetStudyGroupID() == b->GetStudyGroupID() && a->GetStudyUID() == b->GetStudyUID() &&
+           a->Record().GetStudyGroupID() == b->Record().GetStudyGroupID() && a->GetStudyUID() == b->GetStudyUID() &&
            sa->GetModality() == sb->GetModality() && sa->GetBodyPart() == sb->GetBodyPart();
 }
 

@@ -127,7 +127,8 @@ protected:
         EXPECT_EQ(object->Open(CString(state.wstring().c_str())), DCM_SUCCESS);
         EXPECT_EQ(object->ReadFile(*app), DCM_SUCCESS);
         study->AddPresentationState(object.get());
-        EXPECT_EQ(Instance()->PutGSPSLink(static_cast<int>(states.size()), -1), 2);
+        // The study has linked the state to the image it references: a second link is refused.
+        EXPECT_EQ(Instance()->PutGSPSLink(static_cast<int>(states.size()), -1), 0);
         states.push_back(std::move(object));
 
         Expected read;

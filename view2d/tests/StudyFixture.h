@@ -17,23 +17,23 @@ class Study : public CVDataStudyInfo {
 public:
     Study()
     {
-        m_strStudyUID = L"7";
-        m_nBurn = 1;
+        Record().SetStudyUID(L"7");
+        Record().SetBurnXml(1);
     }
-    void SetAETitle(const CString& title) { m_strAETitle = title; }
-    void SetStudyUID(const CString& uid) { m_strStudyUID = uid; }
-    void SetPatientID(const CString& id) { m_strPatientID = id; }
-    void SetStudyDate(const CString& date) { m_strStudyDate = date; }
-    void SetStudyKey(const CString& key) { m_strStudyKey = key; }
+    void SetAETitle(const CString& title) { Record().SetAETitle(title); }
+    void SetStudyUID(const CString& uid) { Record().SetStudyUID(uid); }
+    void SetPatientID(const CString& id) { Record().SetPatientID(id); }
+    void SetStudyDate(const CString& date) { Record().SetStudyDate(date); }
+    void SetStudyKey(const CString& key) { Record().SetStudyKey(key); }
     // 3 and 4: opened from local files.
-    void SetOpenType(int type) { m_nOpenType = type; }
+    void SetOpenType(int type) { Record().SetOpenType(type); }
     void SetOtherPatient(const CString& name, const CString& issuer)
     {
-        m_strOtherPatientName = name;
-        m_strOtherPatientIDIssuer = issuer;
+        Record().SetOtherPatient(name, issuer);
     }
-    // The study keeps the presentation states its instances link to by index; not owned.
-    void AddPresentationState(CDcmObject* state) { m_presentationStates.push_back(state); }
+    // The study keeps the presentation states its instances link to by index, and links each
+    // to the images it references; not owned.
+    void AddPresentationState(CDcmObject* state) { AddGSPS(state); }
 };
 
 // Frame uses by memory key, as the loader's memory manager counts them.

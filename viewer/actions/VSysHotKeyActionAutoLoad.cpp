@@ -250,7 +250,7 @@ int CVSysHotKeyActionProcessor::ActionAdditionalImage(UINT, UINT)
     IXMLDOMNodePtr root = MakeRequest(L"STUDY", L"GET_MODIFY_DTTM", request);
     IXMLDOMNodePtr study = AppendChildElement(request, L"study", CString(), 0);
     AppendChildElement(study, L"study_key", current->GetStudyKey(), 0);
-    RecordKnownTime(current->GetStudyKey(), current->GetModifyDttm());
+    RecordKnownTime(current->GetStudyKey(), current->Record().GetModifyDttm());
     ModuleMessageRecord record;
     record.originator = current->GetWDataObject();
     record.first = root;
@@ -311,11 +311,11 @@ int CVSysHotKeyActionProcessor::ChkAdditionalImage(CString studyKey)
     };
     if (!studyKey.IsEmpty()) {
         CVDataStudyInfo* loaded = data->GetStudyInfoByKey(studyKey);
-        ask(studyKey, loaded != nullptr ? loaded->GetModifyDttm() : CString());
+        ask(studyKey, loaded != nullptr ? loaded->Record().GetModifyDttm() : CString());
     } else {
         for (int i = 0; i < data->GetLoadedStudyCount(); ++i)
             if (CVDataStudyInfo* study = data->GetLoadedStudy(i))
-                ask(study->GetStudyKey(), study->GetModifyDttm());
+                ask(study->GetStudyKey(), study->Record().GetModifyDttm());
     }
     ModuleMessageRecord record;
     record.originator = current->GetWDataObject();

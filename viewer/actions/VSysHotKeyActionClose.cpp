@@ -315,7 +315,7 @@ bool CVSysHotKeyActionProcessor::CloseWithOptions(int option, int next)
     const CString currentKey = current != nullptr ? current->GetStudyKey() : CString();
     CVDataStudyInfo* active = layout->GetActiveStudyInfo();
     const CString activeKey = active != nullptr ? active->GetStudyKey() : CString();
-    const CString accession = active != nullptr ? active->GetAccessionNo() : CString();
+    const CString accession = active != nullptr ? active->Record().GetAccessionNo() : CString();
     if (!CloseByOption(option, activeKey, currentKey))
         return false;
     ReportClose(option, accession);

@@ -160,7 +160,8 @@ int CVSysHotKeyActionProcessor::ApplyDemoFolderJob(int ordinal, int previous, in
     if (study == nullptr || layout == nullptr)
         return 0;
     // The file the demo folder's open kept; none for a UID or key that names no file.
-    const CString path = CVLayoutStudies::DemoFolderStudyFilePath(study->GetStudyUID(), study->GetDemoFolderKey());
+    const CString path =
+        CVLayoutStudies::DemoFolderStudyFilePath(study->GetStudyUID(), study->Record().GetDemoFolderKey());
     if (path.IsEmpty()) {
         ZeltoTraceEx(L"[Demo job] refused: a study UID or demo key that is no plain file name\n");
         return 0;
@@ -173,17 +174,19 @@ int CVSysHotKeyActionProcessor::ApplyDemoFolderJob(int ordinal, int previous, in
     IXMLDOMNodePtr jobs = SelectSingleNode(document, L"DemoFolder_LayoutManager/save_job");
     int chosen = -1;
     if (ordinal >= 0) {
-        if (study->GetDemoOrdinalCount() <= ordinal)
+        if (study->ViewState().GetDemoOrdinalCount() <= ordinal)
             return 0;
         chosen = ordinal;
     } else if (previous != 0) {
-        chosen = study->GetDemoOrdinal() >= 1 ? study->GetDemoOrdinal() - 1 : -1;
+        chosen = study->ViewState().GetDemoOrdinal() >= 1 ? study->ViewState().GetDemoOrdinal() - 1 : -1;
     } else if (next != 0) {
-        chosen = study->GetDemoOrdinal() + 1 < study->GetDemoOrdinalCount() ? study->GetDemoOrdinal() + 1 : -1;
+        chosen = study->ViewState().GetDemoOrdinal() + 1 < study->ViewState().GetDemoOrdinalCount()
+                     ? study->ViewState().GetDemoOrdinal() + 1
+                     : -1;
     }
     if (chosen >= 0) {
         layout->LoadPS(study->GetStudyUID(), jobs, 1, chosen);
-        study->SetDemoOrdinal(chosen);
+        study->ViewState().SetDemoOrdinal(chosen);
     }
     return 2;
 }

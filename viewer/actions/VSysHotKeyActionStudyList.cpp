@@ -329,7 +329,7 @@ int CVSysHotKeyActionProcessor::SendStudyRequest(UINT message, bool withFolder, 
     IXMLDOMNodePtr root = CreateXMLDocument(L"study", TRUE);
     SetAttribute(root, L"study_key", study->GetStudyKey());
     if (withFolder)
-        SetAttribute(root, L"folder_name", study->GetFolderName());
+        SetAttribute(root, L"folder_name", study->Record().GetFolderName());
     SendDocument(message, study, root, true);
     return 2;
 }

@@ -90,10 +90,10 @@ bool CVHPImageSetChooser::PassesStudyLevel(const CVDataStudyInfo& study, const C
     const Selectors& s = m_selectors;
     if (!vhpimagesetchooser::EqualOrUnset(s.modality, series.GetModality()))
         return false;
-    if (s.sameSpecialty != 0 && study.GetSpecialty() != m_current.GetSpecialty())
+    if (s.sameSpecialty != 0 && study.Record().GetSpecialty() != m_current.Record().GetSpecialty())
         return false;
     return CVLayoutProtocols::MatchStudySelectors(s.bodyPartPattern, s.requestPattern, s.descriptionPattern,
-                                                  s.studyAlias, series.GetBodyPart(), study.GetRequestName(),
+                                                  s.studyAlias, series.GetBodyPart(), study.Record().GetRequestName(),
                                                   study.GetStudyDescription()) != 0;
 }
 

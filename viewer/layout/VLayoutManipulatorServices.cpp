@@ -190,35 +190,35 @@ CString CVLayoutManipulator::GetStudyInfoText(CVDataStudyInfo* study, int kind)
         return CString();
     switch (kind) {
     case 0:
-        return study->GetStudyStatus();
+        return study->Record().GetStudyStatus();
     case 5:
         return study->GetModality();
     case 6:
         return vlayoutmanipulatorservices::BodyPartsOf(*study);
     case 8:
-        return study->GetStudyID();
+        return study->Record().GetStudyID();
     case 9:
         return CXTime(study->GetStudyDate(), 1, 1, 0).GetZeltoTimeFormatYMDHMS();
     case 10:
-        return study->GetAccessionNo();
+        return study->Record().GetAccessionNo();
     case 11:
         return study->GetStudyDescription();
     case 12:
-        return study->GetReasonOfEXam();
+        return study->Record().GetReasonOfEXam();
     case 15:
-        return study->GetRequestName();
+        return study->Record().GetRequestName();
     case 16:
-        return study->GetSpecialty();
+        return study->Record().GetSpecialty();
     case 17:
-        return study->GetPerformDoc();
+        return study->Record().GetPerformDoc();
     case 18:
-        return study->GetReferDoctor();
+        return study->Record().GetReferDoctor();
     case 19:
-        return study->GetRequestDoctor();
+        return study->Record().GetRequestDoctor();
     case 20:
-        return study->GetDepartment();
+        return study->Record().GetDepartment();
     case 21:
-        return study->GetStudyComment();
+        return study->Record().GetStudyComment();
     default:
         return CString();
     }

@@ -27,8 +27,8 @@ void AppendRelatedStudy(IXMLDOMNodePtr opened, const CVDataStudyInfo* exam, bool
         return;
     IXMLDOMNodePtr related = AppendChildElement(opened, L"related_study", L"", 0);
     SetAttribute(related, L"study_key", exam->GetStudyKey());
-    if (withCSCode && !exam->GetCSCode().IsEmpty())
-        SetAttribute(related, L"cs_code", exam->GetCSCode());
+    if (withCSCode && !exam->Record().GetCSCode().IsEmpty())
+        SetAttribute(related, L"cs_code", exam->Record().GetCSCode());
 }
 
 } // namespace vdatamanager
@@ -201,10 +201,10 @@ CVDataStudyInfo* CVDataManager::StoreLoadedStudy(std::unique_ptr<CVDataStudyInfo
         if (loaded->GetNumOfSeries() != 0)
             return nullptr;
         loaded = std::move(study);
-        SetStudyGroupMember(loaded->GetStudyGroupID(), uid, 1);
+        SetStudyGroupMember(loaded->Record().GetStudyGroupID(), uid, 1);
         return loaded.get();
     }
-    SetStudyGroupMember(study->GetStudyGroupID(), uid, 1);
+    SetStudyGroupMember(study->Record().GetStudyGroupID(), uid, 1);
     return m_loadedStudies.emplace_back(std::move(study)).get();
 }
 
@@ -220,7 +220,7 @@ int CVDataManager::MarkLoadedStudy(CString uid)
         if (study->GetStudyUID() != uid || (study->GetNumOfSeries() < 1 && study->GetNumOfSRSeries() < 1))
             continue;
         if (study->GetNumOfSeries() >= 1)
-            SetStudyGroupMember(study->GetStudyGroupID(), uid, 1);
+            SetStudyGroupMember(study->Record().GetStudyGroupID(), uid, 1);
         return 2;
     }
     return 0;

@@ -145,10 +145,10 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
         }
         const int openType = OpenTypeOf(studyNode);
         auto study = std::make_unique<CVDataStudyInfo>(studyNode, openType);
-        study->SetWDataObject(record != nullptr ? record->context : nullptr);
+        study->Record().SetWDataObject(record != nullptr ? record->context : nullptr);
         study->SetStudyStatus();
         ZeltoTraceEx(L"[AddExam] 1");
-        study->SetExternalOpenType(lockType);
+        study->ViewState().SetExternalOpenType(lockType);
         if ((openType == 1 || openType == 3) && study->ExistBurnXml() == 0)
             SetProgress(1, InstanceCount(studyNode));
         bool givenUp = false;
@@ -180,8 +180,8 @@ int CVDataManager::AddExam(_WORKLIST_MSG* record, std::vector<CVDataStudyInfo*>*
         if (MarkLoadedStudy(uid) != 0 && FindLoaded(uid) != nullptr) {
             handled = FindLoaded(uid);
             moved = MoveSeries(*study, handled);
-            handled->SetOpenMode(study->GetOpenMode());
-            handled->SetDemoFolderKey(study->GetDemoFolderKey());
+            handled->Record().SetOpenMode(study->Record().GetOpenMode());
+            handled->Record().SetDemoFolderKey(study->Record().GetDemoFolderKey());
             study.reset();
         } else {
             if (IsKeyInList(uid) == 0)

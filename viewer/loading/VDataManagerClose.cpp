@@ -42,7 +42,7 @@ bool Selected(const CVDataStudyInfo* exam)
 
 bool Removable(const CVDataStudyInfo* study)
 {
-    return study != nullptr && study->GetRefrenceCount() <= 0;
+    return study != nullptr && study->ViewState().GetRefrenceCount() <= 0;
 }
 
 } // namespace vdatamanagerclose
@@ -88,9 +88,10 @@ bool CVDataManager::IsHeldByOtherStudy(const CVDataStudyInfo* closing, const CVD
         if (cs) {
             for (int i = 0; i < other->GetCSRelatedExamCount(); ++i)
                 if (const CVDataStudyInfo* held = other->GetCSRelatedExam(i);
-                    held->GetCSCode() == exam->GetCSCode() && held->GetStudyKey() == exam->GetStudyKey())
+                    held->Record().GetCSCode() == exam->Record().GetCSCode() &&
+                    held->GetStudyKey() == exam->GetStudyKey())
                     return true;
-        } else if (other->GetStudyGroupID() == exam->GetStudyGroupID()) {
+        } else if (other->Record().GetStudyGroupID() == exam->Record().GetStudyGroupID()) {
             for (int i = 0; i < other->GetRelatedExamCount(); ++i)
                 if (other->GetRelatedExam(i)->GetStudyKey() == exam->GetStudyKey())
                     return true;
@@ -105,7 +106,7 @@ void CVDataManager::RemoveLastOpenedRemainder(bool report, CVExamCloseReport* do
         return;
     for (size_t i = m_loadedStudies.size(); i-- > 0;) {
         CVDataStudyInfo* study = m_loadedStudies[i].get();
-        if (study->GetRefrenceCount() >= 1)
+        if (study->ViewState().GetRefrenceCount() >= 1)
             continue;
         if (report && document != nullptr)
             document->Append(L"opened_study", study->GetStudyKey());
@@ -117,7 +118,7 @@ void CVDataManager::PurgeStudyGroups()
 {
     for (auto group = m_studyGroups.begin(); group != m_studyGroups.end();) {
         const bool used = std::any_of(m_loadedStudies.begin(), m_loadedStudies.end(), [&](const auto& s) {
-            return s->GetStudyGroupID() == group->first;
+            return s->Record().GetStudyGroupID() == group->first;
         });
         group = used ? std::next(group) : m_studyGroups.erase(group);
     }
@@ -140,7 +141,7 @@ int CVDataManager::RemoveExam(CString studyUID, int notify)
                 }
             for (int i = 0; i < study->GetCSRelatedExamCount(); ++i)
                 if (CVDataStudyInfo* exam = study->GetCSRelatedExam(i); Selected(exam) && !IsHeldByOtherStudy(study, exam, true)) {
-                    report.Append(L"related_study", exam->GetStudyKey(), exam->GetCSCode());
+                    report.Append(L"related_study", exam->GetStudyKey(), exam->Record().GetCSCode());
                     ForgetScouts(exam);
                 }
         }
@@ -198,7 +199,8 @@ bool CVDataManager::ListsForClose(const CVDataStudyInfo* study, const CVDataStud
     if (!vdatamanagerclose::OpenRelatedExamMode()) {
         for (const CString& key : m_openedKeys) {
             const CVDataStudyInfo* other = FindLoaded(key);
-            if (other == nullptr || other == study || other->GetStudyGroupID() != exam->GetStudyGroupID())
+            if (other == nullptr || other == study ||
+                other->Record().GetStudyGroupID() != exam->Record().GetStudyGroupID())
                 continue;
             if (other->GetStudyUID() == exam->GetStudyUID())
                 return false;
@@ -206,7 +208,7 @@ bool CVDataManager::ListsForClose(const CVDataStudyInfo* study, const CVDataStud
             for (int i = 0; i < count; ++i) {
                 const CVDataStudyInfo* held = cs ? other->GetCSRelatedExam(i) : other->GetRelatedExam(i);
                 if (held->GetStudyKey() == exam->GetStudyKey() &&
-                    (held->GetSelectedFlag() != 0 || held->GetLocalBookmark() != 0))
+                    (held->GetSelectedFlag() != 0 || held->ViewState().GetLocalBookmark() != 0))
                     return false;
             }
         }
@@ -226,7 +228,7 @@ int CVDataManager::SendExamClose(CString studyUID)
                 report.Append(L"related_study", exam->GetStudyKey());
         for (int i = 0; i < study->GetCSRelatedExamCount(); ++i)
             if (CVDataStudyInfo* exam = study->GetCSRelatedExam(i); ListsForClose(study, exam, true))
-                report.Append(L"related_study", exam->GetStudyKey(), exam->GetCSCode());
+                report.Append(L"related_study", exam->GetStudyKey(), exam->Record().GetCSCode());
     }
     // Each listed key closes its loaded record; the mirror element records what was closed.
     for (const auto& pass : {std::make_pair(L"//opened_study", L"related_study"),
@@ -239,7 +241,7 @@ int CVDataManager::SendExamClose(CString studyUID)
                 continue;
             ForgetScouts(loaded);
             report.Append(pass.second, key);
-            if (auto group = m_studyGroups.find(loaded->GetStudyGroupID()); group != m_studyGroups.end())
+            if (auto group = m_studyGroups.find(loaded->Record().GetStudyGroupID()); group != m_studyGroups.end())
                 group->second.erase(std::remove(group->second.begin(), group->second.end(), loaded->GetStudyUID()),
                                     group->second.end());
             if (loaded->GetStudyUID() != studyUID)
@@ -260,12 +262,12 @@ int CVDataManager::SendExamClose(CString studyUID)
 int CVDataManager::CloseExamsOfGroup(CString studyUID, int notify)
 {
     const CVDataStudyInfo* study = FindLoaded(studyUID);
-    const CString group = study != nullptr ? study->GetStudyGroupID() : CString();
+    const CString group = study != nullptr ? study->Record().GetStudyGroupID() : CString();
     std::vector<CString> members;
     for (int i = 0; !group.IsEmpty() && i < GetOpenedStudyCount(); ++i) {
         const CString key = GetStudyKeyAt(i);
         const CVDataStudyInfo* other = FindLoaded(key);
-        if (other != nullptr && key.CompareNoCase(studyUID) != 0 && other->GetStudyGroupID() == group)
+        if (other != nullptr && key.CompareNoCase(studyUID) != 0 && other->Record().GetStudyGroupID() == group)
             members.push_back(key);
     }
     members.push_back(studyUID);
@@ -303,7 +305,7 @@ void CVDataManager::RemoveNotDisplayingStudy()
         bool displayed = false;
         for (int f = 0; layout != nullptr && f < layout->GetViewerFrameCount() && !displayed; ++f) {
             const CVDataStudyInfo* shown = FindLoaded(layout->GetMonitorStudyKey(f));
-            displayed = shown != nullptr && shown->GetStudyGroupID() == study->GetStudyGroupID();
+            displayed = shown != nullptr && shown->Record().GetStudyGroupID() == study->Record().GetStudyGroupID();
         }
         if (!displayed)
             UnloadStudyMemory(study);
@@ -315,8 +317,8 @@ void CVDataManager::UnloadStudyMemory(CVDataStudyInfo* study)
 {
     if (study == nullptr)
         return;
-    if (study->GetRefrenceCount() > 0) {
-        ZeltoTraceEx(L"CVDataManager::RemoveNotDisplayingStudy2(%d)\n", study->GetRefrenceCount());
+    if (study->ViewState().GetRefrenceCount() > 0) {
+        ZeltoTraceEx(L"CVDataManager::RemoveNotDisplayingStudy2(%d)\n", study->ViewState().GetRefrenceCount());
         return;
     }
     for (int i = 0; i < study->GetNumOfSeries(); ++i) {

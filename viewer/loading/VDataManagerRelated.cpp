@@ -153,12 +153,12 @@ void CVDataManager::AddAnsweredRelatedExam(const IXMLDOMNodePtr& answer, CVDataS
     IXMLDOMNodePtr studyNode = SelectSingleNode(answer, L"//response[@status='SUCCESS']/study");
     if (!studyNode)
         return;
-    auto exam = std::make_unique<CVDataStudyInfo>(studyNode, owner.GetOpenMode());
-    exam->SetWDataObject(owner.GetWDataObject());
+    auto exam = std::make_unique<CVDataStudyInfo>(studyNode, owner.Record().GetOpenMode());
+    exam->Record().SetWDataObject(owner.GetWDataObject());
     exam->SetStudyStatus();
     exam->SetSelectedFlag(1);
     exam->SetBookmark(1);
-    exam->SetStudyGroupID(owner.GetStudyGroupID());
+    exam->Record().SetStudyGroupID(owner.Record().GetStudyGroupID());
     if (owner.AddRelatedExam(exam.get(), 0) != 0)
         exam.release();
 }
@@ -196,7 +196,7 @@ int CVDataManager::OpenStudyFromXML(_WORKLIST_MSG* record, std::vector<CVDataStu
 {
     using namespace vdatamanagerrelated;
     CVDataStudyInfo* current = GetCurrentStudy();
-    if (current == nullptr || current->GetStudyKey().IsEmpty() || !current->GetDemoFolderKey().IsEmpty())
+    if (current == nullptr || current->GetStudyKey().IsEmpty() || !current->Record().GetDemoFolderKey().IsEmpty())
         return -1;
     const IXMLDOMDocumentPtr answer =
         record != nullptr && record->answer ? record->answer : CreateEmptyXMLDocument(FALSE);
@@ -344,7 +344,7 @@ int CVDataManager::ChangeOpenedStudy(CString studyUID, int makeCurrent)
         studyList->Send(kMsgStudyChanged, nullptr, &key);
         OpenCurrentStudyReport(key, 0);
     }
-    const bool requested = study->IsHasSeriesInfo() == 0;
+    const bool requested = study->Series().IsHasSeriesInfo() == 0;
     if (requested) {
         CVDataManipulator* manipulator = Manipulator();
         if (manipulator == nullptr || manipulator->ReloadStudy(study->GetStudyUID()) != 2)
@@ -360,7 +360,7 @@ int CVDataManager::ChangeOpenedStudy(CString studyUID, int makeCurrent)
             GetMaxSeriesNumber(study);
         captures->SelectCaptureSet(m_strDisplayedStudyUID);
     }
-    if (study->IsHasSeriesInfo() != 0 && !study->GetDemoFolderKey().IsEmpty())
+    if (study->Series().IsHasSeriesInfo() != 0 && !study->Record().GetDemoFolderKey().IsEmpty())
         return 2;
     if (requested)
         CVExtCallBroker::TriggerOpenStudy(study);

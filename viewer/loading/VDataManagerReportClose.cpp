@@ -30,7 +30,7 @@ int CVDataManager::ReportStudyClosed(CString studyUID, int notify)
         for (int i = 0; i < study->GetCSRelatedExamCount(); ++i)
             if (CVDataStudyInfo* exam = study->GetCSRelatedExam(i);
                 SelectedOrBookmarked(exam) && !IsHeldByOtherStudy(study, exam, true))
-                report.Append(L"related_study", exam->GetStudyKey(), exam->GetCSCode());
+                report.Append(L"related_study", exam->GetStudyKey(), exam->Record().GetCSCode());
         ZeltoTraceEx(L"CVDataManager::ReportStudyClosed %s\n", studyUID.GetString());
         report.Send();
     }

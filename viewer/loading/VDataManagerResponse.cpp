@@ -141,15 +141,15 @@ int CVDataManager::AddStudiesFromResponse(_WORKLIST_MSG* record)
         auto study = std::make_unique<CVDataStudyInfo>(studyNode, OpenTypeOf(studyNode));
         if (!PassesKORule(*study))
             continue;
-        study->SetWDataObject(ContextOf(record));
+        study->Record().SetWDataObject(ContextOf(record));
         study->SetStudyStatus();
-        study->SetExternalOpenType(lockType);
+        study->ViewState().SetExternalOpenType(lockType);
         const CString uid = study->GetStudyUID();
         SetPendingStudyUID(uid);
         CVDataStudyInfo* home = nullptr;
         for (const auto& loaded : m_loadedStudies) {
-            if (!loaded->GetStudyKey().IsEmpty() && loaded->GetDemoFolderKey().IsEmpty() &&
-                loaded->GetStudyGroupID() == study->GetStudyGroupID()) {
+            if (!loaded->GetStudyKey().IsEmpty() && loaded->Record().GetDemoFolderKey().IsEmpty() &&
+                loaded->Record().GetStudyGroupID() == study->Record().GetStudyGroupID()) {
                 home = loaded.get();
                 break;
             }
@@ -198,9 +198,9 @@ int CVDataManager::AddDemoStudiesFromResponse(_WORKLIST_MSG* record)
             study->DownloadJob(_JOB_SAVE_INFO{});
         if (!PassesKORule(*study))
             continue;
-        study->SetWDataObject(ContextOf(record));
+        study->Record().SetWDataObject(ContextOf(record));
         study->SetStudyStatus();
-        study->SetExternalOpenType(lockType);
+        study->ViewState().SetExternalOpenType(lockType);
         const CString uid = study->GetStudyUID();
         if (MarkLoadedStudy(uid) == 2) {
             if (IsKeyInList(uid) == 0)
@@ -236,7 +236,7 @@ int CVDataManager::OpenLocalFolderCases(_WORKLIST_MSG* record, std::vector<CVDat
                 return 0;
             }
             auto study = std::make_unique<CVDataVirtualStudyInfo>(caseNode, caseType);
-            study->SetWDataObject(ContextOf(record));
+            study->Record().SetWDataObject(ContextOf(record));
             study->SetStudyStatus();
             const CString uid = study->GetStudyUID();
             if (MarkLoadedStudy(uid) != 0)
@@ -273,7 +273,7 @@ int CVDataManager::AddRelatedStudyFromNode(IXMLDOMNodePtr studyNode, CVDataStudy
         return -1;
     const CString mode = GetAttributeText(studyNode, L"mode");
     auto study = std::make_unique<CVDataStudyInfo>(studyNode, 0);
-    study->SetWDataObject(base->GetWDataObject());
+    study->Record().SetWDataObject(base->GetWDataObject());
     study->SetStudyStatus();
     const CString uid = study->GetStudyUID();
     TakeOverMarks(*this, study.get());
@@ -291,7 +291,7 @@ int CVDataManager::AddRelatedStudyFromNode(IXMLDOMNodePtr studyNode, CVDataStudy
             for (long i = instances ? instances->Getlength() - 1 : -1; i >= 0; --i)
                 RemoveNode(instances->Getitem(i));
             auto related = std::make_unique<CVDataStudyInfo>(copy, 0);
-            related->SetWDataObject(base->GetWDataObject());
+            related->Record().SetWDataObject(base->GetWDataObject());
             TakeOverMarks(*this, related.get());
             if (CVDataStudyInfo* listed = AddAsRelated(base, std::move(related), 0))
                 CreateSeriesFromNode(copy, listed);
@@ -319,14 +319,14 @@ int CVDataManager::AddRelatedExamsFromNode(IXMLDOMNodePtr responseNode, CVDataSt
         const CString uid = GetChildText(node, L"study_instance_uid");
         if (uid == study->GetStudyUID())
             continue;
-        if (study->GetExternalOpenType() == L"VE" && !selected && IsKeyInList(uid) == 0)
+        if (study->ViewState().GetExternalOpenType() == L"VE" && !selected && IsKeyInList(uid) == 0)
             continue;
         auto exam = std::make_unique<CVDataStudyInfo>(node, 0);
         if (selected)
             Bookmark(exam.get());
-        exam->SetWDataObject(study->GetWDataObject());
+        exam->Record().SetWDataObject(study->GetWDataObject());
         exam->SetStudyStatus();
-        exam->SetExternalOpenType(study->GetExternalOpenType());
+        exam->ViewState().SetExternalOpenType(study->ViewState().GetExternalOpenType());
         if (CVDataStudyInfo* related = AddAsRelated(study, std::move(exam), 1))
             CreateSeriesFromNode(node, related);
     }

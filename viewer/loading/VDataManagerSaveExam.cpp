@@ -196,7 +196,7 @@ bool CVDataManager::GatherSaveFlags(SaveExamRun& run)
             ShowViewerTimedMessage(CVViewerMLSupport::GetString(kOutsideMainDatabaseText));
             return false;
         }
-        if (MeetsSaveStatus(run.base->GetStudyStatusCode()) == 0)
+        if (MeetsSaveStatus(run.base->Record().GetStudyStatusCode()) == 0)
             return false;
         FindUpdatedItems(run.base, out[0], out[1], out[2], out[3], out[4], out[5], out[6]);
         run.target = run.base;
@@ -208,7 +208,8 @@ bool CVDataManager::GatherSaveFlags(SaveExamRun& run)
     bool all = false;
     for (int i = 0; i < GetOpenedStudyCount(); ++i) {
         CVDataStudyInfo* study = GetOpenedStudyInfo(i);
-        if (study == nullptr || study->IsFromMainDB() == 0 || MeetsSaveStatus(study->GetStudyStatusCode()) == 0)
+        if (study == nullptr || study->IsFromMainDB() == 0 ||
+            MeetsSaveStatus(study->Record().GetStudyStatusCode()) == 0)
             continue;
         if (run.scope == 2 && study->GetPatientID().CompareNoCase(current->GetPatientID()) != 0)
             continue;
@@ -232,7 +233,8 @@ bool CVDataManager::ChooseSaveKinds(SaveExamRun& run)
 {
     using namespace vdatamanagersaveexam;
     if (PropertyValue(L"2D", kConfirmOption, 1) != 0) {
-        if (run.scope == 0 && !run.base->GetDemoFolderKey().IsEmpty() && Ask(kAskDemoFolderText, 1, run.monitor) != 1)
+        if (run.scope == 0 && !run.base->Record().GetDemoFolderKey().IsEmpty() &&
+            Ask(kAskDemoFolderText, 1, run.monitor) != 1)
             return false;
         CVDlgConfirmSaveOption dialog(run.flags[1], run.flags[2], run.flags[3], run.flags[4], run.flags[5],
                                       run.flags[6], nullptr);
@@ -256,7 +258,7 @@ bool CVDataManager::ChooseSaveKinds(SaveExamRun& run)
 void CVDataManager::ChooseKeyImageTexts(SaveExamRun& run)
 {
     using namespace vdatamanagersaveexam;
-    if (!run.NeedsKeyImages() || (run.scope == 0 && run.base->GetOpenMode() == 1))
+    if (!run.NeedsKeyImages() || (run.scope == 0 && run.base->Record().GetOpenMode() == 1))
         return;
     if (run.quickKeyImages) {
         run.title = L"Of Interest";
@@ -281,7 +283,7 @@ void CVDataManager::ChooseKeyImageTexts(SaveExamRun& run)
 
 void CVDataManager::StoreKeyImages(SaveExamRun& run, CVDataStudyInfo* study)
 {
-    if (!run.writeKeyImages || study == nullptr || study->GetOpenMode() == 1)
+    if (!run.writeKeyImages || study == nullptr || study->Record().GetOpenMode() == 1)
         return;
     // A document that cannot be stored does not stop the save.
     if (SaveKeyObjectSelection(study, run.title, run.subTitle, run.description) == 2 && run.keyImageStored != nullptr)

@@ -55,10 +55,10 @@ int CVDataManager::CheckSaveStatus(int scope, CString& text)
         CVDataStudyInfo* base = layout != nullptr ? layout->GetCurrentStudy() : nullptr;
         if (base == nullptr || base->IsFromMainDB() == 0)
             return 0;
-        ZeltoTraceEx(L"[CVDataManager] Current Exam Status = %d(%d) \n", base->GetStudyStatusCode(), 0);
-        if (MeetsSaveStatus(base->GetStudyStatusCode()) != 1)
+        ZeltoTraceEx(L"[CVDataManager] Current Exam Status = %d(%d) \n", base->Record().GetStudyStatusCode(), 0);
+        if (MeetsSaveStatus(base->Record().GetStudyStatusCode()) != 1)
             return 0;
-        text = AllSaved(!base->GetDemoFolderKey().IsEmpty());
+        text = AllSaved(!base->Record().GetDemoFolderKey().IsEmpty());
         return 2;
     }
     if (scope != 1 && scope != 2)
@@ -74,14 +74,14 @@ int CVDataManager::CheckSaveStatus(int scope, CString& text)
         ++total;
         if (study == nullptr || study->IsFromMainDB() == 0)
             continue;
-        demo = demo || !study->GetDemoFolderKey().IsEmpty();
-        ZeltoTraceEx(L"[CVDataManager] Current Exam Status = %d(%d) \n", study->GetStudyStatusCode(), scope);
-        saved += MeetsSaveStatus(study->GetStudyStatusCode());
+        demo = demo || !study->Record().GetDemoFolderKey().IsEmpty();
+        ZeltoTraceEx(L"[CVDataManager] Current Exam Status = %d(%d) \n", study->Record().GetStudyStatusCode(), scope);
+        saved += MeetsSaveStatus(study->Record().GetStudyStatusCode());
     }
     if (saved == 0)
         return 0;
     if (scope == 2)
-        demo = !current->GetDemoFolderKey().IsEmpty();
+        demo = !current->Record().GetDemoFolderKey().IsEmpty();
     if (saved == total) {
         text = AllSaved(demo);
         return 2;

@@ -33,7 +33,8 @@ CVDataUnit* CVDataManager::CreateDataUnit(CString studyUID, CString seriesUID, C
         m_dataUnits.Add(std::make_unique<CVDataUnit>(study, seriesUID, sequenceUID, GetNewDataUID(), mode, parameter));
     CString text;
     text.Format(L"[Acc#:%s][Series:%s]",
-                unit->GetBaseStudy() != nullptr ? unit->GetBaseStudy()->GetAccessionNo().GetString() : L"InvalidStudy",
+                unit->GetBaseStudy() != nullptr ? unit->GetBaseStudy()->Record().GetAccessionNo().GetString()
+                                                : L"InvalidStudy",
                 seriesUID.GetString());
     vdatamanagerunits::Log(L"End", text);
     return unit;
@@ -131,7 +132,7 @@ CString CVDataManager::GetOriginalStudyKey(CString studyKey, CString patientID) 
             if (study->GetStudyKey().IsEmpty())
                 break;
             ZeltoTraceEx(L"CVDataManager::GetOriginalStudyKey - Original Study ID => %s.\n",
-                         study->GetStudyID().GetString());
+                         study->Record().GetStudyID().GetString());
             return study->GetStudyKey();
         }
     }

@@ -36,12 +36,13 @@ bool ListedByOtherStudy(const CVDataManager& data, const CVDataStudyInfo& study,
         const CVDataStudyInfo* other = data.FindLoaded(data.GetStudyKeyAt(i));
         if (other == nullptr || other == &study)
             continue;
-        if (!cs && other->GetStudyGroupID() != exam.GetStudyGroupID())
+        if (!cs && other->Record().GetStudyGroupID() != exam.Record().GetStudyGroupID())
             continue;
         const int count = cs ? other->GetCSRelatedExamCount() : other->GetRelatedExamCount();
         for (int e = 0; e < count; ++e) {
             const CVDataStudyInfo* held = cs ? other->GetCSRelatedExam(e) : other->GetRelatedExam(e);
-            if (held->GetStudyKey() == exam.GetStudyKey() && (!cs || held->GetCSCode() == exam.GetCSCode()))
+            if (held->GetStudyKey() == exam.GetStudyKey() &&
+                (!cs || held->Record().GetCSCode() == exam.Record().GetCSCode()))
                 return true;
         }
     }
@@ -56,8 +57,8 @@ void AppendRelated(IXMLDOMNodePtr target, const CVDataManager& data, const CVDat
         if ((exam->GetSelectedFlag() == 0 && exam->GetBookmark() == 0) || ListedByOtherStudy(data, study, *exam, cs))
             continue;
         IXMLDOMNodePtr element = AppendChildElement(target, L"related_study", exam->GetStudyKey(), 0);
-        if (cs && element && !exam->GetCSCode().IsEmpty())
-            SetAttribute(element, L"cs_code", exam->GetCSCode());
+        if (cs && element && !exam->Record().GetCSCode().IsEmpty())
+            SetAttribute(element, L"cs_code", exam->Record().GetCSCode());
     }
 }
 
@@ -203,7 +204,7 @@ int CVDataManipulator::OpenListedRelatedExams(IXMLDOMNodePtr firstKey, CVDataStu
     }
     for (const CString& key : unmatched) {
         CVDataStudyInfo* opened = manager->FindStudyByKey(key);
-        if (opened != nullptr && opened->GetStudyGroupID() == study->GetStudyGroupID() &&
+        if (opened != nullptr && opened->Record().GetStudyGroupID() == study->Record().GetStudyGroupID() &&
             manager->RequestOpenRelatedExam(0, 0, opened->GetStudyUID(), 0, study) != -1)
             placement = PlacementOf(*layout, opened->GetStudyUID());
     }
@@ -243,7 +244,7 @@ int CVDataManipulator::ReportExamClose(IXMLDOMNodePtr listed)
         IXMLDOMNodePtr element = opened->Getitem(i);
         const CString key = GetNodeText(element);
         const CVDataStudyInfo* study = data != nullptr ? data->FindStudyByKey(key) : nullptr;
-        if (study != nullptr && study->GetRefrenceCount() != 0)
+        if (study != nullptr && study->ViewState().GetRefrenceCount() != 0)
             continue;
         IXMLDOMNodePtr reported = AppendChildElement(root, L"opened_study", key, 0);
         MergeChildElements(reported, element, FALSE, TRUE);

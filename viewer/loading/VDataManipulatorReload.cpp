@@ -92,11 +92,11 @@ int CVDataManipulator::ReloadStudy(CString studyUID)
     using namespace vdatamanipulatorreload;
     CVDataManager* data = DataManager();
     CVDataStudyInfo* study = data != nullptr ? data->FindOpenedStudyByUID(studyUID) : nullptr;
-    if (study == nullptr || study->IsHasSeriesInfo() != 0)
+    if (study == nullptr || study->Series().IsHasSeriesInfo() != 0)
         return 0;
-    CVWorklistRequest request(L"VIEWER", ReloadAction(study->GetOpenMode()));
+    CVWorklistRequest request(L"VIEWER", ReloadAction(study->Record().GetOpenMode()));
     request.AddAttribute(L"id", L"1");
-    request.SetFolder(study->GetFolderName());
+    request.SetFolder(study->Record().GetFolderName());
     request.SetStudy(study->GetStudyKey(), CString(), CString(), false, CString());
     IXCommonModule* worklist = Worklist();
     if (request.Send(worklist, corbant::kMsgWorklistSearch, study->GetWDataObject()) == 0)
@@ -150,13 +150,13 @@ int CVDataManipulator::OpenRelatedExam(int monitor, int relatedIndex, void*, CSt
     request.AddAttribute(L"related_open", L"1");
     const bool outside = run.related->IsFromMainDB() == 0;
     const CString relatedUID = run.related->GetStudyUID();
-    request.SetStudy(key, outside ? run.related->GetCSCode() : CString(),
-                     outside ? run.related->GetCSName() : CString(), !relatedUID.IsEmpty(), relatedUID);
-    request.SetFolder(run.related->GetFolderName());
+    request.SetStudy(key, outside ? run.related->Record().GetCSCode() : CString(),
+                     outside ? run.related->Record().GetCSName() : CString(), !relatedUID.IsEmpty(), relatedUID);
+    request.SetFolder(run.related->Record().GetFolderName());
     if (request.Send(worklist, corbant::kMsgWorklistSearch, run.handle) == 0)
         return -1;
     const IXMLDOMDocumentPtr answer = request.GetAnswer();
-    if (!run.related->GetCSCode().IsEmpty())
+    if (!run.related->Record().GetCSCode().IsEmpty())
         if (auto* server = GetGlobalObject<IXInfoFromServer>(corbant::kGlobalInfoFromServer))
             server->SetVolumeInfo(SelectSingleNode(answer, L"//vol"));
     const int built = ReadStudyAnswer(answer, run);
@@ -235,10 +235,10 @@ CVDataStudyInfo* CVDataManipulator::BuildAnsweredStudy(IXMLDOMNodePtr studyNode,
     if (data == nullptr)
         return nullptr;
     auto study = std::make_unique<CVDataStudyInfo>(studyNode, openType);
-    study->SetWDataObject(run.handle);
+    study->Record().SetWDataObject(run.handle);
     study->SetStudyStatus();
     if (run.related != nullptr)
-        study->SetExternalOpenType(run.related->GetExternalOpenType());
+        study->ViewState().SetExternalOpenType(run.related->ViewState().GetExternalOpenType());
     return data->StoreLoadedStudy(std::move(study));
 }
 

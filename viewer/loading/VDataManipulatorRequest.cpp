@@ -91,7 +91,7 @@ int CVDataManipulator::FileRefreshedStudies(IXMLDOMNodePtr answer, CVDataStudyIn
             flags |= kRelatedExamRefreshed;
         } else {
             auto record = std::make_unique<CVDataStudyInfo>(element, 0);
-            record->SetWDataObject(opened.GetWDataObject());
+            record->Record().SetWDataObject(opened.GetWDataObject());
             record->SetStudyStatus();
             IXMLDOMNodeListPtr series = SelectNodes(element, L"series");
             for (long s = 0; series && s < series->Getlength(); ++s)

@@ -32,7 +32,7 @@ CVLayoutManager* Layout()
 std::unique_ptr<CVDataStudyInfo> MakeRecord(const IXMLDOMNodePtr& studyNode, int openType, void* handle)
 {
     auto record = std::make_unique<CVDataStudyInfo>(studyNode, openType);
-    record->SetWDataObject(handle);
+    record->Record().SetWDataObject(handle);
     record->SetStudyStatus();
     return record;
 }
@@ -50,7 +50,7 @@ CVDataStudyInfo* TieToCurrent(std::unique_ptr<CVDataStudyInfo> record, CVDataStu
     if (current == nullptr || current->AddRelatedExam(record.get(), 0) == 0)
         return nullptr;
     CVDataStudyInfo* tied = record.release();
-    tied->SetStudyGroupID(current->GetStudyGroupID());
+    tied->Record().SetStudyGroupID(current->Record().GetStudyGroupID());
     return tied;
 }
 
@@ -73,7 +73,7 @@ bool HasShowableSeries(const CVDataStudyInfo& record)
 {
     if (record.GetNumOfSeries() == 0 && record.GetNumOfSRSeries() == 0 && record.GetNumOfECGSeries() == 0)
         return false;
-    return record.GetNumOfSeries() != 0 || record.GetOpenMode() != 1;
+    return record.GetNumOfSeries() != 0 || record.Record().GetOpenMode() != 1;
 }
 
 bool AnyOpenedSeries(const CVDataStudyInfo& study)
@@ -156,7 +156,7 @@ int CVDataManipulator::OpenFirstResponse(IXMLDOMNodePtr response, ResponseRun& r
             return 1;
         if (tied != nullptr && ReloadStudy(uid) == 2)
             run.layout->OpenWorklistStudies(tied);
-        else if (loaded != nullptr && loaded->IsHasSeriesInfo() != 0)
+        else if (loaded != nullptr && loaded->Series().IsHasSeriesInfo() != 0)
             run.layout->OpenWorklistStudies(loaded);
         return 1;
     }
@@ -207,8 +207,8 @@ void CVDataManipulator::OpenBesideLoaded(CVDataStudyInfo& loaded, std::unique_pt
                                          IXMLDOMNodePtr related, ResponseRun& run)
 {
     using namespace vdatamanipulatorresponse;
-    loaded.SetOpenMode(record->GetOpenMode());
-    loaded.SetDemoFolderKey(record->GetDemoFolderKey());
+    loaded.Record().SetOpenMode(record->Record().GetOpenMode());
+    loaded.Record().SetDemoFolderKey(record->Record().GetDemoFolderKey());
     if (record->GetOpenType() == 3)
         ReadMediumStudyInfo(*record);
     if (run.displayed == nullptr)

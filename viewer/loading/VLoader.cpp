@@ -182,7 +182,7 @@ int CVLoader::RequestHeader(int kind, CVDataInstanceInfo* instance, void** out)
     if (instance == nullptr)
         return 0;
     CVDataStudyInfo* study = instance->GetParentStudyInfo();
-    if (study != nullptr && study->GetHSMStatus() == 1) {
+    if (study != nullptr && study->ViewState().GetHSMStatus() == 1) {
         if (CVDataSeriesInfo* series = instance->GetParentSeries()) {
             const CString notice = Notice();
             for (int i = 0; i < series->GetInstanceCount(); ++i)
@@ -237,7 +237,7 @@ int CVLoader::Request(int kind, void* target, CString& callerId, CString& imageT
         CVDataStudyInfo* study = frame->GetParentStudy();
         if (study == nullptr)
             return 0;
-        if (study->GetHSMStatus() == 1) {
+        if (study->ViewState().GetHSMStatus() == 1) {
             frame->SetLoaderErrorMsg(Notice());
             return 0;
         }
@@ -618,7 +618,7 @@ void CVLoader::RequestPre(void** frames, int count)
     if (list == nullptr || count <= 0 || list[0] == nullptr)
         return;
     CVDataStudyInfo* study = list[0]->GetParentStudy();
-    if (study == nullptr || study->GetHSMStatus() == 1)
+    if (study == nullptr || study->ViewState().GetHSMStatus() == 1)
         return;
     m_QPreLoadOrderQueue.RemoveAll();
     std::vector<OrderPtr> pending = [this] {
@@ -739,7 +739,7 @@ int CVLoader::StartLoading()
         return 0;
     if (uid != m_strLastPreparedStudyKey) {
         CVDataStudyInfo* study = manager->FindStudyByUID(uid);
-        if (study != nullptr && study->GetHSMStatus() == 1)
+        if (study != nullptr && study->ViewState().GetHSMStatus() == 1)
             MarkStudyNotice(study);
     }
     SetPauseState(kRunning);
@@ -753,7 +753,7 @@ int CVLoader::PrepareBGQueue()
 {
     auto* manager = GetViewerObject<IVDataManager>(corbant::kViewerDataManager);
     CVDataStudyInfo* current = manager != nullptr ? manager->GetCurrentStudy() : nullptr;
-    if (current == nullptr || current->GetHSMStatus() == 1)
+    if (current == nullptr || current->ViewState().GetHSMStatus() == 1)
         return 0;
     const CString uid = manager->GetCurrentStudyUID();
     if (uid == m_strLastPreparedStudyKey)

@@ -120,7 +120,7 @@ int CVLoader::Request3D(void* target, CString& callerId, CString& volumeId, void
         *volume = nullptr;
     auto* series = static_cast<CVDataSeriesInfo*>(target);
     CVDataStudyInfo* study = series != nullptr ? series->GetParentStudy() : nullptr;
-    if (study == nullptr || study->GetHSMStatus() == 1)
+    if (study == nullptr || study->ViewState().GetHSMStatus() == 1)
         return 0;
     m_nDownloadedBytes = 0;
     m_dVolumeDownloadTime = 0.0;

@@ -46,10 +46,10 @@ void CVWorklistRequest::SetStudy(const CVDataStudyInfo& study, bool relatedOnMed
 {
     // A study of the main database carries no code of an outside system.
     const bool outside = study.IsFromMainDB() == 0;
-    SetStudy(study.GetStudyKey(), outside ? study.GetCSCode() : CString(), outside ? study.GetCSName() : CString(),
-             relatedOnMedium, study.GetStudyUID());
-    SetFolder(study.GetFolderName());
-    SetDemoFolderKey(study.GetDemoFolderKey());
+    SetStudy(study.GetStudyKey(), outside ? study.Record().GetCSCode() : CString(),
+             outside ? study.Record().GetCSName() : CString(), relatedOnMedium, study.GetStudyUID());
+    SetFolder(study.Record().GetFolderName());
+    SetDemoFolderKey(study.Record().GetDemoFolderKey());
 }
 
 IXMLDOMDocumentPtr CVWorklistRequest::Build() const

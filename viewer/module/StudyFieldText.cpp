@@ -51,9 +51,9 @@ CString StudyFieldValue(int code, CVDataStudyInfo* study, CVDataSeriesInfo* seri
     switch (code) {
     case 1: return study->GetPatientID();
     case 2: return study->GetPatientName();
-    case 3: return study->GetPatientSex();
-    case 4: return study->GetPatientBirthDate();
-    case 7: return study->GetPatientAge();
+    case 3: return study->Record().GetPatientSex();
+    case 4: return study->Record().GetPatientBirthDate();
+    case 7: return study->Record().GetPatientAge();
     case 13: return series != nullptr ? series->GetSeriesNO() : CString();
     case 14: return series != nullptr ? series->GetSeriesDescription() : CString();
     default: return CVLayoutManipulator::GetStudyInfoText(study, code);

@@ -258,11 +258,12 @@ void CVWndPatienInfo::FillEntries(CVDataManager& data)
             shown.entry = entry;
             if (study != nullptr) {
                 shown.studyKey = study->GetStudyKey();
-                shown.accession = study->GetAccessionNo();
-                CString birth = study->GetPatientBirthDate();
+                shown.accession = study->Record().GetAccessionNo();
+                CString birth = study->Record().GetPatientBirthDate();
                 birth.Remove(L'-');
-                shown.patient.Format(L"%s+%s+%s+%s", study->GetOrigianlPatientID().GetString(), birth.GetString(),
-                                     study->GetOrigianlPatientName().GetString(), shown.accession.GetString());
+                shown.patient.Format(L"%s+%s+%s+%s", study->Record().GetOrigianlPatientID().GetString(),
+                                     birth.GetString(), study->Record().GetOrigianlPatientName().GetString(),
+                                     shown.accession.GetString());
             }
         }
     }

@@ -87,7 +87,7 @@ int CXQuenrrAdarov::AddJobInfoToStudy(IXMLDOMNodePtr request, CVDataStudyInfo* s
         return 0;
     const CString selected = GetAttributeText(savedJob, L"jobkey");
     if (selected.IsEmpty() || study->IsExistJobKey(selected) == 0)
-        study->SetCurrentJobKey(study->GetFirstJob().strKey);
+        study->Jobs().SetCurrentJobKey(study->GetFirstJob().strKey);
     return 1;
 }
 
@@ -95,7 +95,8 @@ void CXQuenrrAdarov::ShowReportOnlyStudy(OpenRun& run)
 {
     CVDataManager& data = quenrr_adarov_jobs::Objects().DataManager();
     CVDataStudyInfo* made = run.studies.empty() ? nullptr : data.FindStudyByUID(run.studies[0]->GetStudyUID());
-    if (made != nullptr && (made->GetDisplayWord() == 0 || made->GetState() == 3) && made->GetNumOfSeries() == 0)
+    if (made != nullptr && (made->ViewState().GetDisplayWord() == 0 || made->GetState() == 3) &&
+        made->GetNumOfSeries() == 0)
         StartReportViewers(made);
 }
 
@@ -135,10 +136,10 @@ int CXQuenrrAdarov::OpenDemoFolder(void* data)
     layout.CloseExam(-1);
     if (open == 1) {
         CVDataStudyInfo* study = run.studies[0];
-        study->SetDemoOrdinalCount(Number(GetAttributeText(savedJob, L"ordinalcount")));
+        study->ViewState().SetDemoOrdinalCount(Number(GetAttributeText(savedJob, L"ordinalcount")));
         const CString view = GetAttributeText(savedJob, L"secview_ordinal");
         IXMLDOMNodePtr copy = DemoFolderDocument(savedJob);
-        SaveDemoFolderFile(copy, study->GetStudyUID(), study->GetDemoFolderKey());
+        SaveDemoFolderFile(copy, study->GetStudyUID(), study->Record().GetDemoFolderKey());
         if (copy)
             layout.LoadPS(study->GetStudyUID(), copy, 1, view.IsEmpty() ? -1 : Number(view));
     }
@@ -168,17 +169,17 @@ int CXQuenrrAdarov::UpdateDemoFolder(void* data)
         ZeltoTraceEx(L"[Demo folder] update refused: folder key %s names no file\n", key.GetString());
         return 0;
     }
-    if (key != study->GetDemoFolderKey()) {
-        const CString old = CVLayoutStudies::DemoFolderStudyFilePath(uid, study->GetDemoFolderKey());
+    if (key != study->Record().GetDemoFolderKey()) {
+        const CString old = CVLayoutStudies::DemoFolderStudyFilePath(uid, study->Record().GetDemoFolderKey());
         if (!old.IsEmpty())
             DeleteFile(old);
-        study->SetDemoFolderKey(key);
+        study->Record().SetDemoFolderKey(key);
     }
     if (!savedJob || key.IsEmpty())
         return 0;
     const int count = Number(GetAttributeText(savedJob, L"ordinalcount"));
-    int view = study->GetDemoOrdinal();
-    study->SetDemoOrdinalCount(count);
+    int view = study->ViewState().GetDemoOrdinal();
+    study->ViewState().SetDemoOrdinalCount(count);
     bool apply = false;
     if (Number(GetAttributeText(change, L"validation")) < 1) {
         apply = true;
@@ -191,7 +192,7 @@ int CXQuenrrAdarov::UpdateDemoFolder(void* data)
     } else if (const int last = Number(GetAttributeText(change, L"last_ordinal")); last != view) {
         view = last;
     }
-    study->SetDemoOrdinal(view);
+    study->ViewState().SetDemoOrdinal(view);
     SaveDemoFolderFile(copy, uid, key);
     if (apply)
         objects.LayoutManager().LoadPS(uid, copy, 1, view);
@@ -241,7 +242,7 @@ int CXQuenrrAdarov::OpenJobMode(void* data)
     if (!document || LoadXMLFile(document, path) == FALSE)
         return -1;
     layout.LoadPS(study->GetStudyUID(), SelectSingleNode(document, L"savejob"), 1, -1);
-    study->SetOpenedByJob(1);
+    study->Jobs().SetOpenedByJob(1);
     ZeltoTraceEx(L"[Job Open] Apply Data [%lf]\n", run.timer.GetElapsedTime(0));
     FinishJobOpen(run.timer);
     return 2;

@@ -127,7 +127,7 @@ int CXQuenrrAdarov::OpenParentStudy(OpenRun& run)
         if (exam == nullptr) {
             CVDataStudyInfo* open = data.FindStudyByKey(key);
             if (open != nullptr && current != nullptr && data.IsKeyInList(open->GetStudyUID()) != 0 &&
-                open->GetStudyGroupID() == current->GetStudyGroupID())
+                open->Record().GetStudyGroupID() == current->Record().GetStudyGroupID())
                 exam = open;
         }
         if (exam != nullptr)

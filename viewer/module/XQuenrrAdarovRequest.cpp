@@ -23,7 +23,7 @@ bool IsCurrentStudyOpen(CVDataManager& data)
     const CVDataStudyInfo* study = data.GetCurrentStudy();
     if (study == nullptr)
         return false;
-    const int state = study->GetStudyStatusCode();
+    const int state = study->Record().GetStudyStatusCode();
     return state < 2 || state > 4;
 }
 

@@ -506,8 +506,8 @@ int CXQuenrrAdarov::SetStudyStatus(void* data)
         study = objects.DataManager().FindStudyByKey(record->strStudyKey);
     if (study == nullptr || record->strStatus.IsEmpty())
         return 0;
-    study->SetStudyStatus(record->strStatus);
-    study->SetStudyStatus(record->nNumber);
+    study->Record().SetStudyStatus(record->strStatus);
+    study->Record().SetStudyStatus(record->nNumber);
     int one = 1;
     objects.LayoutManager().DoCommand(corbant::kDataRefreshToolbars, &one, nullptr, nullptr);
     return 0;

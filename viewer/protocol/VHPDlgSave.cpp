@@ -231,7 +231,7 @@ _HPSAVEISINFO CVHPDlgSave::MakeImageSetInfo(const CVDataStudyInfo* current, cons
         record.Modality = first->GetModality();
         record.BodyPart = first->GetBodyPart();
     }
-    record.RequestName = study->GetRequestName();
+    record.RequestName = study->Record().GetRequestName();
     record.StudyDescription = study->GetStudyDescription();
     if (series != nullptr) {
         record.SeriesNumber = series->GetSeriesNO();
@@ -341,8 +341,8 @@ void CVHPDlgSave::Fill()
         m_bodyPart = first->GetBodyPart();
     }
     if (current != nullptr) {
-        m_aeTitle = current->GetAETitle();
-        m_requestName = current->GetRequestName();
+        m_aeTitle = current->Record().GetAETitle();
+        m_requestName = current->Record().GetRequestName();
         m_studyDescription = current->GetStudyDescription();
     }
     ShowText(kModality, m_modality);

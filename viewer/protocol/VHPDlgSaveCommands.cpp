@@ -213,7 +213,7 @@ bool CVHPDlgSave::OnProtocolCheck(UINT id)
         current != nullptr && current->GetSeriesCount() > 0 ? current->GetSeriesInfo(0) : nullptr;
     const int state = IsDlgButtonChecked(static_cast<int>(id));
     if (id == kAETitleCheck) {
-        const CString title = current != nullptr ? current->GetAETitle() : CString();
+        const CString title = current != nullptr ? current->Record().GetAETitle() : CString();
         if (state == BST_CHECKED)
             m_aeTitle = title;
         else if (state == BST_UNCHECKED)
@@ -231,7 +231,7 @@ bool CVHPDlgSave::OnProtocolCheck(UINT id)
         break;
     case kRequestCheck:
         member = &m_requestName, edit = kRequest;
-        value = current != nullptr ? current->GetRequestName() : CString();
+        value = current != nullptr ? current->Record().GetRequestName() : CString();
         break;
     case kStudyDescCheck:
         member = &m_studyDescription, edit = kStudyDesc;

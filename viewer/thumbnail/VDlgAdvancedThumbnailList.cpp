@@ -88,7 +88,7 @@ int ImageCount(CVDataStudyInfo& study)
         if (CVDataSeriesInfo* series = study.GetSeriesInfo(i))
             count += series->GetInstanceCount();
     if (count == 0)
-        count = std::max(0, static_cast<int>(std::wcstol(study.GetCountOfImage().GetString(), nullptr, 10)));
+        count = std::max(0, static_cast<int>(std::wcstol(study.Record().GetCountOfImage().GetString(), nullptr, 10)));
     return count;
 }
 
@@ -338,8 +338,8 @@ void CVDlgAdvancedThumbnail::InsertStudy(CVDataStudyInfo* study)
     row.texts[1] = study->GetModality();
     row.texts[2] = study->GetStudyDescription();
     SetCounts(row, *study);
-    row.texts[5] = study->GetBodyPart();
-    row.texts[6] = study->GetRequestName();
+    row.texts[5] = study->Record().GetBodyPart();
+    row.texts[6] = study->Record().GetRequestName();
     m_rows.push_back(row);
 }
 

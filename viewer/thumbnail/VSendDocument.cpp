@@ -40,7 +40,7 @@ void CVSendDocument::AddStudyKeys(const CVDataStudyInfo& study)
 {
     if (!m_study)
         return;
-    AppendChildElement(m_study, L"access_no", study.GetAccessionNo(), 0);
+    AppendChildElement(m_study, L"access_no", study.Record().GetAccessionNo(), 0);
     AppendChildElement(m_study, L"study_key", study.GetStudyKey(), 0);
 }
 

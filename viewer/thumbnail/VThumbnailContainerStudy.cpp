@@ -255,8 +255,9 @@ int CVThumbnailContainer::OpenThumbnail(CString studyUID, int imageMode, int ope
         if (server == nullptr || server->GetHSMVolumeProfile().IsEmpty()) {
             ZeltoTraceEx(L"[CVThumbnailContainer::OpenThumbnail] HSM Volume Profile is not Registed");
         } else {
-            ZeltoTraceEx(L"[CVThumbnailContainer::OpenThumbnail] HSM Status = %d \n", study->GetHSMStatus());
-            if (study->GetHSMStatus() == 1 && GetSafeHwnd() != nullptr) {
+            ZeltoTraceEx(L"[CVThumbnailContainer::OpenThumbnail] HSM Status = %d \n",
+                         study->ViewState().GetHSMStatus());
+            if (study->ViewState().GetHSMStatus() == 1 && GetSafeHwnd() != nullptr) {
                 ZeltoTraceEx(L"[CVThumbnailContainer::OpenThumbnail] HSM_LOADING Timer Start! \n");
                 SetTimer(kHsmTimer, thumbnailcontainerstudy::kHsmPeriod, nullptr);
                 m_hsmTimer = 1;
@@ -492,7 +493,7 @@ void CVThumbnailContainer::OnTimer(UINT_PTR id)
         StopHsmTimer();
         return;
     }
-    if (study->GetHSMStatus() != 2)
+    if (study->ViewState().GetHSMStatus() != 2)
         return;
     const int mode = m_pendingMode;
     const CString uid = m_pendingStudyUID;

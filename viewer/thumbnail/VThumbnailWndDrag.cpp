@@ -62,7 +62,8 @@ bool Accepts(int openMode, const CVDataStudyInfo* shown, const CVDataStudyInfo* 
         return false;
     if (shown->GetStudyUID() == dropped->GetStudyUID())
         return true;
-    return !shown->GetStudyGroupID().IsEmpty() && shown->GetStudyGroupID() == dropped->GetStudyGroupID();
+    return !shown->Record().GetStudyGroupID().IsEmpty() &&
+           shown->Record().GetStudyGroupID() == dropped->Record().GetStudyGroupID();
 }
 
 // What a drop places, where, and the services it goes through.

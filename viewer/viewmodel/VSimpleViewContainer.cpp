@@ -202,7 +202,7 @@ int CVSimpleViewContainer::BuildInstance(IXMLDOMNodePtr request, int kind)
     if (IXMLDOMNodePtr dbType = SelectSingleNode(request, L"//db_type")) {
         CString code;
         if (GetNodeTextByXPath(dbType, L"cs_code", code))
-            m_study->SetCSCode(code);
+            m_study->Record().SetCSCode(code);
     }
     m_series = std::make_unique<CVDataSeriesInfo>();
     m_series->SetModality(CString());
@@ -238,8 +238,9 @@ bool CVSimpleViewContainer::IsAllowedLocation(CVDataInstanceInfo& instance)
     for (int k = 0; k < static_cast<int>(paths.size()); ++k) {
         const CString code = instance.GetVolumeCode(k);
         // A volume's location is kept below its root by the instance itself.
-        if (!code.IsEmpty() && site != nullptr && study != nullptr
-            && !site->GetVolumeRootPath(code, study->GetCSCode()).IsEmpty() && !instance.GetFileLocation(k).IsEmpty())
+        if (!code.IsEmpty() && site != nullptr && study != nullptr &&
+            !site->GetVolumeRootPath(code, study->Record().GetCSCode()).IsEmpty() &&
+            !instance.GetFileLocation(k).IsEmpty())
             continue;
         if (!simplecontainer::LiesInside(simplecontainer::Resolved(instance.GetFileLocation(k)), medium)) {
             ZeltoTraceEx(L"[CVSimpleViewContainer] a requested file lies outside the medium and the volumes\n");

@@ -251,8 +251,8 @@ LRESULT CVPatientTabWnd::OnMainTabClick(WPARAM, LPARAM lParam)
         if (previous != nullptr && states != nullptr)
             states->NewStudyPresentation(previous->GetStudyUID());
         const bool presented = states != nullptr && states->HasPresentation(study->GetStudyUID()) != 0;
-        ZeltoTraceEx(L"!!!!!!!!pStudyInfo->m_isOpenedByJob : %d \n", study->IsOpenedByJob());
-        const bool byJob = study->IsOpenedByJob() != 0 || (!presented && study->CanApplyJob() != 0);
+        ZeltoTraceEx(L"!!!!!!!!pStudyInfo->m_isOpenedByJob : %d \n", study->Jobs().IsOpenedByJob());
+        const bool byJob = study->Jobs().IsOpenedByJob() != 0 || (!presented && study->Jobs().CanApplyJob() != 0);
         if (!byJob || !OpenByJob(*layout, *study)) {
             CVDataStudyInfo* shown[] = {study, nullptr};
             if (presented)
@@ -289,7 +289,7 @@ bool CVPatientTabWnd::OpenByJob(CVLayoutManager& layout, CVDataStudyInfo& study)
     }
     layout.StopFUsInAllMonitors(-1);
     layout.LoadPS(study.GetStudyUID(), saveJob, 1, -1);
-    study.SetOpenedByJob(1);
+    study.Jobs().SetOpenedByJob(1);
     return true;
 }
 
@@ -348,7 +348,7 @@ CVDataStudyInfo* FirstStudyOfExam(CVDataManager& data, const CVDataStudyInfo& ex
         if (opened == nullptr)
             continue;
         if (exam.GetOpenType() == 2 ? opened->GetStudyUID() == exam.GetStudyUID()
-                                    : opened->GetStudyGroupID() == exam.GetStudyGroupID())
+                                    : opened->Record().GetStudyGroupID() == exam.Record().GetStudyGroupID())
             return opened;
     }
     return nullptr;
@@ -394,15 +394,15 @@ LRESULT CVPatientTabWnd::OnDropTab(WPARAM wParam, LPARAM lParam)
         if (exam == nullptr)
             return 0;
     }
-    CString group = exam->GetStudyGroupID();
+    CString group = exam->Record().GetStudyGroupID();
     if (const CVDataStudyInfo* related = shown->GetRelatedExam(key))
-        group = related->GetStudyGroupID();
+        group = related->Record().GetStudyGroupID();
     IXMonitorManager* monitors = Monitors();
     const int monitorAtPoint = monitors != nullptr ? monitors->GetMonitorIndexAtPoint(point.x, point.y, 1) : -1;
     const CVDataStudyInfo* there =
         monitorAtPoint >= 0 ? FindStudy(layout->GetMonitorStudyKey(monitorAtPoint)) : nullptr;
     const bool sameGroup = there != nullptr && (there->GetOpenType() == 2 ? there->GetStudyUID() == exam->GetStudyUID()
-                                                                          : there->GetStudyGroupID() == group);
+                                                                          : there->Record().GetStudyGroupID() == group);
     if (there != nullptr && (layout->GetMode() == 0 || sameGroup)) {
         CVDataStudyInfo* laid = key == shown->GetStudyUID() ? shown : shown->GetRelatedExam(key);
         if (laid == nullptr)

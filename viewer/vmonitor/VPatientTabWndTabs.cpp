@@ -35,21 +35,21 @@ CString BodyParts(const CVDataStudyInfo& study)
 CString StudyFieldText(const CVDataStudyInfo& study, int id)
 {
     switch (id) {
-    case 0: return study.GetStudyStatus();
+    case 0: return study.Record().GetStudyStatus();
     case 5: return study.GetModality();
     case 6: return BodyParts(study);
-    case 8: return study.GetStudyID();
+    case 8: return study.Record().GetStudyID();
     case 9: return study.GetStudyDate();
-    case 10: return study.GetAccessionNo();
+    case 10: return study.Record().GetAccessionNo();
     case 11: return study.GetStudyDescription();
-    case 12: return study.GetReasonOfEXam();
-    case 15: return study.GetRequestName();
-    case 16: return study.GetSpecialty();
-    case 17: return study.GetPerformDoc();
-    case 18: return study.GetReferDoctor();
-    case 19: return study.GetRequestDoctor();
-    case 20: return study.GetDepartment();
-    case 21: return study.GetStudyComment();
+    case 12: return study.Record().GetReasonOfEXam();
+    case 15: return study.Record().GetRequestName();
+    case 16: return study.Record().GetSpecialty();
+    case 17: return study.Record().GetPerformDoc();
+    case 18: return study.Record().GetReferDoctor();
+    case 19: return study.Record().GetRequestDoctor();
+    case 20: return study.Record().GetDepartment();
+    case 21: return study.Record().GetStudyComment();
     default: return CString();
     }
 }
@@ -62,7 +62,7 @@ CString MainCaption(const CVDataStudyInfo& study)
             return L"\nCompare mode";
     CString caption;
     const CString lines[] = {study.GetPatientID(), study.GetPatientName(),
-                             study.GetPatientAge() + L"|" + study.GetPatientSex()};
+                             study.Record().GetPatientAge() + L"|" + study.Record().GetPatientSex()};
     for (const CString& line : lines)
         if (!line.IsEmpty())
             caption += line + L"\n";
@@ -201,7 +201,7 @@ void CVPatientTabWnd::RebuildTabs(int first, CString activeKey)
     const int height = client.Height();
     if (activeKey.IsEmpty())
         activeKey = active->GetStudyUID();
-    const CString group = active->GetStudyGroupID();
+    const CString group = active->Record().GetStudyGroupID();
     CVLayoutManager* layout = Layout();
     const bool byGroup = layout != nullptr && layout->GetOpenRelatedExam() == 1;
     for (int i = first; i < first + m_nMainTabCount; ++i) {
@@ -212,8 +212,9 @@ void CVPatientTabWnd::RebuildTabs(int first, CString activeKey)
         tab->SetMainTabText(MainCaption(*study));
         tab->SetKey(study->GetStudyUID());
         tab->SetTabSize(CSize(width, height), CSize(width, static_cast<int>(height * 0.8)));
-        tab->SetLogFont(study->GetDemoFolderKey().IsEmpty() ? 0 : 1);
-        const bool expand = study->GetStudyUID() == activeKey || (byGroup && study->GetStudyGroupID() == group);
+        tab->SetLogFont(study->Record().GetDemoFolderKey().IsEmpty() ? 0 : 1);
+        const bool expand =
+            study->GetStudyUID() == activeKey || (byGroup && study->Record().GetStudyGroupID() == group);
         if (!expand) {
             tab->Collapse();
             continue;
@@ -403,7 +404,7 @@ CString CVPatientTabWnd::GetOriginalStudyKey(const CString& studyKey, const CStr
             const CVDataStudyInfo* study = patienttab::FindStudy(tab->GetKey());
             if (study != nullptr && study->GetPatientID() == patientId) {
                 ZeltoTraceEx(L"CVPatientTabWnd::GetOriginalStudyKey - Original Study ID => %s.\n",
-                             study->GetStudyID().GetString());
+                             study->Record().GetStudyID().GetString());
                 return study->GetStudyKey();
             }
         }

@@ -87,7 +87,7 @@ void CVReportButton::SetStudy(const CString& uid)
     if (study == nullptr)
         return;
     m_strStudyUID = uid;
-    m_bReportRight = CanViewReport(study->GetStudyStatusCode());
+    m_bReportRight = CanViewReport(study->Record().GetStudyStatusCode());
 }
 
 void CVReportButton::LoadReport()

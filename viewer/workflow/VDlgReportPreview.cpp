@@ -82,7 +82,7 @@ int CVDlgReportPreview::ShowStudyReport(const CString& studyUID)
     CVDataStudyInfo* study = data != nullptr ? data->GetCurrentStudy() : nullptr;
     if (study != nullptr && study->GetStudyUID() != studyUID)
         study = study->GetRelatedExam(studyUID);
-    if (study == nullptr || CanShowReport(study->GetStudyStatusCode()) == 0)
+    if (study == nullptr || CanShowReport(study->Record().GetStudyStatusCode()) == 0)
         return 0;
     CString saved;
     CString reading;

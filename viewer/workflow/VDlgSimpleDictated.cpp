@@ -174,7 +174,7 @@ void CVDlgSimpleDictated::PlaceMergeButton()
     const CVDataStudyInfo* study = vdlgsimpledictated::LoadedStudy(m_studyKey);
     if (study == nullptr)
         return;
-    if (study->GetStudyStatusCode() >= 220)
+    if (study->Record().GetStudyStatusCode() >= 220)
         merge->ShowWindow(SW_HIDE);
     else if (study->GetAllRelatedExamCount() == 0)
         merge->EnableWindow(FALSE);

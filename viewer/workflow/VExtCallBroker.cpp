@@ -68,7 +68,7 @@ void CVExtCallBroker::TriggerWhen(unsigned event, CVDataStudyInfo* study)
         return;
     }
     // The texts live only during the synchronous sends.
-    const CString ids = study->GetAccessionNo() + L"\\" + study->GetPatientID();
+    const CString ids = study->Record().GetAccessionNo() + L"\\" + study->GetPatientID();
     const CString patient =
         resultViewing ? study->GetPatientID() + L"|" + study->GetStudyKey() + L"|" : study->GetPatientID();
     ::SendMessageW(main->GetSafeHwnd(), event, reinterpret_cast<WPARAM>(ids.GetString()),
@@ -102,10 +102,10 @@ void CVExtCallBroker::WriteDictationFile(const CVDataStudyInfo& study)
         CString value;
     } fields[] = {
         {L"UserID", user},
-        {L"AccessionNumber", study.GetAccessionNo()},
+        {L"AccessionNumber", study.Record().GetAccessionNo()},
         {L"PatientID", patient},
-        {L"Radiologist", NormalizeName(study.GetReadDoctor())},
-        {L"Technologist", NormalizeName(study.GetOperator())},
+        {L"Radiologist", NormalizeName(study.Record().GetReadDoctor())},
+        {L"Technologist", NormalizeName(study.Record().GetOperator())},
         {L"Modality", study.GetModality()},
     };
     ZeltoTraceEx(L"[PEERVUE Integration]3\n");

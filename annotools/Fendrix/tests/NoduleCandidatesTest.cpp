@@ -109,7 +109,7 @@ public:
 
 class Study : public CVDataStudyInfo {
 public:
-    void SetPatientID(const CString& id) { m_strPatientID = id; }
+    void SetPatientID(const CString& id) { Record().SetPatientID(id); }
 };
 
 class LungView : public overlaytest::CellView {

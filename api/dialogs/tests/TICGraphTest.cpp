@@ -388,11 +388,10 @@ TEST_F(TICGraph, TheCursorPaneFollowsTheViewsKeyAndReadsTheNinePixelsUnderTheIma
 // Three phases of one slice: two images in two series and a phase left empty.
 class PhaseStudy : public CVDataStudyInfo {
 public:
-    PhaseStudy() { m_strStudyUID = L"9.9"; }
+    PhaseStudy() { Record().SetStudyUID(L"9.9"); }
     CVDataSeriesInfo* Add(std::unique_ptr<CVDataSeriesInfo> series)
     {
-        m_imageSeries.push_back(std::move(series));
-        return m_imageSeries.back().get();
+        return Series().AppendToList(0, std::move(series));
     }
 };
 

@@ -44,8 +44,8 @@ public:
 
 class TestStudy : public CVDataStudyInfo {
 public:
-    void SetBurn(int burn) { m_nBurn = burn; }
-    void SetLumeq(int lumeq) { m_nLumeq = lumeq; }
+    void SetBurn(int burn) { Record().SetBurnXml(burn); }
+    void SetLumeq(int lumeq) { Record().SetLumeq(lumeq); }
 };
 
 } // namespace instancetest

@@ -143,9 +143,9 @@ class ListedStudy : public CVDataStudyInfo {
 public:
     ListedStudy()
     {
-        m_strStudyUID = L"1.2.826.0.1.3680043.10.1437.9";
-        m_strPatientID = L"P123";
-        m_strPatientName = L"OVERLAY PATIENT";
+        Record().SetStudyUID(L"1.2.826.0.1.3680043.10.1437.9");
+        Record().SetPatientID(L"P123");
+        Record().SetPatientName(L"OVERLAY PATIENT");
     }
 };
 

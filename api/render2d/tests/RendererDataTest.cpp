@@ -63,7 +63,7 @@ public:
 
 class Study : public CVDataStudyInfo {
 public:
-    void AddState(CDcmObject* state) { m_presentationStates.push_back(state); }
+    void AddState(CDcmObject* state) { PresentationStates().AddGSPS(state); }
 };
 
 // A data unit of one row per frame record given.

@@ -65,8 +65,8 @@ public:
         xml += L"</series>";
         IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
         EXPECT_TRUE(document->loadXML(CString(xml.c_str())));
-        m_strStudyUID = L"9";
-        m_strStudyKey = CString(studyKey.c_str());
+        Record().SetStudyUID(L"9");
+        Record().SetStudyKey(CString(studyKey.c_str()));
         CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
     }
 };

@@ -17,7 +17,7 @@ namespace dataunitdimensiontest {
 
 class Study : public CVDataStudyInfo {
 public:
-    void SetUID(const CString& uid) { m_strStudyUID = uid; }
+    void SetUID(const CString& uid) { Record().SetStudyUID(uid); }
 };
 
 // Two series of three-frame instances 7.s.i, each frame numbered by its position.

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 class Study : public CVDataStudyInfo {
 public:
-    Study() { m_strStudyUID = L"1.2.826.0.1.3680043.10.1437.8"; }
+    Study() { Record().SetStudyUID(L"1.2.826.0.1.3680043.10.1437.8"); }
 };
 
 struct Oracle {

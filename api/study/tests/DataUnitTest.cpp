@@ -43,7 +43,7 @@ public:
 
 class Study : public CVDataStudyInfo {
 public:
-    void SetUID(const CString& uid) { m_strStudyUID = uid; }
+    void SetUID(const CString& uid) { Record().SetStudyUID(uid); }
 };
 
 // 30 MR files: shuffled numbers, two main axes, slice locations, content and echo times
@@ -243,7 +243,7 @@ TEST(DataUnitTest, FramesOfAnInstanceAndConcatenations)
     EXPECT_EQ(folded.GetFrameInfo(9, 0), nullptr);
     EXPECT_EQ(folded.GetFrameInfo(-1, 0), nullptr);
     EXPECT_THROW(folded.GetNumOfFrame(9), CInvalidArgException);
-    EXPECT_EQ(study.GetRefrenceCount(), 1);
+    EXPECT_EQ(study.ViewState().GetRefrenceCount(), 1);
 
     series->SetSeriesFoldMode(0);
     CVDataUnit unfolded(&study, CString(L"9.9"), CString(), 1, 12, -1);
@@ -642,12 +642,12 @@ TEST(DataUnitTest, AUnitOwningItsStudyLeavesItToAnotherUser)
     auto* owner = new CVDataUnit(study, CString(L"8.8"), CString(), 1, 1, -1);
     owner->SetGlobalCaptureData(1);
     auto* other = new CVDataUnit(study, CString(L"8.8"), CString(), 2, 1, -1);
-    EXPECT_EQ(study->GetRefrenceCount(), 2);
+    EXPECT_EQ(study->ViewState().GetRefrenceCount(), 2);
     delete owner;
-    EXPECT_EQ(study->GetRefrenceCount(), 1);
+    EXPECT_EQ(study->ViewState().GetRefrenceCount(), 1);
     EXPECT_NE(other->GetFrameInfo(0u), nullptr);
     delete other;
-    EXPECT_EQ(study->GetRefrenceCount(), 0);
+    EXPECT_EQ(study->ViewState().GetRefrenceCount(), 0);
     // The last owner takes it.
     auto* last = new CVDataUnit(study, CString(L"8.8"), CString(), 1, 1, -1);
     last->SetGlobalCaptureData(1);

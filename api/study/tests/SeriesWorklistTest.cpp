@@ -29,8 +29,8 @@ constexpr char kOPT[] = "1.2.840.10008.5.1.4.1.1.77.1.5.4";
 // A study whose flags and texts a test sets.
 class TestStudy : public CVDataStudyInfo {
 public:
-    void SetStudyUID(const CString& uid) { m_strStudyUID = uid; }
-    void SetBurn(int burn) { m_nBurn = burn; }
+    void SetStudyUID(const CString& uid) { Record().SetStudyUID(uid); }
+    void SetBurn(int burn) { Record().SetBurnXml(burn); }
 };
 
 std::string Instance(const std::string& uid, const std::string& sopClass, int frames = 0, const std::string& key = "")
@@ -284,12 +284,12 @@ TEST(SeriesWorklistTest, RefreshFollowsTheNeedUpdateAttribute)
 {
     TestStudy study;
     CVDataSeriesInfo series(Series(Instance("1", kCT)), &study, 0, CString(), 0);
-    study.SetVerifyTime(L"20240101");
+    study.Record().SetVerifyTime(L"20240101");
     series.RefreshSeriesInfo(Series(Instance("1", kCT), " need_update=\"0\""));
     EXPECT_EQ(series.GetVerifyTime(), L"");
     series.RefreshSeriesInfo(Series(Instance("1", kCT), " need_update=\"1\""));
     EXPECT_EQ(series.GetVerifyTime(), L"20240101");
-    study.SetVerifyTime(L"20240202");
+    study.Record().SetVerifyTime(L"20240202");
     series.RefreshSeriesInfo(Series(Instance("1", kCT)));
     EXPECT_EQ(series.GetVerifyTime(), L"20240202");
 }

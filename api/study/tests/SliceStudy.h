@@ -22,7 +22,7 @@ public:
         IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
         EXPECT_TRUE(document->loadXML(CString(xml.c_str())));
         auto study = std::make_unique<SliceStudy>();
-        study->m_strStudyUID = L"9";
+        study->Record().SetStudyUID(L"9");
         study->CreateSeries(document->GetdocumentElement(), 0, 0, 0, 0);
         return study;
     }

@@ -54,7 +54,7 @@ public:
     using CVDataStudyInfo::CVDataStudyInfo;
     void Split(const IXMLDOMNodePtr& node)
     {
-        SplitMultiFrameSeries(std::make_unique<CVDataSeriesInfo>(node, this, 0, CString(), 0), node, 0);
+        Series().SplitMultiFrameSeries(std::make_unique<CVDataSeriesInfo>(node, this, 0, CString(), 0), node, 0);
     }
 };
 
@@ -68,16 +68,16 @@ TEST(StudyBuild, StudyElementTextsAndTheirRules)
         L"<folder_lock><root_folder>Box</root_folder></folder_lock><modify_dttm>M</modify_dttm></study>");
     CVDataStudyInfo record(study, 3);
     EXPECT_EQ(record.GetPatientName(), CString(L"Doe Jane  "));
-    EXPECT_EQ(record.GetCompName(), CString(L"A B"));
-    EXPECT_EQ(record.GetStudyGroupID(), CString(L"P7"));
+    EXPECT_EQ(record.Record().GetCompName(), CString(L"A B"));
+    EXPECT_EQ(record.Record().GetStudyGroupID(), CString(L"P7"));
     EXPECT_EQ(record.GetStudyKey(), CString(L"1.2.3"));
-    EXPECT_EQ(record.GetOpenMode(), 1);
+    EXPECT_EQ(record.Record().GetOpenMode(), 1);
     EXPECT_EQ(record.ExistBurnXml(), 1);
     EXPECT_EQ(record.IsLumeq(), 0);
-    EXPECT_EQ(record.GetStudyStatusCode(), 42);
-    EXPECT_EQ(record.GetOtherPatientID(), CString());
-    EXPECT_EQ(record.GetFolderName(), CString(L"Box"));
-    EXPECT_EQ(record.GetModifyDttm(), CString(L"M"));
+    EXPECT_EQ(record.Record().GetStudyStatusCode(), 42);
+    EXPECT_EQ(record.Record().GetOtherPatientID(), CString());
+    EXPECT_EQ(record.Record().GetFolderName(), CString(L"Box"));
+    EXPECT_EQ(record.Record().GetModifyDttm(), CString(L"M"));
     EXPECT_EQ(record.GetOpenType(), 3);
 
     CVDataStudyInfo other(study, 0);
@@ -91,11 +91,11 @@ TEST(StudyBuild, StudyElementTextsAndTheirRules)
                 {L"", 1}};
     for (const auto& c : tomo) {
         CVDataStudyInfo r(ParseElement(std::wstring(L"<study>") + c.element + L"</study>"), 0);
-        EXPECT_EQ(r.IsIgnoreTomoVerifiedOrientation(), c.expected) << c.element;
-        EXPECT_EQ(r.GetStudyStatusCode(), -1);
+        EXPECT_EQ(r.Record().IsIgnoreTomoVerifiedOrientation(), c.expected) << c.element;
+        EXPECT_EQ(r.Record().GetStudyStatusCode(), -1);
     }
     CVDataStudyInfo empty(IXMLDOMNodePtr(), 2);
-    EXPECT_EQ(empty.IsIgnoreTomoVerifiedOrientation(), 1);
+    EXPECT_EQ(empty.Record().IsIgnoreTomoVerifiedOrientation(), 1);
     EXPECT_EQ(empty.GetOpenType(), 2);
 }
 
@@ -107,11 +107,11 @@ TEST(StudyBuild, RefreshKeepsWhatTheAnswerLeavesOut)
     record.RefreshStudyInfo(ParseElement(L"<study><patient_id>P2</patient_id><verify_dttm></verify_dttm>"
                                          L"<patient_name>New^Name</patient_name></study>"));
     EXPECT_EQ(record.GetPatientID(), CString(L"P2"));
-    EXPECT_EQ(record.GetStudyGroupID(), CString(L"P1"));
+    EXPECT_EQ(record.Record().GetStudyGroupID(), CString(L"P1"));
     EXPECT_EQ(record.GetStudyDescription(), CString(L"Head"));
     EXPECT_EQ(record.GetVerifyTime(), CString(L"V1"));
     EXPECT_EQ(record.GetPatientName(), CString(L"New Name"));
-    EXPECT_EQ(record.GetStudyStatusCode(), -1);
+    EXPECT_EQ(record.Record().GetStudyStatusCode(), -1);
 }
 
 TEST(StudyBuild, DicomdirRecordFillsOnlyEmptyFields)
@@ -129,7 +129,7 @@ TEST(StudyBuild, DicomdirRecordFillsOnlyEmptyFields)
     EXPECT_EQ(record.ParseStudyDICOMDIRInfo(&object), 2);
     EXPECT_EQ(record.GetModality(), CString(L"MR"));
     EXPECT_EQ(record.GetStudyDate(), CString(L"20240102101010"));
-    EXPECT_EQ(record.GetOperator(), CString(L"Op^One\\Op^Two"));
+    EXPECT_EQ(record.Record().GetOperator(), CString(L"Op^One\\Op^Two"));
 }
 
 TEST(StudyBuild, SeriesAreFiledRejectedOrMergedByUid)
@@ -138,7 +138,7 @@ TEST(StudyBuild, SeriesAreFiledRejectedOrMergedByUid)
     CVDataStudyInfo study(ParseElement(L"<study><study_instance_uid>1.2</study_instance_uid></study>"), 0);
     const std::wstring two = Instance(L"1.2.3.1", 1) + Instance(L"1.2.3.2", 2);
     EXPECT_EQ(study.CreateSeries(ParseElement(Series(L"1.2.3", L"Axial", two)), 0, 0, 1, 0), 2);
-    EXPECT_EQ(study.IsHasSeriesInfo(), 1);
+    EXPECT_EQ(study.Series().IsHasSeriesInfo(), 1);
     // The same series again is rejected and changes nothing.
     EXPECT_EQ(study.CreateSeries(ParseElement(Series(L"1.2.3", L"Axial", two)), 0, 0, 1, 0), 0);
     ASSERT_EQ(study.GetSeriesCount(), 1);

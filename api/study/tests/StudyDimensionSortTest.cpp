@@ -50,7 +50,7 @@ CVDataFrameInfo* FrameOf(CVDataStudyInfo& study, int instance, int frame)
 std::string DocumentOrder(CVDataStudyInfo& study, const CString& dimension)
 {
     std::string order;
-    IXMLDOMNodeListPtr sorts = SelectNodes(study.GetDimensionIndexRoot(), L"S");
+    IXMLDOMNodeListPtr sorts = SelectNodes(study.Dimensions().GetDimensionIndexRoot(), L"S");
     for (long s = 0; sorts && s < sorts->Getlength(); ++s) {
         if (GetAttributeText(sorts->Getitem(s), L"U") != dimension)
             continue;
@@ -108,7 +108,7 @@ TEST(StudyDimensionSortTest, FramesAreGroupedByTheLeadingIndicesInNumpysOrder)
     EXPECT_EQ(group, L"2134102/2134312/") << "the slice index changes first: stack and time form the groups";
     EXPECT_EQ(inner, L"2134103/");
     EXPECT_EQ(DocumentOrder(study, L"D1"), oracle);
-    IXMLDOMNodeListPtr groups = SelectNodes(study.GetDimensionIndexRoot(), L"S/I");
+    IXMLDOMNodeListPtr groups = SelectNodes(study.Dimensions().GetDimensionIndexRoot(), L"S/I");
     ASSERT_TRUE(groups);
     ASSERT_EQ(groups->Getlength(), 2);
     EXPECT_EQ(GetAttributeText(groups->Getitem(1), L"I"), L"1");
@@ -121,7 +121,7 @@ TEST(StudyDimensionSortTest, FramesAreGroupedByTheLeadingIndicesInNumpysOrder)
     EXPECT_EQ(study.SortDefaultDimension(L"D1", again, againInner), 2);
     EXPECT_EQ(again, group);
     EXPECT_EQ(study.SortDefaultDimension(L"D1", group, inner), 2);
-    EXPECT_EQ(SelectNodes(study.GetDimensionIndexRoot(), L"S/I")->Getlength(), 2);
+    EXPECT_EQ(SelectNodes(study.Dimensions().GetDimensionIndexRoot(), L"S/I")->Getlength(), 2);
     EXPECT_EQ(DocumentOrder(study, L"D1"), oracle);
 }
 
@@ -183,7 +183,7 @@ TEST(StudyDimensionSortTest, OrganisationsThatCannotBeGroupedSortToNothing)
         CString group;
         CString inner;
         EXPECT_EQ(study.SortDefaultDimension(c.dimension, group, inner), 0);
-        EXPECT_EQ(SelectNodes(study.GetDimensionIndexRoot(), L"S/I")->Getlength(), 0);
+        EXPECT_EQ(SelectNodes(study.Dimensions().GetDimensionIndexRoot(), L"S/I")->Getlength(), 0);
     }
 }
 
@@ -262,7 +262,7 @@ TEST(StudyDimensionSortTest, AnEnhancedMRSortsAsNumpyOrdersItsDumpedIndexValues)
     EXPECT_EQ(group, L"2134102/2134312/");
     EXPECT_EQ(inner, L"2134103/");
     const std::filesystem::path document = folder / "dimension.xml";
-    std::ofstream(document) << base::ToNarrow(study.GetDimensionIndexRoot()->Getxml().str());
+    std::ofstream(document) << base::ToNarrow(study.Dimensions().GetDimensionIndexRoot()->Getxml().str());
     std::string count;
     std::string order;
     ASSERT_EQ(testkit::RunTool("xmllint --noout " + testkit::Quote(document)), 0);
@@ -276,7 +276,7 @@ TEST(StudyDimensionSortTest, AnEnhancedMRSortsAsNumpyOrdersItsDumpedIndexValues)
 
     // A repeat finds the groups built; the frames read back in the document's order.
     EXPECT_EQ(study.SortDefaultDimension(organisation, group, inner), 6);
-    EXPECT_EQ(SelectNodes(study.GetDimensionIndexRoot(), L"//I")->Getlength(), 6);
+    EXPECT_EQ(SelectNodes(study.Dimensions().GetDimensionIndexRoot(), L"//I")->Getlength(), 6);
     std::vector<CVDataFrameInfo*> frames;
     for (int g = 0; g < 6; ++g)
         study.GetFrameInfoInDimension(organisation, L"2134102/2134312/2134103/", group, g, &frames);
@@ -286,7 +286,7 @@ TEST(StudyDimensionSortTest, AnEnhancedMRSortsAsNumpyOrdersItsDumpedIndexValues)
     const CString full = L"2134102/2134312/2134103/";
     EXPECT_EQ(study.SortDimension(organisation, full, L"2134102/"), 2);
     EXPECT_EQ(study.SortDimension(organisation, full, L"2134102/"), 2);
-    EXPECT_EQ(SelectNodes(study.GetDimensionIndexRoot(), L"//I")->Getlength(), 8);
+    EXPECT_EQ(SelectNodes(study.Dimensions().GetDimensionIndexRoot(), L"//I")->Getlength(), 8);
     std::vector<CVDataFrameInfo*> stack;
     study.GetFrameInfoInDimension(organisation, full, L"2134102/", 1, &stack);
     ASSERT_EQ(stack.size(), 12u);

@@ -47,7 +47,7 @@ public:
 
 class Study : public CVDataStudyInfo {
 public:
-    explicit Study(const CString& key) { m_strStudyKey = key; }
+    explicit Study(const CString& key) { Record().SetStudyKey(key); }
 };
 
 const std::string kVolumes = "<job_vol><v code=\"V1\" user=\"reader\" pass=\"s3cret\"><local>/vol/one</local></v>"
@@ -104,21 +104,21 @@ TEST_F(Jobs, AnswersFillAllAndMyJobsAndTheWalkWraps)
 {
 
     Study study(L"K65");
-    EXPECT_EQ(study.CanApplyJob(), 0);
+    EXPECT_EQ(study.Jobs().CanApplyJob(), 0);
     IXMLDOMDocumentPtr answer = Parse(Answer(Job("J1", "7", "V1", "first") + Job("J2", "8", "V2", "second") +
                                              Job("J3", "7", "V9", "third")),
                                       true);
     ASSERT_TRUE(answer);
     EXPECT_EQ(study.CreateJob(answer), 1);
-    EXPECT_EQ(study.CanApplyJob(), 1);
-    ASSERT_EQ(Keys(study.GetAllJobs()), (std::vector<std::wstring>{L"J1", L"J2", L"J3"}));
-    EXPECT_EQ(Keys(study.GetMyJobs()), (std::vector<std::wstring>{L"J1", L"J3"}));
-    const _JOB_SAVE_INFO& first = study.GetAllJobs()[0];
+    EXPECT_EQ(study.Jobs().CanApplyJob(), 1);
+    ASSERT_EQ(Keys(study.Jobs().GetAllJobs()), (std::vector<std::wstring>{L"J1", L"J2", L"J3"}));
+    EXPECT_EQ(Keys(study.Jobs().GetMyJobs()), (std::vector<std::wstring>{L"J1", L"J3"}));
+    const _JOB_SAVE_INFO& first = study.Jobs().GetAllJobs()[0];
     EXPECT_EQ(first.strInfo, L"/vol/one/K65/first");
     EXPECT_EQ(first.strUser, L"7");
     EXPECT_EQ(first.strVolumeUser, L"reader");
     EXPECT_EQ(first.strVolumePassword, L"s3cret");
-    const _JOB_SAVE_INFO& unmatched = study.GetAllJobs()[2];
+    const _JOB_SAVE_INFO& unmatched = study.Jobs().GetAllJobs()[2];
     EXPECT_EQ(unmatched.strInfo, L"/K65/third") << "a volume code that matches nothing: no local path";
     EXPECT_EQ(unmatched.strVolumeUser, L"");
     EXPECT_EQ(unmatched.strVolumePassword, L"");
@@ -134,7 +134,7 @@ TEST_F(Jobs, AnswersFillAllAndMyJobsAndTheWalkWraps)
     } walk[] = {{true, L"J1"}, {true, L"J3"}, {true, L"J2"}, {false, L"J3"}, {false, L"J1"}, {false, L"J2"}};
     for (const auto& step : walk)
         EXPECT_EQ((step.next ? study.GetNextJob() : study.GetPrevJob()).strKey, step.key);
-    study.SetCurrentJobKey(L"none");
+    study.Jobs().SetCurrentJobKey(L"none");
     EXPECT_EQ(study.GetCurrentJob().strKey, L"J3") << "no job of the key: the last";
     EXPECT_EQ(study.GetPrevJob().strKey, L"J1") << "no job of the key: the first";
 
@@ -145,7 +145,7 @@ TEST_F(Jobs, AnswersFillAllAndMyJobsAndTheWalkWraps)
     } firsts[] = {{0, L"J1"}, {2, L"J3"}, {3, L"J3"}, {1, L"J1"}, {-1, L"J1"}};
     for (const auto& c : firsts) {
         profile.openType = c.openType;
-        study.SetCurrentJobKey(L"");
+        study.Jobs().SetCurrentJobKey(L"");
         EXPECT_EQ(study.GetFirstJob().strKey, c.key) << c.openType;
         EXPECT_EQ(study.GetCurrentJob().strKey, c.openType == 0 || c.openType >= 2 ? L"J3" : c.key) << c.openType;
     }
@@ -154,7 +154,7 @@ TEST_F(Jobs, AnswersFillAllAndMyJobsAndTheWalkWraps)
     profile.folder = L"/srv/jobs";
     Study local(L"K1");
     local.CreateJob(answer);
-    EXPECT_EQ(local.GetAllJobs()[1].strInfo, L"/srv/jobs/K1/second");
+    EXPECT_EQ(local.Jobs().GetAllJobs()[1].strInfo, L"/srv/jobs/K1/second");
 }
 
 TEST_F(Jobs, BadAnswersReadNothingOutsideTheirFolders)
@@ -183,9 +183,10 @@ TEST_F(Jobs, BadAnswersReadNothingOutsideTheirFolders)
         Study study(c.studyKey);
         IXMLDOMDocumentPtr answer = Parse(c.text, c.wellFormed);
         EXPECT_EQ(study.CreateJob(answer), c.result);
-        EXPECT_EQ(Keys(study.GetAllJobs()), c.keys);
+        EXPECT_EQ(Keys(study.Jobs().GetAllJobs()), c.keys);
         if (!c.keys.empty()) {
-            EXPECT_EQ(study.GetAllJobs()[0].strVolumePassword, c.text.find("job_vol") != std::string::npos ? L"s3cret" : L"");
+            EXPECT_EQ(study.Jobs().GetAllJobs()[0].strVolumePassword,
+                      c.text.find("job_vol") != std::string::npos ? L"s3cret" : L"");
             EXPECT_EQ(study.GetLocalJobPath().Find(L".."), -1);
         }
         EXPECT_EQ(study.GetNextJob().strKey, L"") << "fewer than two jobs";

@@ -49,11 +49,10 @@ public:
     CVDataSeriesInfo* AddImageSeries(const std::wstring& uid, const std::wstring& modality,
                                      const std::vector<std::pair<std::wstring, int>>& instances)
     {
-        auto* series = new CVDataSeriesInfo(SeriesElement(uid, modality, instances), this, 0, CString(), 0);
-        m_imageSeries.emplace_back(series);
-        return series;
+        return Series().AppendToList(
+            0, std::make_unique<CVDataSeriesInfo>(SeriesElement(uid, modality, instances), this, 0, CString(), 0));
     }
-    void SetKey(const CString& key) { m_strStudyKey = key; }
+    void SetKey(const CString& key) { Record().SetStudyKey(key); }
 };
 
 std::string Fixture(const std::string& arguments)

@@ -36,19 +36,17 @@ class TestStudy : public CVDataStudyInfo {
 public:
     CVDataSeriesInfo* Add(int list, const std::string& uid, int instances, const std::string& key = "")
     {
-        auto* series = new CVDataSeriesInfo(SeriesOf(uid, instances, key), this, 0, CString(), 0);
-        SeriesList* lists[] = {&m_imageSeries, &m_nonImageSeries, &m_srSeries, &m_ecgSeries};
-        lists[list]->emplace_back(series);
-        return series;
+        return Series().AppendToList(
+            list, std::make_unique<CVDataSeriesInfo>(SeriesOf(uid, instances, key), this, 0, CString(), 0));
     }
     void Set(const CString& modality, const CString& key, const CString& csCode)
     {
-        m_strModality = modality;
-        m_strStudyKey = key;
-        m_strCSCode = csCode;
+        Record().SetModality(modality);
+        Record().SetStudyKey(key);
+        Record().SetCSCode(csCode);
     }
-    void SetStudyUID(const CString& uid) { m_strStudyUID = uid; }
-    void SetDataUID(unsigned int uid) { m_nDataUID = uid; }
+    void SetStudyUID(const CString& uid) { Record().SetStudyUID(uid); }
+    void SetDataUID(unsigned int uid) { ViewState().SetDataUID(uid); }
 };
 
 class FakeDataManager : public IVDataManager {
@@ -83,13 +81,13 @@ TEST(StudyRecordTest, DefaultsAndTheDataUIDFromTheDataManager)
     EXPECT_EQ(first.GetDataUID(), 40u);
     EXPECT_EQ(second.GetDataUID(), 41u);
     EXPECT_EQ(first.GetType(), L"DATA_STUDY");
-    EXPECT_EQ(first.GetOtherPatientID(), L"OtherPatientID");
-    EXPECT_EQ(first.GetStudyStatusCode(), -1);
-    EXPECT_EQ(first.IsIgnoreTomoVerifiedOrientation(), 1);
-    EXPECT_EQ(first.GetCurrent3DSeriesIndex(), -1);
+    EXPECT_EQ(first.Record().GetOtherPatientID(), L"OtherPatientID");
+    EXPECT_EQ(first.Record().GetStudyStatusCode(), -1);
+    EXPECT_EQ(first.Record().IsIgnoreTomoVerifiedOrientation(), 1);
+    EXPECT_EQ(first.ViewState().GetCurrent3DSeriesIndex(), -1);
     EXPECT_EQ(first.GetRelationID(), 0);
     EXPECT_EQ(first.GetRelationData(), -1);
-    EXPECT_EQ(first.GetDimensionIndexRoot()->GetnodeName(), L"D");
+    EXPECT_EQ(first.Dimensions().GetDimensionIndexRoot()->GetnodeName(), L"D");
     for (int i : {-1, 0, 1}) {
         EXPECT_EQ(first.GetSeriesInfo(i), nullptr);
         EXPECT_EQ(first.GetNonImageSeriesInfoByIndex(i), nullptr);
@@ -208,18 +206,18 @@ TEST(StudyRecordTest, CopiedTextsAndTheSavePath)
     TestStudy study;
     study.SetStudyUID(L"1.9");
     study.Set(L"CT", L"5", L"C");
-    study.SetStudyGroupID(L"G");
-    study.SetVerifyTime(L"V");
-    study.SetOpenMode(1);
+    study.Record().SetStudyGroupID(L"G");
+    study.Record().SetVerifyTime(L"V");
+    study.Record().SetOpenMode(1);
     TestStudy copy;
     study.CopyStringData(&copy);
     EXPECT_EQ(copy.GetStudyUID(), L"1.9");
     EXPECT_EQ(copy.GetModality(), L"CT");
     EXPECT_EQ(copy.GetStudyKey(), L"5");
-    EXPECT_EQ(copy.GetCSCode(), L"C");
-    EXPECT_EQ(copy.GetStudyGroupID(), L"G");
+    EXPECT_EQ(copy.Record().GetCSCode(), L"C");
+    EXPECT_EQ(copy.Record().GetStudyGroupID(), L"G");
     EXPECT_EQ(copy.GetVerifyTime(), L"V");
-    EXPECT_EQ(copy.GetOpenMode(), 0);
+    EXPECT_EQ(copy.Record().GetOpenMode(), 0);
     EXPECT_EQ(study.GetDICOMSavePath(), L"/tmp/pelidor/");
     CVDataSeriesInfo series(SeriesOf("1.1", 0), &study, 0, CString(), 0);
     EXPECT_EQ(series.GetDICOMSavePath(), L"/tmp/pelidor/");

@@ -61,12 +61,12 @@ TEST(StudyStatusTest, TheRefreshEndsWithTheStatusText)
     };
     for (const auto& c : cases) {
         CVDataStudyInfo study;
-        study.SetWDataObject(&handle);
+        study.Record().SetWDataObject(&handle);
         list.answer = c.answer;
         list.calls = 0;
         study.RefreshStudyInfo(Element(c.xml));
-        EXPECT_EQ(study.GetStudyStatus(), c.text) << c.xml;
-        EXPECT_EQ(study.GetStudyStatusCode(), c.code) << c.xml;
+        EXPECT_EQ(study.Record().GetStudyStatus(), c.text) << c.xml;
+        EXPECT_EQ(study.Record().GetStudyStatusCode(), c.code) << c.xml;
         EXPECT_EQ(list.calls, c.calls) << c.xml;
     }
     EXPECT_EQ(list.seenCode, 3);
@@ -74,10 +74,10 @@ TEST(StudyStatusTest, TheRefreshEndsWithTheStatusText)
 
     // Without the study list's handle nothing changes.
     CVDataStudyInfo alone;
-    alone.SetStudyStatus(CString(L"before"));
+    alone.Record().SetStudyStatus(CString(L"before"));
     list.calls = 0;
     alone.RefreshStudyInfo(Element(L"<study><study_stat>3</study_stat></study>"));
-    EXPECT_EQ(alone.GetStudyStatus(), L"before");
+    EXPECT_EQ(alone.Record().GetStudyStatus(), L"before");
     EXPECT_EQ(list.calls, 0);
 }
 

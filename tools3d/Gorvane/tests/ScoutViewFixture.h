@@ -143,7 +143,7 @@ public:
 // One study of the two series pydicom made.
 class TwoSeriesStudy : public CVDataStudyInfo {
 public:
-    TwoSeriesStudy() { m_strStudyUID = L"1.2.826.0.1.9"; }
+    TwoSeriesStudy() { Record().SetStudyUID(L"1.2.826.0.1.9"); }
     void AddSeries(const std::wstring& xml)
     {
         IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);

@@ -39,11 +39,11 @@ public:
 };
 
 // Writes the study's records a test needs through the study's own fields.
-struct StudyRecords : CVDataStudyInfo {
+struct StudyRecords {
     static void Set(CVDataStudyInfo& study, const wchar_t* patientId, const wchar_t* uid)
     {
-        study.*(&StudyRecords::m_strPatientID) = patientId;
-        study.*(&StudyRecords::m_strStudyUID) = uid;
+        study.Record().SetPatientID(patientId);
+        study.Record().SetStudyUID(uid);
     }
 };
 

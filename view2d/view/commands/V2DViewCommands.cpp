@@ -482,7 +482,7 @@ int CV2DViewCommands::SendPeerReviewScore(int number)
     CVDataStudyInfo* study = View().GetViewStudy();
     if (study == nullptr)
         return 0;
-    CString record[4] = {study->GetStudyKey(), CString(), study->GetAccessionNo(),
+    CString record[4] = {study->GetStudyKey(), CString(), study->Record().GetAccessionNo(),
                          m_state.m_listPeerReviewScore[number].code};
     return SendStudyMessage(plimsor::kMsgStudyPeerReviewScore, record);
 }

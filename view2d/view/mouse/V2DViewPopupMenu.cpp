@@ -236,7 +236,7 @@ void AddPeerReview(OwnedMenu& menu, CV2DView& view, CVDataStudyInfo* study)
         return;
     int threshold = 0;
     Ask(plimsor::kMsgStudyReviewStatusFloor, &threshold);
-    const bool statusTooLow = study->GetStudyStatusCode() < threshold;
+    const bool statusTooLow = study->Record().GetStudyStatusCode() < threshold;
     CString keyAndDate = study->GetStudyKey();
     const int dateAnswer = Ask(plimsor::kMsgStudyReviewDateAccepted, &keyAndDate);
     const bool assignDisabled = statusTooLow || dateAnswer != 1;

@@ -148,16 +148,16 @@ IXMLDOMNodePtr CV2DViewServices::BuildTallKidDocument(const CVDataStudyInfo& stu
         {L"PatientAddress", CString()},
         {L"PatientPhone", CString()},
         {L"PatientEmail", CString()},
-        {L"PatientSex", study.GetPatientSex()},
-        {L"PatientAge", study.GetPatientAge()},
-        {L"BirthDate", CV2DViewServices::EightDigitDate(study.GetPatientBirthDate())},
+        {L"PatientSex", study.Record().GetPatientSex()},
+        {L"PatientAge", study.Record().GetPatientAge()},
+        {L"BirthDate", CV2DViewServices::EightDigitDate(study.Record().GetPatientBirthDate())},
         {L"StudyDttm", studyDate},
         {L"Weight", CString()},
         {L"Tall", CString()},
         {L"Modality", p::Or(study.GetModality(), L"CR")},
         {L"Bodypart", p::Or(series.GetBodyPart(), L"HAND")},
         {L"StudyDesc", p::Or(study.GetStudyDescription(), L"CR")},
-        {L"AccessionNumber", study.GetAccessionNo()},
+        {L"AccessionNumber", study.Record().GetAccessionNo()},
     };
     for (const auto& text : texts)
         CV2DView::AppendTextChild(node, text[0], text[1]);
@@ -357,8 +357,8 @@ int CV2DView::OnMenuTallKid()
         return -1;
     }
     // The estimate needs the patient's sex and birth date or age: none is made up.
-    if (study->GetPatientSex().IsEmpty() || (CV2DViewServices::EightDigitDate(study->GetPatientBirthDate()).IsEmpty() &&
-                                             study->GetPatientAge().IsEmpty())) {
+    if (study->Record().GetPatientSex().IsEmpty() || (CV2DViewServices::EightDigitDate(study->Record().GetPatientBirthDate()).IsEmpty() &&
+                                             study->Record().GetPatientAge().IsEmpty())) {
         v2dhandover::ShowBox(CV2DMLSupport::GetString(p::kTextTallKidPatient));
         return -1;
     }

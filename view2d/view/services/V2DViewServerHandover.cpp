@@ -136,10 +136,10 @@ int CV2DView::SendToQze()
     IXMLDOMNodePtr record = AppendChildElement(root, L"Study", CString(), 0);
     AppendChildElement(record, L"PName", study.GetPatientName(), 0);
     AppendChildElement(record, L"PID", study.GetPatientID(), 0);
-    AppendChildElement(record, L"Birth", study.GetPatientBirthDate(), 0);
+    AppendChildElement(record, L"Birth", study.Record().GetPatientBirthDate(), 0);
     AppendChildElement(record, L"Modality", study.GetModality(), 0);
     AppendChildElement(record, L"StudyDesc", study.GetStudyDescription(), 0);
-    AppendChildElement(record, L"AccNo", study.GetAccessionNo(), 0);
+    AppendChildElement(record, L"AccNo", study.Record().GetAccessionNo(), 0);
     AppendChildElement(record, L"StudyDate", study.GetStudyDate(), 0);
     IXMLDOMNodePtr option = AppendChildElement(root, L"Option", CString(), 0);
     AppendChildElement(option, L"CacheFolder", folder, 0);
@@ -375,7 +375,7 @@ int CV2DView::WriteVCephPatientFile(const std::vector<CString>& uids, const CStr
     CVDataStudyInfo* study = v2dviewserverhandover::DataOf(*this).study;
     if (study == nullptr)
         return 0;
-    const CString sex = study->GetPatientSex();
+    const CString sex = study->Record().GetPatientSex();
     const CString gender = sex == L"F" ? CString(L"Female") : sex == L"M" ? CString(L"Male") : sex;
     const CString studyDate = CV2DViewServices::VCephDate(study->GetStudyDate());
     const CString images = CV2DViewServices::HandoverTempFolder() + L"vceph";
@@ -383,7 +383,7 @@ int CV2DView::WriteVCephPatientFile(const std::vector<CString>& uids, const CStr
     text += L"[Patient ID] = " + study->GetPatientID() + L"\r\n";
     text += L"[Patient Name] = " + study->GetPatientName() + L"\r\n";
     text += L"[Gender] = " + gender + L"\r\n";
-    text += L"[BirthDay] = " + CV2DViewServices::VCephDate(study->GetPatientBirthDate()) + L"\r\n";
+    text += L"[BirthDay] = " + CV2DViewServices::VCephDate(study->Record().GetPatientBirthDate()) + L"\r\n";
     text += L"[DxDate] = " + studyDate + L"\r\n[InitialDate] = " + studyDate + L"\r\n \r\n";
     text += L"[Record Date] = " + studyDate + L"\r\n[Main Path] = " + images + L"\r\n \r\n";
     for (const CString& uid : uids)

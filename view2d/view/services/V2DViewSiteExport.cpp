@@ -235,7 +235,7 @@ int CV2DViewServices::ExportMirkon(CVDataStudyInfo& study, CVDataUnit& unit, CSt
     const CString day = folder + CXTime(study.GetStudyDate(), 1, 1, 0).Format(L"%Y.%m.%d") + L"/";
     ::CreateDirectoryW(day, nullptr);
     // The names come from the study's records: kept inside the day folder.
-    const CString base = corbant::FileSafeName(study.GetOtherPatientName() + L"_" + study.GetOtherPatientIDIssuer());
+    const CString base = corbant::FileSafeName(study.Record().GetOtherPatientName() + L"_" + study.Record().GetOtherPatientIDIssuer());
     const int index = View().Geometry().PageStart(View().Geometry().GetRelatedParamSet()) + View().GetComponentID();
     CVDataInstanceInfo* instance = index >= 0 ? unit.GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
     if (instance == nullptr)

@@ -121,7 +121,7 @@ IXMLDOMNodePtr CV2DViewServices::BuildStudyReportsDocument(CVDataStudyInfo& stud
     AppendChildElement(studyNode, L"patient_name", study.GetPatientName(), 0);
     AppendChildElement(studyNode, L"modality", study.GetModality(), 0);
     AppendChildElement(studyNode, L"study_dttm", study.GetStudyDate(), 0);
-    AppendChildElement(studyNode, L"access_no", study.GetAccessionNo(), 0);
+    AppendChildElement(studyNode, L"access_no", study.Record().GetAccessionNo(), 0);
     AppendChildElement(studyNode, L"study_key", study.GetStudyKey(), 0);
     return root;
 }

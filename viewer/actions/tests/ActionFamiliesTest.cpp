@@ -112,10 +112,10 @@ class Study : public CVDataStudyInfo {
 public:
     Study(const CString& key, const CString& uid)
     {
-        m_strStudyKey = key;
-        m_strStudyUID = uid;
-        m_strFolderName = L"F1";
-        m_pWDataObject = this;
+        Record().SetStudyKey(key);
+        Record().SetStudyUID(uid);
+        Record().SetFolderName(L"F1");
+        Record().SetWDataObject(this);
     }
 };
 
@@ -352,25 +352,25 @@ TEST_F(ActionFamilies, DemoJobsStepWithinTheirOrdinals)
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     info.texts[10000] = CString(data.wstring().c_str());
     Study* study = Current(L"K7", L"1.2.7");
-    study->SetDemoFolderKey(L"D1");
-    study->SetDemoOrdinalCount(3);
-    study->SetDemoOrdinal(2);
+    study->Record().SetDemoFolderKey(L"D1");
+    study->ViewState().SetDemoOrdinalCount(3);
+    study->ViewState().SetDemoOrdinal(2);
     EXPECT_EQ(processor.ActionDemoJob1(), 0) << "no file yet";
     std::ofstream(folder / "1.2.7_D1.xml") << "<DemoFolder_LayoutManager><save_job><LayoutManager ordinal=\"0\"/>"
                                               "<LayoutManager ordinal=\"1\"/><LayoutManager ordinal=\"2\"/>"
                                               "</save_job></DemoFolder_LayoutManager>";
     EXPECT_EQ(processor.ActionNextDemoJob(), 0);
-    EXPECT_EQ(study->GetDemoOrdinal(), 2) << "no job after the last";
+    EXPECT_EQ(study->ViewState().GetDemoOrdinal(), 2) << "no job after the last";
     EXPECT_EQ(processor.ActionPrevDemoJob(), 0);
-    EXPECT_EQ(study->GetDemoOrdinal(), 1);
+    EXPECT_EQ(study->ViewState().GetDemoOrdinal(), 1);
     EXPECT_EQ(processor.ActionDemoJob5(), 0) << "beyond the count";
-    EXPECT_EQ(study->GetDemoOrdinal(), 1);
+    EXPECT_EQ(study->ViewState().GetDemoOrdinal(), 1);
     EXPECT_EQ(processor.ActionDemoJob1(), 2);
-    EXPECT_EQ(study->GetDemoOrdinal(), 0);
+    EXPECT_EQ(study->ViewState().GetDemoOrdinal(), 0);
     // A demo key that would step out of the folder is refused.
-    study->SetDemoFolderKey(L"../D1");
+    study->Record().SetDemoFolderKey(L"../D1");
     EXPECT_EQ(processor.ActionDemoJob2(), 0);
-    EXPECT_EQ(study->GetDemoOrdinal(), 0);
+    EXPECT_EQ(study->ViewState().GetDemoOrdinal(), 0);
     if (previous.empty())
         ::unsetenv("XDG_DATA_HOME");
     else

@@ -117,7 +117,7 @@ CVDataStudyInfo* MakeStudy(const CString& uid, const CString& group, const std::
                       static_cast<LPCWSTR>(uid), static_cast<int>(i));
         study->CreateSeries(Parse(series)->GetdocumentElement(), 0, 0, 0, 0);
     }
-    study->SetStudyGroupID(group);
+    study->Record().SetStudyGroupID(group);
     return study;
 }
 

@@ -102,7 +102,7 @@ TEST(CombinedAndDimensionUnitTest, ACombinedUnitHoldsTheListedSeriesInListOrderU
     EXPECT_EQ(numbers.size(), 3u);
     EXPECT_EQ(numbers.count(0u), 0u);
     // A unit keeps its study from closing while it shows it.
-    EXPECT_EQ(study->GetRefrenceCount(), 3);
+    EXPECT_EQ(study->ViewState().GetRefrenceCount(), 3);
 
     // Bad input: nothing made, nothing registered.
     CStringList empty;
@@ -119,9 +119,9 @@ TEST(CombinedAndDimensionUnitTest, ACombinedUnitHoldsTheListedSeriesInListOrderU
         EXPECT_EQ(manager.CreateDataUnitForKeys(c.study, c.keys), nullptr);
     }
     EXPECT_EQ(manager.GetDataUnitCount(), 3);
-    EXPECT_EQ(study->GetRefrenceCount(), 3);
+    EXPECT_EQ(study->ViewState().GetRefrenceCount(), 3);
     EXPECT_EQ(manager.ReleaseDataUnit(combined), 2);
-    EXPECT_EQ(study->GetRefrenceCount(), 2);
+    EXPECT_EQ(study->ViewState().GetRefrenceCount(), 2);
     manager.ReleaseAll();
 }
 
@@ -261,7 +261,7 @@ TEST_F(EnhancedStudyTest, ASortThatFindsNoDimensionMakesNoUnit)
         EXPECT_EQ(manager.CreateDataUnitForDimension(c.study, c.dimension, c.first, c.second, c.group), nullptr);
     }
     EXPECT_EQ(manager.GetDataUnitCount(), 0);
-    EXPECT_EQ(study->GetRefrenceCount(), 0);
+    EXPECT_EQ(study->ViewState().GetRefrenceCount(), 0);
 }
 
 } // namespace combinedanddimensionunittest

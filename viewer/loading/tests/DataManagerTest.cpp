@@ -48,7 +48,7 @@ CVDataStudyInfo* MakeStudy(const CString& uid, const CString& key, int series = 
     IXMLDOMNodeListPtr nodes = SelectNodes(document->GetdocumentElement(), L"series");
     for (long i = 0; nodes && i < nodes->Getlength(); ++i)
         study->CreateSeries(nodes->Getitem(i), 0, 0, 0, 0);
-    study->SetStudyGroupID(group);
+    study->Record().SetStudyGroupID(group);
     return study;
 }
 
@@ -241,18 +241,18 @@ TEST(DataManagerTest, OpenedStudyListNamesTheSelectedAndBookmarkedExams)
 
     EXPECT_EQ(manager.SendOpenedStudyList(), 0) << "no owner, no current study";
     CVDataStudyInfo* study = MakeStudy(L"1.2.1", L"K1", 1);
-    study->SetWDataObject(&owner);
+    study->Record().SetWDataObject(&owner);
     CVDataStudyInfo* selected = MakeStudy(L"1.2.2", L"K2");
     selected->SetSelectedFlag(1);
     study->AddRelatedExam(selected, 0);
     study->AddRelatedExam(MakeStudy(L"1.2.4", L"K4"), 0);
     CVDataStudyInfo* bookmarked = MakeStudy(L"1.2.3", L"K3");
     bookmarked->SetBookmark(1);
-    bookmarked->SetCSCode(L"C1");
+    bookmarked->Record().SetCSCode(L"C1");
     study->AddCSRelatedExam(bookmarked, 0);
     manager.AddLoadedStudy(study);
     CVDataStudyInfo* foreign = MakeStudy(L"1.2.7", L"K7", 1);
-    foreign->SetWDataObject(&otherOwner);
+    foreign->Record().SetWDataObject(&otherOwner);
     manager.AddLoadedStudy(foreign);
     manager.RegisterOpenedStudy(L"1.2.1");
     manager.RegisterOpenedStudy(L"1.2.7");

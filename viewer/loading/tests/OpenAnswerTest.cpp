@@ -314,7 +314,7 @@ TEST_F(OpenAnswerTest, RelatedExamsOfAResponseSkipTheStudyItself)
 
     // A study of external open type "VE" lists only selected exams and opened ones.
     CVDataStudyInfo locked(Parse(Study(L"1.2.1", L"K1", L"", L"CT", {}))->GetdocumentElement(), 0);
-    locked.SetExternalOpenType(L"VE");
+    locked.ViewState().SetExternalOpenType(L"VE");
     manager.RegisterOpenedStudy(L"1.2.3");
     EXPECT_EQ(manager.AddRelatedExamsFromNode(document->GetdocumentElement(), &locked), 2);
     EXPECT_EQ(locked.GetRelatedExamCount() + locked.GetCSRelatedExamCount(), 2);

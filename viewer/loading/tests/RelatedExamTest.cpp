@@ -304,12 +304,12 @@ TEST_F(RelatedExamTest, ReferencedRecordStaysAndNothingIsReported)
 {
     CVDataStudyInfo* current = OpenCurrent();
     ASSERT_NE(current, nullptr);
-    current->IncrementRefrenceCount();
+    current->ViewState().IncrementRefrenceCount();
     data.SendExamClose(L"1.1");
     EXPECT_TRUE(studyList.closes.empty());
     EXPECT_EQ(data.FindLoaded(L"1.1"), current);
     EXPECT_EQ(data.GetOpenedStudyCount(), 0);
-    current->DecrementRefrenceCount();
+    current->ViewState().DecrementRefrenceCount();
 }
 
 TEST_F(RelatedExamTest, ReportOfClosedExamsNamesThoseNoLongerHeld)
@@ -432,14 +432,14 @@ TEST_F(RelatedExamTest, RemovingAllExamsReportsEachAndKeepsOnlyShownRecords)
     second.answer = Parse(CString(Answer(Response(Study("2.1", "K21", "P2", "mode=\"0\"", 1)) + Response("")).c_str()));
     ASSERT_EQ(data.AddExam(&second, nullptr, 1), 1);
     CVDataStudyInfo* shown = data.FindLoaded(L"1.1");
-    shown->IncrementRefrenceCount();
+    shown->ViewState().IncrementRefrenceCount();
     EXPECT_EQ(data.RemoveAllExam(1), 1);
     EXPECT_EQ(data.GetOpenedStudyCount(), 0);
     ASSERT_EQ(data.GetLoadedStudyCount(), 1);
     EXPECT_EQ(data.GetLoadedStudy(0), shown);
     ASSERT_EQ(studyList.closes.size(), 1u);
     EXPECT_EQ(XPath(studyList.closes[0], "string(/exam_close/opened_study)"), "K21");
-    shown->DecrementRefrenceCount();
+    shown->ViewState().DecrementRefrenceCount();
     EXPECT_EQ(data.RemoveAllExam(0), 1);
     EXPECT_EQ(data.GetLoadedStudyCount(), 0);
     EXPECT_EQ(studyList.closes.size(), 1u);

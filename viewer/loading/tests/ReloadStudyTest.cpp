@@ -97,7 +97,7 @@ protected:
     {
         IXMLDOMDocumentPtr document = Parse(StudyElement(uid, key, L"", CString()));
         auto* study = new CVDataStudyInfo(document->GetdocumentElement(), 0);
-        study->SetWDataObject(&handle);
+        study->Record().SetWDataObject(&handle);
         EXPECT_EQ(data.AddLoadedStudy(study), 2);
         data.RegisterOpenedStudy(uid);
         return study;
@@ -118,7 +118,7 @@ protected:
 TEST_F(ReloadStudyTest, SeriesOfTheAnswerComeIntoTheStudysOwnRecord)
 {
     CVDataStudyInfo* study = Opened(L"5.1", L"K5");
-    ASSERT_EQ(study->IsHasSeriesInfo(), 0);
+    ASSERT_EQ(study->Series().IsHasSeriesInfo(), 0);
     worklist.answer =
         Answer(StudyElement(L"5.1", L"K5", L"",
                             Series(L"5.1.1", L"CT", L"Y", 2) + Series(L"5.1.2", L"CT", L"N", 1) +
@@ -138,7 +138,7 @@ TEST_F(ReloadStudyTest, SeriesOfTheAnswerComeIntoTheStudysOwnRecord)
 
     // The record stays the one opened; the series left out by the answer are not kept.
     EXPECT_EQ(data.FindLoaded(L"5.1"), study);
-    EXPECT_EQ(study->IsHasSeriesInfo(), 1);
+    EXPECT_EQ(study->Series().IsHasSeriesInfo(), 1);
     const int ownUID = 0;
     EXPECT_NE(study->GetSeriesInfo(CString(L"5.1.1"), ownUID), nullptr);
     EXPECT_EQ(study->GetSeriesInfo(CString(L"5.1.2"), ownUID), nullptr);
@@ -158,7 +158,7 @@ TEST_F(ReloadStudyTest, StudiesThatNeedOrAllowNoReload)
     EXPECT_EQ(manipulator.ReloadStudy(L"6.9"), 0);
     CVDataStudyInfo* study = Opened(L"6.1", L"K6");
     study->CreateSeries(Parse(Series(L"6.1.1", L"CT", L"Y", 1))->GetdocumentElement(), 0, 0, 1, 0);
-    ASSERT_EQ(study->IsHasSeriesInfo(), 1);
+    ASSERT_EQ(study->Series().IsHasSeriesInfo(), 1);
     EXPECT_EQ(manipulator.ReloadStudy(L"6.1"), 0);
     EXPECT_TRUE(worklist.requests.empty());
 

@@ -108,8 +108,8 @@ protected:
     CVDataStudyInfo* Open(const wchar_t* uid, const wchar_t* key, const wchar_t* group, void* handle)
     {
         CVDataStudyInfo* study = Record(uid, key, L"P1");
-        study->SetStudyGroupID(group);
-        study->SetWDataObject(handle);
+        study->Record().SetStudyGroupID(group);
+        study->Record().SetWDataObject(handle);
         EXPECT_EQ(data.AddLoadedStudy(study), 2);
         data.RegisterOpenedStudy(uid);
         return study;
@@ -118,10 +118,10 @@ protected:
                                  const wchar_t* csCode = nullptr)
     {
         CVDataStudyInfo* exam = Record(uid, key, L"P1");
-        exam->SetStudyGroupID(owner.GetStudyGroupID());
+        exam->Record().SetStudyGroupID(owner.Record().GetStudyGroupID());
         exam->SetSelectedFlag(selected ? 1 : 0);
         if (csCode != nullptr) {
-            exam->SetCSCode(csCode);
+            exam->Record().SetCSCode(csCode);
             EXPECT_EQ(owner.AddCSRelatedExam(exam, 0), 2);
         } else {
             EXPECT_EQ(owner.AddRelatedExam(exam, 0), 2);

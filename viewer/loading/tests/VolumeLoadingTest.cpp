@@ -425,7 +425,7 @@ TEST_F(VolumeLoadingTest, MemoryBelowTheEstimateRefusesTheVolume)
     CString id(L"VOL1");
     void* none = nullptr;
     EXPECT_EQ(loader->Request3D(nullptr, caller, id, &none, L"", L""), 0);
-    records.study.SetHSMStatus(1);
+    records.study.ViewState().SetHSMStatus(1);
     EXPECT_EQ(Request3D(&volume), 0);
 }
 

@@ -184,7 +184,7 @@ TEST_F(JobMessagesTest, ADemoFolderKeepsItsSavedJobWithoutThePassword)
     EXPECT_EQ(Send(1743, Request(L"1.2.77", L"DF-1_a", SavedJob(jobs))), 0);
     const CVDataStudyInfo* study = Data().FindStudyByUID(L"1.2.77");
     ASSERT_NE(study, nullptr);
-    EXPECT_EQ(study->GetDemoOrdinalCount(), 2);
+    EXPECT_EQ(study->ViewState().GetDemoOrdinalCount(), 2);
     const std::filesystem::path file = DemoFile("1.2.77", "DF-1_a");
     ASSERT_TRUE(std::filesystem::exists(file));
     std::string output;
@@ -223,23 +223,23 @@ TEST_F(JobMessagesTest, FolderKeysThatNameNoFileWriteAndDeleteNothing)
     }
     CVDataStudyInfo* study = Data().GetCurrentStudy();
     ASSERT_NE(study, nullptr);
-    study->SetDemoOrdinal(1);
+    study->ViewState().SetDemoOrdinal(1);
     EXPECT_EQ(Send(1808, Parsed(L"<worklist><request><folder_key>K2</folder_key><savejob ordinalcount=\"1\">"
                                 L"<LayoutManager ordinal=\"0\"/></savejob><change_ordinal last_ordinal=\"0\" "
                                 L"validation=\"0\"/></request></worklist>")),
               0);
     EXPECT_FALSE(std::filesystem::exists(DemoFile("1.2.79", "K1")));
     EXPECT_TRUE(std::filesystem::exists(DemoFile("1.2.79", "K2"))) << "stored, nothing applied";
-    EXPECT_EQ(study->GetDemoFolderKey(), CString(L"K2"));
-    EXPECT_EQ(study->GetDemoOrdinalCount(), 1);
-    EXPECT_EQ(study->GetDemoOrdinal(), 1);
+    EXPECT_EQ(study->Record().GetDemoFolderKey(), CString(L"K2"));
+    EXPECT_EQ(study->ViewState().GetDemoOrdinalCount(), 1);
+    EXPECT_EQ(study->ViewState().GetDemoOrdinal(), 1);
     // Malformed and missing pieces: no crash; a new key without a saved job only drops the old
     // file.
     EXPECT_EQ(module->Send(1808, nullptr, nullptr), 0);
     EXPECT_EQ(FilesUnder(root).size(), 1u);
     EXPECT_EQ(Send(1808, Parsed(L"<worklist><request><folder_key>K3</folder_key></request></worklist>")), 0);
     EXPECT_TRUE(FilesUnder(root).empty());
-    EXPECT_EQ(study->GetDemoFolderKey(), CString(L"K3"));
+    EXPECT_EQ(study->Record().GetDemoFolderKey(), CString(L"K3"));
     EXPECT_EQ(Send(1808, Parsed(L"<worklist/>")), 0);
     EXPECT_TRUE(FilesUnder(root).empty());
 }
@@ -262,7 +262,7 @@ TEST_F(JobMessagesTest, JobModeNeedsJobsAndKeepsThePasswordInTheJobItems)
     CVDataStudyInfo study;
     EXPECT_EQ(CXQuenrrAdarov::AddJobInfoToStudy(CreateEmptyXMLDocument(FALSE), &study), 0);
     ASSERT_EQ(CXQuenrrAdarov::AddJobInfoToStudy(request, &study), 1);
-    const std::vector<_JOB_SAVE_INFO>& jobs = study.GetAllJobs();
+    const std::vector<_JOB_SAVE_INFO>& jobs = study.Jobs().GetAllJobs();
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0].strVolumeUser, CString(L"reader"));
     EXPECT_EQ(jobs[0].strVolumePassword, CString(kPassword));

@@ -313,7 +313,7 @@ TEST_F(OpenStudyTest, AddingToTheOpenExamsOpensTheFirstAndClearsTheBatchFlag)
     ASSERT_NE(related, nullptr);
     EXPECT_EQ(related->GetSelectedFlag(), 1);
     EXPECT_EQ(related->GetBookmark(), 1);
-    EXPECT_EQ(related->GetStudyGroupID(), current->GetStudyGroupID());
+    EXPECT_EQ(related->Record().GetStudyGroupID(), current->Record().GetStudyGroupID());
     EXPECT_TRUE(module_test::HoldsImageSetOf(L"1.2.61"));
     // The single-study form for a study already loaded builds no second record.
     EXPECT_EQ(Open(1009, OpenAnswer(L"1.2.61", DaysAgo(1), L"")), 1);

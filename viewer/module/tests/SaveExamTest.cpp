@@ -242,8 +242,8 @@ protected:
             element.Format(form, static_cast<LPCWSTR>(uid), static_cast<LPCWSTR>(uid), static_cast<LPCWSTR>(uid));
             record->CreateSeries(Element(element), 0, 0, 1, 0);
         }
-        record->SetStudyStatus(200);
-        record->SetWDataObject(record);
+        record->Record().SetStudyStatus(200);
+        record->Record().SetWDataObject(record);
         data.AddLoadedStudy(record);
         data.RegisterOpenedStudy(uid);
         if (data.GetCurrentStudyUID().IsEmpty())
@@ -301,8 +301,8 @@ TEST_F(SaveExamTest, TheCurrentExamIsSavedAsItsChangesAndTheSiteAsk)
                                                           Open(L"102", L"1.2.826.0.1.3680043.10.771.9", L"PID1", 3), 0u,
                                                           0, 0); },
          0, {}, {}},
-        {"outside the main database", [&] { study->SetCSCode(L"OTHER"); }, 2, {}, {}},
-        {"a status beyond the save status", [&] { study->SetStudyStatus(400); }, 2, {}, {}},
+        {"outside the main database", [&] { study->Record().SetCSCode(L"OTHER"); }, 2, {}, {}},
+        {"a status beyond the save status", [&] { study->Record().SetStudyStatus(400); }, 2, {}, {}},
         {"the confirmation closed without OK", [&] { properties.twoD.numbers[10127] = 1; }, 2, {}, {}, {"confirm"}},
         {"the confirmation confirmed: the changed kind is saved",
          [&] {
@@ -315,7 +315,7 @@ TEST_F(SaveExamTest, TheCurrentExamIsSavedAsItsChangesAndTheSiteAsk)
         {"a demonstration folder's question answered No",
          [&] {
              properties.twoD.numbers[10127] = 1;
-             study->SetDemoFolderKey(L"demo1");
+             study->Record().SetDemoFolderKey(L"demo1");
              answers[Say(1343)] = 2;
          },
          2, {}, {Say(1343)}},
@@ -326,7 +326,7 @@ TEST_F(SaveExamTest, TheCurrentExamIsSavedAsItsChangesAndTheSiteAsk)
          [&] { study->GetSeriesInfo(1)->GetInstanceInfo(1)->SetKOState(5); }, 2, {1756}, {Say(1251)}, {"key images"}},
         {"a study of open mode 1 gets no key-image document",
          [&] {
-             study->SetOpenMode(1);
+             study->Record().SetOpenMode(1);
              study->GetSeriesInfo(1)->GetInstanceInfo(1)->SetKOState(1);
          },
          2, {1756}, {}},
@@ -381,10 +381,10 @@ TEST_F(SaveExamTest, TheCurrentExamIsSavedAsItsChangesAndTheSiteAsk)
         properties.twoD.numbers[10127] = 0;
         monitor->mammo = nullptr;
         monitor->unit = std::make_unique<CVDataUnit>(study, 0u, 0, 0);
-        study->SetCSCode(L"");
-        study->SetStudyStatus(200);
-        study->SetDemoFolderKey(L"");
-        study->SetOpenMode(0);
+        study->Record().SetCSCode(L"");
+        study->Record().SetStudyStatus(200);
+        study->Record().SetDemoFolderKey(L"");
+        study->Record().SetOpenMode(0);
         study->GetSeriesInfo(1)->SetPSUpdatedFlag(0);
         study->GetSeriesInfo(1)->GetInstanceInfo(1)->SetKOState(0);
         data.SetUpdatedFlags(study, 0, 0, 0, 0, 0, 0);
@@ -401,7 +401,7 @@ TEST_F(SaveExamTest, TheCurrentExamIsSavedAsItsChangesAndTheSiteAsk)
 
 TEST_F(SaveExamTest, AStudyOutsideTheMainDatabaseShowsItsNotice)
 {
-    study->SetCSCode(L"OTHER");
+    study->Record().SetCSCode(L"OTHER");
     properties.options.reals[12038] = 1.5f;
     EXPECT_EQ(data.SaveExam(0), 2);
     ASSERT_NE(CXTimeMsg::g_pThis, nullptr);

@@ -36,7 +36,7 @@ std::unique_ptr<CVDataStudyInfo> MakeStudy(const wchar_t* status, const wchar_t*
                L"<study_desc>CHEST</study_desc><study_comments>note</study_comments></study>",
                name);
     auto study = std::make_unique<CVDataStudyInfo>(Element(xml), 0);
-    study->SetStudyStatus(CString(status));
+    study->Record().SetStudyStatus(CString(status));
     int n = 0;
     for (const wchar_t* part : {L"A", L"a", L"B"}) {
         CString series;

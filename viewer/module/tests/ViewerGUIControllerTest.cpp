@@ -745,7 +745,7 @@ protected:
                          L"</study_key></study>");
         auto* study = new CVDataStudyInfo(element->GetdocumentElement(), 0);
         study->SetState(state);
-        study->SetWDataObject(study);
+        study->Record().SetWDataObject(study);
         Data().AddLoadedStudy(study);
         Data().RegisterOpenedStudy(uid);
         Data().SetCurrentStudyUID(uid);

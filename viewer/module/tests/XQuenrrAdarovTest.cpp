@@ -903,7 +903,7 @@ TEST_F(ModuleTest, TheJobSaveRecordCarriesTheShownLayoutOfTheOpenStudy)
     // The layout is written once the profile has laid the monitors out (its parameter exists).
     const bool laidOut = CVViewerObjectSet::Get().LayoutManager().GetParamLayout() != nullptr;
     EXPECT_EQ(static_cast<bool>(SelectSingleNode(record.m_pDocument, L"/savejob/LayoutManager/LayoutInfo")), laidOut);
-    study->SetStudyStatus(3);
+    study->Record().SetStudyStatus(3);
     CVSaveJobXml saved;
     EXPECT_EQ(module->Request(1978, nullptr, &saved, nullptr), 0) << "a study being saved";
     EXPECT_EQ(module->Request(1978, nullptr, nullptr, nullptr), 0);

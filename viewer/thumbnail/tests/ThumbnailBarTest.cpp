@@ -296,19 +296,19 @@ TEST_F(ThumbnailBarTest, NearLinePollEndsWhenTheStudyIsReadyOrGone)
 {
     server.profile = L"HSM";
     CVDataStudyInfo* study = Load(L"3.1", {2, 2});
-    study->SetHSMStatus(1);
+    study->ViewState().SetHSMStatus(1);
     ASSERT_EQ(bar.OpenThumbnail(L"3.1", 0, 0, nullptr), 2);
     EXPECT_EQ(bar.IsHsmTimerRunning(), 1);
     bar.SendMessage(WM_TIMER, CVThumbnailContainer::kHsmTimer, 0);
     EXPECT_EQ(bar.IsHsmTimerRunning(), 1);
-    study->SetHSMStatus(2);
+    study->ViewState().SetHSMStatus(2);
     bar.SendMessage(WM_TIMER, CVThumbnailContainer::kHsmTimer, 0);
     EXPECT_EQ(bar.IsHsmTimerRunning(), 0);
     EXPECT_EQ(bar.GetCurrentStudyUID(), CString(L"3.1"));
 
     // A study that leaves the data manager while it is fetched ends the poll.
     CVDataStudyInfo* other = Load(L"3.2", {1});
-    other->SetHSMStatus(1);
+    other->ViewState().SetHSMStatus(1);
     bar.ClearThumbnails();
     ASSERT_EQ(bar.OpenThumbnail(L"3.2", 0, 0, nullptr), 2);
     ASSERT_EQ(bar.IsHsmTimerRunning(), 1);

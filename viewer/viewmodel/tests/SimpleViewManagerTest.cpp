@@ -20,9 +20,9 @@ class Patient : public CVDataStudyInfo {
 public:
     Patient()
     {
-        m_strPatientID = L"P1";
-        m_strPatientName = L"PREVIEW^ONE";
-        m_strStudyDate = L"2024-03-01";
+        Record().SetPatientID(L"P1");
+        Record().SetPatientName(L"PREVIEW^ONE");
+        Record().SetStudyDate(L"2024-03-01");
     }
 };
 

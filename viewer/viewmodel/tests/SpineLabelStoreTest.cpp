@@ -28,7 +28,7 @@ using viewertesthost::Scratch;
 
 class OneStudy : public CVDataStudyInfo {
 public:
-    explicit OneStudy(const CString& uid) { m_strStudyUID = uid; }
+    explicit OneStudy(const CString& uid) { Record().SetStudyUID(uid); }
 };
 
 class NoticeCounter : public CVStateVariablesManager {

@@ -97,7 +97,7 @@ bool CVMonitorData::ShowStudyWithoutImages(CVDataStudyInfo* study)
 
 void CVMonitorData::StartPollingIfNearLine(CVDataStudyInfo* study, UINT period)
 {
-    if (study == nullptr || study->GetHSMStatus() != 1 || m_core.m_arrPane.empty())
+    if (study == nullptr || study->ViewState().GetHSMStatus() != 1 || m_core.m_arrPane.empty())
         return;
     if (m_core.m_pPollTimer == nullptr)
         CreatePollTimer();

@@ -122,10 +122,10 @@ IXMLDOMNodePtr CVMonitorStates::RequestNewExam(const CString& studyKey, CVDataSt
     CVDataManipulator* manipulator = vvirtualmonitorrecords::Manipulator();
     if (manipulator == nullptr || current == nullptr)
         return IXMLDOMNodePtr();
-    const int mode = current->GetOpenMode();
+    const int mode = current->Record().GetOpenMode();
     const CString action = mode == 0 ? CString(L"STUDY_INFO3") : mode == 1 ? CString(L"STUDY_INFO_KO") : CString();
     IXMLDOMNodePtr answer = manipulator->RequestNewExamToWorklist(studyKey, current->GetWDataObject(), mode, action,
-                                                                  current->GetFolderName());
+                                                                  current->Record().GetFolderName());
     return answer && manipulator->AcceptsUnmigratedStudies(answer) ? answer : IXMLDOMNodePtr();
 }
 
@@ -167,7 +167,7 @@ void CVMonitorStates::AddRequestedStudy(const CString& studyKey, CVDataStudyInfo
         }
         record->SetStudyStatus();
         record->SetBookmark(1);
-        record->SetStudyGroupID(current->GetStudyGroupID());
+        record->Record().SetStudyGroupID(current->Record().GetStudyGroupID());
         if (current->AddRelatedExam(record.get(), 0) != 0)
             record.release();
         added = true;

@@ -121,7 +121,7 @@ int CVMonitorData::OnPollTimer(UINT id)
     CString status;
     if (!element || GetAttribute(element, L"study_status", status) == FALSE || status != L"Y")
         return 2;
-    study->SetHSMStatus(2);
+    study->ViewState().SetHSMStatus(2);
     data->StartLoading(1);
     m_monitor.StopPollingTimer();
     WakeUnitsAfterNearLine();

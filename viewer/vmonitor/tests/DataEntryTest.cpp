@@ -36,7 +36,7 @@ std::vector<std::string> KeysOf(Monitor& monitor)
 
 class NamedStudy : public CVDataStudyInfo {
 public:
-    explicit NamedStudy(const CString& uid) { m_strStudyUID = uid; }
+    explicit NamedStudy(const CString& uid) { Record().SetStudyUID(uid); }
 };
 
 

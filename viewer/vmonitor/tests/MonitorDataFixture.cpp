@@ -191,7 +191,7 @@ CVDataStudyInfo* MonitorDataTest::AddStudy(const CString& uid, const std::vector
     for (long i = 0; nodes && i < nodes->Getlength(); ++i)
         study->CreateSeries(nodes->Getitem(i), 0, 0, 0, 0);
     if (nearLine != 0)
-        study->SetHSMStatus(nearLine);
+        study->ViewState().SetHSMStatus(nearLine);
     data.AddLoadedStudy(study);
     return study;
 }

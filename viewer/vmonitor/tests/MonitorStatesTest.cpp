@@ -519,7 +519,7 @@ open(path, "w").write(bodies[kind])
         if (std::string(c.kind) != "none")
             RunScript(writer, std::string(c.kind) + " " + file);
         EXPECT_EQ(monitor.OnPollTimer(9090), c.result) << c.kind;
-        EXPECT_EQ(study->GetHSMStatus(), c.available ? 2 : 1) << c.kind;
+        EXPECT_EQ(study->ViewState().GetHSMStatus(), c.available ? 2 : 1) << c.kind;
         EXPECT_EQ(monitor.PollTimer()->IsRunning(9090), c.available ? 0 : 1) << c.kind;
     }
     EXPECT_EQ(resets(), before + 1) << "woken once after the data became available";
@@ -711,7 +711,7 @@ TEST_F(MonitorStatesTest, ASavedLayoutOfAnUnloadedExamOfTheCurrentPatientAsksFor
         CString related;
         related.Format(L"7.%d", n);
         CVDataStudyInfo* current = AddStudy(uid, {{uid + L".1", 1}});
-        current->SetOpenMode(c.openMode);
+        current->Record().SetOpenMode(c.openMode);
         data.SetCurrentStudyUID(uid);
         frame->SetMonitorStudyKey(uid);
         IXMLDOMDocumentPtr listed = viewertesthost::Parse(L"<study><study_key>" + key + L"</study_key><study_instance_uid>" +

@@ -31,7 +31,7 @@ CVDataStudyInfo* MakeStudy(const wchar_t* uid, const wchar_t* key, int status)
     document->loadXML(CString(L"<study><study_key>") + key + L"</study_key><study_instance_uid>" + uid +
                       L"</study_instance_uid></study>");
     auto* study = new CVDataStudyInfo(document->GetdocumentElement(), 0);
-    study->SetStudyStatus(status);
+    study->Record().SetStudyStatus(status);
     return study;
 }
 
@@ -43,15 +43,15 @@ struct ListHost {
     explicit ListHost(std::set<int> granted_) : granted(std::move(granted_))
     {
         current.reset(MakeStudy(L"1.2.1", L"K1", 250));
-        current->SetWDataObject(&g_dataObject);
+        current->Record().SetWDataObject(&g_dataObject);
         CVDataStudyInfo* second = MakeStudy(L"1.2.2", L"K2", 260);
-        second->SetWDataObject(&g_dataObject);
+        second->Record().SetWDataObject(&g_dataObject);
         current->AddRelatedExam(second, 0);
         CVDataStudyInfo* third = MakeStudy(L"1.2.3", L"K3", 340);
-        third->SetWDataObject(&g_dataObject);
+        third->Record().SetWDataObject(&g_dataObject);
         current->AddRelatedExam(third, 0);
         CVDataStudyInfo* keyless = MakeStudy(L"1.2.4", L"", 250);
-        keyless->SetWDataObject(&g_dataObject);
+        keyless->Record().SetWDataObject(&g_dataObject);
         current->AddRelatedExam(keyless, 0);
         CVReportButton::SetStudySource([this] { return current.get(); });
         CVReportButton::SetPrivilegeCheck([this](int privilege) { return granted.count(privilege) != 0 ? 1 : 0; });

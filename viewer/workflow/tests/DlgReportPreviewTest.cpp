@@ -58,7 +58,7 @@ std::unique_ptr<CVDataStudyInfo> MakeStudy(const wchar_t* uid, int status)
     IXMLDOMDocumentPtr document = CreateEmptyXMLDocument(FALSE);
     document->loadXML(text);
     auto study = std::make_unique<CVDataStudyInfo>(document->GetdocumentElement(), 0);
-    study->SetStudyStatus(status);
+    study->Record().SetStudyStatus(status);
     return study;
 }
 

@@ -92,7 +92,7 @@ int CVInstanceLocations::ParseFilePathInfo(const CString& fileLocation)
             const int next = codes.Find(L'|', start);
             const CString code = next < 0 ? codes.Mid(start) : codes.Mid(start, next - start);
             m_volumeCodes.push_back(code);
-            m_shareNames.push_back(study != nullptr ? profile->GetVolumeShareName(code, study->GetCSCode())
+            m_shareNames.push_back(study != nullptr ? profile->GetVolumeShareName(code, study->Record().GetCSCode())
                                                     : CString());
             m_filePaths.push_back(path);
             if (next < 0)
@@ -208,7 +208,7 @@ int CVInstanceLocations::GetVolLogin(int location, CString& user, CString& passw
         return 1;
     }
     if (const CVDataStudyInfo* study = Self().GetParentStudyInfo())
-        profile->GetVolumeLogin(code, user, password, study->GetCSCode());
+        profile->GetVolumeLogin(code, user, password, study->Record().GetCSCode());
     return 1;
 }
 
@@ -224,7 +224,7 @@ CString CVDataInstanceInfo::GetFileLocation(int location) const
     const CVDataStudyInfo* study = GetParentStudyInfo();
     if (study == nullptr)
         return CString();
-    const CString root = profile->GetVolumeRootPath(code, study->GetCSCode());
+    const CString root = profile->GetVolumeRootPath(code, study->Record().GetCSCode());
     // The on-call copy names no volume: its full path stands as it is.
     if (!root.IsEmpty() && !IsPathUnderVolumeRoot(path)) {
         ZeltoTraceEx(L"[CVDataInstanceInfo::GetFileLocation] path leaves its volume, location %d refused\n", location);
@@ -285,7 +285,7 @@ int CVInstanceLocations::IsMainLocation()
         info->GetInfo(corbant::kSystemInfoMainLocation, &mainLocation, 0);
     CString shareName;
     if (const CVDataStudyInfo* study = Self().GetParentStudyInfo())
-        shareName = GetCurrentShareName(study->GetCSCode());
+        shareName = GetCurrentShareName(study->Record().GetCSCode());
     if (mainLocation.IsEmpty() || shareName.IsEmpty())
         return Self().GetLocationID() == 0 ? 1 : 0;
     return instancelocation::ContainsComponent(mainLocation, shareName) ? 1 : 0;

@@ -243,7 +243,7 @@ void CVInstanceReaders::OrientThumbnail(CDcmObject* header)
     }
     if (m_strSOPClassUID.Get().CompareNoCase(kTomosynthesisClass) == 0) {
         CVDataStudyInfo* study = m_pParentStudy;
-        if (study == nullptr || study->IsIgnoreTomoVerifiedOrientation() != 0) {
+        if (study == nullptr || study->Record().IsIgnoreTomoVerifiedOrientation() != 0) {
             m_nOldFlip = m_nOriginalFlip = m_nThumbFlip;
             m_nOldRotate = m_nOriginalRotate = m_nThumbRotate;
         }

@@ -198,7 +198,7 @@ int CVDataInstanceInfo::CopyPSInfo(CVDataInstanceInfo* source)
 void CVInstanceViewState::SetMeAsScoutOfSeries(CString seriesUID)
 {
     if (m_pParentStudy != nullptr && m_pParentSeries != nullptr)
-        m_pParentStudy->SetScoutImage(m_strSOPInstanceUID, seriesUID);
+        m_pParentStudy->ViewState().SetScoutImage(m_strSOPInstanceUID, seriesUID);
 }
 
 CString CVDataInstanceInfo::GetParentFrameOfReferenceUID() const

@@ -24,9 +24,9 @@ class CommandStudy : public CVDataStudyInfo {
 public:
     CommandStudy()
     {
-        m_strStudyKey = L"4711";
-        m_strPatientID = L"DOE^PAT^01";
-        m_strAccessionNo = L"ACC9";
+        Record().SetStudyKey(L"4711");
+        Record().SetPatientID(L"DOE^PAT^01");
+        Record().SetAccessionNo(L"ACC9");
     }
 };
 

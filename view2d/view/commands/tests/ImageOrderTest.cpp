@@ -91,7 +91,7 @@ public:
 
 class KeyedStudy : public plimsortest::Study {
 public:
-    explicit KeyedStudy(const wchar_t* key) { m_strStudyKey = key; }
+    explicit KeyedStudy(const wchar_t* key) { Record().SetStudyKey(key); }
 };
 
 class ImageOrder : public ::testing::Test {

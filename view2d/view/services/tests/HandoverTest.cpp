@@ -154,22 +154,22 @@ class PatientStudy : public plimsortest::Study {
 public:
     PatientStudy()
     {
-        m_strStudyUID = kStudyUID;
-        m_strStudyKey = L"12";
-        m_strPatientName = L"Probe^Pat";
-        m_strPatientID = L"PH1";
-        m_strPatientBirthDate = L"19700203";
-        m_strPatientSex = L"F";
-        m_strStudyDate = L"20240506";
-        m_strAccessionNo = L"ACC9";
-        m_strStudyDescription = L"Hand";
-        m_strModality = L"CT";
+        Record().SetStudyUID(kStudyUID);
+        Record().SetStudyKey(L"12");
+        Record().SetPatientName(L"Probe^Pat");
+        Record().SetPatientID(L"PH1");
+        Record().SetPatientBirthDate(L"19700203");
+        Record().SetPatientSex(L"F");
+        Record().SetStudyDate(L"20240506");
+        Record().SetAccessionNo(L"ACC9");
+        Record().SetStudyDescription(L"Hand");
+        Record().SetModality(L"CT");
     }
-    void SetSex(const CString& sex) { m_strPatientSex = sex; }
+    void SetSex(const CString& sex) { Record().SetPatientSex(sex); }
     void SetBirth(const CString& date, const CString& age)
     {
-        m_strPatientBirthDate = date;
-        m_strPatientAge = age;
+        Record().SetPatientBirthDate(date);
+        Record().SetPatientAge(age);
     }
 };
 

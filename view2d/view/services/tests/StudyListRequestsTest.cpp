@@ -33,13 +33,13 @@ class ListedStudy : public plimsortest::Study {
 public:
     ListedStudy()
     {
-        m_strStudyKey = L"88";
-        m_strPatientID = L"P^1";
-        m_strPatientName = L"DOE^JANE";
-        m_strModality = L"CT";
-        m_strAccessionNo = L"A7";
-        m_strStudyDate = L"20120304";
-        m_strStudyDescription = L"Chest";
+        Record().SetStudyKey(L"88");
+        Record().SetPatientID(L"P^1");
+        Record().SetPatientName(L"DOE^JANE");
+        Record().SetModality(L"CT");
+        Record().SetAccessionNo(L"A7");
+        Record().SetStudyDate(L"20120304");
+        Record().SetStudyDescription(L"Chest");
     }
 };
 
@@ -164,7 +164,7 @@ protected:
 
 class KeyedOpenStudy : public ListedStudy {
 public:
-    explicit KeyedOpenStudy(int type) { m_nOpenType = type; }
+    explicit KeyedOpenStudy(int type) { Record().SetOpenType(type); }
 };
 
 TEST_F(StudyListRequests, ResultDocumentNamesTheSourceKind)

@@ -376,7 +376,7 @@ void CVLayoutCommands::ReportActiveStudy(CVVirtualMonitor* monitor)
         return;
     SetAttribute(root, L"patient_id", record->GetPatientID());
     SetAttribute(root, L"study_key", record->GetStudyKey());
-    SetAttribute(root, L"folder_name", record->GetFolderName());
+    SetAttribute(root, L"folder_name", record->Record().GetFolderName());
     ModuleMessageRecord message;
     message.originator = record;
     message.first = root;

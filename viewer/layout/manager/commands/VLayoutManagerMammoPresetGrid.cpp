@@ -78,7 +78,7 @@ struct CellTest {
     {
         return HasSeriesOf(study, modality) &&
                (CVLayoutProtocols::MatchSelectorPattern(description, study.GetStudyDescription()) != 0 ||
-                CVLayoutProtocols::MatchSelectorPattern(request, study.GetRequestName()) != 0);
+                CVLayoutProtocols::MatchSelectorPattern(request, study.Record().GetRequestName()) != 0);
     }
     bool SetPattern(const CVDataStudyInfo& study) const
     {
@@ -86,7 +86,8 @@ struct CellTest {
             return false;
         if (description.IsEmpty() && request.IsEmpty())
             return true;
-        return (!request.IsEmpty() && CVLayoutProtocols::MatchSelectorPattern(request, study.GetRequestName()) != 0) ||
+        return (!request.IsEmpty() &&
+                CVLayoutProtocols::MatchSelectorPattern(request, study.Record().GetRequestName()) != 0) ||
                (!description.IsEmpty() &&
                 CVLayoutProtocols::MatchSelectorPattern(description, study.GetStudyDescription()) != 0);
     }

@@ -60,7 +60,7 @@ void ReloadWhenWithoutSeries(const CString& key)
 {
     const CVDataStudyInfo* study = StudyOfKey(key);
     auto* manipulator = GetViewerObject<CVDataManipulator>(corbant::kViewerDataManipulator);
-    if (study != nullptr && study->IsHasSeriesInfo() == 0 && manipulator != nullptr)
+    if (study != nullptr && study->Series().IsHasSeriesInfo() == 0 && manipulator != nullptr)
         manipulator->ReloadStudy(study->GetStudyUID());
 }
 
@@ -126,7 +126,7 @@ int CVLayoutMonitors::DisplayStudyInMonitor(int index, CString key)
         const CVViewerFrm* frame = m_manager.FindViewerFrame(m);
         const CString shown = frame != nullptr ? frame->GetMonitorStudyKey() : CString();
         const CVDataStudyInfo* other = StudyOfKey(shown);
-        if (other != nullptr && other->GetStudyGroupID() == given->GetStudyGroupID()) {
+        if (other != nullptr && other->Record().GetStudyGroupID() == given->Record().GetStudyGroupID()) {
             groupKey = shown;
             break;
         }

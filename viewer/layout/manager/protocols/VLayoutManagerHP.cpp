@@ -527,7 +527,7 @@ void CollectModalitiesAndBodyParts(const CVDataStudyInfo& study, CStringArray& m
     };
     for (int s = 0; s < study.GetNumOfSeries(); ++s)
         if (const CVDataSeriesInfo* series = study.GetSeriesInfoByIndex(s)) {
-            addPieces(study.GetOpenMode() == 1 ? study.GetModality() : series->GetModality(), modalities);
+            addPieces(study.Record().GetOpenMode() == 1 ? study.GetModality() : series->GetModality(), modalities);
             addPieces(series->GetBodyPart(), bodyParts);
         }
 }
@@ -556,8 +556,8 @@ int CVLayoutProtocols::FindHangingProtocolForStudy(CVDataStudyInfo* study, int m
         modality += modalities.GetAt(i) + L"|";
     modality.MakeUpper();
     const CString description = Upper(study->GetStudyDescription());
-    const CString request = Upper(study->GetRequestName());
-    const CString aeTitle = Upper(study->GetAETitle());
+    const CString request = Upper(study->Record().GetRequestName());
+    const CString aeTitle = Upper(study->Record().GetAETitle());
     // A study without body part is still matched by its modality, description and request.
     if (bodyParts.GetSize() == 0)
         return protocols->FindBestMatchingHP(monitorCount, monitor, modality, aeTitle, CString(), description, request);

@@ -80,13 +80,13 @@ bool ExamSeriesMatches(const _HPSAVEISINFO& record, const CVDataStudyInfo& exam,
 {
     if (!record.Modality.IsEmpty() && series.GetModality().CompareNoCase(record.Modality) != 0)
         return false;
-    if (record.UseSameSpecialty != 0 && exam.GetSpecialty() != current.GetSpecialty())
+    if (record.UseSameSpecialty != 0 && exam.Record().GetSpecialty() != current.Record().GetSpecialty())
         return false;
     if (record.UseBodyPart == 0 && record.UseRequestName == 0 && record.UseStudyDescription == 0)
         return true;
     return (record.UseBodyPart != 0 && CVLayoutProtocols::MatchSelectorPattern(record.BodyPart, series.GetBodyPart())) ||
            (record.UseRequestName != 0 &&
-            CVLayoutProtocols::MatchSelectorPattern(record.RequestName, exam.GetRequestName())) ||
+            CVLayoutProtocols::MatchSelectorPattern(record.RequestName, exam.Record().GetRequestName())) ||
            (record.UseStudyDescription != 0 &&
             CVLayoutProtocols::MatchSelectorPattern(record.StudyDescription, exam.GetStudyDescription()));
 }

@@ -101,7 +101,7 @@ void CVLayoutStudies::DeleteDemoFolderStudyFile()
     const CVDataStudyInfo* study = m_manager.GetCurrentStudy();
     if (study == nullptr || GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo) == nullptr)
         return;
-    const CString path = DemoFolderStudyFilePath(study->GetStudyUID(), study->GetDemoFolderKey());
+    const CString path = DemoFolderStudyFilePath(study->GetStudyUID(), study->Record().GetDemoFolderKey());
     if (!path.IsEmpty())
         DeleteFile(path);
 }

@@ -183,7 +183,8 @@ void CVLayoutStudies::OpenWorklistSeries(CVDataSeriesInfo* series)
             const CVDataStudyInfo* shown = data != nullptr && !key.IsEmpty() ? data->GetStudyInfoByKey(key) : nullptr;
             if (key.IsEmpty() || m == listMonitor || (shown == nullptr && current != nullptr))
                 continue;
-            if (current == nullptr || (shown != nullptr && shown->GetStudyGroupID() == current->GetStudyGroupID()))
+            if (current == nullptr ||
+                (shown != nullptr && shown->Record().GetStudyGroupID() == current->Record().GetStudyGroupID()))
                 patientMonitor = m;
         }
         if (patientMonitor < 0) {
@@ -251,8 +252,8 @@ void CVLayoutStudies::OpenSeriesThumbnails(int monitor, CString studyUID, CVVirt
         const CString shown = bar->GetCurrentStudyUID();
         const CVDataStudyInfo* shownStudy =
             data != nullptr && !shown.IsEmpty() ? data->GetStudyInfoByKey(shown) : nullptr;
-        const bool sameGroup =
-            given != nullptr && shownStudy != nullptr && shownStudy->GetStudyGroupID() == given->GetStudyGroupID();
+        const bool sameGroup = given != nullptr && shownStudy != nullptr &&
+                               shownStudy->Record().GetStudyGroupID() == given->Record().GetStudyGroupID();
         if (shown.IsEmpty() || shown == studyUID || sameGroup)
             open(i, studyUID);
     }

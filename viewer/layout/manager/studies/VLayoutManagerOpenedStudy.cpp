@@ -50,7 +50,7 @@ CString CVLayoutStudies::OpenedModalityList(CVDataStudyInfo* study)
         const CVDataSeriesInfo* series = study->GetSeriesInfoByIndex(s);
         if (series == nullptr)
             continue;
-        const CString text = study->GetOpenMode() == 1 ? study->GetModality() : series->GetModality();
+        const CString text = study->Record().GetOpenMode() == 1 ? study->GetModality() : series->GetModality();
         int start = 0;
         while (start <= text.GetLength()) {
             const int cut = text.Find(L'\\', start);

@@ -66,7 +66,7 @@ int CVLayoutStudies::SaveLayoutToXML(IXMLDOMNodePtr node)
     const IXMLDOMNodePtr saved = Element(node, L"LayoutManager");
     if (!saved)
         return 0;
-    SetAttribute(saved, L"last_ordinal", Number(study->GetDemoOrdinal()));
+    SetAttribute(saved, L"last_ordinal", Number(study->ViewState().GetDemoOrdinal()));
     auto* toolbox = GetViewerObject<CVToolboxDataManager>(corbant::kViewerToolboxDataManager);
     CVTBContainerData* container = toolbox != nullptr ? toolbox->GetTBContainerData() : nullptr;
     const IXMLDOMNodePtr info = Element(saved, L"LayoutInfo");

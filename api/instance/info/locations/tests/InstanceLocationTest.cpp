@@ -110,7 +110,7 @@ protected:
         g_server = &server;
         g_system = &system;
         SetGlobalObjectInterface(&Lookup);
-        study.SetCSCode(L"CS1");
+        study.Record().SetCSCode(L"CS1");
         record.SetParentStudy(&study);
     }
     void TearDown() override

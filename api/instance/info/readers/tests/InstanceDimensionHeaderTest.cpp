@@ -58,7 +58,7 @@ IXMLDOMNodePtr SixFrameElement()
 
 class Study : public CVDataStudyInfo {
 public:
-    void SetBurn(int burn) { m_nBurn = burn; }
+    void SetBurn(int burn) { Record().SetBurnXml(burn); }
 };
 
 class InstanceDimensionHeaderTest : public ::testing::Test {

@@ -25,7 +25,7 @@ IXMLDOMNodePtr Element(const std::wstring& children)
 
 class Study : public CVDataStudyInfo {
 public:
-    void SetBurn(int burn) { m_nBurn = burn; }
+    void SetBurn(int burn) { Record().SetBurnXml(burn); }
 };
 
 class HeaderLoader : public IVLoader {

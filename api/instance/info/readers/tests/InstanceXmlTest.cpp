@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 class Study : public CVDataStudyInfo {
 public:
-    void SetBurn(int burn) { m_nBurn = burn; }
+    void SetBurn(int burn) { Record().SetBurnXml(burn); }
 };
 
 class Series : public CVDataSeriesInfo {
@@ -241,7 +241,7 @@ TEST_F(InstanceXmlTest, ImageInformationWithoutBurnAndTheOlderForm)
                        "aspect");
     EXPECT_EQ(aspect->GetDimensionUID(), L"1.2.99");
     ASSERT_EQ(study.GetNumOfDimension(), 1);
-    EXPECT_EQ(study.GetDimensionInfos()[0].referencedInstanceUIDs, std::vector<CString>{L"1.2.5"});
+    EXPECT_EQ(study.Dimensions().GetDimensionInfos()[0].referencedInstanceUIDs, std::vector<CString>{L"1.2.5"});
     EXPECT_EQ(aspect->GetAspectRatio().y, 0.5);
     EXPECT_EQ(aspect->GetAspectRatio().x, 0.25);
 

@@ -23,7 +23,7 @@ namespace instancerecordfields {
 
 class Study : public CVDataStudyInfo {
 public:
-    void SetBurn(int burn) { m_nBurn = burn; }
+    void SetBurn(int burn) { Record().SetBurnXml(burn); }
 };
 
 struct Answer {

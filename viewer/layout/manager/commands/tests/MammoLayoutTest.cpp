@@ -37,7 +37,7 @@ CVDataStudyInfo* Prior(const CString& uid, const CString& date, const CString& m
                   L"</series>",
                   uid.GetString(), modality.GetString(), uid.GetString());
     study->CreateSeries(Parse(series)->GetdocumentElement(), 0, 0, 0, 0);
-    study->SetStudyGroupID(L"5.1");
+    study->Record().SetStudyGroupID(L"5.1");
     return study;
 }
 

@@ -521,7 +521,7 @@ TEST_F(LayoutDisplayTest, RelatedExamsOpenBesideTheStudyOnTheMonitor)
     IXMLDOMDocumentPtr entry = Parse(L"<study><study_key>R1</study_key><study_instance_uid>1.4.0</study_instance_uid>"
                                      L"<folder_lock><root_folder>F1</root_folder></folder_lock></study>");
     auto* related = new CVDataStudyInfo(entry->GetdocumentElement(), 0);
-    related->SetWDataObject(&handle);
+    related->Record().SetWDataObject(&handle);
     current->AddRelatedExam(related, 0);
     data->AddLoadedStudy(current);
     layout->DisplayStudyInMonitor(0, L"1.4.1");

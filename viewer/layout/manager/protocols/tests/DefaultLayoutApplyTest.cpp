@@ -174,7 +174,7 @@ TEST_F(DefaultLayoutApplyTest, SameStudyAndSpreadModes)
     ASSERT_EQ(layout->ApplyDefaultLayout(L"", 1, 0), 2);
     EXPECT_EQ(Shown(), (std::vector<CString>{L"1.2/1.2.0", L"1.2/1.2.0", L"1.3/1.3.0", L"/#2002", L"/#2002"}))
         << "the selected exams in their order; one that cannot be opened stays empty";
-    EXPECT_EQ(selected->GetLocalBookmark(), 1) << "the opened exam is bookmarked";
+    EXPECT_EQ(selected->ViewState().GetLocalBookmark(), 1) << "the opened exam is bookmarked";
 }
 
 TEST_F(DefaultLayoutApplyTest, MatchingTypeTwoShowsTheOlderExamsOfTheSameModality)

@@ -51,7 +51,7 @@ using TableLoaderFake = CountingLoader;
 // A study record named by its UID; its other fields come from its files.
 class FileStudy : public CVDataStudyInfo {
 public:
-    explicit FileStudy(const CString& uid) { m_strStudyUID = uid; }
+    explicit FileStudy(const CString& uid) { Record().SetStudyUID(uid); }
 };
 
 // A series read from files whose passes over the same slices are found as the loader would.
@@ -248,7 +248,7 @@ protected:
         CDcmObject header;
         if (header.Open(Widened(exam.series[0][0].string())) == DCM_SUCCESS && header.ReadFile(m_app) == DCM_SUCCESS)
             study->ParseStudyDICOMDIRInfo(&header);
-        study->SetStudyGroupID(L"T31");
+        study->Record().SetStudyGroupID(L"T31");
         return study;
     }
 

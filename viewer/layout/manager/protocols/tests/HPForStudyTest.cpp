@@ -128,7 +128,7 @@ protected:
         IXMLDOMDocumentPtr seriesDocument = CreateEmptyXMLDocument(FALSE);
         EXPECT_EQ(seriesDocument->loadXML(series), VARIANT_TRUE);
         study->CreateSeries(seriesDocument->GetdocumentElement(), 0, 0, 0, 0);
-        study->SetStudyGroupID(L"G");
+        study->Record().SetStudyGroupID(L"G");
         data->AddLoadedStudy(study);
         data->RegisterOpenedStudy(uid);
         data->SetCurrentStudyUID(uid);

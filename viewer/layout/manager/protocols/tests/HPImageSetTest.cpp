@@ -175,7 +175,7 @@ protected:
                         Wide(each.seriesUID).GetString());
             study->CreateSeries(Parse(node)->GetdocumentElement(), 0, 0, 0, 0);
         }
-        study->SetStudyGroupID(L"G");
+        study->Record().SetStudyGroupID(L"G");
         return study;
     }
 
@@ -285,7 +285,7 @@ protected:
         for (const char* prior : {"R0", "R1", "R2"}) {
             const CVDataStudyInfo* exam =
                 current != nullptr ? current->GetRelatedExam(Wide(files[prior].front().studyUID)) : nullptr;
-            if (exam != nullptr && exam->GetLocalBookmark() != 0)
+            if (exam != nullptr && exam->ViewState().GetLocalBookmark() != 0)
                 opened.push_back(CString(prior));
         }
         return opened;

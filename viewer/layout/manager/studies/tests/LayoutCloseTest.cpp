@@ -225,7 +225,7 @@ TEST_F(LayoutCloseTest, TheDemoFolderFileGoesOnlyWhenItsNameIsTheStudysOwn)
         SCOPED_TRACE(c.file);
         data->ReleaseAll();
         CVDataStudyInfo* study = MakeStudy(c.uid, L"G", {L"CT"});
-        study->SetDemoFolderKey(c.key);
+        study->Record().SetDemoFolderKey(c.key);
         data->AddLoadedStudy(study);
         data->RegisterOpenedStudy(c.uid);
         data->SetCurrentStudyUID(c.uid);

@@ -574,7 +574,7 @@ TEST_F(OpenedStudyTest, TheSavedLayoutHoldsEveryPartOfTwoMonitors)
     EXPECT_EQ(layout->SaveLayoutToXML(document->GetdocumentElement()), 0) << "no current study";
     EXPECT_EQ(layout->SaveLayoutToXML(nullptr), 0);
     CVDataStudyInfo* shown = Open(L"1.2", {L"CT", L"CT"});
-    shown->SetDemoOrdinal(3);
+    shown->ViewState().SetDemoOrdinal(3);
     toolbox.container.ApplyDefaultLayout(L"CT");
     VirtualMonitorFake* first = AddMonitor(0);
     first->SetImageSetKeys(L"1.2", L"1.2", L"", L"");

@@ -1,19 +1,20 @@
 // Sorts of a dimension organisation's frames: the frames in index order, grouped by leading
 // indices, recorded once in the study's dimension index document ("D" / "S" / "I" / "F"), and
 // the look-ups that read the groups back as frames.
-#include "api/study/VDataStudyInfo.h"
+#include "api/study/studyinfo/dimensions/VStudyDimensions.h"
 
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
+#include "api/study/studyinfo/series/VStudySeries.h"
 #include "xml/XMLDOMNodeList.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <vector>
 
-namespace datastudydimensionsort {
+namespace studydimensionsort {
 
 using Record = _FRAMEINFO_FOR_DIMENSION_SORT;
 
@@ -56,8 +57,9 @@ std::vector<IXMLDOMNodePtr> Children(IXMLDOMNodePtr parent, const wchar_t* name,
     IXMLDOMNodeListPtr children = parent ? SelectNodes(parent, name) : IXMLDOMNodeListPtr();
     for (long i = 0; children && i < children->Getlength(); ++i) {
         IXMLDOMNodePtr child = children->Getitem(i);
-        if (std::all_of(attributes.begin(), attributes.end(),
-                        [&](const auto& attribute) { return GetAttributeText(child, attribute.first) == attribute.second; }))
+        if (std::all_of(attributes.begin(), attributes.end(), [&](const auto& attribute) {
+                return GetAttributeText(child, attribute.first) == attribute.second;
+            }))
             found.push_back(child);
     }
     return found;
@@ -145,13 +147,13 @@ int GroupsIn(const std::vector<Record>& records)
 void SortRecords(std::vector<Record>& records)
 {
     std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
-        return CVDataStudyInfo::OrderingByDimension(&a, &b) < 0;
+        return CVStudyDimensions::OrderingByDimension(&a, &b) < 0;
     });
 }
 
-} // namespace datastudydimensionsort
+} // namespace studydimensionsort
 
-int CVDataStudyInfo::OrderingByDimension(const void* first, const void* second)
+int CVStudyDimensions::OrderingByDimension(const void* first, const void* second)
 {
     const auto* a = static_cast<const _FRAMEINFO_FOR_DIMENSION_SORT*>(first);
     const auto* b = static_cast<const _FRAMEINFO_FOR_DIMENSION_SORT*>(second);
@@ -166,13 +168,13 @@ int CVDataStudyInfo::OrderingByDimension(const void* first, const void* second)
     return b->values < a->values ? 1 : 0;
 }
 
-std::vector<CVDataStudyInfo::DimensionFrame> CVDataStudyInfo::FramesOfDimension(const CString& dimensionUID) const
+std::vector<CVStudyDimensions::DimensionFrame> CVStudyDimensions::FramesOfDimension(const CString& dimensionUID) const
 {
     std::vector<DimensionFrame> frames;
     int count = 0;
     const CString* references = GetDimensionRefArr(dimensionUID, count);
     for (int r = 0; r < count; ++r) {
-        for (const auto& series : m_imageSeries) {
+        for (const auto& series : m_series.ImageSeries()) {
             for (int i = 0; i < series->GetInstanceCount(); ++i) {
                 CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
                 if (instance == nullptr || instance->GetSOPInstanceUID() != references[r])
@@ -186,9 +188,9 @@ std::vector<CVDataStudyInfo::DimensionFrame> CVDataStudyInfo::FramesOfDimension(
     return frames;
 }
 
-int CVDataStudyInfo::SortDimension(CString dimensionUID, CString fullPath, CString groupPath)
+int CVStudyDimensions::SortDimension(CString dimensionUID, CString fullPath, CString groupPath)
 {
-    using namespace datastudydimensionsort;
+    using namespace studydimensionsort;
     IXMLDOMNodePtr sort = SortElement(m_dimensionIndexRoot, dimensionUID, fullPath, true);
     if (!sort)
         return 0;
@@ -219,9 +221,9 @@ int CVDataStudyInfo::SortDimension(CString dimensionUID, CString fullPath, CStri
     return GroupsIn(records);
 }
 
-int CVDataStudyInfo::SortDefaultDimension(CString dimensionUID, CString& groupPath, CString& innerPath)
+int CVStudyDimensions::SortDefaultDimension(CString dimensionUID, CString& groupPath, CString& innerPath)
 {
-    using namespace datastudydimensionsort;
+    using namespace studydimensionsort;
     const auto info = std::find_if(m_dimensionInfos.begin(), m_dimensionInfos.end(),
                                    [&](const _DIMENSION_INFO& entry) { return entry.strDimensionUID == dimensionUID; });
     if (info == m_dimensionInfos.end() || info->strTagPath.IsEmpty())
@@ -265,13 +267,13 @@ int CVDataStudyInfo::SortDefaultDimension(CString dimensionUID, CString& groupPa
     return GroupsIn(records);
 }
 
-CVDataFrameInfo* CVDataStudyInfo::FrameOfElement(IXMLDOMNodePtr element, FrameLookup& last) const
+CVDataFrameInfo* CVStudyDimensions::FrameOfElement(IXMLDOMNodePtr element, FrameLookup& last) const
 {
     const CString seriesUID = GetAttributeText(element, L"U1");
     const CString sop = GetAttributeText(element, L"U2");
-    const int index = datastudydimensionsort::NumberOf(GetAttributeText(element, L"U3"));
+    const int index = studydimensionsort::NumberOf(GetAttributeText(element, L"U3"));
     if (last.series == nullptr || last.seriesUID != seriesUID) {
-        last.series = GetSeriesInfo(seriesUID, 0);
+        last.series = m_series.GetSeriesInfo(seriesUID, 0);
         last.seriesUID = seriesUID;
         last.instance = nullptr;
     }
@@ -284,10 +286,10 @@ CVDataFrameInfo* CVDataStudyInfo::FrameOfElement(IXMLDOMNodePtr element, FrameLo
     return last.instance != nullptr && index >= 0 ? last.instance->GetFrameInfo(index) : nullptr;
 }
 
-void CVDataStudyInfo::GetFrameInfoInDimension(CString dimensionUID, CString fullPath, CString groupPath, int group,
-                                              std::vector<CVDataFrameInfo*>* frames) const
+void CVStudyDimensions::GetFrameInfoInDimension(CString dimensionUID, CString fullPath, CString groupPath, int group,
+                                                std::vector<CVDataFrameInfo*>* frames) const
 {
-    using namespace datastudydimensionsort;
+    using namespace studydimensionsort;
     if (frames == nullptr)
         return;
     CString number;
@@ -302,10 +304,10 @@ void CVDataStudyInfo::GetFrameInfoInDimension(CString dimensionUID, CString full
             frames->push_back(frame);
 }
 
-void CVDataStudyInfo::GetFrameInfoInDimensionForTN(CString dimensionUID, CString fullPath, CString groupPath,
-                                                   std::vector<CVDataFrameInfo*>* frames) const
+void CVStudyDimensions::GetFrameInfoInDimensionForTN(CString dimensionUID, CString fullPath, CString groupPath,
+                                                     std::vector<CVDataFrameInfo*>* frames) const
 {
-    using namespace datastudydimensionsort;
+    using namespace studydimensionsort;
     if (frames == nullptr)
         return;
     IXMLDOMNodePtr sort = SortElement(m_dimensionIndexRoot, dimensionUID, fullPath, false);

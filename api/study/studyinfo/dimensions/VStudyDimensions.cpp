@@ -1,12 +1,26 @@
 // The study's records of enhanced multi-frame dimension organisations: the instances of each
 // organisation, its index pointers and the distinct index value texts of its frames.
+#include "api/study/studyinfo/dimensions/VStudyDimensions.h"
+
 #include "Ambrel/DcmObjectCommon.h"
-#include "api/study/VDataStudyInfo.h"
+#include "api/host/XmlHelpers.h"
 
 #include <algorithm>
 #include <cwchar>
 
-int CVDataStudyInfo::AddDimensionInfo(CString dimensionUID, CString sopInstanceUID)
+CVStudyDimensions::CVStudyDimensions(const CVStudySeries& series)
+    : m_series(series), m_dimensionIndexRoot(CreateXMLDocument(L"D", TRUE))
+{
+}
+
+CVStudyDimensions::~CVStudyDimensions()
+{
+    m_dimensionInfos.clear();
+    m_dimensionIndexValues.clear();
+    m_dimensionIndexRoot.Release();
+}
+
+int CVStudyDimensions::AddDimensionInfo(CString dimensionUID, CString sopInstanceUID)
 {
     for (_DIMENSION_INFO& info : m_dimensionInfos) {
         if (info.strDimensionUID != dimensionUID)
@@ -26,7 +40,7 @@ int CVDataStudyInfo::AddDimensionInfo(CString dimensionUID, CString sopInstanceU
     return 2;
 }
 
-CString CVDataStudyInfo::GetDimensionElementName(unsigned long tag)
+CString CVStudyDimensions::GetDimensionElementName(unsigned long tag)
 {
     CString name;
     if (CDcmObjectCommon::GetTagInfo(tag, name) != DCM_SUCCESS)
@@ -34,7 +48,7 @@ CString CVDataStudyInfo::GetDimensionElementName(unsigned long tag)
     return name;
 }
 
-int CVDataStudyInfo::SetDimensionIndexProperty(unsigned int index, CString pointers)
+int CVStudyDimensions::SetDimensionIndexProperty(unsigned int index, CString pointers)
 {
     if (index >= m_dimensionInfos.size())
         return 0;
@@ -58,17 +72,17 @@ int CVDataStudyInfo::SetDimensionIndexProperty(unsigned int index, CString point
     return 2;
 }
 
-CString CVDataStudyInfo::GetDimensionIndexProperty(unsigned int index) const
+CString CVStudyDimensions::GetDimensionIndexProperty(unsigned int index) const
 {
     return index < m_dimensionInfos.size() ? m_dimensionInfos[index].strElementNames : CString();
 }
 
-CString CVDataStudyInfo::GetDimensionUID(unsigned int index) const
+CString CVStudyDimensions::GetDimensionUID(unsigned int index) const
 {
     return index < m_dimensionInfos.size() ? m_dimensionInfos[index].strDimensionUID : CString();
 }
 
-const CString* CVDataStudyInfo::GetDimensionRefArr(CString dimensionUID, int& count) const
+const CString* CVStudyDimensions::GetDimensionRefArr(CString dimensionUID, int& count) const
 {
     for (const _DIMENSION_INFO& info : m_dimensionInfos) {
         if (info.strDimensionUID == dimensionUID && !info.referencedInstanceUIDs.empty()) {
@@ -80,7 +94,7 @@ const CString* CVDataStudyInfo::GetDimensionRefArr(CString dimensionUID, int& co
     return nullptr;
 }
 
-const _DIMENSION_INDEX_VALUE* CVDataStudyInfo::FindDimensionIndexValue(const CString& key) const
+const _DIMENSION_INDEX_VALUE* CVStudyDimensions::FindDimensionIndexValue(const CString& key) const
 {
     for (const _DIMENSION_INDEX_VALUE& entry : m_dimensionIndexValues) {
         if (entry.strKey == key)
@@ -89,7 +103,7 @@ const _DIMENSION_INDEX_VALUE* CVDataStudyInfo::FindDimensionIndexValue(const CSt
     return nullptr;
 }
 
-int CVDataStudyInfo::AddDimensionIndexValue(CString key, CString value)
+int CVStudyDimensions::AddDimensionIndexValue(CString key, CString value)
 {
     for (_DIMENSION_INDEX_VALUE& entry : m_dimensionIndexValues) {
         if (entry.strKey != key)
@@ -105,13 +119,13 @@ int CVDataStudyInfo::AddDimensionIndexValue(CString key, CString value)
     return 2;
 }
 
-int CVDataStudyInfo::GetNumOfDimensionIndexValue(CString key) const
+int CVStudyDimensions::GetNumOfDimensionIndexValue(CString key) const
 {
     const _DIMENSION_INDEX_VALUE* entry = FindDimensionIndexValue(key);
     return entry != nullptr ? static_cast<int>(entry->values.size()) : 0;
 }
 
-CString CVDataStudyInfo::GetDimensionIndexValue(CString key, int index) const
+CString CVStudyDimensions::GetDimensionIndexValue(CString key, int index) const
 {
     const _DIMENSION_INDEX_VALUE* entry = FindDimensionIndexValue(key);
     if (entry == nullptr || index < 0 || index >= static_cast<int>(entry->values.size()))

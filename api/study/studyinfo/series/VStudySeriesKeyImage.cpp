@@ -2,9 +2,9 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
-#include "api/study/VDataStudyInfo.h"
+#include "api/study/studyinfo/series/VStudySeries.h"
 
-int CVDataStudyInfo::SetAsKeyImage(CString sopInstanceUID, int frameIndex)
+int CVStudySeries::SetAsKeyImage(CString sopInstanceUID, int frameIndex)
 {
     for (const auto& series : m_imageSeries) {
         const CString modality = series->GetRealModality();

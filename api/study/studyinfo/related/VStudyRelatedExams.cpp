@@ -1,12 +1,15 @@
 // Related exams of a study: the same patient's exams newest first, other patients' exams grouped
 // by their CS code, and the marks (N1, P1, C1) that place an exam beside the main study.
+#include "api/study/studyinfo/related/VStudyRelatedExams.h"
+
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IVDataManager.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
+#include "api/study/studyinfo/ListAt.h"
 
-namespace datastudyrelated {
+namespace studyrelated {
 
 IVDataManager* DataManager()
 {
@@ -74,9 +77,28 @@ CString CSMarkIn(const CVDataStudyInfo* main, const CString& studyUID)
     return CString();
 }
 
-} // namespace datastudyrelated
+} // namespace studyrelated
 
-CVDataStudyInfo* CVDataStudyInfo::GetRelatedExam(CString studyUID) const
+CVStudyRelatedExams::CVStudyRelatedExams(const CVStudyRecord& record) : m_record(record) {}
+
+CVStudyRelatedExams::~CVStudyRelatedExams()
+{
+    m_relatedExams.clear();
+    m_csRelatedExams.clear();
+    m_heldRelatedExams.clear();
+}
+
+CVDataStudyInfo* CVStudyRelatedExams::GetRelatedExam(int index) const
+{
+    return studyinfo::At(m_relatedExams, index);
+}
+
+CVDataStudyInfo* CVStudyRelatedExams::GetCSRelatedExam(int index) const
+{
+    return studyinfo::At(m_csRelatedExams, index);
+}
+
+CVDataStudyInfo* CVStudyRelatedExams::GetRelatedExam(CString studyUID) const
 {
     for (const auto* exams : {&m_relatedExams, &m_csRelatedExams})
         for (const auto& exam : *exams)
@@ -85,13 +107,13 @@ CVDataStudyInfo* CVDataStudyInfo::GetRelatedExam(CString studyUID) const
     return nullptr;
 }
 
-CVDataStudyInfo* CVDataStudyInfo::GetAllRelatedExam(int index) const
+CVDataStudyInfo* CVStudyRelatedExams::GetAllRelatedExam(int index) const
 {
     const int related = GetRelatedExamCount();
     return index < related ? GetRelatedExam(index) : GetCSRelatedExam(index - related);
 }
 
-CVDataSeriesInfo* CVDataStudyInfo::GetRelatedSeriesInfo(CString uid, int useOriginalUID) const
+CVDataSeriesInfo* CVStudyRelatedExams::GetRelatedSeriesInfo(CString uid, int useOriginalUID) const
 {
     for (const auto* exams : {&m_relatedExams, &m_csRelatedExams})
         for (const auto& exam : *exams)
@@ -100,9 +122,9 @@ CVDataSeriesInfo* CVDataStudyInfo::GetRelatedSeriesInfo(CString uid, int useOrig
     return nullptr;
 }
 
-bool CVDataStudyInfo::ReplaceFiled(ExamList& list, CVDataStudyInfo* exam, int keepState)
+bool CVStudyRelatedExams::ReplaceFiled(ExamList& list, CVDataStudyInfo* exam, int keepState)
 {
-    const auto filed = datastudyrelated::Filed(list, exam->GetStudyUID());
+    const auto filed = studyrelated::Filed(list, exam->GetStudyUID());
     if (filed == list.end())
         return false;
     const CVDataStudyInfo* old = filed->get();
@@ -115,18 +137,19 @@ bool CVDataStudyInfo::ReplaceFiled(ExamList& list, CVDataStudyInfo* exam, int ke
     return true;
 }
 
-bool CVDataStudyInfo::HasOwnKey(const CVDataStudyInfo* exam) const
+bool CVStudyRelatedExams::HasOwnKey(const CVDataStudyInfo* exam) const
 {
     // An empty key names no study: keyless exams are filed.
-    return !m_strStudyKey.IsEmpty() && exam->GetStudyKey() == m_strStudyKey;
+    const CString own = m_record.GetStudyKey();
+    return !own.IsEmpty() && exam->GetStudyKey() == own;
 }
 
-int CVDataStudyInfo::AddRelatedExam(CVDataStudyInfo* exam, int keepState)
+int CVStudyRelatedExams::AddRelatedExam(CVDataStudyInfo* exam, int keepState)
 {
     // Ownership passes once filed; the caller deletes what is not.
     if (exam == nullptr || HasOwnKey(exam))
         return 0;
-    if (IVDataManager* manager = datastudyrelated::DataManager(); manager != nullptr && manager->IsRelatedExamHold()) {
+    if (IVDataManager* manager = studyrelated::DataManager(); manager != nullptr && manager->IsRelatedExamHold()) {
         m_heldRelatedExams.emplace_back(exam);
         return 2;
     }
@@ -139,7 +162,7 @@ int CVDataStudyInfo::AddRelatedExam(CVDataStudyInfo* exam, int keepState)
     return 2;
 }
 
-int CVDataStudyInfo::AddCSRelatedExam(CVDataStudyInfo* exam, int keepState)
+int CVStudyRelatedExams::AddCSRelatedExam(CVDataStudyInfo* exam, int keepState)
 {
     if (exam == nullptr || HasOwnKey(exam))
         return 0;
@@ -149,7 +172,7 @@ int CVDataStudyInfo::AddCSRelatedExam(CVDataStudyInfo* exam, int keepState)
     // exams of one code stay together; a new code goes last.
     auto at = m_csRelatedExams.end();
     for (auto it = m_csRelatedExams.begin(); it != m_csRelatedExams.end(); ++it) {
-        if ((*it)->GetCSCode() != exam->GetCSCode())
+        if ((*it)->Record().GetCSCode() != exam->Record().GetCSCode())
             continue;
         if ((*it)->GetStudyDate().Compare(exam->GetStudyDate()) < 0) {
             at = it;
@@ -161,22 +184,22 @@ int CVDataStudyInfo::AddCSRelatedExam(CVDataStudyInfo* exam, int keepState)
     return 2;
 }
 
-CString CVDataStudyInfo::GetRelatedExamMark(CString studyUID)
+CString CVStudyRelatedExams::GetRelatedExamMark(CString studyUID)
 {
-    return datastudyrelated::MarkIn(datastudyrelated::MainStudy(nullptr), studyUID);
+    return studyrelated::MarkIn(studyrelated::MainStudy(nullptr), studyUID);
 }
 
-CString CVDataStudyInfo::GetRelatedExamMark(CString mainStudyUID, CString studyUID)
+CString CVStudyRelatedExams::GetRelatedExamMark(CString mainStudyUID, CString studyUID)
 {
-    return datastudyrelated::MarkIn(datastudyrelated::MainStudy(&mainStudyUID), studyUID);
+    return studyrelated::MarkIn(studyrelated::MainStudy(&mainStudyUID), studyUID);
 }
 
-CString CVDataStudyInfo::GetCSRelatedExamMark(CString studyUID)
+CString CVStudyRelatedExams::GetCSRelatedExamMark(CString studyUID)
 {
-    return datastudyrelated::CSMarkIn(datastudyrelated::MainStudy(nullptr), studyUID);
+    return studyrelated::CSMarkIn(studyrelated::MainStudy(nullptr), studyUID);
 }
 
-CString CVDataStudyInfo::GetCSRelatedExamMark(CString mainStudyUID, CString studyUID)
+CString CVStudyRelatedExams::GetCSRelatedExamMark(CString mainStudyUID, CString studyUID)
 {
-    return datastudyrelated::CSMarkIn(datastudyrelated::MainStudy(&mainStudyUID), studyUID);
+    return studyrelated::CSMarkIn(studyrelated::MainStudy(&mainStudyUID), studyUID);
 }

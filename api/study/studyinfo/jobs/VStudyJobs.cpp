@@ -1,6 +1,6 @@
 // Reading jobs saved for a study: the archive's "save_job" answer read into all jobs and the
 // user's jobs, the walk between them, and the request to the job loader program.
-#include "api/study/VDataStudyInfo.h"
+#include "api/study/studyinfo/jobs/VStudyJobs.h"
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
@@ -8,6 +8,7 @@
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/host/XmlHelpers.h"
+#include "api/study/studyinfo/record/VStudyRecord.h"
 #include "base/Sleep.h"
 #include "base/StartedProcess.h"
 #include "ui/Atom.h"
@@ -16,7 +17,7 @@
 
 #include <algorithm>
 
-namespace datastudyjobs {
+namespace studyjobs {
 
 constexpr const wchar_t* kJobNode = L"//worklist/response_ex/response/save_job";
 constexpr const wchar_t* kVolumes = L"//worklist/response_ex/response/save_job/job_vol";
@@ -58,14 +59,16 @@ Volume VolumeOf(const IXMLDOMNodeListPtr& volumes, const CString& code)
     for (long i = 0; volumes && i < volumes->Getlength(); ++i) {
         IXMLDOMNodePtr volume = volumes->Getitem(i);
         if (GetAttributeText(volume, L"code") == code)
-            return {GetAttributeText(volume, L"user"), GetAttributeText(volume, L"pass"), GetChildText(volume, L"local")};
+            return {GetAttributeText(volume, L"user"), GetAttributeText(volume, L"pass"),
+                    GetChildText(volume, L"local")};
     }
     return {};
 }
 
 int IndexOfKey(const std::vector<_JOB_SAVE_INFO>& jobs, const CString& key)
 {
-    const auto found = std::find_if(jobs.begin(), jobs.end(), [&](const _JOB_SAVE_INFO& job) { return job.strKey == key; });
+    const auto found =
+        std::find_if(jobs.begin(), jobs.end(), [&](const _JOB_SAVE_INFO& job) { return job.strKey == key; });
     return static_cast<int>(found - jobs.begin());
 }
 
@@ -99,11 +102,13 @@ DWORD LoaderWithWindow(const CString& path)
     return 0;
 }
 
-} // namespace datastudyjobs
+} // namespace studyjobs
 
-int CVDataStudyInfo::CreateJob(IXMLDOMNodePtr answer)
+CVStudyJobs::CVStudyJobs(const CVStudyRecord& record) : m_record(record) {}
+
+int CVStudyJobs::CreateJob(IXMLDOMNodePtr answer)
 {
-    using namespace datastudyjobs;
+    using namespace studyjobs;
     IXMLDOMNodePtr jobNode = answer ? SelectSingleNode(answer, kJobNode) : IXMLDOMNodePtr();
     if (!jobNode)
         return 0;
@@ -120,7 +125,7 @@ int CVDataStudyInfo::CreateJob(IXMLDOMNodePtr answer)
         const CString key = GetAttributeText(job, L"jobkey");
         const CString text = GetNodeText(job);
         // Joined into paths: a step out of the job volume or the program's job folder is refused.
-        if (!IsPathComponent(m_strStudyKey) || !IsPathComponent(text)) {
+        if (!IsPathComponent(m_record.GetStudyKey()) || !IsPathComponent(text)) {
             ZeltoTraceEx(L"[ADD JOB] skipped : key-%s, a study key or job text that is no path component\n",
                          key.GetString());
             continue;
@@ -129,20 +134,20 @@ int CVDataStudyInfo::CreateJob(IXMLDOMNodePtr answer)
         const CString local = profileFolder ? localFolder : volume.local;
         if (key == selected)
             SetCurrentJobKey(key);
-        AddJobItem(key, GetAttributeText(job, L"userKey"), local + L"/" + m_strStudyKey + L"/" + text, volume.user,
-                   volume.password);
+        AddJobItem(key, GetAttributeText(job, L"userKey"), local + L"/" + m_record.GetStudyKey() + L"/" + text,
+                   volume.user, volume.password);
     }
     m_nJobFlag = 1;
     return 1;
 }
 
-int CVDataStudyInfo::AddJobItem(CString key, CString user, CString info, CString volumeUser, CString volumePassword)
+int CVStudyJobs::AddJobItem(CString key, CString user, CString info, CString volumeUser, CString volumePassword)
 {
     const _JOB_SAVE_INFO job{key, user, info, volumeUser, volumePassword};
     m_allJobs.push_back(job);
     ZeltoTraceEx(L"[ADD JOB] All : key-%s, user-%s, info-%s\n", key.GetString(), user.GetString(), info.GetString());
     CString me;
-    if (IXInfoFromServer* profile = datastudyjobs::Profile())
+    if (IXInfoFromServer* profile = studyjobs::Profile())
         me.Format(L"%d", profile->GetUserID());
     if (user == me)
         m_myJobs.push_back(job);
@@ -150,14 +155,14 @@ int CVDataStudyInfo::AddJobItem(CString key, CString user, CString info, CString
     return 1;
 }
 
-int CVDataStudyInfo::IsExistJobKey(CString key) const
+int CVStudyJobs::IsExistJobKey(CString key) const
 {
-    return datastudyjobs::IndexOfKey(m_allJobs, key) < static_cast<int>(m_allJobs.size()) ? 1 : 0;
+    return studyjobs::IndexOfKey(m_allJobs, key) < static_cast<int>(m_allJobs.size()) ? 1 : 0;
 }
 
-_JOB_SAVE_INFO CVDataStudyInfo::GetFirstJob()
+_JOB_SAVE_INFO CVStudyJobs::GetFirstJob()
 {
-    IXInfoFromServer* profile = datastudyjobs::Profile();
+    IXInfoFromServer* profile = studyjobs::Profile();
     const int openType = profile != nullptr ? profile->GetJobOpenType() : -1;
     ZeltoTraceEx(L"Get first job. open type is : %d\n", openType);
     const int mine = static_cast<int>(m_myJobs.size());
@@ -183,12 +188,12 @@ _JOB_SAVE_INFO CVDataStudyInfo::GetFirstJob()
     return m_allJobs.front();
 }
 
-_JOB_SAVE_INFO CVDataStudyInfo::GetNextJob()
+_JOB_SAVE_INFO CVStudyJobs::GetNextJob()
 {
     const int count = static_cast<int>(m_allJobs.size());
     if (count < 2)
         return {};
-    int at = datastudyjobs::IndexOfKey(m_allJobs, m_strCurrentJobKey);
+    int at = studyjobs::IndexOfKey(m_allJobs, m_strCurrentJobKey);
     if (at == 0)
         at = count;
     const _JOB_SAVE_INFO& job = m_allJobs[static_cast<size_t>(at - 1)];
@@ -196,12 +201,12 @@ _JOB_SAVE_INFO CVDataStudyInfo::GetNextJob()
     return job;
 }
 
-_JOB_SAVE_INFO CVDataStudyInfo::GetPrevJob()
+_JOB_SAVE_INFO CVStudyJobs::GetPrevJob()
 {
     const int count = static_cast<int>(m_allJobs.size());
     if (count < 2)
         return {};
-    const int at = datastudyjobs::IndexOfKey(m_allJobs, m_strCurrentJobKey);
+    const int at = studyjobs::IndexOfKey(m_allJobs, m_strCurrentJobKey);
     // After the last job, and from a key that names none, the first.
     const int next = at >= count - 1 ? 0 : at + 1;
     const _JOB_SAVE_INFO& job = m_allJobs[static_cast<size_t>(next)];
@@ -209,17 +214,17 @@ _JOB_SAVE_INFO CVDataStudyInfo::GetPrevJob()
     return job;
 }
 
-_JOB_SAVE_INFO CVDataStudyInfo::GetCurrentJob() const
+_JOB_SAVE_INFO CVStudyJobs::GetCurrentJob() const
 {
     if (m_allJobs.empty())
         return {};
-    const int at = datastudyjobs::IndexOfKey(m_allJobs, m_strCurrentJobKey);
+    const int at = studyjobs::IndexOfKey(m_allJobs, m_strCurrentJobKey);
     return at < static_cast<int>(m_allJobs.size()) ? m_allJobs[static_cast<size_t>(at)] : m_allJobs.back();
 }
 
-int CVDataStudyInfo::DownloadJob(_JOB_SAVE_INFO job)
+int CVStudyJobs::DownloadJob(_JOB_SAVE_INFO job)
 {
-    using namespace datastudyjobs;
+    using namespace studyjobs;
     const CString folder = ProgramFolder();
     if (folder.IsEmpty())
         return 0;
@@ -231,8 +236,8 @@ int CVDataStudyInfo::DownloadJob(_JOB_SAVE_INFO job)
     const ATOM info = GlobalAddAtomW(job.strInfo);
     const ATOM login = GlobalAddAtomW(job.strVolumeUser + L" " + job.strVolumePassword);
     LRESULT reply = 0;
-    const BOOL answered = BusSendRegisteredMessageTimeout(loader, kLoaderTitle, kRequestMessage, info, login,
-                                                          kSendTimeoutMs, &reply);
+    const BOOL answered =
+        BusSendRegisteredMessageTimeout(loader, kLoaderTitle, kRequestMessage, info, login, kSendTimeoutMs, &reply);
     if (!answered || reply == 1) {
         if (!answered) {
             // Nobody read them.
@@ -252,13 +257,13 @@ int CVDataStudyInfo::DownloadJob(_JOB_SAVE_INFO job)
     return 1;
 }
 
-CString CVDataStudyInfo::GetLocalJobPath() const
+CString CVStudyJobs::GetLocalJobPath() const
 {
     const _JOB_SAVE_INFO job = GetCurrentJob();
-    const CString folder = datastudyjobs::ProgramFolder();
-    if (job.strInfo.IsEmpty() || folder.IsEmpty() || !datastudyjobs::IsPathComponent(m_strStudyKey))
+    const CString folder = studyjobs::ProgramFolder();
+    if (job.strInfo.IsEmpty() || folder.IsEmpty() || !studyjobs::IsPathComponent(m_record.GetStudyKey()))
         return CString();
     CString path;
-    path.Format(L"%s/job/%s/", folder.GetString(), m_strStudyKey.GetString());
-    return path + datastudyjobs::LastComponent(job.strInfo) + L".xml";
+    path.Format(L"%s/job/%s/", folder.GetString(), m_record.GetStudyKey().GetString());
+    return path + studyjobs::LastComponent(job.strInfo) + L".xml";
 }

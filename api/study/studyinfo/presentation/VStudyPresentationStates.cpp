@@ -1,17 +1,21 @@
 // The grayscale presentation states loaded for a study, linked to the instances and frames they
 // reference, and the study level of the saved viewing state.
+#include "api/study/studyinfo/presentation/VStudyPresentationStates.h"
+
 #include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmObject.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
-#include "api/study/VDataStudyInfo.h"
+#include "api/study/studyinfo/ListAt.h"
+#include "api/study/studyinfo/record/VStudyRecord.h"
+#include "api/study/studyinfo/series/VStudySeries.h"
 
 #include <cwchar>
 #include <vector>
 
-namespace datastudygsps {
+namespace studygsps {
 
 constexpr unsigned long kSeriesInstanceUID = 0x0020000E;
 constexpr unsigned long kReferencedSeriesSequence = 0x00081115;
@@ -40,9 +44,21 @@ std::vector<int> FrameKeysOf(CDcmObjectCommon& reference)
     return keys;
 }
 
-} // namespace datastudygsps
+} // namespace studygsps
 
-int CVDataStudyInfo::AddGSPS(CDcmObject* gsps)
+CVStudyPresentationStates::CVStudyPresentationStates(CVStudySeries& series, const CVStudyRecord& record)
+    : m_series(series), m_record(record)
+{
+}
+
+CVStudyPresentationStates::~CVStudyPresentationStates() = default;
+
+CDcmObject* CVStudyPresentationStates::GetGSPS(int index) const
+{
+    return studyinfo::At(m_presentationStates, index);
+}
+
+int CVStudyPresentationStates::AddGSPS(CDcmObject* gsps)
 {
     if (gsps == nullptr)
         return 0;
@@ -51,7 +67,7 @@ int CVDataStudyInfo::AddGSPS(CDcmObject* gsps)
     return 2;
 }
 
-int CVDataStudyInfo::AddKeptGSPS(std::unique_ptr<CDcmObject> gsps)
+int CVStudyPresentationStates::AddKeptGSPS(std::unique_ptr<CDcmObject> gsps)
 {
     if (!gsps)
         return 0;
@@ -59,21 +75,21 @@ int CVDataStudyInfo::AddKeptGSPS(std::unique_ptr<CDcmObject> gsps)
     return AddGSPS(m_keptStates.back().get());
 }
 
-int CVDataStudyInfo::AddGSPS(CLImage* image)
+int CVStudyPresentationStates::AddGSPS(CLImage* image)
 {
     return image != nullptr ? AddGSPS(image->GetDcmObject()) : 0;
 }
 
-int CVDataStudyInfo::BuildGSPSLink()
+int CVStudyPresentationStates::BuildGSPSLink()
 {
     for (size_t i = 0; i < m_presentationStates.size(); ++i)
         BuildGSPSLink(m_presentationStates[i], static_cast<int>(i));
     return 2;
 }
 
-int CVDataStudyInfo::BuildGSPSLink(CDcmObject* gsps, int index)
+int CVStudyPresentationStates::BuildGSPSLink(CDcmObject* gsps, int index)
 {
-    using namespace datastudygsps;
+    using namespace studygsps;
     if (gsps == nullptr)
         return 2;
     CDcmItem item(1);
@@ -85,15 +101,15 @@ int CVDataStudyInfo::BuildGSPSLink(CDcmObject* gsps, int index)
          read = gsps->GetNextValue(kReferencedSeriesSequence, &item)) {
         CString uid;
         item.GetValue(kSeriesInstanceUID, uid);
-        if (!uid.IsEmpty() && GetSeriesInfo(uid, 1) != nullptr)
+        if (!uid.IsEmpty() && m_series.GetSeriesInfo(uid, 1) != nullptr)
             RetrieveImageSequence(&item, index);
     }
     return 2;
 }
 
-int CVDataStudyInfo::RetrieveImageSequence(CDcmItem* item, int index)
+int CVStudyPresentationStates::RetrieveImageSequence(CDcmItem* item, int index)
 {
-    using namespace datastudygsps;
+    using namespace studygsps;
     if (item == nullptr)
         return 0;
     int found = 0;
@@ -112,10 +128,10 @@ int CVDataStudyInfo::RetrieveImageSequence(CDcmItem* item, int index)
     return found;
 }
 
-int CVDataStudyInfo::PutGSPSLink(const CString& sopInstanceUID, int index, int frame)
+int CVStudyPresentationStates::PutGSPSLink(const CString& sopInstanceUID, int index, int frame)
 {
-    const int onlyHolders = AskStudyList1554();
-    for (const auto& series : m_imageSeries) {
+    const int onlyHolders = CVStudySeries::AskStudyList1554();
+    for (const auto& series : m_series.ImageSeries()) {
         const CVDataInstanceInfo* instance = series->GetInstanceInfo(sopInstanceUID);
         if (onlyHolders != 0 && instance == nullptr)
             continue;
@@ -128,10 +144,10 @@ int CVDataStudyInfo::PutGSPSLink(const CString& sopInstanceUID, int index, int f
     return 0;
 }
 
-int CVDataStudyInfo::WritePSInfo(IXMLDOMNodePtr parent)
+int CVStudyPresentationStates::WritePSInfo(IXMLDOMNodePtr parent)
 {
     std::vector<CVDataSeriesInfo*> updated;
-    for (const auto& series : m_imageSeries)
+    for (const auto& series : m_series.ImageSeries())
         if (series->IsPSUpdated() != 0)
             updated.push_back(series.get());
     if (updated.empty() || !parent)
@@ -139,7 +155,7 @@ int CVDataStudyInfo::WritePSInfo(IXMLDOMNodePtr parent)
     IXMLDOMNodePtr study = AppendChildElement(parent, L"study", L"", 0);
     if (!study)
         return 0;
-    AppendChildElement(study, L"study_key", m_strStudyKey, 0);
+    AppendChildElement(study, L"study_key", m_record.GetStudyKey(), 0);
     for (CVDataSeriesInfo* series : updated)
         series->WritePSInfo(study);
     return 2;
