@@ -169,7 +169,7 @@ int CVDataSeriesInfo::GetViewedFrameCount()
     Lock lock(m_lock);
     int count = 0;
     for (CVDataInstanceInfo* instance : m_instances)
-        count += instance != nullptr ? instance->GetViewedFrameCount() : 0;
+        count += instance != nullptr ? instance->Identity().GetViewedFrameCount() : 0;
     return count;
 }
 
@@ -209,7 +209,7 @@ int CVDataSeriesInfo::UnloadInstanceMemory()
     Lock lock(m_lock);
     for (CVDataInstanceInfo* instance : m_instances) {
         if (instance != nullptr)
-            instance->UnloadImage();
+            instance->ViewState().UnloadImage();
     }
     return 1;
 }
@@ -291,7 +291,7 @@ int CVDataSeriesInfo::SetMinOrdinal()
     for (CVDataInstanceInfo* instance : m_instances) {
         if (instance == nullptr)
             continue;
-        smallest = found ? std::min(smallest, instance->GetOrdinal()) : instance->GetOrdinal();
+        smallest = found ? std::min(smallest, instance->Identity().GetOrdinal()) : instance->Identity().GetOrdinal();
         found = true;
     }
     if (m_instances.empty())
@@ -319,9 +319,11 @@ int CVDataSeriesInfo::IsNonImageSeries()
                            [&](CVDataInstanceInfo* instance) { return instance != nullptr && test(instance); });
     };
     if (m_strModality.Find(L"SR") >= 0)
-        return any([](CVDataInstanceInfo* i) { return IsOneOf(i->GetSOPClassUID(), kNonImageClasses); }) ? 1 : 0;
+        return any([](CVDataInstanceInfo* i) { return IsOneOf(i->Identity().GetSOPClassUID(), kNonImageClasses); }) ? 1
+                                                                                                                    : 0;
     if (m_strModality == L"ECG")
-        return any([](CVDataInstanceInfo* i) { return IsOneOf(i->GetSOPClassUID(), kWaveformClasses); }) ? 1 : 0;
+        return any([](CVDataInstanceInfo* i) { return IsOneOf(i->Identity().GetSOPClassUID(), kWaveformClasses); }) ? 1
+                                                                                                                    : 0;
     if (m_strModality == L"MG")
         return any([](CVDataInstanceInfo* i) {
                    const SIZE size = i->GetImageSize();
@@ -345,7 +347,7 @@ void CVDataSeriesInfo::CalcConcateImageCount()
     for (CVDataInstanceInfo* instance : m_instances) {
         if (instance == nullptr)
             continue;
-        const CString uid = instance->GetConcateUID();
+        const CString uid = instance->Identity().GetConcateUID();
         if (uid.IsEmpty() || seen.insert(uid).second)
             ++count;
     }

@@ -222,7 +222,7 @@ std::unique_ptr<CVDataInstanceInfo> CVDataSeriesInfo::NewWorklistInstance(int in
                                                                            int openMode)
 {
     auto instance = std::make_unique<CVDataInstanceInfo>(index, node, this, openMode);
-    instance->SetParentStudy(m_pParentStudy);
+    instance->Identity().SetParentStudy(m_pParentStudy);
     return instance;
 }
 
@@ -278,9 +278,9 @@ void CVDataSeriesInfo::ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int 
                         m_pParentStudy->ParseStudyDICOMDIRInfo(header);
                 }
                 // A refresh that failed leaves the record to be read again.
-                if (dataseriesbuild::IsOphthalmic(sopClass) && instance->IsInfoUpdatedFromHeader() == 0 &&
+                if (dataseriesbuild::IsOphthalmic(sopClass) && instance->Identity().IsInfoUpdatedFromHeader() == 0 &&
                     instance->ParseDICOMDIRInfo(header) == 2)
-                    instance->SetInfoUpdatedFrameHeader(1);
+                    instance->Identity().SetInfoUpdatedFrameHeader(1);
             }
         }
         ++m_nShownImageCount;
@@ -295,8 +295,9 @@ void CVDataSeriesInfo::ParseOphthalmicHeader(CVDataInstanceInfo* instance, const
     if (!dataseriesbuild::IsOphthalmic(sopClass))
         return;
     CDcmObject* header = RequestHeader(instance, corbant::kLoaderRequestHeader);
-    if (header != nullptr && instance->IsInfoUpdatedFromHeader() == 0 && instance->ParseDICOMDIRInfo(header) == 2)
-        instance->SetInfoUpdatedFrameHeader(1);
+    if (header != nullptr && instance->Identity().IsInfoUpdatedFromHeader() == 0 &&
+        instance->ParseDICOMDIRInfo(header) == 2)
+        instance->Identity().SetInfoUpdatedFrameHeader(1);
 }
 
 CDcmObject* CVDataSeriesInfo::RequestHeader(CVDataInstanceInfo* instance, int code)
@@ -482,9 +483,9 @@ std::unique_ptr<CVDataInstanceInfo> CVDataSeriesInfo::ReadInstanceFile(int index
     const unsigned long headerEnd = stop > 0 ? static_cast<unsigned long>(stop) : 0;
     auto instance = std::make_unique<CVDataInstanceInfo>(index, header.get(), image.get(), length, headerEnd, this,
                                                          m_pParentStudy != nullptr ? m_pParentStudy->GetOpenType() : 0);
-    instance->SetParentStudy(m_pParentStudy);
-    instance->SetInstanceInfo(sopInstanceUID, sopClassUID);
-    instance->SetLocalFullPath(path);
+    instance->Identity().SetParentStudy(m_pParentStudy);
+    instance->Identity().SetInstanceInfo(sopInstanceUID, sopClassUID);
+    instance->ViewState().SetLocalFullPath(path);
     CLImage* store = instance->GetImageData();
     if (store->GetDcmObject() == nullptr)
         store->SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", std::move(header)));
@@ -567,6 +568,6 @@ void CVDataSeriesInfo::RefreshSeriesInfo(IXMLDOMNodePtr seriesNode)
     for (long i = 0; i < nodes->Getlength(); ++i) {
         const IXMLDOMNodePtr node = nodes->Getitem(i);
         if (CVDataInstanceInfo* instance = GetInstanceInfoByKey(dataseriesbuild::NodeText(node, "instance_key")))
-            instance->RefreshInstanceInfo(node);
+            instance->Readers().RefreshInstanceInfo(node);
     }
 }

@@ -76,8 +76,8 @@ void CVDataSeriesInfo::MakeSequenceData()
         const std::vector<int> passes = sequencegrouping::PassNumbers(positions, gap, &starts);
         const CString seriesUID = GetSeriesUID(0, -1);
         for (size_t k = 0; k < passes.size(); ++k) {
-            AddSequenceInfo(&m_sequences, NumberedUID(seriesUID, passes[k]), candidates[k]->GetSOPInstanceUIDForEnhance(),
-                            positions[k], gap);
+            AddSequenceInfo(&m_sequences, NumberedUID(seriesUID, passes[k]),
+                            candidates[k]->Identity().GetSOPInstanceUIDForEnhance(), positions[k], gap);
             ++assigned;
         }
     }
@@ -218,7 +218,7 @@ int CVDataSeriesInfo::GetCSequenceIndex(CVDataInstanceInfo* instance)
 {
     if (instance == nullptr || m_cSequences.empty())
         return -1;
-    const CString uid = instance->GetSOPInstanceUIDForEnhance();
+    const CString uid = instance->Identity().GetSOPInstanceUIDForEnhance();
     for (size_t i = 0; i < m_cSequences.size(); ++i) {
         const auto& members = m_cSequences[i].instanceUIDs;
         if (std::find(members.begin(), members.end(), uid) != members.end())
@@ -290,7 +290,7 @@ int CVDataSeriesInfo::SortInstanceByImageNo()
 
 int CVDataSeriesInfo::SortInstanceByOrdinal()
 {
-    SortInstances([](CVDataInstanceInfo* i) { return i->GetOrdinal(); });
+    SortInstances([](CVDataInstanceInfo* i) { return i->Identity().GetOrdinal(); });
     return 2;
 }
 
@@ -348,7 +348,7 @@ int CVDataSeriesInfo::PutGSPSLink(const CString& sopInstanceUID, int first, int 
 {
     Lock lock(m_lock);
     if (CVDataInstanceInfo* instance = GetInstanceInfo(FindSOPIndex(sopInstanceUID)))
-        return instance->PutGSPSLink(first, second) == 2 ? 2 : 0;
+        return instance->ViewState().PutGSPSLink(first, second) == 2 ? 2 : 0;
     return 0;
 }
 
@@ -360,7 +360,7 @@ int CVDataSeriesInfo::WritePSInfo(IXMLDOMNodePtr parent)
     if (m_nPSUpdated != 0 && series) {
         for (int i = 0; i < m_nInstanceCount; ++i) {
             if (CVDataInstanceInfo* instance = GetInstanceInfo(i))
-                instance->WritePSInfo(series);
+                instance->Readers().WritePSInfo(series);
         }
     }
     return 2;

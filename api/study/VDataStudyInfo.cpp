@@ -269,8 +269,8 @@ CVDataInstanceInfo* CVDataStudyInfo::GetInstanceInfo(CString seriesUID, CString 
                 CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
                 if (instance == nullptr)
                     continue;
-                const CString uid = series->IsKOSeries() ? instance->GetKOSOPInstanceUID()
-                                                         : instance->GetSOPInstanceUID();
+                const CString uid =
+                    series->IsKOSeries() ? instance->Identity().GetKOSOPInstanceUID() : instance->GetSOPInstanceUID();
                 if (uid == sopInstanceUID)
                     return instance;
             }

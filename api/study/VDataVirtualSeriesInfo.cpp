@@ -104,7 +104,8 @@ void CVDataVirtualSeriesInfo::BuildSubStudies(IXMLDOMNodePtr caseNode, int openT
         }
         CVDataSeriesInfo* first = study->GetSeriesInfo(0);
         if (openType == 3 && first != nullptr && first->GetInstanceInfo(0) != nullptr)
-            if (CDcmObject* header = first->GetInstanceInfo(0)->RequestHeaderFromLoader(corbant::kLoaderRequestHeader))
+            if (CDcmObject* header =
+                    first->GetInstanceInfo(0)->Readers().RequestHeaderFromLoader(corbant::kLoaderRequestHeader))
                 study->ParseStudyDICOMDIRInfo(header);
         m_subStudies.push_back(std::move(study));
     }
@@ -142,15 +143,16 @@ void CVDataVirtualSeriesInfo::GatherInstances()
                 if (source == nullptr)
                     continue;
                 auto copy = std::make_unique<CVDataInstanceInfo>(source, real, index, 0, 0);
-                copy->SetVirtualSeriesInfo(this);
+                copy->Identity().SetVirtualSeriesInfo(this);
                 m_strBodyPart = real->GetBodyPart();
                 if (!vdatavirtualseries::IsFullMouthBodyPart(m_strBodyPart))
-                    m_strBodyPart =
-                        BodyPartFromToothCodes(source->RequestHeaderFromLoader(corbant::kLoaderRequestHeader), m_strBodyPart);
-                if (real->GetModality() == L"IO" || copy->GetSOPClassUID() == vdatavirtualseries::kIntraoralClass)
+                    m_strBodyPart = BodyPartFromToothCodes(
+                        source->Readers().RequestHeaderFromLoader(corbant::kLoaderRequestHeader), m_strBodyPart);
+                if (real->GetModality() == L"IO" ||
+                    copy->Identity().GetSOPClassUID() == vdatavirtualseries::kIntraoralClass)
                     SetFMXType(1);
                 Set3BiteWing(real->Get3BiteWing());
-                copy->AppendOverlayBitPositions(source->GetOverlayBitPositions());
+                copy->Attributes().AppendOverlayBitPositions(source->Attributes().GetOverlayBitPositions());
                 ListOwn(std::move(copy));
                 ++m_nShownImageCount;
                 ++index;
