@@ -102,7 +102,6 @@ public:
 
 private:
     friend class CVDataInstanceInfo;
-    using RareTexts = CVInstanceRecord::RareTexts;
     // Built by the instance record over its own fields, for the length of a call.
     CVInstanceAttributes(CVDataInstanceInfo& info, CVInstanceRecord& record) : m_info(info), m_record(record) {}
 

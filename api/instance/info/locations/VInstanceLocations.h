@@ -48,7 +48,6 @@ private:
 
     friend class CVDataInstanceInfo;
     friend class CVInstanceReaders;
-    using RareTexts = CVInstanceRecord::RareTexts;
     // Built by the instance record over its own fields, for the length of a call.
     CVInstanceLocations(CVDataInstanceInfo& info, CVInstanceRecord& record) : m_info(info), m_record(record) {}
 

@@ -85,7 +85,6 @@ public:
 
 private:
     friend class CVDataInstanceInfo;
-    using RareTexts = CVInstanceRecord::RareTexts;
     // Built by the instance record over its own fields, for the length of a call.
     CVInstanceViewState(CVDataInstanceInfo& info, CVInstanceRecord& record) : m_info(info), m_record(record) {}
 
