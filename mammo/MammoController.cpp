@@ -34,9 +34,9 @@ int RowOfView(CVDataUnit& data, const zeltomammo::MammoView& view, const CString
         const CVDataInstanceInfo* instance = data.GetInstanceInfo(static_cast<unsigned int>(i));
         CString side = instance != nullptr ? instance->GetImageLaterality() : CString();
         if (instance != nullptr && side.IsEmpty())
-            side = instance->GetLaterality();
+            side = instance->Attributes().GetLaterality();
         lateralities.push_back(side);
-        positions.push_back(instance != nullptr ? instance->GetViewPos() : CString());
+        positions.push_back(instance != nullptr ? instance->Attributes().GetViewPos() : CString());
     }
     return zeltomammo::FindViewRow(view, lateralities, positions);
 }

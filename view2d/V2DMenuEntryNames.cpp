@@ -85,7 +85,7 @@ CString PresentationStateName(CDcmObjectCommon* state, int number)
 
 CString ReportName(const CVDataSeriesInfo* series, const CVDataInstanceInfo* report, int number)
 {
-    CString name = report != nullptr ? report->GetTitleCodes() : CString();
+    CString name = report != nullptr ? report->Attributes().GetTitleCodes() : CString();
     name.Trim();
     if (name.IsEmpty() && series != nullptr)
         name = series->GetSeriesDescription();
@@ -94,7 +94,7 @@ CString ReportName(const CVDataSeriesInfo* series, const CVDataInstanceInfo* rep
         name = Numbered(kUnnamedReportText, number);
     CString written;
     if (report != nullptr)
-        written = !report->GetReportDttm().IsEmpty() ? report->GetReportDttm() : report->GetAcqDttm();
+        written = !report->GetReportDttm().IsEmpty() ? report->GetReportDttm() : report->Attributes().GetAcqDttm();
     CString text = Joined(name, ReadableDateTime(DigitsOf(written).Left(8), DigitsOf(written).Mid(8)));
     for (const CString& mark : {report != nullptr ? report->GetCompleteStat() : CString(),
                                 report != nullptr ? report->GetVerifyStat() : CString()}) {
@@ -114,7 +114,7 @@ CString WaveformName(const CVDataSeriesInfo* series, const CVDataInstanceInfo* i
         name = series->GetModality();
     if (name.IsEmpty())
         name = Numbered(kUnnamedWaveformText, number);
-    const CString acquired = DigitsOf(instance != nullptr ? instance->GetAcqDttm() : CString());
+    const CString acquired = DigitsOf(instance != nullptr ? instance->Attributes().GetAcqDttm() : CString());
     return Joined(name, ReadableDateTime(acquired.Left(8), acquired.Mid(8)));
 }
 

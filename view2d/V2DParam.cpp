@@ -151,9 +151,9 @@ int CV2DParam::DisplayFrameRate()
     const CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     if (instance == nullptr)
         return 0;
-    if (instance->GetDisplayFrameRate() > 0)
-        return instance->GetDisplayFrameRate();
-    const double frameTime = std::wcstod(instance->GetFrameTime().GetString(), nullptr);
+    if (instance->Attributes().GetDisplayFrameRate() > 0)
+        return instance->Attributes().GetDisplayFrameRate();
+    const double frameTime = std::wcstod(instance->Attributes().GetFrameTime().GetString(), nullptr);
     const double rate = frameTime > 0.0 && std::isfinite(frameTime) ? 1000.0 / frameTime : 0.0;
     return rate >= 1.0 && rate < 1000.0 ? static_cast<int>(rate) : 0;
 }

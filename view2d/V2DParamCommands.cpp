@@ -396,15 +396,15 @@ void CV2DParam::WriteBack(WriteBackPart part)
         break;
     case WriteBackPart::Inversion:
         m_windowing->UpdatePSToData(instance, frame);
-        instance->SetInverseUpdatedFlag(1);
+        instance->ViewState().SetInverseUpdatedFlag(1);
         break;
     case WriteBackPart::Annotations:
         GetAnnotate()->UpdatePSToData(instance, frame);
-        instance->SetAnnotationNShutterUpdatedFlag(1);
+        instance->ViewState().SetAnnotationNShutterUpdatedFlag(1);
         break;
     case WriteBackPart::Shutter:
         GetShutter()->UpdatePSToData(instance, frame);
-        instance->SetAnnotationNShutterUpdatedFlag(1);
+        instance->ViewState().SetAnnotationNShutterUpdatedFlag(1);
         break;
     }
 }

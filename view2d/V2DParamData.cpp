@@ -169,7 +169,7 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     if (instance == nullptr)
         return -1;
-    instance->SetGSPSflag(0);
+    instance->ViewState().SetGSPSflag(0);
     const int windowing = Property2D(plimsor::kProp2DResetWindowing, 1);
     const int turns = Property2D(plimsor::kProp2DResetArea, 1);
     const int annotations = Property2D(plimsor::kProp2DResetAnnotation, 1);
@@ -178,7 +178,7 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
         ResetAnnotate();
         if (auto* curves = static_cast<CVTICManager*>(GetHostViewerObject(corbant::kViewerTICManager)))
             curves->DeleteTICInfoforKeyinImage(instance->GetInstanceKey());
-        m_annotationText = instance->GetOriginalAnnotation();
+        m_annotationText = instance->ViewState().GetOriginalAnnotation();
         instance->SetOldAnnotation(m_annotationText);
         ReadAnnotationText(m_annotationText);
     }
@@ -192,12 +192,12 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
             m_shutterBounds = RECT{0, 0, m_width, m_height};
     }
     if (turns != 0) {
-        m_hidden = instance->GetOriginalHide();
-        instance->SetOldHide(m_hidden);
-        m_rotation = instance->GetOriginalRotate();
-        m_mirror = instance->GetOriginalFlip();
-        instance->SetOldRotate(m_rotation);
-        instance->SetOldFlip(m_mirror);
+        m_hidden = instance->ViewState().GetOriginalHide();
+        instance->ViewState().SetOldHide(m_hidden);
+        m_rotation = instance->ViewState().GetOriginalRotate();
+        m_mirror = instance->ViewState().GetOriginalFlip();
+        instance->ViewState().SetOldRotate(m_rotation);
+        instance->ViewState().SetOldFlip(m_mirror);
         if (m_gsps) {
             m_gsps->m_nHorizontalFlip = m_mirror;
             // The record keeps the presentation state's order of rotation and flip.
@@ -209,8 +209,8 @@ int CV2DParam::ResetStored(CVDataUnit* unit, CV2DParamSet& set)
         ApplyRotateFlipType();
     }
     if (windowing != 0) {
-        m_inverse = instance->GetOriginalInverse();
-        instance->SetOldInverse(m_inverse);
+        m_inverse = instance->ViewState().GetOriginalInverse();
+        instance->ViewState().SetOldInverse(m_inverse);
         frame->SetWindowing(frame->GetOriginalWindowingCenter(), frame->GetOriginalWindowingWidth());
         if (m_gsps) {
             const CString photometric = instance->GetPhotometric();
@@ -248,17 +248,17 @@ int CV2DParam::UpdatePSToData()
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     if (instance == nullptr)
         return 0;
-    instance->SetOldRotate(m_rotation);
-    instance->SetOldFlip(m_mirror, m_rotation);
+    instance->ViewState().SetOldRotate(m_rotation);
+    instance->ViewState().SetOldFlip(m_mirror, m_rotation);
     frame->SetPixelSpace(CVPoint2D<double>{m_spacingX, m_spacingY});
     const CV2DParamSet* set = ParamSet();
     if (set != nullptr && set->IsMultiFrameUnit() != 0)
-        instance->SetOrdinal(GetComponentID() + 1);
-    instance->SetOldHide(m_hidden);
+        instance->Identity().SetOrdinal(GetComponentID() + 1);
+    instance->ViewState().SetOldHide(m_hidden);
     GetAnnotate()->UpdatePSToData(instance, frame);
     auto* volumes = static_cast<CVVolumeMeasureManager*>(GetHostViewerObject(corbant::kViewerVolumeMeasureManager));
     if (volumes != nullptr) {
-        const CVDataStudyInfo* study = instance->GetParentStudy();
+        const CVDataStudyInfo* study = instance->Identity().GetParentStudy();
         CString measurements;
         volumes->ConvertAnnotation2CLOBData(measurements, study != nullptr ? study->GetStudyKey() : CString(),
                                             instance->GetInstanceKey());
@@ -282,30 +282,32 @@ int CV2DParam::UpdateFromData()
     m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowWidth, GetComponentID()), &width, nullptr);
     m_windowing->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kWindowCentre, GetComponentID()), &centre, nullptr);
     const CVPoint2D<double> spacing = frame->GetPixelSpace();
-    if (instance->GetOldInverse() == m_inverse && instance->GetOriginalHide() == m_hidden && koState == m_koState &&
-        instance->GetOldRotate() == m_rotation && instance->GetOldFlip() == m_mirror &&
-        instance->GetOldAnnotation() == m_annotationText && spacing.x == m_spacingX && spacing.y == m_spacingY &&
+    if (instance->ViewState().GetOldInverse() == m_inverse && instance->ViewState().GetOriginalHide() == m_hidden &&
+        koState == m_koState && instance->ViewState().GetOldRotate() == m_rotation &&
+        instance->ViewState().GetOldFlip() == m_mirror && instance->GetOldAnnotation() == m_annotationText &&
+        spacing.x == m_spacingX && spacing.y == m_spacingY &&
         v2dparamdata::SameWindow(width, centre, frame->GetWindowingWidth(), frame->GetWindowingCenter()))
         return 0;
     m_annotationText = instance->GetOldAnnotation();
     ResetAnnotate();
     UpdateAnnotation();
-    m_hidden = instance->GetOriginalHide();
+    m_hidden = instance->ViewState().GetOriginalHide();
     m_koState = koState;
-    m_inverse = instance->GetOldInverse();
+    m_inverse = instance->ViewState().GetOldInverse();
     m_spacingX = spacing.x;
     m_spacingY = spacing.y;
     if (!m_gsps)
         m_gsps = std::make_unique<CXGSPSInfo>();
-    const int flip = instance->GetOldFlip() != 0 ? 1 : 0;
+    const int flip = instance->ViewState().GetOldFlip() != 0 ? 1 : 0;
     m_gsps->m_nHorizontalFlip = flip;
-    m_gsps->m_nRotation =
-        flip != 0 && instance->GetOldRotate() % 180 != 0 ? 360 - instance->GetOldRotate() : instance->GetOldRotate();
+    m_gsps->m_nRotation = flip != 0 && instance->ViewState().GetOldRotate() % 180 != 0
+                              ? 360 - instance->ViewState().GetOldRotate()
+                              : instance->ViewState().GetOldRotate();
     m_gsps->m_nDisplayedTLHCColumn = m_gsps->m_nDisplayedTLHCRow = 0;
     m_gsps->m_nDisplayedBRHCColumn = m_gsps->m_nDisplayedBRHCRow = 0;
     m_gsps->m_dColumnSpacing = spacing.x;
     m_gsps->m_dRowSpacing = spacing.y;
-    instance->GetAspectRatio(m_gsps->m_dAspectHorizontal, m_gsps->m_dAspectVertical);
+    instance->Identity().GetAspectRatio(m_gsps->m_dAspectHorizontal, m_gsps->m_dAspectVertical);
     UpdateDisplayArea();
     m_gsps->m_nWindowCenter = frame->GetWindowingCenter();
     m_gsps->m_nWindowWidth = frame->GetWindowingWidth();
@@ -353,7 +355,7 @@ int CV2DParam::ToggleKOSelection(int flag)
             return 0;
         }
         if (single)
-            instance->SetKOState(next);
+            instance->Identity().SetKOState(next);
         else
             frame->SetKOState(next);
         m_koState = next;
@@ -390,8 +392,8 @@ int CV2DParam::ApplyPresentationState(int number, int byNumber)
     CVDataFrameInfo* frame = GetFrameRecord(unit);
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     if (instance != nullptr) {
-        instance->SetActiveGSPSIndex(static_cast<unsigned int>(number));
-        instance->SetGSPSflag(0);
+        instance->ViewState().SetActiveGSPSIndex(static_cast<unsigned int>(number));
+        instance->ViewState().SetGSPSflag(0);
     }
     CDcmObject* found = nullptr;
     if (number > 0 && byNumber != 0) {

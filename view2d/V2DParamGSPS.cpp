@@ -75,7 +75,7 @@ int CV2DParam::SaveAsGSPS(CXGSPSInfo* record)
         record->m_strReferencedSeriesInstanceUID = series->GetSeriesUID(0, 0);
     const CVDataFrameInfo* frame = GetFrameRecord(unit);
     if (const CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr) {
-        record->m_strReferencedSOPClassUID = instance->GetSOPClassUID();
+        record->m_strReferencedSOPClassUID = instance->Identity().GetSOPClassUID();
         record->m_strReferencedSOPInstanceUID = instance->GetSOPInstanceUID();
         if (record->m_strReferencedSeriesInstanceUID.IsEmpty())
             if (CVDataSeriesInfo* series = instance->GetParentSeries())

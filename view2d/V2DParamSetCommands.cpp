@@ -427,7 +427,7 @@ int CV2DParamSet::CommitKeyImageStates(int commit, int allSeries)
             if (instance == nullptr)
                 continue;
             if (instance->GetFrameCount() < 2) {
-                instance->SetKOState(v2dparamsetcommands::CommittedKOState(instance->GetKOState(), commit));
+                instance->Identity().SetKOState(v2dparamsetcommands::CommittedKOState(instance->GetKOState(), commit));
                 continue;
             }
             for (int f = 0; f < instance->GetFrameCount(); ++f)
@@ -457,7 +457,7 @@ int CV2DParamSet::HideImages(int hide, bool selectedOnly)
         }
         int flag = hide;
         image->SetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kImage2DHide, i), &flag, nullptr);
-        instance->SetOldHide(hide);
+        instance->ViewState().SetOldHide(hide);
         series->SetPSUpdatedFlag(1);
         changed = true;
     }

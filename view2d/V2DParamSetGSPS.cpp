@@ -242,8 +242,9 @@ int CV2DParamSet::SaveAnnotationsAsGSPS(int selectedOnly, bool& refused)
             continue;
         m_unsavedAnnotations = UnsavedOf(*record, i + 1, m_unsavedAnnotations);
         CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(i));
-        if (CDcmObject* header =
-                instance != nullptr ? instance->RequestHeaderFromLoader(corbant::kLoaderRequestHeader) : nullptr) {
+        if (CDcmObject* header = instance != nullptr
+                                     ? instance->Readers().RequestHeaderFromLoader(corbant::kLoaderRequestHeader)
+                                     : nullptr) {
             reference = header;
             referenced = instance;
             // Records of the study list may lack the UIDs the header has.

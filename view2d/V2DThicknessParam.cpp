@@ -227,7 +227,7 @@ int CV2DThicknessParam::MakeSlabGSPSInfo()
     const CVPoint2D<double> spacing = frame->GetPixelSpace();
     record.m_dColumnSpacing = spacing.x;
     record.m_dRowSpacing = spacing.y;
-    instance->GetAspectRatio(record.m_dAspectHorizontal, record.m_dAspectVertical);
+    instance->Identity().GetAspectRatio(record.m_dAspectHorizontal, record.m_dAspectVertical);
     record.m_nBitDepth = m_bitsStoredSamples;
     return 2;
 }

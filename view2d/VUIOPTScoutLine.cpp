@@ -171,10 +171,10 @@ int CVUIOPTScoutLine::IsCellFrameReferenced()
     const CString sop = instance->GetSOPInstanceUID();
     const int number = frame->GetFrameIndex() + 1;
     const std::lock_guard<std::recursive_mutex> lock(m_csLock);
-    if (m_repSource.Lookup(instance->GetFrameOfReferenceUID(), sop.GetString(), number) != nullptr)
+    if (m_repSource.Lookup(instance->ViewState().GetFrameOfReferenceUID(), sop.GetString(), number) != nullptr)
         return 1;
     if (scouts != nullptr && scouts->GetFocusImage() == 0 &&
-        m_repOther.Lookup(instance->GetFrameOfReferenceUID(), sop.GetString(), number) != nullptr)
+        m_repOther.Lookup(instance->ViewState().GetFrameOfReferenceUID(), sop.GetString(), number) != nullptr)
         return 1;
     return 0;
 }
@@ -252,7 +252,7 @@ int CVUIOPTScoutLine::Draw(CDC* dc)
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     if (image == nullptr || instance == nullptr)
         return 0;
-    const CString frameOfReference = instance->GetFrameOfReferenceUID();
+    const CString frameOfReference = instance->ViewState().GetFrameOfReferenceUID();
     const CString sop = instance->GetSOPInstanceUID();
     const int number = frame->GetFrameIndex() + 1;
     CPen grey(PS_DOT, 1, kGrey);
@@ -317,7 +317,7 @@ int CVUIOPTScoutLine::SyncToSourceFrame()
     // examination's.
     if (own->GetBaseStudy() != source->GetBaseStudy())
         return 0;
-    const CString frameOfReference = theirInstance->GetFrameOfReferenceUID();
+    const CString frameOfReference = theirInstance->ViewState().GetFrameOfReferenceUID();
     const bool folded = own->IsFolded() != 0;
     int found = -1;
     int foundFrame = 0;
@@ -325,7 +325,7 @@ int CVUIOPTScoutLine::SyncToSourceFrame()
         // A folded unit shows each multi-frame image frame by frame: its frames are searched.
         if (folded) {
             CVDataInstanceInfo* instance = own->GetInstanceInfo(k);
-            if (instance == nullptr || frameOfReference != instance->GetFrameOfReferenceUID())
+            if (instance == nullptr || frameOfReference != instance->ViewState().GetFrameOfReferenceUID())
                 continue;
             for (int n = 0; n < instance->GetFrameCount() && found < 0; ++n)
                 if (SameReferenceCoordinates(PathOf(instance->GetFrameInfo(n)), path) != 0) {
@@ -336,7 +336,7 @@ int CVUIOPTScoutLine::SyncToSourceFrame()
         }
         CVDataFrameInfo* frame = own->GetFrameInfo(k);
         CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
-        if (instance != nullptr && frameOfReference == instance->GetFrameOfReferenceUID() &&
+        if (instance != nullptr && frameOfReference == instance->ViewState().GetFrameOfReferenceUID() &&
             SameReferenceCoordinates(PathOf(frame), path) != 0)
             found = static_cast<int>(k);
     }

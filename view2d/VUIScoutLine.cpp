@@ -363,8 +363,9 @@ CString CVUIScoutLine::FrameOfReferenceOf(CVDataSeriesInfo* series)
     // keeps it only while frames of reference are compared.
     for (int i = 0; i < series->GetInstanceCount(); ++i)
         if (const CVDataInstanceInfo* instance = series->GetInstanceInfo(i))
-            if (instance->GetFrameOfReferenceUID() != nullptr && instance->GetFrameOfReferenceUID()[0] != 0)
-                return CString(instance->GetFrameOfReferenceUID());
+            if (instance->ViewState().GetFrameOfReferenceUID() != nullptr &&
+                instance->ViewState().GetFrameOfReferenceUID()[0] != 0)
+                return CString(instance->ViewState().GetFrameOfReferenceUID());
     return series->GetFrameOfReferenceUID();
 }
 

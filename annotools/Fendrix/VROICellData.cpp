@@ -115,7 +115,7 @@ CVDataInstanceInfo* CVROICellData::Instance(int* index) const
 // signedness of its Pixel Representation, so unsigned values above 32767 stay what they are.
 int CVROICellData::SamplesSigned(int index, CVDataInstanceInfo* instance) const
 {
-    if (instance == nullptr || instance->GetPixelRepresentation() != 0)
+    if (instance == nullptr || instance->Attributes().GetPixelRepresentation() != 0)
         return 1;
     if (instance->GetPostProcessMLUTImage() != 0)
         return 0;
@@ -157,7 +157,7 @@ CString CVROICellData::InstanceKey() const
 CString CVROICellData::StudyKey() const
 {
     CVDataInstanceInfo* instance = Instance();
-    const CVDataStudyInfo* study = instance != nullptr ? instance->GetParentStudy() : nullptr;
+    const CVDataStudyInfo* study = instance != nullptr ? instance->Identity().GetParentStudy() : nullptr;
     return study != nullptr ? study->GetStudyKey() : CString();
 }
 

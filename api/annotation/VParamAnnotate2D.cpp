@@ -607,7 +607,7 @@ int CVParamAnnotate2D::AddTICInfo(const ANNOTATE_INFO* element)
         entry->instanceKey = instance->GetInstanceKey();
         if (const CVDataSeriesInfo* series = instance->GetParentSeries())
             entry->seriesKey = series->GetSeriesKey();
-        if (const CVDataStudyInfo* study = instance->GetParentStudy())
+        if (const CVDataStudyInfo* study = instance->Identity().GetParentStudy())
             entry->studyKey = study->GetStudyKey();
         const CString combination = unit->GenerateSelecteCombineUID();
         entry->ticKey = combination.IsEmpty() ? entry->studyKey : combination;

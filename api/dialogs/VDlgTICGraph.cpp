@@ -55,7 +55,7 @@ TICRegion RegionOf(const _TIME_INTENSITY_CURVE& record)
 // at display, or of the identity rescale) keeps the signedness of its Pixel Representation.
 int SamplesSigned(const CLData& data, const CVDataInstanceInfo& instance, const CVDataFrameInfo& frame)
 {
-    if (data.m_nPixelRepresentation != 0 || instance.GetPixelRepresentation() != 0)
+    if (data.m_nPixelRepresentation != 0 || instance.Attributes().GetPixelRepresentation() != 0)
         return 1;
     if (instance.GetPostProcessMLUTImage() != 0)
         return 0;
@@ -485,7 +485,7 @@ bool CVDlgTICGraph::ReadPosition(CVDataFrameInfo* frame, const TICRegion* region
 void CVDlgTICGraph::NoteImageTime(CVDataFrameInfo* frame, size_t position)
 {
     if (m_imageTimes.size() <= position && frame->GetParentInstance() != nullptr)
-        m_imageTimes.push_back(frame->GetParentInstance()->GetImageTime());
+        m_imageTimes.push_back(frame->GetParentInstance()->Identity().GetImageTime());
 }
 
 CString CVDlgTICGraph::CursorKey(CVDataUnit& unit, bool& notSeries) const

@@ -75,8 +75,8 @@ double CVParam2D::GetDiagonalFOV()
     const int index = GetComponentID();
     CVDataInstanceInfo* instance =
         unit != nullptr && index >= 0 ? unit->GetInstanceInfo(static_cast<unsigned int>(index)) : nullptr;
-    if (instance != nullptr && !instance->GetPercentPhase().IsEmpty())
-        phase = corbant::ToInt(instance->GetPercentPhase());
+    if (instance != nullptr && !instance->Attributes().GetPercentPhase().IsEmpty())
+        phase = corbant::ToInt(instance->Attributes().GetPercentPhase());
     const double width = m_width * m_spacingX * phase / 100.0;
     const double height = m_height * m_spacingY;
     return std::sqrt(width * width + height * height);

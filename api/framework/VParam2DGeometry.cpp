@@ -434,10 +434,10 @@ int CVParam2D::PrepareDisplayArea(CVDataFrameInfo* frame, _HP_2D hp)
     ps.m_dColumnSpacing = spacing.x;
     ps.m_dRowSpacing = spacing.y;
     if (const CVDataInstanceInfo* instance = frame->GetParentInstance()) {
-        instance->GetAspectRatio(ps.m_dAspectHorizontal, ps.m_dAspectVertical);
+        instance->Identity().GetAspectRatio(ps.m_dAspectHorizontal, ps.m_dAspectVertical);
         // The record keeps a presentation state's order: the flip after the rotation.
-        ps.m_nHorizontalFlip = instance->GetOldFlip() != 0 ? 1 : 0;
-        ps.m_nRotation = vparam2dgeometry::ViewRotation(instance->GetOldRotate(), ps.m_nHorizontalFlip);
+        ps.m_nHorizontalFlip = instance->ViewState().GetOldFlip() != 0 ? 1 : 0;
+        ps.m_nRotation = vparam2dgeometry::ViewRotation(instance->ViewState().GetOldRotate(), ps.m_nHorizontalFlip);
     }
     if (hp.zoomMode == 0) {
         ps.m_nSizeMode = 0;

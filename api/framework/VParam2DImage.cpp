@@ -119,7 +119,7 @@ int CVParam2D::PrepareGSPSInfo()
     m_width = static_cast<std::uint16_t>(size.cx);
     m_height = static_cast<std::uint16_t>(size.cy);
     m_bitsStoredSamples = instance->GetBitsStored() * instance->GetSamplePerPixel();
-    m_pixelRepresentation = instance->GetPixelRepresentation();
+    m_pixelRepresentation = instance->Attributes().GetPixelRepresentation();
     m_gsps = std::make_unique<CXGSPSInfo>();
     m_hidden = instance->GetOldHide() != 0 ? 1 : 0;
     PrepareWindowing(frame, m_hp);
@@ -138,7 +138,7 @@ int CVParam2D::PrepareWindowing(CVDataFrameInfo* frame, _HP_2D hp)
         return -1;
     m_windowing->Reset(0);
     m_gsps->m_nPresentationShape = vparam2dimage::PresentationShape(instance->GetPhotometric());
-    m_inverse = instance->GetOldInverse() != 0 ? 1 : 0;
+    m_inverse = instance->ViewState().GetOldInverse() != 0 ? 1 : 0;
     if (instance->GetPostProcessMLUTImage() != 0)
         m_windowing->SetRescale(1, frame->GetRescaleSlope(), frame->GetRescaleIntercept());
     // The study list has no preferred window to offer, so the header's stands.
@@ -369,7 +369,7 @@ CDcmObject* CVParam2D::EnsureFrameHeader(CLImage* image, int frame, CVDataInstan
     if (header == nullptr && image->GetHeaderData() != nullptr) {
         image->UnlockFrameData(frame);
         ZeltoTraceEx(L"Try To GetAFrame_ItMustBeReleasedLater from 2D ProcessNewImage\n");
-        CDcmObject* delivered = instance->RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
+        CDcmObject* delivered = instance->Readers().RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
         image->LockFrameData(frame);
         ZeltoTraceEx(L"\tSuccess To GetAFrame_ItMustBeReleasedLater from 2D ProcessNewImage\n");
         // The loader keeps what it read in the store; the object it hands back stands in when

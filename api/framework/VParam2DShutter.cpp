@@ -202,7 +202,7 @@ void CVParam2D::LayBitmapShutter()
 
 void CVParam2D::ReadDCMShutters(CDcmObject* header, CVDataInstanceInfo* instance)
 {
-    if (header == nullptr || instance == nullptr || instance->GetShutterInit() != 0)
+    if (header == nullptr || instance == nullptr || instance->Attributes().GetShutterInit() != 0)
         return;
     // Every value of Shutter Shape, whether the toolkit hands them one at a time or as one text
     // with its separators.
@@ -233,5 +233,5 @@ void CVParam2D::ReadDCMShutters(CDcmObject* header, CVDataInstanceInfo* instance
         else if (shape == L"BITMAP" && !bitmap)
             bitmap = FillBitmapDCMShutterInfo(header, instance) != 0;
     }
-    instance->SetShutterInit(1);
+    instance->Attributes().SetShutterInit(1);
 }

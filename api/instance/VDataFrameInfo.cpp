@@ -91,7 +91,7 @@ CVDataFrameInfo::CVDataFrameInfo(CVDataInstanceInfo* parent, int frameIndex, int
     : m_pParentInstance(parent), m_nFrameIndex(frameIndex), m_nFrameNumber(frameNumber)
 {
     if (parent != nullptr)
-        m_nEnhanced = parent->IsEnhancedCTMR();
+        m_nEnhanced = parent->Identity().IsEnhancedCTMR();
     m_nFrameKind = m_nEnhanced != 0 ? 1 : 0;
 }
 
@@ -332,10 +332,10 @@ void CVDataFrameInfo::Viewed()
     CVDataSeriesInfo* series = GetParentSeries();
     if (m_nViewed != 0 || m_pParentInstance == nullptr || series == nullptr)
         return;
-    const int instanceBefore = m_pParentInstance->GetViewedFrameCount();
+    const int instanceBefore = m_pParentInstance->Identity().GetViewedFrameCount();
     const int seriesBefore = series->GetViewedFrameCount();
     m_nViewed = 1;
-    int instanceChanged = dataframeinfo::Changed(instanceBefore, m_pParentInstance->GetViewedFrameCount(),
+    int instanceChanged = dataframeinfo::Changed(instanceBefore, m_pParentInstance->Identity().GetViewedFrameCount(),
                                                  m_pParentInstance->GetFrameCount());
     int seriesChanged =
         dataframeinfo::Changed(seriesBefore, series->GetViewedFrameCount(), dataframeinfo::SeriesFrameTotal(series));

@@ -103,7 +103,7 @@ double ScanDouble(const CString& text)
 
 bool IsClass(const CVDataInstanceInfo* parent, const wchar_t* uid)
 {
-    return parent != nullptr && parent->GetSOPClassUID().CompareNoCase(uid) == 0;
+    return parent != nullptr && parent->Identity().GetSOPClassUID().CompareNoCase(uid) == 0;
 }
 
 } // namespace dataframeinfodicom
@@ -128,7 +128,7 @@ CVDataFrameInfo::CVDataFrameInfo(CVDataInstanceInfo* parent, unsigned int frameI
 
 void CVDataFrameInfo::InitKind()
 {
-    m_nEnhanced = m_pParentInstance != nullptr ? m_pParentInstance->IsEnhancedCTMR() : 0;
+    m_nEnhanced = m_pParentInstance != nullptr ? m_pParentInstance->Identity().IsEnhancedCTMR() : 0;
     m_nFrameKind = m_nEnhanced != 0 ? 1 : 0;
 }
 
@@ -412,7 +412,7 @@ void CVDataFrameInfo::ReadAngleIncrements(CDcmObjectCommon* object)
 bool CVDataFrameInfo::ReadDimensionIndex(CDcmObjectCommon* object)
 {
     using namespace dataframeinfodicom;
-    const CString uid = m_pParentInstance != nullptr ? m_pParentInstance->GetDimensionUID() : CString();
+    const CString uid = m_pParentInstance != nullptr ? m_pParentInstance->ViewState().GetDimensionUID() : CString();
     CDcmItem content(1);
     if (uid.IsEmpty() || GetEnhancedSequenceValue(object, kFrameContentSequence, &content) != DCM_SUCCESS)
         return false;

@@ -235,59 +235,55 @@ bool CVDataFrameInfo::PlainOverlayText(unsigned int tag, int fromHeader, CString
 {
     (void)format;
     CVDataInstanceInfo* instance = m_pParentInstance;
+    const CVInstanceAttributes attributes = instance->Attributes();
+    const CVInstanceIdentity identity = instance->Identity();
     CVDataSeriesInfo* series = instance->GetParentSeries();
     CVDataStudyInfo* study = series->GetParentStudy();
     switch (tag) {
-    case 0x00080008: text = instance->GetImageType(); return true;
-    case 0x00081010:
-        text = series->Attributes().GetStationName();
-        return true;
+    case 0x00080008: text = attributes.GetImageType(); return true;
+    case 0x00081010: text = series->Attributes().GetStationName(); return true;
     case 0x00100020: text = study->GetPatientID(); return true;
     case 0x00100040: text = study->Record().GetPatientSex(); return true;
     case 0x00101000: text = study->Record().GetOtherPatientID(); return true;
     case 0x00101010: text = study->Record().GetPatientAge(); return true;
-    case 0x00180010: text = instance->GetContrastBolusAgent(); return true;
-    case 0x00180020: text = instance->GetScanningSequence(); return true;
-    case 0x00180021: text = instance->GetSequenceVariant(); return true;
-    case 0x00180022: text = instance->GetScanOption(); return true;
-    case 0x00180024: text = instance->GetSequenceName(); return true;
-    case 0x00180025: text = instance->GetAngioFlag(); return true;
-    case 0x00180084: text = instance->GetImageFrequency(); return true;
-    case 0x00180091: text = instance->GetEchoTrainLength(); return true;
-    case 0x00180093: text = instance->GetPercentSampling(); return true;
-    case 0x00180094: text = instance->GetPercentPhase(); return true;
-    case 0x00181088: text = instance->GetHeartRate(); return true;
-    case 0x00181151: text = instance->GetXRayTubeCurrent(); return true;
-    case 0x00181251: text = instance->GetTransmitCoil(); return true;
-    case 0x00181312: text = instance->GetPhaseEncodingDir(); return true;
-    case 0x00200012: text = instance->GetAcqNo(); return true;
-    case 0x00200060: text = instance->GetLaterality(); return true;
-    case 0x00204000: text = instance->GetImageComment(); return true;
-    case 0x00082120: text.Format(L"%s", instance->GetStageName().GetString()); return true;
-    case 0x00082122: text.Format(L"%s", instance->GetStageNo().GetString()); return true;
-    case 0x00082124: text.Format(L"%s", instance->GetNoOfStage().GetString()); return true;
-    case 0x00082128: text.Format(L"%s", instance->GetViewNo().GetString()); return true;
-    case 0x0008212A: text.Format(L"%s", instance->GetNoOfViewInStage().GetString()); return true;
-    case 0x00082144: text.Format(L"%d", instance->GetDisplayFrameRate()); return true;
-    case 0x00181063: text.Format(L"%s", instance->GetFrameTime().GetString()); return true;
+    case 0x00180010: text = attributes.GetContrastBolusAgent(); return true;
+    case 0x00180020: text = attributes.GetScanningSequence(); return true;
+    case 0x00180021: text = attributes.GetSequenceVariant(); return true;
+    case 0x00180022: text = attributes.GetScanOption(); return true;
+    case 0x00180024: text = attributes.GetSequenceName(); return true;
+    case 0x00180025: text = attributes.GetAngioFlag(); return true;
+    case 0x00180084: text = attributes.GetImageFrequency(); return true;
+    case 0x00180091: text = attributes.GetEchoTrainLength(); return true;
+    case 0x00180093: text = attributes.GetPercentSampling(); return true;
+    case 0x00180094: text = attributes.GetPercentPhase(); return true;
+    case 0x00181088: text = attributes.GetHeartRate(); return true;
+    case 0x00181151: text = attributes.GetXRayTubeCurrent(); return true;
+    case 0x00181251: text = attributes.GetTransmitCoil(); return true;
+    case 0x00181312: text = attributes.GetPhaseEncodingDir(); return true;
+    case 0x00200012: text = attributes.GetAcqNo(); return true;
+    case 0x00200060: text = attributes.GetLaterality(); return true;
+    case 0x00204000: text = attributes.GetImageComment(); return true;
+    case 0x00082120: text.Format(L"%s", attributes.GetStageName().GetString()); return true;
+    case 0x00082122: text.Format(L"%s", attributes.GetStageNo().GetString()); return true;
+    case 0x00082124: text.Format(L"%s", attributes.GetNoOfStage().GetString()); return true;
+    case 0x00082128: text.Format(L"%s", attributes.GetViewNo().GetString()); return true;
+    case 0x0008212A: text.Format(L"%s", attributes.GetNoOfViewInStage().GetString()); return true;
+    case 0x00082144: text.Format(L"%d", attributes.GetDisplayFrameRate()); return true;
+    case 0x00181063: text.Format(L"%s", attributes.GetFrameTime().GetString()); return true;
     case 0x00280010: text.Format(L"%d", static_cast<int>(instance->GetImageSize().cy)); return true;
     case 0x00280011: text.Format(L"%d", static_cast<int>(instance->GetImageSize().cx)); return true;
     case 0x00080020: text = ReformDate(study->GetStudyDate(), 0); return true;
-    case 0x00080021:
-        text = ReformDate(series->Attributes().GetSeriesDate(), 0);
-        return true;
-    case 0x00080022: text = ReformDate(instance->GetAcqDttm(), 0); return true;
-    case 0x00080023: text = ReformDate(instance->GetImageTime(), 0); return true;
+    case 0x00080021: text = ReformDate(series->Attributes().GetSeriesDate(), 0); return true;
+    case 0x00080022: text = ReformDate(attributes.GetAcqDttm(), 0); return true;
+    case 0x00080023: text = ReformDate(identity.GetImageTime(), 0); return true;
     case 0x0008002A:
-        text.Format(L"%s %s", ReformDate(instance->GetAcqDttm(), 0).GetString(),
-                    ReformTime(instance->GetAcqDttm(), 0).GetString());
+        text.Format(L"%s %s", ReformDate(attributes.GetAcqDttm(), 0).GetString(),
+                    ReformTime(attributes.GetAcqDttm(), 0).GetString());
         return true;
     case 0x00080030: text = ReformTime(study->GetStudyDate(), 0); return true;
-    case 0x00080031:
-        text = ReformTime(series->Attributes().GetSeriesDate(), 0);
-        return true;
-    case 0x00080032: text = ReformTime(instance->GetAcqDttm(), 0); return true;
-    case 0x00080033: text = ReformTime(instance->GetImageTime(), 0); return true;
+    case 0x00080031: text = ReformTime(series->Attributes().GetSeriesDate(), 0); return true;
+    case 0x00080032: text = ReformTime(attributes.GetAcqDttm(), 0); return true;
+    case 0x00080033: text = ReformTime(identity.GetImageTime(), 0); return true;
     case 0x00100030: text = ReformDate(study->Record().GetPatientBirthDate(), 0); return true;
     default: break;
     }
@@ -295,18 +291,12 @@ bool CVDataFrameInfo::PlainOverlayText(unsigned int tag, int fromHeader, CString
         unsigned int tag;
         CString value;
     } either[] = {
-        {0x00080060, series->GetRealModality()},
-        {0x00080070, series->Attributes().GetManufacturer()},
-        {0x00080080, study->Record().GetInstitution()},
-        {0x00080090, series->Attributes().GetReferringPhysician()},
-        {0x00081030, study->GetStudyDescription()},
-        {0x0008103E, series->GetSeriesDescription()},
-        {0x00081070, study->Record().GetOperator()},
-        {0x00081090, series->Attributes().GetModelName()},
-        {0x00101030, study->Record().GetPatientWeight()},
-        {0x00180023, instance->GetAcquisitionType()},
-        {0x00181050, series->Attributes().GetSpatialResolution()},
-        {0x00185100, series->Attributes().GetPatientPosition()},
+        {0x00080060, series->GetRealModality()},      {0x00080070, series->Attributes().GetManufacturer()},
+        {0x00080080, study->Record().GetInstitution()},        {0x00080090, series->Attributes().GetReferringPhysician()},
+        {0x00081030, study->GetStudyDescription()},   {0x0008103E, series->GetSeriesDescription()},
+        {0x00081070, study->Record().GetOperator()},           {0x00081090, series->Attributes().GetModelName()},
+        {0x00101030, study->Record().GetPatientWeight()},      {0x00180023, attributes.GetAcquisitionType()},
+        {0x00181050, series->Attributes().GetSpatialResolution()}, {0x00185100, series->Attributes().GetPatientPosition()},
         {0x00200010, study->Record().GetStudyID()},
     };
     for (const auto& entry : either) {
@@ -328,6 +318,8 @@ bool CVDataFrameInfo::LabelledOverlayText(unsigned int tag, CString& text, const
 {
     using dataframeoverlay::Number;
     CVDataInstanceInfo* instance = m_pParentInstance;
+    const CVInstanceAttributes attributes = instance->Attributes();
+    const CVInstanceIdentity identity = instance->Identity();
     CVDataSeriesInfo* series = instance->GetParentSeries();
     CVDataStudyInfo* study = series->GetParentStudy();
     const auto labelled = [&text](const wchar_t* label, const CString& value, const CString& shown) {
@@ -354,16 +346,14 @@ bool CVDataFrameInfo::LabelledOverlayText(unsigned int tag, CString& text, const
         return labelled(L"kV:", kvp, format.IsEmpty() ? kvp : Number(kvp, format));
     }
     case 0x00180080:
-        return labelled(L"TR ", instance->GetRepetitionTime(), Number(instance->GetRepetitionTime(), format));
-    case 0x00180081: return labelled(L"TE ", instance->GetEchoTime(), Number(instance->GetEchoTime(), format));
-    case 0x00180082: text = Number(instance->GetInversionTime(), format); return true;
+        return labelled(L"TR ", attributes.GetRepetitionTime(), Number(attributes.GetRepetitionTime(), format));
+    case 0x00180081: return labelled(L"TE ", identity.GetEchoTime(), Number(identity.GetEchoTime(), format));
+    case 0x00180082: text = Number(attributes.GetInversionTime(), format); return true;
     case 0x00180083:
-        return labelled(L"AC ", instance->GetNumOfAverage(), Number(instance->GetNumOfAverage(), format));
-    case 0x00180087:
-        text.Format(L"%s", Number(series->Attributes().GetMagneticFieldStrength(), format).GetString());
-        return true;
+        return labelled(L"AC ", attributes.GetNumOfAverage(), Number(attributes.GetNumOfAverage(), format));
+    case 0x00180087: text.Format(L"%s", Number(series->Attributes().GetMagneticFieldStrength(), format).GetString()); return true;
     case 0x00180088:
-        return nonZero(L"sp", instance->GetSpaceBetween(), Number(instance->GetSpaceBetween(), format));
+        return nonZero(L"sp", attributes.GetSpaceBetween(), Number(attributes.GetSpaceBetween(), format));
     case 0x00181100: {
         double diameter = 0.0;
         std::swscanf(m_strReconstructionDiameter.GetString(), L"%lf", &diameter);
@@ -373,13 +363,13 @@ bool CVDataFrameInfo::LabelledOverlayText(unsigned int tag, CString& text, const
     case 0x00181120: return nonZero(L"GT : ", m_dGantryTilt, Number(m_dGantryTilt, format));
     case 0x00181130: return nonZero(L"", m_dTableHeight, Number(m_dTableHeight, format));
     case 0x00181150:
-        return labelled(L"TI ", instance->GetExposureTime(), Number(instance->GetExposureTime(), format) + L" ms");
-    case 0x00181152: return labelled(L"mAs:", instance->GetExposure(), instance->GetExposure());
-    case 0x00181250: return labelled(L"RC ", instance->GetReceivingCoil(), instance->GetReceivingCoil());
-    case 0x00181310: return labelled(L"Mat ", instance->GetAcquisitionMatrix(), instance->GetAcquisitionMatrix());
-    case 0x00181314: return labelled(L"FA ", instance->GetFlipAngle(), instance->GetFlipAngle());
+        return labelled(L"TI ", attributes.GetExposureTime(), Number(attributes.GetExposureTime(), format) + L" ms");
+    case 0x00181152: return labelled(L"mAs:", attributes.GetExposure(), attributes.GetExposure());
+    case 0x00181250: return labelled(L"RC ", attributes.GetReceivingCoil(), attributes.GetReceivingCoil());
+    case 0x00181310: return labelled(L"Mat ", attributes.GetAcquisitionMatrix(), attributes.GetAcquisitionMatrix());
+    case 0x00181314: return labelled(L"FA ", attributes.GetFlipAngle(), attributes.GetFlipAngle());
     case 0x00186000:
-        return labelled(L"Sens:", instance->GetSensitivityf(), Number(instance->GetSensitivityf(), format));
+        return labelled(L"Sens:", attributes.GetSensitivityf(), Number(attributes.GetSensitivityf(), format));
     case 0x00200011: text = L"Srs:" + series->GetSeriesNO(); return true;
     case 0x00200013: text.Format(L"Img:%d", instance->GetInstanceNo()); return true;
     case 0x00200032:
@@ -387,7 +377,7 @@ bool CVDataFrameInfo::LabelledOverlayText(unsigned int tag, CString& text, const
                     Number(m_position.z, format).GetString());
         return true;
     case 0x00201041:
-        return nonZero(L"SP : ", instance->GetSliceLocation(), Number(instance->GetSliceLocation(), format));
+        return nonZero(L"SP : ", attributes.GetSliceLocation(), Number(attributes.GetSliceLocation(), format));
     case 0x00209056: text.Format(L"Stack ID : %d", m_nStackID); return true;
     case 0x00209057: text.Format(L"In Stack Position : %d", m_nInStackPositionNumber); return true;
     case 0x00209128: text.Format(L"Temporal Position : %d", m_nTemporalPositionIndex); return true;
@@ -402,7 +392,8 @@ CString CVDataFrameInfo::AngleText(bool primary)
     CVDataInstanceInfo* instance = m_pParentInstance;
     CLImage* store = instance->GetImageData();
     CDcmObject* header = store != nullptr ? store->GetDcmObject() : nullptr;
-    CString angleText = primary ? instance->GetPositionPriAngle() : instance->GetPositionSecAngle();
+    const CVInstanceAttributes attributes = instance->Attributes();
+    CString angleText = primary ? attributes.GetPositionPriAngle() : attributes.GetPositionSecAngle();
     if (angleText.IsEmpty() && header != nullptr)
         ReadText(header, primary ? 0x00181510 : 0x00181511, angleText);
     CString text;
@@ -428,14 +419,14 @@ bool CVDataFrameInfo::FrameOverlayText(unsigned int tag, CString& text)
     CVDataSeriesInfo* series = instance->GetParentSeries();
     switch (tag) {
     case 0x00181030: {
-        if (!instance->GetProtocolName().IsEmpty()) {
-            text = instance->GetProtocolName();
+        if (!instance->Attributes().GetProtocolName().IsEmpty()) {
+            text = instance->Attributes().GetProtocolName();
             return true;
         }
         CString value;
         CDcmObject* header = series->GetSeriesProtocolName().IsEmpty() ? nullptr : LoaderHeader(instance);
         if (header != nullptr && ReadText(header, kProtocolName, value))
-            instance->SetProtocolName(value);
+            instance->Attributes().SetProtocolName(value);
         text = header != nullptr ? value : CString();
         return true;
     }
@@ -447,7 +438,7 @@ bool CVDataFrameInfo::FrameOverlayText(unsigned int tag, CString& text)
         if (header != nullptr) {
             if (ReadText(header, kPositionerType, positioner) && positioner.Trim() == L"MAMMOGRAPHIC")
                 ReadText(header, kViewPosition, view);
-            text = view.IsEmpty() ? instance->GetViewPos() : view;
+            text = view.IsEmpty() ? instance->Attributes().GetViewPos() : view;
         }
         instance->ReleaseImageData();
         return true;
@@ -469,7 +460,7 @@ bool CVDataFrameInfo::FrameOverlayText(unsigned int tag, CString& text)
         return true;
     }
     case 0x00209157: {
-        const CString current = instance->GetCurDimUID();
+        const CString current = instance->Identity().GetCurDimUID();
         for (const _DIMENSION_SORT& sort : m_dimensionSorts) {
             if (!current.IsEmpty() && sort.strDimensionUID != current)
                 continue;

@@ -260,7 +260,7 @@ int CVDataFrameInfo::PrepareDimension()
     CVDataStudyInfo* study = GetParentStudy();
     if (study == nullptr)
         return 0;
-    const CString uid = m_pParentInstance != nullptr ? m_pParentInstance->GetDimensionUID() : CString();
+    const CString uid = m_pParentInstance != nullptr ? m_pParentInstance->ViewState().GetDimensionUID() : CString();
     _DIMENSION_SORT sort;
     sort.strDimensionUID = uid;
     for (const CString& piece : SplitAll(m_strDimensionIndexValues, L'\\')) {
@@ -282,7 +282,7 @@ CString CVDataFrameInfo::PrepareDimension(CString sortOrder)
     using namespace dataframeinfotext;
     if (GetParentStudy() == nullptr)
         return CString();
-    const CString uid = m_pParentInstance != nullptr ? m_pParentInstance->GetDimensionUID() : CString();
+    const CString uid = m_pParentInstance != nullptr ? m_pParentInstance->ViewState().GetDimensionUID() : CString();
     const _DIMENSION_SORT* entry = nullptr;
     for (const _DIMENSION_SORT& sort : m_dimensionSorts) {
         if (sort.strDimensionUID == uid) {

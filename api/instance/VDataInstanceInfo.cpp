@@ -91,13 +91,13 @@ bool CVInstanceRecord::RareTexts::AllEmpty() const
     return true;
 }
 
-const CVDataInstanceInfo::RareTexts& CVInstanceRecord::ReadRare() const
+const CVInstanceRecord::RareTexts& CVInstanceRecord::ReadRare() const
 {
     static const RareTexts none;
     return m_pRare ? *m_pRare : none;
 }
 
-CVDataInstanceInfo::RareTexts& CVInstanceRecord::WriteRare()
+CVInstanceRecord::RareTexts& CVInstanceRecord::WriteRare()
 {
     if (!m_pRare)
         m_pRare = std::make_unique<RareTexts>();
@@ -118,16 +118,16 @@ void CVInstanceRecord::SettleRare()
 
 CVDataInstanceInfo::CVDataInstanceInfo()
 {
-    InitValue();
-    MakeFrames(1);
+    ViewState().InitValue();
+    Identity().MakeFrames(1);
 }
 
 CVDataInstanceInfo::CVDataInstanceInfo(int index, IXMLDOMNodePtr instanceNode, CVDataSeriesInfo* series, int openMode)
-    : CVInstanceReaders(index, series)
+    : m_record(index, series)
 {
-    InitValue();
-    m_nOpenType = openMode;
-    ReadInstanceNode(instanceNode);
+    ViewState().InitValue();
+    m_record.m_nOpenType = openMode;
+    Readers().ReadInstanceNode(instanceNode);
 }
 
 void CVInstanceRecord::KeysChanged() const
@@ -139,109 +139,118 @@ void CVInstanceRecord::KeysChanged() const
 int CVInstanceIdentity::GetViewedFrameCount() const
 {
     int viewed = 0;
-    for (const auto& frame : m_frames)
+    for (const auto& frame : m_record.m_frames)
         viewed += frame->IsViewed() != 0 ? 1 : 0;
     return viewed;
 }
 
 void CVInstanceIdentity::SetFramesHeld(int held)
 {
-    m_nFramesHeld = held;
-    if (held >= 1 && m_nFrameCount > held && m_nFrameSelectionMode == 0) {
-        m_nFrameCount = held;
-        KeysChanged();
+    m_record.m_nFramesHeld = held;
+    if (held >= 1 && m_record.m_nFrameCount > held && m_record.m_nFrameSelectionMode == 0) {
+        m_record.m_nFrameCount = held;
+        m_record.KeysChanged();
     }
 }
 
 void CVInstanceIdentity::MakeFrames(int count)
 {
-    m_frames.clear();
+    m_record.m_frames.clear();
     for (int i = 0; i < count; ++i) {
-        m_frames.push_back(std::make_unique<CVDataFrameInfo>(&Self(), i, i + 1));
-        if (m_pImage->GetFrameDataCount() <= i)
-            m_pImage->AddFrameData(Self().NewPixelRecord(i), 0);
+        m_record.m_frames.push_back(std::make_unique<CVDataFrameInfo>(&m_info, i, i + 1));
+        if (m_record.m_pImage->GetFrameDataCount() <= i)
+            m_record.m_pImage->AddFrameData(m_info.Identity().NewPixelRecord(i), 0);
     }
-    m_nFrameCount = count;
-    KeysChanged();
-    m_nTomoSlabFirst = 0;
-    m_nTomoSlabLast = count - 1;
+    m_record.m_nFrameCount = count;
+    m_record.KeysChanged();
+    m_record.m_nTomoSlabFirst = 0;
+    m_record.m_nTomoSlabLast = count - 1;
 }
 
 CVDataFrameInfo* CVDataInstanceInfo::GetFrameInfo(int index) const
 {
-    if (index < 0 || index >= static_cast<int>(m_frames.size()))
+    if (index < 0 || index >= static_cast<int>(m_record.m_frames.size()))
         return nullptr;
-    return m_frames[static_cast<size_t>(index)].get();
+    return m_record.m_frames[static_cast<size_t>(index)].get();
 }
 
 void CVInstanceIdentity::SetInstanceInfo(CString sopInstanceUID, CString sopClassUID)
 {
-    m_strSOPInstanceUID = std::move(sopInstanceUID);
-    EmptyRare(&RareTexts::m_strSOPInstanceUIDForEnhance);
-    m_strSOPClassUID = sopClassUID;
+    m_record.m_strSOPInstanceUID = std::move(sopInstanceUID);
+    m_record.EmptyRare(&RareTexts::m_strSOPInstanceUIDForEnhance);
+    m_record.m_strSOPClassUID = sopClassUID;
 }
 
 CVDataStudyInfo* CVDataInstanceInfo::GetParentStudyInfo() const
 {
-    if (m_pParentStudy != nullptr)
-        return m_pParentStudy;
-    return m_pParentSeries != nullptr ? m_pParentSeries->GetParentStudy() : nullptr;
+    if (m_record.m_pParentStudy != nullptr)
+        return m_record.m_pParentStudy;
+    return m_record.m_pParentSeries != nullptr ? m_record.m_pParentSeries->GetParentStudy() : nullptr;
 }
 
 const CVShareLogin* CVInstanceIdentity::GetShareLogin(int location) const
 {
-    if (location < 0 || location >= static_cast<int>(m_shareLogins.size()))
+    if (location < 0 || location >= static_cast<int>(m_record.m_shareLogins.size()))
         return nullptr;
-    return m_shareLogins[static_cast<size_t>(location)].get();
+    return m_record.m_shareLogins[static_cast<size_t>(location)].get();
 }
 
 int CVInstanceIdentity::GetAspectRatio(double& horizontal, double& vertical) const
 {
-    horizontal = m_dAspectHorizontal;
-    vertical = m_dAspectVertical;
+    horizontal = m_record.m_dAspectHorizontal;
+    vertical = m_record.m_dAspectVertical;
     return 1;
 }
 
 void CVInstanceIdentity::SetHeaderForEnhancedCRMR(const BYTE* bytes, int size)
 {
-    m_enhancedHeader.reset();
-    m_nEnhancedHeaderSize = 0;
+    m_record.m_enhancedHeader.reset();
+    m_record.m_nEnhancedHeaderSize = 0;
     if (bytes == nullptr || size <= 0)
         return;
-    m_enhancedHeader = std::make_unique<BYTE[]>(static_cast<size_t>(size));
-    std::memcpy(m_enhancedHeader.get(), bytes, static_cast<size_t>(size));
-    m_nEnhancedHeaderSize = size;
+    m_record.m_enhancedHeader = std::make_unique<BYTE[]>(static_cast<size_t>(size));
+    std::memcpy(m_record.m_enhancedHeader.get(), bytes, static_cast<size_t>(size));
+    m_record.m_nEnhancedHeaderSize = size;
 }
 
 _REGION_CALIBRATION* CVDataInstanceInfo::GetRegionCalInfo(int index) const
 {
     if (index < 0 || index >= GetRegionCalCount())
         return nullptr;
-    return m_regionCalibrations[static_cast<size_t>(index)].get();
+    return m_record.m_regionCalibrations[static_cast<size_t>(index)].get();
 }
 
 void CVInstanceIdentity::GetTomoSlabRange(int& first, int& last) const
 {
-    first = m_nTomoSlabFirst;
-    last = m_nTomoSlabLast;
+    first = m_record.m_nTomoSlabFirst;
+    last = m_record.m_nTomoSlabLast;
 }
 
 void CVInstanceIdentity::SetTomoSlabRange(int first, int last)
 {
-    m_nTomoSlabFirst = first;
-    m_nTomoSlabLast = last;
+    m_record.m_nTomoSlabFirst = first;
+    m_record.m_nTomoSlabLast = last;
 }
 
 CString CVInstanceIdentity::GetSpecialViewType(int index) const
 {
-    if (index < 0 || index >= Self().GetNumOfSpecialViewType())
+    if (index < 0 || index >= m_info.ViewState().GetNumOfSpecialViewType())
         return CString();
-    return m_specialViewTypes[static_cast<size_t>(index)];
+    return m_record.m_specialViewTypes[static_cast<size_t>(index)];
 }
 
 unsigned long CVInstanceIdentity::CalculateImageSize() const
 {
-    const unsigned long bytesPerSample = m_nBitsAllocated > 8 ? 2 : 1;
-    return bytesPerSample * static_cast<unsigned long>(m_nSamplesPerPixel) * static_cast<unsigned long>(m_nRows) *
-           static_cast<unsigned long>(m_nColumns);
+    const unsigned long bytesPerSample = m_record.m_nBitsAllocated > 8 ? 2 : 1;
+    return bytesPerSample * static_cast<unsigned long>(m_record.m_nSamplesPerPixel) *
+           static_cast<unsigned long>(m_record.m_nRows) * static_cast<unsigned long>(m_record.m_nColumns);
+}
+
+void CVInstanceIdentity::MarkAsEnhancedFrame(int frameIndex)
+{
+    m_record.m_nFrameSelectionMode = 1;
+    m_record.m_nEnhanced = 1;
+    m_record.m_nFirstFrameOfEnhanced = frameIndex == 0 ? 1 : 0;
+    m_record.WriteRare().m_strSOPInstanceUIDForEnhance.Format(L"%s_%d", m_record.m_strSOPInstanceUID.Get().GetString(),
+                                                              frameIndex);
 }

@@ -315,7 +315,7 @@ int CV2DParamWindowing::UpdatePSToData(CVDataInstanceInfo* instance, CVDataFrame
     if (m_windowWidth == -1)
         return 2;
     if (instance != nullptr)
-        instance->SetOldInverse(m_invert);
+        instance->ViewState().SetOldInverse(m_invert);
     if (frame != nullptr)
         frame->SetWindowing(m_windowCenter, m_windowWidth);
     return 2;

@@ -178,7 +178,7 @@ bool CV2DRenderer::DrawOverlayPlanes(CVDataInstanceInfo* instance, int frame, bo
         CDcmObject* states[v2drendererdata::kMaxGSPS] = {};
         int count = 0;
         CVDataUnit* unit = DataUnit();
-        const unsigned int active = instance->GetActiveGSPSIndex();
+        const unsigned int active = instance->ViewState().GetActiveGSPSIndex();
         if (unit != nullptr)
             unit->GetGSPSLink(m_current.index, frame, nullptr, count);
         CDcmObject* state = nullptr;
@@ -214,8 +214,8 @@ int CV2DRenderer::ApplyOverlay()
     OrOverlay(overlay, channels);
     // The planes of the presentation state the instance names as active (1-based).
     int count = 0;
-    if (instance->GetActiveGSPSIndex() >= 1 && unit->GetGSPSLink(m_current.index, frame, nullptr, count) != 0 &&
-        count > 0) {
+    if (instance->ViewState().GetActiveGSPSIndex() >= 1 &&
+        unit->GetGSPSLink(m_current.index, frame, nullptr, count) != 0 && count > 0) {
         std::vector<unsigned char> state;
         int stateChannels = 1;
         if (DrawOverlayPlanes(instance, frame, true, state, stateChannels))

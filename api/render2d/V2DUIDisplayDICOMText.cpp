@@ -320,7 +320,7 @@ void CV2DUIDisplayDICOM::DrawNotices(v2duidisplaydicom::DrawState& s)
     if (s.instance == nullptr || server == nullptr)
         return;
     int shownLines = 0;
-    if (s.instance->IsMainLocation() == 0) {
+    if (s.instance->Locations().IsMainLocation() == 0) {
         const CString notice = server->GetLocationNotice();
         if (!notice.IsEmpty()) {
             DrawNoticeLines(s, notice, 0);

@@ -59,7 +59,7 @@ void ShowHeader(CDcmObject* object, int frame, unsigned long size, const CString
 // of its own and goes with it.
 int ShowReferencedHeader(CVDataInstanceInfo& instance, int openType, int frame, const CString& location)
 {
-    CString local = instance.GetReferedFileLocation();
+    CString local = instance.Identity().GetReferedFileLocation();
     CString fetchedFolder;
     if (openType == 3 || openType == 4) {
         if (local.IsEmpty())
@@ -70,7 +70,8 @@ int ShowReferencedHeader(CVDataInstanceInfo& instance, int openType, int frame, 
             return 0;
         local = fetchedFolder + L"referenced.dcm";
         CVFileDownloader downloader;
-        if (downloader.Download(instance.GetReferedFileLocation(), instance.GetXMLLoginInfo(), local, 0, 0, 0) != 1) {
+        if (downloader.Download(instance.Identity().GetReferedFileLocation(), instance.GetXMLLoginInfo(), local, 0, 0,
+                                0) != 1) {
             std::error_code ignored;
             std::filesystem::remove_all(std::string(CStringA(fetchedFolder).GetString()), ignored);
             return 0;

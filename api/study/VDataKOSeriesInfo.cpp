@@ -174,17 +174,17 @@ void CVDataKOSeriesInfo::ReadDocument(const IXMLDOMNodePtr& instanceNode)
     const int openType = GetParentStudy() != nullptr ? GetParentStudy()->GetOpenType() : 0;
     auto document = std::make_unique<CVDataInstanceInfo>(0, IXMLDOMNodePtr(), this, openType);
     if (openType == 3) {
-        std::vector<CString>& paths = document->GetFilePathList();
+        std::vector<CString>& paths = document->Identity().GetFilePathList();
         if (paths.empty())
             paths.push_back(source.fileLocation);
         else
             paths.front() = source.fileLocation;
     } else {
-        document->ParseFilePathInfo(source.fileLocation);
+        document->Locations().ParseFilePathInfo(source.fileLocation);
     }
     // The login text becomes shared login objects at once; no copy of it is kept.
-    document->ParseLoginInfo(loginInfo);
-    source.logins = document->GetShareLogins();
+    document->Locations().ParseLoginInfo(loginInfo);
+    source.logins = document->Locations().GetShareLogins();
     CVShareLogin::Wipe(loginInfo);
     CDcmObject* header = CVSeriesReader::RequestHeader(document.get(), corbant::kLoaderRequestHeader);
     if (header == nullptr) {
@@ -262,15 +262,15 @@ void CVDataKOSeriesInfo::MakeReferenceInstances(const KOReferenceTree& tree, con
                 continue;
             auto reference = std::make_unique<CVDataInstanceInfo>(original, this, Instances().GetListedCount(), 1,
                                                                   &instanceNode->frames);
-            reference->SetParentStudy(study);
+            reference->Identity().SetParentStudy(study);
             if (source != nullptr) {
-                reference->SetKOSeriesUID(seriesNode->uid);
+                reference->Identity().SetKOSeriesUID(seriesNode->uid);
                 if (!source->instanceKey.IsEmpty())
-                    reference->SetKOInstanceKey(source->instanceKey);
+                    reference->Identity().SetKOInstanceKey(source->instanceKey);
                 if (!source->sopInstanceUID.IsEmpty())
-                    reference->SetKOSOPInstanceUID(source->sopInstanceUID);
-                reference->SetReferedFileLocation(source->fileLocation);
-                reference->SetReferedShareLogins(source->logins);
+                    reference->Identity().SetKOSOPInstanceUID(source->sopInstanceUID);
+                reference->Identity().SetReferedFileLocation(source->fileLocation);
+                reference->Identity().SetReferedShareLogins(source->logins);
             }
             for (const int number : instanceNode->frames)
                 for (int f = 0; f < original->GetFrameCount(); ++f) {
@@ -283,7 +283,7 @@ void CVDataKOSeriesInfo::MakeReferenceInstances(const KOReferenceTree& tree, con
                 }
             // An original laid out from its own header (a medium's file) has no archive record
             // that the loader could lay the copy out by: the copy reads the header too.
-            if (original->IsInfoUpdatedFromHeader() != 0)
+            if (original->Identity().IsInfoUpdatedFromHeader() != 0)
                 CVSeriesReader::RequestHeader(reference.get(), corbant::kLoaderRequestHeaderForInstance);
             Instances().ListOwn(std::move(reference));
         }

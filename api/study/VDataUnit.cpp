@@ -458,7 +458,7 @@ int CVDataUnit::UpdateOrdinal()
         CVDataFrameInfo* frame = FrameAt(i, 0);
         CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
         if (instance != nullptr)
-            instance->SetOrdinal(number++);
+            instance->Identity().SetOrdinal(number++);
     }
     return 2;
 }

@@ -101,7 +101,7 @@ int CVDataUnit::ChangeDimension(CString dimensionUID)
             CVDataInstanceInfo* instance = vdataunitdimension::FindInstance(m_pStudy->GetSeriesInfo(s), references[r]);
             if (instance == nullptr)
                 continue;
-            instance->SetCurDimUID(dimensionUID);
+            instance->Identity().SetCurDimUID(dimensionUID);
             AppendFrameRows(instance);
         }
     }
@@ -128,7 +128,7 @@ int CVDataUnit::OrderingByDimension(CVDataFrameInfo* a, CVDataFrameInfo* b)
     const auto entryOf = [](CVDataFrameInfo* frame) -> const _DIMENSION_SORT* {
         if (frame == nullptr || frame->GetParentInstance() == nullptr)
             return nullptr;
-        return vdataunitdimension::FindSort(frame, frame->GetParentInstance()->GetCurDimUID());
+        return vdataunitdimension::FindSort(frame, frame->GetParentInstance()->Identity().GetCurDimUID());
     };
     const _DIMENSION_SORT* first = entryOf(a);
     const _DIMENSION_SORT* second = entryOf(b);

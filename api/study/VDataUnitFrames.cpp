@@ -65,18 +65,18 @@ RowKey KeyOf(int sortType, CVDataFrameInfo* frame)
     case 3:
     case 4: {
         key.axis = frame->GetMainAxis();
-        key.location = instance->GetSliceLocation();
+        key.location = instance->Attributes().GetSliceLocation();
         const CVPoint3D<double> position = frame->Get3DPosition();
         key.component = key.axis == 0 ? position.x : (key.axis == 1 ? position.y : position.z);
         break;
     }
     case 5:
     case 6:
-        key.text = instance->GetImageTime();
+        key.text = instance->Identity().GetImageTime();
         break;
     case 7:
     case 8:
-        key.echo = static_cast<float>(corbant::ToDouble(instance->GetEchoTime()));
+        key.echo = static_cast<float>(corbant::ToDouble(instance->Identity().GetEchoTime()));
         break;
     case 9: {
         CVDataStudyInfo* study = instance->GetParentStudyInfo();
@@ -89,7 +89,7 @@ RowKey KeyOf(int sortType, CVDataFrameInfo* frame)
         break;
     }
     case 11:
-        key.ordinal = instance->GetOrdinal();
+        key.ordinal = instance->Identity().GetOrdinal();
         key.text = instance->GetInstanceKey();
         break;
     default:
@@ -191,7 +191,7 @@ NumberKey NumberKeyOf(int sortType, const CVDataUnitRow& rowFrames, std::uint32_
                                                                  : instance->GetInstanceNo();
     if (sortType == 3 || sortType == 4) {
         key.axis = frame->GetMainAxis();
-        key.location = instance->GetSliceLocation();
+        key.location = instance->Attributes().GetSliceLocation();
         const CVPoint3D<double> position = frame->Get3DPosition();
         key.component = key.axis == 0 ? position.x : (key.axis == 1 ? position.y : position.z);
     }
@@ -387,7 +387,7 @@ int CVDataUnit::MakeFoldedFrameArray(CString sequenceUID)
         for (CVDataInstanceInfo* instance : m_pSeries->Instances().GetInstanceInfos()) {
             if (instance == nullptr)
                 continue;
-            const auto [found, added] = rowOfUID.try_emplace(instance->GetConcateUID().str(), rows.size());
+            const auto [found, added] = rowOfUID.try_emplace(instance->Identity().GetConcateUID().str(), rows.size());
             if (added)
                 rows.emplace_back();
             AppendFrames(instance, rows[found->second]);
@@ -416,7 +416,7 @@ int CVDataUnit::MakeFoldedFrameArray(CString sequenceUID)
     for (int r = 0; references != nullptr && r < count; ++r) {
         for (int i = 0; i < instances; ++i) {
             CVDataInstanceInfo* instance = m_pSeries->GetInstanceInfo(i);
-            if (instance != nullptr && instance->GetSOPInstanceUIDForEnhance() == references[r]) {
+            if (instance != nullptr && instance->Identity().GetSOPInstanceUIDForEnhance() == references[r]) {
                 AppendFrameRows(instance);
                 break;
             }

@@ -225,8 +225,8 @@ void CVDataUnit::MakeSequenceData()
             if (series == nullptr)
                 continue;
             AddSequenceInfo(&m_sequences, sequencegrouping::NumberedUID(base, passes[k]),
-                            candidates[k]->GetSOPInstanceUIDForEnhance(), series->GetSeriesUID(0, -1), positions[k],
-                            gap);
+                            candidates[k]->Identity().GetSOPInstanceUIDForEnhance(), series->GetSeriesUID(0, -1),
+                            positions[k], gap);
             ++placed;
         }
     }

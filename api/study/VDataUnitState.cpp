@@ -48,7 +48,7 @@ void CVDataUnit::AddKOReference(CVDataInstanceInfo* instance, CVDataFrameInfo* f
     CVDataSeriesInfo* series = instance->GetParentSeries();
     const CString studyUID = m_pStudy != nullptr ? m_pStudy->GetStudyUID() : CString();
     const CString seriesUID = series != nullptr ? series->GetSeriesUID(1, -1) : CString();
-    const CString sopClass = instance->GetSOPClassUID();
+    const CString sopClass = instance->Identity().GetSOPClassUID();
     const CString sopInstance = instance->GetSOPInstanceUID();
     const CString number = dataunitstate::FrameNumberText(instance, frame);
     const KIObject reference(studyUID.GetString(), seriesUID.GetString(), sopClass.GetString(), sopInstance.GetString(),
@@ -147,7 +147,7 @@ int CVDataUnit::GetGSPSLink(int row, int frameKey, CDcmObject** objects, int& co
         count = 0;
         return 0;
     }
-    return instance->GetGSPSLink(frameKey, objects, count);
+    return instance->ViewState().GetGSPSLink(frameKey, objects, count);
 }
 
 int CVDataUnit::SaveParam(CVPresentationStateAgent* agent)

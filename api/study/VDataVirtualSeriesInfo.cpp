@@ -105,7 +105,8 @@ void CVDataVirtualSeriesInfo::BuildSubStudies(IXMLDOMNodePtr caseNode, int openT
         }
         CVDataSeriesInfo* first = study->GetSeriesInfo(0);
         if (openType == 3 && first != nullptr && first->GetInstanceInfo(0) != nullptr)
-            if (CDcmObject* header = first->GetInstanceInfo(0)->RequestHeaderFromLoader(corbant::kLoaderRequestHeader))
+            if (CDcmObject* header =
+                    first->GetInstanceInfo(0)->Readers().RequestHeaderFromLoader(corbant::kLoaderRequestHeader))
                 study->ParseStudyDICOMDIRInfo(header);
         m_subStudies.push_back(std::move(study));
     }
@@ -144,15 +145,15 @@ void CVDataVirtualSeriesInfo::GatherInstances()
                 if (source == nullptr)
                     continue;
                 auto copy = std::make_unique<CVDataInstanceInfo>(source, real, index, 0, 0);
-                copy->SetVirtualSeriesInfo(this);
+                copy->Identity().SetVirtualSeriesInfo(this);
                 SetBodyPart(real->GetBodyPart());
                 if (!vdatavirtualseries::IsFullMouthBodyPart(GetBodyPart()))
-                    SetBodyPart(BodyPartFromToothCodes(source->RequestHeaderFromLoader(corbant::kLoaderRequestHeader),
+                    SetBodyPart(BodyPartFromToothCodes(source->Readers().RequestHeaderFromLoader(corbant::kLoaderRequestHeader),
                                                        GetBodyPart()));
-                if (real->GetModality() == L"IO" || copy->GetSOPClassUID() == vdatavirtualseries::kIntraoralClass)
+                if (real->GetModality() == L"IO" || copy->Identity().GetSOPClassUID() == vdatavirtualseries::kIntraoralClass)
                     SetFMXType(1);
                 Set3BiteWing(real->Get3BiteWing());
-                copy->AppendOverlayBitPositions(source->GetOverlayBitPositions());
+                copy->Attributes().AppendOverlayBitPositions(source->Attributes().GetOverlayBitPositions());
                 instances.ListOwn(std::move(copy));
                 instances.SetShownImageCount(instances.GetShownImageCount() + 1);
                 ++index;

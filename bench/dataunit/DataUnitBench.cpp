@@ -88,7 +88,7 @@ void BM_PlainSort_Position(benchmark::State& state)
     for (int i = 0; i < series->GetInstanceCount(); ++i) {
         CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
         const CVDataFrameInfo* frame = instance->GetFrameInfo(0);
-        keys.push_back({frame->GetMainAxis(), instance->GetSliceLocation(), frame->Get3DPosition().z,
+        keys.push_back({frame->GetMainAxis(), instance->Attributes().GetSliceLocation(), frame->Get3DPosition().z,
                         instance->GetInstanceNo()});
     }
     for (auto _ : state) {

@@ -213,11 +213,13 @@ std::unique_ptr<CVDataStudyInfo> MakeStudy(int count, bool jpeg = false, bool kn
     for (int i = 0; i < count && i < static_cast<int>(files.size()); ++i) {
         CDcmObject* header = jpeg ? fixture.JpegHeader() : fixture.Header();
         auto* instance = new CVDataInstanceInfo(i, header, nullptr, 0, 0, series, 0);
-        instance->SetParentStudy(study.get());
-        instance->GetFilePathList().push_back(CString(fs::path(files[static_cast<size_t>(i)]).wstring().c_str()));
-        instance->GetShareNames().push_back(CString());
-        instance->GetVolumeCodes().push_back(CString());
-        instance->GetTransferSyntaxes().push_back(jpeg ? L"1.2.840.10008.1.2.4.70" : L"1.2.840.10008.1.2.1");
+        instance->Identity().SetParentStudy(study.get());
+        instance->Identity().GetFilePathList().push_back(
+            CString(fs::path(files[static_cast<size_t>(i)]).wstring().c_str()));
+        instance->Locations().GetShareNames().push_back(CString());
+        instance->Locations().GetVolumeCodes().push_back(CString());
+        instance->Locations().GetTransferSyntaxes().push_back(jpeg ? L"1.2.840.10008.1.2.4.70"
+                                                                   : L"1.2.840.10008.1.2.1");
         if (knownFrames) {
             instance->GetFrameInfo(0)->SetFrameOffset(fixture.Offset(), 0);
             instance->GetFrameInfo(0)->SetFrameSize(fixture.Size(), 0);
@@ -321,7 +323,7 @@ void BM_DeclaredFrames(benchmark::State& state)
         state.PauseTiming();
         std::unique_ptr<CVDataStudyInfo> study = MakeStudy(1, false, false);
         CVDataInstanceInfo* instance = study->GetSeriesInfo(0)->GetInstanceInfo(0);
-        instance->GetFilePathList().front() = CString(fs::path(file).wstring().c_str());
+        instance->Identity().GetFilePathList().front() = CString(fs::path(file).wstring().c_str());
         manager.current = study.get();
         manager.uid = L"1.2.826.0.1.3680043.2.1125.99";
         auto loader = std::make_unique<CVLoader>();

@@ -151,12 +151,12 @@ void PlaceInstance(VolumeFixture& fixture, Source source, int kind, CVDataInstan
 {
     using loaderstudy::Wide;
     if (source == kWeb) {
-        instance->GetFilePathList()[0] = Wide(fixture.Web(kind)->Url("/" + name, true));
-        instance->GetShareNames()[0] = L"web";
+        instance->Identity().GetFilePathList()[0] = Wide(fixture.Web(kind)->Url("/" + name, true));
+        instance->Locations().GetShareNames()[0] = L"web";
     } else if (source == kShare) {
-        instance->GetFilePathList()[0] = Wide(std::string(kKindNames[kind]) + "\\" + name);
-        instance->GetShareNames()[0] = L"images";
-        instance->GetVolumeCodes()[0] = L"S1";
+        instance->Identity().GetFilePathList()[0] = Wide(std::string(kKindNames[kind]) + "\\" + name);
+        instance->Locations().GetShareNames()[0] = L"images";
+        instance->Locations().GetVolumeCodes()[0] = L"S1";
     }
 }
 

@@ -133,7 +133,7 @@ struct Fixture {
         series->SetParentStudy(&study);
         study.AddSeries(series, 0);
         auto* instance = new CVDataInstanceInfo(0, header.get(), nullptr, 0, 0, series, 0);
-        instance->SetParentStudy(&study);
+        instance->Identity().SetParentStudy(&study);
         series->AddInstance(instance);
         auto copy = std::make_unique<CDcmObject>();
         copy->Open(wide);

@@ -221,15 +221,15 @@ TEST_F(DataSteps, WriteBackAndReloadRoundTripTheRecords)
     probe.Space(0.25, 0.5);
     probe.SetHidden(0);
     EXPECT_EQ(probe.UpdatePSToData(), 2);
-    EXPECT_EQ(Instance(1)->GetOldRotate(), 90);
-    EXPECT_EQ(Instance(1)->GetOldFlip(), 1);
+    EXPECT_EQ(Instance(1)->ViewState().GetOldRotate(), 90);
+    EXPECT_EQ(Instance(1)->ViewState().GetOldFlip(), 1);
     EXPECT_EQ(Frame(1)->GetPixelSpace().x, 0.25);
     EXPECT_EQ(Frame(1)->GetPixelSpace().y, 0.5);
     // Unchanged records: nothing to reload, nothing reset.
     EXPECT_EQ(probe.UpdateFromData(), 0);
     EXPECT_EQ(probe.Rotation(), 90);
     // Another view turned the image back and changed the spacing.
-    Instance(1)->SetOldFlip(0, 180);
+    Instance(1)->ViewState().SetOldFlip(0, 180);
     Frame(1)->SetPixelSpace(CVPoint2D<double>{0.75, 0.75});
     EXPECT_EQ(probe.UpdateFromData(), 2);
     EXPECT_EQ(probe.Rotation(), 180);
@@ -253,16 +253,18 @@ TEST_F(DataSteps, TheStoredStateComesBackUnderEachResetOption)
         probe.Turn(270, 1);
         probe.SetHidden(1);
         probe.Space(9.0, 9.0);
-        Instance(0)->SetOldRotate(270);
+        Instance(0)->ViewState().SetOldRotate(270);
         Frame(0)->SetPixelSpace(CVPoint2D<double>{9.0, 9.0});
         EXPECT_EQ(probe.Reset(6, 2), 2);
         // The spacing comes back whatever the options say.
         EXPECT_EQ(probe.SpacingX(), original.x);
         EXPECT_EQ(Frame(0)->GetPixelSpace().x, original.x);
-        EXPECT_EQ(probe.Rotation(), options != 0 ? Instance(0)->GetOriginalRotate() : 270) << options;
-        EXPECT_EQ(probe.Mirror(), options != 0 ? Instance(0)->GetOriginalFlip() : 1) << options;
-        EXPECT_EQ(probe.Hidden(), options != 0 ? Instance(0)->GetOriginalHide() : 1) << options;
-        EXPECT_EQ(Instance(0)->GetOldRotate(), options != 0 ? Instance(0)->GetOriginalRotate() : 270) << options;
+        EXPECT_EQ(probe.Rotation(), options != 0 ? Instance(0)->ViewState().GetOriginalRotate() : 270) << options;
+        EXPECT_EQ(probe.Mirror(), options != 0 ? Instance(0)->ViewState().GetOriginalFlip() : 1) << options;
+        EXPECT_EQ(probe.Hidden(), options != 0 ? Instance(0)->ViewState().GetOriginalHide() : 1) << options;
+        EXPECT_EQ(Instance(0)->ViewState().GetOldRotate(),
+                  options != 0 ? Instance(0)->ViewState().GetOriginalRotate() : 270)
+            << options;
         host.properties.RemoveProperties(&properties);
     }
 }
@@ -425,7 +427,7 @@ TEST_F(DataSteps, AStoredAreaMeasurementReachesTheCurveManagerUnderItsImagesKeys
     EXPECT_EQ(held[0]->regionKind, 16);
     EXPECT_EQ(held[0]->secondCorner[1], 40);
     // A view of one series has no combination: the curve key is the study's.
-    EXPECT_EQ(held[0]->studyKey, Instance(0)->GetParentStudy()->GetStudyKey());
+    EXPECT_EQ(held[0]->studyKey, Instance(0)->Identity().GetParentStudy()->GetStudyKey());
     EXPECT_EQ(held[0]->ticKey, held[0]->studyKey);
     lookups.SetViewer(5030, nullptr);
     host.relations.view = nullptr;
@@ -466,17 +468,17 @@ TEST_F(DataSteps, TheKeyObjectToggleFollowsItsTable)
         int after;
     };
     for (const Case& c : {Case{0, 2, 1}, Case{1, 2, 0}, Case{3, 2, 1}, Case{4, 2, 5}, Case{5, 2, 4}, Case{2, 0, 2}, Case{7, 0, 7}}) {
-        Instance(0)->SetKOState(c.before);
+        Instance(0)->Identity().SetKOState(c.before);
         EXPECT_EQ(probe.ToggleKOSelection(1), c.answer) << c.before;
         EXPECT_EQ(Instance(0)->GetKOState(), c.after) << c.before;
     }
     // Reading back changes nothing.
-    Instance(0)->SetKOState(4);
+    Instance(0)->Identity().SetKOState(4);
     EXPECT_EQ(probe.ToggleKOSelection(0), 2);
     EXPECT_EQ(Instance(0)->GetKOState(), 4);
     // The state read is the record's as it stands: a key-object copy (2) that no toggle set.
     for (const int state : {2, 3, 0}) {
-        Instance(0)->SetKOState(state);
+        Instance(0)->Identity().SetKOState(state);
         int read = -1;
         EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31040, 0), &read, nullptr), 2);
         EXPECT_EQ(read, state);
@@ -534,7 +536,7 @@ TEST_F(DataSteps, DecodedPixelsAreBorrowedWithAFrameUseUntilTheLastHolderLetsGo)
         std::int32_t height;
     } copy{};
     for (int hidden : {0, 1}) {
-        Instance(0)->SetOldHide(hidden); // the system grants showing hidden images
+        Instance(0)->ViewState().SetOldHide(hidden); // the system grants showing hidden images
         EXPECT_EQ(probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 10411, 0), &copy, nullptr), 2);
         ASSERT_NE(copy.pixels, nullptr);
         EXPECT_EQ(copy.bytesPerPixel, 2);
@@ -573,7 +575,7 @@ TEST_F(DataSteps, PresentationStatesComeFromTheDataUnitsLinks)
     set.SetPresentationStateUID(L"1.2.3");
     EXPECT_EQ(probe.SetParam(CVParamIDGen::GenID(L"2D", 0, 31002, 0), &number, &byNumber), 2);
     EXPECT_TRUE(unit->GetGSPSObjectTag(0).IsEmpty());
-    EXPECT_EQ(Instance(0)->GetActiveGSPSIndex(), 1u);
+    EXPECT_EQ(Instance(0)->ViewState().GetActiveGSPSIndex(), 1u);
 }
 
 TEST_F(DataSteps, ANewDataUnitRebuildsTheImagesAndChoosesTheStart)
@@ -713,7 +715,7 @@ TEST_F(DataSteps, TheImagesOwnShuttersReachTheOverlayAndTheMask)
     int flag = 1;
     probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31008, 0), &flag, nullptr);
     EXPECT_EQ(flag, 0);
-    instance->SetGSPSflag(1);
+    instance->ViewState().SetGSPSflag(1);
     probe.GetParam(CVParamIDGen::GenID(L"2D", 0, 31008, 0), &flag, nullptr);
     EXPECT_EQ(flag, 1);
 }

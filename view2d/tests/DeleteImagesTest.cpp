@@ -297,8 +297,8 @@ TEST_F(Deleting, KeyImagesPurgeTheirSeriesOnlyWhenTheUserAgrees)
 {
     Open(3);
     Select(0);
-    Instance(0)->SetKOState(2);
-    Instance(0)->SetKOInstanceKey(L"ko1");
+    Instance(0)->Identity().SetKOState(2);
+    Instance(0)->Identity().SetKOInstanceKey(L"ko1");
     statuses = {"SUCCESS"};
     yes = 0;
     Command183();

@@ -147,7 +147,7 @@ protected:
         ASSERT_EQ(fundusHeader.Open(CString(fundusFile.wstring().c_str())), DCM_SUCCESS);
         ASSERT_EQ(fundusHeader.ReadFile(*app), DCM_SUCCESS);
         fundus->GetInstanceInfo(0u)->ParseDICOMInstanceInfo(&fundusHeader);
-        ASSERT_EQ(CString(fundus->GetInstanceInfo(0u)->GetFrameOfReferenceUID()), L"1.9.1");
+        ASSERT_EQ(CString(fundus->GetInstanceInfo(0u)->ViewState().GetFrameOfReferenceUID()), L"1.9.1");
         for (int i = 0; i < 3; ++i) {
             const fs::path file = dir / ("oct" + std::to_string(i) + ".dcm");
             ASSERT_TRUE(testkit::MakeDicom(file, OPTHeader(kRows[i], kOrientations[i])));
@@ -160,8 +160,8 @@ protected:
             ASSERT_NE(frame->GetOphthalmicFrameLocation(), nullptr) << i;
             // As the scout manager files the source series.
             CVDataInstanceInfo* instance = frame->GetParentInstance();
-            scouts.repository.Set(instance->GetFrameOfReferenceUID(), instance->GetSOPInstanceUID().GetString(), 1,
-                                  frame->GetOphthalmicFrameLocation());
+            scouts.repository.Set(instance->ViewState().GetFrameOfReferenceUID(),
+                                  instance->GetSOPInstanceUID().GetString(), 1, frame->GetOphthalmicFrameLocation());
         }
         scouts.source = oct.get();
         set = std::make_unique<CV2DParamSet>(0);

@@ -297,7 +297,7 @@ TEST_F(ParamSetCommands, KeyImageCommitsFollowTheirTable)
     Show(1);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.before << " commit " << c.commit);
-        Instance(0)->SetKOState(c.before);
+        Instance(0)->Identity().SetKOState(c.before);
         int commit = c.commit;
         EXPECT_EQ(Command(31041, &commit), 2);
         EXPECT_EQ(Instance(0)->GetKOState(), c.after);

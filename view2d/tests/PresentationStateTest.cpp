@@ -128,7 +128,7 @@ protected:
         EXPECT_EQ(object->ReadFile(*app), DCM_SUCCESS);
         study->AddPresentationState(object.get());
         // The study has linked the state to the image it references: a second link is refused.
-        EXPECT_EQ(Instance()->PutGSPSLink(static_cast<int>(states.size()), -1), 0);
+        EXPECT_EQ(Instance()->ViewState().PutGSPSLink(static_cast<int>(states.size()), -1), 0);
         states.push_back(std::move(object));
 
         Expected read;
@@ -229,7 +229,7 @@ TEST_F(PresentationStates, ANewImageAppliesTheLastStateAsDcmdumpReadsIt)
     ASSERT_EQ(Get<int>(31001), 3);
     ShowNewImage();
     EXPECT_EQ(Get<int>(31001), 3);
-    EXPECT_EQ(Instance()->GetActiveGSPSIndex(), 3u);
+    EXPECT_EQ(Instance()->ViewState().GetActiveGSPSIndex(), 3u);
     ExpectShown(last);
     // The set's own command chooses a state by number for one image.
     int number = 2;
@@ -237,7 +237,7 @@ TEST_F(PresentationStates, ANewImageAppliesTheLastStateAsDcmdumpReadsIt)
     bool handled = false;
     ASSERT_EQ(set->SetCommand(CVParamIDGen::GenID(L"2D", 0, 31002, -1), &number, &index, handled), 2);
     EXPECT_TRUE(handled);
-    EXPECT_EQ(Instance()->GetActiveGSPSIndex(), 2u);
+    EXPECT_EQ(Instance()->ViewState().GetActiveGSPSIndex(), 2u);
     EXPECT_DOUBLE_EQ(Get<double>(10101), 1.5);
 }
 
@@ -261,7 +261,7 @@ TEST_F(PresentationStates, TheStoredStateComesBackUnderEachResetOption)
         host.properties.AddProperties(L"2D", &options);
         ShowNewImage();
         ExpectShown(applied);
-        Instance()->SetGSPSflag(1);
+        Instance()->ViewState().SetGSPSflag(1);
         ASSERT_EQ(image0->Reset(6, 2), 2);
         EXPECT_EQ(Instance()->GetGSPSflag(), 0);
         const presentationstatetest::Expected shown = Shown();
@@ -279,13 +279,13 @@ TEST_F(PresentationStates, TheWrittenRecordsReadBackUnchanged)
     ShowNewImage();
     ExpectShown(applied);
     ASSERT_EQ(set->UpdateAllPSToData(), 2);
-    EXPECT_EQ(Instance()->GetOldRotate(), applied.rotation);
-    EXPECT_EQ(Instance()->GetOldFlip(), applied.mirror);
+    EXPECT_EQ(Instance()->ViewState().GetOldRotate(), applied.rotation);
+    EXPECT_EQ(Instance()->ViewState().GetOldFlip(), applied.mirror);
     // Nothing changed since: nothing to reload, the state stays as shown.
     EXPECT_EQ(image0->UpdateFromData(), 0);
     ExpectShown(applied);
     // Another view turned the image: the reload follows the records, then has nothing more.
-    Instance()->SetOldFlip(1, 90);
+    Instance()->ViewState().SetOldFlip(1, 90);
     EXPECT_EQ(image0->UpdateFromData(), 2);
     EXPECT_EQ(Get<int>(10421), 90);
     EXPECT_EQ(Get<int>(10420), 1);
@@ -307,11 +307,11 @@ TEST_F(PresentationStates, EachChangeIsWrittenBackAsItIsMade)
     EXPECT_EQ(image0->UpdateFromData(), 0);
     int invert = 1;
     image0->SetParam(CVParamIDGen::GenID(L"2D", 0, 10422, 0), &invert, nullptr);
-    EXPECT_EQ(Instance()->GetOldInverse(), 1);
-    EXPECT_EQ(Instance()->IsInverseUpdated(), 1);
+    EXPECT_EQ(Instance()->ViewState().GetOldInverse(), 1);
+    EXPECT_EQ(Instance()->ViewState().IsInverseUpdated(), 1);
     EXPECT_EQ(image0->UpdateFromData(), 0);
     EXPECT_EQ(Get<int>(10497), 1);
     image0->SetParam(CVParamIDGen::GenID(L"2D", 0, 31093, 0), nullptr, nullptr);
-    EXPECT_EQ(Instance()->IsAnnotationNShutterUpdated(), 1);
+    EXPECT_EQ(Instance()->ViewState().IsAnnotationNShutterUpdated(), 1);
     EXPECT_EQ(image0->UpdateFromData(), 0);
 }

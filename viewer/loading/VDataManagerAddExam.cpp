@@ -62,7 +62,7 @@ int MoveSeries(CVDataStudyInfo& from, CVDataStudyInfo* into)
         kept->SetParentStudy(into);
         for (int i = 0; i < kept->GetInstanceCount(); ++i)
             if (CVDataInstanceInfo* instance = kept->GetInstanceInfo(i))
-                instance->SetParentStudy(into);
+                instance->Identity().SetParentStudy(into);
         ++moved;
     }
     return moved;

@@ -47,7 +47,7 @@ KIObject Reference(CVDataStudyInfo& study, CVDataSeriesInfo& series, CVDataInsta
     CString number;
     if (frame >= 0)
         number.Format(L"%d", frame + 1);
-    return KIObject(study.GetStudyUID(), series.GetSeriesUID(1, 0), instance.GetSOPClassUID(),
+    return KIObject(study.GetStudyUID(), series.GetSeriesUID(1, 0), instance.Identity().GetSOPClassUID(),
                     instance.GetSOPInstanceUID(), number, L"", L"", L"");
 }
 
@@ -75,9 +75,9 @@ int CVDataManager::FindUpdatedItems(CVDataStudyInfo* study, int* keyImages, int*
     ForEachImageInstance(*study, [&](CVDataSeriesInfo& series, CVDataInstanceInfo& instance) {
         found[0] = found[0] || (series.IsKOSeries() == 0 && IsKeyImageState(instance.GetKOState()));
         found[3] = found[3] || series.IsOrdinalUpdated() != 0;
-        found[4] = found[4] || instance.IsAnnotationNShutterUpdated() != 0;
-        found[5] = found[5] || instance.IsRotateNFlipUpdated() != 0;
-        found[6] = found[6] || instance.IsInverseUpdated() != 0;
+        found[4] = found[4] || instance.ViewState().IsAnnotationNShutterUpdated() != 0;
+        found[5] = found[5] || instance.ViewState().IsRotateNFlipUpdated() != 0;
+        found[6] = found[6] || instance.ViewState().IsInverseUpdated() != 0;
         for (int f = 0; f < instance.GetFrameCount(); ++f)
             if (const CVDataFrameInfo* frame = instance.GetFrameInfo(f)) {
                 found[1] = found[1] || frame->IsWindowingUpdated() != 0;
@@ -103,9 +103,9 @@ int CVDataManager::SetUpdatedFlags(CVDataStudyInfo* study, int windowing, int ca
         if (CVDataSeriesInfo* series = study->GetSeriesInfo(s))
             series->SetOrdinalUpdatedFlag(ordinal);
     vdatamanagerkeyimages::ForEachImageInstance(*study, [&](CVDataSeriesInfo&, CVDataInstanceInfo& instance) {
-        instance.SetAnnotationNShutterUpdatedFlag(annotation);
-        instance.SetRotateNFlipUpdatedFlag(rotateFlip);
-        instance.SetInverseUpdatedFlag(inverse);
+        instance.ViewState().SetAnnotationNShutterUpdatedFlag(annotation);
+        instance.ViewState().SetRotateNFlipUpdatedFlag(rotateFlip);
+        instance.ViewState().SetInverseUpdatedFlag(inverse);
         for (int f = 0; f < instance.GetFrameCount(); ++f)
             if (CVDataFrameInfo* frame = instance.GetFrameInfo(f)) {
                 frame->SetWindowingUpdatedFlag(windowing);
@@ -126,9 +126,10 @@ int CVDataManager::SaveKeyObjectSelection(CVDataStudyInfo* study, CString title,
     ForEachImageInstance(*study, [&](CVDataSeriesInfo& series, CVDataInstanceInfo& instance) {
         if (series.IsKOSeries() != 0)
             return;
-        const bool changed = annotatedAreKeys && instance.IsAnnotationNShutterUpdated() != 0;
+        const bool changed = annotatedAreKeys && instance.ViewState().IsAnnotationNShutterUpdated() != 0;
         if (instance.GetFrameCount() < 2) {
-            instance.SetKOState(PromotedState(instance.GetKOState(), changed && !instance.GetAnnotation().IsEmpty()));
+            instance.Identity().SetKOState(
+                PromotedState(instance.GetKOState(), changed && !instance.GetAnnotation().IsEmpty()));
             if (IsKeyImageState(instance.GetKOState())) {
                 document.AddToSelectList(instance.GetSOPInstanceUID(), L"", Reference(*study, series, instance, -1));
                 first = first != nullptr ? first : &instance;
@@ -153,6 +154,6 @@ int CVDataManager::SaveKeyObjectSelection(CVDataStudyInfo* study, CString title,
     // The document is about the patient and study of the images it names, as their own header
     // holds them (with its character set and every name component), not the study record's
     // shortened copy.
-    CDcmObject* source = first->RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
+    CDcmObject* source = first->Readers().RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
     return document.SaveKO(title, subTitle, description, study, source) == 0 ? 2 : 255;
 }

@@ -65,11 +65,11 @@ int CVDataManager::RemoveDataUnit(CVDataUnit* unit)
 // A capture of a copied instance owns its copied study; without copy the caller owns the unit.
 CVDataUnit* CVDataManager::CreateCaptureDataUnit(CVDataInstanceInfo* instance, int copy)
 {
-    if (copy == 0 || instance == nullptr || instance->GetParentStudy() == nullptr ||
+    if (copy == 0 || instance == nullptr || instance->Identity().GetParentStudy() == nullptr ||
         instance->GetParentSeries() == nullptr)
         return new CVDataUnit();
     auto study = std::make_unique<CVDataStudyInfo>();
-    instance->GetParentStudy()->CopyStringData(study.get());
+    instance->Identity().GetParentStudy()->CopyStringData(study.get());
     auto series = std::make_unique<CVDataSeriesInfo>();
     instance->GetParentSeries()->CopyStringData(series.get());
     series->SetParentStudy(study.get());

@@ -114,8 +114,10 @@ void FillParam(_IMAGE_PROCESS_PARAM& param, CVDataInstanceInfo* instance, CDcmOb
     param.nSamplesPerPixel = static_cast<short>(Attribute(instance->GetSamplePerPixel(), header, 0x00280002, 1));
     param.nBitsAllocated = static_cast<short>(Attribute(instance->GetBitsAllocated(), header, 0x00280100, 0));
     // 0 is a real value of both: take the instance's only when it came from the header.
-    param.nPixelRepresentation = static_cast<short>(Attribute(instance->GetPixelRepresentation(), header, 0x00280103, 0));
-    param.nPlanarConfiguration = static_cast<short>(Attribute(instance->GetPlanarConfig(), header, 0x00280006, 0));
+    param.nPixelRepresentation =
+        static_cast<short>(Attribute(instance->Attributes().GetPixelRepresentation(), header, 0x00280103, 0));
+    param.nPlanarConfiguration =
+        static_cast<short>(Attribute(instance->Attributes().GetPlanarConfig(), header, 0x00280006, 0));
     param.strPhotometric = TextAttribute(instance->GetPhotometric(), header, 0x00280004);
     param.nTransferSyntax = TransferSyntaxCode(instance->GetTransferSyntax(instance->GetLocationID()));
     param.nCompressionKind = 1;
@@ -248,7 +250,8 @@ int CVDecompress::DecompressFrame(const DECOMPRESS_REQUEST& request)
     data->m_nSamplesPerPixel = static_cast<WORD>(param.nSamplesPerPixel);
     data->m_nBitsAllocated = static_cast<WORD>(param.nBitsAllocated);
     data->m_nBitsStored = static_cast<WORD>(Attribute(instance->GetBitsStored(), header, 0x00280101, param.nBitsAllocated));
-    data->m_nHighBit = static_cast<WORD>(Attribute(instance->GetHighBit(), header, 0x00280102, data->m_nBitsStored - 1));
+    data->m_nHighBit =
+        static_cast<WORD>(Attribute(instance->Attributes().GetHighBit(), header, 0x00280102, data->m_nBitsStored - 1));
     data->m_nPlanarConfiguration = static_cast<WORD>(param.nPlanarConfiguration);
     data->m_dRescaleIntercept = frame->GetRescaleIntercept();
     data->m_dRescaleSlope = frame->GetRescaleSlope();
@@ -258,7 +261,7 @@ int CVDecompress::DecompressFrame(const DECOMPRESS_REQUEST& request)
     frame->GetOrientation(data->m_dOrientation);
     frame->GetPosition(&data->m_dPosition[0], &data->m_dPosition[1], &data->m_dPosition[2]);
     frame->GetPixelSpacing(&data->m_dColumnSpacing, &data->m_dRowSpacing);
-    instance->GetAspectRatio(data->m_dAspectHorizontal, data->m_dAspectVertical);
+    instance->Identity().GetAspectRatio(data->m_dAspectHorizontal, data->m_dAspectVertical);
 
     // Overlay bits kept in the pixel data.
     if (data->m_pOverlayBits != nullptr)
@@ -266,8 +269,8 @@ int CVDecompress::DecompressFrame(const DECOMPRESS_REQUEST& request)
     data->m_pOverlayBits = nullptr;
     data->m_nOverlayBitsLength = 0;
     if (instance->GetOverlayType() == 2) {
-        DWORD overlay = static_cast<DWORD>(static_cast<WORD>(instance->GetOverlayRows())) *
-                        static_cast<WORD>(instance->GetOverlayCols());
+        DWORD overlay = static_cast<DWORD>(static_cast<WORD>(instance->Attributes().GetOverlayRows())) *
+                        static_cast<WORD>(instance->Attributes().GetOverlayCols());
         const int bytesPerPixel = data->m_nSamplesPerPixel * data->m_nBitsAllocated / 8;
         if (bytesPerPixel > 2)
             overlay *= static_cast<DWORD>(bytesPerPixel);
@@ -279,7 +282,7 @@ int CVDecompress::DecompressFrame(const DECOMPRESS_REQUEST& request)
         if (data->m_pOverlayBits != nullptr) {
             data->m_nOverlayBitPosition = instance->GetOverlayBitPosition();
             data->m_overlayFrames.clear();
-            for (int n = 1; n <= std::max(1, instance->GetOverlayNumberOfFrames()); ++n)
+            for (int n = 1; n <= std::max(1, instance->Attributes().GetOverlayNumberOfFrames()); ++n)
                 if (data->m_overlayFrames.empty() || data->m_overlayFrames.back() != n)
                     data->m_overlayFrames.push_back(n);
         } else {

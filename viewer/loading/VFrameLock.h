@@ -13,7 +13,7 @@ class FrameLock {
 public:
     FrameLock(CVDataInstanceInfo* instance, int index, bool tryOnly) : m_instance(instance), m_index(index)
     {
-        m_image = tryOnly ? instance->TryGetImageData() : instance->GetImageData();
+        m_image = tryOnly ? instance->ViewState().TryGetImageData() : instance->GetImageData();
         if (m_image == nullptr) {
             if (!tryOnly)
                 instance->ReleaseImageData();

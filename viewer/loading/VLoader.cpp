@@ -194,7 +194,7 @@ int CVLoader::RequestHeader(int kind, CVDataInstanceInfo* instance, void** out)
     }
     CLImage* image = instance->GetImageData();
     CDcmObject* header = nullptr;
-    if (instance->IsInfoUpdatedFromHeader() != 0 && image != nullptr) {
+    if (instance->Identity().IsInfoUpdatedFromHeader() != 0 && image != nullptr) {
         header = image->GetDcmObject();
     } else {
         const CString uid = instance->GetSOPInstanceUID();
@@ -206,9 +206,9 @@ int CVLoader::RequestHeader(int kind, CVDataInstanceInfo* instance, void** out)
             header = nullptr;
         }
         ZeltoTraceEx(L"[ CVLoader ] @ End Request - Request for Header [uid:%s]", uid.GetString());
-        if (header != nullptr && instance->IsInfoUpdatedFromHeader() == 0) {
+        if (header != nullptr && instance->Identity().IsInfoUpdatedFromHeader() == 0) {
             instance->ParseDICOMDIRInfo(header);
-            instance->SetInfoUpdatedFrameHeader(1);
+            instance->Identity().SetInfoUpdatedFrameHeader(1);
             EnsureFrameData(instance, image);
         }
     }
@@ -788,7 +788,7 @@ int CVLoader::PrepareBGQueue()
                 BuildSteps(order.Get(), frame, nullptr);
                 m_QBGLoadOrderQueue.Put(order);
             }
-            if (instance->GetHeaderProcess() != 0) {
+            if (instance->ViewState().GetHeaderProcess() != 0) {
                 OrderPtr header = CVLoadOrder::Make();
                 header->SetKind(LTT_BACKGROUND_HEADER);
                 header->SetTarget(instance);

@@ -20,7 +20,7 @@ void CVLoader::ReadAheadFrame(CVLoadOrder* order, CVDataFrameInfo* frame, CVData
 {
     constexpr int kFetchSteps = FDF_ALL_STEPS_DOWNLOADED | FDF_COMPLETE;
     if (data->m_nState != FDS_EMPTY || (data->m_nLoadFlags & kFetchSteps) != 0 || data->m_pSecondBuffer == nullptr ||
-        instance->IsEnhancedCTMR() != 0 || GetRetrieveType(instance) != kLocalFile)
+        instance->Identity().IsEnhancedCTMR() != 0 || GetRetrieveType(instance) != kLocalFile)
         return;
     const int location = instance->GetLocationID();
     StepRange range;

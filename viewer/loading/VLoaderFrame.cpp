@@ -101,8 +101,8 @@ int CVLoader::GetRetrieveType(CVDataInstanceInfo* instance)
     const int location = instance->GetLocationID();
     if (location < 0)
         return kNoLocation;
-    const CString share = instance->GetShareName(location);
-    const CString volume = instance->GetVolumeCode(location);
+    const CString share = instance->Locations().GetShareName(location);
+    const CString volume = instance->Locations().GetVolumeCode(location);
     if (share.IsEmpty())
         return location != 0 || !volume.IsEmpty() ? kNoLocation : kLocalFile;
     IXInfoFromServer* profile = loaderframe::SiteProfile();
@@ -137,14 +137,15 @@ int CVLoader::GetFilePath(CVDataInstanceInfo* instance, CString& host, CString& 
             return type;
         }
         if (type == kLocalPath) {
-            path = instance->GetLocalPath();
+            path = instance->Identity().GetLocalPath();
             return type;
         }
         if (type == kLocalFile || type == kWebFile) {
             path = instance->GetFileLocation(location);
             return type;
         }
-        if (location >= 0 && instance->GetShareName(location).IsEmpty() && instance->NextLocationID() >= 0)
+        if (location >= 0 && instance->Locations().GetShareName(location).IsEmpty() &&
+            instance->Locations().NextLocationID() >= 0)
             continue;
         return type;
     }
@@ -389,9 +390,9 @@ void CVLoader::RetryFrameHeader(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
     data->m_nLoadFlags = 0;
     data->m_nRawFilled = 0;
     frame->SetDownloadedOffset(0);
-    if (header != nullptr && instance->IsInfoUpdatedFromHeader() == 0) {
+    if (header != nullptr && instance->Identity().IsInfoUpdatedFromHeader() == 0) {
         instance->ParseDICOMDIRInfo(header);
-        instance->SetInfoUpdatedFrameHeader(1);
+        instance->Identity().SetInfoUpdatedFrameHeader(1);
     }
 }
 
@@ -502,7 +503,7 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
     const DWORD to = range.to;
     CString user;
     CString password;
-    instance->GetVolLogin(location, user, password);
+    instance->Locations().GetVolLogin(location, user, password);
     const int kind = order->GetKind();
     int flags = kind == LTT_PRELOAD || kind == LTT_BACKGROUND ? 1 : 0;
     if (m_bHighSpeedNetwork != 0)
@@ -524,8 +525,8 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
             L"[ CVLoader ] @@@ Get Local File URL[%s] step[%d] LocationID[%d] Range[%d-%d] Size[%d] uid[%s] key[%s] id[%s]",
             path.GetString(), step, location, static_cast<int>(from), static_cast<int>(to), static_cast<int>(chunk),
             uid.GetString(), key.GetString(), L"");
-        const bool enhanced = instance->IsEnhancedCTMR() != 0;
-        if (enhanced && instance->IsFirstFrameForEnhancedCTMR() == 0) {
+        const bool enhanced = instance->Identity().IsEnhancedCTMR() != 0;
+        if (enhanced && instance->ViewState().IsFirstFrameForEnhancedCTMR() == 0) {
             // A later frame of an enhanced file: the header read with its first frame serves.
             result = retriever->GetLocalFileRange(path, from, to, &received, &receivedSize);
             UseSharedHeader(instance, image);
@@ -563,7 +564,8 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
             ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - NormalCase [k:%s][%d-%d]", key.GetString(),
                          static_cast<int>(from), static_cast<int>(to));
             result = retriever->GetHttpFile(host + path, from, to, flags, &received, &receivedSize, user, password);
-        } else if (instance->IsEnhancedCTMR() != 0 && instance->IsFirstFrameForEnhancedCTMR() == 0) {
+        } else if (instance->Identity().IsEnhancedCTMR() != 0 &&
+                   instance->ViewState().IsFirstFrameForEnhancedCTMR() == 0) {
             ZeltoTraceEx(L"[ CVLoader ] @@@ Get File - Enhanced Data (Not FirstFrame) [k:%s][%d-%d]", key.GetString(),
                          static_cast<int>(from), static_cast<int>(to));
             result = retriever->GetHttpFile(host + path, from, to, flags, &received, &receivedSize, user, password);
@@ -587,7 +589,7 @@ int CVLoader::RetrieveFrameData(CVLoadOrder* order, CVDataFrameInfo* frame, CLIm
                     std::memcpy(received, whole + from, chunk);
                     receivedSize = chunk;
                     if (image->GetDcmObject() == nullptr)
-                        TakeHeaderFromBuffer(instance, image, whole, from, instance->IsEnhancedCTMR() != 0);
+                        TakeHeaderFromBuffer(instance, image, whole, from, instance->Identity().IsEnhancedCTMR() != 0);
                 }
             }
             loaderframe::ReleaseBuffer(whole);
@@ -628,26 +630,26 @@ void CVLoader::TakeHeaderFromBuffer(CVDataInstanceInfo* instance, CLImage* image
     std::unique_ptr<CDcmObject> header = ReadHeaderFromBuffer(buffer, length, &position);
     if (header == nullptr)
         return;
-    if (instance->IsInfoUpdatedFromHeader() == 0) {
+    if (instance->Identity().IsInfoUpdatedFromHeader() == 0) {
         instance->ParseDICOMDIRInfo(header.get());
-        instance->SetInfoUpdatedFrameHeader(1);
+        instance->Identity().SetInfoUpdatedFrameHeader(1);
     }
     CDcmObject* kept = header.get();
     StoreHeader(image, std::move(header));
     // The frames split out of the same enhanced file read their attributes from it.
     if (shareWithFrames)
-        instance->SetObjHeaderForEnhancedCRMR(kept);
+        instance->ViewState().SetObjHeaderForEnhancedCRMR(kept);
 }
 
 void CVLoader::UseSharedHeader(CVDataInstanceInfo* instance, CLImage* image)
 {
     CVDataSeriesInfo* series = instance->GetParentSeries();
     CVDataInstanceInfo* first = series != nullptr ? series->GetInstanceInfo(instance->GetSOPInstanceUID()) : nullptr;
-    CDcmObject* shared = first != nullptr ? first->GetObjHeaderForEnhancedCRMR() : nullptr;
+    CDcmObject* shared = first != nullptr ? first->ViewState().GetObjHeaderForEnhancedCRMR() : nullptr;
     if (shared == nullptr || image->GetDcmObject() == shared)
         return;
     instance->ParseDICOMDIRInfo(shared);
-    instance->SetInfoUpdatedFrameHeader(1);
+    instance->Identity().SetInfoUpdatedFrameHeader(1);
     // The first frame's instance owns the object; this store only refers to it.
     image->SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", shared));
 }
@@ -664,9 +666,9 @@ int CVLoader::HandleRetrieveResult(int result, CVLoadOrder* order, CVDataFrameIn
         data->m_nLoadFlags = 0;
         return 0;
     case LRS_NOT_FOUND: {
-        int location = instance->NextLocationID();
-        while (location >= 0 && instance->GetShareName(location).IsEmpty())
-            location = instance->NextLocationID();
+        int location = instance->Locations().NextLocationID();
+        while (location >= 0 && instance->Locations().GetShareName(location).IsEmpty())
+            location = instance->Locations().NextLocationID();
         data->m_nState = location >= 0 ? FDS_EMPTY : FDS_ERROR;
         if (instance->IsHSMVolumeLocation() != 0)
             data->m_nState = FDS_ERROR;
@@ -694,7 +696,7 @@ int CVLoader::HandleRetrieveResult(int result, CVLoadOrder* order, CVDataFrameIn
         return 0;
     case LRS_ERROR: {
         ZeltoTraceEx(L"[ CVLoader ] CVLoaderRetriever::LRS_ERROR 1111");
-        const int location = instance->NextLocationID();
+        const int location = instance->Locations().NextLocationID();
         data->m_nState = location >= 0 ? FDS_EMPTY : FDS_ERROR;
         if (instance->IsHSMVolumeLocation() != 0 || GetRetrieveType(instance) == kNoLocation) {
             ZeltoTraceEx(L"[ CVLoader ] CVLoaderRetriever::LRS_ERROR 2222");
@@ -818,7 +820,7 @@ void CVLoader::MoveFrameToLocation(CVDataFrameInfo* frame, CLImage* image, CLDat
         frame->SetDownloadedOffset(0);
         AllocateFrame(data, frame, image, 1);
     }
-    if (image->GetDcmObject() != nullptr && instance->IsInfoUpdatedFromHeader() == 0)
+    if (image->GetDcmObject() != nullptr && instance->Identity().IsInfoUpdatedFromHeader() == 0)
         image->SetHeaderData(nullptr);
 }
 

@@ -267,12 +267,12 @@ bool LocateSingleFragment(CFile& file, ULONGLONG position, ULONGLONG& value, ULO
 // hold, which also bound the record's frame count.
 void EnsureFrameRecords(CVDataInstanceInfo* instance, int frames)
 {
-    instance->SetFramesHeld(frames);
+    instance->Identity().SetFramesHeld(frames);
     int records = 0;
     while (instance->GetFrameInfo(records) != nullptr)
         ++records;
     for (; records > 0 && records < frames; ++records)
-        instance->AddFrame4OldDB();
+        instance->ViewState().AddFrame4OldDB();
 }
 
 } // namespace loaderheader
@@ -544,7 +544,7 @@ bool CVLoader::LoadLocalNativeHeader(CVDataInstanceInfo* instance, const CString
 int CVLoader::LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, CDcmObject** out, CLImage* image)
 {
     const int location = instance->GetLocationID();
-    const CString path = type == kLocalFile ? instance->GetFileLocation(location) : instance->GetLocalPath();
+    const CString path = type == kLocalFile ? instance->GetFileLocation(location) : instance->Identity().GetLocalPath();
     ZeltoTraceEx(L"[ CVLoader ] HEADER Retrieving... [Path:%s][uid:%s]", path.GetString(),
                  instance->GetSOPInstanceUID().GetString());
     // Native pixels and a frame in one fragment need no frame table: the header alone is read,
@@ -564,7 +564,7 @@ int CVLoader::LoadLocalHeader(CVDataInstanceInfo* instance, int kind, int type, 
     CxDcmParser parser;
     if (app == nullptr || path.IsEmpty() || parser.Initialize(app, path, 0) != DTM_SUCCESS ||
         parser.GetHeader() == nullptr) {
-        instance->NextLocationID();
+        instance->Locations().NextLocationID();
         if (instance->IsHSMVolumeLocation() != 0) {
             ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Failure! - Stop retrieve - this instance is HSM");
             return 0;
@@ -610,7 +610,7 @@ int CVLoader::LoadRemoteHeader(CVDataInstanceInfo* instance, int kind, int type,
     const bool offsetKnown = first != nullptr && first->GetFrameOffset(location) != 0;
     CString user;
     CString password;
-    instance->GetVolLogin(location, user, password);
+    instance->Locations().GetVolLogin(location, user, password);
     CVLoaderRetriever* retriever = CVLoaderRetriever::GetRetriever();
     DWORD size = 0;
     bool framesTest = false;
@@ -659,7 +659,7 @@ int CVLoader::LoadRemoteHeader(CVDataInstanceInfo* instance, int kind, int type,
         if (result != LRS_SUCCESS) {
             if (buffer != nullptr)
                 VirtualFree(buffer, 0, MEM_RELEASE);
-            instance->NextLocationID();
+            instance->Locations().NextLocationID();
             if (instance->IsHSMVolumeLocation() != 0) {
                 ZeltoTraceEx(L"[ CVLoader ] HEADER retrieve Failure! - Stop retrieve. this instatnce is HSM");
                 return 0;
@@ -770,7 +770,7 @@ int CVLoader::FillFrameInfo(CDcmObject* header, CVDataInstanceInfo* instance, co
     loaderheader::EnsureFrameRecords(instance, parser.GetFrameCount());
     const int rows = loaderheader::ReadNumber(header, 0x00280010);
     const int columns = loaderheader::ReadNumber(header, 0x00280011);
-    instance->SetImageSize(SIZE{columns, rows});
+    instance->Identity().SetImageSize(SIZE{columns, rows});
     const DWORD decoded = loaderheader::DecodedSize(header);
     double thickness = 0.0;
     if (header->GetValue(0x00180050, &thickness) != DCM_SUCCESS)
@@ -778,7 +778,7 @@ int CVLoader::FillFrameInfo(CDcmObject* header, CVDataInstanceInfo* instance, co
     const int location = instance->GetLocationID();
     CString syntax;
     if (header->GetValue(0x00020010, syntax) == DCM_SUCCESS && !syntax.Trim().IsEmpty())
-        instance->ModifyTransferSyntax(location, syntax.Trim());
+        instance->Locations().ModifyTransferSyntax(location, syntax.Trim());
     EnsureFrameData(instance, image);
     for (int f = 0; f < instance->GetFrameCount() && f < parser.GetFrameCount(); ++f) {
         DWORD offset = 0;

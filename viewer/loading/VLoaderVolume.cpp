@@ -282,7 +282,7 @@ void CVLoader::CollectVolumeFrames(const CString& sequence, CVDataSeriesInfo* se
     for (int r = 0; uids != nullptr && r < count; ++r)
         for (int i = 0; i < series->GetInstanceCount(); ++i)
             if (CVDataInstanceInfo* instance = series->GetInstanceInfo(i))
-                if (instance->GetSOPInstanceUIDForEnhance() == uids[r])
+                if (instance->Identity().GetSOPInstanceUIDForEnhance() == uids[r])
                     addFrames(instance);
 }
 

@@ -226,7 +226,7 @@ void CVLoader::FillAheadPages(const OrderPtr& order)
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     if (instance == nullptr)
         return;
-    CLImage* image = instance->TryGetImageData();
+    CLImage* image = instance->ViewState().TryGetImageData();
     if (image == nullptr)
         return;
     const int index = frame->GetFrameIndex();
@@ -245,7 +245,7 @@ void CVLoader::FillAheadPages(const OrderPtr& order)
 // dialogs, volumes): the toolkit may hold it encoded while other images are in use.
 bool CVLoader::CompactKeptHeader(CVDataInstanceInfo* instance)
 {
-    CLImage* image = instance->TryGetImageData();
+    CLImage* image = instance->ViewState().TryGetImageData();
     if (image == nullptr)
         return false;
     if (CDcmObject* header = image->GetDcmObject())
@@ -387,9 +387,9 @@ int CVLoader::ProcessBackgroundHeader(const OrderPtr& order)
     CLImage* image = instance->GetImageData();
     CDcmObject* header = nullptr;
     const int read = image != nullptr ? LoadHeader(instance, LTT_HEADER, &header, image) : 0;
-    if (header != nullptr && instance->IsInfoUpdatedFromHeader() == 0) {
+    if (header != nullptr && instance->Identity().IsInfoUpdatedFromHeader() == 0) {
         instance->ParseDICOMDIRInfo(header);
-        instance->SetInfoUpdatedFrameHeader(1);
+        instance->Identity().SetInfoUpdatedFrameHeader(1);
         EnsureFrameData(instance, image);
     }
     instance->ReleaseImageData();
@@ -415,7 +415,7 @@ void CVLoader::NotifyImage(CVLoadOrder* order, CVDataFrameInfo* frame, CLImage* 
     const bool failed = status == FDS_ERROR || status == FDS_ERROR_INSUFFICIENT_MEMORY;
     payload.pImage = failed ? nullptr : image;
     if (!failed)
-        payload.share = instance->ShareImageData();
+        payload.share = instance->ViewState().ShareImageData();
     NOTIFY_RECORD record;
     record.nKind = failed ? NMT_ORD_INSTANCE_ERROR_INFO : NMT_ORD_INSTANCE_LOAD_INFO;
     record.pPayload = &payload;

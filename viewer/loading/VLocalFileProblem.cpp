@@ -65,14 +65,14 @@ CString ProblemOfFile(const CString& path, int frame)
 
 bool IsLocalFile(CVDataInstanceInfo* instance)
 {
-    return instance != nullptr && !instance->GetFileLocation(0).IsEmpty() && instance->GetShareName(0).IsEmpty() &&
-           instance->GetVolumeCode(0).IsEmpty();
+    return instance != nullptr && !instance->GetFileLocation(0).IsEmpty() &&
+           instance->Locations().GetShareName(0).IsEmpty() && instance->Locations().GetVolumeCode(0).IsEmpty();
 }
 
 bool IsRefusedFile(CVDataInstanceInfo* instance, CVDataFrameInfo* frame)
 {
     if (instance == nullptr || frame == nullptr || !instance->GetFileLocation(0).IsEmpty() ||
-        !instance->GetShareName(0).IsEmpty() || !instance->GetVolumeCode(0).IsEmpty())
+        !instance->Locations().GetShareName(0).IsEmpty() || !instance->Locations().GetVolumeCode(0).IsEmpty())
         return false;
     const CString known = frame->GetLoaderErrorMsg();
     return !known.IsEmpty() && known != kFromServer;

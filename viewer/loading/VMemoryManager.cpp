@@ -306,7 +306,7 @@ LONGLONG CVMemoryManager::GetMemoryInfo(int kind, int /*reserved*/)
             CVDataInstanceInfo* instance = series->GetInstanceInfo(i);
             if (instance == nullptr)
                 continue;
-            CLImage* image = instance->TryGetImageData();
+            CLImage* image = instance->ViewState().TryGetImageData();
             if (image == nullptr)
                 continue;
             for (int f = 0; f < image->GetFrameDataCount(); ++f) {
@@ -341,7 +341,7 @@ int CVMemoryManager::AddFrameUse(CVDataFrameInfo* frame)
     else
         m_frames[id] = _FrameHeader{1, frame, 0, 0};
     if (CVDataInstanceInfo* instance = frame->GetParentInstance())
-        instance->SetInUse(1);
+        instance->ViewState().SetInUse(1);
     return 1;
 }
 
@@ -357,7 +357,7 @@ int CVMemoryManager::ReleaseFrameUse(unsigned int frameId)
     }
     --found->second.useCount;
     if (CVDataInstanceInfo* instance = found->second.frame->GetParentInstance())
-        instance->SetInUse(0);
+        instance->ViewState().SetInUse(0);
     return 1;
 }
 
@@ -536,7 +536,7 @@ LONGLONG CVMemoryManager::SweepFrames(LONGLONG need, CLData* exclude, SweepKind 
         if (kind == SweepKind::DataOrRawOnly && (header.rawSize == 0 || header.dataSize == 0))
             continue;
         CVDataInstanceInfo* instance = header.frame->GetParentInstance();
-        if (instance == nullptr || (skipInUse && instance->IsInUse() != 0))
+        if (instance == nullptr || (skipInUse && instance->ViewState().IsInUse() != 0))
             continue;
         const LONGLONG stored = TryStoreFrame(header.frame, exclude, kind);
         if (stored <= 0)
@@ -561,7 +561,7 @@ LONGLONG CVMemoryManager::TryStoreFrame(CVDataFrameInfo* frame, CLData* exclude,
     CVDataInstanceInfo* instance = frame->GetParentInstance();
     if (instance == nullptr)
         return 0;
-    CLImage* image = instance->TryGetImageData();
+    CLImage* image = instance->ViewState().TryGetImageData();
     if (image == nullptr) {
         return 0;
     }

@@ -84,14 +84,14 @@ CString LocalReportFileName(const CString& folder, const CVDataInstanceInfo& ins
 // downloader.
 CString LocalFileOf(CVDataInstanceInfo& instance)
 {
-    const CString local = instance.GetLocalPath();
+    const CString local = instance.Identity().GetLocalPath();
     if (!local.IsEmpty())
         return local;
     const CString location = instance.GetFileLocation(instance.GetLocationID());
     if (!location.IsEmpty())
         return location;
     // A study of a medium or a local folder names its files by their paths.
-    const CVDataStudyInfo* study = instance.GetParentStudy();
+    const CVDataStudyInfo* study = instance.Identity().GetParentStudy();
     return study != nullptr && study->GetOpenType() > 2 ? instance.GetXMLFileLocation() : CString();
 }
 
@@ -108,7 +108,7 @@ bool CopyFileTo(const CString& source, const CString& target)
 
 bool FilesLieWhereTheyAre(const CVDataInstanceInfo& instance)
 {
-    const CVDataStudyInfo* study = instance.GetParentStudy();
+    const CVDataStudyInfo* study = instance.Identity().GetParentStudy();
     return study != nullptr && (study->GetState() == 3 || study->GetState() == 4);
 }
 
@@ -117,8 +117,8 @@ bool FilesLieWhereTheyAre(const CVDataInstanceInfo& instance)
 CString FetchInstanceFile(CVDataInstanceInfo& instance, const CString& target)
 {
     const CString location = instance.GetXMLFileLocation();
-    if (location.IsEmpty() || FilesLieWhereTheyAre(instance) || instance.GetParentStudy() == nullptr ||
-        instance.GetParentStudy()->GetOpenType() > 2)
+    if (location.IsEmpty() || FilesLieWhereTheyAre(instance) || instance.Identity().GetParentStudy() == nullptr ||
+        instance.Identity().GetParentStudy()->GetOpenType() > 2)
         return CopyFileTo(LocalFileOf(instance), target) ? target : CString();
     CVFileDownloader downloader;
     if (const CVLoaderRetriever* retriever = CVLoaderRetriever::GetRetriever()) {
@@ -172,7 +172,7 @@ int CXQuenrrAdarov::SetMultiSRParse(CVDataStudyInfo* study, int count, CString& 
             AppendChildElement(entry, L"report_dttm", instance->GetReportDttm(), 0);
             AppendChildElement(entry, L"complete_stat", instance->GetCompleteStat(), 0);
             AppendChildElement(entry, L"verify_stat", instance->GetVerifyStat(), 0);
-            AppendChildElement(entry, L"title_codes", instance->GetTitleCodes(), 0);
+            AppendChildElement(entry, L"title_codes", instance->Attributes().GetTitleCodes(), 0);
             AppendChildElement(entry, L"file_path", file, 0);
         }
     }
@@ -208,7 +208,7 @@ void CXQuenrrAdarov::ViewECGFile(CVDataInstanceInfo* instance)
 {
     using namespace quenrr_adarov_sr;
     const CString folder = TempFolder();
-    CVDataStudyInfo* study = instance != nullptr ? instance->GetParentStudy() : nullptr;
+    CVDataStudyInfo* study = instance != nullptr ? instance->Identity().GetParentStudy() : nullptr;
     if (folder.IsEmpty() || study == nullptr)
         return;
     CString path;

@@ -67,13 +67,13 @@ void AppendInstance(IXMLDOMNodePtr series, CVDataInstanceInfo& image, const CStr
     AppendChildElement(instance, L"file_location", location, 0);
     AppendChildElement(instance, L"login_info", image.GetXMLLoginInfo(), 0);
     AppendChildElement(instance, L"sop_instance_uid", image.GetSOPInstanceUID(), 0);
-    AppendChildElement(instance, L"sop_class_uid", image.GetSOPClassUID(), 0);
+    AppendChildElement(instance, L"sop_class_uid", image.Identity().GetSOPClassUID(), 0);
     AppendChildElement(instance, L"instance_size", image.GetFileSize(), 0);
     AppendChildElement(instance, L"annotation_lob", image.GetAnnotation(), 0);
-    AppendChildElement(instance, L"image_info", image.GetImageInfo(), 0);
+    AppendChildElement(instance, L"image_info", image.Identity().GetImageInfo(), 0);
     AppendChildElement(instance, L"frame_info", frame != nullptr ? frame->GetFrameInfo() : CString(), 0);
-    if (!image.GetOncallPath().IsEmpty())
-        AppendChildElement(instance, L"oncall_path", image.GetOncallPath(), 0);
+    if (!image.Attributes().GetOncallPath().IsEmpty())
+        AppendChildElement(instance, L"oncall_path", image.Attributes().GetOncallPath(), 0);
 }
 
 } // namespace thumbnailcontainersend

@@ -65,7 +65,7 @@ CDcmObject* CVThumbnailParameter::EnsureHeader(CLImage* image, CVDataInstanceInf
 {
     CDcmObject* header = image->GetDcmObject();
     if (header == nullptr && image->GetHeaderData() != nullptr) {
-        CDcmObject* delivered = instance->RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
+        CDcmObject* delivered = instance->Readers().RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
         if (delivered == nullptr)
             ZeltoTraceEx(L"[Thumbnail] ImageHeader get failed.");
         header = image->GetDcmObject() != nullptr ? image->GetDcmObject() : delivered;
@@ -108,7 +108,7 @@ void CVThumbnailParameter::ConvertFrame(CLImage* image, int frame, CDcmObject* h
                                       static_cast<unsigned short>(instance->GetBitsAllocated()),
                                       static_cast<unsigned short>(samples), static_cast<unsigned short>(width),
                                       static_cast<unsigned short>(height),
-                                      static_cast<unsigned short>(instance->GetPixelRepresentation()));
+                                      static_cast<unsigned short>(instance->Attributes().GetPixelRepresentation()));
             if (length == 0)
                 ZeltoTraceEx(L"[ CVThumbnailParameter ] Error @ process overlay image - dipp failure\n");
             // The window buffer is bottom-up, as the overlay must be for the byte-wise OR.

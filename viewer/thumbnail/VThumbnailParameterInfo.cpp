@@ -56,12 +56,12 @@ int CVThumbnailParameter::MakePresentationInfo(CVDataInstanceInfo* instance)
     info->m_nDisplayedBRHCRow = m_height;
     if (frame != nullptr)
         frame->GetPixelSpacing(&info->m_dColumnSpacing, &info->m_dRowSpacing);
-    instance->GetAspectRatio(info->m_dAspectHorizontal, info->m_dAspectVertical);
+    instance->Identity().GetAspectRatio(info->m_dAspectHorizontal, info->m_dAspectVertical);
     info->m_nBitDepth = m_bitsPerPixel;
     info->m_nPixelRepresentation = m_pixelRepresentation;
     m_colorFlip = instance->IsColorFilp();
-    m_rotation = instance->GetOldRotate();
-    m_flip = instance->GetOldFlip();
+    m_rotation = instance->ViewState().GetOldRotate();
+    m_flip = instance->ViewState().GetOldFlip();
     m_hidden = instance->GetOldHide() != 0 ? 1 : 0;
     m_photometric = info->m_nPresentationShape;
     m_gsps = std::move(info);
@@ -118,7 +118,7 @@ void CVThumbnailParameter::PrepareWindowing(CLImage* image, CDcmObject* header, 
     const int multiFrame = instance->GetFrameCount() >= 2 ? 1 : 0;
     if (!m_gsps) {
         m_bitsPerPixel = instance->GetBitsStored() * std::max(instance->GetSamplePerPixel(), 1);
-        m_pixelRepresentation = instance->GetPixelRepresentation() & 0xFFFF;
+        m_pixelRepresentation = instance->Attributes().GetPixelRepresentation() & 0xFFFF;
         MakePresentationInfo(instance);
         CollectVOIWindows(header, image, frame);
         if (!gray)

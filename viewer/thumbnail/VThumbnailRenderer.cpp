@@ -164,8 +164,8 @@ int CVThumbnailRenderer::PrepareRender(Job& job)
         return 0;
     }
     if (CVDataInstanceInfo* instance = unit->GetInstanceInfo(static_cast<unsigned int>(index))) {
-        job.rotation = instance->GetRotate4Thumb();
-        job.flip = instance->GetFlip4Thumb();
+        job.rotation = instance->ViewState().GetRotate4Thumb();
+        job.flip = instance->ViewState().GetFlip4Thumb();
         thumbnail->SetParam(ThumbnailId(CString(), CVThumbnailParameter::kRotation, index), &job.rotation, nullptr);
         thumbnail->SetParam(ThumbnailId(CString(), CVThumbnailParameter::kFlip, index), &job.flip, nullptr);
         job.bitsStored = instance->GetBitsStored();

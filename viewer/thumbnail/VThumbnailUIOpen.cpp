@@ -30,13 +30,13 @@ void CVThumbnailUIOpen::CountFrames(CVThumbnailMarkContext& c, int& total, int& 
         return;
     if (c.set->GetMode() == 1 || c.series == nullptr) {
         total = c.instance->GetFrameCount();
-        viewed = c.instance->GetViewedFrameCount();
+        viewed = c.instance->Identity().GetViewedFrameCount();
         return;
     }
     for (int i = 0; i < c.series->GetInstanceCount(); ++i)
         if (CVDataInstanceInfo* each = c.series->GetInstanceInfo(i)) {
             total += each->GetFrameCount();
-            viewed += each->GetViewedFrameCount();
+            viewed += each->Identity().GetViewedFrameCount();
         }
 }
 

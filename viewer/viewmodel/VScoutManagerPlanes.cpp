@@ -39,7 +39,7 @@ CVDataInstanceInfo* FirstExistingInstance(CVDataSeriesInfo* series)
 bool IsOPTSeries(CVDataSeriesInfo* series)
 {
     const CVDataInstanceInfo* first = FirstExistingInstance(series);
-    return first != nullptr && first->GetSOPClassUID() == kOPTStorage;
+    return first != nullptr && first->Identity().GetSOPClassUID() == kOPTStorage;
 }
 
 // 0 for a series number above 0, else the number itself.
@@ -89,8 +89,8 @@ void CVScoutManager::AddOPTInstance(CVOPTScoutInfoRepository& target, CVDataInst
     for (int f = 0; f < instance->GetFrameCount(); ++f)
         if (const CVDataFrameInfo* frame = instance->GetFrameInfo(f))
             if (frame->GetOphthalmicFrameLocation() != nullptr)
-                target.Set(instance->GetFrameOfReferenceUID(), instance->GetSOPInstanceUID().GetString(), f + 1,
-                           frame->GetOphthalmicFrameLocation());
+                target.Set(instance->ViewState().GetFrameOfReferenceUID(), instance->GetSOPInstanceUID().GetString(),
+                           f + 1, frame->GetOphthalmicFrameLocation());
 }
 
 void CVScoutManager::AddPlanes(_SCOUT_INFO_ARR& set, CVDataSeriesInfo* series)
@@ -179,7 +179,7 @@ void CVScoutManager::BuildOPTScoutInfo(CVDataUnit* unit)
     std::vector<CVDataSeriesInfo*> taken;
     if (CVDataSeriesInfo* series = unit->GetVolumeSeriesInfo()) {
         CVDataInstanceInfo* first = series->GetInstanceCount() > 0 ? series->GetInstanceInfo(0) : nullptr;
-        if (first != nullptr && first->GetSOPClassUID() == kOPTStorage)
+        if (first != nullptr && first->Identity().GetSOPClassUID() == kOPTStorage)
             taken.push_back(series);
     } else if (CVDataStudyInfo* study = unit->GetBaseStudy()) {
         // Without a series of its own the unit shows its study's series.

@@ -231,12 +231,12 @@ bool CVSimpleViewContainer::IsAllowedLocation(CVDataInstanceInfo& instance)
 {
     auto* site = GetGlobalObject<IXInfoFromServer>(corbant::kGlobalInfoFromServer);
     const std::filesystem::path medium = simplecontainer::Resolved(simplecontainer::MediumFolder());
-    const std::vector<CString>& paths = instance.GetFileLocations();
+    const std::vector<CString>& paths = instance.Locations().GetFileLocations();
     if (paths.empty())
         return false;
     CVDataStudyInfo* study = instance.GetParentStudyInfo();
     for (int k = 0; k < static_cast<int>(paths.size()); ++k) {
-        const CString code = instance.GetVolumeCode(k);
+        const CString code = instance.Locations().GetVolumeCode(k);
         // A volume's location is kept below its root by the instance itself.
         if (!code.IsEmpty() && site != nullptr && study != nullptr &&
             !site->GetVolumeRootPath(code, study->Record().GetCSCode()).IsEmpty() &&

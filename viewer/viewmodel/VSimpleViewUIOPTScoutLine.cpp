@@ -30,7 +30,7 @@ int CVSimpleViewUIOPTScoutLine::SetFrame(CVDataFrameInfo* frame)
     CVDataInstanceInfo* instance = frame != nullptr ? frame->GetParentInstance() : nullptr;
     if (instance == nullptr)
         return 2;
-    m_frameOfReference = instance->GetFrameOfReferenceUID();
+    m_frameOfReference = instance->ViewState().GetFrameOfReferenceUID();
     m_scoutInstance = instance->GetSOPInstanceUID();
     int index = 0;
     for (int f = 0; f < instance->GetFrameCount(); ++f)

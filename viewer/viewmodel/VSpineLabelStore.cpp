@@ -392,7 +392,7 @@ int CVSpineLabelStore::SetSpineLabelsFromText(const CString& text, CVDataInstanc
     using namespace spinelabelstore;
     const CVDataFrameInfo* frame = instance != nullptr ? instance->GetFrameInfo(0) : nullptr;
     CVDataSeriesInfo* series = instance != nullptr ? instance->GetParentSeries() : nullptr;
-    CVDataStudyInfo* study = instance != nullptr ? instance->GetParentStudy() : nullptr;
+    CVDataStudyInfo* study = instance != nullptr ? instance->Identity().GetParentStudy() : nullptr;
     if (frame == nullptr || series == nullptr || study == nullptr)
         return 0;
     const ImageGeometry geometry = GeometryOf(*frame);

@@ -155,8 +155,8 @@ int CVZeltoDSBroker::FillImageRecord(CVDataInstanceInfo* instance, BYTE* record)
     v::PutFloat(record, 404, 0.0);
     v::PutFloat(record, 408, 1.0);
     v::PutInt(record, 412, 1);
-    v::PutInt(record, 416, instance->GetPlanarConfig());
-    v::PutText(record, 420, 80, instance->GetImageTime());
+    v::PutInt(record, 416, instance->Attributes().GetPlanarConfig());
+    v::PutText(record, 420, 80, instance->Identity().GetImageTime());
     return 1;
 }
 

@@ -243,7 +243,7 @@ TEST_F(ImageStateMarks, ModeZeroFollowsTheInstancesHideValue)
     Canvas shown;
     EXPECT_EQ(mark->Draw(&shown.memory), 2);
     EXPECT_EQ(shown.Count(CRect(0, 0, 512, 512), kBlack), 0);
-    unit.GetInstanceInfo(0U)->SetOldHide(1);
+    unit.GetInstanceInfo(0U)->ViewState().SetOldHide(1);
     Canvas hidden;
     EXPECT_EQ(mark->Draw(&hidden.memory), 2);
     EXPECT_EQ(mark->GetHiddenFlag(), 1);

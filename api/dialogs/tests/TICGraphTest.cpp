@@ -37,12 +37,12 @@ class Image : public CVDataInstanceInfo {
 public:
     Image(CVDataSeriesInfo* series, int number, std::vector<std::int16_t>& pixels, bool decoded)
     {
-        m_pParentSeries = series;
-        m_strInstanceKey.Format(L"I%d", number);
-        m_strImageTime.Format(L"1010%02d", 10 + 2 * number);
-        m_nFrameCount = 1;
-        m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, 0, 1));
-        m_pImage = std::make_shared<CLImage>();
+        m_record.m_pParentSeries = series;
+        m_record.m_strInstanceKey.Format(L"I%d", number);
+        m_record.m_strImageTime.Format(L"1010%02d", 10 + 2 * number);
+        m_record.m_nFrameCount = 1;
+        m_record.m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, 0, 1));
+        m_record.m_pImage = std::make_shared<CLImage>();
         auto record = std::make_unique<CLData>(L"CVDataInstanceInfo");
         record->m_bMemoryManaged = 0; // the test owns the pixels
         record->m_pPixels = decoded ? reinterpret_cast<BYTE*>(pixels.data()) : nullptr;
@@ -54,7 +54,7 @@ public:
         record->m_nBitsStored = 16;
         record->m_nPixelRepresentation = 1;
         record->m_nLoadFlags = decoded ? 0x22 : 0;
-        m_pImage->AddFrameData(std::move(record), 0);
+        m_record.m_pImage->AddFrameData(std::move(record), 0);
     }
 };
 
@@ -63,14 +63,14 @@ class MultiFrameImage : public CVDataInstanceInfo {
 public:
     MultiFrameImage(CVDataSeriesInfo* series, std::vector<std::vector<std::int16_t>>& frames)
     {
-        m_pParentSeries = series;
-        m_strInstanceKey = L"I0";
-        m_strImageTime = L"101010";
-        m_nFrameCount = static_cast<int>(frames.size());
-        m_pImage = std::make_shared<CLImage>();
-        m_frames.clear();
-        for (int j = 0; j < m_nFrameCount; ++j) {
-            m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, j, j + 1));
+        m_record.m_pParentSeries = series;
+        m_record.m_strInstanceKey = L"I0";
+        m_record.m_strImageTime = L"101010";
+        m_record.m_nFrameCount = static_cast<int>(frames.size());
+        m_record.m_pImage = std::make_shared<CLImage>();
+        m_record.m_frames.clear();
+        for (int j = 0; j < m_record.m_nFrameCount; ++j) {
+            m_record.m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, j, j + 1));
             auto record = std::make_unique<CLData>(L"CVDataInstanceInfo");
             record->m_bMemoryManaged = 0;
             record->m_pPixels = reinterpret_cast<BYTE*>(frames[static_cast<size_t>(j)].data());
@@ -80,10 +80,10 @@ public:
             record->m_nBitsAllocated = record->m_nBitsStored = 16;
             record->m_nPixelRepresentation = 1;
             record->m_nLoadFlags = 0x22;
-            m_pImage->AddFrameData(std::move(record), 0);
+            m_record.m_pImage->AddFrameData(std::move(record), 0);
         }
     }
-    CVDataFrameInfo* Frame(int j) const { return m_frames[static_cast<size_t>(j)].get(); }
+    CVDataFrameInfo* Frame(int j) const { return m_record.m_frames[static_cast<size_t>(j)].get(); }
 };
 
 // The unit of one multi-frame image shown folded: its frames in one row.
@@ -410,7 +410,7 @@ public:
     PhaseImage(CVDataSeriesInfo* series, int number, std::vector<std::int16_t>& pixels, const wchar_t* sop)
         : Image(series, number, pixels, true)
     {
-        m_strSOPInstanceUID = sop;
+        m_record.m_strSOPInstanceUID = sop;
     }
 };
 

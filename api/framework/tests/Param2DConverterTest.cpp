@@ -108,7 +108,10 @@ TEST(Param2DConverter, TheDiagonalTakesThePercentPhaseAsAnInteger)
         // and percent phase.
         auto study = Study(L"::::::::::1:100:" + std::wstring(c.phase) + L":::::");
         CVDataUnit unit(study.get(), CString(L"6.6"), CString(), 1, 1, -1);
-        ASSERT_FALSE(unit.GetInstanceInfo(static_cast<unsigned int>(param.GetComponentID()))->GetPercentPhase().IsEmpty())
+        ASSERT_FALSE(unit.GetInstanceInfo(static_cast<unsigned int>(param.GetComponentID()))
+                         ->Attributes()
+                         .GetPercentPhase()
+                         .IsEmpty())
             << c.phase;
         related.relations.data = &unit;
         const double width = 128.0 * c.percent / 100.0;

@@ -374,9 +374,9 @@ TEST(Param2DGeometry, TrueSizeFollowsThePixelPitchOfTheMonitor)
 TEST(Param2DGeometry, PreparedAreaComesFromTheFrameAndTheHangingProtocol)
 {
     CVDataInstanceInfo instance;
-    instance.SetAspectRatio(1.0, 2.0);
-    instance.SetOldRotate(90);
-    instance.SetOldFlip(1);
+    instance.Attributes().SetAspectRatio(1.0, 2.0);
+    instance.ViewState().SetOldRotate(90);
+    instance.ViewState().SetOldFlip(1);
     CVDataFrameInfo* frame = instance.GetFrameInfo(0);
     frame->SetPixelSpace(CVPoint2D<double>{0.25, 0.5});
 

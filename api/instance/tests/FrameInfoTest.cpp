@@ -56,7 +56,7 @@ TEST(FrameInfoTest, GeometryOfCTAndMRSlicesEqualsNumpy)
             lines >> value;
         ++files;
         CVDataInstanceInfo instance;
-        instance.SetImageSize(SIZE{static_cast<LONG>(v[10]), static_cast<LONG>(v[9])});
+        instance.Identity().SetImageSize(SIZE{static_cast<LONG>(v[10]), static_cast<LONG>(v[9])});
         CVDataFrameInfo frame(&instance, 0, 1);
         frame.FillImagePosition(DcmdumpText(folder / name, "0020,0032"));
         frame.FillImageOrientation(DcmdumpText(folder / name, "0020,0037"));
@@ -110,7 +110,7 @@ TEST(FrameInfoTest, MainAxisAndFramesWithoutOrientation)
     EXPECT_EQ(o[5], 0.0);
 
     CVDataInstanceInfo instance;
-    instance.SetImageSize(SIZE{512, 512});
+    instance.Identity().SetImageSize(SIZE{512, 512});
     CVDataFrameInfo bare(&instance, 0, 1);
     bare.FillImagePosition(L"10\\-20.5\\30\\");
     bare.SetPixelSpace(CVPoint2D<double>{0.5, 0.5});

@@ -16,16 +16,15 @@ namespace instanceinfotest {
 class TestInstance : public CVDataInstanceInfo {
 public:
     using CVDataInstanceInfo::CVDataInstanceInfo;
-    using CVDataInstanceInfo::CalculateImageSize;
     void SetPixels(int columns, int rows, int bits, int samples)
     {
-        m_nColumns = columns;
-        m_nRows = rows;
-        m_nBitsAllocated = bits;
-        m_nSamplesPerPixel = samples;
+        m_record.m_nColumns = columns;
+        m_record.m_nRows = rows;
+        m_record.m_nBitsAllocated = bits;
+        m_record.m_nSamplesPerPixel = samples;
     }
-    void SetMagFactor(double factor) { m_dMagFactor = factor; }
-    void SetFrameOfReference(const CString& uid) { m_strFrameOfReferenceUID = uid; }
+    void SetMagFactor(double factor) { m_record.m_dMagFactor = factor; }
+    void SetFrameOfReference(const CString& uid) { m_record.m_strFrameOfReferenceUID = uid; }
 };
 
 TEST(InstanceInfoTest, StartValuesOfARecordFromAnEmptyElement)
@@ -33,39 +32,39 @@ TEST(InstanceInfoTest, StartValuesOfARecordFromAnEmptyElement)
     IXMLDOMNodePtr node = CreateXMLDocument(L"instance", FALSE);
     TestInstance record(3, node, nullptr, 2);
     EXPECT_EQ(record.GetFrameCount(), 1);
-    EXPECT_EQ(record.GetOrdinal(), 1);
+    EXPECT_EQ(record.Identity().GetOrdinal(), 1);
     double horizontal = 0.0;
     double vertical = 0.0;
-    EXPECT_EQ(record.GetAspectRatio(horizontal, vertical), 1);
+    EXPECT_EQ(record.Identity().GetAspectRatio(horizontal, vertical), 1);
     EXPECT_EQ(horizontal, 1.0);
     EXPECT_EQ(vertical, 1.0);
-    EXPECT_EQ(record.GetAspectRatio().x, 1.0);
+    EXPECT_EQ(record.Identity().GetAspectRatio().x, 1.0);
     EXPECT_EQ(record.GetCompleteStat(), L"P");
     EXPECT_EQ(record.GetVerifyStat(), L"U");
     // The record is classified once built: any class but CT is "other".
     EXPECT_EQ(record.GetMammoMGType(), 2);
     // Reset, a record without a class asks the loader for one; there is none here.
-    record.InitValue();
+    record.ViewState().InitValue();
     EXPECT_EQ(record.GetMammoMGType(), -1);
     EXPECT_EQ(record.GetMagFactor(), 1.0);
     EXPECT_EQ(record.GetOpenType(), 2);
     EXPECT_EQ(record.GetInstanceIndex(), 3);
     EXPECT_EQ(record.GetKOState(), 0);
     EXPECT_EQ(record.GetOldHide(), 0);
-    EXPECT_EQ(record.GetDisplayFrameRate(), 0);
+    EXPECT_EQ(record.Attributes().GetDisplayFrameRate(), 0);
     int first = -1;
     int last = -1;
-    record.GetTomoSlabRange(first, last);
+    record.Identity().GetTomoSlabRange(first, last);
     EXPECT_EQ(first, 0);
     EXPECT_EQ(last, 0);
     EXPECT_EQ(record.GetFrameInfo(-1), nullptr);
     EXPECT_EQ(record.GetFrameInfo(1), nullptr);
     EXPECT_NE(record.GetFrameInfo(0), nullptr);
     EXPECT_EQ(record.GetRegionCalInfo(0), nullptr);
-    EXPECT_EQ(record.GetSpecialViewType(0), L"");
-    EXPECT_EQ(record.GetShareLogin(0), nullptr);
-    EXPECT_EQ(record.GetVolumePriority(), nullptr);
-    EXPECT_EQ(record.GetImageData3DWS(), record.GetImageData());
+    EXPECT_EQ(record.Identity().GetSpecialViewType(0), L"");
+    EXPECT_EQ(record.Identity().GetShareLogin(0), nullptr);
+    EXPECT_EQ(record.ViewState().GetVolumePriority(), nullptr);
+    EXPECT_EQ(record.ViewState().GetImageData3DWS(), record.GetImageData());
     record.ReleaseImageData();
 }
 
@@ -86,59 +85,59 @@ TEST(InstanceInfoTest, AccessorsWithRulesOfTheirOwn)
     } sizes[] = {{512, 512, 16, 1, 524288}, {512, 512, 8, 1, 262144}, {512, 512, 8, 3, 786432}, {0, 512, 16, 1, 0}};
     for (const auto& s : sizes) {
         record.SetPixels(s.columns, s.rows, s.bits, s.samples);
-        EXPECT_EQ(record.CalculateImageSize(), s.bytes);
+        EXPECT_EQ(record.Identity().CalculateImageSize(), s.bytes);
     }
-    record.SetOldRotate(90);
-    record.SetOldFlip(1);
-    EXPECT_EQ(record.GetOldRotate(), 90);
-    EXPECT_EQ(record.GetOldFlip(), 1);
-    record.SetOldFlip(0, 180);
-    EXPECT_EQ(record.GetOldRotate(), 180);
+    record.ViewState().SetOldRotate(90);
+    record.ViewState().SetOldFlip(1);
+    EXPECT_EQ(record.ViewState().GetOldRotate(), 90);
+    EXPECT_EQ(record.ViewState().GetOldFlip(), 1);
+    record.ViewState().SetOldFlip(0, 180);
+    EXPECT_EQ(record.ViewState().GetOldRotate(), 180);
 
     record.SetFrameOfReference(L"1.2.3");
-    LPCWSTR uid = record.GetFrameOfReferenceUID();
+    LPCWSTR uid = record.ViewState().GetFrameOfReferenceUID();
     EXPECT_STREQ(uid, L"1.2.3");
-    EXPECT_EQ(uid, record.GetFrameOfReferenceUID());
+    EXPECT_EQ(uid, record.ViewState().GetFrameOfReferenceUID());
 
     const BYTE header[] = {1, 2, 3};
-    record.SetHeaderForEnhancedCRMR(header, 3);
-    ASSERT_EQ(record.GetHeaderSizeForEnhancedCRMR(), 3);
-    EXPECT_EQ(record.GetHeaderForEnhancedCRMR()[2], 3);
-    record.SetHeaderForEnhancedCRMR(nullptr, 0);
-    EXPECT_EQ(record.GetHeaderForEnhancedCRMR(), nullptr);
+    record.Identity().SetHeaderForEnhancedCRMR(header, 3);
+    ASSERT_EQ(record.ViewState().GetHeaderSizeForEnhancedCRMR(), 3);
+    EXPECT_EQ(record.ViewState().GetHeaderForEnhancedCRMR()[2], 3);
+    record.Identity().SetHeaderForEnhancedCRMR(nullptr, 0);
+    EXPECT_EQ(record.ViewState().GetHeaderForEnhancedCRMR(), nullptr);
 
     auto region = std::make_unique<_REGION_CALIBRATION>();
     region->xDelta = 0.5;
-    record.AddRegionCalInfo(std::move(region));
+    record.Locations().AddRegionCalInfo(std::move(region));
     EXPECT_EQ(record.GetRegionCalCount(), 1);
     EXPECT_EQ(record.GetRegionCalInfo(0)->xDelta, 0.5);
     EXPECT_EQ(record.GetRegionCalInfo(1), nullptr);
     record.DeleteImage();
     EXPECT_EQ(record.IsDeletedImage(), 1);
-    record.SetTomoSlabRange(2, 5);
+    record.Identity().SetTomoSlabRange(2, 5);
     int first = 0;
     int last = 0;
-    record.GetTomoSlabRange(first, last);
+    record.Identity().GetTomoSlabRange(first, last);
     EXPECT_EQ(first + last, 7);
 }
 
 TEST(InstanceInfoTest, TheEnhancedUIDFollowsTheInstanceUIDUntilAFrameIsSplitOff)
 {
     TestInstance record;
-    EXPECT_EQ(record.GetSOPInstanceUIDForEnhance(), L"");
-    record.SetInstanceInfo(L"1.2.3", L"1.2.840.10008.5.1.4.1.1.4.1");
-    EXPECT_EQ(record.GetSOPInstanceUIDForEnhance(), L"1.2.3");
-    record.MarkAsEnhancedFrame(4);
-    EXPECT_EQ(record.GetSOPInstanceUIDForEnhance(), L"1.2.3_4");
+    EXPECT_EQ(record.Identity().GetSOPInstanceUIDForEnhance(), L"");
+    record.Identity().SetInstanceInfo(L"1.2.3", L"1.2.840.10008.5.1.4.1.1.4.1");
+    EXPECT_EQ(record.Identity().GetSOPInstanceUIDForEnhance(), L"1.2.3");
+    record.Identity().MarkAsEnhancedFrame(4);
+    EXPECT_EQ(record.Identity().GetSOPInstanceUIDForEnhance(), L"1.2.3_4");
     EXPECT_EQ(record.GetSOPInstanceUID(), L"1.2.3");
     // A copy of the whole record is the instance's again; a split copy names its own frame.
     const CVDataInstanceInfo copy(&record, nullptr, 0, 0, nullptr);
-    EXPECT_EQ(copy.GetSOPInstanceUIDForEnhance(), L"1.2.3");
+    EXPECT_EQ(copy.Identity().GetSOPInstanceUIDForEnhance(), L"1.2.3");
     const CVDataInstanceInfo split(&record, nullptr, 0, 1, 0);
-    EXPECT_EQ(split.GetSOPInstanceUIDForEnhance(), L"1.2.3_0");
-    record.SetInstanceInfo(L"7.8", L"1.2.840.10008.5.1.4.1.1.4.1");
-    EXPECT_EQ(record.GetSOPInstanceUIDForEnhance(), L"7.8");
-    EXPECT_EQ(split.GetSOPInstanceUIDForEnhance(), L"1.2.3_0");
+    EXPECT_EQ(split.Identity().GetSOPInstanceUIDForEnhance(), L"1.2.3_0");
+    record.Identity().SetInstanceInfo(L"7.8", L"1.2.840.10008.5.1.4.1.1.4.1");
+    EXPECT_EQ(record.Identity().GetSOPInstanceUIDForEnhance(), L"7.8");
+    EXPECT_EQ(split.Identity().GetSOPInstanceUIDForEnhance(), L"1.2.3_0");
 }
 
 TEST(InstanceInfoTest, TheParentStudyFallsBackToTheSeries)
@@ -150,7 +149,7 @@ TEST(InstanceInfoTest, TheParentStudyFallsBackToTheSeries)
     CVDataInstanceInfo* instance = series.GetInstanceInfo(0);
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->GetParentStudyInfo(), &study);
-    instance->SetParentStudy(nullptr);
+    instance->Identity().SetParentStudy(nullptr);
     EXPECT_EQ(instance->GetParentStudyInfo(), &study);
     CVDataInstanceInfo alone;
     EXPECT_EQ(alone.GetParentStudyInfo(), nullptr);
@@ -163,16 +162,16 @@ TEST(InstanceInfoTest, ShareLoginsAreHeldOnceAndLetGoWithTheLastRecord)
         auto source = std::make_unique<CVDataInstanceInfo>();
         auto login = std::make_shared<const CVShareLogin>(L"archive", L"s3cret");
         watch = login;
-        source->GetShareLogins().push_back(login);
+        source->Locations().GetShareLogins().push_back(login);
         login.reset();
         auto copy = std::make_unique<CVDataInstanceInfo>(source.get(), nullptr, 0, 1, nullptr);
-        ASSERT_NE(copy->GetShareLogin(0), nullptr);
-        EXPECT_EQ(copy->GetShareLogin(0), source->GetShareLogin(0));
-        EXPECT_EQ(copy->GetShareLogin(0)->GetPassword(), L"s3cret");
+        ASSERT_NE(copy->Identity().GetShareLogin(0), nullptr);
+        EXPECT_EQ(copy->Identity().GetShareLogin(0), source->Identity().GetShareLogin(0));
+        EXPECT_EQ(copy->Identity().GetShareLogin(0)->GetPassword(), L"s3cret");
         EXPECT_EQ(watch.use_count(), 2);
         source.reset();
         EXPECT_FALSE(watch.expired());
-        EXPECT_EQ(copy->GetShareLogin(0)->GetUserName(), L"archive");
+        EXPECT_EQ(copy->Identity().GetShareLogin(0)->GetUserName(), L"archive");
     }
     EXPECT_TRUE(watch.expired());
 }
@@ -196,13 +195,13 @@ TEST(InstanceInfoTest, LoginTextsBecomeSharedLogins)
     };
     for (const Case& c : cases) {
         CVDataInstanceInfo record;
-        EXPECT_EQ(record.ParseLoginInfo(c.text), 2);
-        ASSERT_EQ(record.GetShareLogins().size(), c.logins.size()) << c.text;
+        EXPECT_EQ(record.Locations().ParseLoginInfo(c.text), 2);
+        ASSERT_EQ(record.Locations().GetShareLogins().size(), c.logins.size()) << c.text;
         for (size_t i = 0; i < c.logins.size(); ++i) {
-            EXPECT_EQ(record.GetShareLogin(static_cast<int>(i))->GetUserName().str(), c.logins[i].first);
-            EXPECT_EQ(record.GetShareLogin(static_cast<int>(i))->GetPassword().str(), c.logins[i].second);
+            EXPECT_EQ(record.Identity().GetShareLogin(static_cast<int>(i))->GetUserName().str(), c.logins[i].first);
+            EXPECT_EQ(record.Identity().GetShareLogin(static_cast<int>(i))->GetPassword().str(), c.logins[i].second);
         }
-        EXPECT_EQ(record.GetLoginInfo(), L"") << "the login text is not kept";
+        EXPECT_EQ(record.Identity().GetLoginInfo(), L"") << "the login text is not kept";
     }
     CString secret = L"s3cret";
     CVShareLogin::Wipe(secret);
@@ -225,7 +224,7 @@ TEST(InstanceInfo, EveryVideoTransferSyntaxIsAMovie)
         {L"1.2.840.10008.1.2.1", false},      {L"", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CVDataInstanceInfo::IsVideoTransferSyntax(c.syntax), c.movie) << CStringA(c.syntax).GetString();
+        EXPECT_EQ(CVInstanceReaders::IsVideoTransferSyntax(c.syntax), c.movie) << CStringA(c.syntax).GetString();
 }
 
 } // namespace instanceinfotest

@@ -35,11 +35,11 @@ public:
 
 class TestInstance : public CVDataInstanceInfo {
 public:
-    void SetSeries(CVDataSeriesInfo* series) { m_pParentSeries = series; }
-    void SetSOPClass(const CString& uid) { m_strSOPClassUID = uid; }
-    void SetDimension(const CString& uid) { WriteRare().m_strDimensionUID = uid; }
-    void SetOpenTypeForTest(int type) { m_nOpenType = type; }
-    void SetEnhanced(int enhanced) { m_nEnhanced = enhanced; }
+    void SetSeries(CVDataSeriesInfo* series) { m_record.m_pParentSeries = series; }
+    void SetSOPClass(const CString& uid) { m_record.m_strSOPClassUID = uid; }
+    void SetDimension(const CString& uid) { m_record.WriteRare().m_strDimensionUID = uid; }
+    void SetOpenTypeForTest(int type) { m_record.m_nOpenType = type; }
+    void SetEnhanced(int enhanced) { m_record.m_nEnhanced = enhanced; }
 };
 
 class TestStudy : public CVDataStudyInfo {

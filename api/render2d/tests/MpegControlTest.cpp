@@ -156,7 +156,7 @@ public:
     int fetchAnswer = 0;
 
     int InvalidMpeg2Dicom() override { return mpeg; }
-    void SetListed(const fs::path& file) { instance->SetXMLFileLocation(CString(file.wstring().c_str())); }
+    void SetListed(const fs::path& file) { instance->Locations().SetXMLFileLocation(CString(file.wstring().c_str())); }
 
 protected:
     std::unique_ptr<CVMpeg2Dicom> MakePlayer() override { return std::make_unique<ClockPlayer>(&clock); }

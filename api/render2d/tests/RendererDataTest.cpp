@@ -50,15 +50,15 @@ class Instance : public CVDataInstanceInfo {
 public:
     Instance(CVDataSeriesInfo* series, int frames, std::shared_ptr<CLImage> store, const CString& sopClass)
     {
-        m_pParentSeries = series;
-        m_strSOPClassUID = sopClass;
-        m_strInstanceKey = L"INSTANCE";
-        m_nFrameCount = frames;
+        m_record.m_pParentSeries = series;
+        m_record.m_strSOPClassUID = sopClass;
+        m_record.m_strInstanceKey = L"INSTANCE";
+        m_record.m_nFrameCount = frames;
         for (int i = 0; i < frames; ++i)
-            m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, i, i + 1));
-        m_pImage = std::move(store);
+            m_record.m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, i, i + 1));
+        m_record.m_pImage = std::move(store);
     }
-    void SetStudy(CVDataStudyInfo* study) { m_pParentStudy = study; }
+    void SetStudy(CVDataStudyInfo* study) { m_record.m_pParentStudy = study; }
 };
 
 class Study : public CVDataStudyInfo {
@@ -426,13 +426,13 @@ TEST_F(RendererData, ThePlanesOfTheActivePresentationStateJoinTheImagesOwn)
     Study study;
     study.AddState(state.get());
     instance->SetStudy(&study);
-    ASSERT_EQ(instance->PutGSPSLink(0, -1), 2);
+    ASSERT_EQ(instance->ViewState().PutGSPSLink(0, -1), 2);
     CV2DRenderer renderer(0, 2);
     ASSERT_EQ(renderer.Start(), 2);
     renderer.StartNewSequence(0, 0, 1);
     for (unsigned int active : {1U, 0U, 2U}) {
         SCOPED_TRACE(active);
-        instance->SetActiveGSPSIndex(active);  // 1-based; 2 names no linked state
+        instance->ViewState().SetActiveGSPSIndex(active); // 1-based; 2 names no linked state
         ASSERT_TRUE(RenderOnce(renderer));
         int wrong = 0, boxWhite = 0, boxCount = 0;
         for (int y = 0; y < kHeight; ++y)

@@ -80,8 +80,8 @@ TEST(DataUnitDimensionTest, ADimensionShowsItsFramesInIndexOrder)
                   Instance(*study, e.series, e.instance)->GetFrameInfo(e.frame))
             << "row " << row;
     }
-    EXPECT_EQ(Instance(*study, 1, 0)->GetCurDimUID(), L"D1");
-    EXPECT_EQ(Instance(*study, 0, 0)->GetCurDimUID(), L"");
+    EXPECT_EQ(Instance(*study, 1, 0)->Identity().GetCurDimUID(), L"D1");
+    EXPECT_EQ(Instance(*study, 0, 0)->Identity().GetCurDimUID(), L"");
 
     // Frames without index values keep the order of the dimension's references.
     study->AddDimensionInfo(L"D3", L"7.1.0");

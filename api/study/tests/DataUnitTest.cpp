@@ -167,8 +167,8 @@ TEST_F(DataUnitFiles, ComparatorsAreConsistentOverEveryPairWithNullRows)
         frames.push_back(series->GetInstanceInfo(i)->GetFrameInfo(0));
     frames.push_back(nullptr);
     // Two instances that share every key of sort type 11.
-    series->GetInstanceInfo(1)->SetOrdinal(4);
-    series->GetInstanceInfo(2)->SetOrdinal(4);
+    series->GetInstanceInfo(1)->Identity().SetOrdinal(4);
+    series->GetInstanceInfo(2)->Identity().SetOrdinal(4);
     for (int kind = 1; kind <= 14; ++kind) {
         for (CVDataFrameInfo* a : frames) {
             EXPECT_EQ(CVDataUnit::CompareRows(kind, a, a), 0) << kind;
@@ -184,7 +184,7 @@ TEST_F(DataUnitFiles, ComparatorsAreConsistentOverEveryPairWithNullRows)
         }
     }
     // Equal image numbers are equal under 1 and 2.
-    series->GetInstanceInfo(3)->SetInstanceNo(series->GetInstanceInfo(4)->GetInstanceNo());
+    series->GetInstanceInfo(3)->Identity().SetInstanceNo(series->GetInstanceInfo(4)->GetInstanceNo());
     EXPECT_EQ(CVDataUnit::CompareRows(1, frames[4], frames[5]), 0);
     EXPECT_EQ(CVDataUnit::CompareRows(2, frames[4], frames[5]), 0);
 }
@@ -358,7 +358,7 @@ TEST(DataUnitTest, SortsReadTheNumbersAsTheyStandWhenTheySort)
         series->SetSeriesFoldMode(folded);
         for (const int sortType : {1, 2, 3, 4}) {
             for (int i = 0; i < 20; ++i)
-                series->GetInstanceInfo(i)->SetInstanceNo(i + 1);
+                series->GetInstanceInfo(i)->Identity().SetInstanceNo(i + 1);
             CVDataUnit unit(study.get(), CString(L"8.8"), CString(), 1, sortType, -1);
             ASSERT_EQ(unit.IsFolded(), folded);
             const auto rows = [&unit] {
@@ -370,7 +370,7 @@ TEST(DataUnitTest, SortsReadTheNumbersAsTheyStandWhenTheySort)
             // New numbers after the rows were built: some tied, the rest turned over. Tied rows
             // keep the order they stand in.
             for (int i = 0; i < 20; ++i)
-                series->GetInstanceInfo(i)->SetInstanceNo(i % 7 == 0 ? 5 : 40 - i);
+                series->GetInstanceInfo(i)->Identity().SetInstanceNo(i % 7 == 0 ? 5 : 40 - i);
             std::vector<CVDataFrameInfo*> expected = rows();
             ASSERT_EQ(expected.size(), 20u);
             std::stable_sort(expected.begin(), expected.end(), [sortType](CVDataFrameInfo* a, CVDataFrameInfo* b) {
@@ -412,20 +412,20 @@ TEST(DataUnitTest, EachUnitFollowsTheSeriesAsItStandsWhenBuilt)
         {"numbers set, some tied",
          [series] {
              for (int i = 0; i < series->GetInstanceCount(); ++i)
-                 series->GetInstanceInfo(i)->SetInstanceNo(i % 7 == 0 ? 5 : 40 - i);
+                 series->GetInstanceInfo(i)->Identity().SetInstanceNo(i % 7 == 0 ? 5 : 40 - i);
          }},
-        {"one number set", [series] { series->GetInstanceInfo(3)->SetInstanceNo(100); }},
+        {"one number set", [series] { series->GetInstanceInfo(3)->Identity().SetInstanceNo(100); }},
         {"instances added", added},
-        {"a frame added to an instance", [series] { series->GetInstanceInfo(2)->AddFrame4OldDB(); }},
+        {"a frame added to an instance", [series] { series->GetInstanceInfo(2)->ViewState().AddFrame4OldDB(); }},
         {"a number set beside the frames",
          [series] {
-             series->GetInstanceInfo(2)->SetInstanceNo(-1);
-             series->GetInstanceInfo(9)->SetInstanceNo(-2);
+             series->GetInstanceInfo(2)->Identity().SetInstanceNo(-1);
+             series->GetInstanceInfo(9)->Identity().SetInstanceNo(-2);
          }},
         {"multi-frame instances removed", [series] { series->RemoveMultiFrameInstanceInfo(); }},
         {"the list sorted by number", [series] { series->Instances().SortInstanceByImageNo(); }},
         {"another series' instance listed", [series, foreign] { series->AddInstance(foreign); }},
-        {"its number set there", [foreign] { foreign->SetInstanceNo(-3); }},
+        {"its number set there", [foreign] { foreign->Identity().SetInstanceNo(-3); }},
         {"all but one removed", [series] { series->RemoveInstanceInfoExpectParam(series->GetInstanceInfo(4)); }},
     };
     using Rows = std::vector<std::vector<CVDataFrameInfo*>>;
@@ -550,7 +550,7 @@ TEST(DataUnitTest, FramesByCallerThroughTheLoader)
     auto study = TwentyInstances();
     CVDataUnit unit(study.get(), CString(L"8.8"), CString(), 3, 1, -1);
     ASSERT_EQ(unit.GetNumOfInstance(), 20);
-    study->GetSeriesInfo(0)->GetInstanceInfo(0)->SetInstanceIndex(40);
+    study->GetSeriesInfo(0)->GetInstanceInfo(0)->Identity().SetInstanceIndex(40);
 
     _CALLERID caller;
     caller.viewId = 1;
@@ -718,9 +718,9 @@ TEST(DataUnitTest, KeyImagesAndScoutSynchronisation)
 {
     auto study = TwentyInstances();
     CVDataSeriesInfo* series = study->GetSeriesInfo(0);
-    series->GetInstanceInfo(3)->SetKOState(1);
-    series->GetInstanceInfo(7)->SetKOState(5);
-    series->GetInstanceInfo(8)->SetKOState(2);
+    series->GetInstanceInfo(3)->Identity().SetKOState(1);
+    series->GetInstanceInfo(7)->Identity().SetKOState(5);
+    series->GetInstanceInfo(8)->Identity().SetKOState(2);
     CVDataUnit unit(study.get(), CString(L"8.8"), CString(), 3, 1, -1);
     EXPECT_EQ(unit.LoadKOSelectList(), 2);
     EXPECT_EQ(unit.GetNumOfSelectedKO(), 2);

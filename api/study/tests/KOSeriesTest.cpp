@@ -171,7 +171,7 @@ TEST(KOSeries, ImagesOfAMediumAreMarkedAndTheirCopiesLaidOutFromTheirHeaders)
     session.Lookups().SetViewer(corbant::kViewerLoader, &loader);
     CVDataInstanceInfo* ct = study->GetSeriesInfo(CString(L"1.9.2"), 0)->GetInstanceInfo(0);
     ASSERT_EQ(ct->GetFrameInfo(0)->GetFrameNumber(), 0);
-    ct->SetInfoUpdatedFrameHeader(1);
+    ct->Identity().SetInfoUpdatedFrameHeader(1);
     CDcmObject object;
     WriteDocument(object, Selection());
     loader.requests.clear();
@@ -215,12 +215,13 @@ TEST(KOSeries, WorklistDocumentsComeThroughTheLoader)
     CVDataInstanceInfo* reference = read.GetInstanceInfo(1);
     EXPECT_EQ(reference->GetKOSeriesUID(), CString(L"1.9.1"));
     EXPECT_EQ(reference->GetKOInstanceKey(), CString(L"KO1"));
-    EXPECT_EQ(reference->GetKOSOPInstanceUID(), CString(L"1.9.7.1"));
-    EXPECT_EQ(reference->GetReferedFileLocation(), CString(L"/data/ko.dcm"));
+    EXPECT_EQ(reference->Identity().GetKOSOPInstanceUID(), CString(L"1.9.7.1"));
+    EXPECT_EQ(reference->Identity().GetReferedFileLocation(), CString(L"/data/ko.dcm"));
     // The document's login reaches its references as one shared object, not as text.
-    ASSERT_EQ(reference->GetReferedShareLogins().size(), 1u);
-    EXPECT_EQ(reference->GetReferedShareLogins()[0]->GetPassword(), CString(L"L"));
-    EXPECT_EQ(reference->GetReferedShareLogins()[0], read.GetInstanceInfo(0)->GetReferedShareLogins()[0]);
+    ASSERT_EQ(reference->Identity().GetReferedShareLogins().size(), 1u);
+    EXPECT_EQ(reference->Identity().GetReferedShareLogins()[0]->GetPassword(), CString(L"L"));
+    EXPECT_EQ(reference->Identity().GetReferedShareLogins()[0],
+              read.GetInstanceInfo(0)->Identity().GetReferedShareLogins()[0]);
     EXPECT_EQ(read.GetSeriesUID(0, -1), CString(L"1.9.7"));
 
     // Through the study: a key-object element with merge 0 is filed as an image series.

@@ -103,7 +103,7 @@ TEST(SeriesFilesTest, SeriesTextsAreTheFirstFilesAsDcmdumpPrintsThem)
             ASSERT_NE(instance, nullptr);
             EXPECT_EQ(instance->GetSOPInstanceUID(),
                       CString(studytest::DcmdumpValue(files[static_cast<size_t>(i)], "0008,0018").c_str()));
-            EXPECT_EQ(instance->GetLocalFullPath(), paths[static_cast<size_t>(i)]);
+            EXPECT_EQ(instance->Identity().GetLocalFullPath(), paths[static_cast<size_t>(i)]);
             EXPECT_EQ(instance->GetInstanceNo(), i + 1);
             EXPECT_EQ(series.Instances().FindSOPIndex(instance->GetSOPInstanceUID()), i);
         }
@@ -169,7 +169,7 @@ TEST(SeriesFilesTest, BadFilesAreLeftOutWithATraceNamingThem)
     const std::string traces((std::istreambuf_iterator<char>(traceFile)), std::istreambuf_iterator<char>());
     corbant::SetTraceFolder(CString());
     ASSERT_EQ(series.GetInstanceCount(), 2);
-    EXPECT_EQ(series.GetInstanceInfo(0)->GetLocalFullPath(), paths[4]);
+    EXPECT_EQ(series.GetInstanceInfo(0)->Identity().GetLocalFullPath(), paths[4]);
     EXPECT_EQ(series.GetInstanceInfo(1)->GetInstanceNo(), 0);
     EXPECT_EQ(series.GetInstanceInfo(1)->GetInstanceIndex(), 1);
     EXPECT_EQ(series.Instances().FindSOPIndex(series.GetInstanceInfo(1)->GetSOPInstanceUID()), 1);

@@ -175,7 +175,7 @@ TEST(SeriesRecordTest, CountsOrdinalsAndCopies)
     series.AddInstance(new CVDataInstanceInfo(0, SeriesOf("CT", 0), &series, 0));
     EXPECT_EQ(series.GetConcateImageCount(), 2);
     EXPECT_EQ(series.Instances().GetShownImageCount(), 4);
-    series.GetInstanceInfo(2)->SetOrdinal(-3);
+    series.GetInstanceInfo(2)->Identity().SetOrdinal(-3);
     EXPECT_EQ(series.GetMinOrdinal(), 1);
     series.SetOrdinalUpdatedFlag(1);
     EXPECT_EQ(series.GetMinOrdinal(), -3);

@@ -297,7 +297,7 @@ TEST(SeriesSequencesTest, SortingIsStableAndMovesTheIndex)
 
     const int ordinals[] = {4, 2, 9, 2};
     for (int i = 0; i < 4; ++i)
-        series.GetInstanceInfo(i)->SetOrdinal(ordinals[i]);
+        series.GetInstanceInfo(i)->Identity().SetOrdinal(ordinals[i]);
     EXPECT_EQ(series.SortInstanceByOrdinal(), 2);
     order.clear();
     for (int i = 0; i < series.GetInstanceCount(); ++i)
@@ -308,7 +308,7 @@ TEST(SeriesSequencesTest, SortingIsStableAndMovesTheIndex)
     EXPECT_EQ(series.PutGSPSLink(L"c", 7, 8), 2);
     EXPECT_EQ(series.PutGSPSLink(L"c", 7, 8), 0);
     int count = 0;
-    EXPECT_EQ(series.GetInstanceInfo(3)->GetGSPSLink(8, nullptr, count), 2);
+    EXPECT_EQ(series.GetInstanceInfo(3)->ViewState().GetGSPSLink(8, nullptr, count), 2);
     EXPECT_EQ(count, 1);
     EXPECT_EQ(series.PutGSPSLink(L"zz", 1, 1), 0);
 }

@@ -221,8 +221,8 @@ TEST(SeriesWorklistTest, HeaderPathAndOphthalmicHeadersAskTheLoader)
     ASSERT_EQ(loader.requests.size(), 1u);
     EXPECT_EQ(loader.requests[0].code, corbant::kLoaderRequestHeader);
     EXPECT_EQ(loader.requests[0].target, plain.GetInstanceInfo(1));
-    EXPECT_EQ(plain.GetInstanceInfo(1)->IsInfoUpdatedFromHeader(), 1);
-    EXPECT_EQ(plain.GetInstanceInfo(0)->IsInfoUpdatedFromHeader(), 0);
+    EXPECT_EQ(plain.GetInstanceInfo(1)->Identity().IsInfoUpdatedFromHeader(), 1);
+    EXPECT_EQ(plain.GetInstanceInfo(0)->Identity().IsInfoUpdatedFromHeader(), 0);
 }
 
 // A loader that fails in the middle of a build.

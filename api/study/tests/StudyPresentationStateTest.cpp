@@ -85,7 +85,7 @@ fs::path MakeState(const fs::path& folder, const fs::path& image, int frame)
 int LinkCount(CVDataInstanceInfo* instance, int frameKey)
 {
     int count = 0;
-    instance->GetGSPSLink(frameKey, nullptr, count);
+    instance->ViewState().GetGSPSLink(frameKey, nullptr, count);
     return count;
 }
 
@@ -116,7 +116,7 @@ TEST(StudyPresentationStateTest, AStateForOneFrameLinksThatFrameAndStaysAsLoaded
     EXPECT_EQ(LinkCount(frames, 2), 0);
     CDcmObject* linked = nullptr;
     int count = 0;
-    frames->GetGSPSLink(1, &linked, count);
+    frames->ViewState().GetGSPSLink(1, &linked, count);
     EXPECT_EQ(linked, &loaded);
 
     // The frame numbers stay in the object as it was loaded.

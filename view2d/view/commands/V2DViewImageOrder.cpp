@@ -56,7 +56,7 @@ void Renumber(const std::vector<CVDataInstanceInfo*>& order)
     int ordinal = 1;
     for (CVDataInstanceInfo* instance : order)
         if (instance != nullptr)
-            instance->SetOrdinal(ordinal++);
+            instance->Identity().SetOrdinal(ordinal++);
 }
 
 void MarkOrderChanged(CVDataInstanceInfo* instance)

@@ -53,7 +53,7 @@ CDcmObject* ListMarkedImages(CVDataUnit& unit, CVKeyImageSaveDlg& dialog)
             continue;
         dialog.AddKeyImage(*instance, reference.FrameNumbers);
         if (source == nullptr)
-            source = instance->RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
+            source = instance->Readers().RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
     }
     return source;
 }

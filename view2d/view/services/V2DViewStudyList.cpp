@@ -99,13 +99,13 @@ void CV2DView::AppendInstanceElement(IXMLDOMNodePtr parent, CVDataInstanceInfo& 
     // The archive's login stays with the viewer: other modules get none.
     AppendChildElement(node, L"login_info", CString(), 0);
     AppendChildElement(node, L"sop_instance_uid", instance.GetSOPInstanceUID(), 0);
-    AppendChildElement(node, L"sop_class_uid", instance.GetSOPClassUID(), 0);
+    AppendChildElement(node, L"sop_class_uid", instance.Identity().GetSOPClassUID(), 0);
     AppendChildElement(node, L"instance_size", instance.GetFileSize(), 0);
     AppendChildElement(node, L"annotation_lob", instance.GetAnnotation(), 0);
-    AppendChildElement(node, L"image_info", instance.GetImageInfo(), 0);
+    AppendChildElement(node, L"image_info", instance.Identity().GetImageInfo(), 0);
     AppendChildElement(node, L"frame_info", frame != nullptr ? frame->GetFrameInfo() : CString(), 0);
-    if (instance.IsOnCallEnabled() != 0)
-        AppendChildElement(node, L"oncall_path", instance.GetOncallPath(), 0);
+    if (instance.Locations().IsOnCallEnabled() != 0)
+        AppendChildElement(node, L"oncall_path", instance.Attributes().GetOncallPath(), 0);
 }
 
 IXMLDOMNodePtr CV2DViewServices::BuildStudyReportsDocument(CVDataStudyInfo& study)

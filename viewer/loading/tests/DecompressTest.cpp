@@ -191,7 +191,7 @@ TEST_F(DecompressTest, HiddenImagesShowOnlyTheSmallestValueWithoutThePrivilege)
         const std::string name = "hidden" + std::to_string(number) + ".dcm";
         ASSERT_TRUE(MakeImage(File(name), uid, 24, 20, 1, c.bitsStored, 30 + static_cast<unsigned>(number)));
         CVDataInstanceInfo* instance = Load(name, uid, L"1.2.840.10008.1.2.1");
-        instance->SetOldHide(c.hide);
+        instance->ViewState().SetOldHide(c.hide);
         GetDecompressAgent()->SetPrivilegeCheck(c.denied ? &DenyEveryPrivilege : nullptr);
         EXPECT_EQ(Decode(instance, FDS_DOWNLOADED), 1);
         GetDecompressAgent()->SetPrivilegeCheck(nullptr);

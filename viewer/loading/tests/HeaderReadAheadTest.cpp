@@ -329,8 +329,8 @@ protected:
         std::ostringstream out;
         const SIZE size = instance.GetImageSize();
         out << Narrow(instance.GetSOPInstanceUID()) << " no " << instance.GetInstanceNo() << " size " << size.cx << "x"
-            << size.cy << " from header " << instance.IsInfoUpdatedFromHeader() << " location "
-            << instance.GetLocationID() << " slice " << instance.GetSliceLocation() << " frames "
+            << size.cy << " from header " << instance.Identity().IsInfoUpdatedFromHeader() << " location "
+            << instance.GetLocationID() << " slice " << instance.Attributes().GetSliceLocation() << " frames "
             << instance.GetFrameCount();
         for (int f = 0; f < instance.GetFrameCount(); ++f)
             if (CVDataFrameInfo* frame = instance.GetFrameInfo(f))

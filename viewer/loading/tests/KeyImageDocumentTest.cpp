@@ -125,23 +125,23 @@ TEST_F(KeyImageDocumentTest, ChangeFlagsAreGatheredAndSetBack)
         std::function<void()> make;
         int flag;
     } cases[] = {
-        {"key image state 5", [&] { other->SetKOState(5); }, 0},
+        {"key image state 5", [&] { other->Identity().SetKOState(5); }, 0},
         {"windowing of the last frame", [&] { multi->GetFrameInfo(2)->SetWindowingUpdatedFlag(1); }, 1},
         {"calibration", [&] { single->GetFrameInfo(0)->SetCalibrationUpdatedFlag(1); }, 2},
         {"image order", [&] { study->GetSeriesInfo(1)->SetOrdinalUpdatedFlag(1); }, 3},
-        {"annotations", [&] { other->SetAnnotationNShutterUpdatedFlag(1); }, 4},
-        {"rotation", [&] { multi->SetRotateNFlipUpdatedFlag(1); }, 5},
-        {"inversion", [&] { single->SetInverseUpdatedFlag(1); }, 6},
+        {"annotations", [&] { other->ViewState().SetAnnotationNShutterUpdatedFlag(1); }, 4},
+        {"rotation", [&] { multi->ViewState().SetRotateNFlipUpdatedFlag(1); }, 5},
+        {"inversion", [&] { single->ViewState().SetInverseUpdatedFlag(1); }, 6},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(data.SetUpdatedFlags(study.get(), 0, 0, 0, 0, 0, 0), 2);
-        other->SetKOState(0);
+        other->Identity().SetKOState(0);
         c.make();
         std::vector<int> expected(7, 0);
         expected[c.flag] = 1;
         EXPECT_EQ(Flags(), expected) << c.change;
     }
-    other->SetKOState(2);
+    other->Identity().SetKOState(2);
     ASSERT_EQ(data.SetUpdatedFlags(study.get(), 1, 0, 1, 0, 1, 0), 2);
     EXPECT_EQ(Flags(), (std::vector<int>{0, 1, 0, 1, 0, 1, 0})) << "state 2 is no key image";
 }
@@ -159,7 +159,7 @@ TEST_F(KeyImageDocumentTest, TheStoredDocumentReferencesTheKeyImagesAndFrames)
     multi->GetFrameInfo(0)->SetKOState(1);
     multi->GetFrameInfo(2)->SetKOState(5);
     multi->GetFrameInfo(1)->SetKOState(2);
-    single->SetKOState(1);
+    single->Identity().SetKOState(1);
     ASSERT_EQ(data.SaveKeyObjectSelection(study.get(), L"Of Interest", L"", L"Two findings"), 2);
     EXPECT_EQ(boxes, 0);
     ASSERT_EQ(agent.stored.size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(KeyImageDocumentTest, ARefusedStoreLeavesNoFileAndAddsNoSeries)
     const std::string saved = dataHome != nullptr ? dataHome : "";
     std::ofstream(host.folder / "plain") << "file";
     ::setenv("XDG_DATA_HOME", (host.folder / "plain" / "data").c_str(), 1);
-    single->SetKOState(1);
+    single->Identity().SetKOState(1);
     agent.answer = 0;
     EXPECT_EQ(data.SaveKeyObjectSelection(study.get(), L"Of Interest", L"", L""), 255);
     EXPECT_EQ(boxes, 1) << "the failure is shown";

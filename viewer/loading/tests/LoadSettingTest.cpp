@@ -216,8 +216,8 @@ TEST_F(LoadSettingTest, WebFramesComeInTheStepsOfTheSelectedType)
         loaderstudy::TestStudy records;
         records.series->SetModality(L"CT");
         CVDataInstanceInfo* instance = records.Add(server.Root() / test.file, uid, test.syntax);
-        instance->GetFilePathList()[0] = loaderstudy::Wide(server.Url(std::string("/") + test.file));
-        instance->GetShareNames()[0] = L"web";
+        instance->Identity().GetFilePathList()[0] = loaderstudy::Wide(server.Url(std::string("/") + test.file));
+        instance->Locations().GetShareNames()[0] = L"web";
         CString id(L"header");
         CString type;
         void* header = nullptr;

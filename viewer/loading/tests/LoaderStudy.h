@@ -171,12 +171,12 @@ public:
         if (source == nullptr)
             source = &unknown;
         auto* instance = new CVDataInstanceInfo(series->GetInstanceCount(), source, nullptr, 0, 0, series, 0);
-        instance->SetInstanceInfo(Wide(sopUID), L"1.2.840.10008.5.1.4.1.1.4");
-        instance->SetParentStudy(&study);
-        instance->GetFilePathList().push_back(Wide(file.string()));
-        instance->GetShareNames().push_back(CString());
-        instance->GetVolumeCodes().push_back(CString());
-        instance->GetTransferSyntaxes().push_back(syntax);
+        instance->Identity().SetInstanceInfo(Wide(sopUID), L"1.2.840.10008.5.1.4.1.1.4");
+        instance->Identity().SetParentStudy(&study);
+        instance->Identity().GetFilePathList().push_back(Wide(file.string()));
+        instance->Locations().GetShareNames().push_back(CString());
+        instance->Locations().GetVolumeCodes().push_back(CString());
+        instance->Locations().GetTransferSyntaxes().push_back(syntax);
         series->AddInstance(instance);
         return instance;
     }
@@ -217,10 +217,10 @@ inline std::vector<CVDataInstanceInfo*> AddEnhancedFrames(TestStudy& records, co
         return split;
     for (int f = 0; f < frames; ++f) {
         CVDataInstanceInfo* instance = records.Add(enhanced.file, uid, L"1.2.840.10008.1.2.1", &attributes);
-        instance->MarkAsEnhancedFrame(f);
-        instance->GetFilePathList()[0] = location;
+        instance->Identity().MarkAsEnhancedFrame(f);
+        instance->Identity().GetFilePathList()[0] = location;
         if (web)
-            instance->GetShareNames()[0] = L"web";
+            instance->Locations().GetShareNames()[0] = L"web";
         CVDataFrameInfo* frame = instance->GetFrameInfo(0);
         frame->SetFrameOffset(static_cast<DWORD>(enhanced.pixelOffset + enhanced.frameSize * static_cast<unsigned long>(f)), 0);
         frame->SetFrameSize(static_cast<DWORD>(enhanced.frameSize), 0);

@@ -558,13 +558,13 @@ TEST_F(LoaderTest, EnhancedFramesTakeTheHeaderOfTheirFirstFrame)
         }
         const std::string oracle = OraclePixels(file, host.folder);
         ASSERT_EQ(oracle.size(), enhanced.frameSize * 3);
-        CDcmObject* shared = split[0]->GetObjHeaderForEnhancedCRMR();
+        CDcmObject* shared = split[0]->ViewState().GetObjHeaderForEnhancedCRMR();
         ASSERT_NE(shared, nullptr);
         for (size_t f = 0; f < split.size(); ++f) {
             std::string pixels;
             EXPECT_EQ(records.Status(split[f], 0, &pixels), FDS_DECODED) << f;
             EXPECT_EQ(pixels, oracle.substr(f * enhanced.frameSize, enhanced.frameSize)) << f;
-            EXPECT_EQ(split[f]->IsInfoUpdatedFromHeader(), 1) << f;
+            EXPECT_EQ(split[f]->Identity().IsInfoUpdatedFromHeader(), 1) << f;
             EXPECT_EQ(split[f]->GetFrameCount(), 1) << f;
             CLImage* image = split[f]->GetImageData();
             EXPECT_EQ(image->GetDcmObject(), shared) << f;
@@ -614,7 +614,7 @@ TEST_F(LoaderRulesTest, RequestsMergeAnswerAtOnceAndHonourTheShiftDelay)
     SetStatus(a, 1, FDS_DECODED);
     void* image = nullptr;
     EXPECT_EQ(RequestFrame(a->GetFrameInfo(1), L"view1", &image), 3);
-    EXPECT_EQ(image, a->GetImageData3DWS());
+    EXPECT_EQ(image, a->ViewState().GetImageData3DWS());
     EXPECT_EQ(Count(0), 1);
     // With the shift delay a partly decoded frame is answered as it is.
     SetStatus(a, 2, FDS_PARTIAL_DECODED);
@@ -834,7 +834,7 @@ TEST_F(LoaderRulesTest, FrameWithoutHeaderReadsTheHeaderAlong)
     std::string pixels;
     EXPECT_EQ(records.Status(c, 0, &pixels), FDS_DECODED);
     EXPECT_EQ(pixels, OraclePixels(File("b.dcm"), host.folder));
-    EXPECT_NE(c->GetImageData3DWS()->GetDcmObject(), nullptr);
+    EXPECT_NE(c->ViewState().GetImageData3DWS()->GetDcmObject(), nullptr);
 }
 
 TEST_F(LoaderRulesTest, DroppedPixelStoreLeavesTheMemoryManager)

@@ -50,7 +50,7 @@ struct TestFrame {
     // The frame data; the test is alone with it.
     CLData* Data() const
     {
-        CLImage* image = instance->GetImageData3DWS();
+        CLImage* image = instance->ViewState().GetImageData3DWS();
         CLData* data = image->LockFrameData(0);
         image->UnlockFrameData(0);
         return data;
@@ -531,7 +531,7 @@ TEST_F(SwapTest, FramesInUseOrAwaitingNotificationStay)
     EXPECT_NE(used.Data()->m_pPixels, nullptr);
     EXPECT_NE(pending.Data()->m_pPixels, nullptr);
     manager.ReleaseFrameUse(used.Frame()->GetMemoryKey());
-    EXPECT_EQ(used.instance->IsInUse(), 0);
+    EXPECT_EQ(used.instance->ViewState().IsInUse(), 0);
     EXPECT_EQ(manager.SweepOutUnusedData(), 1);
     EXPECT_EQ(used.Data()->m_bSwappedOut, 1);
     manager.FreeFrameData(used.Data());

@@ -320,8 +320,8 @@ protected:
     CVDataInstanceInfo* AddWeb(const std::string& name, const std::string& uid)
     {
         CVDataInstanceInfo* instance = records.Add(server.Root() / name, uid, L"1.2.840.10008.1.2.1");
-        instance->GetFilePathList()[0] = Wide(server.Url("/" + name));
-        instance->GetShareNames()[0] = L"web";
+        instance->Identity().GetFilePathList()[0] = Wide(server.Url("/" + name));
+        instance->Locations().GetShareNames()[0] = L"web";
         return instance;
     }
     // The frame asked for in the steps given (ending with -1) and loaded through the worker's
@@ -383,7 +383,7 @@ TEST_F(WebLoaderTest, HeaderGrowsByStepsAndFrameComesInTwoRanges)
     CLImage* image = instance->GetImageData();
     image->SetHeaderData(nullptr);
     instance->ReleaseImageData();
-    instance->SetInfoUpdatedFrameHeader(0);
+    instance->Identity().SetInfoUpdatedFrameHeader(0);
     server.ClearLog();
     EXPECT_EQ(loader->Request(LTT_LUMEQ_HEADER, instance, id, type, &header, 0, 0, 1), 3);
     CVDataFrameInfo* frame = instance->GetFrameInfo(0);
@@ -432,7 +432,7 @@ TEST_F(WebLoaderTest, FrameWithoutHeaderTakesItFromTheFirstStep)
     std::string pixels;
     EXPECT_EQ(records.Status(instance, 0, &pixels), FDS_DECODED);
     EXPECT_EQ(pixels, loaderstudy::OraclePixels(file, host.folder));
-    EXPECT_NE(instance->GetImageData3DWS()->GetDcmObject(), nullptr);
+    EXPECT_NE(instance->ViewState().GetImageData3DWS()->GetDcmObject(), nullptr);
 }
 
 // A frame broken where the server said it lies but sound in its file: the repair fetches the
@@ -445,9 +445,9 @@ TEST_F(WebLoaderTest, BrokenFrameIsRepairedFromItsArchiveLocation)
     ASSERT_TRUE(loaderstudy::MakeImage(host.folder / "repair.src", uid, 32, 32, 1, 12, 6));
     ASSERT_EQ(testkit::RunTool("dcmcjpeg +e1 " + testkit::Quote(host.folder / "repair.src") + " " + testkit::Quote(file)), 0);
     CVDataInstanceInfo* instance = records.Add(file, uid, L"1.2.840.10008.1.2.4.70");
-    instance->GetFilePathList()[0] = Wide(server.Url("/repair.dcm"));
-    instance->GetShareNames()[0] = L"web";
-    instance->SetXMLFileLocation(L"repair.dcm|V1");
+    instance->Identity().GetFilePathList()[0] = Wide(server.Url("/repair.dcm"));
+    instance->Locations().GetShareNames()[0] = L"web";
+    instance->Locations().SetXMLFileLocation(L"repair.dcm|V1");
     host.profile.volumes[L"V1"] = {L"web", Wide(server.Url("/")), CString(), CString()};
     CString id(L"header");
     CString type;
@@ -511,7 +511,7 @@ TEST_F(WebLoaderTest, EnhancedFramesAskForTheHeaderOnce)
                                                                   range(first + size, first + 2 * size - 1),
                                                                   range(first + 2 * size, first + 3 * size - 1)}));
     const std::string oracle = loaderstudy::OraclePixels(enhanced.file, host.folder);
-    CDcmObject* shared = split[0]->GetObjHeaderForEnhancedCRMR();
+    CDcmObject* shared = split[0]->ViewState().GetObjHeaderForEnhancedCRMR();
     ASSERT_NE(shared, nullptr);
     for (size_t f = 0; f < split.size(); ++f) {
         std::string pixels;
@@ -535,8 +535,8 @@ TEST_F(WebLoaderTest, ShortAnswerWithTheHeaderIsADownloadFailure)
     ASSERT_EQ(attributes.ReadFileUptoTag(*app, 0x7FE0000F, &stop), DCM_SUCCESS);
     CVDataInstanceInfo* instance = records.Add(host.folder / "short.dcm", "1.2.826.0.1.3680043.2.1125.9.3",
                                                L"1.2.840.10008.1.2.1", &attributes);
-    instance->GetFilePathList()[0] = Wide(server.Url("/short.dcm"));
-    instance->GetShareNames()[0] = L"web";
+    instance->Identity().GetFilePathList()[0] = Wide(server.Url("/short.dcm"));
+    instance->Locations().GetShareNames()[0] = L"web";
     instance->GetFrameInfo(0)->SetFrameOffset(400, 0);
     instance->GetFrameInfo(0)->SetFrameSize(512, 0);
     CString caller(L"view");
@@ -562,8 +562,8 @@ TEST_F(WebLoaderTest, MissingFileEndsWithItsText)
     ASSERT_EQ(attributes.ReadFileUptoTag(*app, 0x7FE0000F, &stop), DCM_SUCCESS);
     CVDataInstanceInfo* instance = records.Add(host.folder / "gone.dcm", "1.2.826.0.1.3680043.2.1125.9.2",
                                                L"1.2.840.10008.1.2.1", &attributes);
-    instance->GetFilePathList()[0] = Wide(server.Url("/gone.dcm"));
-    instance->GetShareNames()[0] = L"web";
+    instance->Identity().GetFilePathList()[0] = Wide(server.Url("/gone.dcm"));
+    instance->Locations().GetShareNames()[0] = L"web";
     instance->GetFrameInfo(0)->SetFrameOffset(400, 0);
     instance->GetFrameInfo(0)->SetFrameSize(512, 0);
     CString caller(L"view");
@@ -589,7 +589,7 @@ TEST_F(WebLoaderTest, AskingForAFrameTheLoaderHoldsDoesNotWaitForIt)
     CString type;
     void* header = nullptr;
     ASSERT_EQ(loader->Request(LTT_LUMEQ_HEADER, instance, id, type, &header, 0, 0, 1), 3);
-    instance->GetFilePathList()[0] = Wide(server.Url("/stall/held.dcm"));
+    instance->Identity().GetFilePathList()[0] = Wide(server.Url("/stall/held.dcm"));
     CVLoaderRetriever::GetRetriever()->SetTimeout(600);
     CVDataFrameInfo* frame = instance->GetFrameInfo(0);
     CString first(L"view1");
@@ -598,7 +598,7 @@ TEST_F(WebLoaderTest, AskingForAFrameTheLoaderHoldsDoesNotWaitForIt)
     ASSERT_EQ(loader->Request(LTT_IMAGE, frame, first, imageType, &out, nullptr, 0), 3);
     std::thread worker([&] { loader->ProcessOneOrder(); });
     auto held = [instance] {
-        if (instance->TryGetImageData() == nullptr)
+        if (instance->ViewState().TryGetImageData() == nullptr)
             return true;
         instance->ReleaseImageData();
         return false;

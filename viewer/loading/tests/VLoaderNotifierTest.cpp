@@ -306,13 +306,13 @@ TEST_F(NotifierTest, AStoreWhoseRecordClosesWhileItsNoticeIsOutLastsUntilTheNoti
     {
         // The loader's record of the notice, on its stack while it hands it over.
         NOTIFY_INSTANCE_INFO info = Instance({L"VIEW_1"}, image);
-        info.share = record->ShareImageData();
+        info.share = record->ViewState().ShareImageData();
         NOTIFY_RECORD loaded{NMT_ORD_INSTANCE_LOAD_INFO, &info};
         notifier->Notify(&loaded, 0, 0);
         ASSERT_TRUE(viewer.WaitForCount(1));
         notifier->StopNotify();
     }
-    const std::weak_ptr<CLImage> store = record->ShareImageData();
+    const std::weak_ptr<CLImage> store = record->ViewState().ShareImageData();
     record.reset();
     ASSERT_FALSE(store.expired()) << "the notice still holds the store";
     EXPECT_EQ(notifier->FindImageStore(handle), image);

@@ -84,10 +84,11 @@ protected:
     {
         if (server == nullptr)
             return AddSeriesAt(host.folder / kind, kind, syntax, [](CVDataInstanceInfo*, const std::string&) {});
-        return AddSeriesAt(server->Root(), kind, syntax, [server, tls](CVDataInstanceInfo* instance, const std::string& name) {
-            instance->GetFilePathList()[0] = Wide(server->Url("/" + name, tls));
-            instance->GetShareNames()[0] = L"web";
-        });
+        return AddSeriesAt(server->Root(), kind, syntax,
+                           [server, tls](CVDataInstanceInfo* instance, const std::string& name) {
+                               instance->Identity().GetFilePathList()[0] = Wide(server->Url("/" + name, tls));
+                               instance->Locations().GetShareNames()[0] = L"web";
+                           });
     }
     // The series in the share of a Samba server, named as an archive volume on a share names it.
     std::vector<std::string> AddShareSeries(const std::string& kind, const shareserver::ShareServer& server)
@@ -95,11 +96,12 @@ protected:
         host.profile.shareAccess = 1;
         host.profile.volumes[L"S1"] = {L"images", L"\\\\127.0.0.1\\images\\", Wide(server.User()), L"secret"};
         loader->SetRetrieverSettings(CString(), server.Port());
-        return AddSeriesAt(server.Share(), kind, L"1.2.840.10008.1.2.1", [](CVDataInstanceInfo* instance, const std::string& name) {
-            instance->GetFilePathList()[0] = Wide(name);
-            instance->GetShareNames()[0] = L"images";
-            instance->GetVolumeCodes()[0] = L"S1";
-        });
+        return AddSeriesAt(server.Share(), kind, L"1.2.840.10008.1.2.1",
+                           [](CVDataInstanceInfo* instance, const std::string& name) {
+                               instance->Identity().GetFilePathList()[0] = Wide(name);
+                               instance->Locations().GetShareNames()[0] = L"images";
+                               instance->Locations().GetVolumeCodes()[0] = L"S1";
+                           });
     }
     template <class Place>
     std::vector<std::string> AddSeriesAt(const fs::path& at, const std::string& kind, const wchar_t* syntax,
@@ -387,7 +389,7 @@ TEST_F(VolumeLoadingTest, CandidatesErrorsAndRepairs)
                     return each->GetInstanceNo() == slice->nOrder;
                 });
                 ASSERT_NE(owner, instances.end());
-                const std::string file = CStringA((*owner)->GetFilePathList()[0]).GetString();
+                const std::string file = CStringA((*owner)->Identity().GetFilePathList()[0]).GetString();
                 const std::string pixels = ReadBytes(file + ".hu");
                 ASSERT_EQ(pixels.size(), static_cast<size_t>(volume->GetSliceSize()));
                 EXPECT_EQ(std::memcmp(slice->pData, pixels.data(), pixels.size()), 0) << file;

@@ -309,7 +309,7 @@ TEST_F(SaveExamTest, TheCurrentExamIsSavedAsItsChangesAndTheSiteAsk)
              properties.twoD.numbers[10127] = 1;
              windows.answer = IDOK;
              ChangeWindowing(study);
-             study->GetSeriesInfo(1)->GetInstanceInfo(0)->SetRotateNFlipUpdatedFlag(1);
+             study->GetSeriesInfo(1)->GetInstanceInfo(0)->ViewState().SetRotateNFlipUpdatedFlag(1);
          },
          2, {1540}, {}, {"confirm"}},
         {"a demonstration folder's question answered No",
@@ -320,20 +320,21 @@ TEST_F(SaveExamTest, TheCurrentExamIsSavedAsItsChangesAndTheSiteAsk)
          },
          2, {}, {Say(1343)}},
         {"a key image without the quick option: the question answered No",
-         [&] { study->GetSeriesInfo(1)->GetInstanceInfo(1)->SetKOState(1); answers[Say(1251)] = 2; }, 2, {1756},
-         {Say(1251)}},
+         [&] { study->GetSeriesInfo(1)->GetInstanceInfo(1)->Identity().SetKOState(1); answers[Say(1251)] = 2; },
+         2, {1756}, {Say(1251)}},
         {"a key image: the dialog not confirmed stores no document",
-         [&] { study->GetSeriesInfo(1)->GetInstanceInfo(1)->SetKOState(5); }, 2, {1756}, {Say(1251)}, {"key images"}},
+         [&] { study->GetSeriesInfo(1)->GetInstanceInfo(1)->Identity().SetKOState(5); }, 2, {1756}, {Say(1251)},
+         {"key images"}},
         {"a study of open mode 1 gets no key-image document",
          [&] {
              study->Record().SetOpenMode(1);
-             study->GetSeriesInfo(1)->GetInstanceInfo(1)->SetKOState(1);
+             study->GetSeriesInfo(1)->GetInstanceInfo(1)->Identity().SetKOState(1);
          },
          2, {1756}, {}},
         {"a shown mammography unit: the rotation is not saved",
          [&] {
              monitor->mammo = &mammo;
-             study->GetSeriesInfo(1)->GetInstanceInfo(0)->SetRotateNFlipUpdatedFlag(1);
+             study->GetSeriesInfo(1)->GetInstanceInfo(0)->ViewState().SetRotateNFlipUpdatedFlag(1);
          },
          2, {1756}, {}},
     };
@@ -365,12 +366,12 @@ TEST_F(SaveExamTest, TheCurrentExamIsSavedAsItsChangesAndTheSiteAsk)
         // A kind not chosen is written back as unchanged.
         const CVDataInstanceInfo* rotated = study->GetSeriesInfo(1)->GetInstanceInfo(0);
         if (std::string(c.name).find("mammography") != std::string::npos) {
-            EXPECT_EQ(rotated->IsRotateNFlipUpdated(), 0);
+            EXPECT_EQ(rotated->ViewState().IsRotateNFlipUpdated(), 0);
         }
         if (std::string(c.name).find("confirmation confirmed") != std::string::npos) {
             EXPECT_EQ(rotated->GetFrameInfo(0)->IsWindowingUpdated(), 1);
-            EXPECT_EQ(rotated->IsRotateNFlipUpdated(), 1);
-            EXPECT_EQ(rotated->IsInverseUpdated(), 0) << "unchanged, so not chosen";
+            EXPECT_EQ(rotated->ViewState().IsRotateNFlipUpdated(), 1);
+            EXPECT_EQ(rotated->ViewState().IsInverseUpdated(), 0) << "unchanged, so not chosen";
         }
         // Back to the plain study for the next case.
         worklist = WorklistStub();
@@ -386,7 +387,7 @@ TEST_F(SaveExamTest, TheCurrentExamIsSavedAsItsChangesAndTheSiteAsk)
         study->Record().SetDemoFolderKey(L"");
         study->Record().SetOpenMode(0);
         study->GetSeriesInfo(1)->SetPSUpdatedFlag(0);
-        study->GetSeriesInfo(1)->GetInstanceInfo(1)->SetKOState(0);
+        study->GetSeriesInfo(1)->GetInstanceInfo(1)->Identity().SetKOState(0);
         data.SetUpdatedFlags(study, 0, 0, 0, 0, 0, 0);
     }
     // The stored choices all set, the annotation choice reaches the reserved flag.
@@ -448,7 +449,7 @@ TEST_F(SaveExamTest, TheKeyImageDocumentIsPostedBeforeTheSave)
            "<code meaning=\"Of Interest\" value=\"113000\" scheme=\"DCM\"/></group></JqCode>";
     properties.options.numbers[12025] = 1;
     study->GetSeriesInfo(0)->GetInstanceInfo(0)->GetFrameInfo(1)->SetKOState(1);
-    study->GetSeriesInfo(1)->GetInstanceInfo(0)->SetKOState(5);
+    study->GetSeriesInfo(1)->GetInstanceInfo(0)->Identity().SetKOState(5);
     ChangeWindowing(study);
     int stored = 0;
     ASSERT_EQ(data.SaveExam(0, &stored), 2);

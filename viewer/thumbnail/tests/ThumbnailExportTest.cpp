@@ -145,10 +145,10 @@ public:
             header->ReadFile(*host.App()) != DCM_SUCCESS)
             return nullptr;
         auto* instance = new CVDataInstanceInfo(host.series->GetInstanceCount(), header, nullptr, 0, 0, host.series, 0);
-        instance->SetParentStudy(&host.study);
-        instance->GetFilePathList().push_back(thumbnailhost::Wide(file.string()));
-        instance->GetShareNames().push_back(CString());
-        instance->GetVolumeCodes().push_back(CString());
+        instance->Identity().SetParentStudy(&host.study);
+        instance->Identity().GetFilePathList().push_back(thumbnailhost::Wide(file.string()));
+        instance->Locations().GetShareNames().push_back(CString());
+        instance->Locations().GetVolumeCodes().push_back(CString());
         host.series->AddInstance(instance);
         files[instance] = file;
         return instance;
@@ -566,7 +566,7 @@ namespace thumbnailexporttest {
 class FramedInstance : public CVDataInstanceInfo {
 public:
     using CVDataInstanceInfo::CVDataInstanceInfo;
-    void SetFrames(int frames) { MakeFrames(frames); }
+    void SetFrames(int frames) { Identity().MakeFrames(frames); }
 };
 
 } // namespace thumbnailexporttest
@@ -587,7 +587,7 @@ TEST(ThumbnailExport, FrameMixOfAViewIsFoundWhicheverComesFirst)
         ASSERT_TRUE(host.Started());
         for (size_t i = 0; i < c.frames.size(); ++i) {
             auto* instance = new FramedInstance(static_cast<int>(i), nullptr, nullptr, 0, 0, host.series, 0);
-            instance->SetParentStudy(&host.study);
+            instance->Identity().SetParentStudy(&host.study);
             instance->SetFrames(c.frames[i]);
             host.series->AddInstance(instance);
         }

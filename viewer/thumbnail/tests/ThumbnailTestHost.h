@@ -191,11 +191,11 @@ public:
         image->frames = frames;
         auto* instance =
             new CVDataInstanceInfo(series->GetInstanceCount(), image->header.get(), nullptr, 0, 0, series, 0);
-        instance->SetParentStudy(&study);
-        instance->GetFilePathList().push_back(Wide(image->file.string()));
-        instance->GetShareNames().push_back(CString());
-        instance->GetVolumeCodes().push_back(CString());
-        instance->GetTransferSyntaxes().push_back(L"1.2.840.10008.1.2.1");
+        instance->Identity().SetParentStudy(&study);
+        instance->Identity().GetFilePathList().push_back(Wide(image->file.string()));
+        instance->Locations().GetShareNames().push_back(CString());
+        instance->Locations().GetVolumeCodes().push_back(CString());
+        instance->Locations().GetTransferSyntaxes().push_back(L"1.2.840.10008.1.2.1");
         series->AddInstance(instance);
         image->instance = instance;
         auto copy = std::make_unique<CDcmObject>();

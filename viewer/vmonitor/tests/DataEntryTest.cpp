@@ -234,7 +234,7 @@ TEST_F(MonitorDataTest, AMammographyRequestOpensOnlyItsSide)
             CDcmObject header;
             ASSERT_EQ(header.Open(paths[s][static_cast<size_t>(i)]), DCM_SUCCESS);
             ASSERT_EQ(header.ReadFile(application), DCM_SUCCESS);
-            series->GetInstanceInfo(i)->UpdateMammoInfo(&header);
+            series->GetInstanceInfo(i)->Readers().UpdateMammoInfo(&header);
         }
     }
     ASSERT_EQ(study->GetStudyUID(), L"8.1");

@@ -297,7 +297,9 @@ protected:
     // The frame decoded into the store as the loader leaves it; the test owns the pixels.
     void Decode(CVDataInstanceInfo* instance, const fs::path& folder)
     {
-        const fs::path file(instance->GetFileLocations().empty() ? std::wstring() : instance->GetFileLocations()[0].GetString());
+        const fs::path file(instance->Locations().GetFileLocations().empty()
+                                ? std::wstring()
+                                : instance->Locations().GetFileLocations()[0].GetString());
         pixels.push_back(ReadWhole(folder / (file.stem().string() + ".hu")));
         CLImage* store = instance->GetImageData();
         CLData* frame = store->LockFrameData(0);

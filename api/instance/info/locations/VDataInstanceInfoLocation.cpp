@@ -81,28 +81,28 @@ int CVInstanceLocations::ParseFilePathInfo(const CString& fileLocation)
     const CString path = bar < 0 ? CString() : fileLocation.Left(bar);
     const CString codes = bar < 0 ? fileLocation : fileLocation.Mid(bar + 1);
     if (codes.GetLength() != 1) {
-        const CVDataStudyInfo* study = Self().GetParentStudyInfo();
+        const CVDataStudyInfo* study = m_info.GetParentStudyInfo();
         // One block for each list: a location per volume code.
         const auto locations = static_cast<size_t>(std::count(codes.str().begin(), codes.str().end(), L'|')) + 1;
-        m_volumeCodes.reserve(m_volumeCodes.size() + locations);
-        m_shareNames.reserve(m_shareNames.size() + locations);
-        m_filePaths.reserve(m_filePaths.size() + locations);
+        m_record.m_volumeCodes.reserve(m_record.m_volumeCodes.size() + locations);
+        m_record.m_shareNames.reserve(m_record.m_shareNames.size() + locations);
+        m_record.m_filePaths.reserve(m_record.m_filePaths.size() + locations);
         int start = 0;
         while (start <= codes.GetLength()) {
             const int next = codes.Find(L'|', start);
             const CString code = next < 0 ? codes.Mid(start) : codes.Mid(start, next - start);
-            m_volumeCodes.push_back(code);
-            m_shareNames.push_back(study != nullptr ? profile->GetVolumeShareName(code, study->Record().GetCSCode())
-                                                    : CString());
-            m_filePaths.push_back(path);
+            m_record.m_volumeCodes.push_back(code);
+            m_record.m_shareNames.push_back(study != nullptr ? profile->GetVolumeShareName(code, study->Record().GetCSCode())
+                                                             : CString());
+            m_record.m_filePaths.push_back(path);
             if (next < 0)
                 break;
             start = next + 1;
         }
     }
-    m_pVolumePriority.reset();
-    if (profile->IsVolumePriorityEnabled() != 0 && m_volumeCodes.size() > 1) {
-        m_pVolumePriority = std::make_unique<std::vector<int>>();
+    m_record.m_pVolumePriority.reset();
+    if (profile->IsVolumePriorityEnabled() != 0 && m_record.m_volumeCodes.size() > 1) {
+        m_record.m_pVolumePriority = std::make_unique<std::vector<int>>();
         SortInstanceVolume();
     }
     return 2;
@@ -116,15 +116,17 @@ int CVInstanceLocations::ParseTransferSyntex(std::wstring_view all)
     const bool split = at != std::wstring_view::npos && at > 0;
     // One block for the list: the syntaxes, and the on-call copy of the first.
     const auto syntaxes = static_cast<size_t>(std::count(all.begin(), all.end(), L'@')) + 1;
-    m_transferSyntaxes.reserve(m_transferSyntaxes.size() + syntaxes + (m_nOnCall != 0 ? 1 : 0));
-    m_transferSyntaxes.emplace_back(split ? all.substr(0, at) : all);
-    if (m_nOnCall != 0)
-        m_transferSyntaxes.push_back(m_transferSyntaxes.back());
+    m_record.m_transferSyntaxes.reserve(m_record.m_transferSyntaxes.size() + syntaxes +
+                                        (m_record.m_nOnCall != 0 ? 1 : 0));
+    m_record.m_transferSyntaxes.emplace_back(split ? all.substr(0, at) : all);
+    if (m_record.m_nOnCall != 0)
+        m_record.m_transferSyntaxes.push_back(m_record.m_transferSyntaxes.back());
     if (!split)
         return 2;
     for (size_t start = at + 1; start <= all.size();) {
         const size_t next = all.find(L'@', start);
-        m_transferSyntaxes.emplace_back(all.substr(start, next == std::wstring_view::npos ? next : next - start));
+        m_record.m_transferSyntaxes.emplace_back(
+            all.substr(start, next == std::wstring_view::npos ? next : next - start));
         if (next == std::wstring_view::npos)
             break;
         start = next + 1;
@@ -138,9 +140,9 @@ int CVInstanceLocations::ParseLoginInfo(CString loginInfo)
     // object: the text itself is not kept.
     const auto add = [this](const CString& record) {
         const int split = record.Find(L'\u0101');
-        m_shareLogins.push_back(split < 0
-                                    ? std::make_shared<const CVShareLogin>(CString(), record)
-                                    : std::make_shared<const CVShareLogin>(record.Left(split), record.Mid(split + 1)));
+        m_record.m_shareLogins.push_back(
+            split < 0 ? std::make_shared<const CVShareLogin>(CString(), record)
+                      : std::make_shared<const CVShareLogin>(record.Left(split), record.Mid(split + 1)));
     };
     const int first = loginInfo.Find(L'\u0202');
     if (first <= 0) {
@@ -162,24 +164,24 @@ int CVInstanceLocations::ParseLoginInfo(CString loginInfo)
 
 CString CVInstanceLocations::GetShareName(int location) const
 {
-    return instancelocation::At(m_shareNames, location);
+    return instancelocation::At(m_record.m_shareNames, location);
 }
 
 CString CVInstanceLocations::GetVolumeCode(int location) const
 {
-    return instancelocation::At(m_volumeCodes, location);
+    return instancelocation::At(m_record.m_volumeCodes, location);
 }
 
 CString CVDataInstanceInfo::GetTransferSyntax(int location) const
 {
-    return instancelocation::At(m_transferSyntaxes, location);
+    return instancelocation::At(m_record.m_transferSyntaxes, location);
 }
 
 int CVInstanceLocations::ModifyTransferSyntax(int location, CString transferSyntax)
 {
-    if (location < 0 || location >= static_cast<int>(m_transferSyntaxes.size()))
+    if (location < 0 || location >= static_cast<int>(m_record.m_transferSyntaxes.size()))
         return 0;
-    CString& stored = m_transferSyntaxes[static_cast<size_t>(location)];
+    CString& stored = m_record.m_transferSyntaxes[static_cast<size_t>(location)];
     if (stored.CompareNoCase(transferSyntax) == 0)
         return 0;
     stored = transferSyntax;
@@ -199,7 +201,7 @@ CString CVInstanceLocations::GetPassword(int /*location*/) const
 int CVInstanceLocations::GetVolLogin(int location, CString& user, CString& password) const
 {
     IXInfoFromServer* profile = instancelocation::Profile();
-    if (profile == nullptr || location < 0 || location >= static_cast<int>(m_filePaths.size()))
+    if (profile == nullptr || location < 0 || location >= static_cast<int>(m_record.m_filePaths.size()))
         return 0;
     const CString code = GetVolumeCode(location);
     if (code.IsEmpty()) {
@@ -207,7 +209,7 @@ int CVInstanceLocations::GetVolLogin(int location, CString& user, CString& passw
         CVShareLogin::Wipe(password);
         return 1;
     }
-    if (const CVDataStudyInfo* study = Self().GetParentStudyInfo())
+    if (const CVDataStudyInfo* study = m_info.GetParentStudyInfo())
         profile->GetVolumeLogin(code, user, password, study->Record().GetCSCode());
     return 1;
 }
@@ -215,10 +217,10 @@ int CVInstanceLocations::GetVolLogin(int location, CString& user, CString& passw
 CString CVDataInstanceInfo::GetFileLocation(int location) const
 {
     IXInfoFromServer* profile = instancelocation::Profile();
-    if (profile == nullptr || location < 0 || location >= static_cast<int>(m_filePaths.size()))
+    if (profile == nullptr || location < 0 || location >= static_cast<int>(m_record.m_filePaths.size()))
         return CString();
-    const CString path = m_filePaths[static_cast<size_t>(location)];
-    const CString code = GetVolumeCode(location);
+    const CString path = m_record.m_filePaths[static_cast<size_t>(location)];
+    const CString code = Locations().GetVolumeCode(location);
     if (code.IsEmpty())
         return path;
     const CVDataStudyInfo* study = GetParentStudyInfo();
@@ -235,14 +237,14 @@ CString CVDataInstanceInfo::GetFileLocation(int location) const
 
 void CVInstanceLocations::SetLocationID(int location)
 {
-    const std::lock_guard<std::mutex> lock(m_locationLock);
-    m_nLocationID = location;
+    const std::lock_guard<std::mutex> lock(m_record.m_locationLock);
+    m_record.m_nLocationID = location;
 }
 
 int CVInstanceLocations::MapLocationID(int location) const
 {
-    if (m_pVolumePriority && location >= 0 && location < static_cast<int>(m_pVolumePriority->size()))
-        return (*m_pVolumePriority)[static_cast<size_t>(location)];
+    if (m_record.m_pVolumePriority && location >= 0 && location < static_cast<int>(m_record.m_pVolumePriority->size()))
+        return (*m_record.m_pVolumePriority)[static_cast<size_t>(location)];
     return location;
 }
 
@@ -250,20 +252,20 @@ int CVDataInstanceInfo::GetLocationID()
 {
     int location = 0;
     {
-        const std::lock_guard<std::mutex> lock(m_locationLock);
-        location = m_nLocationID;
+        const std::lock_guard<std::mutex> lock(m_record.m_locationLock);
+        location = m_record.m_nLocationID;
     }
-    return MapLocationID(location);
+    return Locations().MapLocationID(location);
 }
 
 int CVInstanceLocations::NextLocationID()
 {
     int location = 0;
     {
-        const std::lock_guard<std::mutex> lock(m_locationLock);
-        if (m_nLocationID >= 0 && ++m_nLocationID >= static_cast<int>(m_volumeCodes.size()))
-            m_nLocationID = -1;
-        location = m_nLocationID;
+        const std::lock_guard<std::mutex> lock(m_record.m_locationLock);
+        if (m_record.m_nLocationID >= 0 && ++m_record.m_nLocationID >= static_cast<int>(m_record.m_volumeCodes.size()))
+            m_record.m_nLocationID = -1;
+        location = m_record.m_nLocationID;
     }
     return MapLocationID(location);
 }
@@ -273,34 +275,34 @@ CString CVInstanceLocations::GetCurrentShareName(const CString& csCode)
     IXInfoFromServer* profile = instancelocation::Profile();
     if (profile == nullptr)
         return CString();
-    return profile->GetVolumeShareName(GetVolumeCode(Self().GetLocationID()), csCode);
+    return profile->GetVolumeShareName(GetVolumeCode(m_info.GetLocationID()), csCode);
 }
 
 int CVInstanceLocations::IsMainLocation()
 {
-    if (m_nOpenType == 3 || m_nOpenType == 4)
+    if (m_record.m_nOpenType == 3 || m_record.m_nOpenType == 4)
         return 1;
     CString mainLocation;
     if (auto* info = GetGlobalObject<IXSystemInfo>(corbant::kGlobalSystemInfo))
         info->GetInfo(corbant::kSystemInfoMainLocation, &mainLocation, 0);
     CString shareName;
-    if (const CVDataStudyInfo* study = Self().GetParentStudyInfo())
+    if (const CVDataStudyInfo* study = m_info.GetParentStudyInfo())
         shareName = GetCurrentShareName(study->Record().GetCSCode());
     if (mainLocation.IsEmpty() || shareName.IsEmpty())
-        return Self().GetLocationID() == 0 ? 1 : 0;
+        return m_info.GetLocationID() == 0 ? 1 : 0;
     return instancelocation::ContainsComponent(mainLocation, shareName) ? 1 : 0;
 }
 
 int CVDataInstanceInfo::IsHSMVolumeLocation()
 {
-    if (m_nOpenType == 3 || m_nOpenType == 4)
+    if (m_record.m_nOpenType == 3 || m_record.m_nOpenType == 4)
         return 0;
     ZeltoTraceEx(L"[CVDataInstanceInfo::IsHSMVolumeLocation] ShareName Check !!  Instance Key: %s \n",
-                 m_strInstanceKey.Get().GetString());
+                 m_record.m_strInstanceKey.Get().GetString());
     IXInfoFromServer* profile = instancelocation::Profile();
     if (profile == nullptr)
         return 0;
-    const CString current = GetCurrentShareName(CString());
+    const CString current = Locations().GetCurrentShareName(CString());
     const CString hsm = profile->GetHSMShareName();
     ZeltoTraceEx(L"[CVDataInstanceInfo::IsHSMVolumeLocation] m_iLocationID : %d \n", GetLocationID());
     ZeltoTraceEx(L"%s%s\n", L"strCurrShareName  : ", current.GetString());
@@ -316,10 +318,10 @@ int CVDataInstanceInfo::IsHSMVolumeLocation()
 void CVInstanceLocations::SortInstanceVolume()
 {
     IXInfoFromServer* profile = instancelocation::Profile();
-    if (!m_pVolumePriority || profile == nullptr)
+    if (!m_record.m_pVolumePriority || profile == nullptr)
         return;
-    std::vector<int>& order = *m_pVolumePriority;
-    const int count = static_cast<int>(m_volumeCodes.size());
+    std::vector<int>& order = *m_record.m_pVolumePriority;
+    const int count = static_cast<int>(m_record.m_volumeCodes.size());
     order.clear();
     for (int i = 0; i < count; ++i)
         order.push_back(i);
@@ -328,10 +330,10 @@ void CVInstanceLocations::SortInstanceVolume()
     for (int j = 0; j < count - 1 && swapped; ++j) {
         swapped = false;
         for (int p = count - 1; p > j; --p) {
-            const CString& earlier = m_volumeCodes[static_cast<size_t>(order[p - 1])];
+            const CString& earlier = m_record.m_volumeCodes[static_cast<size_t>(order[p - 1])];
             if (earlier.IsEmpty())
                 continue;
-            const CString& later = m_volumeCodes[static_cast<size_t>(order[p])];
+            const CString& later = m_record.m_volumeCodes[static_cast<size_t>(order[p])];
             if (profile->GetVolumeAccessRank(later) < profile->GetVolumeAccessRank(earlier)) {
                 std::swap(order[p - 1], order[p]);
                 swapped = true;

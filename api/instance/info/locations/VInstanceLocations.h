@@ -2,12 +2,12 @@
 // the location being tried and the volumes' priority.
 #pragma once
 
-#include "api/instance/info/identity/VInstanceIdentity.h"
+#include "api/instance/info/record/VInstanceRecord.h"
 
-class CORBANT_EXPORT CVInstanceLocations : public CVInstanceIdentity {
+class CORBANT_EXPORT CVInstanceLocations {
 public:
-    using CVInstanceIdentity::CVInstanceIdentity;
-
+    // The archive's location text for records not read from an open answer.
+    void SetXMLFileLocation(const CString& location) { m_record.m_strXMLFileLocation = location; }
     int ParseFilePathInfo(const CString& fileLocation);
     int ParseLoginInfo(CString loginInfo);
 
@@ -28,19 +28,29 @@ public:
     void SortInstanceVolume();
 
     // Per file location. A share login is held once and shared by the records that use it.
-    std::vector<CString>& GetShareNames() { return m_shareNames; }
-    std::vector<CString>& GetVolumeCodes() { return m_volumeCodes; }
-    std::vector<CString>& GetTransferSyntaxes() { return m_transferSyntaxes; }
-    std::vector<CString>& GetFileLocations() { return m_filePaths; }
-    std::vector<std::shared_ptr<const CVShareLogin>>& GetShareLogins() { return m_shareLogins; }
-    int IsOnCallEnabled() const { return m_nOnCall; }
+    std::vector<CString>& GetShareNames() { return m_record.m_shareNames; }
+    std::vector<CString>& GetVolumeCodes() { return m_record.m_volumeCodes; }
+    std::vector<CString>& GetTransferSyntaxes() { return m_record.m_transferSyntaxes; }
+    std::vector<CString>& GetFileLocations() { return m_record.m_filePaths; }
+    std::vector<std::shared_ptr<const CVShareLogin>>& GetShareLogins() { return m_record.m_shareLogins; }
+    int IsOnCallEnabled() const { return m_record.m_nOnCall; }
     void AddRegionCalInfo(std::unique_ptr<_REGION_CALIBRATION> region)
     {
-        m_regionCalibrations.push_back(std::move(region));
+        m_record.m_regionCalibrations.push_back(std::move(region));
     }
 
-protected:
+    // The transfer syntaxes of the locations, "@" between them.
     int ParseTransferSyntex(std::wstring_view transferSyntaxes);
+
+private:
     int MapLocationID(int location) const;
     CString GetCurrentShareName(const CString& csCode);
+
+    friend class CVDataInstanceInfo;
+    friend class CVInstanceReaders;
+    // Built by the instance record over its own fields, for the length of a call.
+    CVInstanceLocations(CVDataInstanceInfo& info, CVInstanceRecord& record) : m_info(info), m_record(record) {}
+
+    CVDataInstanceInfo& m_info;
+    CVInstanceRecord& m_record;
 };

@@ -171,7 +171,7 @@ struct CVInstanceReaders::TextAttribute {
 
 // Image Type, the dates, the numbers, Image Comments and the frame of reference have rules of
 // their own and are not listed.
-const CVDataInstanceInfo::TextAttribute* CVInstanceReaders::TextAttributes(int* count)
+const CVInstanceReaders::TextAttribute* CVInstanceReaders::TextAttributes(int* count)
 {
     static const TextAttribute attributes[] = {
         {0x00180081, &RareTexts::m_strEchoTime},
@@ -208,59 +208,59 @@ const CVDataInstanceInfo::TextAttribute* CVInstanceReaders::TextAttributes(int* 
 
 CVDataInstanceInfo::CVDataInstanceInfo(int index, CDcmObject* header, unsigned char* fileImage, unsigned long length,
                                        unsigned long headerEnd, CVDataSeriesInfo* series, int openType)
-    : CVInstanceReaders(index, series)
+    : m_record(index, series)
 {
     using namespace instanceinfodicom;
-    InitValue();
-    m_nOpenType = openType;
-    m_pImage->SetInstanceIndex(index);
+    ViewState().InitValue();
+    m_record.m_nOpenType = openType;
+    m_record.m_pImage->SetInstanceIndex(index);
     if (series != nullptr) {
-        m_pImage->SetSeriesIndex(series->GetSeriesIndex(0));
+        m_record.m_pImage->SetSeriesIndex(series->GetSeriesIndex(0));
         if (CVDataStudyInfo* study = series->GetParentStudy())
-            m_pImage->SetStudyKey(study->GetStudyKey());
+            m_record.m_pImage->SetStudyKey(study->GetStudyKey());
     }
     if (header != nullptr) {
         // The identity comes from the object, so that the pixel records are named for it
         // before the series sets it again.
         CString text;
         header->GetValue(kSOPInstanceUID, text);
-        m_strSOPInstanceUID = Trimmed(text);
-        EmptyRare(&RareTexts::m_strSOPInstanceUIDForEnhance);
+        m_record.m_strSOPInstanceUID = Trimmed(text);
+        m_record.EmptyRare(&RareTexts::m_strSOPInstanceUIDForEnhance);
         header->GetValue(kSOPClassUID, text);
-        m_strSOPClassUID = Trimmed(text);
+        m_record.m_strSOPClassUID = Trimmed(text);
         if (header->GetValue(kConcatenationUID, text) == DCM_SUCCESS)
-            WriteRare().m_strConcateUID = text;
-        ReadImagePixelAttributes(header, false);
-        ReadAspect(header, m_dAspectHorizontal, m_dAspectVertical, true);
-        ReadTransferSyntax(header);
+            m_record.WriteRare().m_strConcateUID = text;
+        Readers().ReadImagePixelAttributes(header, false);
+        ReadAspect(header, m_record.m_dAspectHorizontal, m_record.m_dAspectVertical, true);
+        Readers().ReadTransferSyntax(header);
         int number = 0;
         if (header->GetValue(kInstanceNumber, &number) == DCM_SUCCESS)
-            m_nInstanceNo = number;
-        KeysChanged();
+            m_record.m_nInstanceNo = number;
+        m_record.KeysChanged();
         double value = 0.0;
         if (header->GetValue(kSpacingBetweenSlices, &value) == DCM_SUCCESS)
-            m_dSpacingBetweenSlices = value;
+            m_record.m_dSpacingBetweenSlices = value;
         if (header->GetValue(kSliceLocation, &value) == DCM_SUCCESS)
-            m_dSliceLocation = value;
-        m_nHeaderProcess = 0;
-        header->GetValue(kLaterality, WriteRare().m_strLaterality.Fill());
-        header->GetValue(kViewPosition, WriteRare().m_strViewPosition.Fill());
-        header->GetValue(kProtocolName, WriteRare().m_strProtocolName.Fill());
+            m_record.m_dSliceLocation = value;
+        m_record.m_nHeaderProcess = 0;
+        header->GetValue(kLaterality, m_record.WriteRare().m_strLaterality.Fill());
+        header->GetValue(kViewPosition, m_record.WriteRare().m_strViewPosition.Fill());
+        header->GetValue(kProtocolName, m_record.WriteRare().m_strProtocolName.Fill());
         if (header->GetValue(kFrameOfReferenceUID, text) == DCM_SUCCESS) {
-            m_strFrameOfReferenceUID = text;
+            m_record.m_strFrameOfReferenceUID = text;
             if (!text.IsEmpty() && series != nullptr)
                 series->SetFrameOfReferenceUID(text);
         }
-        ReadFirstOverlay(header, false);
-        m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, 0u, header));
-        KeysChanged();
-        m_pImage->AddFrameData(NewPixelRecord(0), 0);
-        LayOutFrames(header, fileImage, length, headerEnd);
-        ReadDimensionOrganization(header);
-        for (const auto& frame : m_frames)
+        Readers().ReadFirstOverlay(header, false);
+        m_record.m_frames.push_back(std::make_unique<CVDataFrameInfo>(this, 0u, header));
+        m_record.KeysChanged();
+        m_record.m_pImage->AddFrameData(Identity().NewPixelRecord(0), 0);
+        Readers().LayOutFrames(header, fileImage, length, headerEnd);
+        Readers().ReadDimensionOrganization(header);
+        for (const auto& frame : m_record.m_frames)
             frame->ParseDICOMDimensionIndex(header);
     }
-    FinishConstruction();
+    Readers().FinishConstruction();
 }
 
 void CVInstanceReaders::ReadImagePixelAttributes(CDcmObject* header, bool keepUnread)
@@ -270,22 +270,22 @@ void CVInstanceReaders::ReadImagePixelAttributes(CDcmObject* header, bool keepUn
         unsigned long tag;
         int* field;
     } numbers[] = {
-        {kRows, &m_nRows},
-        {kColumns, &m_nColumns},
-        {kSamplesPerPixel, &m_nSamplesPerPixel},
-        {kBitsAllocated, &m_nBitsAllocated},
-        {kBitsStored, &m_nBitsStored},
-        {kHighBit, &m_nHighBit},
+        {kRows, &m_record.m_nRows},
+        {kColumns, &m_record.m_nColumns},
+        {kSamplesPerPixel, &m_record.m_nSamplesPerPixel},
+        {kBitsAllocated, &m_record.m_nBitsAllocated},
+        {kBitsStored, &m_record.m_nBitsStored},
+        {kHighBit, &m_record.m_nHighBit},
     };
     for (const auto& number : numbers)
         RefreshNumber(header, number.tag, *number.field);
     CString photometric;
     if (header->GetValue(kPhotometric, photometric) == DCM_SUCCESS || !keepUnread)
-        m_strPhotometric = Trimmed(photometric);
-    if (m_strPhotometric == L"YBR_FULL")
-        m_nSamplesPerPixel = 3;
-    RefreshNumber(header, kPlanarConfiguration, m_nPlanarConfig);
-    RefreshNumber(header, kPixelRepresentation, m_nPixelRepresentation);
+        m_record.m_strPhotometric = Trimmed(photometric);
+    if (m_record.m_strPhotometric == L"YBR_FULL")
+        m_record.m_nSamplesPerPixel = 3;
+    RefreshNumber(header, kPlanarConfiguration, m_record.m_nPlanarConfig);
+    RefreshNumber(header, kPixelRepresentation, m_record.m_nPixelRepresentation);
 }
 
 void CVInstanceReaders::ReadTransferSyntax(CDcmObject* header)
@@ -293,8 +293,8 @@ void CVInstanceReaders::ReadTransferSyntax(CDcmObject* header)
     CString syntax;
     if (header->GetValue(instanceinfodicom::kTransferSyntaxUID, syntax) != DCM_SUCCESS)
         return;
-    m_strCurrentTransferSyntax = syntax;
-    m_transferSyntaxes.push_back(syntax);
+    m_record.m_strCurrentTransferSyntax = syntax;
+    m_record.m_transferSyntaxes.push_back(syntax);
 }
 
 void CVInstanceReaders::ReadFirstOverlay(CDcmObject* header, bool rowsOnly)
@@ -304,10 +304,10 @@ void CVInstanceReaders::ReadFirstOverlay(CDcmObject* header, bool rowsOnly)
         int rows = 0;
         if (header->GetValue(OverlayTag(group, 0x0010), &rows) != DCM_SUCCESS)
             continue;
-        m_nHeaderProcess = 1;
-        m_nOverlayRows = rows;
-        header->GetValue(OverlayTag(group, 0x0011), &m_nOverlayColumns);
-        header->GetValue(OverlayTag(group, 0x0040), WriteRare().m_strOverlayType.Fill());
+        m_record.m_nHeaderProcess = 1;
+        m_record.m_nOverlayRows = rows;
+        header->GetValue(OverlayTag(group, 0x0011), &m_record.m_nOverlayColumns);
+        header->GetValue(OverlayTag(group, 0x0040), m_record.WriteRare().m_strOverlayType.Fill());
         CString origin;
         CString value;
         if (header->GetValue(OverlayTag(group, 0x0050), value) == DCM_SUCCESS) {
@@ -315,17 +315,18 @@ void CVInstanceReaders::ReadFirstOverlay(CDcmObject* header, bool rowsOnly)
             if (header->GetNextValue(OverlayTag(group, 0x0050), value) == DCM_SUCCESS)
                 origin += L"\\" + value;
         }
-        WriteRare().m_strOverlayOrigin = origin;
-        header->GetValue(OverlayTag(group, 0x0100), &m_nOverlayBitsAllocated);
-        header->GetValue(OverlayTag(group, 0x0102), &m_nOverlayBitPosition);
-        header->GetValue(OverlayTag(group, 0x1301), WriteRare().m_strOverlayROIArea.Fill());
-        header->GetValue(OverlayTag(group, 0x1302), WriteRare().m_strOverlayROIMean.Fill());
-        header->GetValue(OverlayTag(group, 0x1303), WriteRare().m_strOverlayROISD.Fill());
-        header->GetValue(OverlayTag(group, 0x0015), &m_nOverlayFrames);
-        header->GetValue(OverlayTag(group, 0x0051), &m_nOverlayImageFrameOrigin);
-        const bool empty =
-            rowsOnly ? m_nOverlayRows < 1 : m_nOverlayRows < 1 || m_nOverlayColumns < 1 || m_nOverlayBitsAllocated < 1;
-        m_nOverlayKind = empty ? 0 : (m_nOverlayBitPosition != 0 ? 2 : 1);
+        m_record.WriteRare().m_strOverlayOrigin = origin;
+        header->GetValue(OverlayTag(group, 0x0100), &m_record.m_nOverlayBitsAllocated);
+        header->GetValue(OverlayTag(group, 0x0102), &m_record.m_nOverlayBitPosition);
+        header->GetValue(OverlayTag(group, 0x1301), m_record.WriteRare().m_strOverlayROIArea.Fill());
+        header->GetValue(OverlayTag(group, 0x1302), m_record.WriteRare().m_strOverlayROIMean.Fill());
+        header->GetValue(OverlayTag(group, 0x1303), m_record.WriteRare().m_strOverlayROISD.Fill());
+        header->GetValue(OverlayTag(group, 0x0015), &m_record.m_nOverlayFrames);
+        header->GetValue(OverlayTag(group, 0x0051), &m_record.m_nOverlayImageFrameOrigin);
+        const bool empty = rowsOnly ? m_record.m_nOverlayRows < 1
+                                    : m_record.m_nOverlayRows < 1 || m_record.m_nOverlayColumns < 1 ||
+                                          m_record.m_nOverlayBitsAllocated < 1;
+        m_record.m_nOverlayKind = empty ? 0 : (m_record.m_nOverlayBitPosition != 0 ? 2 : 1);
         return;
     }
 }
@@ -356,22 +357,22 @@ std::unique_ptr<CLData> CVInstanceIdentity::NewPixelRecord(int frameIndex) const
     auto record = std::make_unique<CLData>(kOwner);
     static const CString kNoStudy;
     // A reference to the series' own text: no copy of it per record.
-    const CString& studyUID = m_pParentSeries != nullptr ? m_pParentSeries->GetStudyUID() : kNoStudy;
+    const CString& studyUID = m_record.m_pParentSeries != nullptr ? m_record.m_pParentSeries->GetStudyUID() : kNoStudy;
     // "<study UID>_<instance UID>_<frame>", joined without a format pass or a copy of the
     // instance UID: one per frame read.
     std::wstring key;
-    key.reserve(static_cast<size_t>(studyUID.GetLength() + m_strSOPInstanceUID.GetLength()) + 14);
+    key.reserve(static_cast<size_t>(studyUID.GetLength() + m_record.m_strSOPInstanceUID.GetLength()) + 14);
     key.append(studyUID.str()).append(1, L'_');
-    if (m_nFrameSelectionMode == 1)
-        key.append(EnhanceUID().str());
+    if (m_record.m_nFrameSelectionMode == 1)
+        key.append(m_record.EnhanceUID().str());
     else
-        m_strSOPInstanceUID.AppendTo(key);
+        m_record.m_strSOPInstanceUID.AppendTo(key);
     key.append(1, L'_');
     AppendDecimal(key, frameIndex);
     record->SetDataKey(CString(std::move(key)));
     record->m_nPixelLength = static_cast<DWORD>(CalculateImageSize());
-    if (const CVDataFrameInfo* frame = Self().GetFrameInfo(frameIndex))
-        record->m_nFileFrameSize = frame->GetFrameSize(const_cast<CVDataInstanceInfo&>(Self()).GetLocationID());
+    if (const CVDataFrameInfo* frame = m_info.GetFrameInfo(frameIndex))
+        record->m_nFileFrameSize = frame->GetFrameSize(const_cast<CVDataInstanceInfo&>(m_info).GetLocationID());
     return record;
 }
 
@@ -379,11 +380,11 @@ void CVInstanceReaders::UpdatePixelRecordSizes(CLData* record, int frameIndex)
 {
     if (record == nullptr)
         return;
-    const DWORD size = static_cast<DWORD>(CalculateImageSize());
+    const DWORD size = static_cast<DWORD>(m_info.Identity().CalculateImageSize());
     if (record->m_nPixelLength != size && record->m_pPixels == nullptr)
         record->m_nPixelLength = size;
-    if (const CVDataFrameInfo* frame = Self().GetFrameInfo(frameIndex)) {
-        const DWORD fileSize = frame->GetFrameSize(Self().GetLocationID());
+    if (const CVDataFrameInfo* frame = m_info.GetFrameInfo(frameIndex)) {
+        const DWORD fileSize = frame->GetFrameSize(m_info.GetLocationID());
         if (record->m_nFileFrameSize != fileSize)
             record->m_nFileFrameSize = fileSize;
     }
@@ -400,7 +401,7 @@ void CVInstanceReaders::LayOutFrames(CDcmObject* header, unsigned char* fileImag
     if (fileImage == nullptr ||
         parser.Initialize(app, header, fileImage, static_cast<DWORD>(length), static_cast<DWORD>(headerEnd)) != 0) {
         ZeltoTraceEx(L"[CVDataInstanceInfo] The bytes of %s are no DICOM stream; one frame is kept.\n",
-                     m_strSOPInstanceUID.Get().GetString());
+                     m_record.m_strSOPInstanceUID.Get().GetString());
         return;
     }
     const int frames = parser.GetFrameCount();
@@ -416,56 +417,57 @@ void CVInstanceReaders::LayOutFrames(CDcmObject* header, unsigned char* fileImag
     }
     if (static_cast<int>(places.size()) < frames)
         ZeltoTraceEx(L"[CVDataInstanceInfo] %s announces %d frames; its pixel data holds %d.\n",
-                     m_strSOPInstanceUID.Get().GetString(), frames, static_cast<int>(places.size()));
-    while (m_frames.size() < places.size())
-        AddFrame4OldDB();
-    CLImage* store = Self().GetImageData();
-    const int location = Self().GetLocationID();
+                     m_record.m_strSOPInstanceUID.Get().GetString(), frames, static_cast<int>(places.size()));
+    while (m_record.m_frames.size() < places.size())
+        m_info.ViewState().AddFrame4OldDB();
+    CLImage* store = m_info.GetImageData();
+    const int location = m_info.GetLocationID();
     for (size_t i = 0; i < places.size() && store != nullptr; ++i) {
-        m_frames[i]->SetFrameOffset(places[i].first, location);
-        m_frames[i]->SetFrameSize(places[i].second, location);
+        m_record.m_frames[i]->SetFrameOffset(places[i].first, location);
+        m_record.m_frames[i]->SetFrameSize(places[i].second, location);
         CLData* record = store->LockFrameData(static_cast<int>(i));
         if (record != nullptr) {
-            record->m_nPixelLength = static_cast<DWORD>(CalculateImageSize());
+            record->m_nPixelLength = static_cast<DWORD>(m_info.Identity().CalculateImageSize());
             record->m_nFileFrameSize = places[i].second;
         }
         store->UnlockFrameData(static_cast<int>(i));
     }
-    Self().ReleaseImageData();
-    if (m_pParentSeries != nullptr)
-        m_pParentSeries->SetMultiFrameFlag(m_nFrameCount > 1 ? 1 : 0);
+    m_info.ReleaseImageData();
+    if (m_record.m_pParentSeries != nullptr)
+        m_record.m_pParentSeries->SetMultiFrameFlag(m_record.m_nFrameCount > 1 ? 1 : 0);
 }
 
 void CVInstanceReaders::FinishConstruction()
 {
-    if (m_pParentSeries != nullptr) {
-        if (m_pParentSeries->GetModality().Find(L"MG") >= 0)
-            m_nHeaderProcess = 1;
-        if ((m_pParentSeries->GetModality() == L"IO" || m_strSOPClassUID == instanceinfodicom::kIntraOralClass) &&
-            !ReadRare().m_strImageComment.IsEmpty() && m_pParentSeries->IsFMXType() == 0)
-            m_pParentSeries->SetFMXType(1);
+    if (m_record.m_pParentSeries != nullptr) {
+        if (m_record.m_pParentSeries->GetModality().Find(L"MG") >= 0)
+            m_record.m_nHeaderProcess = 1;
+        if ((m_record.m_pParentSeries->GetModality() == L"IO" ||
+             m_record.m_strSOPClassUID == instanceinfodicom::kIntraOralClass) &&
+            !m_record.ReadRare().m_strImageComment.IsEmpty() && m_record.m_pParentSeries->IsFMXType() == 0)
+            m_record.m_pParentSeries->SetFMXType(1);
     }
-    if (m_nFrameCount > 1)
-        Self().SetFrameAnnotation(ReadRare().m_strOldAnnotation);
+    if (m_record.m_nFrameCount > 1)
+        m_info.SetFrameAnnotation(m_record.ReadRare().m_strOldAnnotation);
     ResetViewState();
 }
 
 // The view state an instance starts with once read or copied.
 void CVInstanceReaders::ResetViewState()
 {
-    m_dMagFactor = -1.0;
-    m_nAnnotationUpdated = 0;
-    m_nRotateFlipUpdated = 0;
-    m_nInverseUpdated = 0;
-    m_nActiveGSPSIndex = 0;
-    m_nDeleted = 0;
-    EmptyRare(&RareTexts::m_strFMXTemplateType);
-    EmptyRare(&RareTexts::m_strDispToothKey);
-    m_nTomoSlabFirst = 0;
-    m_nTomoSlabLast = static_cast<int>(m_frames.size()) - 1;
-    m_nThumbRotate = 0;
-    m_nThumbFlip = 0;
-    SettleRare();
+    m_record.m_dMagFactor = -1.0;
+    m_record.m_nAnnotationUpdated = 0;
+    m_record.m_nRotateFlipUpdated = 0;
+    m_record.m_nInverseUpdated = 0;
+    m_record.m_nActiveGSPSIndex = 0;
+    m_record.m_nDeleted = 0;
+    m_record.EmptyRare(&RareTexts::m_strFMXTemplateType);
+    m_record.EmptyRare(&RareTexts::m_strDispToothKey);
+    m_record.m_nTomoSlabFirst = 0;
+    m_record.m_nTomoSlabLast = static_cast<int>(m_record.m_frames.size()) - 1;
+    m_record.m_nThumbRotate = 0;
+    m_record.m_nThumbFlip = 0;
+    m_record.SettleRare();
 }
 
 void CVInstanceReaders::ReadTextAttributes(CDcmObject* header)
@@ -474,32 +476,32 @@ void CVInstanceReaders::ReadTextAttributes(CDcmObject* header)
     int count = 0;
     const TextAttribute* attributes = TextAttributes(&count);
     for (int i = 0; i < count; ++i)
-        header->GetValue(attributes[i].tag, (WriteRare().*attributes[i].field).Fill());
-    m_strImageType = JoinedImageType(header, nullptr);
-    m_strAcqDttm = AcquisitionDateTime(header);
+        header->GetValue(attributes[i].tag, (m_record.WriteRare().*attributes[i].field).Fill());
+    m_record.m_strImageType = JoinedImageType(header, nullptr);
+    m_record.m_strAcqDttm = AcquisitionDateTime(header);
     CString date;
     CString time;
     header->GetValue(kContentDate, date);
     header->GetValue(kContentTime, time);
-    m_strImageTime = date + time;
+    m_record.m_strImageTime = date + time;
     CString matrix;
     header->GetValue(kAcquisitionMatrix, matrix);
-    WriteRare().m_strAcquisitionMatrix = matrix;
-    header->GetValue(kImageComments, WriteRare().m_strImageComment.Fill());
+    m_record.WriteRare().m_strAcquisitionMatrix = matrix;
+    header->GetValue(kImageComments, m_record.WriteRare().m_strImageComment.Fill());
     CString number;
     header->GetValue(kSpacingBetweenSlices, number);
-    m_dSpacingBetweenSlices = ToDouble(number);
+    m_record.m_dSpacingBetweenSlices = ToDouble(number);
     header->GetValue(kSliceLocation, number);
-    m_dSliceLocation = ToDouble(number);
+    m_record.m_dSliceLocation = ToDouble(number);
 }
 
 void CVInstanceReaders::RecordDimensionOrganization(const CString& uid)
 {
-    if (m_pParentSeries != nullptr) {
-        if (CVDataStudyInfo* study = m_pParentSeries->GetParentStudy())
-            study->AddDimensionInfo(uid, m_strSOPInstanceUID);
+    if (m_record.m_pParentSeries != nullptr) {
+        if (CVDataStudyInfo* study = m_record.m_pParentSeries->GetParentStudy())
+            study->AddDimensionInfo(uid, m_record.m_strSOPInstanceUID);
     }
-    WriteRare().m_strDimensionUID = uid;
+    m_record.WriteRare().m_strDimensionUID = uid;
 }
 
 void CVInstanceReaders::ReadDimensionOrganization(CDcmObject* header)
@@ -522,49 +524,49 @@ int CVDataInstanceInfo::ParseDICOMInstanceInfo(CDcmObject* header)
         return 2;
     int frames = 0;
     if (header->GetValue(kNumberOfFrames, &frames) == DCM_SUCCESS && frames >= 1)
-        m_nFrameCount = m_nFramesHeld >= 1 ? std::min(frames, m_nFramesHeld) : frames;
-    KeysChanged();
-    ReadImagePixelAttributes(header, false);
-    ReadAspect(header, m_dAspectHorizontal, m_dAspectVertical, true);
+        m_record.m_nFrameCount = m_record.m_nFramesHeld >= 1 ? std::min(frames, m_record.m_nFramesHeld) : frames;
+    m_record.KeysChanged();
+    Readers().ReadImagePixelAttributes(header, false);
+    ReadAspect(header, m_record.m_dAspectHorizontal, m_record.m_dAspectVertical, true);
     CString syntax;
     if (header->GetValue(kTransferSyntaxUID, syntax) == DCM_SUCCESS) {
-        m_strCurrentTransferSyntax = syntax;
+        m_record.m_strCurrentTransferSyntax = syntax;
         const int location = GetLocationID();
-        if (location >= 0 && location < static_cast<int>(m_transferSyntaxes.size()))
-            ModifyTransferSyntax(location, syntax);
+        if (location >= 0 && location < static_cast<int>(m_record.m_transferSyntaxes.size()))
+            Locations().ModifyTransferSyntax(location, syntax);
         else
-            m_transferSyntaxes.push_back(syntax);
+            m_record.m_transferSyntaxes.push_back(syntax);
     }
-    ReadTextAttributes(header);
+    Readers().ReadTextAttributes(header);
     CString uid;
     if (header->GetValue(kFrameOfReferenceUID, uid) == DCM_SUCCESS) {
-        m_strFrameOfReferenceUID = uid;
-        if (!uid.IsEmpty() && m_pParentSeries != nullptr)
-            m_pParentSeries->SetFrameOfReferenceUID(uid);
+        m_record.m_strFrameOfReferenceUID = uid;
+        if (!uid.IsEmpty() && m_record.m_pParentSeries != nullptr)
+            m_record.m_pParentSeries->SetFrameOfReferenceUID(uid);
     }
-    ReadFirstOverlay(header, true);
+    Readers().ReadFirstOverlay(header, true);
     int descriptor = 0;
     if (header->GetValue(kRedPaletteDescriptor, &descriptor) == DCM_SUCCESS)
-        m_nHeaderProcess = 1;
-    ApplyColorFlipRule(header);
-    UpdateMammoInfo(header);
-    if (m_pParentSeries != nullptr && m_nFrameCount > 1)
-        m_pParentSeries->SetMultiFrameFlag(1);
-    ReadDimensionOrganization(header);
-    CLImage* store = m_pImage.get();
+        m_record.m_nHeaderProcess = 1;
+    Readers().ApplyColorFlipRule(header);
+    Readers().UpdateMammoInfo(header);
+    if (m_record.m_pParentSeries != nullptr && m_record.m_nFrameCount > 1)
+        m_record.m_pParentSeries->SetMultiFrameFlag(1);
+    Readers().ReadDimensionOrganization(header);
+    CLImage* store = m_record.m_pImage.get();
     const int records = store != nullptr ? store->GetFrameDataCount() : 0;
-    for (size_t i = 0; i < m_frames.size(); ++i) {
-        m_frames[i]->ParseDICOMFrameInfo(header);
+    for (size_t i = 0; i < m_record.m_frames.size(); ++i) {
+        m_record.m_frames[i]->ParseDICOMFrameInfo(header);
         if (static_cast<int>(i) >= records)
             continue;
         CLData* record = store->LockFrameData(static_cast<int>(i));
         if (record != nullptr) {
-            UpdatePixelRecordSizes(record, static_cast<int>(i));
+            Readers().UpdatePixelRecordSizes(record, static_cast<int>(i));
             record->m_nState = 0;
         }
         store->UnlockFrameData(static_cast<int>(i));
     }
-    SettleRare();
+    m_record.SettleRare();
     return 2;
 }
 
@@ -575,7 +577,7 @@ void CVInstanceReaders::ApplyColorFlipRule(CDcmObject* header)
     if (version.IsEmpty())
         return;
     TRANSFER_SYNTAX syntax{};
-    const std::string uid = base::ToNarrow(m_strCurrentTransferSyntax.Get().GetString(), CP_THREAD_ACP);
+    const std::string uid = base::ToNarrow(m_record.m_strCurrentTransferSyntax.Get().GetString(), CP_THREAD_ACP);
     if (MC_Get_Enum_From_Transfer_Syntax(uid.c_str(), &syntax) != MC_NORMAL_COMPLETION ||
         (static_cast<int>(syntax) != JPEG_2000_LOSSLESS_ONLY && static_cast<int>(syntax) != JPEG_2000))
         return;
@@ -584,7 +586,7 @@ void CVInstanceReaders::ApplyColorFlipRule(CDcmObject* header)
     const int underscore = version.Find(L'_');
     const double encoder = underscore < 0 ? 0.0 : instanceinfodicom::ToDouble(version.Mid(underscore + 1));
     if (encoder < 3.51)
-        m_nColorFlip = 1;
+        m_record.m_nColorFlip = 1;
 }
 
 int CVDataInstanceInfo::ParseDICOMDIRInfo(CDcmObject* header)
@@ -593,30 +595,30 @@ int CVDataInstanceInfo::ParseDICOMDIRInfo(CDcmObject* header)
         return 2;
     // The refresh asks for about a hundred attributes, most of which a header does not hold.
     const dicomkit::ReadingScope reading(header->GetId());
-    CVDataStudyInfo* study = m_pParentSeries != nullptr ? m_pParentSeries->GetParentStudy() : nullptr;
+    CVDataStudyInfo* study = m_record.m_pParentSeries != nullptr ? m_record.m_pParentSeries->GetParentStudy() : nullptr;
     if (study != nullptr && study->ExistBurnXml() != 0 && study->IsLumeq() == 0) {
-        ShortHeaderRefresh(header);
-        SettleRare();
-        return RefreshFrames(header, false) ? 2 : 0;
+        Readers().ShortHeaderRefresh(header);
+        m_record.SettleRare();
+        return Readers().RefreshFrames(header, false) ? 2 : 0;
     }
-    FullHeaderRefresh(header);
-    SettleRare();
-    return RefreshFrames(header, true) ? 2 : 0;
+    Readers().FullHeaderRefresh(header);
+    m_record.SettleRare();
+    return Readers().RefreshFrames(header, true) ? 2 : 0;
 }
 
 void CVInstanceReaders::ShortHeaderRefresh(CDcmObject* header)
 {
     using namespace instanceinfodicom;
-    RefreshNumber(header, kPlanarConfiguration, m_nPlanarConfig);
+    RefreshNumber(header, kPlanarConfiguration, m_record.m_nPlanarConfig);
     GetDisplayFrameRate(header);
     GetFrameTime(header);
     CString syntax;
-    if (header->GetValue(kTransferSyntaxUID, syntax) == DCM_SUCCESS && syntax != m_strCurrentTransferSyntax) {
-        m_strCurrentTransferSyntax = syntax;
-        if (m_transferSyntaxes.empty())
-            m_transferSyntaxes.push_back(syntax);
+    if (header->GetValue(kTransferSyntaxUID, syntax) == DCM_SUCCESS && syntax != m_record.m_strCurrentTransferSyntax) {
+        m_record.m_strCurrentTransferSyntax = syntax;
+        if (m_record.m_transferSyntaxes.empty())
+            m_record.m_transferSyntaxes.push_back(syntax);
         else
-            m_transferSyntaxes.front() = syntax;
+            m_record.m_transferSyntaxes.front() = syntax;
     }
     UpdateMammoInfo(header);
 }
@@ -627,26 +629,26 @@ void CVInstanceReaders::RefreshPixelAttributes(CDcmObject* header)
     int frames = 0;
     if (header->GetValue(kNumberOfFrames, &frames) != DCM_SUCCESS || frames < 1)
         frames = 0;
-    else if (m_nFramesHeld >= 1)
-        frames = std::min(frames, m_nFramesHeld);
-    if (frames >= 1 && frames != m_nFrameCount) {
-        if (m_nFrameSelectionMode == 0)
-            m_nFrameCount = frames;
-        else if (m_nFrameSelectionMode == 1)
-            m_nFrameCount = 1;
-        KeysChanged();
+    else if (m_record.m_nFramesHeld >= 1)
+        frames = std::min(frames, m_record.m_nFramesHeld);
+    if (frames >= 1 && frames != m_record.m_nFrameCount) {
+        if (m_record.m_nFrameSelectionMode == 0)
+            m_record.m_nFrameCount = frames;
+        else if (m_record.m_nFrameSelectionMode == 1)
+            m_record.m_nFrameCount = 1;
+        m_record.KeysChanged();
     }
     // A header without them keeps what the archive's XML gave.
     ReadImagePixelAttributes(header, true);
-    ReadAspect(header, m_dAspectHorizontal, m_dAspectVertical, true);
+    ReadAspect(header, m_record.m_dAspectHorizontal, m_record.m_dAspectVertical, true);
     CString syntax;
-    if (header->GetValue(kTransferSyntaxUID, syntax) == DCM_SUCCESS && syntax != m_strCurrentTransferSyntax) {
-        m_strCurrentTransferSyntax = syntax;
-        const int location = Self().GetLocationID();
-        if (location >= 0 && location < static_cast<int>(m_transferSyntaxes.size()))
-            ModifyTransferSyntax(location, syntax);
+    if (header->GetValue(kTransferSyntaxUID, syntax) == DCM_SUCCESS && syntax != m_record.m_strCurrentTransferSyntax) {
+        m_record.m_strCurrentTransferSyntax = syntax;
+        const int location = m_info.GetLocationID();
+        if (location >= 0 && location < static_cast<int>(m_record.m_transferSyntaxes.size()))
+            m_info.Locations().ModifyTransferSyntax(location, syntax);
         else
-            m_transferSyntaxes.push_back(syntax);
+            m_record.m_transferSyntaxes.push_back(syntax);
     }
 }
 
@@ -656,29 +658,29 @@ void CVInstanceReaders::RefreshTextAttributes(CDcmObject* header)
     int count = 0;
     const TextAttribute* attributes = TextAttributes(&count);
     for (int i = 0; i < count; ++i)
-        RefreshText(header, attributes[i].tag, (WriteRare().*attributes[i].field).Fill());
+        RefreshText(header, attributes[i].tag, (m_record.WriteRare().*attributes[i].field).Fill());
     bool first = false;
     const CString imageType = JoinedImageType(header, &first);
-    if (first && imageType != m_strImageType)
-        m_strImageType = imageType;
+    if (first && imageType != m_record.m_strImageType)
+        m_record.m_strImageType = imageType;
     CString dateTime = AcquisitionDateTime(header);
-    if (!dateTime.IsEmpty() && dateTime != m_strAcqDttm)
-        m_strAcqDttm = dateTime;
+    if (!dateTime.IsEmpty() && dateTime != m_record.m_strAcqDttm)
+        m_record.m_strAcqDttm = dateTime;
     CString time;
     if (header->GetValue(kContentTime, time) == DCM_SUCCESS) {
         CString date;
         header->GetValue(kContentDate, date);
-        m_strImageTime.Format(L"%s%s", date.GetString(), time.GetString());
+        m_record.m_strImageTime.Format(L"%s%s", date.GetString(), time.GetString());
     }
     CString number;
     if (header->GetValue(kSpacingBetweenSlices, number) == DCM_SUCCESS && !number.IsEmpty())
-        m_dSpacingBetweenSlices = ToDouble(number);
+        m_record.m_dSpacingBetweenSlices = ToDouble(number);
     if (header->GetValue(kSliceLocation, number) == DCM_SUCCESS)
-        m_dSliceLocation = ToDouble(number);
+        m_record.m_dSliceLocation = ToDouble(number);
     RefreshAcquisitionMatrix(header);
-    if (ReadRare().m_strImageComment.IsEmpty())
-        header->GetValue(kImageComments, WriteRare().m_strImageComment.Fill());
-    if (ReadRare().m_strImageComment.IsEmpty())
+    if (m_record.ReadRare().m_strImageComment.IsEmpty())
+        header->GetValue(kImageComments, m_record.WriteRare().m_strImageComment.Fill());
+    if (m_record.ReadRare().m_strImageComment.IsEmpty())
         RefreshDentalTemplate(header);
 }
 
@@ -706,7 +708,7 @@ void CVInstanceReaders::RefreshAcquisitionMatrix(CDcmObject* header)
         const CString& phase = values[2] != L"0" || values.size() < 4 ? values[2] : values[3];
         text.Format(L"%s x %s", frequency.GetString(), phase.GetString());
     }
-    WriteRare().m_strAcquisitionMatrix = text;
+    m_record.WriteRare().m_strAcquisitionMatrix = text;
 }
 
 void CVInstanceReaders::RefreshDentalTemplate(CDcmObject* header)
@@ -723,19 +725,19 @@ void CVInstanceReaders::RefreshDentalTemplate(CDcmObject* header)
     const auto isTemplate = [](const CString& text) {
         return text == L"FMX12" || text == L"FMX18" || text == L"FMX22";
     };
-    if ((Trimmed(modality) != L"IO" && m_strSOPClassUID != kIntraOralClass) || !isTemplate(Trimmed(templateText)) ||
-        !isTemplate(Trimmed(bodyPart)))
+    if ((Trimmed(modality) != L"IO" && m_record.m_strSOPClassUID != kIntraOralClass) ||
+        !isTemplate(Trimmed(templateText)) || !isTemplate(Trimmed(bodyPart)))
         return;
-    if (ReadRare().m_strFMXType.IsEmpty())
-        WriteRare().m_strFMXType = Trimmed(bodyPart);
+    if (m_record.ReadRare().m_strFMXType.IsEmpty())
+        m_record.WriteRare().m_strFMXType = Trimmed(bodyPart);
     slide.Trim();
     const int number = ToInt(slide);
-    if ((number == 93 || number == 97) && m_pParentSeries != nullptr) {
-        m_pParentSeries->SetFMXType(1);
-        m_pParentSeries->Set3BiteWing(1);
+    if ((number == 93 || number == 97) && m_record.m_pParentSeries != nullptr) {
+        m_record.m_pParentSeries->SetFMXType(1);
+        m_record.m_pParentSeries->Set3BiteWing(1);
     }
-    if (ReadRare().m_strImageComment.IsEmpty() && !slide.IsEmpty() && slide.Right(1) != L":")
-        WriteRare().m_strImageComment = slide + L":";
+    if (m_record.ReadRare().m_strImageComment.IsEmpty() && !slide.IsEmpty() && slide.Right(1) != L":")
+        m_record.WriteRare().m_strImageComment = slide + L":";
 }
 
 void CVInstanceReaders::RefreshOverlays(CDcmObject* header)
@@ -750,31 +752,31 @@ void CVInstanceReaders::RefreshOverlays(CDcmObject* header)
         } else {
             unsigned int position = 0;
             if (header->GetValue(OverlayTag(group, 0x0102), &position) == DCM_SUCCESS &&
-                position != static_cast<unsigned int>(m_nOverlayBitPosition))
-                m_overlayBitPositions.push_back(position);
+                position != static_cast<unsigned int>(m_record.m_nOverlayBitPosition))
+                m_record.m_overlayBitPositions.push_back(position);
         }
-        m_nOverlayKind = m_nOverlayRows < 1 ? 0 : (m_nOverlayBitPosition != 0 ? 2 : 1);
+        m_record.m_nOverlayKind = m_record.m_nOverlayRows < 1 ? 0 : (m_record.m_nOverlayBitPosition != 0 ? 2 : 1);
     }
 }
 
 void CVInstanceReaders::RefreshCineAttributes(CDcmObject* header)
 {
     using namespace instanceinfodicom;
-    if (m_nDisplayFrameRate == 0) {
+    if (m_record.m_nDisplayFrameRate == 0) {
         try {
             int rate = 0;
-            m_nDisplayFrameRate =
+            m_record.m_nDisplayFrameRate =
                 header->GetValue(kRecommendedDisplayFrameRate, &rate) == DCM_SUCCESS && rate >= 1 ? rate : -1;
         } catch (const std::exception&) {
             ZeltoTraceEx(L"[CVDataInstanceInfo::ParseDICOMDIRInfo] Exception during get "
                          L"MC_ATT_RECOMMENDED_DISPLAY_FRAME_RATE\n");
-            m_nDisplayFrameRate = -1;
+            m_record.m_nDisplayFrameRate = -1;
         }
     }
     CString vector;
-    m_nFrameTimeVector = header->GetValue(kFrameTimeVector, vector) == DCM_SUCCESS ? 1 : 0;
+    m_record.m_nFrameTimeVector = header->GetValue(kFrameTimeVector, vector) == DCM_SUCCESS ? 1 : 0;
     GetFrameTime(header);
-    RareTexts& rare = WriteRare();
+    RareTexts& rare = m_record.WriteRare();
     const struct {
         unsigned long tag;
         CVRareText* field;
@@ -799,20 +801,20 @@ void CVInstanceReaders::FullHeaderRefresh(CDcmObject* header)
     RefreshOverlays(header);
     int descriptor = 0;
     if (header->GetValue(kRedPaletteDescriptor, &descriptor) == DCM_SUCCESS)
-        m_nHeaderProcess = 1;
+        m_record.m_nHeaderProcess = 1;
     RefreshCineAttributes(header);
     CString text;
-    if (header->GetValue(kMagneticFieldStrength, text) == DCM_SUCCESS && m_pParentSeries != nullptr)
-        m_pParentSeries->SetMagneticFieldStrength(text);
-    if (header->GetValue(kFrameOfReferenceUID, text) == DCM_SUCCESS && m_pParentSeries != nullptr) {
-        m_strFrameOfReferenceUID = text;
-        m_pParentSeries->SetFrameOfReferenceUID(text);
+    if (header->GetValue(kMagneticFieldStrength, text) == DCM_SUCCESS && m_record.m_pParentSeries != nullptr)
+        m_record.m_pParentSeries->SetMagneticFieldStrength(text);
+    if (header->GetValue(kFrameOfReferenceUID, text) == DCM_SUCCESS && m_record.m_pParentSeries != nullptr) {
+        m_record.m_strFrameOfReferenceUID = text;
+        m_record.m_pParentSeries->SetFrameOfReferenceUID(text);
     }
     CString curve;
-    m_nCurve = header->GetValue(kCurveData, curve) == DCM_SUCCESS ? 1 : 0;
+    m_record.m_nCurve = header->GetValue(kCurveData, curve) == DCM_SUCCESS ? 1 : 0;
     ApplyColorFlipRule(header);
-    if (m_pParentSeries != nullptr && m_nFrameCount > 1)
-        m_pParentSeries->SetMultiFrameFlag(1);
+    if (m_record.m_pParentSeries != nullptr && m_record.m_nFrameCount > 1)
+        m_record.m_pParentSeries->SetMultiFrameFlag(1);
     UpdateMammoInfo(header);
 }
 
@@ -820,11 +822,11 @@ bool CVInstanceReaders::RefreshFrames(CDcmObject* header, bool pixelRecords)
 {
     ReadDimensionOrganization(header);
     bool sound = true;
-    CLImage* store = Self().GetImageData();
+    CLImage* store = m_info.GetImageData();
     const int records = store != nullptr ? store->GetFrameDataCount() : 0;
-    for (size_t i = 0; i < m_frames.size(); ++i) {
+    for (size_t i = 0; i < m_record.m_frames.size(); ++i) {
         try {
-            m_frames[i]->ParseDICOMDIRFrameInfo(header);
+            m_record.m_frames[i]->ParseDICOMDIRFrameInfo(header);
         } catch (const std::exception&) {
             ZeltoTraceEx(L"[CVDataInstanceInfo::ParseDICOMDIRInfo] Exception during parsing frame_information\n");
             sound = false;
@@ -844,16 +846,16 @@ bool CVInstanceReaders::RefreshFrames(CDcmObject* header, bool pixelRecords)
             ZeltoTraceEx(L"[CVDataInstanceInfo::ParseDICOMDIRInfo] Exception during parsing offset info\n");
         }
     }
-    Self().ReleaseImageData();
+    m_info.ReleaseImageData();
     return sound;
 }
 
 void CVInstanceReaders::GetDisplayFrameRate(CDcmObject* header)
 {
-    if (header == nullptr || m_nDisplayFrameRate != 0)
+    if (header == nullptr || m_record.m_nDisplayFrameRate != 0)
         return;
     int rate = 0;
-    m_nDisplayFrameRate =
+    m_record.m_nDisplayFrameRate =
         header->GetValue(instanceinfodicom::kRecommendedDisplayFrameRate, &rate) == DCM_SUCCESS && rate >= 1 ? rate
                                                                                                              : -1;
 }
@@ -862,12 +864,12 @@ void CVInstanceReaders::GetFrameTime(CDcmObject* header)
 {
     CString text;
     if (header == nullptr || header->GetValue(instanceinfodicom::kFrameTime, text) != DCM_SUCCESS ||
-        text == ReadRare().m_strFrameTime)
+        text == m_record.ReadRare().m_strFrameTime)
         return;
     CString formatted;
     formatted.Format(L"%f", instanceinfodicom::ToDouble(text));
-    if (formatted != ReadRare().m_strFrameTime)
-        WriteRare().m_strFrameTime = formatted;
+    if (formatted != m_record.ReadRare().m_strFrameTime)
+        m_record.WriteRare().m_strFrameTime = formatted;
 }
 
 int CVInstanceReaders::ParsingRetakeReason(CDcmObject* header, CString& reason)
@@ -882,13 +884,15 @@ int CVInstanceReaders::ParsingRetakeReason(CDcmObject* header, CString& reason)
 int CVInstanceReaders::CheckValidateImageInfo() const
 {
     // Both sizes positive: their product overflows for sizes a damaged answer can give.
-    const bool sized = m_nColumns > 0 && m_nRows > 0;
-    return sized && m_nSamplesPerPixel != 0 && m_nBitsAllocated != 0 && m_nBitsStored != 0 ? 1 : 0;
+    const bool sized = m_record.m_nColumns > 0 && m_record.m_nRows > 0;
+    return sized && m_record.m_nSamplesPerPixel != 0 && m_record.m_nBitsAllocated != 0 && m_record.m_nBitsStored != 0
+               ? 1
+               : 0;
 }
 
 int CVDataInstanceInfo::IsMPEG2DICOM()
 {
-    return IsVideoTransferSyntax(GetTransferSyntax(GetLocationID())) ? 1 : 0;
+    return CVInstanceReaders::IsVideoTransferSyntax(GetTransferSyntax(GetLocationID())) ? 1 : 0;
 }
 
 bool CVInstanceReaders::IsVideoTransferSyntax(const CString& syntax)
@@ -907,5 +911,5 @@ bool CVInstanceReaders::IsVideoTransferSyntax(const CString& syntax)
 
 int CVDataInstanceInfo::IsEncapsulatedPDF() const
 {
-    return m_strSOPClassUID == instanceinfodicom::kEncapsulatedPDFClass ? 1 : 0;
+    return m_record.m_strSOPClassUID == instanceinfodicom::kEncapsulatedPDFClass ? 1 : 0;
 }

@@ -118,7 +118,7 @@ CDcmObject* CVInstanceReaders::RequestHeaderFromLoader(int code)
     CString caller;
     CString mode;
     CDcmObject* header = nullptr;
-    if (loader->Request(code, this, caller, mode, reinterpret_cast<void**>(&header), 0, 0, 1) !=
+    if (loader->Request(code, &m_info, caller, mode, reinterpret_cast<void**>(&header), 0, 0, 1) !=
         corbant::kLoaderHeaderDelivered)
         return nullptr;
     return header;
@@ -131,39 +131,39 @@ void CVInstanceReaders::UpdateMammoInfo(CDcmObject* header)
     ReadViewCodes(header);
     ComputeMagnification(header);
     OrientThumbnail(header);
-    SettleRare();
+    m_record.SettleRare();
 }
 
 void CVInstanceReaders::ReadViewCodes(CDcmObject* header)
 {
     using namespace instanceinfomammo;
     CString text;
-    if (ReadRare().m_strPresentationIntentType.IsEmpty() &&
+    if (m_record.ReadRare().m_strPresentationIntentType.IsEmpty() &&
         header->GetValue(kPresentationIntentType, text) == DCM_SUCCESS)
-        WriteRare().m_strPresentationIntentType = Trimmed(text);
-    if (ReadRare().m_strImageLaterality.IsEmpty()) {
+        m_record.WriteRare().m_strPresentationIntentType = Trimmed(text);
+    if (m_record.ReadRare().m_strImageLaterality.IsEmpty()) {
         if (header->GetValue(kImageLaterality, text) == DCM_SUCCESS) {
-            WriteRare().m_strImageLaterality = Trimmed(text);
+            m_record.WriteRare().m_strImageLaterality = Trimmed(text);
         } else {
             CDcmItem shared(1);
             CDcmItem anatomy(1);
             if (header->GetValue(kSharedFunctionalGroups, &shared) == DCM_SUCCESS &&
                 shared.GetValue(kFrameAnatomySequence, &anatomy) == DCM_SUCCESS &&
                 anatomy.GetValue(kFrameLaterality, text) == DCM_SUCCESS)
-                WriteRare().m_strImageLaterality = Trimmed(text);
+                m_record.WriteRare().m_strImageLaterality = Trimmed(text);
         }
     }
-    if (!ReadRare().m_strGantryAngle.IsEmpty())
+    if (!m_record.ReadRare().m_strGantryAngle.IsEmpty())
         return;
     CDcmItem view(1);
     if (header->GetValue(kViewCodeSequence, &view) != DCM_SUCCESS || view.GetValue(kCodeValue, text) != DCM_SUCCESS)
         return;
-    WriteRare().m_strGantryAngle = Trimmed(text);
+    m_record.WriteRare().m_strGantryAngle = Trimmed(text);
     CDcmItem modifier(1);
     for (DCMRESULT read = view.GetValue(kViewModifierCodeSequence, &modifier); read == DCM_SUCCESS;
          read = view.GetNextValue(kViewModifierCodeSequence, &modifier)) {
         if (modifier.GetValue(kCodeValue, text) == DCM_SUCCESS)
-            m_specialViewTypes.push_back(Trimmed(text));
+            m_record.m_specialViewTypes.push_back(Trimmed(text));
     }
 }
 
@@ -188,7 +188,7 @@ void CVInstanceReaders::ComputeMagnification(CDcmObject* header)
     const bool geRule =
         option && header->GetValue(kManufacturer, manufacturer) == DCM_SUCCESS && manufacturer == L"GE MEDICAL SYSTEMS";
     if (!geRule && !spacingCondition) {
-        m_dMagFactor = 1.0;
+        m_record.m_dMagFactor = 1.0;
         return;
     }
     const bool writtenAsMeasured = geRule && imager[0] != 0.1 && imager[1] != 0.1;
@@ -197,17 +197,17 @@ void CVInstanceReaders::ComputeMagnification(CDcmObject* header)
     double toPatient = 0.0;
     if (header->GetValue(kEstimatedMagnification, &estimated) == DCM_SUCCESS) {
         if (writtenAsMeasured)
-            m_dMagFactor = 1.0;
+            m_record.m_dMagFactor = 1.0;
         else if (estimated > 0.0)
-            m_dMagFactor = estimated;
+            m_record.m_dMagFactor = estimated;
     } else if (header->GetValue(kDistanceSourceToDetector, &toDetector) == DCM_SUCCESS &&
                header->GetValue(kDistanceSourceToPatient, &toPatient) == DCM_SUCCESS) {
         if (toDetector > 0.0 && toPatient > 0.0)
-            m_dMagFactor = toDetector / toPatient;
+            m_record.m_dMagFactor = toDetector / toPatient;
         if (writtenAsMeasured)
-            m_dMagFactor = 1.0;
+            m_record.m_dMagFactor = 1.0;
     } else {
-        m_dMagFactor = 1.0;
+        m_record.m_dMagFactor = 1.0;
     }
 }
 
@@ -216,20 +216,20 @@ void CVInstanceReaders::OrientThumbnail(CDcmObject* header)
     using namespace instanceinfomammo;
     CString value;
     if (header->GetValue(kPatientOrientation, value) == DCM_SUCCESS) {
-        WriteRare().m_strPatientOrientation1 = TrimmedRight(value);
+        m_record.WriteRare().m_strPatientOrientation1 = TrimmedRight(value);
         if (header->GetNextValue(kPatientOrientation, value) == DCM_SUCCESS)
-            WriteRare().m_strPatientOrientation2 = TrimmedRight(value);
+            m_record.WriteRare().m_strPatientOrientation2 = TrimmedRight(value);
     }
-    const RareTexts& rare = ReadRare();
+    const RareTexts& rare = m_record.ReadRare();
     const CString lat = rare.m_strImageLaterality.IsEmpty() ? rare.m_strLaterality : rare.m_strImageLaterality;
-    if (!ReadRare().m_strGantryAngle.IsEmpty() && !lat.IsEmpty()) {
+    if (!m_record.ReadRare().m_strGantryAngle.IsEmpty() && !lat.IsEmpty()) {
         int option = 0;
         if (auto* properties = GetViewerObject<IVPropertyManager>(corbant::kViewerPropertyManager)) {
             if (CVProperties* mammo = properties->GetProperties(L"Mammo"))
                 mammo->GetProperty(corbant::kPropertyMammoMirror, &option, nullptr);
         }
-        const CString& first = ReadRare().m_strPatientOrientation1;
-        const CString& second = ReadRare().m_strPatientOrientation2;
+        const CString& first = m_record.ReadRare().m_strPatientOrientation1;
+        const CString& second = m_record.ReadRare().m_strPatientOrientation2;
         int mirror = (lat == L"R" && first == L"A") || (lat == L"L" && first == L"P") ? 1 : 0;
         if (option != 0)
             mirror = 1 - mirror;
@@ -237,15 +237,15 @@ void CVInstanceReaders::OrientThumbnail(CDcmObject* header)
         if (second == L"HR" || second == L"HL" || second == L"H" ||
             ((second == L"L" || second == L"R") && second == lat)) {
             rotated = 1;
-            m_nThumbRotate = 180;
+            m_record.m_nThumbRotate = 180;
         }
-        m_nThumbFlip = rotated ^ mirror;
+        m_record.m_nThumbFlip = rotated ^ mirror;
     }
-    if (m_strSOPClassUID.Get().CompareNoCase(kTomosynthesisClass) == 0) {
-        CVDataStudyInfo* study = m_pParentStudy;
+    if (m_record.m_strSOPClassUID.Get().CompareNoCase(kTomosynthesisClass) == 0) {
+        CVDataStudyInfo* study = m_record.m_pParentStudy;
         if (study == nullptr || study->Record().IsIgnoreTomoVerifiedOrientation() != 0) {
-            m_nOldFlip = m_nOriginalFlip = m_nThumbFlip;
-            m_nOldRotate = m_nOriginalRotate = m_nThumbRotate;
+            m_record.m_nOldFlip = m_record.m_nOriginalFlip = m_record.m_nThumbFlip;
+            m_record.m_nOldRotate = m_record.m_nOriginalRotate = m_record.m_nThumbRotate;
         }
     }
 }
@@ -253,50 +253,51 @@ void CVInstanceReaders::OrientThumbnail(CDcmObject* header)
 void CVInstanceReaders::UpdateHeaderInfo()
 {
     using namespace instanceinfomammo;
-    if (m_strSOPClassUID == kMammographyClass)
-        m_nMammographyType = 0;
-    else if (m_strSOPClassUID == kTomosynthesisClass)
-        m_nMammographyType = 1;
-    else if (m_strSOPClassUID != kCTClass)
-        m_nMammographyType = 2;
-    if (m_strSOPClassUID == kCTClass) {
+    if (m_record.m_strSOPClassUID == kMammographyClass)
+        m_record.m_nMammographyType = 0;
+    else if (m_record.m_strSOPClassUID == kTomosynthesisClass)
+        m_record.m_nMammographyType = 1;
+    else if (m_record.m_strSOPClassUID != kCTClass)
+        m_record.m_nMammographyType = 2;
+    if (m_record.m_strSOPClassUID == kCTClass) {
         std::vector<CString> values;
         for (int start = 0;;) {
-            const int slash = m_strImageType.Get().Find(L'/', start);
-            values.push_back(slash < 0 ? m_strImageType.Get().Mid(start)
-                                       : m_strImageType.Get().Mid(start, slash - start));
+            const int slash = m_record.m_strImageType.Get().Find(L'/', start);
+            values.push_back(slash < 0 ? m_record.m_strImageType.Get().Mid(start)
+                                       : m_record.m_strImageType.Get().Mid(start, slash - start));
             if (slash < 0)
                 break;
             start = slash + 1;
         }
-        if (values.size() >= 3 && values[2].CompareNoCase(L"TOMO") == 0 && !ReadRare().m_strGantryAngle.IsEmpty())
-            m_nMammographyType = 1;
-        if (ReadRare().m_strImageLaterality.IsEmpty() && values.size() >= 4) {
+        if (values.size() >= 3 && values[2].CompareNoCase(L"TOMO") == 0 &&
+            !m_record.ReadRare().m_strGantryAngle.IsEmpty())
+            m_record.m_nMammographyType = 1;
+        if (m_record.ReadRare().m_strImageLaterality.IsEmpty() && values.size() >= 4) {
             if (values[3] == L"LEFT")
-                WriteRare().m_strImageLaterality = L"L";
+                m_record.WriteRare().m_strImageLaterality = L"L";
             else if (values[3] == L"RIGHT")
-                WriteRare().m_strImageLaterality = L"R";
+                m_record.WriteRare().m_strImageLaterality = L"R";
         }
     }
-    if ((ReadRare().m_strGantryAngle.IsEmpty() || ReadRare().m_strImageLaterality.IsEmpty()) &&
-        (m_nMammographyType == 0 || m_nMammographyType == 1))
+    if ((m_record.ReadRare().m_strGantryAngle.IsEmpty() || m_record.ReadRare().m_strImageLaterality.IsEmpty()) &&
+        (m_record.m_nMammographyType == 0 || m_record.m_nMammographyType == 1))
         RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
 }
 
 int CVDataInstanceInfo::GetMammoMGType()
 {
     using namespace instanceinfomammo;
-    if (m_nMammographyType != -1)
-        return m_nMammographyType;
-    CString sopClass = m_strSOPClassUID;
+    if (m_record.m_nMammographyType != -1)
+        return m_record.m_nMammographyType;
+    CString sopClass = m_record.m_strSOPClassUID;
     if (sopClass.IsEmpty()) {
-        CDcmObject* header = RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
+        CDcmObject* header = Readers().RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
         if (header == nullptr || header->GetValue(kMediaStorageSOPClassUID, sopClass) != DCM_SUCCESS)
             return -1;
         sopClass.Trim();
     }
-    m_nMammographyType = sopClass == kMammographyClass ? 0 : (sopClass == kTomosynthesisClass ? 1 : 2);
-    return m_nMammographyType;
+    m_record.m_nMammographyType = sopClass == kMammographyClass ? 0 : (sopClass == kTomosynthesisClass ? 1 : 2);
+    return m_record.m_nMammographyType;
 }
 
 int CVInstanceReaders::CheckValidateImgCommentFMX(CString& fmxType, CString& templateType, CString& toothCodes)
@@ -335,11 +336,11 @@ int CVInstanceReaders::ReadToothCodes(CDcmObject* header, CString& toothCodes, C
         if (fmxType != nullptr && code.Left(7) == L"T-5100D") {
             CString slide;
             header->GetValue(kDentalSlide, slide);
-            WriteRare().m_strSliceNo = slide;
+            m_record.WriteRare().m_strSliceNo = slide;
             const int d = corbant::ToInt(slide);
             const int slot = d >= 14 && d <= 17 ? d - 13 : (d == 10 ? 1 : (d == 11 ? 2 : 0));
-            if (slot != 0 && m_pParentSeries != nullptr)
-                m_pParentSeries->State().MarkBiteWingSlot(slot);
+            if (slot != 0 && m_record.m_pParentSeries != nullptr)
+                m_record.m_pParentSeries->State().MarkBiteWingSlot(slot);
             return 0;
         }
         if (code.Left(4) != L"T-54")
@@ -359,10 +360,10 @@ int CVInstanceReaders::ReadToothCodes(CDcmObject* header, CString& toothCodes, C
 int CVDataInstanceInfo::ParsingToothCodeByImageComment(CDcmObject* header, CString& fmxType, CString& toothCodes)
 {
     fmxType.Empty();
-    if (header == nullptr || ReadToothCodes(header, toothCodes, &fmxType) == 0)
+    if (header == nullptr || Readers().ReadToothCodes(header, toothCodes, &fmxType) == 0)
         return 0;
     CString templateType = fmxType;
-    return CheckValidateImgCommentFMX(fmxType, templateType, toothCodes);
+    return Readers().CheckValidateImgCommentFMX(fmxType, templateType, toothCodes);
 }
 
 int CVInstanceReaders::ParsingToothCodeBySlideNumber(CDcmObject* header, CString fmxType, CString& toothCodes)
@@ -398,8 +399,8 @@ int CVInstanceReaders::ParsingToothCodeBySlideNumber(CDcmObject* header, CString
                     continue;
                 const int code = (laterality == L"R" ? 91 : 95) + i;
                 toothCodes.Format(L"%d:", code);
-                if ((code == 93 || code == 97) && m_pParentSeries != nullptr)
-                    m_pParentSeries->Set3BiteWing(1);
+                if ((code == 93 || code == 97) && m_record.m_pParentSeries != nullptr)
+                    m_record.m_pParentSeries->Set3BiteWing(1);
             }
         }
     }

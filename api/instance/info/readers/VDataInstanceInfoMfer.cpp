@@ -97,9 +97,9 @@ bool Unpack(const std::string& archivePath, const CString& folder, CString& resu
 CDcmObject* CVInstanceReaders::MferSourceObject()
 {
     CDcmObject* object = nullptr;
-    if (CLImage* store = Self().GetImageData()) {
+    if (CLImage* store = m_info.GetImageData()) {
         object = store->GetDcmObject();
-        Self().ReleaseImageData();
+        m_info.ReleaseImageData();
     }
     return object != nullptr ? object : RequestHeaderFromLoader(corbant::kLoaderRequestHeader);
 }
@@ -107,7 +107,7 @@ CDcmObject* CVInstanceReaders::MferSourceObject()
 int CVDataInstanceInfo::GetNKMferData(const CString& targetFolder, CString& result)
 {
     namespace m = instancemfer;
-    CDcmObject* object = MferSourceObject();
+    CDcmObject* object = Readers().MferSourceObject();
     if (object == nullptr)
         return -1;
     // A folder of this call's own: names from the archive cannot meet another call's files,

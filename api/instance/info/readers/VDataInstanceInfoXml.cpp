@@ -268,17 +268,19 @@ namespace instancexml {
 void CVInstanceReaders::ReadInstanceNode(const IXMLDOMNodePtr& node)
 {
     using namespace instancexml;
-    m_pParentStudy = m_pParentSeries != nullptr ? m_pParentSeries->GetParentStudy() : nullptr;
-    m_pImage->SetInstanceIndex(m_nIndex);
-    if (m_pParentSeries != nullptr && m_pParentStudy != nullptr) {
-        m_pImage->SetSeriesIndex(m_pParentSeries->GetSeriesIndex(0));
-        m_pImage->SetStudyKey(m_pParentStudy->GetStudyKey());
-        WriteRare().m_strLaterality = m_pParentSeries->GetSeriesLaterality();
-        WriteRare().m_strViewPosition = m_pParentSeries->GetSeriesViewPos();
-        const CString modality = m_pParentSeries->GetModality();
-        WriteRare().m_strProtocolName = modality.CompareNoCase(L"CR") == 0 || modality.CompareNoCase(L"DR") == 0
-                                            ? CString()
-                                            : m_pParentSeries->GetSeriesProtocolName();
+    m_record.m_pParentStudy =
+        m_record.m_pParentSeries != nullptr ? m_record.m_pParentSeries->GetParentStudy() : nullptr;
+    m_record.m_pImage->SetInstanceIndex(m_record.m_nIndex);
+    if (m_record.m_pParentSeries != nullptr && m_record.m_pParentStudy != nullptr) {
+        m_record.m_pImage->SetSeriesIndex(m_record.m_pParentSeries->GetSeriesIndex(0));
+        m_record.m_pImage->SetStudyKey(m_record.m_pParentStudy->GetStudyKey());
+        m_record.WriteRare().m_strLaterality = m_record.m_pParentSeries->GetSeriesLaterality();
+        m_record.WriteRare().m_strViewPosition = m_record.m_pParentSeries->GetSeriesViewPos();
+        const CString modality = m_record.m_pParentSeries->GetModality();
+        m_record.WriteRare().m_strProtocolName =
+            modality.CompareNoCase(L"CR") == 0 || modality.CompareNoCase(L"DR") == 0
+                ? CString()
+                : m_record.m_pParentSeries->GetSeriesProtocolName();
     }
     if (!node) {
         BuildFramesFromXml(nullptr);
@@ -292,8 +294,9 @@ void CVInstanceReaders::ReadInstanceNode(const IXMLDOMNodePtr& node)
     // A medium's record whose file the study list refused (its path leads outside the medium)
     // says so where the frame would show: the loader finds no bytes to fetch, and this reason.
     std::wstring_view problem;
-    if (m_nOpenType == 3 && text.Read(children, "file_problem", problem) && !problem.empty() && !m_frames.empty())
-        m_frames.front()->SetLoaderErrorMsg(CString(problem));
+    if (m_record.m_nOpenType == 3 && text.Read(children, "file_problem", problem) && !problem.empty() &&
+        !m_record.m_frames.empty())
+        m_record.m_frames.front()->SetLoaderErrorMsg(CString(problem));
     FinishXmlConstruction();
 }
 
@@ -301,63 +304,63 @@ void CVInstanceReaders::ReadInstanceChildren(const CXmlChildren& children, TextS
 {
     using namespace instancexml;
     std::wstring_view text;
-    scratch.ReadInto(children, "instance_key", m_strInstanceKey, text);
+    scratch.ReadInto(children, "instance_key", m_record.m_strInstanceKey, text);
     if (scratch.Read(children, "oncall_path", text) && !text.empty()) {
         // The on-call copy is location 0 of every list; it names no volume and needs no login.
-        WriteRare().m_strOncallPath = CString(text);
-        m_filePaths.push_back(ReadRare().m_strOncallPath);
-        m_volumeCodes.push_back(ReadRare().m_strOncallPath);
-        m_shareNames.push_back(ReadRare().m_strOncallPath);
-        m_shareLogins.push_back(nullptr);
-        m_nOnCall = 1;
+        m_record.WriteRare().m_strOncallPath = CString(text);
+        m_record.m_filePaths.push_back(m_record.ReadRare().m_strOncallPath);
+        m_record.m_volumeCodes.push_back(m_record.ReadRare().m_strOncallPath);
+        m_record.m_shareNames.push_back(m_record.ReadRare().m_strOncallPath);
+        m_record.m_shareLogins.push_back(nullptr);
+        m_record.m_nOnCall = 1;
     }
-    if (scratch.ReadInto(children, "file_location", m_strXMLFileLocation, text)) {
+    if (scratch.ReadInto(children, "file_location", m_record.m_strXMLFileLocation, text)) {
         const CString location(text);
-        if (m_nOpenType == 3)
-            m_filePaths.insert(m_filePaths.begin(), location);
+        if (m_record.m_nOpenType == 3)
+            m_record.m_filePaths.insert(m_record.m_filePaths.begin(), location);
         else
-            ParseFilePathInfo(location);
+            m_info.Locations().ParseFilePathInfo(location);
     }
-    if (scratch.ReadInto(children, "sop_instance_uid", m_strSOPInstanceUID, text))
-        m_pImage->SetSOPInstanceUID(m_strSOPInstanceUID);
-    scratch.ReadInto(children, "sop_class_uid", m_strSOPClassUID, text);
+    if (scratch.ReadInto(children, "sop_instance_uid", m_record.m_strSOPInstanceUID, text))
+        m_record.m_pImage->SetSOPInstanceUID(m_record.m_strSOPInstanceUID);
+    scratch.ReadInto(children, "sop_class_uid", m_record.m_strSOPClassUID, text);
     scratch.Read(children, "image_no", text);
-    m_nInstanceNo = ToInt(text);
-    KeysChanged();
-    ReadChild(children, "concate_uid", WriteRare().m_strConcateUID.Fill());
-    if (ReadChild(children, "annotation_lob", WriteRare().m_strOldAnnotation.Fill()))
-        WriteRare().m_strOriginalAnnotation = ReadRare().m_strOldAnnotation;
-    scratch.ReadInto(children, "type", m_strImageType, text, L'\\', L'/');
-    scratch.ReadInto(children, "acq_dttm", m_strAcqDttm, text);
-    ReadChild(children, "acq_no", WriteRare().m_strAcqNo.Fill());
+    m_record.m_nInstanceNo = ToInt(text);
+    m_record.KeysChanged();
+    ReadChild(children, "concate_uid", m_record.WriteRare().m_strConcateUID.Fill());
+    if (ReadChild(children, "annotation_lob", m_record.WriteRare().m_strOldAnnotation.Fill()))
+        m_record.WriteRare().m_strOriginalAnnotation = m_record.ReadRare().m_strOldAnnotation;
+    scratch.ReadInto(children, "type", m_record.m_strImageType, text, L'\\', L'/');
+    scratch.ReadInto(children, "acq_dttm", m_record.m_strAcqDttm, text);
+    ReadChild(children, "acq_no", m_record.WriteRare().m_strAcqNo.Fill());
     scratch.Read(children, "instance_size", text);
-    m_nFileSize = ToInt(text);
-    ReadChild(children, "report_dttm", WriteRare().m_strReportDttm.Fill());
-    ReadChild(children, "title_codes", WriteRare().m_strTitleCodes.Fill());
-    ReadChild(children, "complete_stat", m_strCompleteStat);
-    if (m_strCompleteStat.IsEmpty())
-        m_strCompleteStat = L"P";
-    ReadChild(children, "verify_stat", m_strVerifyStat);
-    if (m_strVerifyStat.IsEmpty())
-        m_strVerifyStat = L"U";
+    m_record.m_nFileSize = ToInt(text);
+    ReadChild(children, "report_dttm", m_record.WriteRare().m_strReportDttm.Fill());
+    ReadChild(children, "title_codes", m_record.WriteRare().m_strTitleCodes.Fill());
+    ReadChild(children, "complete_stat", m_record.m_strCompleteStat);
+    if (m_record.m_strCompleteStat.IsEmpty())
+        m_record.m_strCompleteStat = L"P";
+    ReadChild(children, "verify_stat", m_record.m_strVerifyStat);
+    if (m_record.m_strVerifyStat.IsEmpty())
+        m_record.m_strVerifyStat = L"U";
     // The record keeps its image and video texts: the image text is kept by its parsers.
     std::wstring_view imageInfo;
     if (!scratch.Read(children, "image_info", imageInfo)) {
-        m_strImageInfo.Empty();
+        m_record.m_strImageInfo.Empty();
     } else {
-        if (m_nOpenType == 1) {
+        if (m_record.m_nOpenType == 1) {
             ParseImageInfoOldDB(CString(imageInfo));
         } else {
             ParseImageInfo(imageInfo);
-            if (m_nFrameCount > 1 && m_pParentSeries != nullptr)
-                m_pParentSeries->SetMultiFrameFlag(1);
+            if (m_record.m_nFrameCount > 1 && m_record.m_pParentSeries != nullptr)
+                m_record.m_pParentSeries->SetMultiFrameFlag(1);
         }
     }
-    if (m_nFrameCount > 1 && (m_nOpenType == 0 || m_nOpenType == 2)) {
-        if (ReadChild(children, "video_info", WriteRare().m_strVideoInfo.Fill()))
-            ParseVideoInfo(ReadRare().m_strVideoInfo);
+    if (m_record.m_nFrameCount > 1 && (m_record.m_nOpenType == 0 || m_record.m_nOpenType == 2)) {
+        if (ReadChild(children, "video_info", m_record.WriteRare().m_strVideoInfo.Fill()))
+            ParseVideoInfo(m_record.ReadRare().m_strVideoInfo);
         else
-            m_nHeaderProcess = 1;
+            m_record.m_nHeaderProcess = 1;
     }
     if (scratch.Read(children, "image_info_ex", text))
         ParseImageInfoEx(text);
@@ -370,57 +373,60 @@ void CVInstanceReaders::ReadInstanceChildren(const CXmlChildren& children, TextS
 
 void CVInstanceReaders::FinishXmlConstruction()
 {
-    if (m_pParentSeries != nullptr && m_pParentSeries->GetModality().Find(L"MG") >= 0)
-        m_nHeaderProcess = 1;
-    const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
-    if ((m_nOpenType == 1 || m_nOpenType == 3) && !burn) {
+    if (m_record.m_pParentSeries != nullptr && m_record.m_pParentSeries->GetModality().Find(L"MG") >= 0)
+        m_record.m_nHeaderProcess = 1;
+    const bool burn = m_record.m_pParentStudy != nullptr && m_record.m_pParentStudy->ExistBurnXml() != 0;
+    if ((m_record.m_nOpenType == 1 || m_record.m_nOpenType == 3) && !burn) {
         if (auto* manipulator = GetViewerObject<IVDataManipulator>(corbant::kViewerDataManipulator))
             manipulator->StepLoadingProgress();
     }
-    const CString& annotation = ReadRare().m_strOldAnnotation;
+    const CString& annotation = m_record.ReadRare().m_strOldAnnotation;
     const int scout = annotation.Find(L"\\SL");
     if (scout >= 0) {
         const int end = annotation.Find(L'\\', scout + 1);
         if (auto* scouts = GetViewerObject<IVScoutManager>(corbant::kViewerScoutManager))
-            scouts->RegisterScoutLineText(end < 0 ? CString() : annotation.Mid(scout, end - scout), &Self());
+            scouts->RegisterScoutLineText(end < 0 ? CString() : annotation.Mid(scout, end - scout), &m_info);
     }
-    if (m_pParentSeries != nullptr && m_pParentSeries->IsFMXType() == 0 && !ReadRare().m_strImageComment.IsEmpty() &&
-        (m_pParentSeries->GetModality() == L"IO" || m_strSOPClassUID == L"1.2.840.10008.5.1.4.1.1.1.3"))
-        m_pParentSeries->SetFMXType(1);
-    if (m_nFrameCount > 1)
-        Self().SetFrameAnnotation(ReadRare().m_strOldAnnotation);
-    m_dMagFactor = -1.0;
-    m_nAnnotationUpdated = 0;
-    m_nRotateFlipUpdated = 0;
-    m_nInverseUpdated = 0;
-    m_nActiveGSPSIndex = 0;
-    m_nDeleted = 0;
-    m_nTomoSlabFirst = 0;
-    m_nTomoSlabLast = static_cast<int>(m_frames.size()) - 1;
-    m_nThumbRotate = 0;
-    m_nThumbFlip = 0;
+    if (m_record.m_pParentSeries != nullptr && m_record.m_pParentSeries->IsFMXType() == 0 &&
+        !m_record.ReadRare().m_strImageComment.IsEmpty() &&
+        (m_record.m_pParentSeries->GetModality() == L"IO" ||
+         m_record.m_strSOPClassUID == L"1.2.840.10008.5.1.4.1.1.1.3"))
+        m_record.m_pParentSeries->SetFMXType(1);
+    if (m_record.m_nFrameCount > 1)
+        m_info.SetFrameAnnotation(m_record.ReadRare().m_strOldAnnotation);
+    m_record.m_dMagFactor = -1.0;
+    m_record.m_nAnnotationUpdated = 0;
+    m_record.m_nRotateFlipUpdated = 0;
+    m_record.m_nInverseUpdated = 0;
+    m_record.m_nActiveGSPSIndex = 0;
+    m_record.m_nDeleted = 0;
+    m_record.m_nTomoSlabFirst = 0;
+    m_record.m_nTomoSlabLast = static_cast<int>(m_record.m_frames.size()) - 1;
+    m_record.m_nThumbRotate = 0;
+    m_record.m_nThumbFlip = 0;
     UpdateHeaderInfo();
-    SettleRare();
+    m_record.SettleRare();
 }
 
 void CVInstanceReaders::AppendFrameWithRecord(std::unique_ptr<CVDataFrameInfo> frame, bool named, int normalize)
 {
-    const int index = static_cast<int>(m_frames.size());
-    m_frames.push_back(std::move(frame));
-    KeysChanged();
+    const int index = static_cast<int>(m_record.m_frames.size());
+    m_record.m_frames.push_back(std::move(frame));
+    m_record.KeysChanged();
     // The record is not known to any other thread yet: no image-store lock.
-    m_pImage->AddFrameData(named ? NewPixelRecord(index) : std::make_unique<CLData>(CString(L"CVDataInstanceInfo")),
-                           normalize);
+    m_record.m_pImage->AddFrameData(named ? m_info.Identity().NewPixelRecord(index)
+                                          : std::make_unique<CLData>(CString(L"CVDataInstanceInfo")),
+                                    normalize);
 }
 
 void CVInstanceReaders::BuildFramesFromXml(const CXmlChildren* children)
 {
     using namespace instancexml;
-    m_frames.clear();
-    KeysChanged();
+    m_record.m_frames.clear();
+    m_record.KeysChanged();
     if (children == nullptr) {
-        m_nFrameCount = 1;
-        AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(&Self(), 0u, static_cast<CDcmObjectCommon*>(nullptr)),
+        m_record.m_nFrameCount = 1;
+        AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(&m_info, 0u, static_cast<CDcmObjectCommon*>(nullptr)),
                               true, 1);
         return;
     }
@@ -429,31 +435,31 @@ void CVInstanceReaders::BuildFramesFromXml(const CXmlChildren* children)
     int extendedAt = 0;
     const long listed = CountNamed(*children, "frame_info");
     // One block for the list of the frames the answer lists (a count the document bounds).
-    m_frames.reserve(static_cast<size_t>(listed));
-    const bool burn = m_pParentStudy != nullptr && m_pParentStudy->ExistBurnXml() != 0;
-    if (m_nOpenType == 1) {
+    m_record.m_frames.reserve(static_cast<size_t>(listed));
+    const bool burn = m_record.m_pParentStudy != nullptr && m_record.m_pParentStudy->ExistBurnXml() != 0;
+    if (m_record.m_nOpenType == 1) {
         for (long i = 0; i < listed; ++i) {
             const IXMLDOMNodePtr text = NextNamed(*children, "frame_info", textAt);
-            AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(&Self(), static_cast<unsigned int>(i), text, 1),
+            AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(&m_info, static_cast<unsigned int>(i), text, 1),
                                   true, 0);
         }
         if (listed == 0) {
-            auto frame = std::make_unique<CVDataFrameInfo>(&Self(), static_cast<const CVDataFrameInfo*>(nullptr), 0, 1);
+            auto frame = std::make_unique<CVDataFrameInfo>(&m_info, static_cast<const CVDataFrameInfo*>(nullptr), 0, 1);
             frame->SetLoaderErrorMsg(L"Err:Insufficient information from server");
             AppendFrameWithRecord(std::move(frame), true, 0);
-            CLData* record = m_pImage->LockFrameData(0);
+            CLData* record = m_record.m_pImage->LockFrameData(0);
             record->m_nState = 7;
-            m_pImage->UnlockFrameData(0);
+            m_record.m_pImage->UnlockFrameData(0);
         } else {
-            m_nFrameCount = static_cast<int>(listed);
-            KeysChanged();
+            m_record.m_nFrameCount = static_cast<int>(listed);
+            m_record.KeysChanged();
         }
         return;
     }
-    if (m_nOpenType == 3 && !burn) {
-        const bool lumeq = m_pParentStudy != nullptr && m_pParentStudy->IsLumeq() != 0;
-        for (int i = 0; i < m_nFrameCount; ++i) {
-            auto frame = std::make_unique<CVDataFrameInfo>(&Self(), static_cast<unsigned int>(i), IXMLDOMNodePtr(), 1);
+    if (m_record.m_nOpenType == 3 && !burn) {
+        const bool lumeq = m_record.m_pParentStudy != nullptr && m_record.m_pParentStudy->IsLumeq() != 0;
+        for (int i = 0; i < m_record.m_nFrameCount; ++i) {
+            auto frame = std::make_unique<CVDataFrameInfo>(&m_info, static_cast<unsigned int>(i), IXMLDOMNodePtr(), 1);
             CVDataFrameInfo* added = frame.get();
             AppendFrameWithRecord(std::move(frame), true, 0);
             if (i >= listed)
@@ -469,21 +475,21 @@ void CVInstanceReaders::BuildFramesFromXml(const CXmlChildren* children)
     }
     const long extendedCount = CountNamed(*children, "frame_info_ex");
     for (long i = 0; i < listed; ++i) {
-        auto frame = std::make_unique<CVDataFrameInfo>(&Self(), static_cast<unsigned int>(i),
+        auto frame = std::make_unique<CVDataFrameInfo>(&m_info, static_cast<unsigned int>(i),
                                                        NextNamed(*children, "frame_info", textAt), 0);
         if (i < extendedCount)
             frame->ParseFrameInfoEx(NextNamed(*children, "frame_info_ex", extendedAt));
-        if (!ReadRare().m_strOncallPath.IsEmpty())
-            frame->UpdateSizeForOnCall(static_cast<int>(m_filePaths.size()));
+        if (!m_record.ReadRare().m_strOncallPath.IsEmpty())
+            frame->UpdateSizeForOnCall(static_cast<int>(m_record.m_filePaths.size()));
         AppendFrameWithRecord(std::move(frame), true, 0);
     }
     // The listed frames are the record's frames; a text that announced another count would
     // send readers past them.
     if (listed > 0)
-        m_nFrameCount = static_cast<int>(listed);
-    KeysChanged();
+        m_record.m_nFrameCount = static_cast<int>(listed);
+    m_record.KeysChanged();
     if (listed == 0)
-        AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(&Self(), 0u, static_cast<CDcmObjectCommon*>(nullptr)),
+        AppendFrameWithRecord(std::make_unique<CVDataFrameInfo>(&m_info, 0u, static_cast<CDcmObjectCommon*>(nullptr)),
                               false, 1);
 }
 
@@ -493,26 +499,27 @@ void CVInstanceReaders::ReadPixelFields(std::wstring_view all, int& position)
     std::wstring_view field;
     if (Take(all, position, L'|', false, field)) {
         const int frames = ToInt(field);
-        m_nFrameCount = field.empty() || frames == 0 || frames == -1 ? 1 : frames;
-        KeysChanged();
+        m_record.m_nFrameCount = field.empty() || frames == 0 || frames == -1 ? 1 : frames;
+        m_record.KeysChanged();
     }
-    int* const numbers[] = {&m_nColumns, &m_nRows, &m_nSamplesPerPixel, &m_nBitsAllocated, &m_nBitsStored};
+    int* const numbers[] = {&m_record.m_nColumns, &m_record.m_nRows, &m_record.m_nSamplesPerPixel,
+                            &m_record.m_nBitsAllocated, &m_record.m_nBitsStored};
     for (int* number : numbers) {
         if (Take(all, position, L'|', false, field))
             StoreInt(field, *number);
     }
     if (!field.empty())
-        m_nHighBit = m_nBitsStored - 1;
+        m_record.m_nHighBit = m_record.m_nBitsStored - 1;
     if (Take(all, position, L'|', false, field) && !field.empty()) {
         if (const LPCWSTR photometric = PhotometricOf(ToInt(field)))
-            m_strPhotometric = photometric;
+            m_record.m_strPhotometric = photometric;
         if (ToInt(field) == 5)
-            m_nSamplesPerPixel = 3;
+            m_record.m_nSamplesPerPixel = 3;
     }
     if (Take(all, position, L'|', false, field))
-        StoreInt(field, m_nPlanarConfig);
+        StoreInt(field, m_record.m_nPlanarConfig);
     if (Take(all, position, L'|', false, field))
-        StoreInt(field, m_nPixelRepresentation);
+        StoreInt(field, m_record.m_nPixelRepresentation);
 }
 
 void CVInstanceReaders::ReadViewFields(std::wstring_view all, int& position)
@@ -520,15 +527,15 @@ void CVInstanceReaders::ReadViewFields(std::wstring_view all, int& position)
     using namespace instancexml;
     std::wstring_view field;
     if (Take(all, position, L'|', false, field))
-        StoreText(field, m_strImageTime);
+        StoreText(field, m_record.m_strImageTime);
     if (Take(all, position, L'|', false, field))
-        StoreText(field, WriteRare().m_strEchoTime);
+        StoreText(field, m_record.WriteRare().m_strEchoTime);
     if (Take(all, position, L'|', false, field))
-        StoreInt(field, m_nOrdinal);
+        StoreInt(field, m_record.m_nOrdinal);
     if (Take(all, position, L'|', false, field) && !field.empty()) {
         // The writer puts the annotation length times 1000 in front of the rotation.
-        m_nOldRotate = ToInt(field) % 1000;
-        m_nOriginalRotate = m_nOldRotate;
+        m_record.m_nOldRotate = ToInt(field) % 1000;
+        m_record.m_nOriginalRotate = m_record.m_nOldRotate;
     }
     if (Take(all, position, L'|', true, field) && !field.empty())
         ApplyDisplayFlags(ToInt(field), 0);
@@ -536,41 +543,41 @@ void CVInstanceReaders::ReadViewFields(std::wstring_view all, int& position)
 
 void CVInstanceReaders::ApplyDisplayFlags(int flags, int setKOState)
 {
-    m_nOldInverse = (flags & 4) != 0 ? 1 : 0;
-    m_nOriginalInverse = m_nOldInverse;
-    m_nOldHide = (flags & 256) != 0 ? 256 : 0;
-    m_nOriginalHide = m_nOldHide;
-    m_nKOMarked = (flags & 8) != 0 ? 8 : 0;
+    m_record.m_nOldInverse = (flags & 4) != 0 ? 1 : 0;
+    m_record.m_nOriginalInverse = m_record.m_nOldInverse;
+    m_record.m_nOldHide = (flags & 256) != 0 ? 256 : 0;
+    m_record.m_nOriginalHide = m_record.m_nOldHide;
+    m_record.m_nKOMarked = (flags & 8) != 0 ? 8 : 0;
     if ((flags & 1) != 0) {
-        m_nOldFlip = m_nOldFlip == 0 ? 1 : 0;
-        m_nOriginalFlip = m_nOldFlip;
-        m_nOldRotate = (m_nOldRotate + 180) % 360;
-        m_nOriginalRotate = m_nOldRotate;
+        m_record.m_nOldFlip = m_record.m_nOldFlip == 0 ? 1 : 0;
+        m_record.m_nOriginalFlip = m_record.m_nOldFlip;
+        m_record.m_nOldRotate = (m_record.m_nOldRotate + 180) % 360;
+        m_record.m_nOriginalRotate = m_record.m_nOldRotate;
     }
     if ((flags & 16) != 0) {
-        m_nOldFlip = m_nOldFlip == 0 ? 1 : 0;
-        m_nOriginalFlip = m_nOldFlip;
-        m_nOriginalRotate = m_nOldRotate;
+        m_record.m_nOldFlip = m_record.m_nOldFlip == 0 ? 1 : 0;
+        m_record.m_nOriginalFlip = m_record.m_nOldFlip;
+        m_record.m_nOriginalRotate = m_record.m_nOldRotate;
     }
     if (setKOState != 0)
-        m_nKOState = (flags & 8) != 0 ? 3 : 0;
+        m_record.m_nKOState = (flags & 8) != 0 ? 3 : 0;
 }
 
 int CVInstanceReaders::ParseImageInfo(std::wstring_view text)
 {
     using namespace instancexml;
-    const bool burn = m_pParentStudy == nullptr || m_pParentStudy->ExistBurnXml() != 0;
-    const bool fastFormat = m_pParentStudy != nullptr && m_pParentStudy->IsLumeq() != 0;
+    const bool burn = m_record.m_pParentStudy == nullptr || m_record.m_pParentStudy->ExistBurnXml() != 0;
+    const bool fastFormat = m_record.m_pParentStudy != nullptr && m_record.m_pParentStudy->IsLumeq() != 0;
     if (burn && fastFormat) {
         // That form keeps no image text.
-        m_strImageInfo.Empty();
+        m_record.m_strImageInfo.Empty();
         return 1;
     }
-    m_strImageInfo.Assign(text.data(), text.size());
+    m_record.m_strImageInfo.Assign(text.data(), text.size());
     if (text.empty())
         return 1;
-    m_nFrameCount = 1;
-    KeysChanged();
+    m_record.m_nFrameCount = 1;
+    m_record.KeysChanged();
     int position = 0;
     const std::wstring_view all(text);
     const int length = static_cast<int>(text.size());
@@ -581,8 +588,8 @@ int CVInstanceReaders::ParseImageInfo(std::wstring_view text)
         for (int i = 0; i < 9; ++i)
             Take(all, position, L'|', false, field);
     }
-    m_dAspectHorizontal = 1.0;
-    m_dAspectVertical = 1.0;
+    m_record.m_dAspectHorizontal = 1.0;
+    m_record.m_dAspectVertical = 1.0;
     if (position <= length) {
         const int bar = FindFrom(all, L'|', position);
         const std::wstring_view ratio = all.substr(
@@ -592,23 +599,24 @@ int CVInstanceReaders::ParseImageInfo(std::wstring_view text)
             backslash == std::wstring_view::npos ? std::wstring_view() : ratio.substr(0, backslash);
         const std::wstring_view horizontal = backslash == std::wstring_view::npos ? ratio : ratio.substr(backslash + 1);
         if (burn && !vertical.empty())
-            m_dAspectVertical = ToDouble(vertical);
+            m_record.m_dAspectVertical = ToDouble(vertical);
         if (burn && !horizontal.empty())
-            m_dAspectHorizontal = ToDouble(horizontal);
+            m_record.m_dAspectHorizontal = ToDouble(horizontal);
         position = bar < 0 ? length + 1 : bar + 1;
     }
     if (Take(all, position, L'|', false, field) && burn && !field.empty())
-        ParseTransferSyntex(field);
+        m_info.Locations().ParseTransferSyntex(field);
     if (Take(all, position, L'|', false, field))
-        m_nHeaderProcess = burn && field == L"T" ? 1 : 0;
-    if (Take(all, position, L'|', false, field) && !field.empty() && m_pParentSeries != nullptr)
+        m_record.m_nHeaderProcess = burn && field == L"T" ? 1 : 0;
+    if (Take(all, position, L'|', false, field) && !field.empty() && m_record.m_pParentSeries != nullptr)
         RecordDimensionOrganization(CString(field));
     ReadViewFields(text, position);
-    if (burn && m_pParentStudy != nullptr && CheckValidateImageInfo() == 0) {
-        const CString modality = m_pParentSeries != nullptr ? m_pParentSeries->GetModality() : CString();
-        if (m_pParentSeries == nullptr || (modality != L"PR" && modality != L"KO")) {
+    if (burn && m_record.m_pParentStudy != nullptr && CheckValidateImageInfo() == 0) {
+        const CString modality =
+            m_record.m_pParentSeries != nullptr ? m_record.m_pParentSeries->GetModality() : CString();
+        if (m_record.m_pParentSeries == nullptr || (modality != L"PR" && modality != L"KO")) {
             if (CDcmObject* header = RequestHeaderFromLoader(corbant::kLoaderRequestHeaderForInstance))
-                Self().ParseDICOMInstanceInfo(header);
+                m_info.ParseDICOMInstanceInfo(header);
         }
     }
     return 1;
@@ -617,24 +625,24 @@ int CVInstanceReaders::ParseImageInfo(std::wstring_view text)
 int CVInstanceReaders::ParseImageInfoOldDB(const CString& text)
 {
     using namespace instancexml;
-    m_strImageInfo = text;
+    m_record.m_strImageInfo = text;
     if (text.IsEmpty())
         return 2;
     int position = 0;
     CString field;
     if (Take(text, position, L'|', false, field))
-        StoreText(field, m_strImageTime.Fill());
+        StoreText(field, m_record.m_strImageTime.Fill());
     if (Take(text, position, L'|', false, field) && !field.IsEmpty()) {
-        m_nOrdinal = ToInt(field);
-        m_nOriginalOrdinal = m_nOrdinal;
+        m_record.m_nOrdinal = ToInt(field);
+        m_record.m_nOriginalOrdinal = m_record.m_nOrdinal;
     }
     if (Take(text, position, L'|', false, field) && !field.IsEmpty()) {
-        m_nOldRotate = ToInt(field) % 1000;
-        m_nOriginalRotate = m_nOldRotate;
+        m_record.m_nOldRotate = ToInt(field) % 1000;
+        m_record.m_nOriginalRotate = m_record.m_nOldRotate;
     }
     if (Take(text, position, L'|', true, field) && !field.IsEmpty())
         ApplyDisplayFlags(ToInt(field), 1);
-    m_nHeaderProcess = 0;
+    m_record.m_nHeaderProcess = 0;
     return 2;
 }
 
@@ -643,8 +651,8 @@ int CVInstanceReaders::ParseImageInfoEx(std::wstring_view text)
     if (text.empty())
         return 0;
     const int colons = instancexml::CountOf(text, L':');
-    m_dSpacingBetweenSlices = 0.0;
-    m_dSliceLocation = 0.0;
+    m_record.m_dSpacingBetweenSlices = 0.0;
+    m_record.m_dSliceLocation = 0.0;
     if (colons < 37) {
         ReadAcquisitionFields(text, colons > 26 ? colons - 26 : 0);
         return 2;
@@ -663,7 +671,7 @@ int CVInstanceReaders::ParseImageInfoEx(std::wstring_view text)
 void CVInstanceReaders::ReadAcquisitionFields(std::wstring_view text, int extraColons)
 {
     using namespace instancexml;
-    RareTexts& rare = WriteRare();
+    RareTexts& rare = m_record.WriteRare();
     CVRareText* const first[] = {&rare.m_strScanningSequence, &rare.m_strSequenceVariant, &rare.m_strRepetitionTime,
                                  &rare.m_strInversionTime,    &rare.m_strAngioFlag,       &rare.m_strFlipAngle,
                                  &rare.m_strScanOptions,      &rare.m_strAcquisitionType, &rare.m_strImagingFrequency};
@@ -683,26 +691,26 @@ void CVInstanceReaders::ReadAcquisitionFields(std::wstring_view text, int extraC
     if (!Take(text, position, L':', false, field))
         return;
     if (!field.empty())
-        m_dSpacingBetweenSlices = ToDouble(field);
+        m_record.m_dSpacingBetweenSlices = ToDouble(field);
     // The matrix is kept in its display form, made from the field itself; a text that ends
     // within this group keeps the values as sent.
     std::wstring_view matrix;
     for (CVRareText* target : second) {
         if (!Take(text, position, L':', false, field)) {
-            StoreText(matrix, WriteRare().m_strAcquisitionMatrix);
+            StoreText(matrix, m_record.WriteRare().m_strAcquisitionMatrix);
             return;
         }
-        if (target == &WriteRare().m_strAcquisitionMatrix)
+        if (target == &m_record.WriteRare().m_strAcquisitionMatrix)
             matrix = field;
         else
             StoreText(field, *target);
     }
     if (!matrix.empty())
-        WriteRare().m_strAcquisitionMatrix = MatrixDisplayText(matrix);
+        m_record.WriteRare().m_strAcquisitionMatrix = MatrixDisplayText(matrix);
     if (!Take(text, position, L':', false, field))
         return;
     if (!field.empty())
-        m_dSliceLocation = ToDouble(field);
+        m_record.m_dSliceLocation = ToDouble(field);
     for (CVRareText* target : third) {
         if (!Take(text, position, L':', false, field))
             return;
@@ -716,22 +724,22 @@ void CVInstanceReaders::ReadAcquisitionFields(std::wstring_view text, int extraC
     }
     if (end < 0) {
         if (position <= static_cast<int>(text.size()))
-            StoreText(text.substr(static_cast<size_t>(position)), WriteRare().m_strImageComment);
+            StoreText(text.substr(static_cast<size_t>(position)), m_record.WriteRare().m_strImageComment);
         return;
     }
     StoreText(text.substr(static_cast<size_t>(position), static_cast<size_t>(end - position)),
-              WriteRare().m_strImageComment);
+              m_record.WriteRare().m_strImageComment);
     position = end + 1;
     if (Take(text, position, L':', false, field))
-        StoreText(field, WriteRare().m_strExposure);
+        StoreText(field, m_record.WriteRare().m_strExposure);
     else
         return;
     if (Take(text, position, L':', false, field))
-        StoreText(field, WriteRare().m_strExposureTime);
+        StoreText(field, m_record.WriteRare().m_strExposureTime);
     else
         return;
     if (Take(text, position, L':', true, field))
-        StoreText(field, WriteRare().m_strNumberOfAverages);
+        StoreText(field, m_record.WriteRare().m_strNumberOfAverages);
 }
 
 void CVInstanceReaders::ReadOverlayFields(std::wstring_view text)
@@ -741,28 +749,28 @@ void CVInstanceReaders::ReadOverlayFields(std::wstring_view text)
     std::wstring_view field;
     const auto next = [&](bool last) { return Take(text, position, L':', last, field); };
     if (next(false))
-        StoreInt(field, m_nOverlayRows);
+        StoreInt(field, m_record.m_nOverlayRows);
     if (next(false))
-        StoreInt(field, m_nOverlayColumns);
+        StoreInt(field, m_record.m_nOverlayColumns);
     if (next(false))
-        StoreText(field, WriteRare().m_strOverlayType);
+        StoreText(field, m_record.WriteRare().m_strOverlayType);
     if (next(false))
-        StoreText(field, WriteRare().m_strOverlayOrigin);
+        StoreText(field, m_record.WriteRare().m_strOverlayOrigin);
     if (next(false))
-        StoreInt(field, m_nOverlayBitsAllocated);
+        StoreInt(field, m_record.m_nOverlayBitsAllocated);
     if (next(false))
-        StoreInt(field, m_nOverlayBitPosition);
+        StoreInt(field, m_record.m_nOverlayBitPosition);
     if (next(false))
-        StoreText(field, WriteRare().m_strOverlayROIArea);
+        StoreText(field, m_record.WriteRare().m_strOverlayROIArea);
     if (next(false))
-        StoreText(field, WriteRare().m_strOverlayROIMean);
+        StoreText(field, m_record.WriteRare().m_strOverlayROIMean);
     if (next(false))
-        StoreText(field, WriteRare().m_strOverlayROISD);
+        StoreText(field, m_record.WriteRare().m_strOverlayROISD);
     if (next(false))
-        StoreInt(field, m_nOverlayFrames);
+        StoreInt(field, m_record.m_nOverlayFrames);
     if (next(true))
-        StoreInt(field, m_nOverlayImageFrameOrigin);
-    m_nOverlayKind = m_nOverlayRows < 1 ? 0 : (m_nOverlayBitPosition != 0 ? 2 : 1);
+        StoreInt(field, m_record.m_nOverlayImageFrameOrigin);
+    m_record.m_nOverlayKind = m_record.m_nOverlayRows < 1 ? 0 : (m_record.m_nOverlayBitPosition != 0 ? 2 : 1);
 }
 
 int CVInstanceReaders::ParseImageInfo2(std::wstring_view all)
@@ -786,7 +794,7 @@ int CVInstanceReaders::ParseImageInfo2(std::wstring_view all)
             if (part.empty())
                 break;
             if (taken == 0)
-                WriteRare().m_strGantryAngle.Assign(part);
+                m_record.WriteRare().m_strGantryAngle.Assign(part);
         }
         CString field;
         const bool viewTypes =
@@ -800,38 +808,38 @@ int CVInstanceReaders::ParseImageInfo2(std::wstring_view all)
             if (!views.IsEmpty()) {
                 if (views.Right(1) != L"@")
                     views += L"@";
-                m_specialViewTypes.clear();
+                m_record.m_specialViewTypes.clear();
                 int at = 0;
                 while (Take(views, at, L'@', false, field) && !field.IsEmpty()) {
                     const int mark = field.Find(L"#;");
                     const CString type = mark < 0 ? field : field.Left(mark);
                     if (!type.IsEmpty())
-                        m_specialViewTypes.push_back(type);
+                        m_record.m_specialViewTypes.push_back(type);
                 }
             }
-        } else if (!ReadRare().m_strGantryAngle.IsEmpty()) {
+        } else if (!m_record.ReadRare().m_strGantryAngle.IsEmpty()) {
             ++position;
         }
         const int next = position <= length ? FindFrom(all, L':', position) : -1;
         if (lastFound && next >= 0) {
             StoreText(all.substr(static_cast<size_t>(position), static_cast<size_t>(next - position)),
-                      WriteRare().m_strImageLaterality);
-            StoreText(all.substr(static_cast<size_t>(next) + 1), WriteRare().m_strPresentationIntentType);
+                      m_record.WriteRare().m_strImageLaterality);
+            StoreText(all.substr(static_cast<size_t>(next) + 1), m_record.WriteRare().m_strPresentationIntentType);
         }
     }
-    if (m_pParentSeries != nullptr && m_pParentSeries->GetParentStudy() == nullptr)
+    if (m_record.m_pParentSeries != nullptr && m_record.m_pParentSeries->GetParentStudy() == nullptr)
         return 0;
-    const CString modality = m_pParentSeries != nullptr ? m_pParentSeries->GetModality() : CString();
-    if (modality != L"IO" && m_strSOPClassUID != L"1.2.840.10008.5.1.4.1.1.1.3")
+    const CString modality = m_record.m_pParentSeries != nullptr ? m_record.m_pParentSeries->GetModality() : CString();
+    if (modality != L"IO" && m_record.m_strSOPClassUID != L"1.2.840.10008.5.1.4.1.1.1.3")
         return 2;
-    if (Self().IsHSMVolumeLocation() != 0)
+    if (m_info.IsHSMVolumeLocation() != 0)
         return 0;
-    if (!ReadRare().m_strFMXType.IsEmpty() && !ReadRare().m_strFMXTemplateType.IsEmpty() &&
-        !ReadRare().m_strImageComment.IsEmpty()) {
-        if (m_pParentSeries != nullptr) {
-            m_pParentSeries->SetBodyPart(ReadRare().m_strFMXType);
-            if (m_pParentSeries->GetFMXTemplateType().IsEmpty())
-                m_pParentSeries->SetFMXTemplateType(ReadRare().m_strFMXType);
+    if (!m_record.ReadRare().m_strFMXType.IsEmpty() && !m_record.ReadRare().m_strFMXTemplateType.IsEmpty() &&
+        !m_record.ReadRare().m_strImageComment.IsEmpty()) {
+        if (m_record.m_pParentSeries != nullptr) {
+            m_record.m_pParentSeries->SetBodyPart(m_record.ReadRare().m_strFMXType);
+            if (m_record.m_pParentSeries->GetFMXTemplateType().IsEmpty())
+                m_record.m_pParentSeries->SetFMXTemplateType(m_record.ReadRare().m_strFMXType);
         }
         return 2;
     }
@@ -847,28 +855,28 @@ int CVInstanceReaders::ReadDentalFallback()
     CString templateText;
     header->GetValue(0x00180015, bodyPart);
     const bool privateRead = header->GetValue(0x00151010, templateText) == DCM_SUCCESS;
-    if (ReadRare().m_strFMXType.IsEmpty())
-        WriteRare().m_strFMXType = bodyPart;
-    if (ReadRare().m_strFMXTemplateType.IsEmpty())
-        WriteRare().m_strFMXTemplateType = templateText;
+    if (m_record.ReadRare().m_strFMXType.IsEmpty())
+        m_record.WriteRare().m_strFMXType = bodyPart;
+    if (m_record.ReadRare().m_strFMXTemplateType.IsEmpty())
+        m_record.WriteRare().m_strFMXTemplateType = templateText;
     const auto normalised = [](const CString& type) {
         return type == L"FMX12" || type == L"FMX18" || type == L"FMX22" ? type : CString(L"FMX18");
     };
     CString toothCodes;
     if (!privateRead || templateText.Left(3) == L"FMX") {
         CString fmxType;
-        if (Self().ParsingToothCodeByImageComment(header, fmxType, toothCodes) != 2)
+        if (m_info.ParsingToothCodeByImageComment(header, fmxType, toothCodes) != 2)
             return 2;
-        WriteRare().m_strFMXType = normalised(fmxType);
+        m_record.WriteRare().m_strFMXType = normalised(fmxType);
     } else {
-        WriteRare().m_strFMXType = normalised(bodyPart);
-        if (ParsingToothCodeBySlideNumber(header, ReadRare().m_strFMXType, toothCodes) != 2)
+        m_record.WriteRare().m_strFMXType = normalised(bodyPart);
+        if (ParsingToothCodeBySlideNumber(header, m_record.ReadRare().m_strFMXType, toothCodes) != 2)
             return 2;
     }
-    WriteRare().m_strImageComment = toothCodes;
-    EmptyRare(&RareTexts::m_strSliceNo);
-    if (m_pParentSeries != nullptr)
-        m_pParentSeries->SetBodyPart(ReadRare().m_strFMXType);
+    m_record.WriteRare().m_strImageComment = toothCodes;
+    m_record.EmptyRare(&RareTexts::m_strSliceNo);
+    if (m_record.m_pParentSeries != nullptr)
+        m_record.m_pParentSeries->SetBodyPart(m_record.ReadRare().m_strFMXType);
     return 2;
 }
 
@@ -922,7 +930,7 @@ int CVInstanceReaders::ParseRegionCalibration(const CString& text)
                 break;
             }
         }
-        m_regionCalibrations.push_back(std::move(region));
+        m_record.m_regionCalibrations.push_back(std::move(region));
     }
     return 2;
 }
@@ -930,22 +938,22 @@ int CVInstanceReaders::ParseRegionCalibration(const CString& text)
 int CVInstanceReaders::ParseVideoInfo(const CString& text)
 {
     using namespace instancexml;
-    if (&text != &WriteRare().m_strVideoInfo.Get())
-        WriteRare().m_strVideoInfo = text;
+    if (&text != &m_record.WriteRare().m_strVideoInfo.Get())
+        m_record.WriteRare().m_strVideoInfo = text;
     int position = 0;
     const auto next = [&]() {
         CString field;
         return Take(text, position, L':', false, field) ? field : CString();
     };
-    m_nDisplayFrameRate = ToInt(next());
-    if (m_nDisplayFrameRate < 0)
-        m_nDisplayFrameRate = 0;
-    m_nFrameTimeVector = ToInt(next());
+    m_record.m_nDisplayFrameRate = ToInt(next());
+    if (m_record.m_nDisplayFrameRate < 0)
+        m_record.m_nDisplayFrameRate = 0;
+    m_record.m_nFrameTimeVector = ToInt(next());
     const CString frameTime = next();
-    EmptyRare(&RareTexts::m_strFrameTime);
+    m_record.EmptyRare(&RareTexts::m_strFrameTime);
     if (!frameTime.IsEmpty())
-        WriteRare().m_strFrameTime.Format(L"%f", ToDouble(frameTime));
-    RareTexts& rare = WriteRare();
+        m_record.WriteRare().m_strFrameTime.Format(L"%f", ToDouble(frameTime));
+    RareTexts& rare = m_record.WriteRare();
     CVRareText* const texts[] = {&rare.m_strPrimaryAngle,        &rare.m_strSecondaryAngle, &rare.m_strStageName,
                                  &rare.m_strStageNumber,         &rare.m_strNumberOfStages, &rare.m_strViewNumber,
                                  &rare.m_strNumberOfViewsInStage};
@@ -953,7 +961,7 @@ int CVInstanceReaders::ParseVideoInfo(const CString& text)
         target->Empty();
         StoreText(next(), *target);
     }
-    m_nCurve = ToInt(next());
+    m_record.m_nCurve = ToInt(next());
     return 1;
 }
 
@@ -961,26 +969,26 @@ void CVInstanceReaders::ReadDentalElements(const CXmlChildren& children)
 {
     using namespace instancexml;
     CString text;
-    EmptyRare(&RareTexts::m_strFMXType);
-    EmptyRare(&RareTexts::m_strFMXTemplateType);
-    EmptyRare(&RareTexts::m_strRetakeReason);
-    EmptyRare(&RareTexts::m_strDispToothKey);
+    m_record.EmptyRare(&RareTexts::m_strFMXType);
+    m_record.EmptyRare(&RareTexts::m_strFMXTemplateType);
+    m_record.EmptyRare(&RareTexts::m_strRetakeReason);
+    m_record.EmptyRare(&RareTexts::m_strDispToothKey);
     if (ReadChild(children, "tooth_type", text)) {
-        WriteRare().m_strFMXTemplateType = text;
-        WriteRare().m_strFMXType = text;
+        m_record.WriteRare().m_strFMXTemplateType = text;
+        m_record.WriteRare().m_strFMXType = text;
         if (ReadChild(children, "tooth_position", text) || ReadChild(children, "tooth_no", text))
-            WriteRare().m_strImageComment = text;
-        ReadChild(children, "tooth_desc", WriteRare().m_strRetakeReason.Fill());
+            m_record.WriteRare().m_strImageComment = text;
+        ReadChild(children, "tooth_desc", m_record.WriteRare().m_strRetakeReason.Fill());
     }
     if (!ReadChild(children, "tooth_template_Key", text))
         return;
-    WriteRare().m_strFMXTemplateType = text;
-    WriteRare().m_strFMXType = text;
+    m_record.WriteRare().m_strFMXTemplateType = text;
+    m_record.WriteRare().m_strFMXType = text;
     if (ReadChild(children, "tooth_template_toothKey", text))
-        WriteRare().m_strImageComment = text;
-    ReadChild(children, "tooth_template_toothDisp", WriteRare().m_strDispToothKey.Fill());
+        m_record.WriteRare().m_strImageComment = text;
+    ReadChild(children, "tooth_template_toothDisp", m_record.WriteRare().m_strDispToothKey.Fill());
     if (ReadChild(children, "tooth_template_RetakeResaon", text))
-        WriteRare().m_strRetakeReason = text;
+        m_record.WriteRare().m_strRetakeReason = text;
 }
 
 int CVInstanceReaders::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
@@ -994,67 +1002,68 @@ int CVInstanceReaders::RefreshInstanceInfo(IXMLDOMNodePtr instanceNode)
     if (!info.IsEmpty()) {
         int position = 0;
         CString field;
-        m_nOldFlip = 0;
-        m_nOriginalFlip = 0;
-        if (m_nOpenType == 1) {
+        m_record.m_nOldFlip = 0;
+        m_record.m_nOriginalFlip = 0;
+        if (m_record.m_nOpenType == 1) {
             Take(info, position, L'|', false, field);
             if (Take(info, position, L'|', false, field) && !field.IsEmpty()) {
-                m_nOrdinal = ToInt(field);
-                m_nOriginalOrdinal = m_nOrdinal;
+                m_record.m_nOrdinal = ToInt(field);
+                m_record.m_nOriginalOrdinal = m_record.m_nOrdinal;
             }
             if (Take(info, position, L'|', false, field) && !field.IsEmpty()) {
-                m_nOldRotate = ToInt(field) % 1000;
-                m_nOriginalRotate = m_nOldRotate;
+                m_record.m_nOldRotate = ToInt(field) % 1000;
+                m_record.m_nOriginalRotate = m_record.m_nOldRotate;
             }
         } else {
             for (int i = 0; i < 15; ++i)
                 Take(info, position, L'|', false, field);
             if (Take(info, position, L'|', false, field))
-                StoreInt(field, m_nOrdinal);
+                StoreInt(field, m_record.m_nOrdinal);
             if (Take(info, position, L'|', false, field) && !field.IsEmpty()) {
-                m_nOldRotate = ToInt(field) % 1000;
-                m_nOriginalRotate = m_nOldRotate;
+                m_record.m_nOldRotate = ToInt(field) % 1000;
+                m_record.m_nOriginalRotate = m_record.m_nOldRotate;
             }
         }
         if (Take(info, position, L'|', true, field) && !field.IsEmpty())
             ApplyDisplayFlags(ToInt(field), 1);
     }
     if (ReadChild(children, "annotation_lob", info)) {
-        WriteRare().m_strOldAnnotation = info;
-        WriteRare().m_strOriginalAnnotation = info;
+        m_record.WriteRare().m_strOldAnnotation = info;
+        m_record.WriteRare().m_strOriginalAnnotation = info;
     }
-    SettleRare();
+    m_record.SettleRare();
     return 2;
 }
 
 int CVInstanceReaders::WritePSInfo(IXMLDOMNodePtr seriesElement)
 {
-    const int flip = m_nRotateFlipUpdated != 0 ? m_nOldFlip : m_nOriginalFlip;
-    const int rotate = m_nRotateFlipUpdated != 0 ? m_nOldRotate : m_nOriginalRotate;
-    const int inverse = m_nInverseUpdated != 0 ? m_nOldInverse : m_nOriginalInverse;
-    const CString annotation =
-        m_nAnnotationUpdated != 0 ? ReadRare().m_strOldAnnotation : ReadRare().m_strOriginalAnnotation;
-    const bool ordinalUpdated = m_pParentSeries != nullptr && m_pParentSeries->IsOrdinalUpdated() != 0;
-    const int ordinal = ordinalUpdated ? m_nOrdinal : m_nOriginalOrdinal;
-    const int flags =
-        (flip != 0 ? 16 : 0) + (inverse != 0 ? 4 : 0) + (m_nOldHide != 0 ? 256 : 0) + (m_nKOMarked != 0 ? 8 : 0);
+    const int flip = m_record.m_nRotateFlipUpdated != 0 ? m_record.m_nOldFlip : m_record.m_nOriginalFlip;
+    const int rotate = m_record.m_nRotateFlipUpdated != 0 ? m_record.m_nOldRotate : m_record.m_nOriginalRotate;
+    const int inverse = m_record.m_nInverseUpdated != 0 ? m_record.m_nOldInverse : m_record.m_nOriginalInverse;
+    const CString annotation = m_record.m_nAnnotationUpdated != 0 ? m_record.ReadRare().m_strOldAnnotation
+                                                                  : m_record.ReadRare().m_strOriginalAnnotation;
+    const bool ordinalUpdated =
+        m_record.m_pParentSeries != nullptr && m_record.m_pParentSeries->IsOrdinalUpdated() != 0;
+    const int ordinal = ordinalUpdated ? m_record.m_nOrdinal : m_record.m_nOriginalOrdinal;
+    const int flags = (flip != 0 ? 16 : 0) + (inverse != 0 ? 4 : 0) + (m_record.m_nOldHide != 0 ? 256 : 0) +
+                      (m_record.m_nKOMarked != 0 ? 8 : 0);
     const int rotation = annotation.GetLength() * 1000 + rotate;
     CString info;
-    if (m_pParentSeries != nullptr && m_pParentSeries->IsKOSeries() != 0)
+    if (m_record.m_pParentSeries != nullptr && m_record.m_pParentSeries->IsKOSeries() != 0)
         info.Format(L"_|%d|%d", rotation, flags);
     else
         info.Format(L"%d|%d|%d", ordinal, rotation, flags);
     IXMLDOMNodePtr element = AppendChildElement(seriesElement, L"instance", L"", 0);
     if (!element)
         return 2;
-    AppendChildElement(element, L"instance_key", m_strInstanceKey, 0);
+    AppendChildElement(element, L"instance_key", m_record.m_strInstanceKey, 0);
     AppendChildElement(element, L"annotation_lob", annotation, 0);
     AppendChildElement(element, L"image_info", info, 0);
-    WriteRare().m_strOriginalAnnotation = annotation;
-    m_nOriginalOrdinal = ordinal;
-    m_nOriginalRotate = rotate;
-    m_nOriginalFlip = flip;
-    m_nOriginalInverse = inverse;
-    m_nOriginalHide = m_nOldHide;
+    m_record.WriteRare().m_strOriginalAnnotation = annotation;
+    m_record.m_nOriginalOrdinal = ordinal;
+    m_record.m_nOriginalRotate = rotate;
+    m_record.m_nOriginalFlip = flip;
+    m_record.m_nOriginalInverse = inverse;
+    m_record.m_nOriginalHide = m_record.m_nOldHide;
     return 2;
 }

@@ -2,12 +2,10 @@
 // and its packed texts, mammography and dental attributes, and the copies for another series.
 #pragma once
 
-#include "api/instance/info/viewstate/VInstanceViewState.h"
+#include "api/instance/info/record/VInstanceRecord.h"
 
-class CORBANT_EXPORT CVInstanceReaders : public CVInstanceViewState {
+class CORBANT_EXPORT CVInstanceReaders {
 public:
-    using CVInstanceViewState::CVInstanceViewState;
-
     int RefreshInstanceInfo(IXMLDOMNodePtr instanceNode);
     // Appends the instance's viewing state under the series element.
     int WritePSInfo(IXMLDOMNodePtr seriesElement);
@@ -28,13 +26,10 @@ public:
     int ParsingToothCodeBySlideNumber(CDcmObject* header, CString fmxType, CString& toothCodes);
     int CheckValidateImgCommentFMX(CString& fmxType, CString& templateType, CString& toothCodes);
 
-    // Cine and X-ray angiography attributes.
-    int GetDisplayFrameRate() const { return m_nDisplayFrameRate; }
-    CString GetFrameTime() const { return ReadRare().m_strFrameTime; }
     // The header asked of the loader (request 14 or 15); null without a loader or header.
     CDcmObject* RequestHeaderFromLoader(int code);
 
-protected:
+private:
     // The DICOM object of the pixel store, else the loader's header; null without either.
     CDcmObject* MferSourceObject();
     // Pixel buffer and file frame sizes of the frame's record, when they differ.
@@ -101,4 +96,12 @@ protected:
     void CopyFieldsFrom(const CVDataInstanceInfo& source);
     void AppendCopiedFrame(std::unique_ptr<CVDataFrameInfo> frame);
     void FinishCopy(const CVDataInstanceInfo* source);
+
+    friend class CVDataInstanceInfo;
+    using RareTexts = CVInstanceRecord::RareTexts;
+    // Built by the instance record over its own fields, for the length of a call.
+    CVInstanceReaders(CVDataInstanceInfo& info, CVInstanceRecord& record) : m_info(info), m_record(record) {}
+
+    CVDataInstanceInfo& m_info;
+    CVInstanceRecord& m_record;
 };

@@ -1,6 +1,6 @@
 // The fields of an instance's record, in the order a data unit reads them: what building and
 // sorting reads of every instance first, the full record after it, the texts most records leave
-// empty behind one pointer. The parts of the record above it read and write them.
+// empty behind one pointer. The instance record owns one; its parts read and write it.
 #pragma once
 
 #include "api/framework/CorbantExport.h"
@@ -58,18 +58,14 @@ struct _REGION_CALIBRATION {
 
 class CVDataInstanceInfo;
 
+// Plain data: only the instance record holds one, and it hands it to none but its parts.
 class CORBANT_EXPORT CVInstanceRecord {
 public:
     // The record of the instance at index of the series, with an empty image store.
     explicit CVInstanceRecord(int index = 0, CVDataSeriesInfo* series = nullptr);
     CVInstanceRecord(const CVInstanceRecord&) = delete;
     CVInstanceRecord& operator=(const CVInstanceRecord&) = delete;
-    virtual ~CVInstanceRecord() = default;
-
-protected:
-    // The whole record, for a part that calls a member of a part above its own.
-    CVDataInstanceInfo& Self();
-    const CVDataInstanceInfo& Self() const;
+    ~CVInstanceRecord() = default;
 
     CString EnhanceUID() const
     {
@@ -273,17 +269,4 @@ protected:
     int m_nMammographyType = -1;
     int m_nThumbRotate = 0;
     int m_nThumbFlip = 0;
-
-public:
-    // The archive's location text for records not read from an open answer.
-    void SetXMLFileLocation(const CString& location) { m_strXMLFileLocation = location; }
-    // What the split of an enhanced CT or MR object sets on the record of its frame
-    // frameIndex: one frame selected, the enhanced flags and the per-frame object UID.
-    void MarkAsEnhancedFrame(int frameIndex)
-    {
-        m_nFrameSelectionMode = 1;
-        m_nEnhanced = 1;
-        m_nFirstFrameOfEnhanced = frameIndex == 0 ? 1 : 0;
-        WriteRare().m_strSOPInstanceUIDForEnhance.Format(L"%s_%d", m_strSOPInstanceUID.Get().GetString(), frameIndex);
-    }
 };

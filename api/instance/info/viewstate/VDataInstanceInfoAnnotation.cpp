@@ -84,7 +84,7 @@ std::vector<int> FrameIndexList(const CString& section, int count)
 void CVDataInstanceInfo::AddOldAnnotation(CString record)
 {
     using namespace instanceannotation;
-    CVRareText::Slot slot = WriteRare().m_strOldAnnotation.Fill();
+    CVRareText::Slot slot = m_record.WriteRare().m_strOldAnnotation.Fill();
     CString& text = slot.Text();
     if (record == kRemoveShutter) {
         int start = 0;
@@ -145,13 +145,13 @@ void CVDataInstanceInfo::AddOldAnnotation(CString record)
 void CVDataInstanceInfo::AddOldAnnotation3(CString text)
 {
     using namespace instanceannotation;
-    if (ReadRare().m_strOldAnnotation.IsEmpty())
+    if (m_record.ReadRare().m_strOldAnnotation.IsEmpty())
         return;
     const int slash = text.Find(L'\\');
     if (slash < 0)
         return;
-    WriteRare().m_strOldAnnotation += text.Mid(slash + 1);
-    CVRareText& annotation = WriteRare().m_strOldAnnotation;
+    m_record.WriteRare().m_strOldAnnotation += text.Mid(slash + 1);
+    CVRareText& annotation = m_record.WriteRare().m_strOldAnnotation;
     annotation = WithCount(annotation, ToInt(annotation) + ToInt(text.Left(slash)));
 }
 

@@ -25,68 +25,68 @@ void CVInstanceRecord::GSPSLinksDeleter::operator()(GSPSLinks* links) const
 
 CVDataInstanceInfo::~CVDataInstanceInfo()
 {
-    m_pGSPSLinks.reset();
-    m_regionCalibrations.clear();
-    m_pVolumePriority.reset();
+    m_record.m_pGSPSLinks.reset();
+    m_record.m_regionCalibrations.clear();
+    m_record.m_pVolumePriority.reset();
     {
-        std::lock_guard<std::recursive_mutex> lock(m_imageLock);
-        if (m_pImage != nullptr && m_pImage->GetFrameDataCount() > 0) {
+        std::lock_guard<std::recursive_mutex> lock(m_record.m_imageLock);
+        if (m_record.m_pImage != nullptr && m_record.m_pImage->GetFrameDataCount() > 0) {
             // The loader's mark is read under the frame's lock; while it is set the loader
             // holds its own share of the store, which then outlives this record.
-            const CLData* first = m_pImage->LockFrameData(0);
-            m_pImage->SetKeepMark(first != nullptr ? first->m_nRequestMark : 0);
-            m_pImage->UnlockFrameData(0);
+            const CLData* first = m_record.m_pImage->LockFrameData(0);
+            m_record.m_pImage->SetKeepMark(first != nullptr ? first->m_nRequestMark : 0);
+            m_record.m_pImage->UnlockFrameData(0);
         }
-        m_pImage.reset();
+        m_record.m_pImage.reset();
     }
-    m_frames.clear();
-    m_overlayBitPositions.clear();
-    m_enhancedHeader.reset();
-    ClearDICOMShutter();
-    m_nTomoSlabFirst = m_nTomoSlabLast = 0;
+    m_record.m_frames.clear();
+    m_record.m_overlayBitPositions.clear();
+    m_record.m_enhancedHeader.reset();
+    ViewState().ClearDICOMShutter();
+    m_record.m_nTomoSlabFirst = m_record.m_nTomoSlabLast = 0;
 }
 
 void CVInstanceViewState::InitValue()
 {
-    m_nMammographyType = -1;
+    m_record.m_nMammographyType = -1;
 }
 
 CLImage* CVDataInstanceInfo::GetImageData()
 {
-    m_imageLock.lock();
-    return m_pImage.get();
+    m_record.m_imageLock.lock();
+    return m_record.m_pImage.get();
 }
 
 void CVDataInstanceInfo::ReleaseImageData()
 {
-    m_imageLock.unlock();
+    m_record.m_imageLock.unlock();
 }
 
 CLImage* CVInstanceViewState::TryGetImageData()
 {
-    if (!m_imageLock.try_lock())
+    if (!m_record.m_imageLock.try_lock())
         return nullptr;
-    if (m_pImage == nullptr) {
-        m_imageLock.unlock();
+    if (m_record.m_pImage == nullptr) {
+        m_record.m_imageLock.unlock();
         return nullptr;
     }
-    return m_pImage.get();
+    return m_record.m_pImage.get();
 }
 
 std::shared_ptr<CLImage> CVInstanceViewState::ShareImageData()
 {
-    std::lock_guard<std::recursive_mutex> lock(m_imageLock);
-    return m_pImage;
+    std::lock_guard<std::recursive_mutex> lock(m_record.m_imageLock);
+    return m_record.m_pImage;
 }
 
 int CVInstanceViewState::UnloadImage()
 {
-    CLImage* store = Self().GetImageData();
+    CLImage* store = m_info.GetImageData();
     auto* memory = GetViewerObject<IVMemoryManager>(corbant::kViewerMemoryManager);
     if (store != nullptr && memory != nullptr) {
         const int records = store->GetFrameDataCount();
-        for (int i = 0; i < m_nFrameCount; ++i) {
-            CVDataFrameInfo* frame = Self().GetFrameInfo(i);
+        for (int i = 0; i < m_record.m_nFrameCount; ++i) {
+            CVDataFrameInfo* frame = m_info.GetFrameInfo(i);
             if (frame == nullptr)
                 continue;
             frame->SetDownloadedOffset(0);
@@ -102,25 +102,25 @@ int CVInstanceViewState::UnloadImage()
             store->UnlockFrameData(index);
         }
     }
-    Self().ReleaseImageData();
+    m_info.ReleaseImageData();
     return 1;
 }
 
 int CVInstanceViewState::AddFrame4OldDB()
 {
-    if (m_frames.empty())
+    if (m_record.m_frames.empty())
         throw CInvalidArgException();
-    const CVDataFrameInfo* first = m_frames.front().get();
-    const int index = static_cast<int>(m_frames.size());
-    auto frame = std::make_unique<CVDataFrameInfo>(&Self(), index, index + 1);
+    const CVDataFrameInfo* first = m_record.m_frames.front().get();
+    const int index = static_cast<int>(m_record.m_frames.size());
+    auto frame = std::make_unique<CVDataFrameInfo>(&m_info, index, index + 1);
     frame->SetPixelSpace(first->GetPixelSpace());
     frame->SetWindowing(first->GetWindowingCenter(), first->GetWindowingWidth());
-    m_frames.push_back(std::move(frame));
-    if (CLImage* store = Self().GetImageData())
-        store->AddFrameData(Self().NewPixelRecord(index), 0);
-    Self().ReleaseImageData();
-    m_nFrameCount = m_nFrameSelectionMode == 1 ? 1 : static_cast<int>(m_frames.size());
-    KeysChanged();
+    m_record.m_frames.push_back(std::move(frame));
+    if (CLImage* store = m_info.GetImageData())
+        store->AddFrameData(m_info.Identity().NewPixelRecord(index), 0);
+    m_info.ReleaseImageData();
+    m_record.m_nFrameCount = m_record.m_nFrameSelectionMode == 1 ? 1 : static_cast<int>(m_record.m_frames.size());
+    m_record.KeysChanged();
     return 1;
 }
 
@@ -128,21 +128,21 @@ void CVDataInstanceInfo::AddDICOMShutter(std::unique_ptr<_DICOM_SHUTTER> shutter
 {
     if (shutter == nullptr)
         return;
-    m_dicomShutters.push_back(std::move(shutter));
-    m_nDICOMShutter = 1;
+    m_record.m_dicomShutters.push_back(std::move(shutter));
+    m_record.m_nDICOMShutter = 1;
 }
 
 void CVInstanceViewState::ClearDICOMShutter()
 {
-    m_dicomShutters.clear();
-    m_nDICOMShutter = 0;
+    m_record.m_dicomShutters.clear();
+    m_record.m_nDICOMShutter = 0;
 }
 
 int CVInstanceViewState::PutGSPSLink(int index, int frameKey)
 {
-    if (m_pGSPSLinks == nullptr)
-        m_pGSPSLinks.reset(new GSPSLinks);
-    std::vector<int>& linked = m_pGSPSLinks->byKey[frameKey];
+    if (m_record.m_pGSPSLinks == nullptr)
+        m_record.m_pGSPSLinks.reset(new CVInstanceRecord::GSPSLinks);
+    std::vector<int>& linked = m_record.m_pGSPSLinks->byKey[frameKey];
     for (const int present : linked) {
         if (present == index)
             return 0;
@@ -154,9 +154,9 @@ int CVInstanceViewState::PutGSPSLink(int index, int frameKey)
 int CVInstanceViewState::GetGSPSLink(int frameKey, CDcmObject** objects, int& count) const
 {
     count = 0;
-    if (m_pGSPSLinks == nullptr)
+    if (m_record.m_pGSPSLinks == nullptr)
         return 0;
-    const auto& byKey = m_pGSPSLinks->byKey;
+    const auto& byKey = m_record.m_pGSPSLinks->byKey;
     std::vector<int> indices;
     const auto all = byKey.find(-1);
     if (all != byKey.end())
@@ -167,7 +167,7 @@ int CVInstanceViewState::GetGSPSLink(int frameKey, CDcmObject** objects, int& co
     count = static_cast<int>(indices.size());
     if (objects != nullptr) {
         for (size_t i = 0; i < indices.size(); ++i)
-            objects[i] = m_pParentStudy != nullptr ? m_pParentStudy->GetGSPS(indices[i]) : nullptr;
+            objects[i] = m_record.m_pParentStudy != nullptr ? m_record.m_pParentStudy->GetGSPS(indices[i]) : nullptr;
     }
     return 2;
 }
@@ -176,17 +176,17 @@ int CVDataInstanceInfo::CopyPSInfo(CVDataInstanceInfo* source)
 {
     if (source == nullptr || source == this)
         return 2;
-    WriteRare().m_strOldAnnotation = source->ReadRare().m_strOldAnnotation;
-    m_nOrdinal = source->m_nOrdinal;
-    m_nOldRotate = source->m_nOldRotate;
-    m_nOldFlip = source->m_nOldFlip;
-    m_nOldInverse = source->m_nOldInverse;
-    m_nOldHide = source->m_nOldHide;
-    m_nKOMarked = source->m_nKOMarked;
-    m_nAnnotationUpdated = source->m_nAnnotationUpdated;
-    m_nRotateFlipUpdated = source->m_nRotateFlipUpdated;
-    m_nInverseUpdated = source->m_nInverseUpdated;
-    for (int i = 0; i < m_nFrameCount; ++i) {
+    m_record.WriteRare().m_strOldAnnotation = source->m_record.ReadRare().m_strOldAnnotation;
+    m_record.m_nOrdinal = source->m_record.m_nOrdinal;
+    m_record.m_nOldRotate = source->m_record.m_nOldRotate;
+    m_record.m_nOldFlip = source->m_record.m_nOldFlip;
+    m_record.m_nOldInverse = source->m_record.m_nOldInverse;
+    m_record.m_nOldHide = source->m_record.m_nOldHide;
+    m_record.m_nKOMarked = source->m_record.m_nKOMarked;
+    m_record.m_nAnnotationUpdated = source->m_record.m_nAnnotationUpdated;
+    m_record.m_nRotateFlipUpdated = source->m_record.m_nRotateFlipUpdated;
+    m_record.m_nInverseUpdated = source->m_record.m_nInverseUpdated;
+    for (int i = 0; i < m_record.m_nFrameCount; ++i) {
         CVDataFrameInfo* target = GetFrameInfo(i);
         const CVDataFrameInfo* from = source->GetFrameInfo(i);
         if (target != nullptr && from != nullptr)
@@ -197,20 +197,20 @@ int CVDataInstanceInfo::CopyPSInfo(CVDataInstanceInfo* source)
 
 void CVInstanceViewState::SetMeAsScoutOfSeries(CString seriesUID)
 {
-    if (m_pParentStudy != nullptr && m_pParentSeries != nullptr)
-        m_pParentStudy->ViewState().SetScoutImage(m_strSOPInstanceUID, seriesUID);
+    if (m_record.m_pParentStudy != nullptr && m_record.m_pParentSeries != nullptr)
+        m_record.m_pParentStudy->ViewState().SetScoutImage(m_record.m_strSOPInstanceUID, seriesUID);
 }
 
 CString CVDataInstanceInfo::GetParentFrameOfReferenceUID() const
 {
-    return m_pParentSeries != nullptr ? m_pParentSeries->GetFrameOfReferenceUID() : CString();
+    return m_record.m_pParentSeries != nullptr ? m_record.m_pParentSeries->GetFrameOfReferenceUID() : CString();
 }
 
 void CVInstanceViewState::SetLocalFullPath(CString path)
 {
-    m_strLocalFullPath = path;
-    if (m_filePaths.empty())
-        m_filePaths.push_back(path);
+    m_record.m_strLocalFullPath = path;
+    if (m_record.m_filePaths.empty())
+        m_record.m_filePaths.push_back(path);
     else
-        m_filePaths.front() = path;
+        m_record.m_filePaths.front() = path;
 }

@@ -102,7 +102,7 @@ int CVSeriesInstances::GetViewedFrameCount()
     Lock lock(m_lock);
     int count = 0;
     for (CVDataInstanceInfo* instance : m_instances)
-        count += instance != nullptr ? instance->GetViewedFrameCount() : 0;
+        count += instance != nullptr ? instance->Identity().GetViewedFrameCount() : 0;
     return count;
 }
 
@@ -111,7 +111,7 @@ int CVSeriesInstances::UnloadInstanceMemory()
     Lock lock(m_lock);
     for (CVDataInstanceInfo* instance : m_instances) {
         if (instance != nullptr)
-            instance->UnloadImage();
+            instance->ViewState().UnloadImage();
     }
     return 1;
 }
@@ -124,7 +124,7 @@ int CVSeriesInstances::SetMinOrdinal()
     for (CVDataInstanceInfo* instance : m_instances) {
         if (instance == nullptr)
             continue;
-        smallest = found ? std::min(smallest, instance->GetOrdinal()) : instance->GetOrdinal();
+        smallest = found ? std::min(smallest, instance->Identity().GetOrdinal()) : instance->Identity().GetOrdinal();
         found = true;
     }
     if (m_instances.empty())
@@ -145,9 +145,9 @@ int CVSeriesInstances::IsNonImageSeries(const CString& modality)
                            [&](CVDataInstanceInfo* instance) { return instance != nullptr && test(instance); });
     };
     if (modality.Find(L"SR") >= 0)
-        return any([](CVDataInstanceInfo* i) { return IsOneOf(i->GetSOPClassUID(), kNonImageClasses); }) ? 1 : 0;
+        return any([](CVDataInstanceInfo* i) { return IsOneOf(i->Identity().GetSOPClassUID(), kNonImageClasses); }) ? 1 : 0;
     if (modality == L"ECG")
-        return any([](CVDataInstanceInfo* i) { return IsOneOf(i->GetSOPClassUID(), kWaveformClasses); }) ? 1 : 0;
+        return any([](CVDataInstanceInfo* i) { return IsOneOf(i->Identity().GetSOPClassUID(), kWaveformClasses); }) ? 1 : 0;
     if (modality == L"MG")
         return any([](CVDataInstanceInfo* i) {
             const SIZE size = i->GetImageSize();
@@ -166,7 +166,7 @@ void CVSeriesInstances::CalcConcateImageCount()
     for (CVDataInstanceInfo* instance : m_instances) {
         if (instance == nullptr)
             continue;
-        const CString uid = instance->GetConcateUID();
+        const CString uid = instance->Identity().GetConcateUID();
         if (uid.IsEmpty() || seen.insert(uid).second)
             ++count;
     }
@@ -332,6 +332,6 @@ int CVSeriesInstances::SortInstanceByImageNo()
 
 int CVSeriesInstances::SortInstanceByOrdinal()
 {
-    SortInstances([](CVDataInstanceInfo* i) { return i->GetOrdinal(); });
+    SortInstances([](CVDataInstanceInfo* i) { return i->Identity().GetOrdinal(); });
     return 2;
 }

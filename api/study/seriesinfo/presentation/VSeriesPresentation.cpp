@@ -93,7 +93,7 @@ int CVSeriesPresentation::PutGSPSLink(const CString& sopInstanceUID, int first, 
     CVSeriesInstances& instances = m_series.Instances();
     std::lock_guard<std::recursive_mutex> lock(instances.Mutex());
     if (CVDataInstanceInfo* instance = instances.GetInstanceInfo(instances.FindSOPIndex(sopInstanceUID)))
-        return instance->PutGSPSLink(first, second) == 2 ? 2 : 0;
+        return instance->ViewState().PutGSPSLink(first, second) == 2 ? 2 : 0;
     return 0;
 }
 
@@ -106,7 +106,7 @@ int CVSeriesPresentation::WritePSInfo(IXMLDOMNodePtr parent)
     if (m_series.State().IsPSUpdated() != 0 && series) {
         for (int i = 0; i < instances.GetInstanceCount(); ++i) {
             if (CVDataInstanceInfo* instance = instances.GetInstanceInfo(i))
-                instance->WritePSInfo(series);
+                instance->Readers().WritePSInfo(series);
         }
     }
     return 2;

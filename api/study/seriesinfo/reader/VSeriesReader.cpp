@@ -165,7 +165,7 @@ std::unique_ptr<CVDataInstanceInfo> CVSeriesReader::NewWorklistInstance(int inde
                                                                         int openMode)
 {
     auto instance = std::make_unique<CVDataInstanceInfo>(index, node, &m_series, openMode);
-    instance->SetParentStudy(m_series.GetParentStudy());
+    instance->Identity().SetParentStudy(m_series.GetParentStudy());
     return instance;
 }
 
@@ -223,9 +223,9 @@ void CVSeriesReader::ReadHeaderInstances(const IXMLDOMNodeListPtr& nodes, int op
                         study->ParseStudyDICOMDIRInfo(header);
                 }
                 // A refresh that failed leaves the record to be read again.
-                if (seriesreader::IsOphthalmic(sopClass) && instance->IsInfoUpdatedFromHeader() == 0 &&
+                if (seriesreader::IsOphthalmic(sopClass) && instance->Identity().IsInfoUpdatedFromHeader() == 0 &&
                     instance->ParseDICOMDIRInfo(header) == 2)
-                    instance->SetInfoUpdatedFrameHeader(1);
+                    instance->Identity().SetInfoUpdatedFrameHeader(1);
             }
         }
         instances.SetShownImageCount(instances.GetShownImageCount() + 1);
@@ -240,8 +240,8 @@ void CVSeriesReader::ParseOphthalmicHeader(CVDataInstanceInfo* instance, const C
     if (!seriesreader::IsOphthalmic(sopClass))
         return;
     CDcmObject* header = RequestHeader(instance, corbant::kLoaderRequestHeader);
-    if (header != nullptr && instance->IsInfoUpdatedFromHeader() == 0 && instance->ParseDICOMDIRInfo(header) == 2)
-        instance->SetInfoUpdatedFrameHeader(1);
+    if (header != nullptr && instance->Identity().IsInfoUpdatedFromHeader() == 0 && instance->ParseDICOMDIRInfo(header) == 2)
+        instance->Identity().SetInfoUpdatedFrameHeader(1);
 }
 
 CDcmObject* CVSeriesReader::RequestHeader(CVDataInstanceInfo* instance, int code)
@@ -341,9 +341,9 @@ std::unique_ptr<CVDataInstanceInfo> CVSeriesReader::ReadInstanceFile(int index, 
     CVDataStudyInfo* study = m_series.GetParentStudy();
     auto instance = std::make_unique<CVDataInstanceInfo>(index, header.get(), image.get(), length, headerEnd, &m_series,
                                                          study != nullptr ? study->GetOpenType() : 0);
-    instance->SetParentStudy(study);
-    instance->SetInstanceInfo(sopInstanceUID, sopClassUID);
-    instance->SetLocalFullPath(path);
+    instance->Identity().SetParentStudy(study);
+    instance->Identity().SetInstanceInfo(sopInstanceUID, sopClassUID);
+    instance->ViewState().SetLocalFullPath(path);
     CLImage* store = instance->GetImageData();
     if (store->GetDcmObject() == nullptr)
         store->SetHeaderData(std::make_unique<CLHeaderData>(L"CVLOADER", std::move(header)));
@@ -428,6 +428,6 @@ void CVSeriesReader::RefreshSeriesInfo(const IXMLDOMNodePtr& seriesNode)
     for (long i = 0; i < nodes->Getlength(); ++i) {
         const IXMLDOMNodePtr node = nodes->Getitem(i);
         if (CVDataInstanceInfo* instance = instances.GetInstanceInfoByKey(seriesreader::NodeText(node, "instance_key")))
-            instance->RefreshInstanceInfo(node);
+            instance->Readers().RefreshInstanceInfo(node);
     }
 }

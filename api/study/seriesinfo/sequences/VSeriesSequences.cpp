@@ -36,7 +36,7 @@ void CVSeriesSequences::MakeSequenceData()
         const CString seriesUID = m_series.GetSeriesUID(0, -1);
         for (size_t k = 0; k < passes.size(); ++k) {
             AddSequenceInfo(&m_sequences, NumberedUID(seriesUID, passes[k]),
-                            candidates[k]->GetSOPInstanceUIDForEnhance(), positions[k], gap);
+                            candidates[k]->Identity().GetSOPInstanceUIDForEnhance(), positions[k], gap);
             ++assigned;
         }
     }
@@ -173,7 +173,7 @@ int CVSeriesSequences::GetCSequenceIndex(CVDataInstanceInfo* instance) const
 {
     if (instance == nullptr || m_cSequences.empty())
         return -1;
-    const CString uid = instance->GetSOPInstanceUIDForEnhance();
+    const CString uid = instance->Identity().GetSOPInstanceUIDForEnhance();
     for (size_t i = 0; i < m_cSequences.size(); ++i) {
         const auto& members = m_cSequences[i].instanceUIDs;
         if (std::find(members.begin(), members.end(), uid) != members.end())

@@ -168,7 +168,7 @@ CVDataInstanceInfo* CVStudySeries::GetInstanceInfo(CString seriesUID, CString so
                 if (instance == nullptr)
                     continue;
                 const CString uid =
-                    series->IsKOSeries() ? instance->GetKOSOPInstanceUID() : instance->GetSOPInstanceUID();
+                    series->IsKOSeries() ? instance->Identity().GetKOSOPInstanceUID() : instance->GetSOPInstanceUID();
                 if (uid == sopInstanceUID)
                     return instance;
             }

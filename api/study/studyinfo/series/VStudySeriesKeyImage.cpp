@@ -15,7 +15,7 @@ int CVStudySeries::SetAsKeyImage(CString sopInstanceUID, int frameIndex)
         if (instance == nullptr)
             continue;
         if (instance->GetFrameCount() <= 1) {
-            instance->SetKOState(4);
+            instance->Identity().SetKOState(4);
             return 1;
         }
         if (CVDataFrameInfo* frame = instance->GetFrameInfo(frameIndex)) {

@@ -193,7 +193,7 @@ TEST_F(ImageOrder, SelectedImagesGoFirstOrLast)
     EXPECT_EQ(Selected(0), 0);
     EXPECT_EQ(Selected(1), 0) << "the flags are cleared";
     EXPECT_EQ(SeriesMarked(), 1);
-    EXPECT_EQ(unit->GetInstanceInfo(5)->GetOrdinal(), 6);
+    EXPECT_EQ(unit->GetInstanceInfo(5)->Identity().GetOrdinal(), 6);
 
     Select({0});
     view.CmdExcute(144);

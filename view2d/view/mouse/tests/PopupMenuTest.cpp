@@ -982,8 +982,8 @@ TEST_F(PopupMenuTest, TheMirkonExportWritesTheCurrentImageUncompressedIntoADayFo
     study->SetOtherPatient(L"DOE", L"X");
     CVDataInstanceInfo* image = unit->GetInstanceInfo(0);
     ASSERT_NE(image, nullptr);
-    image->GetFileLocations().assign(1, CString(source.wstring().c_str()));
-    image->SetLocationID(0);
+    image->Locations().GetFileLocations().assign(1, CString(source.wstring().c_str()));
+    image->Locations().SetLocationID(0);
     FolderInfo system;
     host.objects[corbant::kGlobalSystemInfo] = static_cast<IXSystemInfo*>(&system);
     server.siteName = L"MIRKON";
@@ -1040,13 +1040,13 @@ TEST_F(PopupMenuTest, TheMirkonExportWritesTheCurrentImageUncompressedIntoADayFo
 
     // A file that is no DICOM file: nothing written and no success told, the download gone.
     std::ofstream(root / "text.dcm") << "not a DICOM file";
-    image->GetFileLocations().assign(1, CString((root / "text.dcm").wstring().c_str()));
+    image->Locations().GetFileLocations().assign(1, CString((root / "text.dcm").wstring().c_str()));
     const auto before = std::distance(std::filesystem::directory_iterator(day), std::filesystem::directory_iterator());
     EXPECT_EQ(view.ExportToSite(0), -1);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(day), std::filesystem::directory_iterator()), before);
 
     // The image's file cannot be had: -3, nothing left behind.
-    image->GetFileLocations().assign(1, CString((root / "missing.dcm").wstring().c_str()));
+    image->Locations().GetFileLocations().assign(1, CString((root / "missing.dcm").wstring().c_str()));
     std::wstring told;
     SetMessageBoxHook(
         [](LPCWSTR text, LPCWSTR, UINT, void* user) {
@@ -1077,11 +1077,11 @@ TEST_F(PopupMenuTest, AnInstanceFileOfALocalStudyIsCopiedAndAMissingOneRefused)
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(CV2DView::FetchInstanceFile(nullptr, target), -1);
     study->SetOpenType(3);
-    image->GetFileLocations().assign(1, CString());
-    image->SetLocationID(0);
+    image->Locations().GetFileLocations().assign(1, CString());
+    image->Locations().SetLocationID(0);
     EXPECT_EQ(CV2DView::FetchInstanceFile(image, target), -1);
     EXPECT_EQ(Shell("cat " + testkit::Quote(root / "target.dcm")), "old");
-    image->GetFileLocations().assign(1, CString((root / "a.dcm").wstring().c_str()));
+    image->Locations().GetFileLocations().assign(1, CString((root / "a.dcm").wstring().c_str()));
     for (const int type : {3, 4}) {
         study->SetOpenType(type);
         EXPECT_EQ(CV2DView::FetchInstanceFile(image, target), 2);
@@ -1124,11 +1124,12 @@ TEST_F(PopupMenuTest, SelectedImagesGoToTheMailProgramAsFilesOfAFreshPrivateFold
                         " " + testkit::Quote(file) + " && echo made"),
                   "made\n");
         CVDataInstanceInfo* image = unit->GetInstanceInfo(static_cast<unsigned int>(i));
-        image->GetFileLocations().assign(1, CString(std::wstring(file.begin(), file.end()).c_str()));
-        image->SetLocationID(0);
+        image->Locations().GetFileLocations().assign(1, CString(std::wstring(file.begin(), file.end()).c_str()));
+        image->Locations().SetLocationID(0);
     }
-    unit->GetInstanceInfo(1)->GetFileLocations().assign(1, CString((root / "missing.dcm").wstring().c_str()));
-    unit->GetInstanceInfo(1)->SetLocationID(0);
+    unit->GetInstanceInfo(1)->Locations().GetFileLocations().assign(1,
+                                                                    CString((root / "missing.dcm").wstring().c_str()));
+    unit->GetInstanceInfo(1)->Locations().SetLocationID(0);
     study->SetOpenType(3);
     for (int i : {0, 1, 2}) {
         int on = 1;

@@ -202,7 +202,7 @@ TEST_F(StudyListRequests, StudyReportsSendTheSelectedImagesWithTheReports)
     Select(0);
     Select(1);
     Select(3);
-    unit->GetInstanceInfo(3)->SetOldHide(256);
+    unit->GetInstanceInfo(3)->ViewState().SetOldHide(256);
     // A hidden image needs privilege 302, which the plain view does not hold.
     EXPECT_EQ(view.SearchStudyReports(), 2);
     ASSERT_EQ(host.studyList.sent, (std::vector<UINT>{1509, 1603}));
@@ -248,7 +248,7 @@ TEST_F(StudyListRequests, InstanceKeysEndWithTheSeparatorAndSkipHiddenImages)
         for (int i = 0; i < 4; ++i) {
             int off = 0;
             set.SetParam(CVParamIDGen::GenID(CString(), 0, 10401, i), &off, nullptr);
-            unit->GetInstanceInfo(i)->SetOldHide(i == c.hidden ? 256 : 0);
+            unit->GetInstanceInfo(i)->ViewState().SetOldHide(i == c.hidden ? 256 : 0);
         }
         for (int i : c.selected)
             Select(i);

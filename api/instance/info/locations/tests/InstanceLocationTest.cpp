@@ -89,15 +89,14 @@ void* Lookup(int id)
 
 class Record : public CVDataInstanceInfo {
 public:
-    using CVDataInstanceInfo::ParseTransferSyntex;
     void SetOnCall(const CString& path)
     {
-        WriteRare().m_strOncallPath = path;
-        m_nOnCall = 1;
-        for (auto* list : {&m_filePaths, &m_volumeCodes, &m_shareNames})
+        m_record.WriteRare().m_strOncallPath = path;
+        m_record.m_nOnCall = 1;
+        for (auto* list : {&m_record.m_filePaths, &m_record.m_volumeCodes, &m_record.m_shareNames})
             list->push_back(path);
     }
-    void SetOpenType(int type) { m_nOpenType = type; }
+    void SetOpenType(int type) { m_record.m_nOpenType = type; }
 };
 
 class InstanceLocationTest : public ::testing::Test {
@@ -111,7 +110,7 @@ protected:
         g_system = &system;
         SetGlobalObjectInterface(&Lookup);
         study.Record().SetCSCode(L"CS1");
-        record.SetParentStudy(&study);
+        record.Identity().SetParentStudy(&study);
     }
     void TearDown() override
     {
@@ -128,17 +127,17 @@ protected:
 
 TEST_F(InstanceLocationTest, LocationTextGivesOneLocationPerVolumeCode)
 {
-    EXPECT_EQ(record.ParseFilePathInfo(L"2024/01/a.dcm|V1|V2"), 2);
-    ASSERT_EQ(record.GetFileLocations().size(), 2u);
-    EXPECT_EQ(record.GetVolumeCode(1), L"V2");
-    EXPECT_EQ(record.GetShareName(0), L"img");
-    EXPECT_EQ(record.GetShareName(1), L"img2");
+    EXPECT_EQ(record.Locations().ParseFilePathInfo(L"2024/01/a.dcm|V1|V2"), 2);
+    ASSERT_EQ(record.Locations().GetFileLocations().size(), 2u);
+    EXPECT_EQ(record.Locations().GetVolumeCode(1), L"V2");
+    EXPECT_EQ(record.Locations().GetShareName(0), L"img");
+    EXPECT_EQ(record.Locations().GetShareName(1), L"img2");
     EXPECT_EQ(record.GetFileLocation(0), L"/mnt/img/2024/01/a.dcm");
     EXPECT_EQ(record.GetFileLocation(1), L"/mnt/img2/2024/01/a.dcm");
     EXPECT_EQ(record.GetFileLocation(2), L"");
     EXPECT_EQ(record.GetFileLocation(-1), L"");
-    EXPECT_EQ(record.GetShareName(-1), L"");
-    EXPECT_EQ(record.GetVolumePriority(), nullptr);
+    EXPECT_EQ(record.Locations().GetShareName(-1), L"");
+    EXPECT_EQ(record.ViewState().GetVolumePriority(), nullptr);
 }
 
 TEST_F(InstanceLocationTest, ShortAndBareLocationTexts)
@@ -155,20 +154,20 @@ TEST_F(InstanceLocationTest, ShortAndBareLocationTexts)
     };
     for (const auto& c : cases) {
         Record fresh;
-        fresh.SetParentStudy(&study);
-        EXPECT_EQ(fresh.ParseFilePathInfo(c.text), 2) << c.text;
-        ASSERT_EQ(fresh.GetFileLocations().size(), c.locations) << c.text;
-        EXPECT_EQ(fresh.GetVolumeCode(0), c.code) << c.text;
+        fresh.Identity().SetParentStudy(&study);
+        EXPECT_EQ(fresh.Locations().ParseFilePathInfo(c.text), 2) << c.text;
+        ASSERT_EQ(fresh.Locations().GetFileLocations().size(), c.locations) << c.text;
+        EXPECT_EQ(fresh.Locations().GetVolumeCode(0), c.code) << c.text;
     }
     Record bare;
-    bare.SetParentStudy(&study);
-    bare.ParseFilePathInfo(L"V1");
+    bare.Identity().SetParentStudy(&study);
+    bare.Locations().ParseFilePathInfo(L"V1");
     EXPECT_EQ(bare.GetFileLocation(0), L"/mnt/img/");
 
     SetGlobalObjectInterface(nullptr);
     Record alone;
-    EXPECT_EQ(alone.ParseFilePathInfo(L"a.dcm|V1"), 0);
-    EXPECT_TRUE(alone.GetFileLocations().empty());
+    EXPECT_EQ(alone.Locations().ParseFilePathInfo(L"a.dcm|V1"), 0);
+    EXPECT_TRUE(alone.Locations().GetFileLocations().empty());
     EXPECT_EQ(alone.GetFileLocation(0), L"");
 }
 
@@ -184,43 +183,43 @@ TEST_F(InstanceLocationTest, PathsThatLeaveTheVolumeAreRefused)
     };
     for (const auto& c : cases) {
         Record fresh;
-        fresh.SetParentStudy(&study);
-        fresh.ParseFilePathInfo(CString(c.path) + L"|V1|V2");
+        fresh.Identity().SetParentStudy(&study);
+        fresh.Locations().ParseFilePathInfo(CString(c.path) + L"|V1|V2");
         EXPECT_EQ(fresh.GetFileLocation(0).IsEmpty(), !c.kept) << c.path;
         EXPECT_EQ(fresh.GetFileLocation(1).IsEmpty(), !c.kept) << c.path;
     }
     // Without a study the root is unknown and nothing is joined.
     Record orphan;
-    orphan.ParseFilePathInfo(L"a.dcm|V1");
+    orphan.Locations().ParseFilePathInfo(L"a.dcm|V1");
     EXPECT_EQ(orphan.GetFileLocation(0), L"");
 }
 
 TEST_F(InstanceLocationTest, OnCallCopyComesFirstAndIsTheMainLocation)
 {
     record.SetOnCall(L"/oncall/a.dcm");
-    record.ParseFilePathInfo(L"a.dcm|V1");
+    record.Locations().ParseFilePathInfo(L"a.dcm|V1");
     EXPECT_EQ(record.GetFileLocation(0), L"/oncall/a.dcm");
     EXPECT_EQ(record.GetFileLocation(1), L"/mnt/img/a.dcm");
     EXPECT_EQ(record.GetLocationID(), 0);
-    EXPECT_EQ(record.IsMainLocation(), 1);
+    EXPECT_EQ(record.Locations().IsMainLocation(), 1);
     system.texts[corbant::kSystemInfoMainLocation] = L"\\\\server\\img";
-    EXPECT_EQ(record.IsMainLocation(), 1); // the on-call share name is empty
-    EXPECT_EQ(record.NextLocationID(), 1);
-    EXPECT_EQ(record.IsMainLocation(), 1);
-    EXPECT_EQ(record.NextLocationID(), -1);
-    EXPECT_EQ(record.NextLocationID(), -1);
+    EXPECT_EQ(record.Locations().IsMainLocation(), 1); // the on-call share name is empty
+    EXPECT_EQ(record.Locations().NextLocationID(), 1);
+    EXPECT_EQ(record.Locations().IsMainLocation(), 1);
+    EXPECT_EQ(record.Locations().NextLocationID(), -1);
+    EXPECT_EQ(record.Locations().NextLocationID(), -1);
     EXPECT_EQ(record.GetFileLocation(-1), L"");
 
-    EXPECT_EQ(record.ParseTransferSyntex(L"1.2.840.10008.1.2.1@1.2.840.10008.1.2.4.70"), 2);
-    ASSERT_EQ(record.GetTransferSyntaxes().size(), 3u);
+    EXPECT_EQ(record.Locations().ParseTransferSyntex(L"1.2.840.10008.1.2.1@1.2.840.10008.1.2.4.70"), 2);
+    ASSERT_EQ(record.Locations().GetTransferSyntaxes().size(), 3u);
     EXPECT_EQ(record.GetTransferSyntax(0), L"1.2.840.10008.1.2.1");
     EXPECT_EQ(record.GetTransferSyntax(1), L"1.2.840.10008.1.2.1");
     EXPECT_EQ(record.GetTransferSyntax(2), L"1.2.840.10008.1.2.4.70");
-    EXPECT_EQ(record.ModifyTransferSyntax(2, L"1.2.840.10008.1.2.4.70"), 0);
-    EXPECT_EQ(record.ModifyTransferSyntax(2, L"1.2.840.10008.1.2"), 1);
+    EXPECT_EQ(record.Locations().ModifyTransferSyntax(2, L"1.2.840.10008.1.2.4.70"), 0);
+    EXPECT_EQ(record.Locations().ModifyTransferSyntax(2, L"1.2.840.10008.1.2"), 1);
     EXPECT_EQ(record.GetTransferSyntax(2), L"1.2.840.10008.1.2");
-    EXPECT_EQ(record.ModifyTransferSyntax(3, L"1.2"), 0);
-    EXPECT_EQ(record.ParseTransferSyntex(L""), 0);
+    EXPECT_EQ(record.Locations().ModifyTransferSyntax(3, L"1.2"), 0);
+    EXPECT_EQ(record.Locations().ParseTransferSyntex(L""), 0);
 }
 
 TEST_F(InstanceLocationTest, TransferSyntaxTextsWithoutOnCall)
@@ -236,10 +235,10 @@ TEST_F(InstanceLocationTest, TransferSyntaxTextsWithoutOnCall)
     };
     for (const auto& c : cases) {
         Record fresh;
-        fresh.ParseTransferSyntex(c.text);
-        ASSERT_EQ(fresh.GetTransferSyntaxes().size(), c.syntaxes.size()) << c.text;
+        fresh.Locations().ParseTransferSyntex(c.text);
+        ASSERT_EQ(fresh.Locations().GetTransferSyntaxes().size(), c.syntaxes.size()) << c.text;
         for (size_t i = 0; i < c.syntaxes.size(); ++i)
-            EXPECT_EQ(fresh.GetTransferSyntaxes()[i].str(), c.syntaxes[i]) << c.text;
+            EXPECT_EQ(fresh.Locations().GetTransferSyntaxes()[i].str(), c.syntaxes[i]) << c.text;
     }
 }
 
@@ -247,21 +246,21 @@ TEST_F(InstanceLocationTest, PriorityListOrdersTheWalk)
 {
     server.priority = 1;
     server.volumes[L"V4"] = Volume{L"arc", L"/mnt/arc/", L"", L"", 1};
-    record.ParseFilePathInfo(L"a.dcm|V1|V2|V4");
-    ASSERT_NE(record.GetVolumePriority(), nullptr);
-    EXPECT_EQ(*record.GetVolumePriority(), (std::vector<int>{1, 2, 0}));
+    record.Locations().ParseFilePathInfo(L"a.dcm|V1|V2|V4");
+    ASSERT_NE(record.ViewState().GetVolumePriority(), nullptr);
+    EXPECT_EQ(*record.ViewState().GetVolumePriority(), (std::vector<int>{1, 2, 0}));
     EXPECT_EQ(record.GetLocationID(), 1);
-    EXPECT_EQ(record.NextLocationID(), 2);
-    EXPECT_EQ(record.NextLocationID(), 0);
-    EXPECT_EQ(record.NextLocationID(), -1);
-    record.SetLocationID(0);
+    EXPECT_EQ(record.Locations().NextLocationID(), 2);
+    EXPECT_EQ(record.Locations().NextLocationID(), 0);
+    EXPECT_EQ(record.Locations().NextLocationID(), -1);
+    record.Locations().SetLocationID(0);
     EXPECT_EQ(record.GetLocationID(), 1);
 
     // A single location needs no order; a new text replaces the old list.
     Record single;
-    single.SetParentStudy(&study);
-    single.ParseFilePathInfo(L"a.dcm|V1");
-    EXPECT_EQ(single.GetVolumePriority(), nullptr);
+    single.Identity().SetParentStudy(&study);
+    single.Locations().ParseFilePathInfo(L"a.dcm|V1");
+    EXPECT_EQ(single.ViewState().GetVolumePriority(), nullptr);
 }
 
 TEST_F(InstanceLocationTest, PriorityListOfTheCasesOrder)
@@ -269,43 +268,43 @@ TEST_F(InstanceLocationTest, PriorityListOfTheCasesOrder)
     server.priority = 1;
     // Ranks 1, 1, 5 keep the first two and put V1 last; the walk of 2, 0, 1 from V1, V3, V2.
     Record walk;
-    walk.SetParentStudy(&study);
-    walk.ParseFilePathInfo(L"a.dcm|V1|V3|V2");
-    ASSERT_NE(walk.GetVolumePriority(), nullptr);
-    EXPECT_EQ(*walk.GetVolumePriority(), (std::vector<int>{1, 2, 0}));
-    walk.GetVolumePriority()->assign({2, 0, 1});
+    walk.Identity().SetParentStudy(&study);
+    walk.Locations().ParseFilePathInfo(L"a.dcm|V1|V3|V2");
+    ASSERT_NE(walk.ViewState().GetVolumePriority(), nullptr);
+    EXPECT_EQ(*walk.ViewState().GetVolumePriority(), (std::vector<int>{1, 2, 0}));
+    walk.ViewState().GetVolumePriority()->assign({2, 0, 1});
     EXPECT_EQ(walk.GetLocationID(), 2);
-    EXPECT_EQ(walk.NextLocationID(), 0);
-    EXPECT_EQ(walk.NextLocationID(), 1);
-    EXPECT_EQ(walk.NextLocationID(), -1);
+    EXPECT_EQ(walk.Locations().NextLocationID(), 0);
+    EXPECT_EQ(walk.Locations().NextLocationID(), 1);
+    EXPECT_EQ(walk.Locations().NextLocationID(), -1);
 }
 
 TEST_F(InstanceLocationTest, VolumeLoginsComeFromTheSiteProfile)
 {
     record.SetOnCall(L"/oncall/a.dcm");
-    record.ParseFilePathInfo(L"a.dcm|V1|V9");
+    record.Locations().ParseFilePathInfo(L"a.dcm|V1|V9");
     CString user = L"old";
     CString password = L"old";
-    EXPECT_EQ(record.GetVolLogin(0, user, password), 1); // the on-call path names no volume
+    EXPECT_EQ(record.Locations().GetVolLogin(0, user, password), 1); // the on-call path names no volume
     EXPECT_EQ(user, L"old");
     Record noCode;
-    noCode.SetParentStudy(&study);
-    noCode.ParseFilePathInfo(L"a.dcm|");
-    EXPECT_EQ(noCode.GetVolLogin(0, user, password), 1);
+    noCode.Identity().SetParentStudy(&study);
+    noCode.Locations().ParseFilePathInfo(L"a.dcm|");
+    EXPECT_EQ(noCode.Locations().GetVolLogin(0, user, password), 1);
     EXPECT_EQ(user, L"");
     EXPECT_EQ(password, L"");
     EXPECT_EQ(noCode.GetFileLocation(0), L"a.dcm");
-    EXPECT_EQ(record.GetVolLogin(1, user, password), 1);
+    EXPECT_EQ(record.Locations().GetVolLogin(1, user, password), 1);
     EXPECT_EQ(user, L"reader");
     EXPECT_EQ(password, L"pw-one");
     user = L"kept";
-    EXPECT_EQ(record.GetVolLogin(2, user, password), 1); // unknown volume
+    EXPECT_EQ(record.Locations().GetVolLogin(2, user, password), 1); // unknown volume
     EXPECT_EQ(user, L"kept");
-    EXPECT_EQ(record.GetVolLogin(3, user, password), 0);
-    EXPECT_EQ(record.GetVolLogin(-1, user, password), 0);
+    EXPECT_EQ(record.Locations().GetVolLogin(3, user, password), 0);
+    EXPECT_EQ(record.Locations().GetVolLogin(-1, user, password), 0);
     for (int id = -1; id < 4; ++id) {
-        EXPECT_EQ(record.GetUserNameW(id), L"");
-        EXPECT_EQ(record.GetPassword(id), L"");
+        EXPECT_EQ(record.Locations().GetUserNameW(id), L"");
+        EXPECT_EQ(record.Locations().GetPassword(id), L"");
     }
 }
 
@@ -324,16 +323,16 @@ TEST_F(InstanceLocationTest, MainAndHSMSharesMatchAsWholeComponents)
     for (const auto& c : cases) {
         system.texts[corbant::kSystemInfoMainLocation] = c.text;
         Record fresh;
-        fresh.SetParentStudy(&study);
-        fresh.ParseFilePathInfo(CString(L"a.dcm|") + c.code);
-        EXPECT_EQ(fresh.IsMainLocation(), c.main) << c.text << " " << c.code;
+        fresh.Identity().SetParentStudy(&study);
+        fresh.Locations().ParseFilePathInfo(CString(L"a.dcm|") + c.code);
+        EXPECT_EQ(fresh.Locations().IsMainLocation(), c.main) << c.text << " " << c.code;
         EXPECT_EQ(fresh.IsHSMVolumeLocation(), c.hsm) << c.code;
     }
     server.hsm = L"\\\\vault\\hsm2";
-    EXPECT_EQ(record.ParseFilePathInfo(L"a.dcm|V3"), 2);
+    EXPECT_EQ(record.Locations().ParseFilePathInfo(L"a.dcm|V3"), 2);
     EXPECT_EQ(record.IsHSMVolumeLocation(), 0);
     record.SetOpenType(3);
-    EXPECT_EQ(record.IsMainLocation(), 1);
+    EXPECT_EQ(record.Locations().IsMainLocation(), 1);
     server.hsm = L"hsm";
     EXPECT_EQ(record.IsHSMVolumeLocation(), 0);
     record.SetOpenType(0);
@@ -346,14 +345,14 @@ TEST_F(InstanceLocationTest, TracesCarryNoPassword)
 {
     setenv("PELIDOR_DEBUG_OUTPUT", "1", 1);
     ::testing::internal::CaptureStderr();
-    record.ParseLoginInfo(L"reader\u0101pw-secret-1\u0202other\u0101pw-secret-2");
-    record.ParseFilePathInfo(L"a.dcm|V1|V3");
+    record.Locations().ParseLoginInfo(L"reader\u0101pw-secret-1\u0202other\u0101pw-secret-2");
+    record.Locations().ParseFilePathInfo(L"a.dcm|V1|V3");
     server.hsm = L"hsm";
     record.IsHSMVolumeLocation();
-    record.IsMainLocation();
+    record.Locations().IsMainLocation();
     CString user;
     CString password;
-    record.GetVolLogin(0, user, password);
+    record.Locations().GetVolLogin(0, user, password);
     record.GetFileLocation(0);
     const std::string traced = ::testing::internal::GetCapturedStderr();
     if (IsDebugOutputEnabled()) {
@@ -361,8 +360,8 @@ TEST_F(InstanceLocationTest, TracesCarryNoPassword)
     }
     for (const char* secret : {"pw-secret", "pw-one"})
         EXPECT_EQ(traced.find(secret), std::string::npos) << secret;
-    ASSERT_EQ(record.GetShareLogins().size(), 2u);
-    EXPECT_EQ(record.GetShareLogin(1)->GetUserName(), L"other");
+    ASSERT_EQ(record.Locations().GetShareLogins().size(), 2u);
+    EXPECT_EQ(record.Identity().GetShareLogin(1)->GetUserName(), L"other");
 }
 
 } // namespace instancelocationtest

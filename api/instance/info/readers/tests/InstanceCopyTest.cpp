@@ -102,11 +102,11 @@ TEST_F(InstanceCopyTest, AnEnhancedObjectSplitsIntoOneRecordPerFrame)
         CVDataInstanceInfo split(source, enhanced, 10 + frame, 1, frame);
         CString uid;
         uid.Format(L"2.25.77.1.1_%d", frame);
-        EXPECT_EQ(split.GetSOPInstanceUIDForEnhance(), uid);
+        EXPECT_EQ(split.Identity().GetSOPInstanceUIDForEnhance(), uid);
         EXPECT_EQ(split.GetSOPInstanceUID(), L"2.25.77.1.1");
-        EXPECT_EQ(split.IsEnhancedCTMR(), 1);
-        EXPECT_EQ(split.IsFirstFrameForEnhancedCTMR(), frame == 0 ? 1 : 0);
-        EXPECT_EQ(split.GetFrameSelectionMode(), 1);
+        EXPECT_EQ(split.Identity().IsEnhancedCTMR(), 1);
+        EXPECT_EQ(split.ViewState().IsFirstFrameForEnhancedCTMR(), frame == 0 ? 1 : 0);
+        EXPECT_EQ(split.Attributes().GetFrameSelectionMode(), 1);
         EXPECT_EQ(split.GetFrameCount(), 1);
         EXPECT_EQ(split.GetInstanceNo(), 10 + frame);
         ASSERT_NE(split.GetFrameInfo(0), nullptr);
@@ -118,7 +118,7 @@ TEST_F(InstanceCopyTest, AnEnhancedObjectSplitsIntoOneRecordPerFrame)
         CString key;
         key.Format(L"%s_2.25.77.1.1_%d_0", enhanced->GetStudyUID().GetString(), frame);
         EXPECT_EQ(Keys(split), std::vector<CString>{key});
-        EXPECT_EQ(split.GetProtocolName(), L"SPINE T2");
+        EXPECT_EQ(split.Attributes().GetProtocolName(), L"SPINE T2");
     }
 }
 
@@ -132,8 +132,8 @@ TEST_F(InstanceCopyTest, AKeyObjectCopyHoldsTheListedFramesOnly)
     EXPECT_EQ(subset.GetFrameInfo(0)->GetFrameIndex(), 0);
     EXPECT_EQ(subset.GetFrameInfo(1)->GetFrameIndex(), 1);
     EXPECT_EQ(subset.GetKOState(), 2);
-    EXPECT_EQ(subset.GetFrameSelectionMode(), 2);
-    EXPECT_EQ(subset.GetSOPInstanceUIDForEnhance(), L"2.25.77.2.1");
+    EXPECT_EQ(subset.Attributes().GetFrameSelectionMode(), 2);
+    EXPECT_EQ(subset.Identity().GetSOPInstanceUIDForEnhance(), L"2.25.77.2.1");
     const CString prefix = cine->GetStudyUID() + L"_2.25.77.2.1_";
     EXPECT_EQ(Keys(subset), (std::vector<CString>{prefix + L"0", prefix + L"1"}));
 
@@ -154,15 +154,15 @@ TEST_F(InstanceCopyTest, AWholeCopyKeepsTheKeyImageMarkAndTakesTheTargetSeriesPr
     CVDataInstanceInfo marked(source, cine, 0, 1, &listed);
     const CVDataInstanceInfo fromMarked(&marked, cine, 4, 0, 0);
     EXPECT_EQ(fromMarked.GetKOState(), 3) << "a copy of a key-image-marked record";
-    EXPECT_EQ(fromMarked.GetKOMarked(), 1);
+    EXPECT_EQ(fromMarked.Identity().GetKOMarked(), 1);
     const CVDataInstanceInfo plain(source, cine, 4, 0, 0);
     EXPECT_EQ(plain.GetKOState(), 0);
     EXPECT_EQ(plain.GetFrameCount(), 20);
     EXPECT_EQ(plain.GetInstanceNo(), source->GetInstanceNo());
     EXPECT_EQ(Numbers(plain), Numbers(*source));
-    EXPECT_EQ(plain.GetProtocolName(), L"CINE");
+    EXPECT_EQ(plain.Attributes().GetProtocolName(), L"CINE");
     const CVDataInstanceInfo forChest(source, chest, 0, 0, 0);
-    EXPECT_EQ(forChest.GetProtocolName(), L"") << "a CR series gives no protocol name";
+    EXPECT_EQ(forChest.Attributes().GetProtocolName(), L"") << "a CR series gives no protocol name";
 }
 
 TEST_F(InstanceCopyTest, EitherRecordCanGoFirst)

@@ -29,18 +29,18 @@ public:
     using CVDataInstanceInfo::CVDataInstanceInfo;
     void SetPixels(int columns, int rows, int samples, int allocated, int stored, int high)
     {
-        m_nColumns = columns;
-        m_nRows = rows;
-        m_nSamplesPerPixel = samples;
-        m_nBitsAllocated = allocated;
-        m_nBitsStored = stored;
-        m_nHighBit = high;
+        m_record.m_nColumns = columns;
+        m_record.m_nRows = rows;
+        m_record.m_nSamplesPerPixel = samples;
+        m_record.m_nBitsAllocated = allocated;
+        m_record.m_nBitsStored = stored;
+        m_record.m_nHighBit = high;
     }
-    void SetComment(const CString& text) { WriteRare().m_strImageComment = text; }
-    void SetFrameSelectionMode(int mode) { m_nFrameSelectionMode = mode; }
-    void SetFrameCount(int count) { m_nFrameCount = count; }
-    void SetSeries(CVDataSeriesInfo* series) { m_pParentSeries = series; }
-    std::vector<std::unique_ptr<CVDataFrameInfo>>& Frames() { return m_frames; }
+    void SetComment(const CString& text) { m_record.WriteRare().m_strImageComment = text; }
+    void SetFrameSelectionMode(int mode) { m_record.m_nFrameSelectionMode = mode; }
+    void SetFrameCount(int count) { m_record.m_nFrameCount = count; }
+    void SetSeries(CVDataSeriesInfo* series) { m_record.m_pParentSeries = series; }
+    std::vector<std::unique_ptr<CVDataFrameInfo>>& Frames() { return m_record.m_frames; }
 };
 
 // A frame whose header reader fails.
@@ -154,15 +154,15 @@ TEST(InstanceDicomTest, RecordsFromFileBytesEqualDcmdump)
         EXPECT_EQ(record->GetImageSize().cx, std::atoi(dumped("0028,0011").c_str())) << c.name;
         EXPECT_EQ(record->GetBitsAllocated(), std::atoi(dumped("0028,0100").c_str())) << c.name;
         EXPECT_EQ(record->GetBitsStored(), std::atoi(dumped("0028,0101").c_str())) << c.name;
-        EXPECT_EQ(record->GetHighBit(), std::atoi(dumped("0028,0102").c_str())) << c.name;
+        EXPECT_EQ(record->Attributes().GetHighBit(), std::atoi(dumped("0028,0102").c_str())) << c.name;
         EXPECT_EQ(record->GetSamplePerPixel(), std::atoi(dumped("0028,0002").c_str())) << c.name;
         EXPECT_EQ(record->GetPhotometric(), Wide(dumped("0028,0004"))) << c.name;
         EXPECT_EQ(record->GetInstanceNo(), std::atoi(dumped("0020,0013").c_str())) << c.name;
-        EXPECT_EQ(record->GetLaterality(), Wide(dumped("0020,0060"))) << c.name;
-        EXPECT_EQ(record->GetViewPos(), Wide(dumped("0018,5101"))) << c.name;
-        EXPECT_EQ(record->GetProtocolName(), Wide(dumped("0018,1030"))) << c.name;
-        EXPECT_DOUBLE_EQ(record->GetSpaceBetween(), Number(dumped("0018,0088"))) << c.name;
-        EXPECT_DOUBLE_EQ(record->GetSliceLocation(), Number(dumped("0020,1041"))) << c.name;
+        EXPECT_EQ(record->Attributes().GetLaterality(), Wide(dumped("0020,0060"))) << c.name;
+        EXPECT_EQ(record->Attributes().GetViewPos(), Wide(dumped("0018,5101"))) << c.name;
+        EXPECT_EQ(record->Attributes().GetProtocolName(), Wide(dumped("0018,1030"))) << c.name;
+        EXPECT_DOUBLE_EQ(record->Attributes().GetSpaceBetween(), Number(dumped("0018,0088"))) << c.name;
+        EXPECT_DOUBLE_EQ(record->Attributes().GetSliceLocation(), Number(dumped("0020,1041"))) << c.name;
         EXPECT_EQ(record->GetTransferSyntax(0), Wide(dumped("0002,0010"))) << c.name;
         EXPECT_EQ(record->GetFrameCount(), c.frames) << c.name;
         EXPECT_EQ(series.IsMultiFrameSeries(), c.frames > 1 ? 1 : 0) << c.name;
@@ -201,18 +201,18 @@ TEST(InstanceDicomTest, RecordsFromFileBytesEqualDcmdump)
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(record->ParseDICOMDIRInfo(header.get()), 2);
         if (std::string(c.name) == "xa") {
-            EXPECT_EQ(record->GetPositionPriAngle(), Wide(dumped("0018,1510")));
-            EXPECT_EQ(record->GetPositionSecAngle(), Wide(dumped("0018,1511")));
-            EXPECT_EQ(record->GetFrameTime(), L"33.300000");
-            EXPECT_EQ(record->GetDisplayFrameRate(), 15);
+            EXPECT_EQ(record->Attributes().GetPositionPriAngle(), Wide(dumped("0018,1510")));
+            EXPECT_EQ(record->Attributes().GetPositionSecAngle(), Wide(dumped("0018,1511")));
+            EXPECT_EQ(record->Attributes().GetFrameTime(), L"33.300000");
+            EXPECT_EQ(record->Attributes().GetDisplayFrameRate(), 15);
         }
         if (std::string(c.name) == "us") {
             // Pixel Aspect Ratio gives the vertical value first.
-            EXPECT_EQ(record->GetAspectRatio().y, 4.0);
-            EXPECT_EQ(record->GetAspectRatio().x, 3.0);
+            EXPECT_EQ(record->Identity().GetAspectRatio().y, 4.0);
+            EXPECT_EQ(record->Identity().GetAspectRatio().x, 3.0);
         }
         if (std::string(c.name) == "ct") {
-            EXPECT_EQ(record->GetDisplayFrameRate(), -1);
+            EXPECT_EQ(record->Attributes().GetDisplayFrameRate(), -1);
         }
     }
 }
@@ -302,8 +302,8 @@ TEST(InstanceDicomTest, TheHeaderRefreshKeepsWhatTheXmlGave)
     EXPECT_EQ(record.GetSamplePerPixel(), 1);
     EXPECT_EQ(record.GetBitsAllocated(), 16);
     EXPECT_EQ(record.GetBitsStored(), 12);
-    EXPECT_EQ(record.GetHighBit(), 11);
-    EXPECT_EQ(record.GetImageComment(), L"from the archive");
+    EXPECT_EQ(record.Attributes().GetHighBit(), 11);
+    EXPECT_EQ(record.Attributes().GetImageComment(), L"from the archive");
 
     std::unique_ptr<CDcmObject> full = Header(
         folder / "full", {"(0020,4000) LT [from the header]", "(0028,0010) US 64", "(0028,0034) IS [1\\25]",
@@ -313,23 +313,23 @@ TEST(InstanceDicomTest, TheHeaderRefreshKeepsWhatTheXmlGave)
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(record.ParseDICOMDIRInfo(full.get()), 2);
     EXPECT_EQ(record.GetImageSize().cy, 64);
-    EXPECT_EQ(record.GetImageComment(), L"from the archive");
+    EXPECT_EQ(record.Attributes().GetImageComment(), L"from the archive");
     // A crafted ratio never reaches the render height, in the refresh as in the full read.
-    EXPECT_EQ(record.GetAspectRatio().x, 1.0);
-    EXPECT_EQ(record.GetAspectRatio().y, 1.0);
+    EXPECT_EQ(record.Identity().GetAspectRatio().x, 1.0);
+    EXPECT_EQ(record.Identity().GetAspectRatio().y, 1.0);
     EXPECT_EQ(record.GetPhotometric(), L"YBR_FULL");
     EXPECT_EQ(record.GetSamplePerPixel(), 3);
     EXPECT_EQ(record.GetOverlayBitPosition(), 12);
     EXPECT_EQ(record.GetOverlayType(), 2);
-    ASSERT_EQ(record.GetOverlayBitPositions().size(), 1u);
-    EXPECT_EQ(record.GetOverlayBitPositions()[0], 13u);
-    EXPECT_EQ(record.GetAcqDttm(), L"20240102000000");
+    ASSERT_EQ(record.Attributes().GetOverlayBitPositions().size(), 1u);
+    EXPECT_EQ(record.Attributes().GetOverlayBitPositions()[0], 13u);
+    EXPECT_EQ(record.Attributes().GetAcqDttm(), L"20240102000000");
 
     XmlInstance read(0, CreateXMLDocument(L"instance", FALSE), nullptr, 2);
     EXPECT_EQ(read.ParseDICOMInstanceInfo(full.get()), 2);
-    EXPECT_EQ(read.GetAspectRatio().x, 1.0);
-    EXPECT_EQ(read.GetImageComment(), L"from the header");
-    EXPECT_TRUE(read.GetOverlayBitPositions().empty());
+    EXPECT_EQ(read.Identity().GetAspectRatio().x, 1.0);
+    EXPECT_EQ(read.Attributes().GetImageComment(), L"from the header");
+    EXPECT_TRUE(read.Attributes().GetOverlayBitPositions().empty());
     EXPECT_EQ(read.GetOverlayBitPosition(), 12);
 }
 
@@ -352,7 +352,7 @@ TEST(InstanceDicomTest, AcquisitionMatrixAndFrameSelectionModes)
         auto header = Header(folder / ("m" + std::to_string(n++)), {std::string("(0018,1310) US ") + m.values});
         ASSERT_NE(header, nullptr);
         record.ParseDICOMDIRInfo(header.get());
-        EXPECT_EQ(record.GetAcquisitionMatrix(), m.text) << m.values;
+        EXPECT_EQ(record.Attributes().GetAcquisitionMatrix(), m.text) << m.values;
     }
     auto thirty = Header(folder / "thirty", {"(0028,0008) IS [30]"});
     ASSERT_NE(thirty, nullptr);
@@ -400,16 +400,16 @@ TEST(InstanceDicomTest, SmallReadersAndColourFlip)
     ASSERT_NE(retake, nullptr);
     XmlInstance record(0, CreateXMLDocument(L"instance", FALSE), nullptr, 2);
     CString reason;
-    EXPECT_EQ(record.ParsingRetakeReason(retake.get(), reason), 2);
+    EXPECT_EQ(record.Readers().ParsingRetakeReason(retake.get(), reason), 2);
     EXPECT_EQ(reason, L"Motion");
-    EXPECT_EQ(record.ParsingRetakeReason(nullptr, reason), 0);
-    record.GetFrameTime(retake.get());
-    EXPECT_EQ(record.GetFrameTime(), L"40.000000");
-    record.GetDisplayFrameRate(retake.get());
-    EXPECT_EQ(record.GetDisplayFrameRate(), -1);
-    EXPECT_EQ(record.CheckValidateImageInfo(), 0);
+    EXPECT_EQ(record.Readers().ParsingRetakeReason(nullptr, reason), 0);
+    record.Readers().GetFrameTime(retake.get());
+    EXPECT_EQ(record.Attributes().GetFrameTime(), L"40.000000");
+    record.Readers().GetDisplayFrameRate(retake.get());
+    EXPECT_EQ(record.Attributes().GetDisplayFrameRate(), -1);
+    EXPECT_EQ(record.Readers().CheckValidateImageInfo(), 0);
     record.SetPixels(2, 2, 1, 8, 8, 7);
-    EXPECT_EQ(record.CheckValidateImageInfo(), 1);
+    EXPECT_EQ(record.Readers().CheckValidateImageInfo(), 1);
     EXPECT_EQ(record.IsEncapsulatedPDF(), 0);
 
     // pydicom writes the meta information as given; the data set is explicit little endian as

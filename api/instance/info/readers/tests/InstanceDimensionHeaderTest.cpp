@@ -88,7 +88,7 @@ protected:
     // What the study and the record hold after a read of sound.dcm.
     void ExpectSound(CVDataInstanceInfo& record, const char* reader)
     {
-        EXPECT_EQ(record.GetDimensionUID(), oracle->uid) << reader;
+        EXPECT_EQ(record.ViewState().GetDimensionUID(), oracle->uid) << reader;
         ASSERT_EQ(study.GetNumOfDimension(), 1) << reader;
         EXPECT_EQ(study.GetDimensionUID(0), oracle->uid) << reader;
         int count = 0;
@@ -133,7 +133,7 @@ TEST_F(InstanceDimensionHeaderTest, EachReaderRecordsWhatPydicomReads)
         CVDataSeriesInfo fromFiles(paths.data(), 1, &own);
         ASSERT_EQ(fromFiles.GetInstanceCount(), 1);
         CVDataInstanceInfo* record = fromFiles.GetInstanceInfo(0);
-        EXPECT_EQ(record->GetDimensionUID(), oracle->uid);
+        EXPECT_EQ(record->ViewState().GetDimensionUID(), oracle->uid);
         ASSERT_EQ(own.GetNumOfDimension(), 1);
         EXPECT_EQ(own.GetDimensionIndexProperty(0), L"StackID/InStackPositionNumber/");
         ASSERT_EQ(record->GetFrameCount(), 6);
@@ -194,7 +194,7 @@ TEST_F(InstanceDimensionHeaderTest, BrokenFormsAndPlainFramesRecordNothing)
         // The organisation itself is recorded when the header names one; no frame registers values.
         EXPECT_EQ(own.GetNumOfDimension(), organised ? 1 : 0) << name;
         EXPECT_EQ(own.GetDimensionIndexProperty(0), L"") << name;
-        EXPECT_EQ(own.GetNumOfDimensionIndexValue(full.GetDimensionUID()), 0) << name;
+        EXPECT_EQ(own.GetNumOfDimensionIndexValue(full.ViewState().GetDimensionUID()), 0) << name;
         for (int i = 0; i < full.GetFrameCount(); ++i) {
             EXPECT_TRUE(full.GetFrameInfo(i)->GetDimensionSorts().empty()) << name << " frame " << i;
             EXPECT_EQ(full.GetFrameInfo(i)->GetDimensionIndexPointer(), L"") << name;

@@ -19,12 +19,12 @@ namespace fs = std::filesystem;
 class Record : public CVDataInstanceInfo {
 public:
     Record() : CVDataInstanceInfo(0, CreateXMLDocument(L"instance", FALSE), nullptr, 2) {}
-    void SetSOPClass(const CString& uid) { m_strSOPClassUID = uid; }
-    void SetImageType(const CString& type) { m_strImageType = type; }
-    void SetViewCode(const CString& code) { WriteRare().m_strGantryAngle = code; }
-    void SetSeries(CVDataSeriesInfo* series) { m_pParentSeries = series; }
-    void SetStudy(CVDataStudyInfo* study) { m_pParentStudy = study; }
-    double RawFactor() const { return m_dMagFactor; }
+    void SetSOPClass(const CString& uid) { m_record.m_strSOPClassUID = uid; }
+    void SetImageType(const CString& type) { m_record.m_strImageType = type; }
+    void SetViewCode(const CString& code) { m_record.WriteRare().m_strGantryAngle = code; }
+    void SetSeries(CVDataSeriesInfo* series) { m_record.m_pParentSeries = series; }
+    void SetStudy(CVDataStudyInfo* study) { m_record.m_pParentStudy = study; }
+    double RawFactor() const { return m_record.m_dMagFactor; }
 };
 
 class FakeServer : public IXInfoFromServer {
@@ -148,15 +148,15 @@ TEST(InstanceMammoTest, ThumbnailOrientationAndViews)
                 Make(folder / (std::string(c.name) + "_lat"), {std::string("(0020,0060) CS [") + c.laterality + "]"});
             record.ParseDICOMInstanceInfo(lateral.get());
         }
-        record.UpdateMammoInfo(header.get());
-        EXPECT_EQ(record.GetRotate4Thumb(), c.rotate) << c.name;
-        EXPECT_EQ(record.GetFlip4Thumb(), c.flip) << c.name;
+        record.Readers().UpdateMammoInfo(header.get());
+        EXPECT_EQ(record.ViewState().GetRotate4Thumb(), c.rotate) << c.name;
+        EXPECT_EQ(record.ViewState().GetFlip4Thumb(), c.flip) << c.name;
         EXPECT_EQ(record.GetImageLaterality(), CString(c.imageLaterality)) << c.name;
-        EXPECT_EQ(record.GetGantryAngle(), L"R-10226");
-        EXPECT_EQ(record.GetPresentationIntentType(), L"FOR PRESENTATION");
-        ASSERT_EQ(record.GetNumOfSpecialViewType(), 2);
-        EXPECT_EQ(record.GetSpecialViewType(1), L"R-102C2");
-        EXPECT_EQ(record.GetSpecialViewType(2), L"");
+        EXPECT_EQ(record.ViewState().GetGantryAngle(), L"R-10226");
+        EXPECT_EQ(record.ViewState().GetPresentationIntentType(), L"FOR PRESENTATION");
+        ASSERT_EQ(record.ViewState().GetNumOfSpecialViewType(), 2);
+        EXPECT_EQ(record.Identity().GetSpecialViewType(1), L"R-102C2");
+        EXPECT_EQ(record.Identity().GetSpecialViewType(2), L"");
     }
 
     // Tomosynthesis: the thumbnail's orientation becomes the image's without a study.
@@ -168,11 +168,11 @@ TEST(InstanceMammoTest, ThumbnailOrientationAndViews)
     }());
     Record record;
     record.SetSOPClass(L"1.2.840.10008.5.1.4.1.1.13.1.3");
-    record.UpdateMammoInfo(tomo.get());
-    EXPECT_EQ(record.GetFlip4Thumb(), 0);
-    EXPECT_EQ(record.GetOldRotate(), 180);
-    EXPECT_EQ(record.GetOriginalRotate(), 180);
-    EXPECT_EQ(record.GetOldFlip(), 0);
+    record.Readers().UpdateMammoInfo(tomo.get());
+    EXPECT_EQ(record.ViewState().GetFlip4Thumb(), 0);
+    EXPECT_EQ(record.ViewState().GetOldRotate(), 180);
+    EXPECT_EQ(record.ViewState().GetOriginalRotate(), 180);
+    EXPECT_EQ(record.ViewState().GetOldFlip(), 0);
 }
 
 TEST(InstanceMammoTest, MagnificationFactor)
@@ -212,7 +212,7 @@ TEST(InstanceMammoTest, MagnificationFactor)
         auto header = Make(folder / c.name, c.lines);
         ASSERT_NE(header, nullptr) << c.name;
         Record record;
-        record.UpdateMammoInfo(header.get());
+        record.Readers().UpdateMammoInfo(header.get());
         EXPECT_DOUBLE_EQ(record.GetMagFactor(), c.factor) << c.name;
     }
 }
@@ -248,7 +248,7 @@ TEST(InstanceMammoTest, MammographyTypeAndTheHeaderAskedForIt)
         record.SetSOPClass(c.sopClass);
         record.SetImageType(c.imageType);
         record.SetViewCode(c.viewCode);
-        record.UpdateHeaderInfo();
+        record.Readers().UpdateHeaderInfo();
         EXPECT_EQ(record.GetMammoMGType(), c.type == -1 ? 2 : c.type) << c.imageType;
         EXPECT_EQ(record.GetImageLaterality(), CString(c.laterality)) << c.imageType;
     }
@@ -256,18 +256,18 @@ TEST(InstanceMammoTest, MammographyTypeAndTheHeaderAskedForIt)
     loader.requests = 0;
     Record mammogram;
     mammogram.SetSOPClass(L"1.2.840.10008.5.1.4.1.1.1.2");
-    mammogram.UpdateHeaderInfo();
+    mammogram.Readers().UpdateHeaderInfo();
     EXPECT_EQ(loader.requests, 1);
     EXPECT_EQ(mammogram.GetMammoMGType(), 0);
-    EXPECT_EQ(mammogram.GetGantryAngle(), L"R-10242");
+    EXPECT_EQ(mammogram.ViewState().GetGantryAngle(), L"R-10242");
 
     // Without its own class the record reads the header's.
     Record unknown;
-    unknown.InitValue();
+    unknown.ViewState().InitValue();
     EXPECT_EQ(unknown.GetMammoMGType(), 0);
     session.Lookups().SetViewer(corbant::kViewerLoader, nullptr);
     Record alone;
-    alone.InitValue();
+    alone.ViewState().InitValue();
     EXPECT_EQ(alone.GetMammoMGType(), -1);
 }
 
@@ -287,7 +287,8 @@ TEST(InstanceMammoTest, ToothCodesForATemplate)
         CString type = c.type;
         CString templateType = c.type;
         CString codes = c.codes;
-        EXPECT_EQ(record.CheckValidateImgCommentFMX(type, templateType, codes), c.result) << c.type << " " << c.codes;
+        EXPECT_EQ(record.Readers().CheckValidateImgCommentFMX(type, templateType, codes), c.result)
+            << c.type << " " << c.codes;
         EXPECT_EQ(codes, c.result == 2 ? CString(c.codes) : CString()) << c.type << " " << c.codes;
         EXPECT_EQ(type, c.result == 2 ? CString(c.type) : CString());
     }
@@ -335,7 +336,7 @@ TEST(InstanceMammoTest, ToothCodesFromDentalHeaders)
     CString fmx;
     CString codes;
     EXPECT_EQ(slideRecord.ParsingToothCodeByImageComment(slide.get(), fmx, codes), 0);
-    EXPECT_EQ(slideRecord.GetSliceNo(), L"15");
+    EXPECT_EQ(slideRecord.Attributes().GetSliceNo(), L"15");
     EXPECT_EQ(series.State().IsBiteWingSlotMarked(2), 1);
     EXPECT_EQ(series.State().GetBiteWingSlotCount(), 1);
     slideRecord.ParsingToothCodeByImageComment(slide.get(), fmx, codes);
@@ -343,7 +344,7 @@ TEST(InstanceMammoTest, ToothCodesFromDentalHeaders)
 
     // The slide-number form: the private text, else the bite-wing region or the structures.
     CString slideCodes;
-    EXPECT_EQ(slideRecord.ParsingToothCodeBySlideNumber(slide.get(), L"FMX18", slideCodes), 0);
+    EXPECT_EQ(slideRecord.Readers().ParsingToothCodeBySlideNumber(slide.get(), L"FMX18", slideCodes), 0);
     EXPECT_EQ(slideCodes, L"");
     auto biteWing =
         Make(folder / "bitewing",
@@ -353,12 +354,12 @@ TEST(InstanceMammoTest, ToothCodesFromDentalHeaders)
               "(fffe,e00d) na (ItemDelimitationItem)", "(fffe,e0dd) na (SequenceDelimitationItem)"});
     ASSERT_NE(biteWing, nullptr);
     CString biteCodes;
-    EXPECT_EQ(slideRecord.ParsingToothCodeBySlideNumber(biteWing.get(), L"FMX18", biteCodes), 2);
+    EXPECT_EQ(slideRecord.Readers().ParsingToothCodeBySlideNumber(biteWing.get(), L"FMX18", biteCodes), 2);
     EXPECT_EQ(biteCodes, L"97:");
     EXPECT_EQ(series.Get3BiteWing(), 1);
     auto structure = Make(folder / "structure", CodeItems("0008,2228", {"T-54290"}));
     CString structureCodes;
-    EXPECT_EQ(slideRecord.ParsingToothCodeBySlideNumber(structure.get(), L"FMX18", structureCodes), 2);
+    EXPECT_EQ(slideRecord.Readers().ParsingToothCodeBySlideNumber(structure.get(), L"FMX18", structureCodes), 2);
     EXPECT_EQ(structureCodes, L"21:");
 
     // The header refresh reads the template from the two private attributes.
@@ -376,8 +377,8 @@ TEST(InstanceMammoTest, ToothCodesFromDentalHeaders)
         Record record;
         record.SetSeries(&dental);
         EXPECT_EQ(record.ParseDICOMDIRInfo(header.get()), 2);
-        EXPECT_EQ(record.GetFMXType(), L"FMX18");
-        EXPECT_EQ(record.GetImageComment(), t.comment);
+        EXPECT_EQ(record.Attributes().GetFMXType(), L"FMX18");
+        EXPECT_EQ(record.Attributes().GetImageComment(), t.comment);
         EXPECT_EQ(dental.Get3BiteWing(), t.threeBiteWing);
         EXPECT_EQ(dental.IsFMXType(), t.threeBiteWing);
     }

@@ -180,9 +180,9 @@ TEST_F(InstanceXmlFramesTest, IntraOralImagesTakeTheirToothCodesFromTheHeader)
     for (const auto& c : cases) {
         loader.header = c.header;
         CVDataInstanceInfo record(0, Element(L"<image_info2>x</image_info2>"), &series, 2);
-        EXPECT_EQ(record.GetImageComment(), c.comment);
-        EXPECT_EQ(record.GetFMXType(), c.fmxType);
-        EXPECT_EQ(record.GetSliceNo(), L"");
+        EXPECT_EQ(record.Attributes().GetImageComment(), c.comment);
+        EXPECT_EQ(record.Attributes().GetFMXType(), c.fmxType);
+        EXPECT_EQ(record.Attributes().GetSliceNo(), L"");
         EXPECT_EQ(series.GetBodyPart(), c.fmxType);
     }
     // Given by the archive, nothing is fetched.
@@ -192,7 +192,7 @@ TEST_F(InstanceXmlFramesTest, IntraOralImagesTakeTheirToothCodesFromTheHeader)
                                      L"<image_info2>x</image_info2>"),
                              &series, 2);
     EXPECT_TRUE(loader.codes.empty());
-    EXPECT_EQ(given.GetImageComment(), L"11:");
+    EXPECT_EQ(given.Attributes().GetImageComment(), L"11:");
 }
 
 } // namespace instancexmlframestest

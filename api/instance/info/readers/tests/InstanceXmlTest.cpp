@@ -42,15 +42,15 @@ public:
     using CVDataInstanceInfo::CVDataInstanceInfo;
     void SetUpdated(int flag)
     {
-        m_nAnnotationUpdated = flag;
-        m_nRotateFlipUpdated = flag;
-        m_nInverseUpdated = flag;
+        m_record.m_nAnnotationUpdated = flag;
+        m_record.m_nRotateFlipUpdated = flag;
+        m_record.m_nInverseUpdated = flag;
     }
-    void SetArchivedOrdinal(int ordinal) { m_nOriginalOrdinal = ordinal; }
-    int ArchivedRotate() const { return m_nOriginalRotate; }
-    int ArchivedFlip() const { return m_nOriginalFlip; }
-    int KOState() const { return m_nKOState; }
-    bool HoldsRareTexts() const { return m_pRare != nullptr; }
+    void SetArchivedOrdinal(int ordinal) { m_record.m_nOriginalOrdinal = ordinal; }
+    int ArchivedRotate() const { return m_record.m_nOriginalRotate; }
+    int ArchivedFlip() const { return m_record.m_nOriginalFlip; }
+    int KOState() const { return m_record.m_nKOState; }
+    bool HoldsRareTexts() const { return m_record.m_pRare != nullptr; }
 };
 
 fs::path Scratch()
@@ -99,9 +99,9 @@ TEST_F(InstanceXmlTest, ImageInformationOfTheCurrentForm)
                        "<image_info>1|512|512|1|16|12|2|0|0|1\\1|1.2.840.10008.1.2|F||||1|0|0</image_info>",
                        "current");
     EXPECT_EQ(record->GetInstanceKey(), L"k1");
-    EXPECT_EQ(record->GetSOPInstanceUIDForEnhance(), L"1.2.3");
+    EXPECT_EQ(record->Identity().GetSOPInstanceUIDForEnhance(), L"1.2.3");
     EXPECT_EQ(record->GetInstanceNo(), 12);
-    EXPECT_EQ(record->GetImageType(), L"ORIGINAL/PRIMARY/AXIAL");
+    EXPECT_EQ(record->Attributes().GetImageType(), L"ORIGINAL/PRIMARY/AXIAL");
     EXPECT_EQ(record->GetCompleteStat(), L"P");
     EXPECT_EQ(record->GetVerifyStat(), L"U");
     EXPECT_EQ(record->GetImageSize().cx, 512);
@@ -109,17 +109,17 @@ TEST_F(InstanceXmlTest, ImageInformationOfTheCurrentForm)
     EXPECT_EQ(record->GetSamplePerPixel(), 1);
     EXPECT_EQ(record->GetBitsAllocated(), 16);
     EXPECT_EQ(record->GetBitsStored(), 12);
-    EXPECT_EQ(record->GetHighBit(), 11);
+    EXPECT_EQ(record->Attributes().GetHighBit(), 11);
     EXPECT_EQ(record->GetPhotometric(), L"MONOCHROME2");
-    EXPECT_EQ(record->GetAspectRatio().x, 1.0);
-    EXPECT_EQ(record->GetAspectRatio().y, 1.0);
-    ASSERT_EQ(record->GetTransferSyntaxes().size(), 1u);
+    EXPECT_EQ(record->Identity().GetAspectRatio().x, 1.0);
+    EXPECT_EQ(record->Identity().GetAspectRatio().y, 1.0);
+    ASSERT_EQ(record->Locations().GetTransferSyntaxes().size(), 1u);
     EXPECT_EQ(record->GetTransferSyntax(0), L"1.2.840.10008.1.2");
-    EXPECT_EQ(record->GetHeaderProcess(), 0);
-    EXPECT_EQ(record->GetOrdinal(), 1);
-    EXPECT_EQ(record->GetOldRotate(), 0);
-    EXPECT_EQ(record->GetOldFlip(), 0);
-    EXPECT_EQ(record->GetOldInverse(), 0);
+    EXPECT_EQ(record->ViewState().GetHeaderProcess(), 0);
+    EXPECT_EQ(record->Identity().GetOrdinal(), 1);
+    EXPECT_EQ(record->ViewState().GetOldRotate(), 0);
+    EXPECT_EQ(record->ViewState().GetOldFlip(), 0);
+    EXPECT_EQ(record->ViewState().GetOldInverse(), 0);
     EXPECT_EQ(record->GetFrameCount(), 1);
 }
 
@@ -144,11 +144,11 @@ TEST_F(InstanceXmlTest, RotationFlagsPhotometricAndFrameCount)
         auto record =
             Read(std::string("<image_info>") + c.info + "</image_info><video_info>25:0:40:::::::::1:</video_info>",
                  "flags" + std::to_string(n++));
-        EXPECT_EQ(record->GetOldRotate(), c.rotate) << c.info;
-        EXPECT_EQ(record->GetOriginalRotate(), c.archivedRotate) << c.info;
-        EXPECT_EQ(record->GetOldFlip(), c.flip) << c.info;
-        EXPECT_EQ(record->GetOriginalFlip(), c.flip) << c.info;
-        EXPECT_EQ(record->GetOldInverse(), c.inverse) << c.info;
+        EXPECT_EQ(record->ViewState().GetOldRotate(), c.rotate) << c.info;
+        EXPECT_EQ(record->ViewState().GetOriginalRotate(), c.archivedRotate) << c.info;
+        EXPECT_EQ(record->ViewState().GetOldFlip(), c.flip) << c.info;
+        EXPECT_EQ(record->ViewState().GetOriginalFlip(), c.flip) << c.info;
+        EXPECT_EQ(record->ViewState().GetOldInverse(), c.inverse) << c.info;
         EXPECT_EQ(record->GetOldHide(), c.hide) << c.info;
         EXPECT_EQ(record->GetSamplePerPixel(), c.samples) << c.info;
         EXPECT_EQ(record->GetFrameCount(), c.frames) << c.info;
@@ -214,7 +214,7 @@ TEST_F(InstanceXmlTest, PackedNumbersOfEveryFormReadAsTheCLibraryReadsThem)
         const std::wstring wide(text, text + std::strlen(text));
         EXPECT_EQ(record->GetImageSize().cx, static_cast<int>(std::wcstol(wide.c_str(), nullptr, 10))) << text;
         const double expected = std::wcstod(wide.c_str(), nullptr);
-        const double read = record->GetAspectRatio().x;
+        const double read = record->Identity().GetAspectRatio().x;
         if (std::isnan(expected))
             EXPECT_TRUE(std::isnan(read)) << text;
         else
@@ -227,31 +227,31 @@ TEST_F(InstanceXmlTest, ImageInformationWithoutBurnAndTheOlderForm)
     study.SetBurn(0);
     auto record = Read("<image_info>1|512|512|1|16|12|2|0|0|2\\1|1.2|T|||e5|3|1090|4</image_info>", "noburn");
     EXPECT_EQ(record->GetImageSize().cx, 0);
-    EXPECT_EQ(record->GetAspectRatio().x, 1.0);
-    EXPECT_TRUE(record->GetTransferSyntaxes().empty());
-    EXPECT_EQ(record->GetHeaderProcess(), 0);
-    EXPECT_EQ(record->GetEchoTime(), L"e5");
-    EXPECT_EQ(record->GetOrdinal(), 3);
-    EXPECT_EQ(record->GetOldRotate(), 90);
-    EXPECT_EQ(record->GetOldInverse(), 1);
+    EXPECT_EQ(record->Identity().GetAspectRatio().x, 1.0);
+    EXPECT_TRUE(record->Locations().GetTransferSyntaxes().empty());
+    EXPECT_EQ(record->ViewState().GetHeaderProcess(), 0);
+    EXPECT_EQ(record->Identity().GetEchoTime(), L"e5");
+    EXPECT_EQ(record->Identity().GetOrdinal(), 3);
+    EXPECT_EQ(record->ViewState().GetOldRotate(), 90);
+    EXPECT_EQ(record->ViewState().GetOldInverse(), 1);
 
     study.SetBurn(1);
     auto aspect = Read("<sop_instance_uid>1.2.5</sop_instance_uid>"
                        "<image_info>1|8|8|1|8|8|2|0|0|0.5\\0.25|||1.2.99||||</image_info>",
                        "aspect");
-    EXPECT_EQ(aspect->GetDimensionUID(), L"1.2.99");
+    EXPECT_EQ(aspect->ViewState().GetDimensionUID(), L"1.2.99");
     ASSERT_EQ(study.GetNumOfDimension(), 1);
     EXPECT_EQ(study.Dimensions().GetDimensionInfos()[0].referencedInstanceUIDs, std::vector<CString>{L"1.2.5"});
-    EXPECT_EQ(aspect->GetAspectRatio().y, 0.5);
-    EXPECT_EQ(aspect->GetAspectRatio().x, 0.25);
+    EXPECT_EQ(aspect->Identity().GetAspectRatio().y, 0.5);
+    EXPECT_EQ(aspect->Identity().GetAspectRatio().x, 0.25);
 
     auto old = Read("<image_info>t1|3|2090|9</image_info><frame_info/>", "olddb", 1);
-    EXPECT_EQ(old->GetImageTime(), L"t1");
-    EXPECT_EQ(old->GetOrdinal(), 3);
-    EXPECT_EQ(old->GetOldRotate(), 270); // bit 1 turns it by 180
-    EXPECT_EQ(old->GetKOMarked(), 8);
+    EXPECT_EQ(old->Identity().GetImageTime(), L"t1");
+    EXPECT_EQ(old->Identity().GetOrdinal(), 3);
+    EXPECT_EQ(old->ViewState().GetOldRotate(), 270); // bit 1 turns it by 180
+    EXPECT_EQ(old->Identity().GetKOMarked(), 8);
     EXPECT_EQ(old->KOState(), 3);
-    EXPECT_EQ(old->GetOldFlip(), 1);
+    EXPECT_EQ(old->ViewState().GetOldFlip(), 1);
     auto missing = Read("<image_info>t1|3|90|0</image_info>", "nolist", 1);
     ASSERT_NE(missing->GetFrameInfo(0), nullptr);
 }
@@ -290,16 +290,16 @@ TEST_F(InstanceXmlTest, ExtendedInformationOfEveryLength)
     int n = 0;
     for (const auto& c : cases) {
         auto record = Read("<image_info_ex>" + c.text + "</image_info_ex>", "ex" + std::to_string(n++));
-        EXPECT_EQ(record->GetScanningSequence(), L"SE") << c.text;
-        EXPECT_EQ(record->GetSpaceBetween(), 5.5) << c.text;
-        EXPECT_EQ(record->GetTransmitCoil(), L"BODY") << c.text;
-        EXPECT_EQ(record->GetAcquisitionMatrix(), c.matrix) << c.text;
-        EXPECT_EQ(record->GetPhaseEncodingDir(), L"ROW") << c.text;
-        EXPECT_EQ(record->GetSliceLocation(), -12.5) << c.text;
-        EXPECT_EQ(record->GetSensitivityf(), L"1") << c.text;
-        EXPECT_EQ(record->GetImageComment(), c.comment) << c.text;
-        EXPECT_EQ(record->GetNumOfAverage(), c.averages) << c.text;
-        EXPECT_EQ(record->GetOverlayRows(), c.overlayRows) << c.text;
+        EXPECT_EQ(record->Attributes().GetScanningSequence(), L"SE") << c.text;
+        EXPECT_EQ(record->Attributes().GetSpaceBetween(), 5.5) << c.text;
+        EXPECT_EQ(record->Attributes().GetTransmitCoil(), L"BODY") << c.text;
+        EXPECT_EQ(record->Attributes().GetAcquisitionMatrix(), c.matrix) << c.text;
+        EXPECT_EQ(record->Attributes().GetPhaseEncodingDir(), L"ROW") << c.text;
+        EXPECT_EQ(record->Attributes().GetSliceLocation(), -12.5) << c.text;
+        EXPECT_EQ(record->Attributes().GetSensitivityf(), L"1") << c.text;
+        EXPECT_EQ(record->Attributes().GetImageComment(), c.comment) << c.text;
+        EXPECT_EQ(record->Attributes().GetNumOfAverage(), c.averages) << c.text;
+        EXPECT_EQ(record->Attributes().GetOverlayRows(), c.overlayRows) << c.text;
         EXPECT_EQ(record->GetOverlayType(), c.overlayKind) << c.text;
     }
     // The matrix values between bars: a bar before a value is passed over (so a leading or
@@ -320,7 +320,7 @@ TEST_F(InstanceXmlTest, ExtendedInformationOfEveryLength)
     for (const auto& m : matrices) {
         auto record =
             Read("<image_info_ex>" + head + m.values + tail + "c:10</image_info_ex>", "matrix" + std::to_string(n++));
-        EXPECT_EQ(record->GetAcquisitionMatrix(), m.shown) << m.values;
+        EXPECT_EQ(record->Attributes().GetAcquisitionMatrix(), m.shown) << m.values;
     }
     // A text that ends within the matrix's group keeps the values as sent; one that ends after it
     // has them shown.
@@ -336,16 +336,16 @@ TEST_F(InstanceXmlTest, ExtendedInformationOfEveryLength)
     };
     for (const auto& c : cut) {
         auto record = Read("<image_info_ex>" + head + c.rest + "</image_info_ex>", "cut" + std::to_string(n++));
-        EXPECT_EQ(record->GetAcquisitionMatrix(), c.shown) << c.rest;
+        EXPECT_EQ(record->Attributes().GetAcquisitionMatrix(), c.shown) << c.rest;
     }
     auto overlay = Read("<image_info_ex>" + cases[3].text + "</image_info_ex>", "overlay");
-    EXPECT_EQ(overlay->_GetOverlayType(), L"G");
-    EXPECT_EQ(overlay->GetOverlayOrigin(), L"1\\1");
+    EXPECT_EQ(overlay->Attributes()._GetOverlayType(), L"G");
+    EXPECT_EQ(overlay->Attributes().GetOverlayOrigin(), L"1\\1");
     EXPECT_EQ(overlay->GetOverlayBitPosition(), 12);
-    EXPECT_EQ(overlay->GetOverlayROISD(), L"s");
-    EXPECT_EQ(overlay->GetOverlayImageFrameOrigin(), 1);
+    EXPECT_EQ(overlay->Attributes().GetOverlayROISD(), L"s");
+    EXPECT_EQ(overlay->Attributes().GetOverlayImageFrameOrigin(), 1);
     auto empty = Read("<image_info_ex/>", "exempty");
-    EXPECT_EQ(empty->GetScanningSequence(), L"");
+    EXPECT_EQ(empty->Attributes().GetScanningSequence(), L"");
 }
 
 TEST_F(InstanceXmlTest, SecondInformationCalibrationVideoAndDental)
@@ -360,26 +360,26 @@ TEST_F(InstanceXmlTest, SecondInformationCalibrationVideoAndDental)
                  "<region_calibration>1:2:3:4:3:4:0.1:0.2:0:0:0:0:5:6:1:@7:8:9:10:3:3:0.5:0.5:@</region_calibration>"
                  "<tooth_type>FMX18</tooth_type><tooth_no>11</tooth_no><tooth_desc>blur</tooth_desc>",
              "second");
-    EXPECT_EQ(record->GetGantryAngle(), L"12.5");
-    ASSERT_EQ(record->GetNumOfSpecialViewType(), 2);
-    EXPECT_EQ(record->GetSpecialViewType(0), L"CC");
-    EXPECT_EQ(record->GetSpecialViewType(1), L"MLO");
+    EXPECT_EQ(record->ViewState().GetGantryAngle(), L"12.5");
+    ASSERT_EQ(record->ViewState().GetNumOfSpecialViewType(), 2);
+    EXPECT_EQ(record->Identity().GetSpecialViewType(0), L"CC");
+    EXPECT_EQ(record->Identity().GetSpecialViewType(1), L"MLO");
     EXPECT_EQ(record->GetImageLaterality(), L"L");
-    EXPECT_EQ(record->GetPresentationIntentType(), L"FOR PRESENTATION");
+    EXPECT_EQ(record->ViewState().GetPresentationIntentType(), L"FOR PRESENTATION");
     ASSERT_EQ(record->GetRegionCalCount(), 2);
     EXPECT_EQ(record->GetRegionCalInfo(0)->right, 3);
     EXPECT_EQ(record->GetRegionCalInfo(0)->yDelta, 0.2);
     EXPECT_EQ(record->GetRegionCalInfo(0)->regionKind, 1);
     EXPECT_EQ(record->GetRegionCalInfo(1)->left, 7);
     EXPECT_EQ(record->GetRegionCalInfo(1)->regionKind, 0);
-    EXPECT_EQ(record->GetDisplayFrameRate(), 0);
-    EXPECT_EQ(record->GetFrameTime(), L"33.300000");
-    EXPECT_EQ(record->GetPositionPriAngle(), L"10");
-    EXPECT_EQ(record->GetStageName(), L"ST");
-    EXPECT_EQ(record->GetNoOfViewInStage(), L"3"); // the curve flag has no ":" after it
-    EXPECT_EQ(record->GetFMXType(), L"FMX18");
-    EXPECT_EQ(record->GetImageComment(), L"11");
-    EXPECT_EQ(record->GetRetakeReason(), L"blur");
+    EXPECT_EQ(record->Attributes().GetDisplayFrameRate(), 0);
+    EXPECT_EQ(record->Attributes().GetFrameTime(), L"33.300000");
+    EXPECT_EQ(record->Attributes().GetPositionPriAngle(), L"10");
+    EXPECT_EQ(record->Attributes().GetStageName(), L"ST");
+    EXPECT_EQ(record->Attributes().GetNoOfViewInStage(), L"3"); // the curve flag has no ":" after it
+    EXPECT_EQ(record->Attributes().GetFMXType(), L"FMX18");
+    EXPECT_EQ(record->Attributes().GetImageComment(), L"11");
+    EXPECT_EQ(record->ViewState().GetRetakeReason(), L"blur");
 
     auto angle =
         Read("<image_info2>" + skipped +
@@ -387,13 +387,13 @@ TEST_F(InstanceXmlTest, SecondInformationCalibrationVideoAndDental)
                  "<tooth_type>A</tooth_type><tooth_position>P</tooth_position>"
                  "<tooth_template_Key>FMX22</tooth_template_Key><tooth_template_toothDisp>d</tooth_template_toothDisp>",
              "second2");
-    EXPECT_EQ(angle->GetGantryAngle(), L"30");
-    EXPECT_EQ(angle->GetNumOfSpecialViewType(), 0);
+    EXPECT_EQ(angle->ViewState().GetGantryAngle(), L"30");
+    EXPECT_EQ(angle->ViewState().GetNumOfSpecialViewType(), 0);
     EXPECT_EQ(angle->GetImageLaterality(), L"R");
-    EXPECT_EQ(angle->GetPresentationIntentType(), L"MAMMO");
-    EXPECT_EQ(angle->GetFMXType(), L"FMX22");
-    EXPECT_EQ(angle->GetImageComment(), L"P");
-    EXPECT_EQ(angle->GetDispToothKey(), L"d");
+    EXPECT_EQ(angle->ViewState().GetPresentationIntentType(), L"MAMMO");
+    EXPECT_EQ(angle->Attributes().GetFMXType(), L"FMX22");
+    EXPECT_EQ(angle->Attributes().GetImageComment(), L"P");
+    EXPECT_EQ(angle->Attributes().GetDispToothKey(), L"d");
 }
 
 TEST_F(InstanceXmlTest, WrittenStateAndRefresh)
@@ -403,13 +403,13 @@ TEST_F(InstanceXmlTest, WrittenStateAndRefresh)
                        "write");
     record->SetUpdated(1);
     record->SetArchivedOrdinal(4);
-    record->SetOrdinal(9);
+    record->Identity().SetOrdinal(9);
     record->SetOldAnnotation(L"1234567");
-    record->SetOldFlip(1, 270);
-    record->SetOldInverse(0);
-    record->SetOldHide(256);
+    record->ViewState().SetOldFlip(1, 270);
+    record->ViewState().SetOldInverse(0);
+    record->ViewState().SetOldHide(256);
     IXMLDOMNodePtr root = CreateXMLDocument(L"series", TRUE);
-    EXPECT_EQ(record->WritePSInfo(root), 2);
+    EXPECT_EQ(record->Readers().WritePSInfo(root), 2);
     CString info;
     EXPECT_TRUE(GetNodeTextByXPath(root, L"instance/image_info", info));
     EXPECT_EQ(info, L"4|7270|272");
@@ -426,29 +426,29 @@ TEST_F(InstanceXmlTest, WrittenStateAndRefresh)
                                Narrow(info) + "</image_info>";
     auto reread = Read(answer, "reread");
     auto refreshed = Read("<image_info>1|8|8|1|8|8|2|0|0|1|||||||0|0</image_info>", "refreshed");
-    refreshed->RefreshInstanceInfo(Element(answer, "answer"));
+    refreshed->Readers().RefreshInstanceInfo(Element(answer, "answer"));
     for (const Record* back : {reread.get(), refreshed.get()}) {
-        EXPECT_EQ(back->GetOrdinal(), 4);
-        EXPECT_EQ(back->GetOldRotate(), 270);
-        EXPECT_EQ(back->GetOldFlip(), 1);
+        EXPECT_EQ(back->Identity().GetOrdinal(), 4);
+        EXPECT_EQ(back->ViewState().GetOldRotate(), 270);
+        EXPECT_EQ(back->ViewState().GetOldFlip(), 1);
         EXPECT_EQ(back->GetOldHide(), 256);
-        EXPECT_EQ(back->GetOldInverse(), 0);
+        EXPECT_EQ(back->ViewState().GetOldInverse(), 0);
         EXPECT_EQ(back->GetOldAnnotation(), L"1234567");
     }
     EXPECT_TRUE(written);
 
     series.SetKeyObject(1);
     IXMLDOMNodePtr second = CreateXMLDocument(L"series", TRUE);
-    record->WritePSInfo(second);
+    record->Readers().WritePSInfo(second);
     EXPECT_TRUE(GetNodeTextByXPath(second, L"instance/image_info", info));
     EXPECT_EQ(info, L"_|7270|272");
 
     auto old = Read("<image_info>t|1|0|0</image_info><frame_info/>", "refresh", 1);
-    old->SetOldFlip(1);
-    old->RefreshInstanceInfo(Element("<image_info>t|3|90|0</image_info>", "refresh2"));
-    EXPECT_EQ(old->GetOrdinal(), 3);
-    EXPECT_EQ(old->GetOldRotate(), 90);
-    EXPECT_EQ(old->GetOldFlip(), 0);
+    old->ViewState().SetOldFlip(1);
+    old->Readers().RefreshInstanceInfo(Element("<image_info>t|3|90|0</image_info>", "refresh2"));
+    EXPECT_EQ(old->Identity().GetOrdinal(), 3);
+    EXPECT_EQ(old->ViewState().GetOldRotate(), 90);
+    EXPECT_EQ(old->ViewState().GetOldFlip(), 0);
 }
 
 TEST_F(InstanceXmlTest, OnCallPathAndFrameLists)
@@ -457,21 +457,21 @@ TEST_F(InstanceXmlTest, OnCallPathAndFrameLists)
                        "<image_info>1|8|8|1|8|8|2|0|0|1|1.2@1.3||||||0|0</image_info>"
                        "<frame_info/><frame_info/><frame_info/>",
                        "oncall");
-    EXPECT_EQ(record->IsOnCallEnabled(), 1);
-    EXPECT_EQ(record->GetOncallPath(), L"/oncall/a.dcm");
-    ASSERT_FALSE(record->GetFileLocations().empty());
-    EXPECT_EQ(record->GetFileLocations()[0], L"/oncall/a.dcm");
-    EXPECT_EQ(record->GetVolumeCode(0), L"/oncall/a.dcm");
-    EXPECT_EQ(record->GetTransferSyntaxes().size(), 3u);
+    EXPECT_EQ(record->Locations().IsOnCallEnabled(), 1);
+    EXPECT_EQ(record->Attributes().GetOncallPath(), L"/oncall/a.dcm");
+    ASSERT_FALSE(record->Locations().GetFileLocations().empty());
+    EXPECT_EQ(record->Locations().GetFileLocations()[0], L"/oncall/a.dcm");
+    EXPECT_EQ(record->Locations().GetVolumeCode(0), L"/oncall/a.dcm");
+    EXPECT_EQ(record->Locations().GetTransferSyntaxes().size(), 3u);
     EXPECT_NE(record->GetFrameInfo(2), nullptr);
     int first = -1;
     int last = -1;
-    record->GetTomoSlabRange(first, last);
+    record->Identity().GetTomoSlabRange(first, last);
     EXPECT_EQ(last, 2);
 
     auto local = Read("<file_location>/data/a.dcm</file_location>", "local", 3);
-    ASSERT_EQ(local->GetFileLocations().size(), 1u);
-    EXPECT_EQ(local->GetFileLocations()[0], L"/data/a.dcm");
+    ASSERT_EQ(local->Locations().GetFileLocations().size(), 1u);
+    EXPECT_EQ(local->Locations().GetFileLocations()[0], L"/data/a.dcm");
 }
 
 class Scouts : public IVScoutManager {
@@ -537,8 +537,8 @@ TEST_F(InstanceXmlTest, RareTextsTakeRoomOnlyWhileOneIsSet)
     for (const auto& c : cases) {
         auto record = Read(c.children, "rare" + std::to_string(n++));
         EXPECT_EQ(record->HoldsRareTexts(), c.held) << c.children;
-        EXPECT_EQ(record->GetScanningSequence(), c.sequence) << c.children;
-        EXPECT_EQ(record->GetImageComment(), c.comment) << c.children;
+        EXPECT_EQ(record->Attributes().GetScanningSequence(), c.sequence) << c.children;
+        EXPECT_EQ(record->Attributes().GetImageComment(), c.comment) << c.children;
         EXPECT_EQ(record->GetInstanceKey(), L"k1") << c.children;
     }
 }

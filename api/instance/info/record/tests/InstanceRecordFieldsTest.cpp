@@ -169,121 +169,131 @@ private:
     std::ostringstream m_out;
 };
 
-#define FIELD(getter) dump(#getter, record.getter())
+// The getter's own name, without the part of the record it is reached through.
+constexpr const char* GetterName(const char* path)
+{
+    const char* name = path;
+    for (const char* at = path; *at != '\0'; ++at)
+        if (*at == '.')
+            name = at + 1;
+    return name;
+}
+
+#define FIELD(getter) dump(GetterName(#getter), record.getter())
 
 void DumpTexts(CVDataInstanceInfo& record, Dump& dump)
 {
     FIELD(GetSOPInstanceUID);
-    FIELD(GetSOPClassUID);
-    FIELD(GetSOPInstanceUIDForEnhance);
+    FIELD(Identity().GetSOPClassUID);
+    FIELD(Identity().GetSOPInstanceUIDForEnhance);
     FIELD(GetInstanceKey);
-    FIELD(GetConcateUID);
-    FIELD(GetImageInfo);
-    FIELD(GetImageTime);
-    FIELD(GetEchoTime);
-    FIELD(GetOncallPath);
+    FIELD(Identity().GetConcateUID);
+    FIELD(Identity().GetImageInfo);
+    FIELD(Identity().GetImageTime);
+    FIELD(Identity().GetEchoTime);
+    FIELD(Attributes().GetOncallPath);
     FIELD(GetPhotometric);
-    FIELD(GetOriginalAnnotation);
+    FIELD(ViewState().GetOriginalAnnotation);
     FIELD(GetOldAnnotation);
-    FIELD(GetScanningSequence);
-    FIELD(GetSequenceVariant);
-    FIELD(GetRepetitionTime);
-    FIELD(GetInversionTime);
-    FIELD(GetAngioFlag);
-    FIELD(GetFlipAngle);
-    FIELD(GetScanOption);
-    FIELD(GetAcquisitionType);
-    FIELD(GetImageFrequency);
-    FIELD(GetEchoTrainLength);
-    FIELD(GetPercentSampling);
-    FIELD(GetPercentPhase);
-    FIELD(GetHeartRate);
-    FIELD(GetReceivingCoil);
-    FIELD(GetTransmitCoil);
-    FIELD(GetAcquisitionMatrix);
-    FIELD(GetPhaseEncodingDir);
-    FIELD(GetContrastBolusAgent);
-    FIELD(GetSequenceName);
-    FIELD(GetXRayTubeCurrent);
-    FIELD(GetSensitivityf);
-    FIELD(GetImageComment);
-    FIELD(GetExposure);
-    FIELD(GetExposureTime);
-    FIELD(GetNumOfAverage);
-    FIELD(GetImageType);
-    FIELD(GetAcqDttm);
-    FIELD(GetAcqNo);
-    FIELD(GetFMXTemplateType);
-    FIELD(GetDispToothKey);
-    FIELD(GetFMXType);
-    FIELD(GetSliceNo);
-    FIELD(GetLaterality);
-    FIELD(GetViewPos);
-    FIELD(GetProtocolName);
+    FIELD(Attributes().GetScanningSequence);
+    FIELD(Attributes().GetSequenceVariant);
+    FIELD(Attributes().GetRepetitionTime);
+    FIELD(Attributes().GetInversionTime);
+    FIELD(Attributes().GetAngioFlag);
+    FIELD(Attributes().GetFlipAngle);
+    FIELD(Attributes().GetScanOption);
+    FIELD(Attributes().GetAcquisitionType);
+    FIELD(Attributes().GetImageFrequency);
+    FIELD(Attributes().GetEchoTrainLength);
+    FIELD(Attributes().GetPercentSampling);
+    FIELD(Attributes().GetPercentPhase);
+    FIELD(Attributes().GetHeartRate);
+    FIELD(Attributes().GetReceivingCoil);
+    FIELD(Attributes().GetTransmitCoil);
+    FIELD(Attributes().GetAcquisitionMatrix);
+    FIELD(Attributes().GetPhaseEncodingDir);
+    FIELD(Attributes().GetContrastBolusAgent);
+    FIELD(Attributes().GetSequenceName);
+    FIELD(Attributes().GetXRayTubeCurrent);
+    FIELD(Attributes().GetSensitivityf);
+    FIELD(Attributes().GetImageComment);
+    FIELD(Attributes().GetExposure);
+    FIELD(Attributes().GetExposureTime);
+    FIELD(Attributes().GetNumOfAverage);
+    FIELD(Attributes().GetImageType);
+    FIELD(Attributes().GetAcqDttm);
+    FIELD(Attributes().GetAcqNo);
+    FIELD(Attributes().GetFMXTemplateType);
+    FIELD(Attributes().GetDispToothKey);
+    FIELD(Attributes().GetFMXType);
+    FIELD(Attributes().GetSliceNo);
+    FIELD(Attributes().GetLaterality);
+    FIELD(Attributes().GetViewPos);
+    FIELD(Attributes().GetProtocolName);
     FIELD(GetOverlayType);
-    FIELD(GetOverlayOrigin);
-    FIELD(GetOverlayROIArea);
-    FIELD(GetOverlayROIMean);
-    FIELD(GetOverlayROISD);
+    FIELD(Attributes().GetOverlayOrigin);
+    FIELD(Attributes().GetOverlayROIArea);
+    FIELD(Attributes().GetOverlayROIMean);
+    FIELD(Attributes().GetOverlayROISD);
     FIELD(GetXMLFileLocation);
     FIELD(GetReportDttm);
-    FIELD(GetTitleCodes);
+    FIELD(Attributes().GetTitleCodes);
     FIELD(GetCompleteStat);
     FIELD(GetVerifyStat);
-    FIELD(GetFrameTime);
-    FIELD(GetPositionPriAngle);
-    FIELD(GetPositionSecAngle);
-    FIELD(GetStageName);
-    FIELD(GetStageNo);
-    FIELD(GetNoOfStage);
-    FIELD(GetViewNo);
-    FIELD(GetNoOfViewInStage);
-    FIELD(GetDimensionUID);
-    FIELD(GetRetakeReason);
-    FIELD(GetGantryAngle);
+    FIELD(Attributes().GetFrameTime);
+    FIELD(Attributes().GetPositionPriAngle);
+    FIELD(Attributes().GetPositionSecAngle);
+    FIELD(Attributes().GetStageName);
+    FIELD(Attributes().GetStageNo);
+    FIELD(Attributes().GetNoOfStage);
+    FIELD(Attributes().GetViewNo);
+    FIELD(Attributes().GetNoOfViewInStage);
+    FIELD(ViewState().GetDimensionUID);
+    FIELD(ViewState().GetRetakeReason);
+    FIELD(ViewState().GetGantryAngle);
     FIELD(GetImageLaterality);
-    FIELD(GetPresentationIntentType);
-    FIELD(GetPatOri1);
-    FIELD(GetPatOri2);
+    FIELD(ViewState().GetPresentationIntentType);
+    FIELD(ViewState().GetPatOri1);
+    FIELD(ViewState().GetPatOri2);
 }
 
 void DumpNumbers(CVDataInstanceInfo& record, Dump& dump)
 {
     FIELD(GetFrameCount);
     FIELD(GetInstanceNo);
-    FIELD(GetOrdinal);
+    FIELD(Identity().GetOrdinal);
     FIELD(GetSamplePerPixel);
     FIELD(GetBitsAllocated);
     FIELD(GetBitsStored);
-    FIELD(GetHighBit);
-    FIELD(GetPlanarConfig);
-    FIELD(GetPixelRepresentation);
+    FIELD(Attributes().GetHighBit);
+    FIELD(Attributes().GetPlanarConfig);
+    FIELD(Attributes().GetPixelRepresentation);
     FIELD(GetFileSize);
-    FIELD(GetHeaderProcess);
-    FIELD(GetOldRotate);
-    FIELD(GetOriginalRotate);
-    FIELD(GetOriginalFlip);
-    FIELD(GetOriginalInverse);
-    FIELD(GetOriginalHide);
-    FIELD(GetOldFlip);
-    FIELD(GetOldInverse);
+    FIELD(ViewState().GetHeaderProcess);
+    FIELD(ViewState().GetOldRotate);
+    FIELD(ViewState().GetOriginalRotate);
+    FIELD(ViewState().GetOriginalFlip);
+    FIELD(ViewState().GetOriginalInverse);
+    FIELD(ViewState().GetOriginalHide);
+    FIELD(ViewState().GetOldFlip);
+    FIELD(ViewState().GetOldInverse);
     FIELD(GetOldHide);
     FIELD(GetOpenType);
-    FIELD(IsOnCallEnabled);
-    FIELD(GetKOMarked);
+    FIELD(Locations().IsOnCallEnabled);
+    FIELD(Identity().GetKOMarked);
     FIELD(GetRegionCalCount);
-    FIELD(GetSpaceBetween);
-    FIELD(GetSliceLocation);
-    FIELD(GetOverlayRows);
-    FIELD(GetOverlayCols);
-    FIELD(GetOverlayBitsAllocated);
+    FIELD(Attributes().GetSpaceBetween);
+    FIELD(Attributes().GetSliceLocation);
+    FIELD(Attributes().GetOverlayRows);
+    FIELD(Attributes().GetOverlayCols);
+    FIELD(Attributes().GetOverlayBitsAllocated);
     FIELD(GetOverlayBitPosition);
-    FIELD(GetOverlayNumberOfFrames);
-    FIELD(GetOverlayImageFrameOrigin);
-    FIELD(GetDisplayFrameRate);
-    FIELD(IsFrameTimeVector);
-    FIELD(IsCurveData);
-    FIELD(GetNumOfSpecialViewType);
+    FIELD(Attributes().GetOverlayNumberOfFrames);
+    FIELD(Attributes().GetOverlayImageFrameOrigin);
+    FIELD(Attributes().GetDisplayFrameRate);
+    FIELD(Attributes().IsFrameTimeVector);
+    FIELD(Attributes().IsCurveData);
+    FIELD(ViewState().GetNumOfSpecialViewType);
 }
 
 void DumpLists(CVDataInstanceInfo& record, Dump& dump)
@@ -292,12 +302,12 @@ void DumpLists(CVDataInstanceInfo& record, Dump& dump)
         for (const CString& value : values)
             dump(name, value);
     };
-    list("file", record.GetFileLocations());
-    list("share", record.GetShareNames());
-    list("volume", record.GetVolumeCodes());
-    list("syntax", record.GetTransferSyntaxes());
-    for (int i = 0; i < record.GetNumOfSpecialViewType(); ++i)
-        dump("view", record.GetSpecialViewType(i));
+    list("file", record.Locations().GetFileLocations());
+    list("share", record.Locations().GetShareNames());
+    list("volume", record.Locations().GetVolumeCodes());
+    list("syntax", record.Locations().GetTransferSyntaxes());
+    for (int i = 0; i < record.ViewState().GetNumOfSpecialViewType(); ++i)
+        dump("view", record.Identity().GetSpecialViewType(i));
     for (int i = 0; i < record.GetRegionCalCount(); ++i) {
         const _REGION_CALIBRATION* region = record.GetRegionCalInfo(i);
         std::ostringstream line;

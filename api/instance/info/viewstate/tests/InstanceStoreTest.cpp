@@ -19,15 +19,15 @@ namespace instancestoretest {
 class Record : public CVDataInstanceInfo {
 public:
     Record() : CVDataInstanceInfo(0, CreateXMLDocument(L"instance", FALSE), nullptr, 2) {}
-    void SetFrameSelectionMode(int mode) { m_nFrameSelectionMode = mode; }
-    void SetStudy(CVDataStudyInfo* study) { m_pParentStudy = study; }
+    void SetFrameSelectionMode(int mode) { m_record.m_nFrameSelectionMode = mode; }
+    void SetStudy(CVDataStudyInfo* study) { m_record.m_pParentStudy = study; }
     void SetViewing(int rotate, int flip, int inverse, const CString& annotation)
     {
-        m_nOldRotate = rotate;
-        m_nOldFlip = flip;
-        m_nOldInverse = inverse;
-        WriteRare().m_strOldAnnotation = annotation;
-        m_nAnnotationUpdated = 1;
+        m_record.m_nOldRotate = rotate;
+        m_record.m_nOldFlip = flip;
+        m_record.m_nOldInverse = inverse;
+        m_record.WriteRare().m_strOldAnnotation = annotation;
+        m_record.m_nAnnotationUpdated = 1;
     }
 };
 
@@ -47,20 +47,20 @@ TEST(InstanceStoreTest, PresentationStateLinks)
 {
     Record record;
     int count = -1;
-    EXPECT_EQ(record.GetGSPSLink(0, nullptr, count), 0);
+    EXPECT_EQ(record.ViewState().GetGSPSLink(0, nullptr, count), 0);
     EXPECT_EQ(count, 0);
-    EXPECT_EQ(record.PutGSPSLink(3, 0), 2);
-    EXPECT_EQ(record.PutGSPSLink(3, 0), 0);
-    EXPECT_EQ(record.GetGSPSLink(0, nullptr, count), 2);
+    EXPECT_EQ(record.ViewState().PutGSPSLink(3, 0), 2);
+    EXPECT_EQ(record.ViewState().PutGSPSLink(3, 0), 0);
+    EXPECT_EQ(record.ViewState().GetGSPSLink(0, nullptr, count), 2);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(record.PutGSPSLink(1, -1), 2);
-    EXPECT_EQ(record.GetGSPSLink(0, nullptr, count), 2);
+    EXPECT_EQ(record.ViewState().PutGSPSLink(1, -1), 2);
+    EXPECT_EQ(record.ViewState().GetGSPSLink(0, nullptr, count), 2);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(record.GetGSPSLink(5, nullptr, count), 2);
+    EXPECT_EQ(record.ViewState().GetGSPSLink(5, nullptr, count), 2);
     EXPECT_EQ(count, 1);
     // Without a study the objects are null, the count as asked.
     CDcmObject* objects[2] = {reinterpret_cast<CDcmObject*>(1), reinterpret_cast<CDcmObject*>(1)};
-    EXPECT_EQ(record.GetGSPSLink(0, objects, count), 2);
+    EXPECT_EQ(record.ViewState().GetGSPSLink(0, objects, count), 2);
     EXPECT_EQ(objects[0], nullptr);
     EXPECT_EQ(objects[1], nullptr);
 }
@@ -69,19 +69,19 @@ TEST(InstanceStoreTest, ShuttersFramesAndTheCopiedViewingState)
 {
     Record record;
     record.AddDICOMShutter(nullptr);
-    EXPECT_EQ(record.IsDICOMShutter(), 0);
+    EXPECT_EQ(record.Attributes().IsDICOMShutter(), 0);
     auto shutter = std::make_unique<_DICOM_SHUTTER>();
     shutter->shape = 0;
     record.AddDICOMShutter(std::move(shutter));
-    EXPECT_EQ(record.IsDICOMShutter(), 1);
+    EXPECT_EQ(record.Attributes().IsDICOMShutter(), 1);
     EXPECT_EQ(record.GetDICOMShutters().size(), 1u);
-    record.ClearDICOMShutter();
-    EXPECT_EQ(record.IsDICOMShutter(), 0);
+    record.ViewState().ClearDICOMShutter();
+    EXPECT_EQ(record.Attributes().IsDICOMShutter(), 0);
     record.AddDICOMShutter(std::make_unique<_DICOM_SHUTTER>()); // freed with the record
 
     record.GetFrameInfo(0)->SetPixelSpace(CVPoint2D<double>{0.5, 0.25});
     record.GetFrameInfo(0)->SetWindowing(40, 400);
-    EXPECT_EQ(record.AddFrame4OldDB(), 1);
+    EXPECT_EQ(record.ViewState().AddFrame4OldDB(), 1);
     EXPECT_EQ(record.GetFrameCount(), 2);
     const CVDataFrameInfo* added = record.GetFrameInfo(1);
     ASSERT_NE(added, nullptr);
@@ -95,7 +95,7 @@ TEST(InstanceStoreTest, ShuttersFramesAndTheCopiedViewingState)
 
     Record enhanced;
     enhanced.SetFrameSelectionMode(1);
-    enhanced.AddFrame4OldDB();
+    enhanced.ViewState().AddFrame4OldDB();
     EXPECT_EQ(enhanced.GetFrameCount(), 1);
     EXPECT_NE(enhanced.GetFrameInfo(1), nullptr);
 
@@ -105,16 +105,16 @@ TEST(InstanceStoreTest, ShuttersFramesAndTheCopiedViewingState)
     source.GetFrameInfo(0)->SetWindowingUpdatedFlag(1);
     Record copy;
     EXPECT_EQ(copy.CopyPSInfo(&source), 2);
-    EXPECT_EQ(copy.GetOldRotate(), 90);
-    EXPECT_EQ(copy.GetOldFlip(), 1);
-    EXPECT_EQ(copy.GetOldInverse(), 1);
+    EXPECT_EQ(copy.ViewState().GetOldRotate(), 90);
+    EXPECT_EQ(copy.ViewState().GetOldFlip(), 1);
+    EXPECT_EQ(copy.ViewState().GetOldInverse(), 1);
     EXPECT_EQ(copy.GetOldAnnotation(), L"LN1\\");
-    EXPECT_EQ(copy.IsAnnotationNShutterUpdated(), 1);
+    EXPECT_EQ(copy.ViewState().IsAnnotationNShutterUpdated(), 1);
     EXPECT_EQ(copy.GetFrameInfo(0)->GetWindowingWidth(), 20);
 
-    record.SetLocalFullPath(L"/media/a.dcm");
-    ASSERT_FALSE(record.GetFileLocations().empty());
-    EXPECT_EQ(record.GetFileLocations()[0], L"/media/a.dcm");
+    record.ViewState().SetLocalFullPath(L"/media/a.dcm");
+    ASSERT_FALSE(record.Locations().GetFileLocations().empty());
+    EXPECT_EQ(record.Locations().GetFileLocations()[0], L"/media/a.dcm");
     EXPECT_EQ(record.GetParentFrameOfReferenceUID(), L"");
 }
 
@@ -124,7 +124,7 @@ TEST(InstanceStoreTest, UnloadingTwiceFreesOnce)
     CountingMemory memory;
     lookups.SetViewer(corbant::kViewerMemoryManager, &memory);
     Record record;
-    record.AddFrame4OldDB();
+    record.ViewState().AddFrame4OldDB();
     CLImage* store = record.GetImageData();
     for (int i = 0; i < store->GetFrameDataCount(); ++i) {
         CLData* data = store->LockFrameData(i);
@@ -135,7 +135,7 @@ TEST(InstanceStoreTest, UnloadingTwiceFreesOnce)
     const int records = store->GetFrameDataCount();
     record.ReleaseImageData();
     record.GetFrameInfo(0)->SetDownloadedOffset(100);
-    EXPECT_EQ(record.UnloadImage(), 1);
+    EXPECT_EQ(record.ViewState().UnloadImage(), 1);
     EXPECT_EQ(memory.released, records);
     EXPECT_EQ(record.GetFrameInfo(0)->GetDownloadedOffset(), 0u);
     store = record.GetImageData();
@@ -143,15 +143,15 @@ TEST(InstanceStoreTest, UnloadingTwiceFreesOnce)
     store->UnlockFrameData(0);
     record.ReleaseImageData();
     // The manager forgets what it released; asked again it finds nothing to free.
-    EXPECT_EQ(record.UnloadImage(), 1);
+    EXPECT_EQ(record.ViewState().UnloadImage(), 1);
     lookups.SetViewer(corbant::kViewerMemoryManager, nullptr);
-    EXPECT_EQ(record.UnloadImage(), 1);
+    EXPECT_EQ(record.ViewState().UnloadImage(), 1);
 }
 
 TEST(InstanceStoreTest, AStoreHeldByTheLoaderOutlivesItsRecord)
 {
     auto record = std::make_unique<Record>();
-    std::shared_ptr<CLImage> held = record->ShareImageData();
+    std::shared_ptr<CLImage> held = record->ViewState().ShareImageData();
     ASSERT_NE(held, nullptr);
     std::atomic<bool> marked{false};
     std::atomic<bool> go{false};
@@ -180,7 +180,7 @@ TEST(InstanceStoreTest, AStoreHeldByTheLoaderOutlivesItsRecord)
     std::weak_ptr<CLImage> watched;
     {
         Record alone;
-        watched = alone.ShareImageData();
+        watched = alone.ViewState().ShareImageData();
     }
     EXPECT_TRUE(watched.expired());
 }
