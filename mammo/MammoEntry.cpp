@@ -6,6 +6,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/ViewerMessageIds.h"
 #include "mammo/MammoController.h"
 #include "mammo/MammoGUIController.h"
 #include "mammo/MammoUnit.h"
@@ -41,7 +42,7 @@ IXCommonModule* ViewerModule()
 void HandOverController(IVMammoController* controller)
 {
     if (IXCommonModule* viewer = ViewerModule())
-        viewer->Request(zeltomammo::kRequestSetController, nullptr, controller, nullptr);
+        viewer->Request(corbant::kRequestSetMammoController, nullptr, controller, nullptr);
 }
 
 void MakeGUIController(ModuleState& state)

@@ -18,10 +18,6 @@ class CVMammoUnit;
 namespace zeltomammo {
 
 constexpr const wchar_t* kUnitName = L"Mammo";
-// Module requests to the viewer module: a sequence step (an int, 0 back, 1 forward) and the
-// controller that becomes viewer object 5029 (null takes it away).
-constexpr UINT kRequestSequenceStep = 1552;
-constexpr UINT kRequestSetController = 1553;
 
 HINSTANCE ModuleInstance();
 

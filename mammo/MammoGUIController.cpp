@@ -10,6 +10,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/ViewerMessageIds.h"
 #include "mammo/MammoEntry.h"
 #include "ui/ResourceModule.h"
 
@@ -167,6 +168,6 @@ int CVMammoGUIController::OnCmd(HWND, HINSTANCE module, UINT command)
     if (viewer == nullptr)
         return 1;
     int forward = command == kCommandNextStep ? 1 : 0;
-    viewer->Request(zeltomammo::kRequestSequenceStep, nullptr, &forward, nullptr);
+    viewer->Request(corbant::kRequestMammoHPSequenceStep, nullptr, &forward, nullptr);
     return 1;
 }

@@ -36,14 +36,6 @@ constexpr UINT kSegmentResetAll = 30043;
 constexpr UINT kSegmentReload = 30053;    // the advanced dialog closed with changes
 constexpr UINT kSegmentFirstList = 30171; // three lists, one after the other
 
-// The segmentation settings of state group 12200.
-constexpr unsigned int kSegmentStateGroup = 12200;
-constexpr unsigned int kSegmentLowerThreshold = 12251;
-constexpr unsigned int kSegmentUpperThreshold = 12252;
-constexpr unsigned int kSegmentTolerance = 12254;
-constexpr unsigned int kSegmentToleranceOn = 12255; // the tolerance mode instead of the range
-constexpr unsigned int kSegmentOutlineShown = 12256;
-constexpr unsigned int kSegmentConnectedRegion = 12258;
 // The pixel values the threshold range can take (a CT's span) and the range a new box starts with.
 constexpr int kSegmentValueLowest = -1024;
 constexpr int kSegmentValueHighest = 3071;

@@ -16,6 +16,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IXCommonModule.h"
 #include "Ylvane/IXMonitorManager.h"
+#include "api/host/SegmentStateIds.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
 #include "base/Library.h"
 #include "ui/ComboBox.h"
@@ -457,7 +458,7 @@ int CV2DGUIController::AfterPreset(const Command& c)
 {
     std::uint64_t packedState = c.packedState;
     if (c.states != nullptr)
-        c.states->SetParam(CVParamIDGen::GenID(L"BASIC", plimsor::kSegmentStateGroup), &packedState, nullptr);
+        c.states->SetParam(CVParamIDGen::GenID(L"BASIC", corbant::kSegmentStateGroup), &packedState, nullptr);
     if (c.record != nullptr)
         c.record->Notify(c.state);
     return 1;
@@ -507,7 +508,7 @@ int CV2DGUIController::RunPanelCommand(const Command& c)
     case plimsor::kSegmentCommit:
     case plimsor::kSegmentApply:
         if (c.states != nullptr)
-            c.states->SetParam(CVParamIDGen::GenID(L"BASIC", plimsor::kSegmentStateGroup), &packedState, nullptr);
+            c.states->SetParam(CVParamIDGen::GenID(L"BASIC", corbant::kSegmentStateGroup), &packedState, nullptr);
         return 1;
     case plimsor::kSegmentReload:
         ReloadPanel(c.window);
@@ -737,7 +738,7 @@ void CV2DGUIController::ReloadPanel(HWND window)
         for (Setting& setting : settings) {
             unsigned int key = setting.id;
             int value = setting.value;
-            if (states->GetParam(plimsor::kSegmentStateGroup, &key, &value) == 2)
+            if (states->GetParam(corbant::kSegmentStateGroup, &key, &value) == 2)
                 setting.value = value;
         }
     }

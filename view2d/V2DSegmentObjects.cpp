@@ -17,6 +17,7 @@
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/LayoutQueryIds.h"
+#include "api/host/SegmentStateIds.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/segmentation/VBasicSegmentExManager.h"
@@ -27,7 +28,6 @@
 #include "ui/User.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
-#include "view2d/Tool2DIds.h"
 #include "view2d/MLSupport/V2DTextIds.h"
 
 namespace v2dsegmentobjects {
@@ -390,7 +390,7 @@ int CV2DSegmentObjects::Setting(unsigned int id, int fallback)
     auto* states = static_cast<CVStateVariablesManager*>(GetHostViewerObject(corbant::kViewerStateVariablesManager));
     unsigned int key = id;
     int value = fallback;
-    if (states == nullptr || states->GetParam(plimsor::kSegmentStateGroup, &key, &value) != 2)
+    if (states == nullptr || states->GetParam(corbant::kSegmentStateGroup, &key, &value) != 2)
         return fallback;
     return value;
 }

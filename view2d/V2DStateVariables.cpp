@@ -7,16 +7,16 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVGUIControllerManager.h"
+#include "api/host/SegmentStateIds.h"
 #include "view2d/PlimsorEntry.h"
-#include "view2d/Tool2DIds.h"
 
 #include <array>
 
 namespace v2dstatevariables {
 
-constexpr unsigned int kSettingIds[] = {plimsor::kSegmentLowerThreshold, plimsor::kSegmentUpperThreshold,
-                                        plimsor::kSegmentTolerance,      plimsor::kSegmentToleranceOn,
-                                        plimsor::kSegmentOutlineShown,   plimsor::kSegmentConnectedRegion};
+constexpr unsigned int kSettingIds[] = {corbant::kSegmentLowerThreshold, corbant::kSegmentUpperThreshold,
+                                        corbant::kSegmentTolerance,      corbant::kSegmentToleranceOn,
+                                        corbant::kSegmentOutlineShown,   corbant::kSegmentConnectedRegion};
 constexpr unsigned int kValueOf10200 = 10229;
 constexpr unsigned int kPairOf12200 = 12253;
 constexpr unsigned int kSwitchToPointer = 10121;
@@ -40,7 +40,7 @@ CV2DStateVariables::CV2DStateVariables()
     AddStateRecord(corbant::kActionGroupMeasure, 0);
     AddStateRecord(10400, 0);
     AddStateRecord(corbant::kActionGroupLocalizer, 0);
-    AddStateRecord(plimsor::kSegmentStateGroup, 0);
+    AddStateRecord(corbant::kSegmentStateGroup, 0);
     AddStateRecord(corbant::kActionGroupImageInfo, 0);
     // Makes the view group the current group without changing its state.
     SetStateID(corbant::kActionGroupView, corbant::kViewToolPointer);
@@ -50,7 +50,7 @@ CV2DStateVariables::CV2DStateVariables()
         for (unsigned int id : v2dstatevariables::kSettingIds) {
             unsigned int key = id;
             int value = *Setting(id);
-            if (manager->GetParam(plimsor::kSegmentStateGroup, &key, &value) == 2)
+            if (manager->GetParam(corbant::kSegmentStateGroup, &key, &value) == 2)
                 *Setting(id) = value;
         }
     }
@@ -61,17 +61,17 @@ CV2DStateVariables::~CV2DStateVariables() = default;
 int* CV2DStateVariables::Setting(unsigned int id)
 {
     switch (id) {
-    case plimsor::kSegmentLowerThreshold:
+    case corbant::kSegmentLowerThreshold:
         return &m_setting12251;
-    case plimsor::kSegmentUpperThreshold:
+    case corbant::kSegmentUpperThreshold:
         return &m_setting12252;
-    case plimsor::kSegmentTolerance:
+    case corbant::kSegmentTolerance:
         return &m_setting12254;
-    case plimsor::kSegmentToleranceOn:
+    case corbant::kSegmentToleranceOn:
         return &m_setting12255;
-    case plimsor::kSegmentOutlineShown:
+    case corbant::kSegmentOutlineShown:
         return &m_setting12256;
-    case plimsor::kSegmentConnectedRegion:
+    case corbant::kSegmentConnectedRegion:
         return &m_setting12258;
     default:
         return nullptr;
@@ -105,12 +105,12 @@ int CV2DStateVariables::GetParam(std::uint64_t id, void* value, void* extra)
         *static_cast<int*>(extra) = m_value10229;
         return 2;
     }
-    if (param == plimsor::kSegmentStateGroup && Setting(*key) != nullptr) {
+    if (param == corbant::kSegmentStateGroup && Setting(*key) != nullptr) {
         if (extra != nullptr)
             *static_cast<int*>(extra) = *Setting(*key);
         return 2;
     }
-    if (v2dstatevariables::IsPlainGroup(param) || param == 10200 || param == plimsor::kSegmentStateGroup)
+    if (v2dstatevariables::IsPlainGroup(param) || param == 10200 || param == corbant::kSegmentStateGroup)
         return GetSateID(param, key) != 0 ? 2 : -1;
     return -1;
 }
@@ -161,7 +161,7 @@ int CV2DStateVariables::SetParam(std::uint64_t id, void* value, void* extra)
         Notify(id);
         return 2;
     }
-    if (param == plimsor::kSegmentStateGroup) {
+    if (param == corbant::kSegmentStateGroup) {
         if (SetGroupState(param, state) != 1)
             return -1;
         Notify(state);

@@ -11,6 +11,7 @@
 #include "Ylvane/XTooltipWnd.h"
 #include "api/config/VToolsInfoData.h"
 #include "api/framework/ObjectIds.h"
+#include "api/host/SegmentStateIds.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
 #include "ui/DC.h"
@@ -199,9 +200,9 @@ bool CVDlgBasicSegmentAdvance::CreateToolButtons()
 bool CVDlgBasicSegmentAdvance::CreateControls()
 {
     using namespace vdlgbasicsegmentadvance;
-    const int outline = Objects::Setting(plimsor::kSegmentOutlineShown, 0);
-    const int tolerance = Objects::Setting(plimsor::kSegmentToleranceOn, 0);
-    const int connected = Objects::Setting(plimsor::kSegmentConnectedRegion, 0);
+    const int outline = Objects::Setting(corbant::kSegmentOutlineShown, 0);
+    const int tolerance = Objects::Setting(corbant::kSegmentToleranceOn, 0);
+    const int connected = Objects::Setting(corbant::kSegmentConnectedRegion, 0);
     auto button = [this](UINT id, const CString& text, DWORD kind, int checked) {
         auto made = std::make_unique<CEXButton>();
         if (!made->Create(text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, CRect(), this, id))
@@ -227,9 +228,9 @@ bool CVDlgBasicSegmentAdvance::CreateControls()
 void CVDlgBasicSegmentAdvance::CreateSliderAndEdits(int tolerance)
 {
     using namespace vdlgbasicsegmentadvance;
-    const int lower = Objects::Setting(plimsor::kSegmentLowerThreshold, plimsor::kSegmentDefaultLower);
-    const int upper = Objects::Setting(plimsor::kSegmentUpperThreshold, plimsor::kSegmentValueHighest);
-    const int width = Objects::Setting(plimsor::kSegmentTolerance, 20);
+    const int lower = Objects::Setting(corbant::kSegmentLowerThreshold, plimsor::kSegmentDefaultLower);
+    const int upper = Objects::Setting(corbant::kSegmentUpperThreshold, plimsor::kSegmentValueHighest);
+    const int width = Objects::Setting(corbant::kSegmentTolerance, 20);
     m_slider = std::make_unique<CEXMultiSliderCtrl>();
     if (m_slider->Create(WS_CHILD | WS_VISIBLE, CRect(), this, plimsor::kSegmentSlider)) {
         if (ITheme* theme = Objects::Theme(m_ratio, kSliderTheme))

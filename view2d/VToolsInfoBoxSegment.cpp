@@ -449,6 +449,12 @@ void CVToolsInfoBoxSegment::PostNcDestroy()
 
 int CVToolsInfoBoxSegment::Update(CVSubject* subject, std::uint64_t packedId)
 {
+    // The data unit goes: nothing is left to detach from. It is let go of at once, on the
+    // thread the unit goes on.
+    if (packedId == CVDataUnit::kNoticeGoing && m_unit != nullptr && subject == static_cast<CVSubject*>(m_unit)) {
+        m_unit = nullptr;
+        return 2;
+    }
     if (m_hWnd == nullptr)
         return 2;
     const unsigned int id = static_cast<unsigned int>(packedId & 0xFFFF);

@@ -305,6 +305,7 @@ void CVDataUnit::BuildSeriesUnit(const CString& seriesUID, int sortType, int fol
 
 CVDataUnit::~CVDataUnit()
 {
+    CVSubject::Notify(kNoticeGoing);
     if (m_pSeries != nullptr) {
         m_pSeries->State().SetSereisSortOrder(m_nSortType);
         m_pSeries->SetSeriesFoldMode(m_nFolded);

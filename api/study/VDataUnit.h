@@ -37,6 +37,8 @@ struct CVPoint3D;
 class CORBANT_EXPORT CVDataUnit : public IVData, public CVSubject {
 public:
     static constexpr int kSubjectType = 13;
+    // Told to the unit's observers as it goes, so that none keeps it to detach from later.
+    static constexpr std::uint64_t kNoticeGoing = 13001;
     // Element tags of the unit's presentation-state blocks.
     enum : unsigned short {
         kTagParamBlock = 5847,

@@ -21,7 +21,7 @@
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "xml/XMLDOMDocument.h"
-#include "viewer/module/ViewerMessageIds.h"
+#include "api/host/ViewerMessageIds.h"
 #include "Shell/MainFrameHotKeyIds.h"
 
 #include <memory>

@@ -5,13 +5,13 @@
 #include "Shell/VelornaApp.h"
 
 #include "api/host/IXCommonModule.h"
+#include "api/host/ViewerMessageIds.h"
 #include "ui/Dialog.h"
 #include "ui/FrameWnd.h"
 #include "ui/User.h"
 #include "ui/WinMessages.h"
 #include "ui/WinUserConst.h"
 #include "ui/Wnd.h"
-#include "viewer/module/ViewerMessageIds.h"
 
 namespace velorna_app_keys {
 

@@ -2,8 +2,8 @@
 
 #include "api/framework/ActionGroupIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/host/SegmentStateIds.h"
 #include "api/render2d/CaptureKindIds.h"
-#include "view2d/Tool2DIds.h"
 
 namespace v3dunitstates {
 // The tool groups of the views: the mouse tools, the sculpt tools, the curved-MPR tools, the
@@ -27,7 +27,7 @@ CV3DUnitStates::CV3DUnitStates(bool captureAsShown) : m_captureAsShown(captureAs
     AddStateRecord(corbant::kActionGroupColon, 0);     // the colon paths' mouse actions
     AddStateRecord(corbant::kActionGroupLocalizer, 0); // the localizer cursor (11220)
     AddStateRecord(corbant::kActionGroupMeasure, 0);   // the measurements of the annotation layers
-    AddStateRecord(plimsor::kSegmentStateGroup, 0);    // the segmentation tools of the MPR cells' layers
+    AddStateRecord(corbant::kSegmentStateGroup, 0);    // the segmentation tools of the MPR cells' layers
 }
 
 int CV3DUnitStates::GetParam(std::uint64_t id, void* value, void* extra)

@@ -1184,6 +1184,29 @@ TEST(SegmentBox, SegmentationSwitchedOnAttachesToTheUnitAndEnablesOnlyWithARawVo
     EXPECT_TRUE(world.Balanced());
 }
 
+// A data unit that goes while the box is attached (another monitor's, released first) is let go
+// of: switching segmentation off later detaches from nothing.
+TEST(SegmentBox, AUnitThatGoesWhileAttachedIsLetGoOf)
+{
+    segmentboxtest::World world;
+    ASSERT_NE(world.box, nullptr);
+    auto going = std::make_unique<segmentboxtest::Unit>(world.host.log);
+    going->volume().raw = true;
+    world.host.layout.current = going.get();
+    CVToolsInfoData* record = world.Record();
+    int on = 1;
+    record->SetParamInfo(100, &on, nullptr);
+    ASSERT_EQ(world.box->GetAttachedUnit(), going.get());
+    going.reset();
+    EXPECT_EQ(world.box->GetAttachedUnit(), nullptr);
+    world.host.layout.current = &world.unit;
+    int off = 0;
+    record->SetParamInfo(100, &off, &on);
+    EXPECT_EQ(world.box->GetAttachedUnit(), nullptr);
+    EXPECT_FALSE(world.box->IsWindowEnabled());
+    EXPECT_EQ(world.unit.GetAttachedObserverCount(), 0);
+}
+
 TEST(SegmentBox, TheObjectMenuRunsEachCommandOnItsObject)
 {
     using segmentboxtest::Object;

@@ -3,12 +3,12 @@
 
 #include "api/framework/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ViewerMessageIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/CString.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/module/VViewerObjectSet.h"
-#include "viewer/module/ViewerMessageIds.h"
 #include "viewer/module/ViewerObject.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/actions/VSaveJobXml.h"

@@ -10,9 +10,9 @@
 #include "api/host/IXCommonModule.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "api/host/ViewerMessageIds.h"
 #include "api/host/XmlHelpers.h"
 #include "ui/CommonControls.h"
-#include "viewer/module/ViewerMessageIds.h"
 
 namespace cd_publisher_open {
 

@@ -28,7 +28,7 @@
 
 #include "base/PtrArray.h"
 #include "base/StringArray.h"
-#include "viewer/module/ViewerMessageIds.h"
+#include "api/host/ViewerMessageIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/render2d/WindowingParamIds.h"
 #include "view2d/ViewMenu2DIds.h"
