@@ -3,8 +3,8 @@
 #include "FuzzMain.h"
 
 #include "Florvant/VConvertAnnotation.h"
-#include "api/annotation/VParamAnnotate2D.h"
-#include "api/annotation/VParamAnnotate3D.h"
+#include "api/render2d/VParamAnnotate2D.h"
+#include "api/render3d/VParamAnnotate3D.h"
 #include "base/CodePage.h"
 
 #include <fstream>

@@ -1,11 +1,11 @@
 #include "mammo/MammoEntry.h"
 
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VStateVariablesManager.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/ViewerMessageIds.h"
 #include "mammo/MammoController.h"
 #include "mammo/MammoGUIController.h"

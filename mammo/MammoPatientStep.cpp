@@ -2,7 +2,7 @@
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVUIMapManager.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"

@@ -4,7 +4,7 @@
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "mammo/MammoEntry.h"
 #include "mammo/MammoPatientStep.h"
 #include "view2d/V2DParamSet.h"

@@ -1,11 +1,11 @@
 #include "view2d/PlimsorEntry.h"
 
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/FUInfo.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/ObjectIds.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/V2DFunctionUnit.h"
 #include "view2d/V2DGUIController.h"

@@ -1,7 +1,7 @@
 #include "view2d/V2DActionTable.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVUIMapManager.h"
+#include "api/host/ObjectIds.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DView.h"

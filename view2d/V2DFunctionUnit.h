@@ -5,7 +5,7 @@
 // pane's layout in layouts and hanging protocols.
 #pragma once
 
-#include "api/framework/VFunctionUnit.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "base/CString.h"
 #include "base/Types.h"
 

@@ -4,9 +4,9 @@
 
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/WindowingParamIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/XmlHelpers.h"
-#include "api/render2d/WindowingParamIds.h"
 #include "view2d/V2DParamSet.h"
 
 #include <climits>

@@ -2,10 +2,10 @@
 
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "view2d/PlimsorEntry.h"
 #include "xml/XMLDOMNodeList.h"

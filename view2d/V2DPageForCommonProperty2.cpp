@@ -2,8 +2,8 @@
 
 #include "Wendril/EXResMngr.h"
 #include "api/config/VProperties.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/ObjectIds.h"
 #include "ui/DataExchange.h"
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Ostrel/LAsciiText.h"
-#include "api/framework/VParam2D.h"
+#include "api/render2d/VParam2D.h"
 
 #include <atomic>
 #include <memory>

@@ -2,12 +2,12 @@
 // windowing, annotation and shutter sub-parameters each under an element of its own.
 #include "view2d/V2DParam.h"
 
-#include "api/annotation/VParamAnnotate2D.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VParamShutter.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/VParamAnnotate2D.h"
+#include "api/render2d/VParamShutter.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "view2d/V2DParamLock.h"
 

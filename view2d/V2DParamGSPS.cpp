@@ -3,10 +3,10 @@
 #include "view2d/V2DParam.h"
 
 #include "Ostrel/XGSPSInfo.h"
-#include "api/annotation/VParamAnnotate2D.h"
+#include "api/render2d/VParamAnnotate2D.h"
 #include "view2d/PlimsorEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VParamShutter.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VParamShutter.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/instance/VDataFrameInfo.h"
@@ -15,7 +15,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VNewSeriesNumbers.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "ui/Point.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 // Reset, refit, write-back and copies of the image parameter.
 #include "view2d/V2DParam.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ShutterParamIds.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VParamShutter.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/VParamShutter.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 

@@ -3,14 +3,14 @@
 // that plays its frames or a run of images of one frame each.
 #include "view2d/V2DParamSet.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
-#include "api/host/IVScoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/FUToolCommandIds.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VSequenceRenderer.h"
-#include "api/study/VDataUnit.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamLock.h"

@@ -4,8 +4,8 @@
 #include "view2d/V2DParam.h"
 
 #include "api/framework/VMatrix4D.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/study/VDataUnit.h"
 
 namespace {
 constexpr unsigned int kSliceVolumeToRaw = 10059;

@@ -2,13 +2,13 @@
 // the windowing, annotation and shutter sub-parameters' own elements.
 #include "view2d/V2DParam.h"
 
-#include "api/annotation/VParamAnnotate2D.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VParamShutter.h"
 #include "api/framework/VPresentationStateAgent.h"
+#include "api/framework/WindowingParamIds.h"
 #include "api/render2d/V2DParamWindowing.h"
-#include "api/render2d/WindowingParamIds.h"
+#include "api/render2d/VParamAnnotate2D.h"
+#include "api/render2d/VParamShutter.h"
 #include "view2d/V2DParamLock.h"
 
 #include <cstring>

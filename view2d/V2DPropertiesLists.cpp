@@ -5,10 +5,10 @@
 #include "view2d/V2DProperties.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "base/FileSystem.h"
 #include "xml/XMLDOMElement.h"

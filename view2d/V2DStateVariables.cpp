@@ -1,12 +1,12 @@
 #include "view2d/V2DStateVariables.h"
 
+#include "api/config/VStateVariablesManager.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/config/VToolsInfoData.h"
 #include "api/framework/ActionGroupIds.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVGUIControllerManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/SegmentStateIds.h"
 #include "view2d/PlimsorEntry.h"
 

@@ -4,7 +4,7 @@
 // manager, which hands every request on.
 #pragma once
 
-#include "api/render3d/VStateVariables.h"
+#include "api/framework/VStateVariables.h"
 
 #include <mutex>
 

@@ -7,7 +7,7 @@
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "view2d/V2DParamLock.h"
 #include "view2d/V2DParamSet.h"
 

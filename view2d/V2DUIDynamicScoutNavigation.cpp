@@ -1,8 +1,8 @@
 #include "view2d/V2DUIDynamicScoutNavigation.h"
 
-#include "api/framework/ObjectIds.h"
-#include "api/host/IVScoutManager.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/host/IVSimpleViewManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "base/CString.h"

@@ -6,7 +6,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VWnd.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "ui/DC.h"
 #include "ui/WinUserConst.h"
 #include "view2d/PlimsorEntry.h"

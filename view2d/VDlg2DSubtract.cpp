@@ -4,7 +4,7 @@
 #include "Ambrel/DcmObjectCommon.h"
 #include "Wendril/EXResMngr.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/DataExchange.h"
 #include "ui/ResourceModule.h"
 #include "ui/WinStyles.h"

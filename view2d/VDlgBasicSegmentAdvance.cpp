@@ -10,7 +10,7 @@
 #include "Ylvane/XButtonGroup.h"
 #include "Ylvane/XTooltipWnd.h"
 #include "api/config/VToolsInfoData.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/SegmentStateIds.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"

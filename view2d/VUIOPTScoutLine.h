@@ -3,7 +3,7 @@
 // matches the one shown in the source view.
 #pragma once
 
-#include "api/host/ScoutRecords.h"
+#include "api/framework/ScoutRecords.h"
 #include "api/instance/VOPTScoutInfoRepository.h"
 #include "api/render2d/VUIComponent.h"
 #include "base/CString.h"

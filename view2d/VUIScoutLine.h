@@ -2,7 +2,7 @@
 // of this cell, and the slice nearest to the browsed one when the two series are parallel.
 #pragma once
 
-#include "api/host/ScoutRecords.h"
+#include "api/framework/ScoutRecords.h"
 #include "api/render2d/VUIComponent.h"
 #include "base/CString.h"
 

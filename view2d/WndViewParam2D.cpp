@@ -5,7 +5,7 @@
 #include "api/dialogs/VDlgConfigLayout.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVObserver.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/XmlHelpers.h"

@@ -5,7 +5,7 @@
 #include "Wendril/EXDialogTheme.h"
 #include "Wendril/EXResMngr.h"
 #include "api/framework/ApiHelpers.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 
 namespace annotatedialog {
 

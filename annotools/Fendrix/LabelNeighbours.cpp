@@ -8,7 +8,7 @@
 #include "Fendrix/VUIMeasureCobbAngle.h"
 #include "Fendrix/VUIMeasureMultipleCobbAngle.h"
 #include "Fendrix/VUIMeasureTool.h"
-#include "api/annotation/VTextBox.h"
+#include "api/render2d/VTextBox.h"
 #include "api/framework/VComposite.h"
 #include "api/render2d/V2DUIDisplayDICOM.h"
 #include "api/render2d/VView.h"

@@ -3,19 +3,19 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/framework/IVParameter.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/framework/WindowingParamIds.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VView.h"
-#include "api/render2d/WindowingParamIds.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
 
 namespace vroicelldata {
 

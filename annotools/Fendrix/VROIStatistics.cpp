@@ -4,9 +4,9 @@
 #include "Fendrix/VROIRegion.h"
 #include "api/config/OptionIds.h"
 #include "api/config/VProperties.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/ObjectIds.h"
 #include "base/StdioFile.h"
 #include "ui/FileDialog.h"
 

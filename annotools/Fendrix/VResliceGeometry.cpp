@@ -8,15 +8,15 @@
 #include "api/annotation/PolygonPixels.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/MPRParamIds.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/VCoordinateConverter.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/Viewing3DParamIds.h"
-#include "api/study/VDataUnit.h"
 
 #include <algorithm>
 #include <cmath>

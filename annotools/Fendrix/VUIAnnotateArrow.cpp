@@ -2,7 +2,7 @@
 #include "Fendrix/VUIAnnotateCopy.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
-#include "api/annotation/VParamAnnotate2D.h"
+#include "api/render2d/VParamAnnotate2D.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VView.h"

@@ -7,9 +7,9 @@
 #include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmObject.h"
 #include "Fendrix/VRegionCalManager.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLoader.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 

@@ -3,8 +3,8 @@
 #include "Fendrix/ShapePaint.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
-#include "api/annotation/VParamAnnotate2D.h"
 #include "api/config/OptionIds.h"
+#include "api/render2d/VParamAnnotate2D.h"
 #include "api/render2d/VView.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"

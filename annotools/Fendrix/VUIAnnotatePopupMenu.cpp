@@ -6,7 +6,7 @@
 #include "Fendrix_MLSupport/FendrixTextIds.h"
 #include "Fendrix_MLSupport/VFendrixMLSupport.h"
 #include "api/render2d/VUIAnnotate.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"

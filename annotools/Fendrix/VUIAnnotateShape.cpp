@@ -1,7 +1,7 @@
 #include "Fendrix/VUIAnnotateShape.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
-#include "api/annotation/VParamAnnotate2D.h"
+#include "api/render2d/VParamAnnotate2D.h"
 #include "api/render2d/VView.h"
 #include "ui/GdiConst.h"
 #include "ui/WinUserConst.h"

@@ -1,8 +1,8 @@
 #include "Fendrix/VUIAnnotateText.h"
 
 #include "Fendrix/VUIAnnotateManager.h"
-#include "api/annotation/VParamAnnotate2D.h"
 #include "api/config/OptionIds.h"
+#include "api/render2d/VParamAnnotate2D.h"
 #include "api/render2d/VView.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"

@@ -8,7 +8,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VView.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 
 namespace displaymsg {
 constexpr UINT kMessageText = 1008;

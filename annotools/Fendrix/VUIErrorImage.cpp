@@ -7,7 +7,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/render2d/VView.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 
 CVUIErrorImage::CVUIErrorImage(int mode) : CVUIComponent(0), m_mode(mode) {}
 

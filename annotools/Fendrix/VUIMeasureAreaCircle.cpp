@@ -3,9 +3,9 @@
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
 #include "api/annotation/AnnotateRecords.h"
-#include "api/annotation/VTextBox.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VMeasureCalculator.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VMeasureCalculator.h"
+#include "api/render2d/VTextBox.h"
 
 #include <algorithm>
 #include <cmath>

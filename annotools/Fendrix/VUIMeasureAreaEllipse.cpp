@@ -1,7 +1,7 @@
 #include "Fendrix/VUIMeasureAreaEllipse.h"
 
 #include "api/annotation/AnnotateRecords.h"
-#include "api/framework/VMeasureCalculator.h"
+#include "api/render2d/VMeasureCalculator.h"
 #include "ui/DC.h"
 #include "ui/Rgn.h"
 

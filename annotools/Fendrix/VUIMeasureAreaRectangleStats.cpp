@@ -7,19 +7,19 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
-#include "api/annotation/VTICManager.h"
 #include "api/framework/IVParameter.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VMeasureCalculator.h"
+#include "api/render2d/VTICManager.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
 
 #include <memory>
 

@@ -4,11 +4,11 @@
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Fendrix/VUIMeasureParallelLine.h"
 #include "api/annotation/AnnotateRecords.h"
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/ActionGroupIds.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VStateVariables.h"
 #include "api/host/IXInfoFromServer.h"
-#include "api/render3d/VStateVariables.h"
+#include "api/host/ObjectIds.h"
 #include "ui/DC.h"
 
 #include <algorithm>

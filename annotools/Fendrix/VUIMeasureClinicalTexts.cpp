@@ -4,8 +4,8 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VMeasureCalculator.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VMeasureCalculator.h"
 #include "api/render2d/VView.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"

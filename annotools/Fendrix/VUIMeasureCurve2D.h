@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Fendrix/FendrixExport.h"
-#include "api/annotation/VTextBox.h"
+#include "api/render2d/VTextBox.h"
 #include "api/render2d/VUIAnnotate.h"
 #include "api/render2d/VUICurve.h"
 #include "base/CString.h"

@@ -2,7 +2,7 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Font.h"

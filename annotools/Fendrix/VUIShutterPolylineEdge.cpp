@@ -5,7 +5,7 @@
 #include "api/framework/ShutterParamIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
-#include "api/render3d/VStateVariables.h"
+#include "api/framework/VStateVariables.h"
 #include "ui/WinUserConst.h"
 
 namespace shutterpolylineedge {

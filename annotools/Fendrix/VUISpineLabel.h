@@ -6,11 +6,11 @@
 
 #include "Fendrix/FendrixExport.h"
 #include "api/annotation/AnnotateRecords.h"
-#include "api/host/ScoutRecords.h"
+#include "api/framework/ScoutRecords.h"
 #include "api/framework/VPoint3D.h"
 #include "api/render2d/VUIComponent.h"
-#include "api/render3d/VPlane.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VPlane.h"
+#include "api/framework/VVect4D.h"
 #include "base/CString.h"
 
 #include <mutex>

@@ -2,10 +2,10 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "Fendrix/VUIAnnotateManager.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/config/VStateVariablesManager.h"
+#include "api/framework/VStateVariables.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VView.h"
-#include "api/render3d/VStateVariables.h"
 #include "ui/User.h"
 
 CVUIWholeAnnotateManager::CVUIWholeAnnotateManager(CVView* view, int with3D) : CVUIComponent(0), m_view(view)

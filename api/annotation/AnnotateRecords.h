@@ -4,10 +4,10 @@
 // 2D annotation parameter).
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VCurve.h"
 #include "api/framework/VFreehandLine.h"
 #include "api/framework/VPoint3D.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // count of UTF-16 units with the terminator, the units, and an end tag.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 class CVPresentationStateAgent;

@@ -4,7 +4,7 @@
 
 #include "Ostrel/XGSPSInfo.h"
 #include "api/annotation/AnnotateRecords.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <memory>
 #include <vector>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "api/annotation/AnnotateRecords.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 class CORBANT_EXPORT CVAnnotationText {

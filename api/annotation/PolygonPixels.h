@@ -7,7 +7,7 @@
 // their pixels from here.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <array>
 #include <utility>

@@ -4,7 +4,7 @@
 // so they agree at every zoom.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 class CORBANT_EXPORT CVRegionPixels {
 public:

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "api/annotation/AnnotateRecords.h"
+#include "api/annotation/VDlgSetVolumeMeasure.h"
 #include "api/annotation/VolumeMeasure.h"
-#include "api/dialogs/VDlgSetVolumeMeasure.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/host/IVVolumeMeasureManager.h"
 #include "base/CString.h"
 

@@ -3,7 +3,7 @@
 // "tag;format;empty;prefix;suffix;size;face;always;header/".
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // 0 not).
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VSubject.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "xml/XMLDOMNode.h"

@@ -2,7 +2,7 @@
 // name is never loaded from here: a configuration that names a module must not run its code.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Module.h"
 

@@ -2,7 +2,7 @@
 // second buffer. The preset does not know what the bytes mean.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/SelectedObject.h"

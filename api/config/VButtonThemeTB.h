@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Ylvane/XButtonTheme.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 class CORBANT_EXPORT CVButtonThemeTB : public CXButtonTheme {
 public:

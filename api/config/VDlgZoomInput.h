@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Wendril/EXDialog.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/DialogTemplate.h"
 
 #include <vector>

@@ -4,7 +4,7 @@
 // key-map action.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Module.h"
 #include "base/Types.h"

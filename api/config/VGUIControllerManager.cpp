@@ -6,7 +6,7 @@
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"
 #include "base/StringArray.h"

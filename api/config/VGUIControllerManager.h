@@ -4,7 +4,7 @@
 #pragma once
 
 #include "api/config/VGUIController.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "base/CString.h"
 #include "xml/XMLDOMNode.h"

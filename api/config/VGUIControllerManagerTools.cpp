@@ -5,7 +5,7 @@
 #include "api/config/LoadedModule.h"
 #include "api/config/VGUIDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 
 #include <iterator>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "api/config/ButtonInfo.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Module.h"
 

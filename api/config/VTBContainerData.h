@@ -5,8 +5,8 @@
 // 190 thumbnail scroll bar). It also holds the exam-close and simple-dictation options.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VSubject.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Module.h"
 

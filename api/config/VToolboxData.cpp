@@ -2,7 +2,7 @@
 
 #include "api/config/VGUIControllerManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 
 CVToolboxData::CVToolboxData() = default;
 

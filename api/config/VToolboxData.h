@@ -2,7 +2,7 @@
 #pragma once
 
 #include "api/config/ToolboxItem.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <memory>

@@ -6,8 +6,8 @@
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolsInfoData.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 
 namespace vtoolboxdatamanager {

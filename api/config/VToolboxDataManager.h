@@ -5,7 +5,7 @@
 #pragma once
 
 #include "api/config/ToolboxItem.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Module.h"
 #include "xml/XMLDOMNode.h"

@@ -6,7 +6,7 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxData.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/XmlHelpers.h"

@@ -3,8 +3,8 @@
 // that show it observe it.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VSubject.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Module.h"
 

@@ -1,8 +1,8 @@
 #include "api/config/VViewingPreset.h"
 
 #include "api/framework/ImageHelpers.h"
+#include "api/framework/VDib.h"
 #include "api/framework/XmlBinary.h"
-#include "api/render2d/VDib.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "api/xmlhelpers/XmlNodeWalk.h"
 #include "xml/MsXml.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "api/config/ParamAttribute.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // the window stands empty where the control would stand.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Wnd.h"
 
 class CORBANT_EXPORT CDPViewerCtrl : public CWnd {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "api/config/DcmFieldInfo.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // attributes) in ascending tag order.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <cstdint>
 #include <vector>

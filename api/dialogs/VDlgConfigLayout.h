@@ -5,7 +5,7 @@
 #include "Wendril/EXButton.h"
 #include "Wendril/EXDialog.h"
 #include "api/dialogs/VWndConfigLayout.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/ComboBox.h"
 #include "ui/DialogTemplate.h"
 #include "ui/ListCtrl.h"

@@ -5,9 +5,9 @@
 #include "api/dialogs/DialogScaling.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/ObjectIds.h"
 #include "ui/User.h"
 #include "ui/WinStyles.h"
 

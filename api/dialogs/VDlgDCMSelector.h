@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Ylvane/XDlgCommon.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "ui/ListCtrl.h"
 

@@ -8,7 +8,7 @@
 #include "Wendril/EXEdit.h"
 #include "Wendril/EXStatic.h"
 #include "Ambrel/DcmCommon.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "dicomkit/McTypes.h"
 #include "ui/DialogTemplate.h"
 #include "ui/TreeListCtrl.h"

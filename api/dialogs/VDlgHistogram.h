@@ -6,7 +6,7 @@
 #include "Wendril/EXDialog.h"
 #include "Wendril/EXStatic.h"
 #include "api/dialogs/VHistogramMath.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/segmentation/VSegmentInfo.h"
 #include "ui/DialogTemplate.h"
 

@@ -2,8 +2,8 @@
 
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/ObjectIds.h"
 
 #include <vector>
 

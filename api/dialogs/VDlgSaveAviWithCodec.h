@@ -4,7 +4,7 @@
 // option 12024.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/FileDialog.h"
 
 class CORBANT_EXPORT CVDlgSaveAviWithCodec : public CFileDialog {

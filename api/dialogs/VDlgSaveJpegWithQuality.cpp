@@ -1,8 +1,8 @@
 #include "api/dialogs/VDlgSaveJpegWithQuality.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 
 #include <cwchar>

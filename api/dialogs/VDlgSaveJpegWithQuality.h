@@ -2,7 +2,7 @@
 // viewer configuration keeps ("Convert_Setting" cvt_jpg_quality).
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/FileDialog.h"
 
 class CORBANT_EXPORT CVDlgSaveJpegWithQuality : public CFileDialog {

@@ -7,7 +7,7 @@
 #include "Wendril/EXEdit.h"
 #include "Wendril/EXListCtrl.h"
 #include "Wendril/EXStatic.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/DialogTemplate.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // the caller reads the chosen text or percentage.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "ui/Brush.h"
 #include "ui/Dialog.h"

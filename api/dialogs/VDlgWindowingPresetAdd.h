@@ -8,7 +8,7 @@
 #include "Wendril/EXDialog.h"
 #include "Wendril/EXEdit.h"
 #include "Wendril/EXStatic.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/DialogTemplate.h"
 
 #include <vector>

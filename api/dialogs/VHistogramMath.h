@@ -3,7 +3,7 @@
 // span (one value only) puts that value in the middle of the plot.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 struct _SEG_INFO_HISTOGRAM;
 

@@ -5,7 +5,7 @@
 #include "Wendril/EXButton.h"
 #include "Wendril/EXDialog.h"
 #include "Wendril/EXEdit.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 class CORBANT_EXPORT CVKeyImageNoteDlg : public CEXDialog {

@@ -7,7 +7,7 @@
 #include "Wendril/EXDialog.h"
 #include "Wendril/EXEdit.h"
 #include "Wendril/EXListCtrl.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <utility>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Wendril/EXMaskValue.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Brush.h"
 #include "ui/Edit.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "api/dialogs/VPaletteObject.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "ui/WinDef.h"

@@ -2,7 +2,7 @@
 // and the red, green and blue bytes of every entry.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "ui/WinDef.h"
 

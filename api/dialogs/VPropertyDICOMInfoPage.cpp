@@ -1,6 +1,6 @@
 #include "api/dialogs/VPropertyDICOMInfoPage.h"
 
-#include "api/render2d/VWndPropertyDICOMInfo.h"
+#include "api/dialogs/VWndPropertyDICOMInfo.h"
 #include "ui/DialogTemplate.h"
 #include "ui/WinStyles.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Ylvane/XDlgPropertyPage.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <memory>
 

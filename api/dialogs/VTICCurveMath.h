@@ -3,7 +3,7 @@
 // CSV table of the curves.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <array>

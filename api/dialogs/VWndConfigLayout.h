@@ -1,7 +1,7 @@
 // The preview of a cell layout: the grid of rows by columns, redrawn when either changes.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Rect.h"
 #include "ui/Wnd.h"
 

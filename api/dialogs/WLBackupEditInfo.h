@@ -9,7 +9,7 @@
 #include "Wendril/EXEdit.h"
 #include "Wendril/EXListCtrl.h"
 #include "Wendril/EXStatic.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "ui/DialogTemplate.h"
 #include "xml/XMLDOMDocument.h"

@@ -6,7 +6,7 @@
 #include "Wendril/EXDialog.h"
 #include "Wendril/EXListCtrl.h"
 #include "api/config/DcmFieldInfo.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/DialogTemplate.h"
 
 #include <vector>

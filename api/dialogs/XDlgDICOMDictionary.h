@@ -6,7 +6,7 @@
 #include "Wendril/EXButton.h"
 #include "Wendril/EXDialog.h"
 #include "Wendril/EXListCtrl.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/DialogTemplate.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "Wendril/EXComboBox4Font.h"
 #include "Wendril/EXDialog.h"
 #include "Wendril/EXEdit.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/DialogTemplate.h"
 
 #include <cstdint>

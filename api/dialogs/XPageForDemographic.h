@@ -8,7 +8,7 @@
 #include "Wendril/EXPropertyPage.h"
 #include "Wendril/EXSimpleGrid.h"
 #include "api/config/Layout4Demographic.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <cstdint>
 #include <vector>

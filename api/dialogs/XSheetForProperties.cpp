@@ -3,9 +3,9 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/ObjectIds.h"
 #include "ui/WinStyles.h"
 
 CXSheetForProperties::CXSheetForProperties(float zoom) : CEXPropertySheetEx(zoom) {}

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Wendril/EXPropertySheetEx.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 class CVProperties;
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "api/dialogs/DPViewerCtrl.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Dialog.h"
 
 class CORBANT_EXPORT cvDlgPDFViewer : public CDialog {

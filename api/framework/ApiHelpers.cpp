@@ -1,7 +1,7 @@
 #include "api/framework/ApiHelpers.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "base/SystemError.h"
 

@@ -2,7 +2,7 @@
 // resource manager and zoom ratio of the monitor under a screen point, and the privilege test.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 

@@ -2,7 +2,7 @@
 // that the viewer module hands in, and the library's module handle.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/Module.h"
 #include "base/Types.h"
 

@@ -1,7 +1,7 @@
 // The values of a multi-valued text element of a DICOM header.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <vector>

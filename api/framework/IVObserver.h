@@ -2,7 +2,7 @@
 // the subjects they show and are told of every change by its packed parameter id.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <cstdint>
 

@@ -3,8 +3,8 @@
 // handled, -1 an id of this kind that is not supported.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/IVRelationEntity.h"
+#include "api/host/CorbantExport.h"
 
 #include <cstdint>
 

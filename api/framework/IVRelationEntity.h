@@ -2,7 +2,7 @@
 // parameters and data objects into relations.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 class CORBANT_EXPORT IVRelationEntity {
 public:

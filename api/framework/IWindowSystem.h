@@ -3,7 +3,7 @@
 // (DOMODAL answers -1).
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/Types.h"
 #include "ui/WinDef.h"
 

@@ -1,7 +1,7 @@
 // Resampling helpers on packed 8-bit (and 16-bit grey) pictures, rows without padding.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/Types.h"
 
 // Enlarges an 8-bit grey picture w x h by an integer factor into dst (w*factor x h*factor).

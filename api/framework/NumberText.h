@@ -2,7 +2,7 @@
 // skipped, an optional sign, as much of the text as forms a number; 0 for a text that is none.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 namespace corbant {

@@ -1,7 +1,7 @@
 // An ini file of the viewer, read by section and key.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Object.h"
 

@@ -2,7 +2,7 @@
 // the calls it gets here, so that the module's wiring can be followed before they exist.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 // The window services of the modal-dialog and cursor helpers over the window layer.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/IWindowSystem.h"
+#include "api/host/CorbantExport.h"
 
 namespace corbant {
 

@@ -3,8 +3,8 @@
 // only store; Calculate rebuilds the matrices.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VLCConverter.h"
+#include "api/host/CorbantExport.h"
 
 struct POINT;
 struct SIZE;

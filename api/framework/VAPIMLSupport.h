@@ -1,7 +1,7 @@
 // The string table of the imaging library: its language texts by number.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/TextTable.h"
 
 class CORBANT_EXPORT CVAPIMLSupport : public CLanguageTexts<CVAPIMLSupport> {

@@ -3,7 +3,7 @@
 // follow the library's convention: 2 done, 0 not done, -1 no such priority group.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <memory>
 #include <vector>

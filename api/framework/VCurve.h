@@ -4,8 +4,8 @@
 // converts them. The lists are guarded by one re-entrant lock per curve.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
+#include "api/host/CorbantExport.h"
 #include "base/CriticalSection.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // and owns one common view parameter per plug-in module.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Module.h"
 #include "base/Types.h"

@@ -1,7 +1,7 @@
 // Base of a function unit's bar.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 

@@ -2,8 +2,8 @@
 // editing under a lock and the same even resampling as the spline curve.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
+#include "api/host/CorbantExport.h"
 #include "base/CriticalSection.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
 // Base of the common view parameter that a display keeps for each plug-in module.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VParameter.h"
+#include "api/host/CorbantExport.h"
 
 class CORBANT_EXPORT CVISCommonParam : public CVParameter {
 public:

@@ -3,8 +3,8 @@
 // window). Both start as the identity.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VMatrix4D.h"
+#include "api/host/CorbantExport.h"
 
 class CORBANT_EXPORT CVLCConverter {
 public:

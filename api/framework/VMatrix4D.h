@@ -3,9 +3,9 @@
 // left (this = X x this), so calls read in the order the transforms apply.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
+#include "api/host/CorbantExport.h"
 
 class CORBANT_EXPORT CVMatrix4D {
 public:

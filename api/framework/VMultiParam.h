@@ -2,8 +2,8 @@
 // batch, one per view of a set); the packed id's parameter index picks the child.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VParameter.h"
+#include "api/host/CorbantExport.h"
 
 #include <memory>
 #include <vector>

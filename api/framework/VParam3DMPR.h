@@ -3,10 +3,10 @@
 // mode and the plane size.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VCurve.h"
 #include "api/framework/VFreehandLine.h"
 #include "api/framework/VParameter.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // One switch of a data unit's colon views, kept for the colon tools.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VParameter.h"
+#include "api/host/CorbantExport.h"
 
 class CORBANT_EXPORT CVParamColon : public CVParameter {
 public:

@@ -1,8 +1,8 @@
 #include "api/framework/VParamIDGen.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVFUManager.h"
+#include "api/host/ObjectIds.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // Setters change only the fields they name and answer 1.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The one point in space that the localiser tool shows on every view.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VParameter.h"
+#include "api/host/CorbantExport.h"
 
 class CORBANT_EXPORT CVParamLocalizer : public CVParameter {
 public:

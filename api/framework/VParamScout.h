@@ -2,9 +2,9 @@
 // planes, set and read by packed id. Every SetParam is announced, handled or not.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/framework/ScoutRecords.h"
 #include "api/framework/VParameter.h"
-#include "api/host/ScoutRecords.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "Ostrel/XGSPSInfo.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/render2d/WindowingParamIds.h"
+#include "api/framework/WindowingParamIds.h"
 
 #include <algorithm>
 #include <climits>

@@ -3,8 +3,8 @@
 // windowing id; level and width are in modality units while a rescale is set.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VParameter.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "ui/WinDef.h"
 

@@ -3,8 +3,8 @@
 
 #include "api/framework/FormattedText.h"
 #include "api/framework/VPresentationStateAgent.h"
+#include "api/framework/WindowingParamIds.h"
 #include "api/host/XmlHelpers.h"
-#include "api/render2d/WindowingParamIds.h"
 
 #include <cwchar>
 

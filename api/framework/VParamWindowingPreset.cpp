@@ -1,10 +1,10 @@
 #include "api/framework/VParamWindowingPreset.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/WindowingPresetIds.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "base/PtrArray.h"
 #include "base/StringArray.h"

@@ -3,8 +3,8 @@
 // from the built-in set when the section is missing), refreshed before every read.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VParameter.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <memory>

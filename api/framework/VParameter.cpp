@@ -1,8 +1,8 @@
 #include "api/framework/VParameter.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXLogManager.h"
+#include "api/host/ObjectIds.h"
 
 #include <algorithm>
 #include <memory>

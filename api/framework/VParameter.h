@@ -4,11 +4,11 @@
 // own values; Notify always follows after the lock is released.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/IVParameter.h"
+#include "api/framework/ImageCommon.h"
 #include "api/framework/VComposite.h"
 #include "api/framework/VSubject.h"
-#include "api/render2d/ImageCommon.h"
+#include "api/host/CorbantExport.h"
 
 #include <mutex>
 #include <vector>

@@ -2,7 +2,7 @@
 // and the operators that move it by a vector or scale it.
 #pragma once
 
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 
 template <typename T>
 struct CVPoint3D {

@@ -2,8 +2,8 @@
 // a polyline, starting on its first point and carrying the remainder across corners.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
+#include "api/host/CorbantExport.h"
 
 #include <functional>
 #include <vector>

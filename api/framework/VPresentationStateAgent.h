@@ -5,7 +5,7 @@
 // makes the read fail and leaves nothing written beyond the storage.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 

@@ -3,7 +3,7 @@
 // concurrent Notify calls with an unchanging observer list are safe.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "api/framework/WindowHelpers.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/IVLayoutManager.h"

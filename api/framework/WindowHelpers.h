@@ -2,8 +2,8 @@
 // loaded at the size of the monitor under a point, kept across the wait cursor.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/IWindowSystem.h"
+#include "api/host/CorbantExport.h"
 
 CORBANT_EXPORT_BEGIN
 

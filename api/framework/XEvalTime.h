@@ -1,7 +1,7 @@
 // Elapsed-time meter in seconds; safe to use from any thread.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // no reference: its creator gives it the first with IncRefCount.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <atomic>
 #include <cstdint>

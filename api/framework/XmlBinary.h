@@ -2,7 +2,7 @@
 // (attribute dt:dt in the "urn:schemas-microsoft-com:datatypes" namespace).
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 class IXMLDOMNodePtr;

@@ -4,7 +4,7 @@
 // ZELTOTRACE.old.txt once it would pass its size limit, so it never grows without bound.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 

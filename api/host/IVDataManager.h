@@ -1,7 +1,7 @@
 // What the imaging library asks of the viewer shell's data manager (viewer object 5012).
 #pragma once
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/CString.h"
 #include "base/Types.h"
 #include "xml/XMLDOMNode.h"

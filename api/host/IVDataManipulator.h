@@ -1,7 +1,7 @@
 // What the imaging library asks of the loader's data manipulator (viewer object 5028).
 #pragma once
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/CString.h"
 
 class CStringList;

@@ -2,7 +2,7 @@
 // packed parameter ids carry for function-unit names, and the units of the loaded plug-ins.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 class CVFunctionUnit;

@@ -3,7 +3,7 @@
 // names only what it answers.
 #pragma once
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/CString.h"
 #include "base/Module.h"
 #include "base/Types.h"

@@ -1,7 +1,7 @@
 // What the imaging library asks of the viewer shell's loader (viewer object 5023).
 #pragma once
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/CString.h"
 
 class IVMemoryManager;

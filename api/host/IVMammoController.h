@@ -4,7 +4,7 @@
 // sender shares with it. It may be absent; every caller checks.
 #pragma once
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/CString.h"
 #include "base/Module.h"
 #include "base/Types.h"

@@ -1,7 +1,7 @@
 // What the imaging library asks of the loader's memory manager (viewer object 5026).
 #pragma once
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/Types.h"
 
 class CLData;

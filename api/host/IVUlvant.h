@@ -2,7 +2,7 @@
 // file sent to, fetched from or listed on a share of a server.
 #pragma once
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/CString.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // written nowhere; the libraries' diagnostics go through the trace helpers.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/Types.h"
 
 class CORBANT_EXPORT IXLogManager {

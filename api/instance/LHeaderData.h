@@ -3,7 +3,7 @@
 // so it carries none of a frame record's values: a series keeps one for each of its images.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "Ostrel/LAsciiText.h"
 #include "base/CString.h"
 

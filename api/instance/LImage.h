@@ -5,7 +5,7 @@
 // and keeps the lowest and highest value outside the padding range.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "Ostrel/LAsciiText.h"
 #include "base/CString.h"
 #include "base/CriticalSection.h"

@@ -2,7 +2,7 @@
 // for, compared before a table is reused.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/Types.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // transform. Tables are built for up to 16 bits allocated; deeper data is rescaled per value.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/instance/LMlutKey.h"
 #include "base/CriticalSection.h"
 #include "base/Object.h"

@@ -3,7 +3,7 @@
 // neighbouring slices. The pixel buffers stay the frames'; the volume only refers to them.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <memory>
 

@@ -3,11 +3,11 @@
 // records, key-object and viewed state, and the loader's progress on it.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
 #include "api/instance/VRareText.h"
 #include "Ostrel/LAsciiText.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 #include "Ambrel/DcmTypes.h"
 #include "base/CString.h"
 #include "base/Types.h"

@@ -1,7 +1,7 @@
 // A referenced image: its UIDs, the 1-based frame numbers and the segment number it names.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/instance/VSOPInstanceReference.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // image it was taken.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/instance/VOphthalmicFrameLocation.h"
 
 class CORBANT_EXPORT CVOPTScoutInfo {

@@ -1,7 +1,7 @@
 // The OPT frames of one frame of reference, by the scout image they lie on.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/instance/VOPTScoutInfoReferencedFrameNumberRepository.h"
 
 class CORBANT_EXPORT CVOPTScoutInfoRefSOPInstanceUIDRepository {

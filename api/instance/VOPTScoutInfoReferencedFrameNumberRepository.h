@@ -1,7 +1,7 @@
 // The OPT frames that lie on one scout image, by the scout frame they reference.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/instance/VOPTScoutInfoSOPInstanceRepository.h"
 
 class CORBANT_EXPORT CVOPTScoutInfoReferencedFrameNumberRepository {

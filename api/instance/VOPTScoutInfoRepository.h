@@ -3,7 +3,7 @@
 // frame behind a line found. Copies are deep.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/instance/VOPTScoutInfoRefSOPInstanceUIDRepository.h"
 
 class CORBANT_EXPORT CVOPTScoutInfoRepository {

@@ -1,7 +1,7 @@
 // The OPT frames that lie on one frame of a scout image, by OPT image and OPT frame number.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/instance/VOPTScoutInfo.h"
 
 #include <memory>

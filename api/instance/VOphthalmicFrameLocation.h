@@ -2,7 +2,7 @@
 // the points of the section on that image.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/instance/VImageSOPInstanceReference.h"
 #include "base/Types.h"
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Ostrel/LTextSlot.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // The class and instance UID of a referenced object.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 class CORBANT_EXPORT CVSOPInstanceReference {

@@ -3,7 +3,7 @@
 // it is wiped when the last record lets go. Never trace, log or write it.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 class CORBANT_EXPORT CVShareLogin {

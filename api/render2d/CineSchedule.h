@@ -3,7 +3,7 @@
 // that comes before its step's time brings no step, so the steps keep to the rate itself.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <chrono>
 

@@ -3,7 +3,7 @@
 // of the component's own.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Rect.h"
 
 class CDC;

@@ -1,7 +1,7 @@
 #include "api/render2d/V2DParamWindowing.h"
 
 #include "api/framework/VParamIDGen.h"
-#include "api/render2d/WindowingParamIds.h"
+#include "api/framework/WindowingParamIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // the presentation-state preparation join this class with the 2D renderer.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
-#include "api/render2d/ImageCommon.h"
+#include "api/host/CorbantExport.h"
+#include "api/framework/ImageCommon.h"
 #include "api/framework/VParameter.h"
 #include "base/CString.h"
 

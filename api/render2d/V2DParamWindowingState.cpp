@@ -5,11 +5,11 @@
 #include "Ambrel/DcmItem.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "api/framework/VPresentationStateAgent.h"
+#include "api/framework/WindowingParamIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/render2d/WindowingParamIds.h"
 
 #include <algorithm>
 #include <cwchar>

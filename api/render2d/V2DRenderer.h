@@ -4,7 +4,7 @@
 // the view on the user-interface thread.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render3d/VSequenceRenderer.h"
 #include "ui/Rect.h"
 

@@ -6,10 +6,10 @@
 #include "api/framework/IVParameter.h"
 #include "api/framework/MagicGlassParamIds.h"
 #include "api/framework/Param2DIds.h"
+#include "api/framework/VDib.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/WindowingParamIds.h"
 #include "api/render2d/VView.h"
-#include "api/render2d/WindowingParamIds.h"
 #include "imaging/Resize.h"
 #include "ui/User.h"
 

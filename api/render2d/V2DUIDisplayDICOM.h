@@ -5,7 +5,7 @@
 // progressive loading number opens the percentage picker.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 #include "base/CString.h"
 

@@ -2,7 +2,7 @@
 #include "api/config/Layout4Demographic.h"
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IXInfoFromServer.h"
@@ -10,14 +10,14 @@
 #include "api/render2d/V2DUIDisplayDICOMState.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "ui/Pen.h"
 #include "ui/SelectedObject.h"
 #include "api/framework/Param2DIds.h"
-#include "api/render2d/WindowingParamIds.h"
+#include "api/framework/WindowingParamIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "api/render2d/V2DUIDisplayImage.h"
 
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/render2d/VView.h"
 #include "ui/DC.h"
 

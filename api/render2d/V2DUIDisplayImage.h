@@ -4,7 +4,7 @@
 // pan, would begin, and no further up or left than the view's edge.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 #include "base/CString.h"
 

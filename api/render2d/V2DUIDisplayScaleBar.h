@@ -2,7 +2,7 @@
 // (or 30-pixel steps for an image without pixel spacing), drawn white over a black shadow.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 
 struct _DISPLAY_INFO;

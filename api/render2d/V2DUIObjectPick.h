@@ -1,7 +1,7 @@
 // The object picker of a 2D view: kept in the view's tree, it takes no part in input.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 
 class CORBANT_EXPORT CV2DUIObjectPick : public CVUIComponent {

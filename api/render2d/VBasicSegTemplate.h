@@ -3,7 +3,7 @@
 // finished drawing.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 class CORBANT_EXPORT CVBasicSegTemplate {
 public:

@@ -1,7 +1,7 @@
 #include "api/render2d/VCapturePixels.h"
 
 #include "Ostrel/xDcmMaker.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // or three red-green-blue samples, and the resampling of large pictures to 512 at most.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // imaging library's own resource module.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/WinDef.h"
 
 class CBitmap;

@@ -2,7 +2,7 @@
 // " Batch rendering... n %" and a Cancel button.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Dialog.h"
 
 #include <functional>

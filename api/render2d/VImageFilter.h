@@ -2,7 +2,7 @@
 // channels bytes, no padding), and the sharpening of signed 16-bit data.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Size.h"
 
 namespace corbant {

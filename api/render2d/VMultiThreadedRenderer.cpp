@@ -1,8 +1,8 @@
 #include "api/render2d/VMultiThreadedRenderer.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 
 namespace vmultithreadedrenderer {
 

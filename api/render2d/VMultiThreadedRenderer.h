@@ -2,7 +2,7 @@
 // that a fixed pool of workers takes in turn while the render thread waits for them all.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render3d/VRenderer.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 #include "api/render2d/VUIAnnotate.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Wendril/EXResMngr.h"
 #include "ui/Font.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "api/annotation/AnnotateRecords.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Rect.h"
 
 class CFont;

@@ -2,7 +2,7 @@
 // object; the stroke is kept in view pixels while it is drawn and finished for good on release.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VBasicSegTemplate.h"
 #include "api/render2d/VUIComponent.h"
 #include "base/PtrArray.h"

@@ -3,8 +3,8 @@
 // changes.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VCurve.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VBasicSegTemplate.h"
 #include "api/render2d/VUICurve.h"
 

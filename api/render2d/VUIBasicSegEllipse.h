@@ -2,7 +2,7 @@
 // resized by the middles of the box's sides and moved by a ring along its outline.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIBasicSegRect.h"
 
 class CORBANT_EXPORT CVUIBasicSegEllipse : public CVUIBasicSegRect {

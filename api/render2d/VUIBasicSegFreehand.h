@@ -3,8 +3,8 @@
 // coordinates follows it through zoom, pan and slice changes.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VFreehandLine.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VBasicSegTemplate.h"
 #include "api/render2d/VUIFreehand.h"
 

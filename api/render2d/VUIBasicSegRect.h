@@ -3,8 +3,8 @@
 // coordinates, normalised to minimum and maximum when a drawing ends.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VBasicSegTemplate.h"
 #include "api/render2d/VUIComponent.h"
 

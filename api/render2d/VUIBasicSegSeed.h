@@ -2,8 +2,8 @@
 // into a seed box. A finished seed can be dragged by its cross to another place.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VBasicSegTemplate.h"
 #include "api/render2d/VUIComponent.h"
 

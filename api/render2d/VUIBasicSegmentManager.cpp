@@ -1,12 +1,12 @@
 #include "api/render2d/VUIBasicSegmentManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/SegmentToolIds.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/VUIBasicSegBrush.h"
@@ -17,10 +17,10 @@
 #include "api/render2d/VUIBasicSegSeed.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
+#include "api/render3d/VBasicSegmentExManager.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/segmentation/VBasicSegmentExManager.h"
 #include "api/segmentation/VSegmentInfo.h"
-#include "api/study/VDataUnit.h"
 #include "base/PtrArray.h"
 
 #include <algorithm>

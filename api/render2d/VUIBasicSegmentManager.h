@@ -5,8 +5,8 @@
 // the volume commands to the view that shows the current data unit.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 #include "api/segmentation/VBasicSegmentUndo.h"
 #include "base/CString.h"

@@ -4,24 +4,24 @@
 #include "api/render2d/VUIBasicSegmentManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/SegmentToolIds.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/VBasicSegmentExManager.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/segmentation/VBasicSegment.h"
-#include "api/segmentation/VBasicSegmentExManager.h"
 #include "api/segmentation/VParamBasicSegment.h"
-#include "api/study/VDataUnit.h"
 
 #include <memory>
 #include <vector>

@@ -6,9 +6,9 @@
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/study/VDataUnit.h"
 
 #include <cmath>
 

@@ -5,21 +5,21 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/CropParamIds.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/Action2DIds.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/render3d/VolumeNoticeIds.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/segmentation/VParamBasicSegment.h"
-#include "api/study/VDataUnit.h"
 
 #include <algorithm>
 #include <memory>

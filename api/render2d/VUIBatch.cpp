@@ -1,11 +1,11 @@
 #include "api/render2d/VUIBatch.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/framework/VDib.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
-#include "api/render2d/VDib.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VView.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"

@@ -4,8 +4,8 @@
 // number and intervals, places the scout picture and makes nothing.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Rect.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // resets and hiding, and showing them again with their cell does nothing.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 
 class CORBANT_EXPORT CVUICellControl : public CVUIComponent {

@@ -5,7 +5,7 @@
 // frames into the study's capture set.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 #include "api/video/IVTimerObserver.h"
 #include "base/CString.h"

@@ -3,8 +3,8 @@
 // the largest result. A component owns its children.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VComposite.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/IVUI.h"
 
 #include <cstdint>

@@ -4,8 +4,8 @@
 // and act on its result codes.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VCurve.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIPointerTool.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // cell's image.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 
 class CVView;

@@ -4,7 +4,7 @@
 // every refresh.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUICellControl.h"
 #include "base/CString.h"
 

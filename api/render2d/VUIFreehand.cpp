@@ -2,7 +2,7 @@
 
 #include "Wendril/EXResMngr.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/PtrArray.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"

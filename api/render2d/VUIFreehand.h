@@ -3,8 +3,8 @@
 // Coordinates are view pixels.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VFreehandLine.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 
 class CVView;

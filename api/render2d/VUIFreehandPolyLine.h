@@ -3,7 +3,7 @@
 // Coordinates are view pixels.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIVertexLine.h"
 
 class CVView;

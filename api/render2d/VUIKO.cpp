@@ -1,11 +1,11 @@
 #include "api/render2d/VUIKO.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "ui/Brush.h"

@@ -4,7 +4,7 @@
 // asks for the toggle.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 #include "ui/WinDef.h"
 

@@ -1,7 +1,7 @@
 #include "api/render2d/VUIMpegControl.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
@@ -14,7 +14,7 @@
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/VWndSlider4Cine.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/video/VCineTimer.h"
 #include "api/video/VFileDownloader.h"
 #include "api/video/VMpeg2Dicom.h"

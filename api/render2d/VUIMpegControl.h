@@ -4,7 +4,7 @@
 // second. Idle while the cell shows anything else.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUICellControl.h"
 #include "api/video/IVTimerObserver.h"
 #include "base/CString.h"

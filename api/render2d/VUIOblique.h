@@ -4,7 +4,7 @@
 // codes.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIPointerTool.h"
 
 class CVView;

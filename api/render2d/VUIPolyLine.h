@@ -6,7 +6,7 @@
 // 13 line moved). Coordinates are view window pixels.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIVertexLine.h"
 
 class CVView;

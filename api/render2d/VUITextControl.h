@@ -3,7 +3,7 @@
 // list of choices at the text, and the chosen one is written back to the parameter.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 #include "base/CString.h"
 #include "ui/Rect.h"

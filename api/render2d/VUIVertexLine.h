@@ -3,8 +3,8 @@
 // while enabled. Showing only shows or hides it.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VFreehandLine.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 
 class CORBANT_EXPORT CVUIVertexLine : public CVUIComponent {

@@ -4,9 +4,9 @@
 // sub-view under the point, translated into that cell. Subclasses draw the image.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/IVObserver.h"
 #include "api/framework/IVRelationEntity.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VUIComponent.h"
 #include "base/CString.h"
 #include "base/CriticalSection.h"

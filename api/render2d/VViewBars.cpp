@@ -4,9 +4,9 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVParameter.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/BatchBarCommands.h"
 #include "api/render2d/VUIBatch.h"
 #include "api/render2d/VUICineControl.h"

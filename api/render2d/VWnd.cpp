@@ -2,12 +2,12 @@
 
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/ViewSyncMessageIds.h"
 #include "base/CodePage.h"

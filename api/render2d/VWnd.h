@@ -3,8 +3,8 @@
 // automatic-layout picker instead; its input and sync messages become view calls.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/IVRelationEntity.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/CriticalSection.h"
 #include "ui/Wnd.h"

@@ -3,7 +3,7 @@
 // (or "Stop") and the progress dialog of the making.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Rect.h"
 #include "ui/Wnd.h"
 

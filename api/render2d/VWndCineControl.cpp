@@ -6,7 +6,7 @@
 #include "Ylvane/XMsgBox.h"
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/VComposite.h"
 #include "api/framework/VParamIDGen.h"

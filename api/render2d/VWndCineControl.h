@@ -5,7 +5,7 @@
 // recording variant turns what the view shows into captures of the study's capture set.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/CineSchedule.h"
 #include "base/CString.h"
 #include "ui/Rect.h"

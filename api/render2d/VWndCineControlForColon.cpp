@@ -5,16 +5,16 @@
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVParameter.h"
-#include "api/framework/ObjectIds.h"
+#include "api/framework/VDib.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/ViewCommandIds.h"
-#include "api/render2d/VDib.h"
 #include "api/render2d/VUICineControl.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
 
 #include <algorithm>
 

@@ -12,8 +12,8 @@
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVParameter.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"
+#include "api/framework/VDib.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
@@ -22,15 +22,15 @@
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXCaptureManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VCapturePixels.h"
-#include "api/render2d/VDib.h"
 #include "api/render2d/VView.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,9 +2,9 @@
 // the zoom ratio of its monitor. A double click on the panel acts on the window that holds it.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/IVObserver.h"
 #include "api/framework/IVRelationEntity.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Wnd.h"
 
 class CVFunctionUnit;

@@ -2,10 +2,10 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVParameter.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VView.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"

@@ -2,7 +2,7 @@
 // parameters (11051 positions, 11050 the position), and moving it writes the position back.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Wnd.h"
 
 class CVView;

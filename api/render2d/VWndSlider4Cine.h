@@ -3,7 +3,7 @@
 // position of the slider's grip back to it.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Wnd.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "api/render2d/VWndViewParam.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXLogManager.h"
 #include "api/xmlhelpers/XmlComError.h"
 #include "base/ComError.h"

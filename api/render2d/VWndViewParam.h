@@ -2,7 +2,7 @@
 // held as an XML text whose "//FU_Property" node the concrete panel works on.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "ui/Rect.h"
 #include "ui/Wnd.h"

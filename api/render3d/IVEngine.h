@@ -1,8 +1,8 @@
 // A render engine as the function units see it: started and stopped with them.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/IVRelationEntity.h"
+#include "api/host/CorbantExport.h"
 
 class CORBANT_EXPORT IVEngine : public IVRelationEntity {
 public:

@@ -3,8 +3,8 @@
 // objects; and three settings the tools keep here.
 #pragma once
 
-#include "api/framework/ObjectIds.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/ObjectIds.h"
+#include "api/host/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
 #include "base/Types.h"
 #include "ui/Size.h"

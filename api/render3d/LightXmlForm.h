@@ -1,7 +1,7 @@
 // The XML text of the light and material colours: "%f %f %f" for r, g, b.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render3d/LightRecords.h"
 
 class CVPresentationStateAgent;

@@ -2,7 +2,7 @@
 // (CMaskSliceCompressor makes them).
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <cstddef>
 #include <cstdint>

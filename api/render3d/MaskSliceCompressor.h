@@ -3,7 +3,7 @@
 // mask) takes that slice's stream again: deflate gives equal bytes the same stream.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <cstddef>
 #include <cstdint>

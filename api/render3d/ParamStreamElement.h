@@ -2,7 +2,7 @@
 // element into a member of fixed size.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 class CVParameter;
 class CVPresentationStateAgent;

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "api/framework/VMatrix4D.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 
 #include <cmath>
 

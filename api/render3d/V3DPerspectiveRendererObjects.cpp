@@ -7,12 +7,12 @@
 #include "api/render3d/V3DPerspectiveRenderer.h"
 
 #include "api/framework/OTFParamIds.h"
-#include "api/framework/VOTFParam.h"
-#include "api/framework/VOTFParamSet.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render3d/VDataUnit.h"
+#include "api/render3d/VOTFParam.h"
+#include "api/render3d/VOTFParamSet.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeObject.h"
-#include "api/study/VDataUnit.h"
 
 #include <algorithm>
 #include <cmath>

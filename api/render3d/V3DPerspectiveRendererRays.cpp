@@ -4,7 +4,7 @@
 #include "api/render3d/V3DPerspectiveRenderer.h"
 
 #include "api/framework/Param2DIds.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/render3d/VBlockData.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/Viewing3DParamIds.h"

@@ -5,7 +5,7 @@
 #include "api/framework/CropParamIds.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/render3d/VPlane.h"
+#include "api/framework/VPlane.h"
 
 #include <algorithm>
 #include <cmath>

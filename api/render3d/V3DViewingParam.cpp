@@ -1,13 +1,13 @@
 #include "api/render3d/V3DViewingParam.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render3d/ParamStreamElement.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/Viewing3DParamIds.h"
-#include "api/study/VDataUnit.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // function leaves transparent. Rows and columns are padded to multiples of 8 voxels.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render3d/VBlockOctree.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // minimum and the largest maximum of the (up to) eight entries below it.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <cstdint>
 #include <vector>

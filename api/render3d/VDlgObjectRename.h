@@ -3,7 +3,7 @@
 // and cannot be edited. On OK the six strings hold the edited names.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "ui/Dialog.h"
 #include "ui/DialogTemplate.h"

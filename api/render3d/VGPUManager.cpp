@@ -3,9 +3,9 @@
 #include "api/render3d/VVolumeObject.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXLogManager.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render3d/VHalfVolume.h"
 #include "api/render3d/VVolumeData.h"

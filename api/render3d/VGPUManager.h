@@ -4,8 +4,8 @@
 // system setting.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
-#include "api/render3d/IVGPUManager.h"
+#include "api/framework/IVGPUManager.h"
+#include "api/host/CorbantExport.h"
 
 #include <atomic>
 #include <memory>

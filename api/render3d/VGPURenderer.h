@@ -2,7 +2,7 @@
 // device is lost. The matrix and effect helpers a card renderer uses come with such a renderer.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 class CORBANT_EXPORT CVGPURenderer {
 public:

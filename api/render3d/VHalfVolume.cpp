@@ -1,8 +1,8 @@
 #include "api/render3d/VHalfVolume.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXLogManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"

@@ -4,8 +4,8 @@
 // segmented objects of the volume.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VMatrix4D.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #include "api/render3d/VLightParam.h"
 
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VVect4D.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render3d/LightingParamIds.h"
-#include "api/render3d/VVect4D.h"
 
 namespace {
 constexpr unsigned short kLightStart = 5893;

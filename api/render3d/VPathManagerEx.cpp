@@ -1,19 +1,19 @@
 #include "api/render3d/VPathManagerEx.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/PathParamIds.h"
-#include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VParamPath.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
+#include "api/render3d/VDataUnit.h"
+#include "api/render3d/VParamPath.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeNoticeIds.h"
-#include "api/study/VDataUnit.h"
 
 #include <cmath>
 #include <numbers>

@@ -5,10 +5,10 @@
 // camera along the samples with GetSample.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VCurve.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VPoint3D.h"
+#include "api/host/CorbantExport.h"
 #include "base/CriticalSection.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // holds it and excludes readers and other writers. The write lock belongs to its thread.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/SyncObject.h"
 
 class CORBANT_EXPORT CVRWLock {

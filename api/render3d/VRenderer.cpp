@@ -2,12 +2,12 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVParameter.h"
-#include "api/framework/ObjectIds.h"
+#include "api/framework/VDib.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
-#include "api/render2d/VDib.h"
+#include "api/host/ObjectIds.h"
 
 #include <chrono>
 #include <thread>

@@ -3,8 +3,8 @@
 // pass that asks for more is rendered again at the next level.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/IVObserver.h"
+#include "api/host/CorbantExport.h"
 #include "api/render3d/IVEngine.h"
 #include "api/render3d/ThreadQueue.h"
 #include "base/CriticalSection.h"

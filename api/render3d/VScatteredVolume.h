@@ -3,7 +3,7 @@
 // four steps outside the volume to its edge. Only the byte instance exists: the object masks.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <cstddef>

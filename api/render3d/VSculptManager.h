@@ -6,9 +6,9 @@
 #pragma once
 
 #include "api/framework/VMatrix4D.h"
+#include "api/framework/VPlane.h"
+#include "api/framework/VVect4D.h"
 #include "api/render3d/IVSculptManager.h"
-#include "api/render3d/VPlane.h"
-#include "api/render3d/VVect4D.h"
 
 #include <vector>
 

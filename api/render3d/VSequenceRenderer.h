@@ -2,7 +2,7 @@
 // and, in in-order mode, taken strictly in sequence from the start key.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render2d/VMultiThreadedRenderer.h"
 
 class CORBANT_EXPORT CVSequenceRenderer : public CVMultiThreadedRenderer {

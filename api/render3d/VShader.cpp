@@ -1,8 +1,8 @@
 #include "api/render3d/VShader.h"
 
 #include "api/framework/VMatrix4D.h"
+#include "api/framework/VVect4D.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/render3d/VVect4D.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 // densities, and a lighting intensity for every quantized gradient direction.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render3d/ShadeColor.h"
 
 #include <cstddef>

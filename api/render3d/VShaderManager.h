@@ -2,7 +2,7 @@
 // objects summed into one, with the count of visible densities for block classification.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/render3d/VShader.h"
 
 #include <algorithm>

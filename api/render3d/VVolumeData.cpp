@@ -4,7 +4,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render3d/VBlockData.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 
 #include <cstddef>
 

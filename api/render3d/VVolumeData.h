@@ -4,9 +4,9 @@
 // blocks of value ranges and the volume's coordinate converter.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
-#include "api/framework/VCoordinateConverter.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
+#include "api/host/CorbantExport.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "base/CString.h"
 
 #include <memory>

@@ -3,11 +3,11 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 
 CDcmObject* CVVolumeData::GetCommonDcmObject()
 {

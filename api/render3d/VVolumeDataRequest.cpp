@@ -3,7 +3,6 @@
 #include "api/render3d/VVolumeData.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/WindowHelpers.h"
@@ -11,11 +10,12 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/instance/LVolume.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VGPUManager.h"
 #include "api/render3d/VolumeNoticeIds.h"
-#include "api/study/VDataUnit.h"
 
 #include <cmath>
 #include <memory>

@@ -5,10 +5,10 @@
 // in pairs: GetParam 30139 / SetParam 30139 to read, 30140 / 30140 to write.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VParameter.h"
+#include "api/framework/VVect4D.h"
+#include "api/host/CorbantExport.h"
 #include "api/render3d/VRWLock.h"
-#include "api/render3d/VVect4D.h"
 
 #include <cstdint>
 #include <memory>

@@ -8,10 +8,10 @@
 #include "api/render3d/VVolumeObject.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
+#include "api/render3d/VObjectInfo.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/segmentation/VMapper.h"
-#include "api/segmentation/VObjectInfo.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,12 +7,12 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/render3d/VDlgObjectRename.h"
+#include "api/render3d/VObjectInfo.h"
+#include "api/render3d/VObjectMaskManager.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/segmentation/VMapper.h"
-#include "api/segmentation/VObjectInfo.h"
-#include "api/segmentation/VObjectMaskManager.h"
 #include "ui/User.h"
 
 #include <algorithm>

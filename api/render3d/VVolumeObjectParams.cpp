@@ -2,13 +2,13 @@
 #include "api/render3d/VVolumeObject.h"
 
 #include "api/framework/VParamIDGen.h"
+#include "api/render3d/VObjectInfo.h"
+#include "api/render3d/VObjectMaskManager.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObjectOutcome.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/segmentation/VMapper.h"
-#include "api/segmentation/VObjectInfo.h"
-#include "api/segmentation/VObjectMaskManager.h"
 
 #include <algorithm>
 

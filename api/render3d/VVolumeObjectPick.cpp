@@ -6,19 +6,19 @@
 #include "api/framework/CropParamIds.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/OTFParamIds.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VPlane.h"
 #include "api/host/IVFUManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render3d/ProjectionEye.h"
-#include "api/render3d/VPlane.h"
+#include "api/render3d/VBasicSegmentExManager.h"
+#include "api/render3d/VObjectInfo.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/render3d/VolumeObjectPick.h"
-#include "api/segmentation/VBasicSegmentExManager.h"
 #include "api/segmentation/VMapper.h"
-#include "api/segmentation/VObjectInfo.h"
 
 #include <algorithm>
 #include <cmath>

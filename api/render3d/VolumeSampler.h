@@ -2,7 +2,7 @@
 // ray caster and the reslicing views: voxel (x, y, k) lies at base + X[x] + Y[y] + Z[k] bytes.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 struct VOLUME_SAMPLES {
     const unsigned char* base = nullptr;

@@ -3,7 +3,7 @@
 // holds the outside value, so that a sample may always read its upper neighbours.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <cstddef>
 #include <vector>

@@ -3,7 +3,7 @@
 // labelled whole; final labels above 65 535 do not fit the 16-bit label image and stay 0.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Rect.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Reading the tagged blocks of the object records and the mapper.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 // select grow answers -1) and 0 for missing input; none keeps state between calls.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
+#include "api/host/CorbantExport.h"
 #include "api/segmentation/VSegmentInfo.h"
 #include "ui/Point.h"
 #include "ui/Rect.h"

@@ -3,8 +3,8 @@
 // Exchanging twice gives the state after the step again.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VMatrix4D.h"
+#include "api/host/CorbantExport.h"
 #include "base/PtrArray.h"
 
 #include <mutex>

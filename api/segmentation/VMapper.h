@@ -2,7 +2,7 @@
 // one; a position is an index into the list.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <vector>
 

@@ -3,9 +3,9 @@
 #include "api/config/VToolboxDataManager.h"
 #include "api/config/VToolsInfoData.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VPresentationStateAgent.h"
+#include "api/host/ObjectIds.h"
 #include "api/segmentation/VBasicSegment.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 

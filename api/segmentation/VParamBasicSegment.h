@@ -4,8 +4,8 @@
 // stored (presentation state and XML); the templates are not.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VParameter.h"
+#include "api/host/CorbantExport.h"
 #include "base/PtrArray.h"
 
 #include <mutex>

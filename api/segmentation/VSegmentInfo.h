@@ -3,7 +3,7 @@
 // items of its lists (threshold ranges, points) and frees them with itself.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/PtrArray.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // pattern's folder.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 class CVDataInstanceInfo;

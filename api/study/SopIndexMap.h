@@ -1,7 +1,7 @@
 // One entry of a series' SOP index: an instance's SOP instance UID and its list position.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 struct _SOPINDEXMAP {

@@ -5,7 +5,7 @@
 #include "api/framework/NumberText.h"
 #include "Keldra/DcmSimpleKO.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLoader.h"
 #include "api/host/XmlHelpers.h"

@@ -3,7 +3,7 @@
 // constructed; it builds no sequences and gets no instances later.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/study/KOReferenceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 

@@ -1,9 +1,9 @@
 #include "api/study/VDataSeriesInfo.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/framework/IVGPUManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/render3d/IVGPUManager.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/seriesinfo/presentation/VSeriesPresentation.h"
 #include "api/study/seriesinfo/reader/VSeriesReader.h"

@@ -6,7 +6,7 @@
 // answers the operations most callers need itself and hands out the parts for the rest.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/study/seriesinfo/attributes/VSeriesAttributes.h"
 #include "api/study/seriesinfo/combination/VSeriesCombination.h"
 #include "api/study/seriesinfo/instances/VSeriesInstances.h"

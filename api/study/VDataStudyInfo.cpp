@@ -3,11 +3,11 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVObserver.h"
 #include "api/framework/IVParameter.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/CallerID.h"
 #include "api/study/VDataSeriesInfo.h"
 

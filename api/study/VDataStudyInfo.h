@@ -3,8 +3,8 @@
 // records. A data object of the relation framework, used on the user-interface thread.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VSubject.h"
+#include "api/host/CorbantExport.h"
 #include "api/study/IVData.h"
 #include "api/study/studyinfo/dimensions/VStudyDimensions.h"
 #include "api/study/studyinfo/jobs/VStudyJobs.h"

@@ -3,7 +3,7 @@
 // parent and this series as its virtual series.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/study/VDataSeriesInfo.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 // or of a local folder (type 4) into its one series, a CVDataVirtualSeriesInfo.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/study/VDataStudyInfo.h"
 
 class CVDataVirtualSeriesInfo;

@@ -4,7 +4,7 @@
 
 #include "Ambrel/DcmCode.h"
 #include "Keldra/KIObject.h"
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "xml/XMLDOMNode.h"
 

@@ -3,7 +3,7 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataKOSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/VKeptPresentationStates.h"

@@ -4,7 +4,7 @@
 // restarted.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 class CDcmObject;

@@ -3,7 +3,7 @@
 // found again after the exam is closed or the program restarted.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <vector>

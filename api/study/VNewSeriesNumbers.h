@@ -4,7 +4,7 @@
 // yet among the study's series, took the same number again.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 class CVDataStudyInfo;

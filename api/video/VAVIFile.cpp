@@ -1,9 +1,9 @@
 #include "api/video/VAVIFile.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/framework/VDib.h"
 #include "api/host/IXSystemInfo.h"
-#include "api/render2d/VDib.h"
+#include "api/host/ObjectIds.h"
 #include "base/CodePage.h"
 #include "base/StringArray.h"
 #include "ui/Bitmap.h"

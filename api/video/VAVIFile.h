@@ -3,7 +3,7 @@
 // arrives; every later frame must have the first one's size.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Object.h"
 #include "base/Types.h"

@@ -2,7 +2,7 @@
 // objects without a window of their own (a virtual monitor) can poll on the user-interface thread.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "ui/Wnd.h"
 
 class IVTimerObserver;

@@ -2,11 +2,11 @@
 
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/framework/VDib.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
-#include "api/render2d/VDib.h"
 #include "base/GlobalMemory.h"
 #include "ui/Bitmap.h"
 #include "ui/Clipboard.h"

@@ -3,7 +3,7 @@
 // itself: every operation is static.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "ui/WinDef.h"
 

@@ -4,7 +4,7 @@
 // stretches it over the window. No sound is played: the audio stream is never queued.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "ui/Rect.h"
 #include "ui/Wnd.h"

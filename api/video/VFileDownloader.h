@@ -3,7 +3,7 @@
 // DICOM file and parses it. Made on the stack by its caller, used on one thread.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 

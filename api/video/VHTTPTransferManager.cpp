@@ -1,10 +1,10 @@
 #include "api/video/VHTTPTransferManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/Profile.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/video/VDownloadFile.h"
 #include "base/FileStatus.h"
 #include "inet/HttpPut.h"

@@ -1,8 +1,8 @@
 #include "api/video/VMpeg2Dicom.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/video/VFFPlayCore.h"
 #include "ui/GdiConst.h"

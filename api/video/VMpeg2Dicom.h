@@ -4,7 +4,7 @@
 // the file to the movie export of the thumbnail bar under the cursor.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "ui/Rect.h"
 #include "ui/WinDef.h"

@@ -2,7 +2,7 @@
 // range of it, is copied to a local file.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "base/Types.h"
 

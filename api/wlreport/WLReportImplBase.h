@@ -4,7 +4,7 @@
 // it reads the answer document it handed over.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "xml/XMLDOMDocument.h"
 

@@ -2,7 +2,7 @@
 // (corbant::GlobalObjectId).
 #pragma once
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/Types.h"
 
 // The object of that id, or null; takes no lock (the statics never move, the module

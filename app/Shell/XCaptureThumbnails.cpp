@@ -4,7 +4,7 @@
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmParser.h"
 #include "Shell/HostGlobals.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/Bitmap.h"
 #include "ui/GdiConst.h"
 #include "ui/ImageList.h"

@@ -4,9 +4,9 @@
 
 #include "Shell/AppTrace.h"
 #include "Shell/HostGlobals.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "ui/User.h"
 #include "ui/WinUserConst.h"

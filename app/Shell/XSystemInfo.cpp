@@ -11,7 +11,7 @@
 #include "Shell/XInfoFromServer.h"
 #include "Shell/XMachineProbes.h"
 #include "Shell/HostGlobals.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXInfoFromServer.h"
 #include "Shell/VelornaApp.h"
 #include "base/Library.h"

@@ -14,11 +14,11 @@
 #include "tool3d_demo/DemoScene.h"
 
 #include "api/framework/MPRParamIds.h"
-#include "api/framework/VCoordinateConverter.h"
+#include "api/framework/VDib.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/VPolylineSampler.h"
-#include "api/render2d/VDib.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 #include "base/PtrArray.h"
 

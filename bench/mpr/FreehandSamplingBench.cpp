@@ -11,9 +11,9 @@
 #include "tool3d_demo/DemoScene.h"
 
 #include "api/framework/MPRParamIds.h"
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 #include "base/PtrArray.h"
 #include "ui/WinUserConst.h"

@@ -6,7 +6,7 @@
 #include "common/TimedPeer.h"
 
 #include "Gorvane/VUIDisplayObject.h"
-#include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 #include "tool3d_demo/ObjectScene.h"
 

@@ -2,9 +2,9 @@
 // study, series and instance records built, against xmllint counting the instances of the same
 // answer document in the same run.
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXCaptureManager.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/WorklistMsg.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataInstanceInfo.h"

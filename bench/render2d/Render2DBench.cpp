@@ -6,15 +6,15 @@
 #include "Ostrel/XDIPP.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
+#include "api/framework/WindowingParamIds.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/V2DRenderer.h"
 #include "api/render2d/VView.h"
-#include "api/render2d/WindowingParamIds.h"
 #include "api/render2d/tests/ViewFixture.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "common/SmokePass.h"
 #include "common/TimedPeer.h"
 
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "viewer/viewmodel/SimpleViewPixels.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 
 #include "Ambrel/DcmApp.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/thumbnail/VThumbnailImageExport.h"
 
 #include <benchmark/benchmark.h>

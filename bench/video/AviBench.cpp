@@ -6,7 +6,7 @@
 #include "common/SmokePass.h"
 #include "common/TimedPeer.h"
 
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/video/VAVIFile.h"
 #include "testkit/TestKit.h"
 #include "video/VideoCompressors.h"

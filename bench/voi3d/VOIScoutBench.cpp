@@ -7,13 +7,13 @@
 
 #include "Gorvane/GorvaneEntry.h"
 #include "Gorvane/V3DView.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VMatrix4D.h"
-#include "api/framework/VParamCrop.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/VWndFUToolBase.h"
+#include "api/render3d/VParamCrop.h"
 #include "view3d/VUIVOI3D.h"
 
 #include <benchmark/benchmark.h>

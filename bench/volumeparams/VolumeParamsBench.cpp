@@ -8,9 +8,9 @@
 #include "common/ScratchFolder.h"
 #include "common/SmokePass.h"
 
-#include "api/framework/VOTFParamSet.h"
-#include "api/framework/VParamCrop.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render3d/VOTFParamSet.h"
+#include "api/render3d/VParamCrop.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/study/VDataSeriesInfo.h"

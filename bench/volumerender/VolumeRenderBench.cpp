@@ -17,11 +17,11 @@
 #include "common/SmokePass.h"
 #include "common/TimedPeer.h"
 
-#include "api/framework/VOTFParam.h"
-#include "api/framework/VOTFParamSet.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/V3DPerspectiveRenderer.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
+#include "api/render3d/VOTFParam.h"
+#include "api/render3d/VOTFParamSet.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
 #include "units3d/mpr/VolumeReslicer.h"

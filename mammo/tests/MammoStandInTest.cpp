@@ -9,7 +9,7 @@
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "testkit/ui/Pump.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"

@@ -13,9 +13,9 @@
 #include "otf/VDlgPresetControl.h"
 
 #include "Gorvane/GorvaneEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/framework/VDib.h"
 #include "api/host/IXSystemInfo.h"
-#include "api/render2d/VDib.h"
+#include "api/host/ObjectIds.h"
 
 #include <unistd.h>
 

@@ -11,10 +11,10 @@
 #include "tool3d_demo/ToolHost.h"
 
 #include "Gorvane/VUICamera.h"
-#include "api/framework/VCoordinateConverter.h"
 #include "api/render2d/VWnd.h"
+#include "api/render3d/VCoordinateConverter.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/study/VDataUnit.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 

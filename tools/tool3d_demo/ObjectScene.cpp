@@ -4,8 +4,8 @@
 
 #include "Gorvane/VUIDisplayObject.h"
 #include "api/framework/CropParamIds.h"
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "api/render3d/VolumeObjectParamIds.h"

@@ -7,7 +7,7 @@
 #include "tool3d_demo/ToolHost.h"
 
 #include "api/framework/VMatrix4D.h"
-#include "api/render3d/VPlane.h"
+#include "api/framework/VPlane.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeObject.h"
 

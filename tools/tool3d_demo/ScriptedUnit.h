@@ -4,10 +4,10 @@
 #pragma once
 
 #include "api/framework/VCurve.h"
+#include "api/framework/VDib.h"
 #include "api/framework/VFreehandLine.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VMultiParam.h"
-#include "api/render2d/VDib.h"
 #include "base/CString.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 // nothing, it keeps every request (the view, its points or its mask) and tells a listener.
 #pragma once
 
+#include "api/framework/VVect4D.h"
 #include "api/render3d/IVSculptManager.h"
-#include "api/render3d/VVect4D.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #include "tool3d_demo/SurfaceObject.h"
 
 #include "api/framework/VParamIDGen.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 
 namespace tool3d {
 

@@ -1,7 +1,7 @@
 // The demo's data unit: a data unit whose volume object can be swapped for a scripted one.
 #pragma once
 
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 
 #include <memory>
 

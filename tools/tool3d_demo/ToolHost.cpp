@@ -3,7 +3,7 @@
 
 #include "Gorvane/GorvaneEntry.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render2d/VWnd.h"

@@ -11,10 +11,10 @@
 #include "tool3d_demo/ToolHost.h"
 
 #include "api/framework/CropParamIds.h"
-#include "api/framework/VParamCrop.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/framework/VStateVariables.h"
 #include "api/render2d/VWnd.h"
-#include "api/render3d/VStateVariables.h"
+#include "api/render3d/VParamCrop.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "view3d/VUIOperationVOI.h"

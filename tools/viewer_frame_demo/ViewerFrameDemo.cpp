@@ -3,7 +3,7 @@
 // lookup. The cells paint flat colours; every event that reaches a cell is printed as
 //   event <what> <cell> <flags> <x> <y> <extra>
 // Modes: view (default), loading (42 %), picker (the automatic-layout picker), message.
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/tests/ViewFixture.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/module/VWndCineControlSCR.h"

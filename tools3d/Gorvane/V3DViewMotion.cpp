@@ -5,14 +5,14 @@
 #include "Gorvane/GorvaneEntry.h"
 #include "Gorvane/V3DProperties.h"
 #include "api/config/VProperties.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
+#include "api/framework/VVect4D.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VUIBatch.h"
 #include "api/render2d/VWndCineControl.h"
-#include "api/render3d/VVect4D.h"
 #include "api/render3d/Viewing3DParamIds.h"
 
 #include <algorithm>

@@ -2,13 +2,13 @@
 // coordinates that the view hands to its own parameter, which keeps the slab for rendering.
 #include "Gorvane/V3DView.h"
 
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParameter.h"
+#include "api/framework/VPlane.h"
 #include "api/host/IVRelationManager.h"
-#include "api/render3d/VPlane.h"
+#include "api/render3d/VCoordinateConverter.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/study/VDataUnit.h"
 
 #include <cmath>
 

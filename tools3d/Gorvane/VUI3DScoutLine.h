@@ -4,9 +4,9 @@
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
+#include "api/framework/VPlane.h"
 #include "api/framework/VPoint3D.h"
 #include "api/render2d/VUIComponent.h"
-#include "api/render3d/VPlane.h"
 #include "base/CString.h"
 
 #include <vector>

@@ -8,8 +8,8 @@
 #include "Gorvane/GorvaneExport.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VPoint3D.h"
+#include "api/framework/VVect4D.h"
 #include "api/render2d/VUIComponent.h"
-#include "api/render3d/VVect4D.h"
 #include "base/CString.h"
 
 class CVCoordinateConverter;

@@ -1,11 +1,11 @@
 #include "Gorvane/VUIDisplayImage.h"
 
 #include "Gorvane/GorvaneEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
-#include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VRenderer.h"
 #include "ui/DC.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/render2d/VUIComponent.h"
 
 #include <mutex>

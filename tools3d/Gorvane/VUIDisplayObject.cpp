@@ -1,17 +1,17 @@
 #include "Gorvane/VUIDisplayObject.h"
 
 #include "Gorvane/GorvaneEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
+#include "api/render3d/VCoordinateConverter.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
-#include "api/study/VDataUnit.h"
 #include "ui/DC.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 
 #include "Gorvane/GorvaneExport.h"
 #include "api/framework/VMatrix4D.h"
+#include "api/framework/VPlane.h"
+#include "api/framework/VVect4D.h"
 #include "api/render2d/VUIComponent.h"
-#include "api/render3d/VPlane.h"
-#include "api/render3d/VVect4D.h"
 
 #include <vector>
 

@@ -2,12 +2,12 @@
 
 #include "Gorvane/GorvaneEntry.h"
 #include "api/config/VProperties.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/config/VStateVariablesManager.h"
+#include "api/framework/VStateVariables.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VView.h"
-#include "api/render3d/VStateVariables.h"
 
 namespace overlay3d {
 

@@ -5,7 +5,7 @@
 
 #include "Gorvane/GorvaneExport.h"
 
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 #include "base/CString.h"
 
 struct GORVANE_EXPORT COLON_MARKING_INFO {

@@ -7,7 +7,7 @@
 #include "Gorvane/GorvaneEntry.h"
 #include "api/framework/ActionGroupIds.h"
 #include "api/framework/ColonPathIds.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"

@@ -5,19 +5,19 @@
 
 #include "api/framework/ColonPathIds.h"
 #include "api/framework/MPRParamIds.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/config/VStateVariablesManager.h"
 #include "api/host/IVRelationManager.h"
-#include "api/host/IVScoutManager.h"
-#include "api/host/ScoutRecords.h"
+#include "api/framework/IVScoutManager.h"
+#include "api/framework/ScoutRecords.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "api/render3d/Viewing3DParamIds.h"
-#include "api/render3d/VStateVariables.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VStateVariables.h"
+#include "api/framework/VVect4D.h"
 
 #include <algorithm>
 

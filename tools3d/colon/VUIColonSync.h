@@ -7,8 +7,8 @@
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
+#include "api/framework/VVect4D.h"
 #include "api/render2d/VUIComponent.h"
-#include "api/render3d/VVect4D.h"
 
 #include <cstdint>
 

@@ -8,9 +8,9 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "base/PtrArray.h"
-#include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/framework/VPolylineSampler.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "mpr/MPRSampleDirection.h"
 
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 
 #include <cmath>
 #include <cstdlib>

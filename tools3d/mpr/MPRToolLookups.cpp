@@ -1,21 +1,21 @@
 #include "mpr/MPRToolLookups.h"
 
 #include "Gorvane/GorvaneEntry.h"
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/ActionGroupIds.h"
 #include "api/framework/BatchParamIds.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VFunctionUnit.h"
-#include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VStateVariables.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
+#include "api/render2d/VMeasureCalculator.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
-#include "api/render3d/VStateVariables.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/study/VDataUnit.h"
 
 #include <algorithm>
 

@@ -9,11 +9,11 @@
 #include "mpr/MPRToolLookups.h"
 
 #include "Gorvane/GorvaneEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VMeasureCalculator.h"
 #include "api/render2d/VView.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"

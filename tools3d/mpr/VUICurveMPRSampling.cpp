@@ -10,16 +10,16 @@
 #include "mpr/MPRSampleDirection.h"
 #include "mpr/MPRSampleWorkspace.h"
 
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
+#include "api/framework/VVect4D.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
-#include "api/render3d/VVect4D.h"
+#include "api/render3d/VCoordinateConverter.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
-#include "api/study/VDataUnit.h"
 #include "base/PtrArray.h"
 
 #include <cmath>

@@ -5,16 +5,16 @@
 
 #include "api/framework/MPRParamIds.h"
 #include "api/framework/Param2DIds.h"
-#include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/render2d/VView.h"
-#include "api/render3d/VStateVariables.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VStateVariables.h"
+#include "api/framework/VVect4D.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/Viewing3DParamIds.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/host/IVRelationManager.h"
 
 #include <cmath>

@@ -9,12 +9,12 @@
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
+#include "api/framework/VStateVariables.h"
 #include "api/framework/VSubject.h"
+#include "api/framework/WindowingParamIds.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWndFUToolBase.h"
-#include "api/render2d/WindowingParamIds.h"
-#include "api/render3d/VStateVariables.h"
 #include "api/render3d/Viewing3DParamIds.h"
 
 int CVUIFreehandMPR::UpdateProjection()

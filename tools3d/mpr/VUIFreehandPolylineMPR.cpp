@@ -8,11 +8,11 @@
 #include "api/framework/ActionGroupIds.h"
 #include "api/framework/BatchParamIds.h"
 #include "api/framework/MPRParamIds.h"
-#include "api/framework/VMeasureCalculator.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
+#include "api/framework/VStateVariables.h"
+#include "api/render2d/VMeasureCalculator.h"
 #include "api/render2d/VView.h"
-#include "api/render3d/VStateVariables.h"
 #include "ui/WinUserConst.h"
 
 #include <cmath>

@@ -7,12 +7,12 @@
 #include "mpr/MPRPointArray.h"
 #include "mpr/MPRToolLookups.h"
 
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
+#include "api/framework/VVect4D.h"
 #include "api/render2d/VView.h"
-#include "api/render3d/VVect4D.h"
+#include "api/render3d/VCoordinateConverter.h"
 
 #include <cmath>
 #include <cstdlib>

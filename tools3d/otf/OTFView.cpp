@@ -17,13 +17,13 @@
 #include "Wendril/EXStatic.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/OTFParamIds.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VOTFInfo.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VWnd.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeObject.h"
-#include "api/study/VDataUnit.h"
 #include "ui/WinUserConst.h"
 
 #include <algorithm>

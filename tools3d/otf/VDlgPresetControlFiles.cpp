@@ -12,14 +12,14 @@
 #include "Ylvane/HostObjectIds.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/VParameter.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXSystemInfo.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VVolumeObject.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/framework/OTFParamIds.h"
 
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include "Gorvane/GorvaneEntry.h"
 #include "Gorvane/GorvaneThemeIds.h"
 #include "Wendril/EXResMngr.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"

@@ -7,7 +7,7 @@
 #include "api/framework/IVParameter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/WindowHelpers.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/render2d/VWnd.h"
 #include "base/PtrArray.h"
 #include "ui/Brush.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 
 #include <cstdint>
 #include <functional>

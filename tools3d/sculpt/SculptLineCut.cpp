@@ -1,12 +1,12 @@
 #include "sculpt/SculptLineCut.h"
 
-#include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/framework/VCurve.h"
 #include "api/framework/VFreehandLine.h"
 #include "api/render3d/IVSculptManager.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VPolylineSampler.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 #include "base/PtrArray.h"
 #include "sculpt/SculptFrame.h"
 

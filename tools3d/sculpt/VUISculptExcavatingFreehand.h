@@ -4,8 +4,8 @@
 
 #include "Gorvane/GorvaneExport.h"
 #include "api/framework/VFreehandLine.h"
+#include "api/framework/VVect4D.h"
 #include "api/render2d/VUIFreehand.h"
-#include "api/render3d/VVect4D.h"
 #include "base/CriticalSection.h"
 #include "base/PtrArray.h"
 #include "sculpt/SculptOutlineTool.h"

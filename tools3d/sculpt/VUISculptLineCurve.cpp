@@ -1,7 +1,7 @@
 #include "sculpt/VUISculptLineCurve.h"
 
-#include "api/framework/VCoordinateConverter.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "base/PtrArray.h"
 #include "sculpt/SculptLineCut.h"
 

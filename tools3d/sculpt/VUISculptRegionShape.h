@@ -5,8 +5,8 @@
 #pragma once
 
 #include "Gorvane/GorvaneExport.h"
+#include "api/framework/VVect4D.h"
 #include "api/render2d/VUIComponent.h"
-#include "api/render3d/VVect4D.h"
 #include "sculpt/SculptDivision.h"
 #include "sculpt/SculptFrame.h"
 

@@ -4,8 +4,8 @@
 
 #include "api/framework/IVParameter.h"
 #include "api/framework/OTFParamIds.h"
+#include "api/framework/VDib.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/render2d/VDib.h"
 #include "base/CodePage.h"
 #include "base/UiLanguage.h"
 #include "ui/Brush.h"

@@ -1,8 +1,8 @@
 #include "view3d/VUIOperationVOI.h"
 
 #include "Gorvane/GorvaneEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/config/VStateVariablesManager.h"
+#include "api/host/ObjectIds.h"
 
 namespace voioperation {
 constexpr unsigned int kGroup = 10800;

@@ -2,10 +2,10 @@
 
 #include "Gorvane/GorvaneEntry.h"
 #include "api/config/VProperties.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VUIBatch.h"
 #include "api/render2d/VView.h"
 #include "base/CodePage.h"

@@ -5,7 +5,7 @@
 #include "api/framework/CropParamIds.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParameter.h"
-#include "api/render3d/VPlane.h"
+#include "api/framework/VPlane.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/GdiConst.h"

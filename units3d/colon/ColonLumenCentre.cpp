@@ -1,7 +1,7 @@
 #include "units3d/colon/ColonLumenCentre.h"
 
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VMatrix4D.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 
 #include <algorithm>

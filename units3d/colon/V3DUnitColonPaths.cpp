@@ -3,9 +3,9 @@
 #include "units3d/colon/ColonLumenCentre.h"
 
 #include "api/framework/ColonPathIds.h"
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VCurve.h"
 #include "api/framework/VMatrix4D.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 #include "pathgen/ColonPath.h"
 

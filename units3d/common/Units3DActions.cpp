@@ -5,9 +5,9 @@
 
 #include "Gorvane/V3DView.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/ActionInfo.h"
 #include "api/host/IVUIMapManager.h"
+#include "api/host/ObjectIds.h"
 #include "ui/WinUserConst.h"
 #include "units3d/common/Units3DEntry.h"
 

@@ -4,9 +4,9 @@
 #include "units3d/common/Units3DToolsEntry.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VStateVariablesManager.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/host/ObjectIds.h"
+#include "api/config/VStateVariablesManager.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVLayoutManager.h"
 #include "units3d/common/V3DGUIController.h"

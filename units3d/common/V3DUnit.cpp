@@ -2,11 +2,11 @@
 
 #include "api/framework/FunctionUnitValueIds.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "units3d/common/Units3DEntry.h"
 #include "units3d/capture/V3DUnitCapture.h"
 #include "units3d/vr/V3DUnitCaster.h"

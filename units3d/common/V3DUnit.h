@@ -5,7 +5,7 @@
 // camera parameter and, for the renderings, the ray caster.
 #pragma once
 
-#include "api/framework/VFunctionUnit.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "base/CString.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "units3d/common/V3DUnitPaneStates.h"
 
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/host/ObjectIds.h"
 #include "units3d/common/V3DUnitStates.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // choice from outside them (the toolbox's buttons) goes to the view of the active pane only.
 #pragma once
 
-#include "api/render3d/VStateVariables.h"
+#include "api/framework/VStateVariables.h"
 
 #include <functional>
 #include <memory>

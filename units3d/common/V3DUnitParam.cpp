@@ -2,7 +2,7 @@
 
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/render3d/VolumeNoticeIds.h"
 #include "api/render3d/Viewing3DParamIds.h"
 

@@ -3,8 +3,8 @@
 // batch, which the VOI frees right after writing it.
 #include "units3d/common/V3DUnitParam.h"
 
+#include "api/framework/VDib.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/render2d/VDib.h"
 
 namespace v3dunitparambatch {
 constexpr unsigned int kBatchSwitch = 45009;

@@ -5,7 +5,7 @@
 
 #include "api/framework/VMatrix4D.h"
 #include "api/render3d/Viewing3DParamIds.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 
 #include <algorithm>
 #include <cmath>

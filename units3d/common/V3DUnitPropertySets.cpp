@@ -2,8 +2,8 @@
 
 #include "Gorvane/V3DProperties.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/ObjectIds.h"
 #include "units3d/common/Units3DEntry.h"
 
 #include <memory>

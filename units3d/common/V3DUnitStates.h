@@ -3,7 +3,7 @@
 // and its overlays read the current one back.
 #pragma once
 
-#include "api/render3d/VStateVariables.h"
+#include "api/framework/VStateVariables.h"
 
 class CV3DUnitStates : public CVStateVariables {
 public:

@@ -8,10 +8,10 @@
 
 #include "units3d/common/V3DUnitParam.h"
 
+#include "api/framework/VDib.h"
 #include "api/framework/VFreehandLine.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VPoint3D.h"
-#include "api/render2d/VDib.h"
 #include "base/CString.h"
 
 #include <functional>

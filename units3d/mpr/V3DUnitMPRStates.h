@@ -2,7 +2,7 @@
 // the action, 10500 and 10100 the last action chosen in the MPR tools and the view actions.
 #pragma once
 
-#include "api/render3d/VStateVariables.h"
+#include "api/framework/VStateVariables.h"
 
 class CV3DUnitMPRStates : public CVStateVariables {
 public:

@@ -9,14 +9,14 @@
 #include "units3d/view/V3DUnitView.h"
 #include "units3d/mpr/VolumeReslicer.h"
 
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VStateVariablesManager.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VWnd.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 #include "ui/WinUserConst.h"
 

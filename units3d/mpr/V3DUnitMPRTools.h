@@ -10,8 +10,8 @@
 #include "units3d/mpr/V3DUnitMPRToolChoice.h"
 
 #include "api/framework/VMatrix4D.h"
-#include "api/render3d/VVect4D.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VVect4D.h"
+#include "api/framework/VDib.h"
 #include "api/render2d/VUIComponent.h"
 
 #include <memory>

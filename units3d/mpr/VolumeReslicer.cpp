@@ -1,10 +1,10 @@
 #include "units3d/mpr/VolumeReslicer.h"
 #include "base/UsableCores.h"
 
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataSeriesInfo.h"
 

@@ -2,7 +2,7 @@
 // picture comes next; an interactive pass that followed a cancelled one is never cancelled; the
 // unit's halt ends a pass stuck in its rows. Every wait is for a state the caster reaches.
 #include "api/framework/VParamIDGen.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/render3d/tests/ParamFixture.h"
 #include "testkit/TestKit.h"
 #include "units3d/view/CameraOrbit.h"

@@ -3,8 +3,8 @@
 #include "units3d/colon/V3DUnitColonPaths.h"
 
 #include "api/framework/ColonPathIds.h"
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VCurve.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 
 #include <gtest/gtest.h>

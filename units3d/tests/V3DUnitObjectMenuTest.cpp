@@ -4,8 +4,8 @@
 #include "api/render3d/tests/ObjectVolumeFixture.h"
 
 #include "api/framework/OTFParamIds.h"
-#include "api/framework/VOTFParam.h"
-#include "api/framework/VOTFParamSet.h"
+#include "api/render3d/VOTFParam.h"
+#include "api/render3d/VOTFParamSet.h"
 #include "units3d/vr/V3DUnitObjectMenu.h"
 
 #include <cmath>

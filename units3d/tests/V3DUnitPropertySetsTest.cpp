@@ -3,8 +3,8 @@
 #include "Gorvane/V3DProperties.h"
 #include "api/config/Layout4Demographic.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/ObjectIds.h"
 
 #include <gtest/gtest.h>
 

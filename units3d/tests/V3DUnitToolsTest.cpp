@@ -1,7 +1,7 @@
 // The tools' two halves that need no window: the tool-state group the views read, and the
 // perspective camera under the 3D view's zoom, pan and turn.
 #include "api/framework/VParamIDGen.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 #include "units3d/common/V3DUnitParam.h"
 #include "units3d/common/V3DUnitStates.h"
 

@@ -1,7 +1,7 @@
 // The batch values the camera keeps for the VOI and the unit's batch tool window without a view.
 #include "api/framework/IVObserver.h"
+#include "api/framework/VDib.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/render2d/VDib.h"
 #include "units3d/common/V3DUnitParam.h"
 #include "units3d/voi/V3DUnitVOIBatch.h"
 

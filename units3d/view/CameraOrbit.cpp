@@ -1,8 +1,8 @@
 #include "units3d/view/CameraOrbit.h"
 
 #include "api/framework/VMatrix4D.h"
+#include "api/framework/VVect4D.h"
 #include "api/render3d/V3DPerspectiveViewingParam.h"
-#include "api/render3d/VVect4D.h"
 #include "api/render3d/Viewing3DParamIds.h"
 
 namespace units3d {

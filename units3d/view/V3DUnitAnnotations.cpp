@@ -3,7 +3,7 @@
 #include "Fendrix/VUIAnnotateManager.h"
 #include "Fendrix/VUILocalizer.h"
 #include "Fendrix/VUIMeasureCurve3D.h"
-#include "api/annotation/VTextBox.h"
+#include "api/render2d/VTextBox.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Fendrix/VUIWholeAnnotateManager.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "Gorvane/V3DView.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "units3d/view/V3DCellView.h"
 #include "units3d/mpr/V3DUnitScoutPlanes.h"
 #include "units3d/mpr/VolumeReslicer.h"

@@ -6,7 +6,7 @@
 
 #include "Gorvane/VUI3DBoundingBox.h"
 #include "Gorvane/VUI3DCrop.h"
-#include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "ui/DC.h"

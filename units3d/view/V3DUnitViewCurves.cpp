@@ -1,9 +1,9 @@
 #include "units3d/view/V3DUnitViewCurves.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VFunctionUnit.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "units3d/mpr/V3DUnitMPRParam.h"
 
 namespace units3d {

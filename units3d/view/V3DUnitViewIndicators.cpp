@@ -5,8 +5,8 @@
 #include "units3d/view/V3DUnitView.h"
 
 #include "api/framework/MPRParamIds.h"
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "ui/DC.h"

@@ -4,7 +4,7 @@
 #include "units3d/view/V3DUnitView.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/VWnd.h"
 #include "otf/VDlgOTFControl.h"

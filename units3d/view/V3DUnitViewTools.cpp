@@ -7,10 +7,10 @@
 
 #include "Gorvane/VUI3DBoundingBox.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VMatrix4D.h"
-#include "api/framework/VStateVariablesManager.h"
-#include "api/render3d/VStateVariables.h"
+#include "api/config/VStateVariablesManager.h"
+#include "api/framework/VStateVariables.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "ui/WinUserConst.h"
 #include "units3d/common/Units3DTools.h"

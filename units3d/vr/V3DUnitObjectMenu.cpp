@@ -3,10 +3,10 @@
 #include "units3d/view/V3DUnitView.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/OTFParamIds.h"
-#include "api/framework/VOTFParam.h"
-#include "api/framework/VOTFParamSet.h"
+#include "api/render3d/VOTFParam.h"
+#include "api/render3d/VOTFParamSet.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"

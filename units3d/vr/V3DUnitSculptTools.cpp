@@ -12,17 +12,17 @@
 #include "units3d/vr/V3DUnitObjectMenu.h"
 #include "units3d/view/V3DUnitView.h"
 
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VStateVariables.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVRelationManager.h"
-#include "api/render3d/VStateVariables.h"
+#include "api/host/ObjectIds.h"
+#include "api/render3d/VCoordinateConverter.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
-#include "api/study/VDataUnit.h"
 #include "ui/WinUserConst.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "TestHost.h"
 
-#include "api/framework/VFunctionUnit.h"
 #include "api/host/FUInfo.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "testkit/TestKit.h"
 
 #include <dlfcn.h>

@@ -2,10 +2,10 @@
 #include "TestHost.h"
 
 #include "api/framework/IVObserver.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVLoader.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"

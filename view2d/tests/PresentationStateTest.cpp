@@ -5,7 +5,7 @@
 #include "TestHost.h"
 #include "StudyFixture.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/tests/DcmTestSession.h"
 #include "api/framework/tests/NumpyOracle.h"
@@ -14,7 +14,7 @@
 #include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "Ambrel/DcmObject.h"
 #include "base/VirtualMemory.h"
 #include "testkit/TestKit.h"

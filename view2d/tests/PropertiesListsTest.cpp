@@ -3,9 +3,9 @@
 // CD-burning file are read as the configuration gives them.
 #include "TestHost.h"
 #include "api/config/tests/ConfigTestHost.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/host/tests/SystemInfoFake.h"
 #include "view2d/V2DProperties.h"

@@ -1,5 +1,5 @@
 #include "TestHost.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IXSettingManager.h"
 #include "view2d/V2DView.h"

@@ -3,10 +3,10 @@
 // and the monitor activated or updated.
 #include "TestHost.h"
 
-#include "api/framework/VFunctionUnit.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVLayoutManager.h"
-#include "api/host/IVScoutManager.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "view2d/V2DParamSet.h"
 #include "view2d/V2DSyncManager.h"
 

@@ -2,8 +2,8 @@
 // keypad's, and the plug-ins' through their RegisterAction.
 #include "viewer/actions/VUIMapManager.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/ObjectIds.h"
 #include "base/Library.h"
 #include "base/Module.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"

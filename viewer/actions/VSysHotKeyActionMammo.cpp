@@ -4,8 +4,8 @@
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
 #include "viewer/layout/VLayoutManager.h"

@@ -1,6 +1,6 @@
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/ActionInfo.h"
 #include "api/host/IVUIMapManager.h"

@@ -4,10 +4,10 @@
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/StringList.h"

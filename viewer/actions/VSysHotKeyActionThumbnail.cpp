@@ -2,10 +2,10 @@
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVUIMapManager.h"
 #include "api/host/LayoutDataCommandIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/User.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"

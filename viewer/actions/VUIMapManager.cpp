@@ -1,9 +1,9 @@
 #include "viewer/actions/VUIMapManager.h"
 #include "viewer/module/XQuenrrAdarov.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "ui/User.h"
 #include "ui/WinUserConst.h"
 #include "viewer/module/ViewerObject.h"

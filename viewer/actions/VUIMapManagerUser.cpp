@@ -2,7 +2,7 @@
 // binding with module_id, key_code and action_id in decimal.
 #include "viewer/actions/VUIMapManager.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
 #include "viewer/module/ViewerObject.h"
 #include "api/xmlhelpers/XmlHelpers.h"

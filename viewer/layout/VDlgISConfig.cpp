@@ -5,7 +5,7 @@
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/DataExchange.h"
 #include "ui/DC.h"
 #include "ui/Gdi.h"

@@ -3,14 +3,14 @@
 // thumbnails, tabs, presentations and measurements go with it.
 #include "viewer/layout/VLayoutManipulator.h"
 
-#include "api/annotation/VTICManager.h"
 #include "api/annotation/VVolumeMeasureManager.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/LayoutDataCommandIds.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VTICManager.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/LayoutLockGuard.h"
 #include "viewer/layout/VLayoutManager.h"

@@ -3,9 +3,9 @@
 #include "viewer/layout/VLayoutManipulator.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/LayoutDataCommandIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VWnd.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/VViewerFrm.h"

@@ -2,10 +2,10 @@
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVMammoController.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "base/Library.h"
 #include "viewer/layout/VLayoutManager.h"

@@ -3,9 +3,9 @@
 #include "viewer/layout/VMammoHPSeqManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVMammoController.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/module/VViewerObjectSet.h"
 #include "viewer/module/ViewerToolCommandIds.h"

@@ -4,7 +4,7 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/DataExchange.h"
 #include "ui/Layered.h"
 #include "ui/User.h"

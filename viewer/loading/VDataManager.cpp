@@ -1,10 +1,10 @@
 #include "viewer/loading/VDataManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/WorklistMsg.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataStudyInfo.h"

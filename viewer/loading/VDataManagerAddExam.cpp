@@ -3,12 +3,12 @@
 #include "viewer/loading/VDataManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManipulator.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IXCaptureManager.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/WorklistMsg.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataInstanceInfo.h"

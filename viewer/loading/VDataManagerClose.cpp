@@ -3,11 +3,11 @@
 #include "viewer/loading/VDataManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/host/IVScoutManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/WorklistMsg.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataSeriesInfo.h"

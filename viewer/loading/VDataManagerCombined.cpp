@@ -4,8 +4,8 @@
 
 #include "api/framework/ZeltoTrace.h"
 #include "api/instance/VDataFrameInfo.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
 
 #include <memory>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "viewer/loading/VDataManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVImageReceiver.h"
@@ -16,7 +16,7 @@
 #include "api/study/CallerID.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "ui/UiThread.h"
 #include "viewer/loading/IVStoreHandles.h"
 #include "viewer/layout/VLayoutManager.h"

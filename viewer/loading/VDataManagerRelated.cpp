@@ -3,7 +3,7 @@
 #include "viewer/loading/VDataManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCaptureManager.h"
 #include "api/host/IXCommonModule.h"

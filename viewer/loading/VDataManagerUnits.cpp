@@ -2,13 +2,13 @@
 #include "viewer/loading/VDataManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXLogManager.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "api/host/ViewCommandIds.h"
 

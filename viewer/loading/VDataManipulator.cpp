@@ -1,7 +1,7 @@
 #include "viewer/loading/VDataManipulator.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/StringList.h"
 #include "viewer/module/ViewerTimedMessage.h"
 

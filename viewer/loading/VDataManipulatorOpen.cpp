@@ -4,7 +4,7 @@
 #include "viewer/loading/VDataManipulator.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/host/IXCommonModule.h"

@@ -4,7 +4,7 @@
 
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IXCommonModule.h"

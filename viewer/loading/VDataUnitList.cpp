@@ -1,6 +1,6 @@
 #include "viewer/loading/VDataUnitList.h"
 
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 
 #include <algorithm>
 

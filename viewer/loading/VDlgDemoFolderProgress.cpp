@@ -3,7 +3,7 @@
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ApiHelpers.h"
 #include "ui/DataExchange.h"
 #include "ui/User.h"

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/WorklistMsg.h"
 #include "api/host/XmlHelpers.h"
 #include "base/CString.h"

@@ -5,7 +5,7 @@
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmParser.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ostrel/LData.h"
 #include "api/instance/LHeaderData.h"

@@ -1,8 +1,8 @@
 #include "viewer/loading/VLoaderNotifier.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/ObjectIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/ComError.h"
 #include "base/WorkerThread.h"

@@ -3,9 +3,9 @@
 // and the pipelined download; the defaults are written into the configuration when missing.
 #include "viewer/loading/VLoader.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "viewer/loading/VLoaderRetriever.h"
 #include "viewer/module/XQuenrrAdarov.h"

@@ -2,7 +2,7 @@
 // fixed priority, one order per turn, and rotates, parks or removes each order afterwards.
 #include "viewer/loading/VLoader.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManipulator.h"

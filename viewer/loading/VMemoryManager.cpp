@@ -1,6 +1,6 @@
 #include "viewer/loading/VMemoryManager.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IXSystemInfo.h"

@@ -1,7 +1,7 @@
 #include "viewer/module/StudyFieldText.h"
 
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManipulator.h"

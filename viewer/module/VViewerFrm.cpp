@@ -2,7 +2,7 @@
 
 #include "Ylvane/RUvorevFrmTheme.h"
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/FrameMessageIds.h"

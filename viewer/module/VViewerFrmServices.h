@@ -2,9 +2,9 @@
 #pragma once
 
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/module/ViewerObject.h"
 
 namespace viewer_frm {

@@ -5,7 +5,7 @@
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XTooltipWnd.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/PaintDC.h"
 #include "ui/ResourceModule.h"
 #include "viewer/module/ViewerMLSupport.h"

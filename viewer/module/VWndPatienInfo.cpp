@@ -11,7 +11,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"

@@ -1,6 +1,6 @@
 #include "viewer/module/ViewerObject.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "ui/Bitmap.h"

@@ -4,9 +4,9 @@
 #include "Ylvane/XPropertySheet.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "ui/User.h"
 #include "viewer/module/ViewerMLSupport.h"
 

@@ -3,8 +3,8 @@
 #include "Ylvane/XTimeMsg.h"
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/ObjectIds.h"
 
 float GetTimedMessageSeconds()
 {

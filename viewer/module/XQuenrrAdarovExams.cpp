@@ -5,7 +5,7 @@
 #include "api/framework/ZeltoTrace.h"
 #include "Ylvane/XTokenString.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/ModulePayloads.h"

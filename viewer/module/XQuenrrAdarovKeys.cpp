@@ -2,8 +2,8 @@
 // program's message filter saw, with a result of at least 1 when the viewer consumed it.
 #include "viewer/module/XQuenrrAdarov.h"
 
-#include "api/framework/VFunctionUnit.h"
 #include "api/host/ActionInfo.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "base/CString.h"
 #include "ui/User.h"
 #include "ui/WinUserConst.h"

@@ -3,9 +3,9 @@
 // gives another digest. The outcome is kept by the layout manager for the views.
 #include "viewer/module/XQuenrrAdarov.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/Library.h"
 #include "crypto/Digest.h"

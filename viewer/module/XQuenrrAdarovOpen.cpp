@@ -3,9 +3,9 @@
 // opened again and the open for the multi-patient display.
 #include "viewer/module/XQuenrrAdarov.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Ylvane/XMsgBox.h"
-#include "api/annotation/VTICManager.h"
+#include "api/render2d/VTICManager.h"
 #include "api/annotation/VVolumeMeasureManager.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXInfoFromServer.h"

@@ -2,7 +2,7 @@
 // questions, the opened study replaced by its parent, and a study added to a displayed one.
 #include "viewer/module/XQuenrrAdarov.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/VSubject.h"
 #include "api/study/VDataSeriesInfo.h"

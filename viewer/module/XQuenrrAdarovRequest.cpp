@@ -1,7 +1,7 @@
 // The viewer module's requests: an input and an output pointer.
 #include "viewer/module/XQuenrrAdarov.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/ViewerMessageIds.h"
 #include "api/study/VDataStudyInfo.h"

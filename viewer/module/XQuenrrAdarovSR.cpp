@@ -1,9 +1,9 @@
 // The viewer module's hand-over of structured reports and ECG waveforms to their own viewers.
 #include "viewer/module/XQuenrrAdarov.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"

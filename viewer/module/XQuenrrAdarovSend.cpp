@@ -1,7 +1,7 @@
 // The viewer module's one-way messages.
 #include "viewer/module/XQuenrrAdarov.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/config/VProperties.h"
 #include "api/framework/WindowHelpers.h"

@@ -5,11 +5,11 @@
 
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVUlvant.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/xmlhelpers/XmlHelpers.h"

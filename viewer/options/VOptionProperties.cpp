@@ -3,7 +3,7 @@
 #include "api/annotation/AnnotateRecords.h"
 #include "api/config/DemographicFontInfo.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/config/OptionIds.h"
 

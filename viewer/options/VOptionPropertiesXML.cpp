@@ -3,7 +3,7 @@
 #include "viewer/options/VOptionProperties.h"
 
 #include "api/annotation/AnnotateRecords.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"

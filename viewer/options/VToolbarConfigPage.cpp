@@ -13,7 +13,7 @@
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/ApiHelpers.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/StringArray.h"
 #include "ui/CommonControls.h"
 #include "ui/DialogTemplate.h"

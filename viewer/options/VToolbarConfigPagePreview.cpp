@@ -12,7 +12,7 @@
 #include "api/config/ToolboxItem.h"
 #include "api/config/VGUIDataManager.h"
 #include "api/config/VToolboxData.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/Bitmap.h"
 #include "ui/BitmapDC.h"
 #include "ui/User.h"

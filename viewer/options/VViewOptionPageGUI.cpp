@@ -8,7 +8,7 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXSettingManager.h"
 #include "api/host/XmlHelpers.h"

@@ -5,7 +5,7 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/ClientDC.h"
 #include "ui/SelectedObject.h"
 #include "viewer/options/VViewOptionSettingMonitorWnd.h"

@@ -6,7 +6,7 @@
 #include "api/config/VGUIDataManager.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/User.h"
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"

@@ -3,7 +3,7 @@
 #include "viewer/protocol/VHP.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXInfoFromServer.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "base/OleDateTime.h"

@@ -2,8 +2,8 @@
 #include "viewer/protocol/VHPDlg.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXLogManager.h"
+#include "api/host/ObjectIds.h"
 
 namespace vhpdlgcontrolnames {
 

@@ -1,7 +1,7 @@
 // The editor's image-set step: the selected image set's matching condition shown and edited,
 // and the definition module written from step 1 and the image sets in use.
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/StringArray.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/ViewerMLSupport.h"

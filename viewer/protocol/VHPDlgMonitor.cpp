@@ -5,7 +5,7 @@
 #include "api/config/VGUIControllerManager.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VWndViewParam.h"
 #include "base/StringArray.h"
 #include "viewer/module/ViewerMLSupport.h"

@@ -2,8 +2,8 @@
 // the form opens with the lists disabled and a timer looks for the search's end, for a minute
 // at most, after which the lists take what the manager holds.
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/StringArray.h"
 #include "viewer/module/ViewerMLSupport.h"

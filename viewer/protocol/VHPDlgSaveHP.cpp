@@ -4,7 +4,7 @@
 // and the manager's create or store.
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/HPScreenDefinition.h"
 #include "viewer/protocol/HPValueIds.h"

@@ -1,7 +1,7 @@
 // The editor's step 3, the matching condition of the selected image set, and the view-type menu
 // of a preview's box.
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VWndViewParam.h"
 #include "base/StringArray.h"
 #include "ui/Menu.h"

@@ -2,8 +2,8 @@
 // modality's default-layout rule keeps them off until the user says otherwise, so a new
 // protocol would otherwise never lay out a study.
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/ViewerMLSupport.h"

@@ -5,7 +5,7 @@
 // fits an exam and keeps the priorities the editor shows.
 #pragma once
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/CString.h"
 #include "base/CriticalSection.h"
 #include "base/StringArray.h"

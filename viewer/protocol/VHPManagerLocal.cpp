@@ -3,7 +3,7 @@
 #include "viewer/protocol/VHPManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/FileStatus.h"
 #include "base/PrivateFolder.h"

@@ -4,7 +4,7 @@
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/protocol/VHP.h"
 #include "viewer/protocol/HPValueIds.h"
 

@@ -2,8 +2,8 @@
 #include "viewer/protocol/VHPManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/module/ViewerMLSupport.h"
 
 namespace vhpmanagerrights {

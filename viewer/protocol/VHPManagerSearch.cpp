@@ -5,7 +5,7 @@
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "api/xmlhelpers/XmlNodeWalk.h"
 #include "base/WorkerThread.h"

@@ -4,7 +4,7 @@
 
 #include "api/config/VGUIControllerManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/FileSystem.h"
 #include "viewer/protocol/HPValueIds.h"

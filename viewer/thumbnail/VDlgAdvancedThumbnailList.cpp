@@ -6,7 +6,7 @@
 #include "api/dialogs/SearchCondition.h"
 #include "api/dialogs/VDlgSearchConditionConfig.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSettingManager.h"

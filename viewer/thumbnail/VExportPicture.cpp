@@ -2,8 +2,8 @@
 
 #include "Ostrel/xDcmParser.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/FileSystem.h"
 #include "base/NewFile.h"

@@ -1,9 +1,9 @@
 #include "viewer/thumbnail/VSendDocument.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "viewer/module/ViewerMLSupport.h"

@@ -1,7 +1,7 @@
 #include "viewer/thumbnail/VThumbnailErrorImage.h"
 
 #include "Ylvane/XPenDC.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/render2d/VView.h"
 #include "ui/DC.h"
 #include "ui/Pen.h"

@@ -6,7 +6,7 @@
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVParameter.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"

@@ -2,7 +2,7 @@
 
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IVLayoutManager.h"
@@ -12,7 +12,7 @@
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "ui/DC.h"
 #include "ui/Font.h"
 #include "viewer/layout/VLayoutManager.h"

@@ -1,11 +1,11 @@
 #include "viewer/thumbnail/VThumbnailParameter.h"
 
+#include "api/framework/VDib.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/render2d/VDib.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/study/VDataSeriesInfo.h"
-#include "api/study/VDataUnit.h"
 #include "base/SystemError.h"
 #include "viewer/thumbnail/VThumbnailGSPSInfo.h"
 #include "viewer/thumbnail/VThumbnailParamSet.h"

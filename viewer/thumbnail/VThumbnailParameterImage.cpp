@@ -11,7 +11,7 @@
 #include "Ostrel/LData.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "base/SystemError.h"
 #include "viewer/thumbnail/VThumbnailGSPSInfo.h"
 #include "viewer/thumbnail/VThumbnailParamWindowing.h"

@@ -3,9 +3,9 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/VParameter.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVRelationManager.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 
 IVRelationManager* CVThumbnailRelation::Manager()
 {

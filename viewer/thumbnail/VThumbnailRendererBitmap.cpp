@@ -2,8 +2,8 @@
 // window buffer, then scaled to the cell, mirrored and turned.
 #include "viewer/thumbnail/VThumbnailRenderer.h"
 
+#include "api/framework/VDib.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/render2d/VDib.h"
 #include "imaging/Mirror.h"
 #include "imaging/Resize.h"
 #include "imaging/Rotate.h"

@@ -6,7 +6,7 @@
 #include "Ylvane/XPenDC.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/render2d/VWnd.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "ui/Brush.h"
 #include "ui/DC.h"
 #include "ui/Font.h"

@@ -11,7 +11,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/thumbnail/VThumbnailParamSet.h"

@@ -4,10 +4,10 @@
 
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IXCaptureManager.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "base/Guid.h"
 #include "ui/DC.h"
 #include "ui/GdiPlusImage.h"

@@ -10,7 +10,7 @@
 #include "api/dialogs/VDlgSaveAviWithCodec.h"
 #include "api/dialogs/VDlgSaveJpegWithQuality.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCaptureManager.h"

@@ -4,11 +4,11 @@
 #include "viewer/thumbnail/VSendDocument.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IXCaptureManager.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"

@@ -4,8 +4,8 @@
 
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/xDcmParser.h"
+#include "api/framework/VDib.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/render2d/VDib.h"
 #include "api/video/VAVIFile.h"
 #include "base/FileSystem.h"
 #include "ui/WinDef.h"

@@ -9,7 +9,7 @@
 #include "api/config/VGUIDataManager.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/Bitmap.h"
 #include "ui/ImageList.h"
 #include "ui/DC.h"

@@ -2,7 +2,7 @@
 
 #include "Ylvane/XTabCtrl.h"
 #include "api/config/VGUIControllerManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/VToolsInfoPage.h"

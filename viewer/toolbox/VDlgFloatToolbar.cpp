@@ -1,9 +1,9 @@
 #include "viewer/toolbox/VDlgFloatToolbar.h"
 
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "ui/WinMessages.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/module/ViewerObject.h"

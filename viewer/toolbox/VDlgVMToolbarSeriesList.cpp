@@ -1,7 +1,7 @@
 #include "viewer/toolbox/VDlgVMToolbarSeriesList.h"
 
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManager.h"

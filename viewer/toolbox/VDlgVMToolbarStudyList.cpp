@@ -2,7 +2,7 @@
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/module/ViewerObject.h"
@@ -14,7 +14,7 @@
 #include "viewer/toolbox/VDlgVMToolbarCondition.h"
 #include "api/config/VTBContainerData.h"
 #include "api/host/ViewCommandIds.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "ui/User.h"
 #include "ui/WinUserConst.h"

@@ -1,7 +1,7 @@
 #include "viewer/toolbox/VEditShortcut.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/WinMessages.h"
 #include "ui/WinUserConst.h"
 #include "viewer/actions/VUIMapManager.h"

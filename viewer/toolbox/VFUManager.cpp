@@ -1,11 +1,11 @@
 #include "viewer/toolbox/VFUManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/FUInfo.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "base/CodePage.h"
 #include "base/ElfSymbols.h"
 #include "base/FileStatus.h"

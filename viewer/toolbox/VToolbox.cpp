@@ -7,7 +7,7 @@
 #include "Ylvane/XTooltipWnd.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/Brush.h"
 #include "ui/PaintDC.h"
 #include "ui/Pen.h"

@@ -16,7 +16,7 @@
 #include "api/config/VGUIControllerManager.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IVLayoutManager.h"
 #include "ui/User.h"

@@ -6,7 +6,7 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
 #include "ui/WinApp.h"

@@ -4,7 +4,7 @@
 
 #include "Wendril/EXComboBox.h"
 #include "Ylvane/IXMonitorManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/module/ToolbarActionIds.h"
 #include "viewer/module/ViewerObject.h"
 

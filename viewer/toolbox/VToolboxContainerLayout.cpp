@@ -6,7 +6,7 @@
 #include "Wendril/EXButton.h"
 #include "Wendril/EXComboBox.h"
 #include "Ylvane/XButtonBmp.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVLayoutManager.h"
 #include "ui/WinMessages.h"
 #include "viewer/layout/VLayoutManager.h"

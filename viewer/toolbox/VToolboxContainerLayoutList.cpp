@@ -7,7 +7,7 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/LayoutDataCommandIds.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/host/IVLayoutManager.h"

@@ -5,8 +5,8 @@
 #include "viewer/toolbox/VToolboxContainer.h"
 
 #include "Wendril/EXComboBox.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/ViewerMessageIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"

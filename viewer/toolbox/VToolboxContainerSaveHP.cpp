@@ -3,9 +3,9 @@
 // the frame lays it out as the current protocol.
 #include "viewer/toolbox/VToolboxContainer.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/host/IVDataManager.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/layout/HPSaveChoices.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/module/ToolbarActionIds.h"

@@ -12,7 +12,7 @@
 #include "api/config/ToolboxItem.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/PaintDC.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerObject.h"

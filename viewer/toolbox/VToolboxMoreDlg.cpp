@@ -3,7 +3,7 @@
 #include "Wendril/EXResMngr.h"
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/ToolboxResources.h"
 #include "viewer/toolbox/VToolboxMorePage.h"

@@ -8,7 +8,7 @@
 #include "Ylvane/XWindowRect.h"
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"

@@ -2,7 +2,7 @@
 // view shows it at, and the loading of a decoded frame into it.
 #pragma once
 
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 #include "base/CString.h"
 #include "viewer/module/HalvexExport.h"
 

@@ -2,7 +2,7 @@
 
 #include "Ostrel/DcmToolsTypes.h"
 #include "Ostrel/XDIPP.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,8 +2,8 @@
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/host/ObjectIds.h"
 #include "api/render2d/VView.h"
 #include "api/video/VCineTimer.h"
 #include "ui/User.h"

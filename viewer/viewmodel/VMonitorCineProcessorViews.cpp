@@ -3,9 +3,9 @@
 #include "viewer/viewmodel/VMonitorCineProcessor.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VComposite.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IVRelationManager.h"
@@ -13,7 +13,7 @@
 #include "api/render2d/VWnd.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/study/CallerID.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "viewer/loading/VLoader.h"
 #include "viewer/layout/VLayoutManager.h"
 

@@ -2,8 +2,8 @@
 #include "viewer/viewmodel/VParamLayout.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 
 #include <cwchar>

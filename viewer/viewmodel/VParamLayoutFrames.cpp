@@ -1,7 +1,7 @@
 #include "viewer/viewmodel/VParamLayout.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Ylvane/IXMonitorManager.h"
 
 namespace vparamlayoutframes {

@@ -3,7 +3,7 @@
 // layout presentation maps of the monitors by monitor position.
 #pragma once
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/CString.h"
 #include "viewer/module/HalvexExport.h"
 #include "viewer/viewmodel/StudyPresentationMap.h"

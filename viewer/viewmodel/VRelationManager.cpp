@@ -5,9 +5,9 @@
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "api/render2d/VWndFUToolBase.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VRenderer.h"
 #include "api/study/IVData.h"
-#include "api/study/VDataUnit.h"
 #include "viewer/viewmodel/VRelation.h"
 
 namespace vrelationmanagerstore {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "api/framework/VPoint3D.h"
-#include "api/host/IVScoutManager.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/instance/VOPTScoutInfoRepository.h"
 #include "base/CString.h"
 #include "viewer/module/HalvexExport.h"

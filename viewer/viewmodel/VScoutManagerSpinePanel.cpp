@@ -4,10 +4,10 @@
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "ui/WinUserConst.h"

@@ -1,9 +1,9 @@
 #include "viewer/viewmodel/VSimpleParam.h"
 
 #include "Ostrel/XDIPP.h"
+#include "api/framework/VDib.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/render2d/VDib.h"
 #include "viewer/viewmodel/SimpleParamShared.h"
 #include "viewer/viewmodel/SimpleViewIds.h"
 #include "viewer/viewmodel/SimpleViewPixels.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "api/framework/VParameter.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 #include "base/CString.h"
 #include "ui/Point.h"
 #include "viewer/module/HalvexExport.h"

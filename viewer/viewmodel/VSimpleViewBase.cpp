@@ -5,7 +5,7 @@
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/IVParameter.h"
 #include "api/framework/VParameter.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/V2DUIDisplayImage.h"

@@ -1,11 +1,11 @@
 #include "viewer/viewmodel/VSimpleViewContainerCore.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VWnd.h"

@@ -1,8 +1,8 @@
 #include "viewer/viewmodel/VSimpleViewManager.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/host/IVScoutManager.h"
+#include "api/host/ObjectIds.h"
+#include "api/framework/IVScoutManager.h"
 #include "ui/User.h"
 #include "ui/WinApp.h"
 #include "ui/Wnd.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "viewer/module/HalvexExport.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVSimpleViewManager.h"
 #include "ui/WinDef.h"
 #include "xml/XMLDOMNode.h"

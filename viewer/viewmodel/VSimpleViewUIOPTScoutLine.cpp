@@ -1,10 +1,10 @@
 #include "viewer/viewmodel/VSimpleViewUIOPTScoutLine.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/framework/IVScoutManager.h"
+#include "api/framework/ScoutRecords.h"
 #include "api/host/IVRelationManager.h"
-#include "api/host/IVScoutManager.h"
-#include "api/host/ScoutRecords.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/instance/VOPTScoutInfo.h"

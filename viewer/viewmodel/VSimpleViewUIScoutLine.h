@@ -2,9 +2,9 @@
 // cuts the image, the chosen plane in yellow, each over a one-pixel black shadow.
 #pragma once
 
-#include "api/host/ScoutRecords.h"
+#include "api/framework/ScoutRecords.h"
+#include "api/framework/VVect4D.h"
 #include "api/render2d/VUIComponent.h"
-#include "api/render3d/VVect4D.h"
 #include "base/CString.h"
 #include "viewer/module/HalvexExport.h"
 

@@ -1,9 +1,9 @@
 #include "viewer/viewmodel/VSpineLabelStore.h"
 
 #include "api/framework/VMatrix4D.h"
+#include "api/framework/VPlane.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/render3d/VPlane.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/xmlhelpers/XmlHelpers.h"

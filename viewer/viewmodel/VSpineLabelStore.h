@@ -6,8 +6,8 @@
 #pragma once
 
 #include "api/annotation/AnnotateRecords.h"
-#include "api/host/IVScoutManager.h"
-#include "api/host/ScoutRecords.h"
+#include "api/framework/IVScoutManager.h"
+#include "api/framework/ScoutRecords.h"
 #include "base/CString.h"
 #include "viewer/module/HalvexExport.h"
 

@@ -1,8 +1,8 @@
 #include "viewer/vmonitor/VMonitorLookups.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVLayoutManager.h"

@@ -2,8 +2,8 @@
 
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVDataManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/WinMessages.h"
 #include "viewer/vmonitor/VStudyListCtrl.h"

@@ -4,7 +4,7 @@
 #include "Wendril/RImage.h"
 #include "Ylvane/XToolTipEdit.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/User.h"
 #include "ui/WinMessages.h"
 #include "ui/WinUserConst.h"

@@ -1,15 +1,15 @@
 #include "viewer/workflow/VDlgSetSpineLabel.h"
 
-#include "api/host/ScoutRecords.h"
+#include "api/framework/ScoutRecords.h"
 
 #include "Wendril/EXButton.h"
 #include "Wendril/EXResMngr.h"
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/config/VStateVariablesManager.h"
 #include "ui/DialogTemplate.h"
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"

@@ -5,7 +5,7 @@
 #include "Ylvane/XTime.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXSettingManager.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "ui/CommonControls.h"

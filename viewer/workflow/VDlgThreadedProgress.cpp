@@ -5,7 +5,7 @@
 #include "Wendril/EXStatic.h"
 #include "Ylvane/HostObjectIds.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/DialogTemplate.h"
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"

@@ -1,12 +1,12 @@
 #include "viewer/workflow/VExtCallBroker.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXLogManager.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/WinApp.h"

@@ -2,10 +2,10 @@
 #include "viewer/workflow/VZeltoDSBroker.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "viewer/loading/VWorklistRequest.h"
 #include "viewer/module/StudyListMessageIds.h"

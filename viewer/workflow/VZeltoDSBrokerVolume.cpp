@@ -3,8 +3,8 @@
 
 #include "Ostrel/LData.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVDataManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

@@ -2,7 +2,7 @@
 // every study at start, and the answer to the viewer's search for a study.
 #include "Marnoc/WLDlgCDPublisher.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Marnoc/ResultStudyItem.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLTrace.h"

@@ -2,7 +2,7 @@
 // length and SYSTEM_PROFILE.xml's viewer settings for the viewer.
 #include "Marnoc/WLDlgCDPublisher.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLTrace.h"
 #include "api/host/IXCommonModule.h"

@@ -1,6 +1,6 @@
 #include "Marnoc/WLReportImplBase.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLTrace.h"
 #include "Ylvane/XStrTokenizer.h"

@@ -1,6 +1,6 @@
 #include "Marnoc/WLResizeDialog.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "api/host/IXSystemInfo.h"
 #include "ui/User.h"

@@ -2,7 +2,7 @@
 
 #include "Marnoc/WLWrappedText.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "MLSupport/VSWorklistMLSupport.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLSendTexts.h"

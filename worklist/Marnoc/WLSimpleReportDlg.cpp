@@ -1,6 +1,6 @@
 #include "Marnoc/WLSimpleReportDlg.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Marnoc/TextFile.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLTrace.h"

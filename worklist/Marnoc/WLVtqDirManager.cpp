@@ -1,6 +1,6 @@
 #include "Marnoc/WLVtqDirManager.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Marnoc/WLAnswerXml.h"
 #include "Marnoc/WLGlobalObject.h"
 #include "Marnoc/WLTrace.h"

@@ -1,6 +1,6 @@
 #include "Marnoc/XSimpleWorklist.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "MLSupport/VSWorklistMLSupport.h"
 #include "Marnoc/ResultStudyItem.h"
 #include "Marnoc/WLDlgCDPublisher.h"

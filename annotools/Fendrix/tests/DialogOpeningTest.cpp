@@ -10,7 +10,7 @@
 #include "Wendril/EXDialogTheme.h"
 #include "Wendril/EXResMngr.h"
 #include "Wendril/ResClassCode.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/DialogTemplate.h"
 #include "ui/ResourceModule.h"
 #include "ui/WinStyles.h"

@@ -5,22 +5,22 @@
 
 #include "Fendrix/FendrixEntry.h"
 #include "api/config/VProperties.h"
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/framework/MagicGlassParamIds.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/ShutterParamIds.h"
 #include "api/framework/VFreehandLine.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VStateVariables.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
-#include "api/host/IVScoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VView.h"
-#include "api/render3d/VStateVariables.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 
 #include <map>
 #include <memory>

@@ -5,8 +5,8 @@
 
 #include "Fendrix/VUIAnnotateTIC.h"
 #include "Fendrix/VUIMeasureTable.h"
-#include "api/annotation/VTICManager.h"
 #include "api/framework/tests/TestLookups.h"
+#include "api/render2d/VTICManager.h"
 #include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "ui/Bitmap.h"

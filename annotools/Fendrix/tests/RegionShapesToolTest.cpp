@@ -7,9 +7,9 @@
 #include "Fendrix/VUIMeasureAreaEllipse.h"
 #include "Fendrix/VUIMeasureAreaFreehand.h"
 #include "Ylvane/XMsgBox.h"
-#include "api/annotation/VTICManager.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VTICManager.h"
 #include "ui/User.h"
 
 #include <gtest/gtest.h>

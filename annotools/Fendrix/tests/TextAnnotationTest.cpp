@@ -5,7 +5,7 @@
 #include "Fendrix/VDlgAnnotation.h"
 #include "Fendrix/VUIAnnotation2D.h"
 #include "api/annotation/AnnotationParamIds.h"
-#include "api/annotation/VTextBox.h"
+#include "api/render2d/VTextBox.h"
 #include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>

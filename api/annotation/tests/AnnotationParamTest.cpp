@@ -1,7 +1,7 @@
 // The 2D and 3D annotation parameters: their ids, and the saved view state's element stream
 // and XML forms written, checked by outside readers, read back, and refused when broken.
-#include "api/annotation/VParamAnnotate2D.h"
-#include "api/annotation/VParamAnnotate3D.h"
+#include "api/render2d/VParamAnnotate2D.h"
+#include "api/render3d/VParamAnnotate3D.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/host/XmlHelpers.h"

@@ -1,9 +1,9 @@
 // The annotation text of every kind written, read back and written again; the write-back of
 // an image's text keeping what the reader made no element of; broken texts read without a
 // crash, their good elements kept.
-#include "api/annotation/VParamAnnotate2D.h"
-#include "api/annotation/VParamAnnotate3D.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VParamAnnotate2D.h"
+#include "api/render3d/VParamAnnotate3D.h"
 
 #include "AnnotationServices.h"
 

@@ -2,10 +2,10 @@
 // with no views and no scout lines.
 #pragma once
 
-#include "api/framework/ObjectIds.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVRelationManager.h"
-#include "api/host/IVScoutManager.h"
+#include "api/host/ObjectIds.h"
 
 namespace annotationtestservices {
 

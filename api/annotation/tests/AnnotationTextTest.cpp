@@ -1,7 +1,7 @@
 // The annotation text of an image: the golden forms, the round trip of every kind, and the
 // mended faults (texts with separators, coordinates beyond the fixed widths, short heads).
 #include "api/annotation/AnnotationText.h"
-#include "api/annotation/VParamAnnotate2D.h"
+#include "api/render2d/VParamAnnotate2D.h"
 
 #include "AnnotationServices.h"
 

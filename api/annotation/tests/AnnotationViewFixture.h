@@ -3,9 +3,9 @@
 // the writer asks for; plus builders of elements.
 #pragma once
 
-#include "api/annotation/VParamAnnotate2D.h"
-#include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render2d/VParam2D.h"
+#include "api/render2d/VParamAnnotate2D.h"
 #include "api/render2d/VView.h"
 
 #include "AnnotationServices.h"

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/host/IXSettingManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "testkit/TestKit.h"
 

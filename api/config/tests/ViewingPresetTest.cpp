@@ -2,8 +2,8 @@
 // square, and the XML form read by xmllint and by Python (the thumbnail's header with struct,
 // its JPEG with PIL) and read back.
 #include "api/config/VViewingPreset.h"
+#include "api/framework/VDib.h"
 #include "api/host/XmlHelpers.h"
-#include "api/render2d/VDib.h"
 #include "testkit/TestKit.h"
 #include "ui/Gdi.h"
 #include "ui/Rect.h"

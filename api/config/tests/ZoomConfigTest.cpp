@@ -1,12 +1,12 @@
 // The zoom configuration: rows read from and written back to the settings as their list
 // operations expect (the last step stored), percentages shown for stored factors, and the
 // input's checks of a typed entry.
-#include "api/config/VDlgZoomConfig.h"
 #include "api/config/VDlgZoomInput.h"
 #include "api/config/VProperties.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVPropertyManager.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VDlgZoomConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "api/framework/IWindowSystem.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/UiWindowSystem.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/WindowHelpers.h"

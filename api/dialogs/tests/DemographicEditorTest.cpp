@@ -11,7 +11,7 @@
 #include "api/dialogs/XPageForDemographic.h"
 #include "api/dialogs/XSheetForProperties.h"
 #include "api/framework/IWindowSystem.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/UiWindowSystem.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/WindowHelpers.h"

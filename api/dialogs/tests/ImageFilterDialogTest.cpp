@@ -1,10 +1,10 @@
 // The image filter dialog run modally offscreen: each radio's preview against scipy's and
 // numpy's filtering of the same grey and colour input, resized as the dialog resizes; the
 // preview sizes; the track bar's strengths; a 1 x 1 image through every filter.
-#include "api/dialogs/VDlgImageFilter.h"
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/UiWindowSystem.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/render2d/VDlgImageFilter.h"
 #include "api/render2d/VImageFilter.h"
 #include "testkit/TestKit.h"
 #include "ui/UiThread.h"

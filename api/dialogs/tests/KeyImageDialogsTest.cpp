@@ -6,7 +6,7 @@
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/UiWindowSystem.h"
 #include "api/framework/WindowHelpers.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/tests/FakeMonitors.h"
 #include "api/framework/tests/TestLookups.h"
 #include "ui/CommonControls.h"

@@ -2,7 +2,7 @@
 // profile's palettes or the built-in set, the mask band applied and dragged, the count's
 // texts, deletion down to the last palette, and the list stored on OK only when it changed.
 #include "api/config/tests/ConfigTestHost.h"
-#include "api/dialogs/VDlgPseudoColor.h"
+#include "api/render2d/VDlgPseudoColor.h"
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/UiWindowSystem.h"

@@ -6,7 +6,7 @@
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/config/VProperties.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 
 #include <gtest/gtest.h>
 

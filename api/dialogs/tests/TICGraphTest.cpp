@@ -3,9 +3,9 @@
 // unchecked curve, the CSV table, a frame without pixels, the phases of a multi-phase unit, the
 // cursor pane's key and image point, and the curve manager's hooks.
 #include "Ostrel/LData.h"
-#include "api/annotation/VTICManager.h"
-#include "api/dialogs/VDlgTICGraph.h"
-#include "api/framework/ObjectIds.h"
+#include "api/render2d/VTICManager.h"
+#include "api/render2d/VDlgTICGraph.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/tests/TestLookups.h"
@@ -17,7 +17,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/SequenceInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "testkit/TestKit.h"
 #include "ui/User.h"
 

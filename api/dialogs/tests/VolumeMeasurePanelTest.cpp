@@ -1,10 +1,10 @@
 // The volume measurement panel as a hidden modeless window over a manager that records what it
 // is told: values rounded to two decimals, the formulas' enabling, reset buttons, OK and Cancel
 // with and without a stored measurement, and the formula mode in the configuration (xmllint).
+#include "api/annotation/VDlgSetVolumeMeasure.h"
 #include "api/annotation/VVolumeMeasureManager.h"
 #include "api/annotation/VolumeMeasure.h"
 #include "api/config/tests/ConfigTestHost.h"
-#include "api/dialogs/VDlgSetVolumeMeasure.h"
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/UiWindowSystem.h"
 #include "ui/UiThread.h"

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "Ambrel/DcmApp.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
+#include "api/host/ObjectIds.h"
 
 class DcmTestSession {
 public:

@@ -1,7 +1,7 @@
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/ImageHelpers.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/Profile.h"
 #include "api/framework/VAPIMLSupport.h"
 #include "api/framework/XEvalTime.h"

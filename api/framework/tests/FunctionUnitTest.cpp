@@ -1,13 +1,13 @@
-#include "api/framework/ObjectIds.h"
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/VFUBar.h"
-#include "api/framework/VFunctionUnit.h"
 #include "api/framework/VISCommonParam.h"
 #include "api/framework/VParameter.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VStateVariables.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/IVEngine.h"
-#include "api/render3d/VStateVariables.h"
 
 #include "TestLookups.h"
 

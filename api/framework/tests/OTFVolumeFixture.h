@@ -2,8 +2,8 @@
 // a loaded volume at the root of their tree.
 #pragma once
 
-#include "api/framework/VOTFParam.h"
-#include "api/framework/VOTFParamSet.h"
+#include "api/render3d/VOTFParam.h"
+#include "api/render3d/VOTFParamSet.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/study/VDataSeriesInfo.h"

@@ -2,7 +2,7 @@
 #include "Param2DFixture.h"
 
 #include "Ostrel/XGSPSInfo.h"
-#include "api/annotation/VParamAnnotate2D.h"
+#include "api/render2d/VParamAnnotate2D.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "OneRelation.h"
 #include "Param2DFixture.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
@@ -11,7 +11,7 @@
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/tests/VolumeRecord.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "Ostrel/XGSPSInfo.h"
-#include "api/framework/VParam2D.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render2d/VParam2D.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include "FakeMonitors.h"
 #include "Param2DFixture.h"
 #include "TestLookups.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 

@@ -4,8 +4,8 @@
 
 #include "Ambrel/DcmObject.h"
 #include "api/framework/ShutterParamIds.h"
-#include "api/framework/VParamShutter.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VParamShutter.h"
 #include "testkit/TestKit.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The volume of interest: its ids, the mask against numpy (the row rule, its caching and its
 // 64-bit size), a reader that keeps its mask while another thread moves the slab, and the
 // stream and XML forms, read back and refused when bad.
-#include "api/framework/VParamCrop.h"
+#include "api/render3d/VParamCrop.h"
 #include "testkit/PythonServer.h"
 #include "api/framework/CropParamIds.h"
 #include "api/framework/VParamIDGen.h"

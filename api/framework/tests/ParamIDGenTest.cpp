@@ -1,6 +1,6 @@
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVFUManager.h"
+#include "api/host/ObjectIds.h"
 
 #include "TestLookups.h"
 

@@ -2,8 +2,8 @@
 // forms read back as written, bad input refused without made-up points.
 #include "Param2DFixture.h"
 #include "api/framework/ShutterParamIds.h"
-#include "api/framework/VParamShutter.h"
 #include "api/framework/VPresentationStateAgent.h"
+#include "api/render2d/VParamShutter.h"
 #include "base/MemFile.h"
 #include "xml/XMLDOMDocument.h"
 

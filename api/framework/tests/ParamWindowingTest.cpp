@@ -5,9 +5,9 @@
 #include "Ostrel/XGSPSInfo.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VPresentationStateAgent.h"
+#include "api/framework/WindowingParamIds.h"
 #include "api/framework/tests/NumpyOracle.h"
 #include "api/host/XmlHelpers.h"
-#include "api/render2d/WindowingParamIds.h"
 #include "base/MemFile.h"
 
 #include <gtest/gtest.h>

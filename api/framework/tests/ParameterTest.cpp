@@ -1,9 +1,9 @@
 #include "api/framework/IVObserver.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VMultiParam.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/host/IXLogManager.h"
+#include "api/host/ObjectIds.h"
 #include "base/Exception.h"
 
 #include "TestLookups.h"

@@ -4,7 +4,7 @@
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/XGSPSInfo.h"
 #include "Ostrel/XGSPSObject.h"
-#include "api/framework/VParamShutter.h"
+#include "api/render2d/VParamShutter.h"
 #include "DcmTestSession.h"
 #include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"

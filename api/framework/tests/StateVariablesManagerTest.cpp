@@ -1,13 +1,13 @@
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIDataManager.h"
+#include "api/config/VStateVariablesManager.h"
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/config/VToolsInfoData.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VStateVariables.h"
 #include "api/host/IXLogManager.h"
-#include "api/render3d/VStateVariables.h"
+#include "api/host/ObjectIds.h"
 
 #include "TestLookups.h"
 

@@ -1,5 +1,5 @@
-#include "api/framework/ObjectIds.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/host/ObjectIds.h"
 
 #include "FakeMonitors.h"
 #include "TestLookups.h"

@@ -1,8 +1,8 @@
 // The window helpers and the function unit's window over the real window layer (offscreen).
-#include "api/framework/ObjectIds.h"
 #include "api/framework/UiWindowSystem.h"
-#include "api/framework/VFunctionUnit.h"
 #include "api/framework/WindowHelpers.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/render2d/VWndFUToolBase.h"
 #include "ui/Dialog.h"
 #include "ui/ResourceModule.h"

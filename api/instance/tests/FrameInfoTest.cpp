@@ -1,9 +1,9 @@
 // The frame record: geometry against numpy, offsets, annotation records, display texts and
 // numbers, the viewed state and the loader's progress fields.
 #include "Ylvane/XTime.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

@@ -1,7 +1,7 @@
 #include "InstanceTestKit.h"
 
 #include "Ambrel/DcmObject.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 

@@ -5,7 +5,7 @@
 
 #include "Ambrel/DcmItem.h"
 #include "Ambrel/DcmObject.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVMemoryManager.h"
 #include "Ostrel/LData.h"
 #include "api/instance/LHeaderData.h"

@@ -1,4 +1,4 @@
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "testkit/TestKit.h"
 #include "ui/MessageBoxAnswers.h"
 #include "ui/WinDef.h"

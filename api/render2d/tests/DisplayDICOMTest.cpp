@@ -3,7 +3,7 @@
 // numpy, and the cases where nothing may be drawn.
 #include "OverlayFixture.h"
 
-#include "api/annotation/VTextBox.h"
+#include "api/render2d/VTextBox.h"
 #include "api/dialogs/VDlgUITextControlBkgnd.h"
 #include "api/framework/IWindowSystem.h"
 #include "api/framework/UiWindowSystem.h"
@@ -11,7 +11,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "ui/UiThread.h"
 #include "api/host/XmlHelpers.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 #include "xml/MsXml.h"
 
 #include <algorithm>

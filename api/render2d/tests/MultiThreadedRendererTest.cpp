@@ -1,5 +1,5 @@
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/tests/SystemInfoFake.h"
 #include "api/render2d/VMultiThreadedRenderer.h"
 

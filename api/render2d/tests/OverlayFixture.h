@@ -5,7 +5,7 @@
 
 #include "Ambrel/DcmObject.h"
 #include "api/config/VProperties.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/tests/DcmTestSession.h"
@@ -20,14 +20,14 @@
 #include "api/render2d/VView.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "testkit/TestKit.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/User.h"
 #include "api/config/Layout4Demographic.h"
 #include "api/framework/Param2DIds.h"
-#include "api/render2d/WindowingParamIds.h"
+#include "api/framework/WindowingParamIds.h"
 
 #include <gtest/gtest.h>
 

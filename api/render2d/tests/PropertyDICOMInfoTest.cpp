@@ -1,7 +1,7 @@
 // The overlay-definition grid: where its 32 cells lie, which slots can be chosen (a group fills
 // from its first slot without gaps), and an attribute assigned to a slot and its corner list.
+#include "api/dialogs/VWndPropertyDICOMInfo.h"
 #include "api/framework/tests/TestLookups.h"
-#include "api/render2d/VWndPropertyDICOMInfo.h"
 #include "ui/User.h"
 #include "ui/WinMessages.h"
 #include "ui/WinStyles.h"

@@ -10,8 +10,8 @@
 #include "base/Module.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/render2d/V2DRenderer.h"
-#include "api/render2d/VDib.h"
-#include "api/render2d/WindowingParamIds.h"
+#include "api/framework/VDib.h"
+#include "api/framework/WindowingParamIds.h"
 #include "ui/UiThread.h"
 #include "testkit/TestKit.h"
 

@@ -2,10 +2,10 @@
 // and display scale, the ruler lengths for each listed view height, and what stays undrawn.
 #include "OverlayFixture.h"
 
+#include "api/framework/VDib.h"
 #include "api/render2d/V2DUIDisplayImage.h"
 #include "api/render2d/V2DUIDisplayScaleBar.h"
 #include "api/render2d/V2DUIObjectPick.h"
-#include "api/render2d/VDib.h"
 
 #include <cmath>
 

@@ -4,18 +4,18 @@
 // and record what reaches them.
 #pragma once
 
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VAPIMLSupport.h"
-#include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VParameter.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/framework/VStateVariables.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXLogManager.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
-#include "api/render3d/VStateVariables.h"
 #include "api/study/IVData.h"
 #include "ui/DC.h"
 

@@ -9,7 +9,7 @@
 #include "testkit/PythonServer.h"
 #include "ObjectVolumeFixture.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IXLogManager.h"
 #include "api/host/tests/SystemInfoFake.h"
@@ -19,7 +19,7 @@
 #include "api/render3d/VHalfVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataSeriesInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/tests/VolumeRecord.h"
 
 #include <algorithm>

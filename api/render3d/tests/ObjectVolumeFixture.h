@@ -3,19 +3,19 @@
 // test's own, log), and the mask read and written through the object's own lock pairs.
 #pragma once
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParameter.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/IXLogManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/host/tests/SystemInfoFake.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
 #include "base/CodePage.h"
 #include "testkit/TestKit.h"
 #include "ui/MessageBoxAnswers.h"

@@ -4,11 +4,11 @@
 
 #include "ParamFixture.h"
 
-#include "api/framework/VFunctionUnit.h"
 #include "api/framework/VMatrix4D.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VParamPath.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/render2d/VFunctionUnit.h"
+#include "api/render3d/VParamPath.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "api/framework/VMatrix4D.h"
-#include "api/render3d/VPlane.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VPlane.h"
+#include "api/framework/VVect4D.h"
 #include "xml/MsXml.h"
 
 #include <gtest/gtest.h>

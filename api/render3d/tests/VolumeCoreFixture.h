@@ -4,10 +4,10 @@
 #pragma once
 
 #include "api/framework/tests/TestLookups.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/study/tests/SliceStudy.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The volume's order to the loader and the installing of the loader's record: geometry, range,
 // tables and instance rows taken from the record, the notices to the data unit's parameters,
 // the layout's progress commands, and what a second or broken record changes.
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VCoordinateConverter.h"
+#include "api/host/ObjectIds.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/framework/VParamIDGen.h"

@@ -2,10 +2,10 @@
 // are left to the user's answer, unusable targets answer 0.
 #include "api/framework/OTFParamIds.h"
 #include "api/framework/VMultiParam.h"
-#include "api/framework/VOTFParamSet.h"
+#include "api/render3d/VNoiseRemove.h"
+#include "api/render3d/VOTFParamSet.h"
 #include "api/render3d/VolumeObjectParamIds.h"
 #include "api/render3d/tests/ObjectVolumeFixture.h"
-#include "api/segmentation/VNoiseRemove.h"
 #include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>

@@ -1,16 +1,16 @@
 // The object records and the slot mapper in their stored forms, and the undo store of a mask:
 // sculpt copies exchanged without loss, one object's bit kept in bit 7, files only in the
 // per-user temporary folder and gone with the store.
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/framework/tests/TestLookups.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/host/tests/SystemInfoFake.h"
+#include "api/render3d/VObjectInfo.h"
+#include "api/render3d/VObjectMaskManager.h"
 #include "api/render3d/VScatteredVolume.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/segmentation/VMapper.h"
-#include "api/segmentation/VObjectInfo.h"
-#include "api/segmentation/VObjectMaskManager.h"
 #include "base/MemFile.h"
 
 #include <gtest/gtest.h>

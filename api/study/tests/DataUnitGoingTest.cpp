@@ -1,7 +1,7 @@
 // A data unit tells its observers as it goes, after everything else they may be told, so that
 // none keeps it to detach from later.
 #include "api/framework/IVObserver.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
 #include "base/CodePage.h"
 #include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"

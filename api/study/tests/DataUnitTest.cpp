@@ -12,7 +12,7 @@
 #include "api/study/CallerID.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "base/Exception.h"
 #include "base/MemFile.h"
 #include "testkit/PythonServer.h"

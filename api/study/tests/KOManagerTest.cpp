@@ -6,7 +6,7 @@
 #include "api/host/IVDataManager.h"
 #include "api/host/IVUlvant.h"
 #include "api/host/tests/SystemInfoFake.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataKOSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"

@@ -2,7 +2,7 @@
 #include "StudyTestKit.h"
 #include "Ambrel/DcmObject.h"
 #include "Keldra/DcmSimpleKO.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataKOSeriesInfo.h"

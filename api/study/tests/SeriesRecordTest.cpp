@@ -1,11 +1,11 @@
 // The series record's own operations: status, counts, header texts and ownership of instances.
 #include "StudyTestKit.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/framework/IVGPUManager.h"
 #include "api/host/IXLogManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/render3d/IVGPUManager.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "xml/MsXml.h"
 

@@ -2,7 +2,7 @@
 #include "StudyTestKit.h"
 
 #include "Ambrel/DcmObject.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"

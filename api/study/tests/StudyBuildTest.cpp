@@ -2,7 +2,7 @@
 // re-sent series, multi-frame splits and series combined by description.
 #include "StudyTestKit.h"
 #include "Ambrel/DcmObject.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"

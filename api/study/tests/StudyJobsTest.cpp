@@ -2,9 +2,9 @@
 // walked with wrap-around, and handed to the stand-in job loader that this program started.
 #include "StudyTestKit.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/host/tests/SystemInfoFake.h"
 #include "api/study/VDataStudyInfo.h"

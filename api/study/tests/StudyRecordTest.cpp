@@ -3,7 +3,7 @@
 #include "StudyTestKit.h"
 
 #include "api/framework/IVObserver.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/tests/SystemInfoFake.h"

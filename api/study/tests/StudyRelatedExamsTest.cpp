@@ -2,9 +2,9 @@
 // holds them, refused for the study's own key; their marks computed on the main study.
 #include "StudyTestKit.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVDataManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataStudyInfo.h"
 #include "xml/MsXml.h"

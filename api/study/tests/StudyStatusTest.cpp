@@ -2,8 +2,8 @@
 // the refresh from a newer answer that ends with it.
 #include "StudyTestKit.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/StudyStatusMsg.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataStudyInfo.h"

@@ -1,6 +1,6 @@
 #include "StudyTestKit.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/IVData.h"
 #include "testkit/TestKit.h"
 

@@ -3,10 +3,10 @@
 // upright and for a tilted gantry, and the way back gives the voxel again.
 #include "SliceStudy.h"
 #include "StudyTestKit.h"
-#include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "api/render3d/tests/VolumeRecord.h"

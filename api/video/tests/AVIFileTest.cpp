@@ -1,5 +1,5 @@
 // The AVI writer, read back by ffprobe and decoded by ffmpeg.
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/video/VAVIFile.h"
 #include "base/StringArray.h"
 #include "testkit/TestKit.h"

@@ -2,9 +2,9 @@
 // grey by luma, read from the option page's child elements (attributes only where none); the
 // caller's bitmap stays as it was; text goes as Unicode.
 #include "api/config/tests/ConfigTestHost.h"
-#include "api/framework/ObjectIds.h"
+#include "api/framework/VDib.h"
 #include "api/framework/tests/TestLookups.h"
-#include "api/render2d/VDib.h"
+#include "api/host/ObjectIds.h"
 #include "api/video/VClipBoard.h"
 #include "base/GlobalMemory.h"
 #include "ui/Bitmap.h"

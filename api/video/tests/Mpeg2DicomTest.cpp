@@ -2,9 +2,9 @@
 // pydicom (make_movies.py), their lengths against ffprobe's, their pictures against ffmpeg's
 // own decode of the same file, seeks and steps, bad input, and the export.
 #include "Ylvane/XMsgBox.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/video/VFFPlayCore.h"
 #include "api/video/VMpeg2Dicom.h"
 #include "base/CodePage.h"

@@ -2,8 +2,8 @@
 // volumes by code with their bases and logins, and the transfer mode.
 #pragma once
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/tests/InfoFromServerFake.h"
 #include "api/host/tests/SystemInfoFake.h"
 

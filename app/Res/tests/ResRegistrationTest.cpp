@@ -18,7 +18,7 @@
 #include "Wendril/RGrip.h"
 #include "Wendril/ResModule.h"
 #include "Wendril/ResMessage.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/Gdi.h"

@@ -17,7 +17,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DParamWindowing.h"
 #include "api/study/VDataSeriesInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/study/tests/SliceStudy.h"
 #include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"

@@ -1,7 +1,7 @@
 // The log manager: nothing below level 3; named timers at level 3.
 #include "Shell/HostGlobals.h"
 #include "Shell/XLogManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Shell/VelornaApp.h"
 #include "Shell/XInfoFromServer.h"
 #include "Shell/XSystemInfo.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/ModulePayloads.h"
 #include "base/Profile.h"
 #include "ui/Atom.h"

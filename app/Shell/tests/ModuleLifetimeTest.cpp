@@ -2,7 +2,7 @@
 #include "FakeModule.h"
 #include "Shell/HostGlobals.h"
 #include "Shell/VelornaApp.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 
 #include <gtest/gtest.h>
 

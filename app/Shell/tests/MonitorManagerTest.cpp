@@ -6,7 +6,7 @@
 #include "Shell/XMonitorManager.h"
 #include "Shell/XMonitorSetFrm.h"
 #include "Shell/XSystemInfo.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/StringList.h"
 #include "ui/DropFiles.h"
 #include "ui/FrameWnd.h"

@@ -8,7 +8,7 @@
 #include "Shell/XINIFile.h"
 #include "Shell/XSystemInfo.h"
 #include "Shell/HostGlobals.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXInfoFromServer.h"
 
 #include <gtest/gtest.h>

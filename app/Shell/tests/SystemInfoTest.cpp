@@ -3,7 +3,7 @@
 #include "Shell/HostGlobals.h"
 #include "Shell/XMachineProbes.h"
 #include "Shell/XSystemInfo.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "testkit/ui/Pump.h"
 #include "ui/Joystick.h"
 #include "ui/User.h"

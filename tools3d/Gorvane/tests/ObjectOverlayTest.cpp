@@ -3,8 +3,8 @@
 // dots drawn offscreen; the cast kept while the view stands still; the mask read only under
 // its reader lock, also for an object change that hands it over.
 #include "Gorvane/VUIDisplayObject.h"
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 #include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"

@@ -4,7 +4,7 @@
 #include "testkit/PythonServer.h"
 
 #include "Gorvane/VUI3DScoutLine.h"
-#include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/tests/TestLookups.h"

@@ -5,8 +5,8 @@
 #include "View3DFixture.h"
 
 #include "Gorvane/GorvaneEntry.h"
+#include "api/framework/VDib.h"
 #include "api/host/IXInfoFromServer.h"
-#include "api/render2d/VDib.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/ExportFileNames.h"
 #include "ui/User.h"

@@ -7,13 +7,13 @@
 #include "testkit/PythonServer.h"
 
 #include "Gorvane/V3DProperties.h"
-#include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/render3d/V3DViewingParam.h"
-#include "api/render3d/VPlane.h"
-#include "api/render3d/VStateVariables.h"
+#include "api/framework/VPlane.h"
+#include "api/framework/VStateVariables.h"
 #include "api/render2d/VWnd.h"
 
 #include <array>

@@ -11,7 +11,7 @@
 #include "api/framework/VCurve.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render3d/VVolumeObject.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render2d/VWnd.h"
 #include "ui/Menu.h"
 #include "ui/PopupMenu.h"

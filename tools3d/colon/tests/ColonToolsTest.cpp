@@ -8,13 +8,13 @@
 #include "tool3d_demo/DemoScene.h"
 #include "tool3d_demo/ToolHost.h"
 
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VWnd.h"
+#include "api/render3d/VCoordinateConverter.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/VVolumeObject.h"
-#include "api/study/VDataUnit.h"
 #include "ui/WinUserConst.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "CurveMPRFixture.h"
 
+#include "api/framework/VDib.h"
 #include "api/framework/VPolylineSampler.h"
-#include "api/render2d/VDib.h"
 #include "api/render3d/VRenderer.h"
 #include "base/PtrArray.h"
 

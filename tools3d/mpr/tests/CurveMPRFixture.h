@@ -5,8 +5,8 @@
 #include "mpr/VUICurveMPR.h"
 #include "tool3d_demo/DemoScene.h"
 
-#include "api/framework/VCoordinateConverter.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 #include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"

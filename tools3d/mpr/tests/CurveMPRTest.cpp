@@ -4,7 +4,7 @@
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/VPoint3D.h"
 #include "api/framework/VPolylineSampler.h"
-#include "api/render3d/VVect4D.h"
+#include "api/framework/VVect4D.h"
 #include "base/PtrArray.h"
 
 #include <cmath>

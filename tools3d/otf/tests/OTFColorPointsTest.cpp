@@ -6,7 +6,7 @@
 #include "otf/VDlgOTFColorPicker.h"
 #include "otf/VUIOTFColor.h"
 
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "base/PtrArray.h"
 
 #include <functional>

@@ -15,7 +15,7 @@
 #include "view3d/VUISpectrum.h"
 
 #include "Wendril/EXMaskEdit.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 
 #include <cstring>
 #include <random>

@@ -11,10 +11,10 @@
 #include "otf/OTFPresetPack.h"
 #include "otf/VDlgPresetControl.h"
 
-#include "api/framework/VOTFParam.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/host/tests/SystemInfoFake.h"
+#include "api/render3d/VOTFParam.h"
 #include "testkit/ui/Pump.h"
 #include "ui/ListViewConst.h"
 

@@ -5,7 +5,7 @@
 #include "sculpt/VUISculptLineCurve.h"
 #include "sculpt/VUISculptLineFreehand.h"
 
-#include "api/framework/VCoordinateConverter.h"
+#include "api/render3d/VCoordinateConverter.h"
 #include "api/render3d/VVolumeData.h"
 
 #include <gtest/gtest.h>

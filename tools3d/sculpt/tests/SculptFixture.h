@@ -10,7 +10,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/IVSculptManager.h"
-#include "api/render3d/VStateVariables.h"
+#include "api/framework/VStateVariables.h"
 #include "api/render3d/VVolumeObject.h"
 #include "api/render3d/Viewing3DParamIds.h"
 #include "base/PtrArray.h"

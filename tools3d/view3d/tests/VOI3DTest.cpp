@@ -6,9 +6,9 @@
 #include "testkit/PythonServer.h"
 
 #include "api/framework/CropParamIds.h"
-#include "api/framework/VParamCrop.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/render2d/VWndFUToolBase.h"
+#include "api/render3d/VParamCrop.h"
 #include "ui/Bitmap.h"
 #include "ui/DC.h"
 #include "ui/SelectedObject.h"

@@ -1,9 +1,9 @@
 // The analysis dialogs that the 2D view opens on a release with their tools.
 #include "view2d/V2DView.h"
 
-#include "api/dialogs/VDlgImageFilter.h"
-#include "api/dialogs/VDlgPseudoColor.h"
-#include "api/render2d/VDib.h"
+#include "api/render2d/VDlgImageFilter.h"
+#include "api/render2d/VDlgPseudoColor.h"
+#include "api/framework/VDib.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/WindowHelpers.h"

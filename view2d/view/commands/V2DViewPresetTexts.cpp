@@ -2,10 +2,10 @@
 // the preset's key, name, window and filter mark.
 #include "view2d/V2DView.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VParamWindowingPreset.h"
 #include "api/framework/WindowingPresetIds.h"
 #include "api/host/IVUIMapManager.h"
+#include "api/host/ObjectIds.h"
 #include "base/PtrArray.h"
 #include "base/StringArray.h"
 #include "view2d/PlimsorEntry.h"

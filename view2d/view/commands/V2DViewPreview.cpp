@@ -2,12 +2,12 @@
 // series of the last selected image, both kept by the viewer's simple-view manager.
 #include "view2d/V2DView.h"
 
-#include "api/framework/ObjectIds.h"
-#include "api/host/IVScoutManager.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/host/IVSimpleViewManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/study/VDataSeriesInfo.h"
-#include "api/study/VDataUnit.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParam.h"
 #include "view2d/V2DParamSet.h"

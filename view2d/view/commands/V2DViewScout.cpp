@@ -2,9 +2,9 @@
 // scout entry and its check mark) and the switch of scout synchronisation between monitors.
 #include "view2d/V2DView.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/host/IVLayoutManager.h"
-#include "api/host/IVScoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "view2d/PlimsorEntry.h"
 
 namespace v2dviewscout {

@@ -14,7 +14,7 @@
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/VWnd.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "view2d/MLSupport/V2DMLSupport.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DMaskFrameWait.h"

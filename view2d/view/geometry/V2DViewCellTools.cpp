@@ -1,11 +1,11 @@
 // What the view's cell tools ask of the cell: its image, that image's frame and the view's data.
 #include "view2d/V2DView.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
-#include "api/study/VDataUnit.h"
+#include "api/host/ObjectIds.h"
+#include "api/render3d/VDataUnit.h"
 #include "view2d/PlimsorEntry.h"
 #include "view2d/V2DParamSet.h"
 

@@ -7,7 +7,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/V2DUIDisplayDICOM.h"
 #include "api/render2d/V2DUIDisplayImage.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/render2d/VWnd.h"
 #include "imaging/Resize.h"
 #include "ui/Bitmap.h"
@@ -21,7 +21,7 @@
 #include "view2d/VUIDisplayOutline.h"
 #include "view2d/VUIScoutLine.h"
 #include "Fendrix/VUISequenceCtrl.h"
-#include "api/render2d/WindowingParamIds.h"
+#include "api/framework/WindowingParamIds.h"
 
 #include <algorithm>
 #include <vector>

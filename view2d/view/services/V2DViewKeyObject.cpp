@@ -4,7 +4,7 @@
 #include "view2d/V2DView.h"
 
 #include "api/dialogs/VKeyImageSaveDlg.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/ZeltoTrace.h"
@@ -15,7 +15,7 @@
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/ExportFileNames.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "base/FileStatus.h"
 #include "base/FileSystem.h"
 #include "ui/User.h"

@@ -3,14 +3,14 @@
 // cephalometry program VCeph. Each path is one argument of the started program.
 #include "view2d/V2DView.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/CodePage.h"
 #include "base/Registry.h"

@@ -4,9 +4,9 @@
 // through a shell, and nothing waits for them.
 #include "view2d/V2DView.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "base/CodePage.h"
 #include "base/Registry.h"
 #include "base/StartedProcess.h"

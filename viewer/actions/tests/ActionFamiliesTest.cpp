@@ -3,8 +3,8 @@
 // demo-folder ordinals, and saved jobs uploaded through a stand-in job loader.
 #include "viewer/actions/tests/ActionTestHost.h"
 
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/host/ObjectIds.h"
+#include "api/config/VStateVariablesManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/study/VDataStudyInfo.h"
@@ -13,7 +13,7 @@
 #include "testkit/TestKit.h"
 #include "ui/MessageBus.h"
 #include "ui/ScreenWindows.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/host/ActionInfo.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/render2d/VView.h"

@@ -3,9 +3,9 @@
 // modification times first seen and reported, and refused requests.
 #include "viewer/actions/tests/ActionTestHost.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "base/StringList.h"

@@ -7,7 +7,7 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/tests/QuietWindowSystem.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/tests/InfoFromServerFake.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/WinApp.h"

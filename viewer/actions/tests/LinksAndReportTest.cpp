@@ -3,13 +3,13 @@
 // program that writes down its arguments.
 #include "viewer/actions/tests/ActionTestHost.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "testkit/TestKit.h"
 #include "ui/Wnd.h"

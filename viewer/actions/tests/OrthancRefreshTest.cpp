@@ -4,7 +4,7 @@
 // series' null entries.
 #include "viewer/actions/tests/ActionTestHost.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
 #include "api/study/VDataStudyInfo.h"

@@ -1,7 +1,7 @@
 #include "viewer/actions/VUIMapManager.h"
 
 #include "../../loading/tests/ViewerTestHost.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXLogManager.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "api/framework/StandInJournal.h"

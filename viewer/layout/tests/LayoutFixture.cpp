@@ -1,6 +1,6 @@
 #include "viewer/layout/tests/LayoutFixture.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"

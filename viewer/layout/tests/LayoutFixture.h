@@ -6,7 +6,7 @@
 #include "api/host/IVLoader.h"
 #include "api/host/IVMammoController.h"
 #include "api/render2d/VView.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/tests/ViewerTestHost.h"

@@ -7,7 +7,7 @@
 #include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVLoader.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManipulator.h"

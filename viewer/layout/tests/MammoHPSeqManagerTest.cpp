@@ -5,7 +5,7 @@
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVMammoController.h"

@@ -5,11 +5,11 @@
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/config/VGUIController.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IVMammoController.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/MammoLayoutRecord.h"
+#include "api/host/ObjectIds.h"
 #include "mammo/MammoController.h"
 #include "viewer/layout/VMammoHPSeqManager.h"
 #include "viewer/module/ViewerObject.h"

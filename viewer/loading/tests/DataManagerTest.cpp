@@ -2,7 +2,7 @@
 // data-unit counter and the opened-study list sent to the study list.
 #include "viewer/loading/VDataManager.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/layout/manager/core/VLayoutCore.h"

@@ -6,7 +6,7 @@
 #include "ui/UiThread.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 #include "api/config/VProperties.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVPropertyManager.h"
 
 #include <cwchar>

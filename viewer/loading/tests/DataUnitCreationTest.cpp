@@ -2,14 +2,14 @@
 // with its own number, released once.
 #include "viewer/loading/VDataManager.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVLoader.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/render3d/tests/VolumeRecord.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "viewer/loading/IVStoreHandles.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 

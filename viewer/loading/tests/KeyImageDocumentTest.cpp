@@ -4,8 +4,8 @@
 #include "LoaderTestHost.h"
 
 #include "Ambrel/DcmApp.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVUlvant.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"

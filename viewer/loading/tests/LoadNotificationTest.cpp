@@ -1,7 +1,7 @@
 // Loader notifications reaching the data manager's handlers, and the loading lock.
 #include "viewer/loading/VDataManager.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVImageReceiver.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IVLoader.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Ambrel/DcmApp.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/tests/InfoFromServerFake.h"

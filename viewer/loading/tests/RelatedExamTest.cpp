@@ -3,13 +3,13 @@
 // the answers, the audit entry of opened studies, and answers that are malformed.
 #include "viewer/loading/VDataManager.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Ambrel/DcmObject.h"
 #include "api/host/IVLoader.h"
 #include "api/host/ModulePayloads.h"
 #include "api/host/tests/InfoFromServerFake.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/host/WorklistMsg.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"

@@ -4,10 +4,10 @@
 #include "viewer/loading/VDataManipulator.h"
 
 #include "Ylvane/XMsgBox.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVDataManipulator.h"
 #include "api/host/IVLayoutManager.h"
 #include "api/host/NewExamMsg.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/WorklistMsg.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"

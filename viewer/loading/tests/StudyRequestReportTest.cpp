@@ -3,8 +3,8 @@
 // and what the answers (or their absence) leave in the records.
 #include "viewer/loading/VDataManager.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/host/ModulePayloads.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/WorklistMsg.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "api/host/ModulePayloads.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/CodePage.h"
 
 #include "api/host/IXCaptureManager.h"

@@ -16,7 +16,7 @@
 #include "api/study/CallerID.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "testkit/TestKit.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"

@@ -5,7 +5,7 @@
 
 #include "api/annotation/AnnotateRecords.h"
 #include "api/config/DemographicFontInfo.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxData.h"
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/IVObserver.h"
 #include "api/framework/VSubject.h"
 #include "ui/UiThread.h"

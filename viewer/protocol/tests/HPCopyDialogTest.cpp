@@ -3,9 +3,9 @@
 // filter, the protocols of a chosen user, the names of the copies (read by xmllint from the
 // create requests the stand-in received), a failed copy among three; and the group chooser.
 #include "Ylvane/XMsgBox.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "testkit/TestKit.h"
 #include "ui/ComboBox.h"

@@ -2,8 +2,8 @@
 // 1920 x 1080 side by side on the offscreen platform, and monitors of other depths.
 #include "viewer/protocol/tests/ProtocolFiles.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/ObjectIds.h"
 #include "ui/DisplaySettings.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"

@@ -1,6 +1,6 @@
 // The protocol dialog as the user meets it: its place on the monitor, the protocols it lists for
 // the monitors, and what Apply, a double click and Close leave current.
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/CommonControls.h"
 #include "ui/ListCtrl.h"
 #include "ui/UiThread.h"

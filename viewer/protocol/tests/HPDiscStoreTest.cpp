@@ -4,7 +4,7 @@
 // xmllint and sha256sum.
 #include "Marnoc/WLHPService.h"
 #include "api/config/VGUIControllerManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/tests/QuietWindowSystem.h"
 #include "Ylvane/XMsgBox.h"
 #include "ui/CommonControls.h"

@@ -3,7 +3,7 @@
 // Python's XML library and our own reader.
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/IVObserver.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXLogManager.h"
 #include "ui/CommonControls.h"
 #include "ui/ComboBox.h"

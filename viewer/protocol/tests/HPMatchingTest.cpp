@@ -1,8 +1,8 @@
 // Which protocol an exam gets and in which order the list keeps protocols: the text tests, the
 // station and catch-all fallbacks, related-exam protocols, aliases, priorities and rights.
 // Protocols are made with the protocol model and listed as the server search lists them.
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/protocol/VHP.h"

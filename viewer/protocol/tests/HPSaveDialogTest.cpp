@@ -2,8 +2,8 @@
 // takes from the studies on the screen, the selectors' rules, the two "Apply to all" buttons and
 // what Save leaves for the caller.
 #include "Ylvane/XMsgBox.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVDataManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/Exception.h"

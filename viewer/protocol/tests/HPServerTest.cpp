@@ -2,9 +2,9 @@
 // xmllint), what it keeps of the answers, the local protocol files it writes and reads, and the
 // batch of fetched protocols read on the parsing thread.
 #include "api/config/VGUIControllerManager.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ModuleMessageRecord.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/loading/tests/LoaderTestHost.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 #include "viewer/module/ViewerMLSupport.h"

@@ -3,11 +3,11 @@
 // tab strip keeping its keys, and the near-line poll that ends for a ready or a vanished study.
 #include "api/framework/tests/DcmTestSession.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/xmlhelpers/XmlHelpers.h"
 #include "testkit/TestKit.h"
 #include "ui/UiThread.h"

@@ -5,7 +5,7 @@
 // presentation information.
 #include "viewer/thumbnail/tests/ThumbnailTestHost.h"
 
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/thumbnail/VThumbnailGSPSInfo.h"
 #include "viewer/thumbnail/VThumbnailParamWindowing.h"

@@ -10,7 +10,7 @@
 #include "api/dialogs/VDlgSaveAviWithCodec.h"
 #include "api/framework/IVParameter.h"
 #include "api/host/IXSystemInfo.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/video/VAVIFile.h"
 #include "api/host/tests/InfoFromServerFake.h"
 #include "viewer/module/ViewerMLSupport.h"

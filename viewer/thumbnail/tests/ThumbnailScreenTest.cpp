@@ -6,8 +6,8 @@
 #include "viewer/thumbnail/tests/ScreenProbe.h"
 
 #include "Gorvane/VUIDisplayImage2.h"
+#include "api/framework/VDib.h"
 #include "api/instance/VDataFrameInfo.h"
-#include "api/render2d/VDib.h"
 #include "ui/UiThread.h"
 #include "ui/WinApp.h"
 #include "ui/WinStyles.h"

@@ -8,7 +8,7 @@
 
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/config/VProperties.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVPropertyManager.h"
@@ -18,7 +18,7 @@
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "viewer/thumbnail/VThumbnailParamSet.h"

@@ -1,6 +1,6 @@
 // The action history as an undo list: recording cuts off what lies after the current entry,
 // moves stay within the entries, and entries give their objects back unless told to keep them.
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/toolbox/VActionHistoryManager.h"
 

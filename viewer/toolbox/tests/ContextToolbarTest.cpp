@@ -6,7 +6,7 @@
 #include "api/config/ButtonInfo.h"
 #include "api/config/VGUIControllerManager.h"
 #include "api/config/VGUIDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"
 #include "ui/WinMessages.h"

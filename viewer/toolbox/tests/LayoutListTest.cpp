@@ -1,7 +1,7 @@
 // The toolbox's layout list over the configured preset sequence: what it offers, where a name
 // it does not list goes, and how the sequence's user grids read.
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 #include "viewer/module/ViewerObject.h"

@@ -12,7 +12,7 @@
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/study/tests/SliceStudy.h"
 #include "testkit/OrthancServer.h"
 #include "ui/UiThread.h"

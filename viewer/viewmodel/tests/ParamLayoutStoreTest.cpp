@@ -8,8 +8,8 @@
 #include "viewer/viewmodel/StudyPresentationMap.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VPresentationStateAgent.h"
+#include "api/host/ObjectIds.h"
 #include "base/CodePage.h"
 #include "base/MemFile.h"
 #include "testkit/TestKit.h"

@@ -4,7 +4,7 @@
 
 #include "viewer/module/ViewerMLSupport.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/loading/tests/ViewerTestHost.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // results and the log of the wiring they made are compared with what the manager promises.
 #include "viewer/viewmodel/VRelationManager.h"
 
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "viewer/viewmodel/tests/RelationMembers.h"
 
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // manager, as it does while a study opens pane after pane. The copy is in no relation and must
 // not walk them: the walk reads lists the other thread is growing and moves the manager's one
 // relation cursor under that thread's own walk. Run under ThreadSanitizer too.
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VParam2D.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVRelationManager.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VParam2D.h"
 #include "viewer/viewmodel/VRelationManager.h"
 
 #include <gtest/gtest.h>

@@ -3,12 +3,12 @@
 // notifications, frame selections, the localizer point and the scout settings in a fresh
 // configuration (checked with xmllint).
 #include "Ambrel/DcmApp.h"
-#include "api/framework/ObjectIds.h"
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VStateVariablesManager.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/LayoutQueryIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/StringList.h"

@@ -4,8 +4,8 @@
 
 #include "Ambrel/DcmObject.h"
 #include "Ostrel/LData.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/tests/DcmTestSession.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/LHeaderData.h"
 #include "api/instance/LImage.h"
 #include "testkit/TestKit.h"

@@ -1,8 +1,8 @@
 // The simple-view manager's two dialogs as real windows: recreated at the cursor under running
 // numbers, the study they name, the fusion window's hit test and the close of both.
-#include "api/framework/ObjectIds.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/framework/tests/TestLookups.h"
-#include "api/host/IVScoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"

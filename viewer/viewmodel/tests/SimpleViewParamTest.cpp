@@ -4,10 +4,10 @@
 #include "SimpleViewFrames.h"
 
 #include "Ostrel/XDIPP.h"
+#include "api/framework/VDib.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/host/IVRelationManager.h"
 #include "api/render2d/V2DUIDisplayImage.h"
-#include "api/render2d/VDib.h"
 #include "testkit/TestKit.h"
 #include "viewer/viewmodel/SimpleViewIds.h"
 #include "viewer/viewmodel/SimpleViewPixels.h"

@@ -4,9 +4,9 @@
 // series, the deletions as the label panel hears of them, and the label font and box read
 // from the configuration.
 #include "Ambrel/DcmApp.h"
-#include "api/framework/ObjectIds.h"
+#include "api/config/VStateVariablesManager.h"
 #include "api/framework/VParamIDGen.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"

@@ -2,13 +2,13 @@
 // kept keys and polling timer.
 #include "viewer/vmonitor/monitor/VMonitorCore.h"
 
-#include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IVLoader.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/video/VCineTimer.h"
 #include "viewer/layout/ArrayWindowPane.h"
 #include "viewer/layout/VLayoutManager.h"

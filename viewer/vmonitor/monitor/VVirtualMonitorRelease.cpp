@@ -4,11 +4,11 @@
 #include "viewer/vmonitor/monitor/VMonitorPanes.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/LayoutQueryIds.h"
 #include "api/host/ViewCommandIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/render2d/VView.h"
 #include "api/render2d/VWnd.h"
 #include "viewer/layout/ArrayWindowPane.h"

@@ -4,11 +4,11 @@
 #include "viewer/vmonitor/monitor/VMonitorStates.h"
 
 #include "api/framework/VDisplay.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "base/MemFile.h"
 #include "viewer/viewmodel/PresentationMap.h"
 #include "viewer/viewmodel/VRelationManager.h"

@@ -3,12 +3,12 @@
 // does not let a layout change bind leaves its pane disabled.
 #include "viewer/vmonitor/tests/MonitorTestHost.h"
 
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/config/VStateVariablesManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render2d/VWnd.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"

@@ -5,7 +5,7 @@
 
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render3d/VVolumeData.h"

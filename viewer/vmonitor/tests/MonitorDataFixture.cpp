@@ -1,6 +1,6 @@
 #include "MonitorDataFixture.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "viewer/viewmodel/VSimpleViewManager.h"

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "api/framework/VDisplay.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/framework/VPresentationStateAgent.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/VSubject.h"
 #include "api/render2d/VView.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "viewer/layout/VLayoutManager.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/loading/tests/ViewerTestHost.h"

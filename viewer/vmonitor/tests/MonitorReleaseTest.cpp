@@ -2,7 +2,7 @@
 // deletion of every exam, and the commands that re-open or re-sequence what a monitor shows.
 #include "MonitorDataFixture.h"
 
-#include "api/annotation/VTICManager.h"
+#include "api/render2d/VTICManager.h"
 #include "api/annotation/VVolumeMeasureManager.h"
 #include "api/host/IXCommonModule.h"
 #include "viewer/viewmodel/PresentationMap.h"

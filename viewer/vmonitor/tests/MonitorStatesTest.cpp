@@ -8,7 +8,7 @@
 #include "api/host/XmlHelpers.h"
 #include "api/render2d/VWnd.h"
 #include "api/render3d/VVolumeData.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/video/VCineTimer.h"
 #include "base/Library.h"
 #include "base/MemFile.h"

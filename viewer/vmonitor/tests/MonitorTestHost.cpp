@@ -1,7 +1,7 @@
 #include "viewer/vmonitor/tests/MonitorTestHost.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVLayoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"
 #include "viewer/module/ViewerMLSupport.h"

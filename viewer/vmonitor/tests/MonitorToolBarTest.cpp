@@ -4,8 +4,8 @@
 
 #include "Wendril/EXButton.h"
 #include "api/config/VProperties.h"
-#include "api/framework/ObjectIds.h"
-#include "api/host/IVScoutManager.h"
+#include "api/framework/IVScoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"
 #include "viewer/layout/VLayoutManager.h"

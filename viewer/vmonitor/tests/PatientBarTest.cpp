@@ -5,7 +5,7 @@
 #include "Wendril/EXResMngr.h"
 #include "Wendril/RFont.h"
 #include "api/annotation/AnnotateRecords.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/module/VWndPatienInfo.h"
 #include "viewer/module/ViewerObject.h"
 #include "viewer/options/VOptionProperties.h"

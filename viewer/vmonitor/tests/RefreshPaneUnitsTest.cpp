@@ -3,13 +3,13 @@
 // once by the first pane whose unit uses it, and names no plug-in knows are passed over.
 #include "viewer/vmonitor/tests/MonitorTestHost.h"
 
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VStateVariablesManager.h"
+#include "api/config/VStateVariablesManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/render2d/VWnd.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"
 #include "viewer/vmonitor/VVirtualMonitor.h"

@@ -3,7 +3,7 @@
 // this class, so the tests reach them through the same layout.
 #pragma once
 
-#include "api/framework/VFunctionUnit.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "base/CString.h"
 #include "ui/WinDef.h"
 

@@ -5,7 +5,7 @@
 
 #include "Ylvane/XTime.h"
 #include "api/framework/tests/QuietWindowSystem.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/Button.h"

@@ -2,7 +2,7 @@
 // units), their links and panes; the pane commands against a scripted unit; bad input.
 #include "viewer/vmonitor/tests/MonitorTestHost.h"
 
-#include "api/framework/VStateVariablesManager.h"
+#include "api/config/VStateVariablesManager.h"
 #include "api/render2d/VWnd.h"
 #include "ui/UiThread.h"
 #include "viewer/module/VWndFUBar.h"

@@ -5,12 +5,12 @@
 // recording its arguments; a hanging reconstruction ended by Cancel; folders the export
 // must not empty (empty or "/" keys, a link to an outside folder).
 #include "api/framework/IWindowSystem.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/UiWindowSystem.h"
 #include "api/framework/WindowHelpers.h"
 #include "api/framework/tests/DcmTestSession.h"
 #include "api/host/IVDataManager.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"

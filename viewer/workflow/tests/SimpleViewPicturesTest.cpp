@@ -12,7 +12,7 @@
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/render2d/V2DUIDisplayImage.h"
-#include "api/render2d/VDib.h"
+#include "api/framework/VDib.h"
 #include "api/study/VDataStudyInfo.h"
 #include "Ostrel/LData.h"
 #include "testkit/TestKit.h"

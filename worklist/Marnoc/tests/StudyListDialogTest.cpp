@@ -10,7 +10,7 @@
 #include "MLSupport/VSWorklistMLSupport.h"
 #include "Ylvane/XMsgBox.h"
 #include "Ylvane/XTime.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
 #include "Ylvane/IXMonitorManager.h"

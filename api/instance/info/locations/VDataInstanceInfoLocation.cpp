@@ -1,10 +1,10 @@
 // The instance record's file locations: the per-location lists filled from the archive's
 // texts, the walk over them in the server's priority order, and the logins of their volumes.
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/instance/VShareLogin.h"
 #include "api/instance/VolumePath.h"

@@ -7,7 +7,7 @@
 #include "Ostrel/xDcmParser.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/NumberText.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "Ostrel/LData.h"
 #include "api/instance/LImage.h"

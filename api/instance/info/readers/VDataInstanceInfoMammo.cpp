@@ -5,7 +5,7 @@
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/NumberText.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVLoader.h"
 #include "api/config/VProperties.h"
 #include "api/host/IVPropertyManager.h"

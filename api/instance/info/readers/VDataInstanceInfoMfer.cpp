@@ -4,10 +4,10 @@
 
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/instance/LImage.h"
 #include "base/CodePage.h"
 #include "base/PrivateFolder.h"

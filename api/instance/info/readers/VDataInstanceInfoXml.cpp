@@ -5,7 +5,7 @@
 #include "api/framework/NumberText.h"
 #include "api/host/IVDataManipulator.h"
 #include "api/host/IVLoader.h"
-#include "api/host/IVScoutManager.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/host/XmlHelpers.h"
 #include "Ostrel/LData.h"
 #include "api/instance/LImage.h"

@@ -3,7 +3,7 @@
 // empty behind one pointer. The instance record owns one; its parts read and write it.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
 #include "api/instance/VRareText.h"
 #include "Ostrel/LAsciiText.h"

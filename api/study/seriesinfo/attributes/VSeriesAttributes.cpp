@@ -2,10 +2,10 @@
 
 #include "Ambrel/DcmObject.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVLoader.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXLogManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/LImage.h"
 #include "api/instance/VDataInstanceInfo.h"

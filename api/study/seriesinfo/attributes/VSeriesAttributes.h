@@ -3,7 +3,7 @@
 // first asked for (the magnetic field strength and the frame of reference).
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "xml/XMLDOMNode.h"
 

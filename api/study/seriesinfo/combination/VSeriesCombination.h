@@ -2,7 +2,7 @@
 // lists, in the order added.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 
 #include <memory>
 #include <vector>

@@ -3,7 +3,7 @@
 // SOP instance UID to list position, the row keys a data unit sorts by, and the counts.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <atomic>

@@ -2,7 +2,7 @@
 // worklist's later additions and refreshes. A view over the series, made where it is needed.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "xml/XMLDOMNode.h"
 

@@ -4,8 +4,8 @@
 // also after the groupings are rebuilt.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
 #include "api/framework/VPoint3D.h"
+#include "api/host/CorbantExport.h"
 #include "api/study/SequenceInfo.h"
 #include "base/CString.h"
 

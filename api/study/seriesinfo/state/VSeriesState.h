@@ -3,7 +3,7 @@
 // it was read, its dental template's slots and its image filter.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 class CORBANT_EXPORT CVSeriesState {

@@ -4,7 +4,7 @@
 // dimension index document ("D" / "S" / "I" / "F") and read back as frames.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/study/DimensionInfo.h"
 #include "base/CString.h"
 #include "xml/XMLDOMNode.h"

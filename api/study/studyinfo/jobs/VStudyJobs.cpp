@@ -3,10 +3,10 @@
 #include "api/study/studyinfo/jobs/VStudyJobs.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXInfoFromServer.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/XmlHelpers.h"
 #include "api/study/studyinfo/record/VStudyRecord.h"
 #include "base/Sleep.h"

@@ -2,7 +2,7 @@
 // answer, the current job and the walk between jobs, and the request to the job loader.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "api/study/JobSaveInfo.h"
 #include "base/CString.h"
 #include "xml/XMLDOMNode.h"

@@ -2,7 +2,7 @@
 // its image series that they reference, and the study level of the saved viewing state.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "xml/XMLDOMNode.h"
 

@@ -6,10 +6,10 @@
 #include "Ambrel/DcmUIDGenerator.h"
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/NumberText.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/StudyStatusMsg.h"
 #include "api/host/XmlHelpers.h"
 

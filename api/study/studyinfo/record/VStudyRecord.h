@@ -3,7 +3,7 @@
 // handle of the study.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "xml/XMLDOMNode.h"
 

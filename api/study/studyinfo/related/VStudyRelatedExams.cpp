@@ -3,8 +3,8 @@
 #include "api/study/studyinfo/related/VStudyRelatedExams.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVDataManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/study/studyinfo/ListAt.h"

@@ -3,7 +3,7 @@
 // and the marks (N1, P1, C1) that place an exam beside the main study.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 #include <memory>

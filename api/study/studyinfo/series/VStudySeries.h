@@ -3,7 +3,7 @@
 // answer, the look-ups over the lists, and the key images they mark.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 #include "xml/XMLDOMNode.h"
 

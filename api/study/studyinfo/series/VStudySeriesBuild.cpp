@@ -1,8 +1,8 @@
 // Filing the series of a worklist answer into the study's four lists.
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/StudyListRequestIds.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/study/VDataKOSeriesInfo.h"

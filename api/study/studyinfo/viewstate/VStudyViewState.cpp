@@ -1,8 +1,8 @@
 #include "api/study/studyinfo/viewstate/VStudyViewState.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVDataManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/studyinfo/record/VStudyRecord.h"
 
 namespace studyviewstate {

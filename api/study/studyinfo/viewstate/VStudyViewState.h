@@ -3,7 +3,7 @@
 // the ordinals of the 3D demo folder.
 #pragma once
 
-#include "api/framework/CorbantExport.h"
+#include "api/host/CorbantExport.h"
 #include "base/CString.h"
 
 class CVStudyRecord;

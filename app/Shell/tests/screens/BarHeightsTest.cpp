@@ -4,7 +4,7 @@
 #include "Shell/HostGlobals.h"
 #include "Shell/XMonitorManager.h"
 #include "Shell/XSystemInfo.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVLayoutManager.h"
 #include "ui/UiThread.h"
 #include "ui/User.h"

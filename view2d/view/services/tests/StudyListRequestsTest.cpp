@@ -5,7 +5,7 @@
 #include "api/framework/VParamIDGen.h"
 #include "api/host/WorklistMsg.h"
 #include "api/instance/VDataInstanceInfo.h"
-#include "api/study/VDataUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "testkit/TestKit.h"
 #include "ui/MessageBoxAnswers.h"
 #include "ui/WinUserConst.h"

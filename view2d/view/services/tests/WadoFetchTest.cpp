@@ -4,8 +4,8 @@
 #include "view2d/tests/TestHost.h"
 
 #include "Ambrel/DcmApp.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/tests/DcmTestSession.h"
+#include "api/host/ObjectIds.h"
 #include "testkit/PythonServer.h"
 #include "testkit/TestKit.h"
 #include "view2d/LHttpClient.h"

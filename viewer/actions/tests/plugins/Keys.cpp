@@ -1,8 +1,8 @@
 // Two units of one library whose RegisterAction declares the actions of the module "KEYTEST".
-#include "api/framework/VFunctionUnit.h"
 #include "api/host/ActionInfo.h"
 #include "api/host/FUInfo.h"
 #include "api/host/IVUIMapManager.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/render2d/VView.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // A unit without actions; the library it depends on exports a RegisterAction of its own.
-#include "api/framework/VFunctionUnit.h"
 #include "api/host/FUInfo.h"
+#include "api/render2d/VFunctionUnit.h"
 
 extern "C" int IntruderLinked();
 

@@ -10,10 +10,10 @@
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VDisplay.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/host/IVScoutManager.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/LayoutDataCommandIds.h"
 #include "api/host/ViewCommandIds.h"

@@ -8,10 +8,10 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/host/IVScoutManager.h"
+#include "api/framework/IVScoutManager.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/LayoutDataCommandIds.h"
 #include "api/study/VDataStudyInfo.h"

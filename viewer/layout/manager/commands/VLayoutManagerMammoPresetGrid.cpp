@@ -11,7 +11,7 @@
 #include "Ylvane/IXMonitorManager.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVMammoController.h"

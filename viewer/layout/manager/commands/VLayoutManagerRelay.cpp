@@ -9,10 +9,10 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/host/IVMammoController.h"
-#include "api/host/IVScoutManager.h"
+#include "api/framework/IVScoutManager.h"
 #include "api/host/LayoutDataCommandIds.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/instance/VDataInstanceInfo.h"

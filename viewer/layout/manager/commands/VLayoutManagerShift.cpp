@@ -8,8 +8,8 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/LayoutDataCommandIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/LayoutLockGuard.h"

@@ -9,7 +9,7 @@
 
 #include "api/config/VProperties.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXCommonModule.h"

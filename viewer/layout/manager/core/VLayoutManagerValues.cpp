@@ -6,7 +6,7 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/LayoutQueryIds.h"
 #include "base/StringArray.h"

@@ -9,9 +9,9 @@
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "viewer/loading/VDataManager.h"
 #include "viewer/protocol/VHPManager.h"
 

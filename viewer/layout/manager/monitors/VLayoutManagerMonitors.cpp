@@ -7,8 +7,8 @@
 
 #include "api/framework/CorbantEntry.h"
 #include "api/framework/FunctionUnitValueIds.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/ViewCommandIds.h"
 #include "viewer/layout/LayoutLockGuard.h"

@@ -11,7 +11,7 @@
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVFUManager.h"

@@ -7,7 +7,7 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/host/XmlHelpers.h"

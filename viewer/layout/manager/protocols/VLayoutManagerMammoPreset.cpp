@@ -9,9 +9,9 @@
 
 #include "Ylvane/IXMonitorManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/host/IVMammoController.h"
+#include "api/host/ObjectIds.h"
 #include "ui/User.h"
 #include "viewer/actions/VSysHotKeyActionProcessor.h"
 #include "viewer/layout/HPValueReaders.h"

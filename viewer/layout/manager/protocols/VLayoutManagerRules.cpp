@@ -10,7 +10,7 @@
 
 #include "Ylvane/XMsgBox.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/host/IXSettingManager.h"

@@ -8,7 +8,7 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/HPSaveChoices.h"

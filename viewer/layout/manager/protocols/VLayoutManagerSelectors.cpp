@@ -7,7 +7,7 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "base/StringArray.h"
 #include "viewer/protocol/HPManagerRecords.h"
 #include "viewer/protocol/VHPManager.h"

@@ -8,9 +8,9 @@
 #include "viewer/layout/VLayoutManipulator.h"
 
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/framework/ZeltoTrace.h"
-#include "api/study/VDataUnit.h"
+#include "api/host/ObjectIds.h"
+#include "api/render3d/VDataUnit.h"
 #include "base/StringList.h"
 #include "viewer/module/VViewerFrm.h"
 #include "viewer/thumbnail/VThumbnailContainer.h"

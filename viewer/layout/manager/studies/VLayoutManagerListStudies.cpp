@@ -9,7 +9,7 @@
 
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/VSubject.h"
 #include "Ylvane/IXMonitorManager.h"
 #include "api/study/VDataSeriesInfo.h"

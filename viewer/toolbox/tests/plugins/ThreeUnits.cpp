@@ -1,8 +1,8 @@
 // Three units in one record of group "CT", the last repeating the 2D plug-in's name.
 #include "PluginLog.h"
 
-#include "api/framework/VFunctionUnit.h"
 #include "api/host/FUInfo.h"
+#include "api/render2d/VFunctionUnit.h"
 
 namespace {
 

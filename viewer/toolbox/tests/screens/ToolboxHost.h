@@ -15,7 +15,7 @@
 #include "api/host/IVLayoutManager.h"
 #include "api/host/IXCommonModule.h"
 #include "Ylvane/IXMonitorManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "ui/Bitmap.h"
 #include "ui/Gdi.h"
 #include "ui/Wnd.h"

@@ -1,8 +1,8 @@
 // File locations of an instance record: the archive's location, syntax and login texts, the
 // walk in priority order, the volume roots a path must stay under, and the share tests.
 #include "api/framework/CorbantEntry.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXInfoFromServer.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/tests/SystemInfoFake.h"
 #include "api/instance/VDataInstanceInfo.h"
 #include "api/instance/VShareLogin.h"

@@ -1,8 +1,8 @@
 // The instance record from the archive's instance element: the packed texts of every form,
 // the viewing state refreshed and written back, and save then reload.
+#include "api/framework/IVScoutManager.h"
 #include "api/framework/tests/TestLookups.h"
 #include "api/host/IVDataManipulator.h"
-#include "api/host/IVScoutManager.h"
 #include "api/host/XmlHelpers.h"
 #include "api/instance/VDataFrameInfo.h"
 #include "api/instance/VDataInstanceInfo.h"

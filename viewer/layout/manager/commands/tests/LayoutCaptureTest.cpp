@@ -4,7 +4,7 @@
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/framework/tests/QuietWindowSystem.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXCaptureManager.h"
 #include "ui/Bitmap.h"
 #include "ui/Gdi.h"

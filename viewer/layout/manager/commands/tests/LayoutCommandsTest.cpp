@@ -4,8 +4,8 @@
 #include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
-#include "api/framework/ObjectIds.h"
-#include "api/host/IVScoutManager.h"
+#include "api/framework/IVScoutManager.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/WindowPaneInfo.h"
 #include "viewer/viewmodel/VParamLayout.h"

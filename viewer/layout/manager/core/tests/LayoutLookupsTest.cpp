@@ -6,9 +6,9 @@
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VFunctionUnit.h"
 #include "api/framework/VParameter.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/render2d/VWnd.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/Exception.h"

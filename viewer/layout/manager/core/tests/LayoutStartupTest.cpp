@@ -6,7 +6,7 @@
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "api/config/VProperties.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IXSystemInfo.h"
 #include "ui/User.h"

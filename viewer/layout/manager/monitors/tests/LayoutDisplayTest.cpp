@@ -5,10 +5,10 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/WorklistMsg.h"
 #include "api/host/XmlHelpers.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/study/VDataStudyInfo.h"
 #include "api/framework/VParamIDGen.h"
 #include "api/render2d/VWnd.h"

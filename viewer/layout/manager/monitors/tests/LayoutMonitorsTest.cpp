@@ -6,7 +6,7 @@
 
 #include "api/config/VGUIControllerManager.h"
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/Exception.h"
 #include "base/StringArray.h"

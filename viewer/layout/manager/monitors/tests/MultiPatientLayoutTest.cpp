@@ -5,8 +5,8 @@
 #include "viewer/layout/manager/monitors/VLayoutMonitors.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"
 #include "ui/Wnd.h"

@@ -8,7 +8,7 @@
 
 #include "api/config/VTBContainerData.h"
 #include "api/config/VToolboxDataManager.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/host/IXSystemInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/User.h"

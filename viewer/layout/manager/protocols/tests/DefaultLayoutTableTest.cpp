@@ -8,8 +8,8 @@
 
 #include "Ambrel/DcmApp.h"
 #include "Ambrel/DcmObject.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IVLoader.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "testkit/TestKit.h"

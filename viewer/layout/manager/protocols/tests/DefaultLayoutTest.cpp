@@ -5,7 +5,7 @@
 #include "viewer/layout/tests/LayoutFixture.h"
 
 #include "Ylvane/XMsgBox.h"
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataStudyInfo.h"
 
 namespace defaultlayouttest {

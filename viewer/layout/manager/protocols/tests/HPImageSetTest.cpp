@@ -6,7 +6,7 @@
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
-#include "api/framework/ObjectIds.h"
+#include "api/host/ObjectIds.h"
 #include "api/study/VDataSeriesInfo.h"
 #include "api/study/VDataStudyInfo.h"
 #include "base/StringArray.h"

@@ -3,7 +3,7 @@
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
-#include "api/framework/VFunctionUnit.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/study/VDataStudyInfo.h"
 #include "ui/DisplaySettings.h"
 #include "ui/User.h"

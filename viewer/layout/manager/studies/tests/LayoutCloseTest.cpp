@@ -6,11 +6,11 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
-#include "api/annotation/VTICManager.h"
 #include "api/annotation/VVolumeMeasureManager.h"
-#include "api/framework/ObjectIds.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/IXSystemInfo.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VTICManager.h"
 #include "api/study/VDataStudyInfo.h"
 #include "viewer/layout/VLayoutManipulator.h"
 #include "viewer/viewmodel/VPresentationStateManager.h"

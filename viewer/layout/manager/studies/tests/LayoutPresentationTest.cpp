@@ -5,8 +5,8 @@
 #include "viewer/layout/manager/protocols/VLayoutProtocols.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
-#include "api/framework/ObjectIds.h"
 #include "api/framework/VPresentationStateAgent.h"
+#include "api/host/ObjectIds.h"
 #include "base/MemFile.h"
 #include "testkit/TestKit.h"
 #include "viewer/viewmodel/PresentationMap.h"

@@ -4,10 +4,10 @@
 #include "viewer/layout/manager/studies/VLayoutStudies.h"
 #include "viewer/layout/tests/LayoutFixture.h"
 
-#include "api/framework/ObjectIds.h"
-#include "api/framework/VFunctionUnit.h"
+#include "api/host/ObjectIds.h"
+#include "api/render2d/VFunctionUnit.h"
+#include "api/render3d/VDataUnit.h"
 #include "api/study/VDataStudyInfo.h"
-#include "api/study/VDataUnit.h"
 #include "viewer/viewmodel/VParamLayout.h"
 #include "viewer/vmonitor/monitor/VMonitorCore.h"
 
