@@ -2,7 +2,10 @@
 
 #include "api/config/VStateVariablesManager.h"
 #include "api/framework/CorbantEntry.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/framework/ZeltoTrace.h"
+#include "api/host/IV2DUnitExtension.h"
+#include "api/host/IVFUManager.h"
 #include "api/host/IVGUIControllerManager.h"
 #include "api/host/IXCommonModule.h"
 #include "api/host/ObjectIds.h"
@@ -10,15 +13,13 @@
 #include "mammo/MammoController.h"
 #include "mammo/MammoGUIController.h"
 #include "mammo/MammoUnit.h"
-#include "view2d/MLSupport/V2DMLSupport.h"
-#include "view2d/PlimsorEntry.h"
-#include "view2d/V2DStateVariables.h"
-#include "view2d/V2DView.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace mammoentry {
+
+constexpr const wchar_t* k2DUnitName = L"2D";
 
 struct ModuleState {
     std::vector<CVMammoUnit*> units;
@@ -78,17 +79,12 @@ _FU_INFO* MakeInfoRecord()
     return records;
 }
 
-// Units of one state name share one group of the 2D unit's state variables.
-void AddStateGroup(CVMammoUnit& unit)
+// The 2D unit the mammography unit is made of, from the 2D plug-in through the host's
+// function-unit manager; null without that plug-in.
+CVFunctionUnit* Make2DUnit(void* display)
 {
-    CVView* view = unit.GetView(0);
-    const CString stateName = view != nullptr ? view->GetStateName() : CString();
-    auto* manager = GetViewerObject<CVStateVariablesManager>(corbant::kViewerStateVariablesManager);
-    if (stateName.IsEmpty() || manager == nullptr || manager->GetStateVariable(stateName) != nullptr)
-        return;
-    auto* group = new CV2DStateVariables();
-    manager->AddStateVariable(group, stateName);
-    plimsor::RegisterStateGroup(group);
+    auto* units = GetViewerObject<IVFUManager>(corbant::kViewerFUManager);
+    return units != nullptr ? units->CreateFU(k2DUnitName, display) : nullptr;
 }
 
 } // namespace mammoentry
@@ -113,18 +109,14 @@ const std::vector<CVMammoUnit*>& Units() { return mammoentry::State().units; }
 
 CVMammoController* Controller() { return mammoentry::State().controller.get(); }
 
-int Init(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count, const CString& path)
+int Init(_FU_INFO** info, int* count, const CString& path)
 {
     mammoentry::ModuleState& state = mammoentry::State();
     ZeltoTraceEx(L"InitFU Mammo 0 %s", static_cast<LPCWSTR>(path));
-    // The unit is the 2D unit's code, which reaches the host through its own lookup.
-    plimsor::SetHostLookup(lookup);
-    plimsor::SetHostInitialised(1);
     if (count != nullptr)
         *count = 1;
     if (info != nullptr)
         *info = mammoentry::MakeInfoRecord();
-    CV2DMLSupport::LoadStringTable();
     if (state.guiController == nullptr)
         mammoentry::MakeGUIController(state);
     if (state.controller == nullptr)
@@ -137,19 +129,31 @@ CVFunctionUnit* CreateUnit(const CString& name, void* display)
 {
     if (name != kUnitName)
         return nullptr;
-    auto* unit = new CVMammoUnit(static_cast<CVDisplay*>(display));
-    mammoentry::AddStateGroup(*unit);
+    CVFunctionUnit* unit = mammoentry::Make2DUnit(display);
+    if (unit == nullptr)
+        return nullptr;
+    auto extension = std::make_unique<CVMammoUnit>(*unit);
+    if (unit->SetValue(corbant::kUnitExtension, extension.get(), nullptr) != 2) {
+        // A unit that takes no extension would be a plain 2D unit under the name "Mammo".
+        extension.reset();
+        delete unit;
+        return nullptr;
+    }
+    extension.release();
     return unit;
 }
 
-// The viewer lets go of the controller before anything of the plug-in goes; the 2D unit's
-// code then destroys the units and state groups the host still holds.
+// The viewer lets go of the controller before anything of the plug-in goes. The units the host
+// still holds are the 2D plug-in's, which destroys them; each gives back its extension first,
+// whose code goes with this plug-in.
 int Shutdown()
 {
     mammoentry::ModuleState& state = mammoentry::State();
     ZeltoTraceEx(L"\n[Mammo] Dll Closing");
     mammoentry::HandOverController(nullptr);
-    plimsor::Shutdown();
+    const std::vector<CVMammoUnit*> units = state.units;
+    for (CVMammoUnit* unit : units)
+        unit->Unit().SetValue(corbant::kUnitExtension, nullptr, nullptr);
     mammoentry::DestroyGUIController(state);
     state.controller.reset();
     ZeltoTraceEx(L"\n[Mammo] Dll Closed");

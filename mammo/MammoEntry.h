@@ -29,8 +29,9 @@ const std::vector<CVMammoUnit*>& Units();
 CVMammoController* Controller();
 
 // What the exported entry points do. The unit and InitFU's records pass to the caller; a name
-// the plug-in does not declare gets no unit.
-int Init(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count, const CString& path);
+// the plug-in does not declare gets no unit, nor does any while the 2D plug-in is missing. The
+// plug-in reaches the host through the imaging library's lookups, which the viewer sets.
+int Init(_FU_INFO** info, int* count, const CString& path);
 CVFunctionUnit* CreateUnit(const CString& name, void* display);
 int Shutdown();
 

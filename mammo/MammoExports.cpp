@@ -7,9 +7,9 @@
 
 extern "C" {
 
-ZELTOMAMMO_EXPORT int InitFU(PFN_GLOBAL_OBJECT lookup, _FU_INFO** info, int* count, CString s1, CString)
+ZELTOMAMMO_EXPORT int InitFU(PFN_GLOBAL_OBJECT, _FU_INFO** info, int* count, CString s1, CString)
 {
-    return zeltomammo::Init(lookup, info, count, s1);
+    return zeltomammo::Init(info, count, s1);
 }
 
 ZELTOMAMMO_EXPORT CVFunctionUnit* CreateFU(CString name, void* display)

@@ -1,14 +1,18 @@
 #include "mammo/MammoUnit.h"
 
+#include "api/framework/CorbantEntry.h"
 #include "api/framework/FunctionUnitValueIds.h"
+#include "api/framework/IVParameter.h"
+#include "api/host/ObjectIds.h"
 #include "api/framework/Param2DIds.h"
+#include "api/render2d/VFunctionUnit.h"
 #include "api/framework/VParamIDGen.h"
+#include "api/host/IVRelationManager.h"
 #include "api/instance/VDataInstanceInfo.h"
+#include "api/render2d/VView.h"
 #include "api/render3d/VDataUnit.h"
 #include "mammo/MammoEntry.h"
 #include "mammo/MammoPatientStep.h"
-#include "view2d/V2DParamSet.h"
-#include "view2d/V2DView.h"
 
 namespace mammounit {
 
@@ -21,8 +25,7 @@ std::uint64_t ImageParam(unsigned int id, int row)
 
 } // namespace mammounit
 
-CVMammoUnit::CVMammoUnit(CVDisplay* display)
-    : CV2DFunctionUnit(display), m_keyTarget(std::make_unique<CVMammoKeyTarget>())
+CVMammoUnit::CVMammoUnit(CVFunctionUnit& unit) : m_unit(unit), m_keyTarget(std::make_unique<CVMammoKeyTarget>())
 {
     zeltomammo::RegisterUnit(this);
 }
@@ -34,10 +37,10 @@ CVMammoUnit::~CVMammoUnit()
 
 int CVMammoUnit::GetValue(std::uint64_t id, void* value, void* extra)
 {
-    if ((id & 0xFFFF) != mammounit::kKeyTarget)
-        return CV2DFunctionUnit::GetValue(id, value, extra);
     // Only for the dedicated keys' module: the unit's other keys are the 2D view's, whose
     // handlers must not run on this target.
+    if ((id & 0xFFFF) != mammounit::kKeyTarget)
+        return 0;
     const auto* module = static_cast<const CString*>(extra);
     if (value == nullptr || module == nullptr || *module != L"DEDICATED_HOTKEY")
         return 0;
@@ -45,23 +48,31 @@ int CVMammoUnit::GetValue(std::uint64_t id, void* value, void* extra)
     return 2;
 }
 
+int CVMammoUnit::IsShowFU() const
+{
+    return m_unit.IsShowFU();
+}
+
+// The data the relation of the unit's parameter set holds, as the 2D view finds its own.
 CVDataUnit* CVMammoUnit::GetShownData() const
 {
-    CV2DParamSet* set = GetParamSet();
-    return set != nullptr ? set->GetBoundDataUnit() : nullptr;
+    IVParameter* set = m_unit.GetParameter(0);
+    auto* relations = GetViewerObject<IVRelationManager>(corbant::kViewerRelationManager);
+    const int relation = set != nullptr && relations != nullptr ? relations->GetFirstRelationID(set) : -1;
+    return relation >= 0 ? dynamic_cast<CVDataUnit*>(relations->GetData(relation, 0)) : nullptr;
 }
 
 int CVMammoUnit::ShownRow()
 {
     int row = 0;
-    if (CV2DParamSet* set = GetParamSet())
+    if (IVParameter* set = m_unit.GetParameter(0))
         set->GetParam(CVParamIDGen::GenID(L"2D", 0, corbant::kView2DFirstImage, 0), &row, nullptr);
     return row;
 }
 
 void CVMammoUnit::Redraw()
 {
-    if (CVView* view = Get2DView())
+    if (CVView* view = m_unit.GetView(0))
         view->ReDrawView(-1);
 }
 
@@ -71,7 +82,7 @@ int CVMammoUnit::ShowRow(int row)
     if (data == nullptr || row < 0 || row >= data->GetNumOfInstance())
         return 0;
     EndQuarters();
-    SetValue(corbant::kUnitMoveToImage, &row, nullptr);
+    m_unit.SetValue(corbant::kUnitMoveToImage, &row, nullptr);
     Redraw();
     return 1;
 }
@@ -79,7 +90,7 @@ int CVMammoUnit::ShowRow(int row)
 int CVMammoUnit::ShowQuarter(int quarter)
 {
     using mammounit::ImageParam;
-    CV2DParamSet* set = GetParamSet();
+    IVParameter* set = m_unit.GetParameter(0);
     CVDataUnit* data = GetShownData();
     if (set == nullptr || data == nullptr || quarter < 0 || quarter > 3)
         return 0;
@@ -113,7 +124,7 @@ void CVMammoUnit::EndQuarters()
     using mammounit::ImageParam;
     if (m_quarterRow < 0)
         return;
-    if (CV2DParamSet* set = GetParamSet()) {
+    if (IVParameter* set = m_unit.GetParameter(0)) {
         set->SetParam(ImageParam(corbant::kImage2DZoomTo, m_quarterRow), &m_savedZoom, nullptr);
         set->SetParam(ImageParam(corbant::kImage2DPanTo, m_quarterRow), m_savedPan, nullptr);
     }

@@ -1,19 +1,27 @@
-// The unit "Mammo": the 2D unit, which the controller steps through the views of a
-// mammography sequence and magnifies by quarters.
+// The unit "Mammo": a unit of the 2D plug-in, made through the function-unit manager, with
+// this extension, through which the controller steps it through the views of a mammography
+// sequence and magnifies them by quarters. The 2D unit owns the extension and deletes it with
+// itself.
 #pragma once
 
-#include "view2d/V2DFunctionUnit.h"
+#include "api/host/IV2DUnitExtension.h"
 
 #include <memory>
 
 class CVDataUnit;
+class CVFunctionUnit;
 class CVMammoKeyTarget;
 
-class CVMammoUnit : public CV2DFunctionUnit {
+class CVMammoUnit : public IV2DUnitExtension {
 public:
-    explicit CVMammoUnit(CVDisplay* display);
+    explicit CVMammoUnit(CVFunctionUnit& unit);
     ~CVMammoUnit() override;
+    CVMammoUnit(const CVMammoUnit&) = delete;
+    CVMammoUnit& operator=(const CVMammoUnit&) = delete;
 
+    // The 2D unit the extension belongs to.
+    CVFunctionUnit& Unit() const { return m_unit; }
+    int IsShowFU() const;
     // The data the unit shows; null before any.
     CVDataUnit* GetShownData() const;
     // Shows the image of that row of the data; 0 for a row outside it.
@@ -25,13 +33,14 @@ public:
     void EndQuarters();
     int IsShowingQuarter() const { return m_quarterRow >= 0; }
     // Value 5531 with the key map module "DEDICATED_HOTKEY" as extra: the object the unit's
-    // dedicated keys run on; 0 for any other module.
+    // dedicated keys run on; 0 for any other value, which the 2D unit answers.
     int GetValue(std::uint64_t id, void* value, void* extra) override;
 
 private:
     int ShownRow();
     void Redraw();
 
+    CVFunctionUnit& m_unit;
     int m_quarterRow = -1;
     double m_savedZoom = 0.0;
     int m_savedPan[2] = {0, 0};

@@ -9,6 +9,7 @@
 #include "api/framework/XEvalTime.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/config/VProperties.h"
+#include "api/host/IV2DUnitExtension.h"
 #include "api/host/IVPropertyManager.h"
 #include "api/host/IVRelationManager.h"
 #include "api/host/XmlHelpers.h"
@@ -58,6 +59,7 @@ CV2DFunctionUnit::CV2DFunctionUnit(CVDisplay* display) : CVFunctionUnit(display)
 
 CV2DFunctionUnit::~CV2DFunctionUnit()
 {
+    m_extension.reset();
     plimsor::UnregisterUnit(this);
     Stop();
     CV2DSyncManager::Instance().RemoveParamSet(m_paramSet.get());
@@ -98,6 +100,10 @@ int CV2DFunctionUnit::GetValue(std::uint64_t id, void* value, void* extra)
 {
     if (value == nullptr)
         return 0;
+    if (m_extension != nullptr) {
+        if (const int answer = m_extension->GetValue(id, value, extra); answer != 0)
+            return answer;
+    }
     switch (CVParamIDGen::FetchID(id)) {
     case corbant::kUnitName:
         *static_cast<CString*>(value) = L"2D";
@@ -189,6 +195,9 @@ int CV2DFunctionUnit::SetValue(std::uint64_t id, void* value, void* extra)
     case corbant::kUnitHeldValue:
         if (in != nullptr)
             m_value5727 = *in;
+        return 2;
+    case corbant::kUnitExtension:
+        m_extension.reset(static_cast<IV2DUnitExtension*>(value));
         return 2;
     case corbant::kUnitSendSelectedKeys:
     case corbant::kUnitEmptyView:

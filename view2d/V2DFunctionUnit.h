@@ -15,6 +15,7 @@ class CV2DParamSet;
 class CV2DRenderer;
 class CV2DView;
 class CVWnd2DFUTool;
+class IV2DUnitExtension;
 
 class CV2DFunctionUnit : public CVFunctionUnit {
 public:
@@ -79,6 +80,9 @@ private:
     std::unique_ptr<CV2DView> m_view;
     std::unique_ptr<CV2DParamSet> m_paramSet;
     std::unique_ptr<CVWnd2DFUTool> m_tool;
+    // What the plug-in that made this unit its own added (value kUnitExtension); it goes
+    // before the rest of the unit.
+    std::unique_ptr<IV2DUnitExtension> m_extension;
 
     int m_mode = 1;
     int m_rows = -1;

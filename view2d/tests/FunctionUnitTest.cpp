@@ -1,6 +1,7 @@
 #include "TestHost.h"
 
 #include "api/framework/VPresentationStateAgent.h"
+#include "api/host/IV2DUnitExtension.h"
 #include "api/host/XmlHelpers.h"
 #include "base/MemFile.h"
 #include "testkit/TestKit.h"
@@ -222,6 +223,62 @@ TEST_F(UnitTest, RelationMembersAreRegisteredUnderTheKey)
     EXPECT_EQ(host.relations.parameter, unit.GetParamSet());
     EXPECT_EQ(host.relations.toolWindow, unit.GetTool());
     EXPECT_EQ(unit.Get2DView()->Geometry().GetRelatedParamSet(), unit.GetParamSet());
+}
+
+// Answers value 4242 with its own number and counts what it is asked; tells when it goes.
+class Extension : public IV2DUnitExtension {
+public:
+    Extension(int number, int& gone) : m_number(number), m_gone(gone) {}
+    ~Extension() override { m_gone += m_number; }
+    int GetValue(std::uint64_t id, void* value, void*) override
+    {
+        ++asked;
+        if (id != 4242)
+            return 0;
+        *static_cast<int*>(value) = m_number;
+        return 2;
+    }
+    int asked = 0;
+
+private:
+    int m_number;
+    int& m_gone;
+};
+
+TEST_F(UnitTest, AnExtensionAnswersFirstAndGoesWithTheUnitOrWhenReplaced)
+{
+    int gone = 0;
+    auto* first = new Extension(1, gone);
+    EXPECT_EQ(unit.SetValue(corbant::kUnitExtension, first, nullptr), 2);
+    int out = -7;
+    EXPECT_EQ(unit.GetValue(4242, &out, nullptr), 2);
+    EXPECT_EQ(out, 1);
+    // What the extension leaves, the 2D unit answers as it always has.
+    CString name;
+    EXPECT_EQ(unit.GetValue(5503, &name, nullptr), 2);
+    EXPECT_EQ(name, L"2D");
+    EXPECT_EQ(first->asked, 2);
+    EXPECT_EQ(unit.GetValue(4242, nullptr, nullptr), 0) << "nowhere to answer";
+    EXPECT_EQ(first->asked, 2);
+
+    // A second one takes the first one's place; null takes it away.
+    EXPECT_EQ(unit.SetValue(corbant::kUnitExtension, new Extension(10, gone), nullptr), 2);
+    EXPECT_EQ(gone, 1);
+    EXPECT_EQ(unit.GetValue(4242, &out, nullptr), 2);
+    EXPECT_EQ(out, 10);
+    EXPECT_EQ(unit.SetValue(corbant::kUnitExtension, nullptr, nullptr), 2);
+    EXPECT_EQ(gone, 11);
+    out = -7;
+    EXPECT_EQ(unit.GetValue(4242, &out, nullptr), 0);
+    EXPECT_EQ(out, -7);
+
+    // A unit that goes deletes the one it holds.
+    {
+        plimsortest::Display paneDisplay;
+        CV2DFunctionUnit pane(&paneDisplay);
+        pane.SetValue(corbant::kUnitExtension, new Extension(100, gone), nullptr);
+    }
+    EXPECT_EQ(gone, 111);
 }
 
 } // namespace

@@ -319,7 +319,8 @@ class SegmentationScreenTest(VolumeScreenCase):
         origin = wait_for(self.box_origin, 60)
         self.keep("segment-box")
         self.assertIsNotNone(origin, "no segmentation box in the tool information: " + self.log(p)[-2000:])
-        self.assertFalse(self.toggle_shown(origin, 0), "a toggle for the object under edit")
+        self.assertTrue(self.toggle_shown(origin, 0), "no toggle for the finished object")
+        self.assertFalse(self.toggle_shown(origin, 1), "a toggle for the object under edit")
         self.push((origin[0] + 20, origin[1] + 291))  # "Done"
         self.assertTrue(wait_for(lambda: self.toggle_shown(origin, 0) and self.toggle_shown(origin, 1), 60),
                         "no object toggles after Done: " + self.log(p)[-2000:])
