@@ -128,7 +128,7 @@ class SegmentationScreenTest(VolumeScreenCase):
         for name in ("dcmmkdir", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        cls.display = screens.XDisplay()
+        cls.display = screens.XDisplay(screens=cls.SCREENS)
         cls.folder = tempfile.mkdtemp(prefix="pelidor-segment-")
         cls.medium = write_medium(cls.folder)
         screens.write_profile(cls.medium, general="<General>" + PRESET + "</General>")
