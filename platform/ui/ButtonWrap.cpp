@@ -18,15 +18,7 @@ constexpr char kSource[] = "pelidorWrappedCaption";
 // The width the caption's lines have beside the check mark or within the button's frame.
 int TextWidth(const QAbstractButton& b)
 {
-    const QStyle* style = b.style();
-    int decoration = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &b);
-    if (qobject_cast<const QCheckBox*>(&b))
-        decoration = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &b) +
-                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &b);
-    else if (qobject_cast<const QRadioButton*>(&b))
-        decoration = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &b) +
-                     style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, &b);
-    return std::max(1, b.width() - decoration);
+    return std::max(1, b.width() - CaptionDecoration(b));
 }
 
 // The words of one line put on as many lines as the width needs; a word wider than the width
@@ -81,6 +73,18 @@ protected:
 };
 
 } // namespace
+
+int CaptionDecoration(const QAbstractButton& b)
+{
+    const QStyle* style = b.style();
+    if (qobject_cast<const QCheckBox*>(&b))
+        return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &b) +
+               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &b);
+    if (qobject_cast<const QRadioButton*>(&b))
+        return style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &b) +
+               style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, &b);
+    return 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &b);
+}
 
 void WrapCaptionToWidth(QAbstractButton* button)
 {

@@ -55,13 +55,18 @@ QString WidgetText(QWidget* q)
     return {};
 }
 
+QString WithoutMnemonics(const QString& s)
+{
+    return QString(s).replace(QLatin1String("&&"), QLatin1String("\x01")).remove(u'&').replace(u'\x01', u'&');
+}
+
 void SetWidgetText(QWidget* q, const QString& s)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(q)) {
         if (!SetWrappedCaption(b, s)) b->setText(s);
     }
     else if (auto* g = qobject_cast<QGroupBox*>(q)) g->setTitle(s);
-    else if (auto* l = qobject_cast<QLabel*>(q)) l->setText(QString(s).replace(QLatin1String("&&"), QLatin1String("\x01")).remove(u'&').replace(u'\x01', u'&'));
+    else if (auto* l = qobject_cast<QLabel*>(q)) l->setText(WithoutMnemonics(s));
     else if (auto* e = qobject_cast<QLineEdit*>(q)) e->setText(s);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(q)) p->setPlainText(QString(s).remove(u'\r'));
     else if (auto* c = qobject_cast<QComboBox*>(q); c && c->isEditable()) c->setEditText(s);

@@ -3,18 +3,17 @@
 #include "ui/CaptionFit.h"
 
 #include "base/DebugOutput.h"
+#include "ui/detail/ButtonWrap.h"
+#include "ui/detail/ControlState.h"
 #include "ui/detail/Host.h"
 #include "ui/detail/WindowState.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
-#include <QRadioButton>
 #include <QRegularExpression>
-#include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -26,12 +25,6 @@
 namespace ui::detail {
 
 namespace {
-
-// The text as drawn: one & marks a mnemonic and is not shown, && shows one.
-QString Shown(QString text)
-{
-    return text.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(u'&').replace(u'\x01', u'&');
-}
 
 int LongestLine(const QFontMetrics& fm, const QString& text)
 {
@@ -78,20 +71,11 @@ Room LabelRoom(const QLabel& label)
 
 Room ButtonRoom(const QAbstractButton& button)
 {
-    const QString text = Shown(button.text());
+    const QString text = WithoutMnemonics(button.text());
     if (text.isEmpty())
         return {};
     const QFontMetrics fm = button.fontMetrics();
-    const QStyle* style = button.style();
-    int decoration = 0;
-    if (qobject_cast<const QCheckBox*>(&button))
-        decoration = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, &button) +
-                     style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, &button);
-    else if (qobject_cast<const QRadioButton*>(&button))
-        decoration = style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, &button) +
-                     style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, &button);
-    else
-        decoration = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &button);
+    int decoration = CaptionDecoration(button);
     if (!button.icon().isNull())
         decoration += button.iconSize().width() + 4;
     if (const Room wide{LongestLine(fm, text) + decoration, button.width()}; wide.need > wide.have)
@@ -106,7 +90,7 @@ Room ButtonRoom(const QAbstractButton& button)
 
 Room GroupRoom(const QGroupBox& box)
 {
-    const QString title = Shown(box.title());
+    const QString title = WithoutMnemonics(box.title());
     if (title.isEmpty())
         return {};
     // The frame's corner before the title and its gap after it.
@@ -141,7 +125,7 @@ std::wstring Caption(const QWidget& w)
     const QString text = qobject_cast<const QGroupBox*>(&w) ? static_cast<const QGroupBox&>(w).title()
                          : qobject_cast<const QLabel*>(&w)  ? static_cast<const QLabel&>(w).text()
                                                             : static_cast<const QAbstractButton&>(w).text();
-    return Shown(text).replace(u'\n', u' ').toStdWString();
+    return WithoutMnemonics(text).replace(u'\n', u' ').toStdWString();
 }
 
 // What was told this run: a caption painted again and again is named once.
@@ -206,5 +190,6 @@ void AfxReportCutCaption(HWND control, LPCWSTR caption, int need, int have, bool
     const WindowObj* w = FindWindowObj(control);
     const QWidget* widget = w != nullptr ? w->widget.data() : nullptr;
     const std::wstring window = widget != nullptr ? widget->window()->windowTitle().toStdWString() : std::wstring();
-    ReportCut(window, Shown(QString::fromWCharArray(caption)).replace(u'\n', u' ').toStdWString(), {need, have, tall});
+    ReportCut(window, WithoutMnemonics(QString::fromWCharArray(caption)).replace(u'\n', u' ').toStdWString(),
+              {need, have, tall});
 }

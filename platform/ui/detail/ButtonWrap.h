@@ -12,6 +12,9 @@ class QAbstractButton;
 
 namespace ui::detail {
 
+// The pixels beside a button's caption: its check mark and spacing, or its frame.
+int CaptionDecoration(const QAbstractButton& button);
+
 void WrapCaptionToWidth(QAbstractButton* button);
 // The caption set on a wrapping button, as given; nothing for any other button.
 std::optional<QString> WrappedCaptionSource(const QAbstractButton* button);

@@ -60,6 +60,8 @@ Qt::CheckState QtCheck(int check);
 bool IsCheck(DWORD t);
 bool IsRadio(DWORD t);
 QString WidgetText(QWidget* q);
+// A caption as drawn: one & marks a mnemonic and is not shown, && shows one.
+QString WithoutMnemonics(const QString& s);
 void SetWidgetText(QWidget* q, const QString& s);
 QTreeWidgetItem* TreeItem(State& s, HTREEITEM h);
 HTREEITEM TreeHandle(State& s, QTreeWidgetItem* item);
