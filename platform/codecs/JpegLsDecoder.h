@@ -1,5 +1,5 @@
 // Decoder of one JPEG-LS stream (ITU-T T.87), lossless and near-lossless, of 2 to 16 bits
-// and one or three components, through the DICOM toolkit's JPEG-LS codec.
+// and one or three components, through CharLS.
 #pragma once
 
 #include "codecs/CodecStatus.h"

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "codecs/IjgCodec.h"
-#include "codecs/toolkit/JpegLsFrame.h"
 
 namespace codecs {
 
@@ -11,7 +10,6 @@ struct ToolkitCodecCalls {
     decltype(&IjgDecode) ijgDecode;
     decltype(&IjgEncodeExtended12) ijgEncodeExtended12;
     decltype(&IjgEncodeLossless) ijgEncodeLossless;
-    decltype(&JpegLsDecodeFrame) jpegLsDecodeFrame;
 };
 
 // The one function the library exports: its table, the same for every call.

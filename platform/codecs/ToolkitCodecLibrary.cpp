@@ -41,9 +41,6 @@ const ToolkitCodecCalls& ToolkitCodecs()
         [](const std::uint8_t*, int, int, int, int, std::vector<std::uint8_t>&, int, int) {
             return CodecStatus::Unsupported;
         },
-        [](const std::uint8_t*, std::size_t, const JpegLsHeader&, std::uint8_t*, std::size_t, int) {
-            return CodecStatus::Unsupported;
-        },
     };
     const ToolkitCodecCalls* calls = ToolkitCodecLibrary::Process().Calls();
     return calls != nullptr ? *calls : missing;

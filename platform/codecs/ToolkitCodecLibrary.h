@@ -1,6 +1,6 @@
-// The DICOM toolkit's codecs (IJG 12-bit and lossless JPEG, JPEG-LS) opened by the first stream
-// that needs one instead of at every program's start: with their chain (IJG libraries, CharLS,
-// whose tables are built when it loads, the image toolkit) they cost a program that shows no
+// The DICOM toolkit's codecs (IJG 12-bit and lossless JPEG) opened by the first stream that
+// needs one instead of at every program's start: with their chain (IJG libraries, the image
+// toolkit) they cost a program that shows no
 // such image a sixth of its start-up. Internal to this layer.
 #pragma once
 

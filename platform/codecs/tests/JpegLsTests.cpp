@@ -130,3 +130,130 @@ TEST(JpegLs, DamagedAndMismatchedStreamsEndWithTheirStatus)
     }
     EXPECT_FALSE(codecs::IsJpegLsStream(baseline.data(), baseline.size()));
 }
+
+namespace {
+
+// Images of each depth and colour layout written by pydicom, compressed by dcmcjpls with the
+// given options and decoded by dcmdjpls colour by pixel: per case its stream, the bytes of a
+// sample and the samples dcmdjpls decodes.
+struct DcmtkJpegLsCase {
+    const char* name;
+    const char* image; // the maker's kind: grey8, grey12, grey16, grey8in16, rgb8
+    const char* options;
+};
+
+const char* const kJpegLsMaker =
+    "import sys, numpy, pydicom\n"
+    "from pydicom.dataset import Dataset, FileMetaDataset\n"
+    "from pydicom.uid import ExplicitVRLittleEndian, generate_uid\n"
+    "out, kind = sys.argv[1], sys.argv[2]\n"
+    "rows, cols = 19, 27\n"
+    "bits = {'grey8': (8, 8), 'grey12': (16, 12), 'grey16': (16, 16), 'grey8in16': (16, 8), 'rgb8': (8, 8)}[kind]\n"
+    "spp = 3 if kind == 'rgb8' else 1\n"
+    "n = rows * cols * spp\n"
+    "y = numpy.arange(n, dtype=numpy.uint64)\n"
+    // Smooth runs (run mode) beside noise (regular mode), over the whole range of the depth.
+    "px = numpy.where(y % 97 < 30, (y // 97) * 7, y * 2654435761 >> 7) % (1 << bits[1])\n"
+    "ds = Dataset(); ds.SOPClassUID = '1.2.840.10008.5.1.4.1.1.7'; ds.SOPInstanceUID = generate_uid()\n"
+    "ds.Rows, ds.Columns, ds.SamplesPerPixel = rows, cols, spp\n"
+    "ds.PhotometricInterpretation = 'RGB' if spp == 3 else 'MONOCHROME2'\n"
+    "if spp == 3: ds.PlanarConfiguration = 0\n"
+    "ds.BitsAllocated, ds.BitsStored, ds.HighBit, ds.PixelRepresentation = bits[0], bits[1], bits[1] - 1, 0\n"
+    "ds.PixelData = px.astype(numpy.uint8 if bits[0] == 8 else '<u2').tobytes()\n"
+    "m = FileMetaDataset(); m.MediaStorageSOPClassUID = ds.SOPClassUID\n"
+    "m.MediaStorageSOPInstanceUID = ds.SOPInstanceUID; m.TransferSyntaxUID = ExplicitVRLittleEndian\n"
+    "ds.file_meta = m; ds.is_implicit_VR = False; ds.is_little_endian = True\n"
+    "ds.save_as(out, write_like_original=False)\n";
+
+const char* const kJpegLsFrames =
+    "import sys, pydicom, pydicom.encaps as e\n"
+    "d = sys.argv[1]\n"
+    "ls = pydicom.dcmread(d + '/ls.dcm'); plain = pydicom.dcmread(d + '/plain.dcm')\n"
+    "open(d + '/stream.jls', 'wb').write(next(e.generate_pixel_data_frame(ls.PixelData)))\n"
+    // Without the pad byte of an odd length.
+    "length = plain.Rows * plain.Columns * plain.SamplesPerPixel * (plain.BitsAllocated // 8)\n"
+    "open(d + '/reference.raw', 'wb').write(plain.PixelData[:length])\n"
+    "open(d + '/bytes.txt', 'w').write(str(plain.BitsAllocated // 8))\n";
+
+bool MakeDcmtkCase(const std::filesystem::path& dir, const DcmtkJpegLsCase& c, JpegLsBytes& stream,
+                   JpegLsBytes& samples, int& bytesPerSample)
+{
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "make.py") << kJpegLsMaker;
+    std::ofstream(dir / "frames.py") << kJpegLsFrames;
+    const std::string q = "'" + dir.string() + "'";
+    const std::string steps = "/usr/bin/python3 " + q + "/make.py " + q + "/source.dcm " + c.image + " && dcmcjpls " +
+                              c.options + " " + q + "/source.dcm " + q + "/ls.dcm && dcmdjpls +px " + q + "/ls.dcm " +
+                              q + "/plain.dcm && /usr/bin/python3 " + q + "/frames.py " + q;
+    if (std::system(steps.c_str()) != 0)
+        return false;
+    stream = ReadJpegLsFile(dir / "stream.jls");
+    samples = ReadJpegLsFile(dir / "reference.raw");
+    std::ifstream(dir / "bytes.txt") >> bytesPerSample;
+    return !stream.empty() && !samples.empty();
+}
+
+} // namespace
+
+TEST(JpegLs, EveryDepthAndInterleaveOfDcmtkDecodesAsDcmdjplsDoes)
+{
+    const DcmtkJpegLsCase cases[] = {
+        {"8-bit grey", "grey8", ""},
+        {"12-bit grey", "grey12", ""},
+        {"16-bit grey", "grey16", ""},
+        {"12-bit grey coded at its stored depth", "grey12", "+pc"},
+        {"8 bits stored in 16", "grey8in16", "+pc"},
+        {"12-bit grey near-lossless", "grey12", "+en +md 3"},
+        {"8-bit grey near-lossless", "grey8", "+en +md 1"},
+        {"colour by line", "rgb8", "+il"},
+        {"colour by sample", "rgb8", "+is"},
+        {"colour by plane", "rgb8", "+in"},
+        {"colour by plane near-lossless", "rgb8", "+in +en +md 2"},
+    };
+    int index = 0;
+    for (const DcmtkJpegLsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        JpegLsBytes stream, samples;
+        int bytes = 0;
+        ASSERT_TRUE(MakeDcmtkCase(JpegLsScratch("table-" + std::to_string(index++)), c, stream, samples, bytes));
+        codecs::JpegLsDecoder decoder;
+        ASSERT_EQ(decoder.Open(stream.data(), stream.size()), codecs::CodecStatus::Ok);
+        EXPECT_EQ(decoder.Header().width, 27);
+        EXPECT_EQ(decoder.Header().height, 19);
+        JpegLsBytes out(decoder.OutputLength(bytes));
+        ASSERT_EQ(out.size(), samples.size());
+        ASSERT_EQ(decoder.Decode(out.data(), out.size(), bytes), codecs::CodecStatus::Ok);
+        EXPECT_EQ(out, samples);
+        if (bytes != 1)
+            continue;
+        // Samples of up to 8 bits in words, as an image of 16 bits allocated holds them.
+        JpegLsBytes words(decoder.OutputLength(2));
+        ASSERT_EQ(decoder.Decode(words.data(), words.size(), 2), codecs::CodecStatus::Ok);
+        JpegLsBytes widened;
+        for (const std::uint8_t sample : samples)
+            widened.insert(widened.end(), {sample, 0});
+        EXPECT_EQ(words, widened);
+    }
+}
+
+TEST(JpegLs, BrokenStreamsFailWithoutWritingPastTheBuffer)
+{
+    JpegLsBytes stream, samples;
+    ASSERT_TRUE(MakeJpegLsStream(JpegLsScratch("broken"), true, stream, samples));
+    // Every byte after the frame header in turn set to a marker's lead or cleared: each decode
+    // ends, Ok or DataError, and never writes past its buffer.
+    const std::size_t guard = 64;
+    for (std::size_t at = 20; at < stream.size(); at += 7) {
+        for (const std::uint8_t value : {std::uint8_t{0xFF}, std::uint8_t{0x00}}) {
+            JpegLsBytes broken = stream;
+            broken[at] = value;
+            codecs::JpegLsDecoder decoder;
+            if (decoder.Open(broken.data(), broken.size()) != codecs::CodecStatus::Ok)
+                continue;
+            JpegLsBytes out(decoder.OutputLength(2) + guard, 0xA5);
+            const codecs::CodecStatus status = decoder.Decode(out.data(), out.size() - guard, 2);
+            EXPECT_TRUE(status == codecs::CodecStatus::Ok || status == codecs::CodecStatus::DataError) << at;
+            EXPECT_EQ(JpegLsBytes(out.end() - std::ptrdiff_t(guard), out.end()), JpegLsBytes(guard, 0xA5)) << at;
+        }
+    }
+}

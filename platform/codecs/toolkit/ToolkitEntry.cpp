@@ -7,7 +7,6 @@ extern "C" __attribute__((visibility("default"))) const codecs::ToolkitCodecCall
         &codecs::IjgDecode,
         &codecs::IjgEncodeExtended12,
         &codecs::IjgEncodeLossless,
-        &codecs::JpegLsDecodeFrame,
     };
     return &calls;
 }
