@@ -1,5 +1,7 @@
 #include "imaging/Resize.h"
 
+#include "imaging/Bands.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -62,12 +64,14 @@ bool ArgumentsHold(const std::uint8_t* src, int srcWidth, int srcHeight, int src
            dstStep >= static_cast<long long>(dstWidth) * channels;
 }
 
-void ResizeBySpans(const std::uint8_t* src, int srcWidth, int srcStep, std::uint8_t* dst, int dstWidth, int dstHeight,
-                   int dstStep, int channels, const std::vector<Span>& columns, const std::vector<Span>& rows)
+// Output rows [first, end): each sums its source rows into one row of its own, then its columns.
+void ResizeRowsBySpans(const std::uint8_t* src, int srcWidth, int srcStep, std::uint8_t* dst, int dstWidth, int dstStep,
+                       int channels, const std::vector<Span>& columns, const std::vector<Span>& rows, int first,
+                       int end)
 {
     const std::size_t values = static_cast<std::size_t>(srcWidth) * channels;
     std::vector<float> sum(values);
-    for (int y = 0; y < dstHeight; ++y) {
+    for (int y = first; y < end; ++y) {
         std::fill(sum.begin(), sum.end(), 0.0F);
         const auto& rowSpan = rows[static_cast<std::size_t>(y)];
         for (std::size_t k = 0; k < rowSpan.weights.size(); ++k) {
@@ -87,6 +91,23 @@ void ResizeBySpans(const std::uint8_t* src, int srcWidth, int srcStep, std::uint
             }
         }
     }
+}
+
+// Source values below this many are not worth a thread of their own.
+constexpr std::size_t kSourceValuesPerBand = std::size_t{1} << 20;
+
+// A large picture shrunk for its pane reads millions of source values: its output rows are
+// shared among the cores, each band summing its own source rows.
+void ResizeBySpans(const std::uint8_t* src, int srcWidth, int srcStep, std::uint8_t* dst, int dstWidth, int dstHeight,
+                   int dstStep, int channels, const std::vector<Span>& columns, const std::vector<Span>& rows)
+{
+    const std::size_t perRow = static_cast<std::size_t>(srcWidth) * static_cast<std::size_t>(channels) *
+                               std::max<std::size_t>(1, rows.empty() ? 1 : rows.front().weights.size());
+    RunInBands(static_cast<std::size_t>(dstHeight), std::max<std::size_t>(1, kSourceValuesPerBand / perRow),
+               [&](std::size_t first, std::size_t end) {
+                   ResizeRowsBySpans(src, srcWidth, srcStep, dst, dstWidth, dstStep, channels, columns, rows,
+                                     static_cast<int>(first), static_cast<int>(end));
+               });
 }
 
 } // namespace resizesuper

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,6 +85,51 @@ TEST(ResizeBands, LargeResizesMatchNumpy)
         EXPECT_EQ(0u, differing) << "first at " << (std::mismatch(ours.begin(), ours.end(), expected.begin()).first - ours.begin());
     }
     std::filesystem::remove_all(dir);
+}
+
+// The area average of a large picture shrunk for its pane, in bands on the cores, gives the
+// bytes it gives on one core: a detector's 2500 x 3000 image into a pane, grey, and a colour
+// one placed off the pane's corner.
+TEST(ResizeBands, AreaShrinksInBandsMatchOneCore)
+{
+    cpu_set_t all;
+    ASSERT_EQ(0, sched_getaffinity(0, sizeof all, &all));
+    if (CPU_COUNT(&all) < 2)
+        GTEST_SKIP() << "one core: no bands to compare";
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    const Case cases[] = {{2500, 3000, 700, 840, 1}, {1999, 1501, 641, 479, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.srcWidth) + "x" + std::to_string(c.srcHeight));
+        const std::vector<std::uint8_t> src = Picture(c);
+        const std::size_t size = static_cast<std::size_t>(c.dstWidth) * c.dstHeight * c.channels;
+        imaging::Placement placement;
+        placement.scaleX = placement.scaleY = 0.3;
+        placement.offsetX = 3.25;
+        placement.offsetY = -1.5;
+        auto resize = [&](std::vector<std::uint8_t>& out, bool placed) {
+            return placed ? imaging::ResizeSuperPlaced8u(src.data(), c.srcWidth, c.srcHeight, c.srcWidth * c.channels,
+                                                         out.data(), c.dstWidth, c.dstHeight, c.dstWidth * c.channels,
+                                                         c.channels, placement)
+                          : imaging::ResizeSuper8u(src.data(), c.srcWidth, c.srcHeight, c.srcWidth * c.channels,
+                                                   out.data(), c.dstWidth, c.dstHeight, c.dstWidth * c.channels,
+                                                   c.channels);
+        };
+        for (const bool placed : {false, true}) {
+            std::vector<std::uint8_t> banded(size), single(size);
+            ASSERT_TRUE(resize(banded, placed));
+            ASSERT_EQ(0, sched_setaffinity(0, sizeof one, &one));
+            const bool resized = resize(single, placed);
+            ASSERT_EQ(0, sched_setaffinity(0, sizeof all, &all));
+            ASSERT_TRUE(resized);
+            EXPECT_EQ(banded, single) << (placed ? "placed" : "whole");
+        }
+    }
 }
 
 }  // namespace
