@@ -2,6 +2,7 @@
 
 #include "codecs/DecoderThreads.h"
 #include "codecs/J2kStream.h"
+#include "imaging/Bands.h"
 
 #include <algorithm>
 #include <cstring>
@@ -20,17 +21,30 @@ inline void Store(std::uint8_t* at, OPJ_INT32 value)
     std::memcpy(at, &v, sizeof(T));
 }
 
-// Samples go to the output in little-endian order whatever its alignment.
+// Pixels [first, end) to the output, samples in little-endian order whatever its alignment.
 template <typename T>
-void Interleave(const opj_image_t* image, int components, std::size_t pixels, std::uint8_t* out)
+void InterleaveRange(const opj_image_t* image, int components, std::size_t first, std::size_t end, std::uint8_t* out)
 {
     const std::size_t stride = sizeof(T) * static_cast<std::size_t>(components);
     for (int c = 0; c < components; ++c) {
         const OPJ_INT32* in = image->comps[c].data;
-        std::uint8_t* dst = out + sizeof(T) * static_cast<std::size_t>(c);
-        for (std::size_t i = 0; i < pixels; ++i, dst += stride)
+        std::uint8_t* dst = out + first * stride + sizeof(T) * static_cast<std::size_t>(c);
+        for (std::size_t i = first; i < end; ++i, dst += stride)
             Store<T>(dst, in[i]);
     }
+}
+
+// Pixels below this many are not worth a thread of their own.
+constexpr std::size_t kPixelsPerBand = std::size_t{1} << 20;
+
+// The decoded components into the output, in bands on the cores: a detector's frame holds
+// millions of samples, and the picture waits for the last of them.
+template <typename T>
+void Interleave(const opj_image_t* image, int components, std::size_t pixels, std::uint8_t* out)
+{
+    imaging::RunInBands(pixels, kPixelsPerBand, [&](std::size_t first, std::size_t end) {
+        InterleaveRange<T>(image, components, first, end, out);
+    });
 }
 
 }  // namespace

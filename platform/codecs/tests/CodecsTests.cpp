@@ -160,15 +160,25 @@ TEST(Jpeg, OutputSmallerThanStreamIsRefused)
 
 TEST(J2k, LosslessRoundTripsAndLossyStaysClose)
 {
-    struct Case { int components, bytes, bits; bool isSigned; bool jp2; } cases[] = {
-        {1, 1, 8, false, false}, {3, 1, 8, false, true}, {1, 2, 16, false, false},
-        {1, 2, 16, true, false}, {1, 2, 12, false, true}};
+    // The last two are large enough to be interleaved in several bands.
+    struct Case {
+        int components, bytes, bits;
+        bool isSigned;
+        bool jp2;
+        int width = 70, height = 45;
+    } cases[] = {{1, 1, 8, false, false},
+                 {3, 1, 8, false, true},
+                 {1, 2, 16, false, false},
+                 {1, 2, 16, true, false},
+                 {1, 2, 12, false, true},
+                 {3, 1, 8, false, false, 1203, 1001},
+                 {1, 2, 16, true, false, 1701, 1333}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.components * 100 + c.bits + (c.isSigned ? 1000 : 0));
-        const auto source = Picture(70, 45, c.components, c.bytes, c.bits);
+        SCOPED_TRACE(c.components * 100 + c.bits + (c.isSigned ? 1000 : 0) + c.width * 10000);
+        const auto source = Picture(c.width, c.height, c.components, c.bytes, c.bits);
         J2kEncodeParams p;
-        p.width = 70;
-        p.height = 45;
+        p.width = c.width;
+        p.height = c.height;
         p.components = c.components;
         p.bitsAllocated = c.bytes * 8;
         p.precision = c.bytes * 8;
@@ -180,7 +190,7 @@ TEST(J2k, LosslessRoundTripsAndLossyStaysClose)
         ASSERT_EQ(decoder.Open(stream.data(), stream.size()), CodecStatus::Ok);
         EXPECT_EQ(decoder.Info().isJp2, c.jp2);
         EXPECT_EQ(decoder.Info().isSigned, c.isSigned);
-        EXPECT_EQ(decoder.Info().width, 70);
+        EXPECT_EQ(decoder.Info().width, c.width);
         std::vector<std::uint8_t> out(source.size());
         ASSERT_EQ(decoder.Decode(out.data(), out.size(), c.components, c.bytes), CodecStatus::Ok);
         EXPECT_EQ(out, source);
