@@ -27,6 +27,12 @@ constexpr unsigned long kSeriesTime = 0x00080031;
 constexpr unsigned long kImageNo = 0x00200013;
 constexpr unsigned long kSopClass = 0x00041510;
 constexpr unsigned long kSopInstance = 0x00041511;
+// A report's record (SR DOCUMENT) names its title, when it was written and its states.
+constexpr unsigned long kContentDate = 0x00080023;
+constexpr unsigned long kContentTime = 0x00080033;
+constexpr unsigned long kConceptName = 0x0040A043;
+constexpr unsigned long kCompletionFlag = 0x0040A491;
+constexpr unsigned long kVerificationFlag = 0x0040A493;
 
 // Visits the records of the level that starts at `first`: that record, then the following
 // ones, as many as the level's record count says. `first` steps along.

@@ -57,6 +57,19 @@ std::string Utf8At(const IXMLDOMNodePtr& node, LPCWSTR xpath)
     return wlutf8::FromWide(TextAt(node, xpath));
 }
 
+// The report fields of an instance of the answer, none when it carries none.
+std::unique_ptr<CResultInstItem::Report> ReportAt(const IXMLDOMNodePtr& node)
+{
+    auto report = std::make_unique<CResultInstItem::Report>();
+    report->strDttm = Utf8At(node, L"./report_dttm");
+    report->strCompleteStat = Utf8At(node, L"./complete_stat");
+    report->strVerifyStat = Utf8At(node, L"./verify_stat");
+    report->strTitleCodes = Utf8At(node, L"./title_codes");
+    const bool none = report->strDttm.empty() && report->strCompleteStat.empty() && report->strVerifyStat.empty() &&
+                      report->strTitleCodes.empty();
+    return none ? nullptr : std::move(report);
+}
+
 CString Decimal(int value)
 {
     CString text;
@@ -347,6 +360,7 @@ void CWLDlgCDPublisher::FillStudyList(IXMLDOMDocumentPtr response)
                     instance->strSourceType = cd_publisher::Utf8At(instanceNode, L"./source_type");
                     instance->strFileLocation = cd_publisher::Utf8At(instanceNode, L"./file_location");
                     instance->strFileProblem = cd_publisher::Utf8At(instanceNode, L"./file_problem");
+                    instance->report = cd_publisher::ReportAt(instanceNode);
                     instance->nInstanceKey = ++instanceKey;
                     series->instances.push_back(std::move(instance));
                 }

@@ -76,6 +76,12 @@ void AppendInstances(IXMLDOMNodePtr element, const CResultSeriesItem& series, bo
         AppendChildElement(node, L"file_location", wlutf8::ToWide(instance->strFileLocation), 0);
         if (!instance->strFileProblem.empty())
             AppendChildElement(node, L"file_problem", wlutf8::ToWide(instance->strFileProblem), 0);
+        if (const CResultInstItem::Report* report = instance->report.get()) {
+            AppendChildElement(node, L"report_dttm", wlutf8::ToWide(report->strDttm), 0);
+            AppendChildElement(node, L"complete_stat", wlutf8::ToWide(report->strCompleteStat), 0);
+            AppendChildElement(node, L"verify_stat", wlutf8::ToWide(report->strVerifyStat), 0);
+            AppendChildElement(node, L"title_codes", wlutf8::ToWide(report->strTitleCodes), 0);
+        }
         if (withKey)
             AppendChildElement(node, L"instance_key", Decimal(instance->nInstanceKey), 0);
     }

@@ -8,6 +8,7 @@
 #include "xml/MsXml.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace wlvtqdirsearch {
 
@@ -38,6 +39,27 @@ CString DamagedDirectoryReason(MC_STATUS status)
 CString Selected(bool selected, CDcmObjectCommon& record, unsigned long tag)
 {
     return selected ? wlanswer::RecordValue(record, tag) : CString();
+}
+
+// A report record's title, time and states, in the fields the archive gives them in (the
+// states by their first letter, "C" or "P" and "V" or "U"): without them the viewer's menu showed
+// a complete report as partial, with neither its title nor its time.
+void AppendReportFields(CDcmDirRecord& record, const IXMLDOMNodePtr& instance)
+{
+    const CString date = wlanswer::RecordValue(record, wldir::kContentDate).Trim();
+    if (!date.IsEmpty())
+        wlanswer::AppendElement(instance, L"report_dttm",
+                                date + wlanswer::RecordValue(record, wldir::kContentTime).Trim());
+    for (const auto& [tag, name] :
+         {std::pair{wldir::kCompletionFlag, L"complete_stat"}, std::pair{wldir::kVerificationFlag, L"verify_stat"}}) {
+        const CString flag = wlanswer::RecordValue(record, tag).Trim();
+        if (!flag.IsEmpty())
+            wlanswer::AppendElement(instance, name, flag.Left(1));
+    }
+    CString value, scheme, version, meaning;
+    record.GetCode(wldir::kConceptName, value, scheme, version, meaning);
+    if (!meaning.Trim().IsEmpty())
+        wlanswer::AppendElement(instance, L"title_codes", meaning);
 }
 
 } // namespace wlvtqdirsearch
@@ -186,6 +208,8 @@ void CWLVtqDirManager::ListInstancesOfSeries(CDcmDirRecord& series, const IXMLDO
             wlanswer::AppendElement(instance, L"sop_class_uid", wlanswer::RecordValue(record, kSopClass));
             wlanswer::AppendElement(instance, L"source_type", L"LOCAL_FOLDER");
             AppendFileLocation(record, instance);
+            if (wlanswer::RecordType(record) == L"SR DOCUMENT")
+                AppendReportFields(record, instance);
             CountRecord();
         }
         CheckBatch(m_nRecordsSinceBatch, element);

@@ -728,6 +728,38 @@ TEST_F(StudyListDialogTest, TwoStudiesOfOnePatientOnTheMediumAreRelated)
     dialog->ReleaseCatalogue();
 }
 
+// A report on the medium reaches the viewer with its title, the time it was written and its
+// states, as the report's own file says them (dcmdump); the images carry none of these.
+TEST_F(StudyListDialogTest, AReportsTitleTimeAndStatesGoToTheViewer)
+{
+    const std::string medium = Folder("reports") + "/";
+    auto dialog = Open(medium);
+    CEXListCtrl& studies = dialog->GetStudyList();
+    const std::string report = medium + "DICOM/P2/S9/SR1";
+    const std::vector<std::string> study = DumpValues(report, "0020,000d");
+    ASSERT_EQ(study.size(), 1u);
+    int row = -1;
+    for (int i = 0; i < studies.GetItemCount(); ++i)
+        if (marnoctest::Utf8(reinterpret_cast<CResultStudyItem*>(studies.GetItemData(i))->strStudyInstanceUID) ==
+            study[0])
+            row = i;
+    ASSERT_GE(row, 0);
+    Select(studies, {row});
+    dialog->ViewStudies();
+    ASSERT_EQ(Ids(), (std::vector<std::string>{"1993", "1000", "1307"}));
+    const std::string sent = g_viewer.sent[1].xml;
+    const std::string at =
+        "/worklist/response[1]/study/series/instance[sop_instance_uid='" + DumpValues(report, "0008,0018").at(0) + "']";
+    ASSERT_EQ(XPathOf(sent, "count(" + at + ")"), "1") << sent;
+    EXPECT_EQ(XPathOf(sent, "string(" + at + "/report_dttm)"),
+              DumpValues(report, "0008,0023").at(0) + DumpValues(report, "0008,0033").at(0));
+    EXPECT_EQ(XPathOf(sent, "string(" + at + "/complete_stat)"), DumpValues(report, "0040,a491").at(0).substr(0, 1));
+    EXPECT_EQ(XPathOf(sent, "string(" + at + "/verify_stat)"), DumpValues(report, "0040,a493").at(0).substr(0, 1));
+    EXPECT_EQ(XPathOf(sent, "string(" + at + "/title_codes)"), DumpValues(report, "0008,0104").at(0));
+    EXPECT_EQ(XPathOf(sent, "count(//instance[report_dttm or complete_stat or verify_stat or title_codes])"), "1");
+    dialog->ReleaseCatalogue();
+}
+
 // The list keeps no answer of the medium's DICOMDIR once its rows are made: the open documents
 // and the viewer's search come from its own records, the same bytes after the DICOMDIR is gone.
 TEST_F(StudyListDialogTest, LaterAnswersNeedNeitherTheFirstAnswerNorTheDisc)

@@ -117,6 +117,58 @@ def write_mr(folder, path, number, seed):
     os.remove(bmp)
 
 
+def write_report(folder):
+    """A verified text report of the MR study (dump2dcm): its record in the DICOMDIR carries its
+    title, the time it was written and its states."""
+    os.makedirs(folder)
+    sop = f"{ROOT_UID}.3.2.9.1"
+    dump = os.path.join(folder, "SR1.dump")
+    with open(dump, "w") as out:
+        out.write(f"""(0002,0002) UI =BasicTextSRStorage
+(0002,0003) UI [{sop}]
+(0002,0010) UI =LittleEndianExplicit
+(0008,0005) CS [ISO_IR 100]
+(0008,0016) UI =BasicTextSRStorage
+(0008,0018) UI [{sop}]
+(0008,0020) DA [20240305]
+(0008,0023) DA [20240306]
+(0008,0030) TM [083000]
+(0008,0033) TM [141500]
+(0008,0050) SH [ACC2]
+(0008,0060) CS [SR]
+(0008,1030) LO [MR HEAD]
+(0010,0010) PN [ROE^JANE]
+(0010,0020) LO [PAT002]
+(0010,0030) DA [19800202]
+(0010,0040) CS [F]
+(0020,000d) UI [{ROOT_UID}.1.2]
+(0020,000e) UI [{ROOT_UID}.2.2.9]
+(0020,0010) SH [MR1]
+(0020,0011) IS [9]
+(0020,0013) IS [1]
+(0040,a040) CS [CONTAINER]
+(0040,a043) SQ (Sequence with explicit length #=1)
+  (fffe,e000) na (Item with explicit length #=3)
+    (0008,0100) SH [11528-7]
+    (0008,0102) SH [LN]
+    (0008,0104) LO [Radiology Report]
+  (fffe,e00d) na (ItemDelimitationItem for re-encoding)
+(fffe,e0dd) na (SequenceDelimitationItem for re-encod.)
+(0040,a050) CS [SEPARATE]
+(0040,a073) SQ (Sequence with explicit length #=1)
+  (fffe,e000) na (Item with explicit length #=3)
+    (0040,a027) LO [READING ROOM]
+    (0040,a030) DT [20240306150000]
+    (0040,a075) PN [READS^MR]
+  (fffe,e00d) na (ItemDelimitationItem for re-encoding)
+(fffe,e0dd) na (SequenceDelimitationItem for re-encod.)
+(0040,a491) CS [COMPLETE]
+(0040,a493) CS [VERIFIED]
+""")
+    run("dump2dcm", "-q", dump, os.path.join(folder, "SR1"))
+    os.remove(dump)
+
+
 def make_medium(root):
     ct = {"n": 1, "date": "20240301", "time": "101010", "access": "ACC1", "desc": "CT CHEST", "id": "CT1",
           "requester": "ASKS^CT"}
@@ -219,6 +271,12 @@ def make_variants(root):
     with open(os.path.join(cut, "DICOMDIR"), "r+b") as dicomdir:
         dicomdir.truncate(os.path.getsize(os.path.join(cut, "DICOMDIR")) // 2)
     os.makedirs(os.path.join(base, "empty"))
+    # The medium with a report beside the MR study's images.
+    reports = os.path.join(base, "reports")
+    shutil.copytree(root, reports)
+    write_report(os.path.join(reports, "DICOM", "P2", "S9"))
+    os.remove(os.path.join(reports, "DICOMDIR"))
+    run("dcmmkdir", "-q", "+r", "+D", "DICOMDIR", "DICOM", cwd=reports)
 
 
 def main():

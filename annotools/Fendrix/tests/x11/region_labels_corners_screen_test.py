@@ -59,6 +59,9 @@ def apart(a, b):
 
 class RegionLabelsCornersScreenTest(MoreTools, screen.ScreenCase):
     OVERLAY = True
+    FIRST_PANE, CELL = FIRST_PANE, region_labels.CELL
+    # The gap (pixels) across which the overlay's letters join into one corner text.
+    TEXT_JOIN = 7
     start = region_labels.RegionLabelsScreenTest.start
     picture = region_labels.RegionLabelsScreenTest.picture
     draw = region_labels.RegionLabelsScreenTest.draw
@@ -75,7 +78,7 @@ class RegionLabelsCornersScreenTest(MoreTools, screen.ScreenCase):
                 raise unittest.SkipTest(name + " missing")
         if shapes.pydicom is None or ndimage is None:
             raise unittest.SkipTest("pydicom or scipy missing")
-        cls.display = XDisplay()
+        cls.display = XDisplay(screens=cls.SCREENS)
         cls.folder = tempfile.mkdtemp(prefix="pelidor-region-corners-")
         cls.medium = region_labels.make_medium(cls.folder)
         image = os.path.join(cls.medium, "DICOM", "CT1")
@@ -89,11 +92,11 @@ class RegionLabelsCornersScreenTest(MoreTools, screen.ScreenCase):
         """The overlay's text blocks in the pane, on the screen: (box, pixels of the overlay's
         colour in it)."""
         # Inside the selected pane's outline.
-        left, top, width, height = FIRST_PANE
+        left, top, width, height = self.FIRST_PANE
         left, top, width, height = left + 4, top + 4, width - 8, height - 8
         ink = overlay_ink(self.screen_colour[top:top + height, left:left + width])
         found = []
-        for x0, y0, x1, y1 in blocks_of(ink, 7):
+        for x0, y0, x1, y1 in blocks_of(ink, self.TEXT_JOIN):
             count = int(ink[y0:y1, x0:x1].sum())
             if count > 20:
                 found.append(((left + x0, top + y0, left + x1, top + y1), count))

@@ -97,6 +97,8 @@ def read(crop, folder):
 
 class RegionLabelsScreenTest(MoreTools, screen.ScreenCase):
     OVERLAY = True
+    # The first pane and its cell on the test's screen.
+    FIRST_PANE, CELL = FIRST_PANE, CELL
     saved_states = measure_screen_test.MeasureScreenTest.saved_states
     save_state = measure_screen_test.MeasureScreenTest.save_state
 
@@ -192,9 +194,9 @@ class RegionLabelsScreenTest(MoreTools, screen.ScreenCase):
     def start(self):
         p = self.start_and_open_first_row()
         self.addCleanup(lambda: p.poll() is not None or (p.kill(), p.wait()))
-        left, top, width, height = FIRST_PANE
+        left, top, width, height = self.FIRST_PANE
         # The picture fitted to the cell with its pixels' shape, centred in it.
-        x, y, wide, high = screen.fitted(CELL, SIZE, SPACING[0] / SPACING[1])
+        x, y, wide, high = screen.fitted(self.CELL, SIZE, SPACING[0] / SPACING[1])
         self.origin, self.zoom = (x, y), (wide / SIZE, high / SIZE)
         middle = (slice(top + height // 3, top + 2 * height // 3), slice(left + width // 3, left + 2 * width // 3))
         try:
@@ -218,7 +220,7 @@ class RegionLabelsScreenTest(MoreTools, screen.ScreenCase):
         """The picture's box (left, top, width, height) in the cell: the columns lit down most
         of the cell and the rows lit across most of it (the overlay's texts in its corners are
         no part of it)."""
-        left, top, width, height = CELL
+        left, top, width, height = self.CELL
         lit = self.screen_frame()[top:top + height, left:left + width] > 8
         columns, rows = np.nonzero(lit.mean(axis=0) > 0.5)[0], np.nonzero(lit.mean(axis=1) > 0.5)[0]
         if columns.size == 0 or rows.size == 0:

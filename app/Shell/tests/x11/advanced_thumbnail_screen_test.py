@@ -6,7 +6,8 @@ is asked of the study list then), the MR row counting its images from the first 
 study loaded; the MR thumbnail dragged onto the preview's top right cell shows
 there, and OK shows the MR image in the top right pane (probe against dcmj2pnm's render) and the
 frame's bar the MR study's thumbnail, though the dialog emptied the active pane. Escape
-ends a dialog opened again and the viewer stays. PELIDOR_SHOTS=<folder> keeps the screenshots to
+ends a dialog opened again and the viewer stays. On a 1280 x 1024 and on a 1024 x 768 screen, the
+dialog wholly on it. PELIDOR_SHOTS=<folder> keeps the screenshots to
 look at."""
 import sys
 import unittest
@@ -106,8 +107,11 @@ class AdvancedThumbnailTest(screen.ScreenCase):
         self.keep("advanced-thumbnail")
         first = self.screenshot(False)
         # The frame's decorations aside, the dialog ends at the screen's right and bottom edges.
-        self.assertGreaterEqual(g["X"] + g["WIDTH"], 1280 - 12, g)
-        self.assertGreaterEqual(g["Y"] + g["HEIGHT"], 1024 - 40, g)
+        height, width = self.display.screen_size()
+        self.assertGreaterEqual(g["X"] + g["WIDTH"], width - 12, g)
+        self.assertGreaterEqual(g["Y"] + g["HEIGHT"], height - 40, g)
+        self.assertTrue(g["X"] >= 0 and g["Y"] >= 0 and g["X"] + g["WIDTH"] <= width and g["Y"] + g["HEIGHT"] <= height,
+                        "the dialog stands past the %d x %d screen: %s" % (width, height, g))
         # Each row's study shows its thumbnails in the dialog's bar: two CT series, one MR.
         shown = {}
         before = []
@@ -202,6 +206,10 @@ class AdvancedThumbnailTest(screen.ScreenCase):
                                  60), self.home.output(p)[-3000:])
         self.assertIsNone(p.poll(), self.home.output(p)[-3000:])
         self.close(p)
+
+
+class AdvancedThumbnailSmallScreenTest(AdvancedThumbnailTest):
+    SCREENS = ("1024x768x24",)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,9 @@ give the CT's rule the monitor cine mode, and the strip shows by itself when the
 it does on a CT alone. The pane ends above the strip, its outline whole, so that the strip covers
 none of the pane's bottom corner texts (Zoom, WL, WW, the orientation letter), which show above
 it; the thumbnail bar lists the CT's series and the PDF (its mark), the ECG and the report going
-to the study's own lists. At 1280 x 1024 and at 1024 x 768. PELIDOR_SHOTS=<folder> keeps the
+to the study's own lists. The pane's menu names the report under "Structured Reports" by its
+title, the time it was written and its states, as its record on the disc gives them (tesseract).
+At 1280 x 1024 and at 1024 x 768. PELIDOR_SHOTS=<folder> keeps the
 screenshots. Skips when Xvfb, xdotool, DCMTK, numpy or pydicom are missing."""
 import os
 import shutil
@@ -18,13 +20,18 @@ import numpy as np
 import pelidor_screen_test as screen  # takes the program from the command line
 import ct_medium
 from vm_toolbar_screen_test import MONITOR_CINE
-from x11kit import XDisplay, wait_for
+from x11kit import XDisplay, read_label, wait_for
 
 # The strip's fill and its height below 160 percent.
 STRIP_FILL = (108, 111, 133)
 STRIP_HEIGHT = 30
 # The PDF mark's red band, in the thumbnail bar's column right of the toolbox.
 THUMBNAILS = (100, 200)
+# The pane's menu entries from its foot: the study's documents follow "Study Preview", "ECG" last
+# of them after "Open Waveform" and "Structured Reports".
+REPORTS_FROM_BOTTOM = 15
+# The report's entry: its title, the time of its content and its states (complete, unverified).
+REPORT_ENTRY = "Radiology Report (2024-03-01 10:10) [C][U]"
 
 
 def strip_top(rgb, left):
@@ -57,7 +64,7 @@ class MonitorCineDocumentsTest(screen.ScreenCase):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool"):
+        for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool", "tesseract", "convert"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         try:
@@ -101,6 +108,28 @@ class MonitorCineDocumentsTest(screen.ScreenCase):
             red = (shot[..., 0] > 150) & (shot[..., 1] < 60) & (shot[..., 2] < 60)
             return int(red[:, THUMBNAILS[0]:THUMBNAILS[1]].sum()) > 100
         self.assertTrue(wait_for(pdf_marked, 30), "the PDF has no thumbnail")
+        p.kill()
+
+    def test_the_panes_menu_names_the_report_by_its_title_time_and_states(self):
+        p = self.open_study()
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
+        self.wait_settled(30)
+        height, width = self.display.screen_size()
+        x, y = screen.FRAME_BARS_WIDTH + (width - screen.FRAME_BARS_WIDTH) // 4, height // 4
+        before = self.screen_before_menu(x, y)
+        opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y))
+        self.assertTrue(opened, "no menu over the pane\n" + self.home.output(p)[-3000:])
+        self.wait_settled(30)
+        menus = self.display.popups()
+        self.key(*(["Up"] * REPORTS_FROM_BOTTOM + ["Right"]))
+        reports = wait_for(lambda: [m for m in self.display.popups() if m not in menus], 30)
+        self.assertTrue(reports, "no report list beside the menu\n" + self.home.output(p)[-3000:])
+        self.wait_settled(30)
+        self.keep("cine-documents-report-entry-%s" % self.SCREEN)
+        left, top, right, _ = reports[0]
+        read = read_label(self.home.root, self.display.root_pixels(), (left + 3, top + 2, right - 3, top + 22),
+                          "report-entry")
+        self.assertTrue(screen.read_in(REPORT_ENTRY, read, 3), "the report's entry reads %r" % read)
         p.kill()
 
 
