@@ -1,0 +1,178 @@
+"""The dialogs of the study list and of a pane's menu, on a 1280 x 1024 and on a 1024 x 768
+screen, in one start of the program as a user reaches them: the study list ("CD Publisher"), its
+"Send study" button's "Send"; then, on the CT study opened from the list, the pane menu's
+"Windowing Presets..." sheet (and its Add and Modality Config buttons' dialogs), its zoom steps
+("Zoom Configuration", and the step its Add asks for) and "Study Reports" ("Send"). Each is found as the new top-level window its key or entry
+brings; its rectangle (from the window system) lies within the screen, none of its captions is
+cut (the screen kit's check after the test) and Escape closes it.
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import pelidor_screen_test as screen
+from x11kit import bound, wait_for
+
+# The pane menu's entries that open a dialog: the keys from the menu's opening (Up counts from
+# its foot, Right into a submenu, whose Up from its first entry wraps to its last), the dialog's
+# title, and the dialogs its buttons open (each button's middle from the dialog's top-left corner,
+# the dialog's title).
+PANE_ENTRIES = [
+    ("Windowing Presets", ["Up"] * 3 + ["Right", "Up", "Return"], "^Windowing Preset$",
+     [((220, 246), "^Preset$"), ((60, 287), "^Modality config$")]),
+    # "Zoom Steps..." stands first in the zoom submenu while no step is set; its Add asks for a step.
+    ("Zoom steps", ["Up"] * 18 + ["Right", "Return"], "^Zoom Configuration$", [((256, 38), "^Zoom Configuration$")]),
+    ("Study Reports", ["Up"] * 2 + ["Return"], "^Send$", []),
+]
+
+# The waveform viewer beside the program, the viewer's ECG files made by its own tests' maker.
+WAVEFORMS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "Utilities", "Kestrin",
+                         "tests", "make_waveforms.py")
+# The waveform viewer's buttons, from its frame's top-left corner (its bars keep their places
+# whatever the screen): the user channel choice, the information bar, the open button; the
+# information bar's "DICOM Information" button from the frame's top-right corner.
+KESTRIN_BUTTONS = [("User channels", (277, 50), None, "User Channel List$"),
+                   ("DICOM Information", (805, 50), (-227, 605), "DICOM Information List$"),
+                   ("Open", (33, 50), None, "^Open$")]
+
+
+class ProgramDialogsTourTest(screen.ScreenCase):
+    WIDTH, HEIGHT = 1280, 1024
+
+    def shown(self):
+        return {top.window for top in self.display.top_levels() if top.viewable}
+
+    def new_window(self, shown, title, p):
+        """The window of that title the program showed since `shown` was read; None when none came."""
+        found = wait_for(lambda: [w for w in self.display.windows(title, p.pid, visible_only=True)
+                                  if w not in shown], 60)
+        return found[0] if found else None
+
+    def place(self, window):
+        """The window's rectangle (left, top, right, bottom) on the screen."""
+        attributes = self.display.connection().attributes(int(window))
+        self.assertIsNotNone(attributes, "the window %s went" % window)
+        return (attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height)
+
+    def fits(self, name, window):
+        """The dialog lies within the screen, its button row with it; kept as a screenshot."""
+        self.wait_settled(30)
+        self.keep("tour-%s-%d" % (name.replace(" ", "-"), self.HEIGHT))
+        left, top, right, bottom = self.place(window)
+        self.assertTrue(left >= 0 and top >= 0 and right <= self.WIDTH and bottom <= self.HEIGHT,
+                        "%s stands at %s on the %dx%d screen" % (name, (left, top, right, bottom), self.WIDTH,
+                                                                 self.HEIGHT))
+
+    def escape_closes(self, name, window):
+        self.display.tool("xdotool", "windowfocus", "--sync", window, "key", "Escape")
+        self.assertTrue(wait_for(lambda: window not in self.shown(), 60), "Escape left %s open" % name)
+
+    def close_new(self, shown):
+        """Escape given to each window shown since `shown` was read (a menu or a dialog a failed
+        step left open), so that the next step starts from the frame."""
+        for _ in range(4):
+            left = [w for w in self.shown() if w not in shown]
+            if not left:
+                return
+            self.display.tool("xdotool", "windowfocus", "--sync", left[0], "key", "Escape")
+            wait_for(lambda: left[0] not in self.shown(), 10)
+
+    def pane_menu(self, p, pane):
+        """The pane's menu opened at the pane's middle."""
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        before = self.screen_before_menu(x, y)
+        opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y))
+        self.assertTrue(opened, "no menu over the pane\n" + self.home.output(p)[-3000:])
+        self.wait_settled(30)
+
+    def tour_dialog(self, p, name, window, buttons=()):
+        """The dialog fits, each of its buttons given opens a dialog that fits and closes by
+        Escape, and it closes by Escape itself."""
+        self.assertIsNotNone(window, "%s brought no window\n%s" % (name, self.home.output(p)[-3000:]))
+        self.fits(name, window)
+        left, top, _, _ = self.place(window)
+        for (x, y), title in buttons:
+            with self.subTest(name + ": " + title):
+                shown = self.shown()
+                try:
+                    self.display.tool("xdotool", "mousemove", str(left + x), str(top + y), "click", "1")
+                    dialog = self.new_window(shown, title, p)
+                    self.assertIsNotNone(dialog, "%s brought no %s\n%s" % (name, title, self.home.output(p)[-3000:]))
+                    self.fits(name + "-" + title.strip("^$ "), dialog)
+                    self.escape_closes(title, dialog)
+                finally:
+                    self.close_new(shown)
+        self.escape_closes(name, window)
+
+    def test_the_lists_and_the_panes_dialogs_fit_and_close(self):
+        p = self.home.start(screen.PROGRAM, self.medium)
+        listed = wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60)
+        self.assertTrue(listed, self.home.output(p))
+        wait_for(self.study_rows_shown, 60)
+        with self.subTest("CD Publisher"):
+            self.fits("CD Publisher", listed[0])
+        with self.subTest("Send study"):
+            shown = self.shown()
+            # The CT study's row chosen; Tab goes from the list to "Send study", Space presses it.
+            self.display.tool("xdotool", "mousemove", "200", "110", "click", "1")
+            self.key("Tab", "space")
+            self.tour_dialog(p, "Send study", self.new_window(shown, "^Send$", p))
+        self.open_row(p, 110)
+        pane = self.first_pane_showing(p, 1, 1)
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
+        for name, keys, title, buttons in PANE_ENTRIES:
+            with self.subTest(name):
+                shown = self.shown()
+                try:
+                    self.pane_menu(p, pane)
+                    self.key(*keys)
+                    self.tour_dialog(p, name, self.new_window(shown, title, p), buttons)
+                finally:
+                    self.close_new(shown)
+        self.close(p)
+
+    def test_the_waveform_viewers_dialogs_fit_and_close(self):
+        """The waveform viewer, as the viewer starts it on an ECG: its frame, the user channel
+        list, the information bar's DICOM information, its open and its print dialogs."""
+        program = os.path.join(os.path.dirname(screen.PROGRAM), "Kestrin")
+        fixtures = tempfile.mkdtemp(dir=self.home.root)
+        subprocess.run(["/usr/bin/python3", WAVEFORMS, fixtures], check=True, capture_output=True)
+        self.home.env["PELIDOR_REGISTRY"] = os.path.join(self.home.root, "registry")
+        p = self.home.start(program, os.path.join(fixtures, "ecg12.dcm"))
+        frames = wait_for(lambda: self.display.windows("^Waveform Viewer$", p.pid, visible_only=True), 60)
+        self.assertTrue(frames, self.home.output(p))
+        self.fits("Waveform Viewer", frames[0])
+        left, top, right, _ = self.place(frames[0])
+        for name, (x, y), then, title in KESTRIN_BUTTONS:
+            with self.subTest(name):
+                shown = self.shown()
+                try:
+                    self.display.tool("xdotool", "mousemove", str(left + x), str(top + y), "click", "1")
+                    if then:
+                        self.wait_settled(30)
+                        self.display.tool("xdotool", "mousemove", str(right + then[0]), str(top + then[1]), "click", "1")
+                    self.tour_dialog(p, name, self.new_window(shown, title, p))
+                finally:
+                    self.close_new(shown)
+        with self.subTest("Print"):
+            shown = self.shown()
+            try:
+                self.display.tool("xdotool", "windowfocus", "--sync", frames[0], "key", "ctrl+p")
+                self.tour_dialog(p, "Print", self.new_window(shown, "^Print$", p))
+            finally:
+                self.close_new(shown)
+        self.display.tool("xdotool", "windowfocus", "--sync", frames[0], "key", "alt+F4")
+        self.assertEqual(p.wait(timeout=bound(60)), 0, self.home.output(p)[-3000:])
+
+
+class ProgramDialogsTourSmallScreenTest(ProgramDialogsTourTest):
+    WIDTH, HEIGHT = 1024, 768
+    SCREENS = ("1024x768x24",)
+
+
+if __name__ == "__main__":
+    if not screen.PROGRAM:
+        sys.exit("usage: program_dialogs_tour_screen_test.py <Pelidor>")
+    unittest.main()
