@@ -12,19 +12,32 @@ import sys
 import tempfile
 import unittest
 
+import ct_medium
 import pelidor_screen_test as screen
-from x11kit import bound, wait_for
+from x11kit import bound, pace, wait_for
 
 # The pane menu's entries that open a dialog: the keys from the menu's opening (Up counts from
 # its foot, Right into a submenu, whose Up from its first entry wraps to its last), the dialog's
-# title, and the dialogs its buttons open (each button's middle from the dialog's top-left corner,
-# the dialog's title).
+# title, and what is clicked in it (click, below): its page choices and its buttons.
+def click(offset, title=None, clicks=1, then=()):
+    """A click at offset (from the dialog's top-left corner), `clicks` times in a row: a page chosen
+    (title None: what it shows is painted and read for cut captions), or a button whose dialog of
+    that title comes, is clicked in by `then` in turn, and closes by Escape."""
+    return (offset, title, clicks, then)
+
+
 PANE_ENTRIES = [
     ("Windowing Presets", ["Up"] * 3 + ["Right", "Up", "Return"], "^Windowing Preset$",
-     [((220, 246), "^Preset$"), ((60, 287), "^Modality config$")]),
+     [click((220, 246), "^Preset$"), click((60, 287), "^Modality config$")]),
     # "Zoom Steps..." stands first in the zoom submenu while no step is set; its Add asks for a step.
-    ("Zoom steps", ["Up"] * 18 + ["Right", "Return"], "^Zoom Configuration$", [((256, 38), "^Zoom Configuration$")]),
+    ("Zoom steps", ["Up"] * 18 + ["Right", "Return"], "^Zoom Configuration$",
+     [click((256, 38), "^Zoom Configuration$")]),
     ("Study Reports", ["Up"] * 2 + ["Return"], "^Send$", []),
+    # The settings' pages in the tree on the left; a double click on a field of the first page's
+    # layout grid edits the field, whose "..." button offers the dictionary.
+    ("2D Settings", ["Up", "Return"], "^2D$",
+     [click((40, 46)), click((40, 59)), click((40, 72)), click((40, 33)),
+      click((225, 202), "^DICOM Field Information$", 2, [click((359, 102), "^DICOM Dictionary$")])]),
 ]
 
 # The waveform viewer beside the program, the viewer's ECG files made by its own tests' maker.
@@ -38,8 +51,30 @@ KESTRIN_BUTTONS = [("User channels", (277, 50), None, "User Channel List$"),
                    ("Open", (33, 50), None, "^Open$")]
 
 
+def write_report(medium):
+    """The medium's burn.xml with the CT study's report. Its transfer syntax is not 0, which
+    would tell the viewer that the images were written in the burner's syntax."""
+    with open(os.path.join(medium, "burn.xml"), "w") as f:
+        f.write(f"""<?xml version="1.0" encoding="UTF-8"?>
+<burn><property><transfer_syntax>1</transfer_syntax><anonymize>F</anonymize></property>
+<study><study_instance_uid>{ct_medium.ROOT_UID}.1.1</study_instance_uid>
+<report><report_key>R1</report_key><report_type>TEXT</report_type><report_text>Lungs clear.</report_text>
+<report_text_buffer>Lungs clear.~No effusion.</report_text_buffer></report></study></burn>
+""")
+
+
 class ProgramDialogsTourTest(screen.ScreenCase):
     WIDTH, HEIGHT = 1280, 1024
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        # The CT study's report on the medium, and the report template a user names when the
+        # program has none beside it.
+        write_report(cls.medium)
+        cls.template = os.path.join(cls.folder, "SimpleReport1.txt")
+        with open(cls.template, "w") as f:
+            f.write("Patient: __PNAME__\r\nReading: __READING__\r\n")
 
     def shown(self):
         return {top.window for top in self.display.top_levels() if top.viewable}
@@ -87,21 +122,24 @@ class ProgramDialogsTourTest(screen.ScreenCase):
         self.assertTrue(opened, "no menu over the pane\n" + self.home.output(p)[-3000:])
         self.wait_settled(30)
 
-    def tour_dialog(self, p, name, window, buttons=()):
-        """The dialog fits, each of its buttons given opens a dialog that fits and closes by
-        Escape, and it closes by Escape itself."""
+    def tour_dialog(self, p, name, window, clicks=()):
+        """The dialog fits, each of the clicks given is taken in it (click), and it closes by
+        Escape."""
         self.assertIsNotNone(window, "%s brought no window\n%s" % (name, self.home.output(p)[-3000:]))
         self.fits(name, window)
         left, top, _, _ = self.place(window)
-        for (x, y), title in buttons:
-            with self.subTest(name + ": " + title):
+        for (x, y), title, times, then in clicks:
+            with self.subTest(name + ": " + (title or "page at %d, %d" % (x, y))):
                 shown = self.shown()
                 try:
-                    self.display.tool("xdotool", "mousemove", str(left + x), str(top + y), "click", "1")
-                    dialog = self.new_window(shown, title, p)
-                    self.assertIsNotNone(dialog, "%s brought no %s\n%s" % (name, title, self.home.output(p)[-3000:]))
-                    self.fits(name + "-" + title.strip("^$ "), dialog)
-                    self.escape_closes(title, dialog)
+                    self.display.tool("xdotool", "mousemove", str(left + x), str(top + y), "click", "--repeat",
+                                      str(times), "--delay", "80", "1")
+                    if title is None:
+                        self.programs_caught_up()
+                        self.wait_settled(30)
+                        self.keep("tour-%s-%d-%d-%d" % (name.replace(" ", "-"), x, y, self.HEIGHT))
+                        continue
+                    self.tour_dialog(p, name + "-" + title.strip("^$ "), self.new_window(shown, title, p), then)
                 finally:
                     self.close_new(shown)
         self.escape_closes(name, window)
@@ -131,7 +169,32 @@ class ProgramDialogsTourTest(screen.ScreenCase):
                     self.tour_dialog(p, name, self.new_window(shown, title, p), buttons)
                 finally:
                     self.close_new(shown)
+        with self.subTest("Report"):
+            self.tour_report(p, pane)
         self.close(p)
+
+    def tour_report(self, p, pane):
+        """Key R on the pane: the template's chooser ("Open") and then the study's report window
+        ("Report") fit; Escape hides the report."""
+        shown = self.shown()
+        try:
+            self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
+                              "click", "1")
+            # A key given while the frame is still busy may go astray: given again, as a user
+            # would, once the program has taken it and nothing came.
+            for attempt in range(1, 4):
+                self.key("r")
+                self.programs_caught_up()
+                if pace(lambda: self.display.windows("^(Open|Report)$", p.pid, visible_only=True), 10 * attempt):
+                    break
+            chooser = self.new_window(shown, "^Open$", p)
+            self.assertIsNotNone(chooser, self.home.output(p)[-3000:])
+            self.fits("Report template", chooser)
+            self.assertTrue(self.display.choose_file("^Open$", p.pid, self.template), "the template's chooser stayed")
+            report = self.new_window(shown, "^Report$", p)
+            self.tour_dialog(p, "Report", report)
+        finally:
+            self.close_new(shown)
 
     def test_the_waveform_viewers_dialogs_fit_and_close(self):
         """The waveform viewer, as the viewer starts it on an ECG: its frame, the user channel
