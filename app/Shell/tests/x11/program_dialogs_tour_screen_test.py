@@ -1,10 +1,15 @@
-"""The dialogs of the study list and of a pane's menu, on a 1280 x 1024 and on a 1024 x 768
-screen, in one start of the program as a user reaches them: the study list ("CD Publisher"), its
-"Send study" button's "Send"; then, on the CT study opened from the list, the pane menu's
-"Windowing Presets..." sheet (and its Add and Modality Config buttons' dialogs), its zoom steps
-("Zoom Configuration", and the step its Add asks for) and "Study Reports" ("Send"). Each is found as the new top-level window its key or entry
-brings; its rectangle (from the window system) lies within the screen, none of its captions is
-cut (the screen kit's check after the test) and Escape closes it.
+"""The dialogs a user opens in the program and in the waveform viewer, on a 1280 x 1024 and on a
+1024 x 768 screen, one start of each program a screen: the study list ("CD Publisher") and its
+"Send study" button's "Send"; on the CT study opened from the list, the pane menu's "Windowing
+Presets..." sheet (with its Add and Modality Config buttons' dialogs), its zoom steps ("Zoom
+Configuration" and the step its Add asks for), "Study Reports" ("Send"), "2D Settings..." (each of
+its pages, and a double click on a layout field: "DICOM Field Information" and its dictionary),
+the study's report (key R: the template's chooser and "Report") and, with an image marked by K,
+"Key Objects", "Save Key Images" ("Key Image"). The waveform viewer on a 12-lead ECG: its frame,
+"User Channel List", the information bar's "DICOM Information List", its open and its print
+dialogs. Each dialog is found as the new top-level window its key, entry or button brings; its
+rectangle (from the window system) lies within the screen, none of its captions is cut (the
+screen kit's check after the test) and Escape closes it.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import subprocess
@@ -72,6 +77,9 @@ class ProgramDialogsTourTest(screen.ScreenCase):
         # The CT study's report on the medium, and the report template a user names when the
         # program has none beside it.
         write_report(cls.medium)
+        # K marks the shown image as a key image, for the key image dialog.
+        screen.write_profile(cls.medium, general='<General><ui_map><key_map module_id="2D" key_code="75" '
+                                                 'action_id="40081"/></ui_map></General>')
         cls.template = os.path.join(cls.folder, "SimpleReport1.txt")
         with open(cls.template, "w") as f:
             f.write("Patient: __PNAME__\r\nReading: __READING__\r\n")
@@ -171,7 +179,24 @@ class ProgramDialogsTourTest(screen.ScreenCase):
                     self.close_new(shown)
         with self.subTest("Report"):
             self.tour_report(p, pane)
+        with self.subTest("Key Image"):
+            self.tour_key_image(p, pane)
         self.close(p)
+
+    def tour_key_image(self, p, pane):
+        """K on the pane's image marks it; the pane menu's "Key Objects", "Save Key Images" brings
+        the key image dialog."""
+        shown = self.shown()
+        try:
+            self.display.tool("xdotool", "mousemove", str(pane[0] + 20), str(pane[1] + pane[3] - 20), "click", "1")
+            self.key("k")
+            self.programs_caught_up()
+            self.wait_settled(30)
+            self.pane_menu(p, pane)
+            self.key(*(["Up"] * 15 + ["Right", "Return"]))
+            self.tour_dialog(p, "Key Image", self.new_window(shown, "^Key Image$", p))
+        finally:
+            self.close_new(shown)
 
     def tour_report(self, p, pane):
         """Key R on the pane: the template's chooser ("Open") and then the study's report window
