@@ -7,11 +7,13 @@ its pages, and a double click on a layout field: "DICOM Field Information" and i
 the study's report (key R: the template's chooser and "Report") and, with an image marked by K,
 "Key Objects", "Save Key Images" ("Key Image"). The waveform viewer on a 12-lead ECG: its frame,
 "User Channel List", the information bar's "DICOM Information List", its open and its print
-dialogs. Each dialog is found as the new top-level window its key, entry or button brings; its
+dialogs. On two monitors side by side of either size, the monitor box a start shows ("Configure
+Display") and the study list on the first monitor. Each dialog is found as the new top-level window its key, entry or button brings; its
 rectangle (from the window system) lies within the screen, none of its captions is cut (the
 screen kit's check after the test) and Escape closes it.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -258,6 +260,49 @@ class ProgramDialogsTourTest(screen.ScreenCase):
 class ProgramDialogsTourSmallScreenTest(ProgramDialogsTourTest):
     WIDTH, HEIGHT = 1024, 768
     SCREENS = ("1024x768x24",)
+
+
+class MonitorBoxTourTest(ProgramDialogsTourTest):
+    """The monitor box a start shows on two monitors side by side (one X screen split in two by
+    RandR), each of the tour's size: within the first monitor, its captions whole, Escape taking
+    the first monitor, whose study list then shows."""
+    WIDTH, HEIGHT = 1280, 1024
+
+    @classmethod
+    def setUpClass(cls):
+        if not shutil.which("xrandr"):
+            raise unittest.SkipTest("xrandr missing")
+        cls.SCREENS = ("%dx%dx24" % (2 * cls.WIDTH, cls.HEIGHT),)
+        super().setUpClass()
+        for n in (0, 1):
+            done = cls.display.tool("xrandr", "--setmonitor", "S%d" % n, "%d/338x%d/270+%d+0" % (
+                cls.WIDTH, cls.HEIGHT, n * cls.WIDTH), "screen" if n == 0 else "none")
+            if done.returncode != 0:
+                cls.tearDownClass()
+                raise unittest.SkipTest("xrandr cannot split the screen: " + done.stderr)
+
+    def test_the_lists_and_the_panes_dialogs_fit_and_close(self):
+        p = self.home.start(screen.PROGRAM, self.medium)
+        boxes = wait_for(lambda: self.display.windows("^Configure Display$", p.pid, visible_only=True), 60)
+        self.assertTrue(boxes, self.home.output(p)[-3000:])
+        self.tour_dialog(p, "Configure Display", boxes[0])
+        listed = wait_for(lambda: self.display.windows("^CD Publisher$", p.pid, visible_only=True), 60)
+        self.assertTrue(listed, self.home.output(p)[-3000:])
+        self.fits("CD Publisher on the first monitor", listed[0])
+        # The study opened there, the program ends as from the viewer.
+        wait_for(self.study_rows_shown, 60)
+        ended = self.home.output(p).count(screen.OPEN_ENDED)
+        self.assertTrue(self.open_from_list_at(p, 200, 110), self.home.output(p)[-3000:])
+        self.assertTrue(wait_for(lambda: self.home.output(p).count(screen.OPEN_ENDED) > ended, 60),
+                        self.home.output(p)[-3000:])
+        self.close(p)
+
+    def test_the_waveform_viewers_dialogs_fit_and_close(self):
+        self.skipTest("the waveform viewer asks for no monitor")
+
+
+class MonitorBoxTourSmallScreenTest(MonitorBoxTourTest):
+    WIDTH, HEIGHT = 1024, 768
 
 
 if __name__ == "__main__":
