@@ -7,7 +7,7 @@ its pages, and a double click on a layout field: "DICOM Field Information" and i
 the study's report (key R: the template's chooser and "Report") and, with an image marked by K,
 "Key Objects", "Save Key Images" ("Key Image"). The waveform viewer on a 12-lead ECG: its frame,
 "User Channel List", the information bar's "DICOM Information List", its open and its print
-dialogs. On two monitors side by side of either size, the monitor box a start shows ("Configure
+dialogs; the report manager started alone: its frame and its open dialog. On two monitors side by side of either size, the monitor box a start shows ("Configure
 Display") and the study list on the first monitor. Each dialog is found as the new top-level window its key, entry or button brings; its
 rectangle (from the window system) lies within the screen, none of its captions is cut (the
 screen kit's check after the test) and Escape closes it.
@@ -256,6 +256,22 @@ class ProgramDialogsTourTest(screen.ScreenCase):
         self.display.tool("xdotool", "windowfocus", "--sync", frames[0], "key", "alt+F4")
         self.assertEqual(p.wait(timeout=bound(60)), 0, self.home.output(p)[-3000:])
 
+    def test_the_report_managers_dialog_fits_and_closes(self):
+        """The report manager started alone, as a user starts it: its frame and Ctrl+O's dialog."""
+        self.home.env["PELIDOR_REGISTRY"] = os.path.join(self.home.root, "registry")
+        p = self.home.start(os.path.join(os.path.dirname(screen.PROGRAM), "Torvel"))
+        frames = wait_for(lambda: self.display.windows("^Torvel$", p.pid, visible_only=True), 60)
+        self.assertTrue(frames, self.home.output(p))
+        self.fits("Torvel", frames[0])
+        shown = self.shown()
+        try:
+            self.display.tool("xdotool", "windowfocus", "--sync", frames[0], "key", "ctrl+o")
+            self.tour_dialog(p, "Torvel Open", self.new_window(shown, "^Open$", p))
+        finally:
+            self.close_new(shown)
+        self.display.tool("xdotool", "windowfocus", "--sync", frames[0], "key", "alt+F4")
+        self.assertEqual(p.wait(timeout=bound(60)), 0, self.home.output(p)[-3000:])
+
 
 class ProgramDialogsTourSmallScreenTest(ProgramDialogsTourTest):
     WIDTH, HEIGHT = 1024, 768
@@ -299,6 +315,9 @@ class MonitorBoxTourTest(ProgramDialogsTourTest):
 
     def test_the_waveform_viewers_dialogs_fit_and_close(self):
         self.skipTest("the waveform viewer asks for no monitor")
+
+    def test_the_report_managers_dialog_fits_and_closes(self):
+        self.skipTest("the report manager asks for no monitor")
 
 
 class MonitorBoxTourSmallScreenTest(MonitorBoxTourTest):
