@@ -5,7 +5,8 @@ Presets..." sheet (with its Add and Modality Config buttons' dialogs), its zoom 
 Configuration" and the step its Add asks for), "Study Reports" ("Send"), "2D Settings..." (each of
 its pages, and a double click on a layout field: "DICOM Field Information" and its dictionary),
 the study's report (key R: the template's chooser and "Report") and, with an image marked by K,
-"Key Objects", "Save Key Images" ("Key Image"). The waveform viewer on a 12-lead ECG: its frame,
+"Key Objects", "Save Key Images" ("Key Image"); the pane bar's layout box's "Config..." ("Config
+layout"). The waveform viewer on a 12-lead ECG: its frame,
 "User Channel List", the information bar's "DICOM Information List", its open and its print
 dialogs; the report manager started alone: its frame and its open dialog. On two monitors side by side of either size, the monitor box a start shows ("Configure
 Display") and the study list on the first monitor. Each dialog is found as the new top-level window its key, entry or button brings; its
@@ -183,7 +184,26 @@ class ProgramDialogsTourTest(screen.ScreenCase):
             self.tour_report(p, pane)
         with self.subTest("Key Image"):
             self.tour_key_image(p, pane)
+        with self.subTest("Config layout"):
+            self.tour_layout_config(p, pane)
         self.close(p)
+
+    def tour_layout_config(self, p, pane):
+        """"Config..." ends the layout box of the pane's bar: End in the box, which its click
+        focuses, chooses it and brings "Config layout"."""
+        shown = self.shown()
+        try:
+            def opened(attempt=[0]):
+                attempt[0] += 1
+                if attempt[0] % 20 == 1:
+                    self.display.tool("xdotool", "mousemove", str(pane[0] + screen.UNIT_LIST_WIDTH + 35),
+                                      str(pane[1] - 12), "click", "1")
+                    self.key("End")
+                return self.display.windows("^Config layout$", p.pid, True)
+            found = wait_for(opened, 90)
+            self.tour_dialog(p, "Config layout", found[0] if found else None)
+        finally:
+            self.close_new(shown)
 
     def tour_key_image(self, p, pane):
         """K on the pane's image marks it; the pane menu's "Key Objects", "Save Key Images" brings
