@@ -1,17 +1,18 @@
-"""The dialogs a user opens in the program and in the waveform viewer, on a 1280 x 1024 and on a
-1024 x 768 screen, one start of each program a screen: the study list ("CD Publisher") and its
+"""The dialogs a user opens in the program and in its sibling programs, on a 1280 x 1024 and on a
+1024 x 768 screen, one start of each program a screen. The study list ("CD Publisher") and its
 "Send study" button's "Send"; on the CT study opened from the list, the pane menu's "Windowing
 Presets..." sheet (with its Add and Modality Config buttons' dialogs), its zoom steps ("Zoom
 Configuration" and the step its Add asks for), "Study Reports" ("Send"), "2D Settings..." (each of
-its pages, and a double click on a layout field: "DICOM Field Information" and its dictionary),
-the study's report (key R: the template's chooser and "Report") and, with an image marked by K,
-"Key Objects", "Save Key Images" ("Key Image"); the pane bar's layout box's "Config..." ("Config
-layout"). The waveform viewer on a 12-lead ECG: its frame,
+its pages, the outline colour's "Color", and a double click on a layout field: "DICOM Field
+Information" and its dictionary), the study's report (key R: the template's chooser and
+"Report"), with an image marked by K "Key Objects", "Save Key Images" ("Key Image"), and the pane
+bar's layout box's "Config..." ("Config layout"). The waveform viewer on a 12-lead ECG: its frame,
 "User Channel List", the information bar's "DICOM Information List", its open and its print
-dialogs; the report manager started alone: its frame and its open dialog. On two monitors side by side of either size, the monitor box a start shows ("Configure
-Display") and the study list on the first monitor. Each dialog is found as the new top-level window its key, entry or button brings; its
-rectangle (from the window system) lies within the screen, none of its captions is cut (the
-screen kit's check after the test) and Escape closes it.
+dialogs; the report manager started alone: its frame and its open dialog. On two monitors side by
+side of either size, the monitor box a start shows ("Configure Display") and the study list on
+the first monitor. Each dialog is found as the new top-level window its key, entry or button
+brings; its rectangle (from the window system) lies within the screen, none of its captions is
+cut (the screen kit's check after the test) and Escape closes it.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import shutil
@@ -41,10 +42,11 @@ PANE_ENTRIES = [
     ("Zoom steps", ["Up"] * 18 + ["Right", "Return"], "^Zoom Configuration$",
      [click((256, 38), "^Zoom Configuration$")]),
     ("Study Reports", ["Up"] * 2 + ["Return"], "^Send$", []),
-    # The settings' pages in the tree on the left; a double click on a field of the first page's
-    # layout grid edits the field, whose "..." button offers the dictionary.
+    # The settings' pages in the tree on the left (the second's outline colour asks for a colour);
+    # a double click on a field of the first page's layout grid edits the field, whose "..."
+    # button offers the dictionary.
     ("2D Settings", ["Up", "Return"], "^2D$",
-     [click((40, 46)), click((40, 59)), click((40, 72)), click((40, 33)),
+     [click((40, 46)), click((358, 260), "^Color$"), click((40, 59)), click((40, 72)), click((40, 33)),
       click((225, 202), "^DICOM Field Information$", 2, [click((359, 102), "^DICOM Dictionary$")])]),
 ]
 
@@ -262,7 +264,8 @@ class ProgramDialogsTourTest(screen.ScreenCase):
                     self.display.tool("xdotool", "mousemove", str(left + x), str(top + y), "click", "1")
                     if then:
                         self.wait_settled(30)
-                        self.display.tool("xdotool", "mousemove", str(right + then[0]), str(top + then[1]), "click", "1")
+                        self.display.tool("xdotool", "mousemove", str(right + then[0]), str(top + then[1]),
+                                          "click", "1")
                     self.tour_dialog(p, name, self.new_window(shown, title, p))
                 finally:
                     self.close_new(shown)
