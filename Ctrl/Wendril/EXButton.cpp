@@ -127,6 +127,19 @@ int CEXButton::GetTextWidth() { return MeasureCaption(FALSE).cx; }
 
 CSize CEXButton::GetTextSize() { return MeasureCaption(TRUE); }
 
+int CEXButton::GetPushWidthForCaption()
+{
+    CDC* dc = m_hWnd ? GetDC() : nullptr;
+    if (!dc)
+        return -1;
+    CString text;
+    GetWindowText(text);
+    CRFont* font = GetCurrentFont();
+    const int width = font ? font->GetTextSize(dc, text, 0).cx : dc->GetTextExtent(text).cx;
+    ReleaseDC(dc);
+    return width + 2 * m_nMarginX;
+}
+
 int CEXButton::GetWidthWithoutText() const
 {
     int width = 2 * m_nMarginX;

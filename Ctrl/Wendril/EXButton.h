@@ -57,6 +57,9 @@ public:
     CSize GetTextSize();
     // What a check box needs besides its text: the margins and the check mark.
     int GetWidthWithoutText() const;
+    // The width a push button needs to draw its caption whole, in the font it draws it with,
+    // within its margins; -1 without a device context.
+    int GetPushWidthForCaption();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void DrawItem(LPDRAWITEMSTRUCT) override {}

@@ -16,6 +16,7 @@
 #include "ui/WinStyles.h"
 
 #include <cwchar>
+#include <initializer_list>
 #include <iterator>
 
 namespace xdlgdicomfieldinfo {
@@ -90,21 +91,21 @@ CDialogTemplate CXDlgDICOMFieldInformation::MakeTemplate()
         .PushButton(L"...", kFieldNameButton, 228, 54, 18, 12)
         .LText(L"Group Code (Hex)", -1, 14, 72, 64, 8)
         .EditText(kGroupCodeEdit, 80, 70, 50, 12, readOnly)
-        .LText(L"Element Code (Hex)", -1, 136, 72, 64, 8)
-        .EditText(kElementCodeEdit, 200, 70, 46, 12, readOnly)
+        .LText(L"Element Code (Hex)", -1, 134, 72, 70, 8)
+        .EditText(kElementCodeEdit, 206, 70, 40, 12, readOnly)
         .AutoCheckBox(L"Always Show", kAlwaysShowCheck, 14, 88, 80, 10)
         .AutoCheckBox(L"Header Value", kHeaderValueCheck, 100, 88, 80, 10)
         .LText(L"Prefix", -1, 14, 123, 28, 8)
         .EditText(kPrefixEdit, 45, 121, 80, 12, ES_AUTOHSCROLL)
         .LText(L"Suffix", -1, 135, 123, 28, 8)
         .EditText(kSuffixEdit, 165, 121, 80, 12, ES_AUTOHSCROLL)
-        .LText(L"Number Format", -1, 14, 158, 64, 8)
-        .ComboBox(kNumberFormatList, 80, 156, 165, 100, dropDown)
-        .LText(L"If Empty, Replace to", -1, 14, 174, 64, 8)
-        .EditText(kEmptyReplaceEdit, 80, 172, 165, 12, ES_AUTOHSCROLL)
-        .LText(L"Font Options", -1, 14, 190, 64, 8)
-        .ComboBox(kFontSizeList, 80, 188, 40, 100, dropDown)
-        .ComboBox(kFontFaceList, 125, 188, 120, 100, dropDown)
+        .LText(L"Number Format", -1, 14, 158, 72, 8)
+        .ComboBox(kNumberFormatList, 88, 156, 157, 100, dropDown)
+        .LText(L"If Empty, Replace to", -1, 14, 174, 72, 8)
+        .EditText(kEmptyReplaceEdit, 88, 172, 157, 12, ES_AUTOHSCROLL)
+        .LText(L"Font Options", -1, 14, 190, 72, 8)
+        .ComboBox(kFontSizeList, 88, 188, 40, 100, dropDown)
+        .ComboBox(kFontFaceList, 133, 188, 112, 100, dropDown)
         .PushButton(L"Delete", kDeleteButton, 7, 213, 50, 14)
         .DefPushButton(L"OK", IDOK, 149, 213, 50, 14)
         .PushButton(L"Cancel", IDCANCEL, 203, 213, 50, 14)
@@ -200,6 +201,21 @@ void CXDlgDICOMFieldInformation::ThemeControls()
         box->SetTheme(resources->GetTheme(x::kComboTheme));
 }
 
+namespace xdlgdicomfieldinfo {
+
+// The template gives each box the height of its dropped list: the box itself is one line high,
+// as the other dialogs set theirs, or it covers the rows below it and the OK and Cancel row.
+void FitSelectionFields(CWnd& dialog, std::initializer_list<CEXComboBox*> boxes)
+{
+    CRect rect;
+    dialog.GetWindowRect(&rect);
+    const UINT itemHeight = static_cast<UINT>(6.0f + 10.0f * GetResRatio(rect.CenterPoint()));
+    for (CEXComboBox* box : boxes)
+        box->SetItemHeight(-1, itemHeight);
+}
+
+} // namespace xdlgdicomfieldinfo
+
 void CXDlgDICOMFieldInformation::FillNumberFormats()
 {
     m_numberFormat.ResetContent();
@@ -276,6 +292,7 @@ BOOL CXDlgDICOMFieldInformation::OnInitDialog()
     CEXDialog::OnInitDialog();
     SetWindowText(CVAPIMLSupport::GetString(54));
     ThemeControls();
+    xdlgdicomfieldinfo::FitSelectionFields(*this, {&m_numberFormat, &m_fontSize, &m_fontFace});
     ShowFields();
     UpdateHeaderValueBox();
     FillNumberFormats();

@@ -17,6 +17,8 @@
 #include "ui/TabCtrl.h"
 #include "ui/WinStyles.h"
 
+#include <algorithm>
+
 namespace vprosheetwindowingpresets {
 
 constexpr UINT kSheetTheme = 910000022;
@@ -99,15 +101,17 @@ void CVProSheetWindowingPresets::PlaceModalityButton(int extraWidth)
     CRect rect;
     ::GetWindowRect(cancel, &rect);
     ScreenToClient(&rect);
-    const CRect place(10, rect.top, 10 + rect.Width() + extraWidth, rect.bottom);
+    CRect place(10, rect.top, 10 + rect.Width() + extraWidth, rect.bottom);
     if (m_modalityButton == nullptr) {
         m_modalityButton = std::make_unique<CEXButton>();
         m_modalityButton->Create(L"Modality Config", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, place, this,
                                  kModalityConfigButton);
         if (CEXResMngr* resources = vprosheetwindowingpresets::SheetResources())
             m_modalityButton->SetTheme(resources->GetTheme(vprosheetwindowingpresets::kButtonTheme));
-        return;
     }
+    // The caption in the theme's font is wider than Cancel's room in some fonts: the button takes
+    // what its caption needs.
+    place.right = place.left + std::max<int>(place.Width(), m_modalityButton->GetPushWidthForCaption());
     m_modalityButton->MoveWindow(&place, TRUE);
 }
 

@@ -51,7 +51,9 @@ struct Room {
 
 Room LabelRoom(const QLabel& label)
 {
-    const QString text = label.text();
+    // A label with a buddy draws its "&" as the underline of the letter after it (Qt's own
+    // dialogs' "&Green:"), taking no room of its own.
+    const QString text = label.buddy() != nullptr ? WithoutMnemonics(label.text()) : label.text();
     if (text.isEmpty() || label.textFormat() == Qt::RichText ||
         (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(text)) || !label.pixmap().isNull())
         return {};

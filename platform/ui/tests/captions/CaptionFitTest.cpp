@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
+#include <QSpinBox>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -87,6 +89,34 @@ TEST(CaptionFit, AMultiLineBoxBreaksItsCaptionAtItsWidthAndKeepsItWhole)
     dialog.GetDlgItem(kWrapped)->SetWindowText(L"Short");
     dialog.GetDlgItem(kWrapped)->GetWindowText(text);
     EXPECT_EQ(std::wstring(text.GetString()), L"Short");
+    dialog.DestroyWindow();
+}
+
+// Qt's own dialogs (the colour dialog's "&Green:") give a label a buddy, and the label draws its
+// "&" as the underline of the letter after it: the "&" takes no room.
+TEST(CaptionFit, ALabelsMnemonicTakesNoRoomOfItsOwn)
+{
+    CDialog dialog;
+    const CDialogTemplate t = CaptionsTemplate();
+    ASSERT_TRUE(dialog.CreateIndirect(&t, nullptr));
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Qt labels"));
+    auto* whole = new QLabel(QStringLiteral("&Green:"), &window);
+    whole->setBuddy(new QSpinBox(&window));
+    const int width = whole->fontMetrics().horizontalAdvance(QStringLiteral("Green:")) + 1;
+    whole->setGeometry(0, 0, width, whole->sizeHint().height());
+    auto* cut = new QLabel(QStringLiteral("&Far too long for it"), &window);
+    cut->setBuddy(new QSpinBox(&window));
+    cut->setGeometry(0, 40, width, cut->sizeHint().height());
+    testing::internal::CaptureStderr();
+    window.show();
+    for (int i = 0; i < 3; ++i) {
+        window.repaint();
+        QApplication::processEvents();
+    }
+    const std::string told = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told.find("Caption cut: \"Green:\""), std::string::npos) << told;
+    EXPECT_NE(told.find("Caption cut: \"Far too long for it\" in \"Qt labels\""), std::string::npos) << told;
     dialog.DestroyWindow();
 }
 
