@@ -8,7 +8,9 @@ mode, a rectangle region's histogram from its menu; key C's close question. Each
 as the new top-level window it brings or by its title (its geometry read from the window system),
 must lie within the screen, and closes by Escape. Every page shown is read for cut captions by the
 screen case's tear-down. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import glob
 import os
+import re
 import sys
 import unittest
 
@@ -48,6 +50,12 @@ ABOUT = (OTHER, 0, 3)
 # The reset button of the second default toolbox, by the screen's height: the toolbox's top rows
 # are lower on a taller screen.
 RESET = {1024: (69, 453), 768: (69, 443)}
+# The toolbox's patient information bar ("1/1") and its layout list ("2 X 2", which ends with
+# "Config..."), by the screen's height.
+PATIENT_BAR = {1024: (50, 20), 768: (50, 15)}
+LAYOUT_LIST = {1024: (45, 80), 768: (45, 70)}
+# The toolbox's protocol list, which ends with "Save layout as hanging protocol...".
+PROTOCOL_LIST = {1024: (45, 106), 768: (45, 96)}
 # From the screen's foot: the more-tools button under the toolboxes, the options button (the
 # second of the "Common" page's second row).
 MORE_TOOLS_FROM_FOOT = (50, 41)
@@ -222,7 +230,7 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         window = found[0]
         x, y, w, h = wait_still(lambda: self.geometry(window), 60)
         self.wait_settled(30)
-        self.keep("tour-%s-%d" % (title.replace(" ", "-").replace("/", "-"), self.HEIGHT))
+        self.keep("tour-%s-%d" % (re.sub(r"[^A-Za-z0-9]+", "-", title).strip("-"), self.HEIGHT))
         self.assert_within(name, (x, y, x + w, y + h))
         return window
 
@@ -308,6 +316,61 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         self.key("c")
         self.escape_closes("the close question", self.titled(p, "Close exam", "key C"))
 
+    def pane_menu_keys(self, p, pane, *keys):
+        """The pane's menu opened in its middle and the keys pressed in it."""
+        x, y = pane[0] + pane[2] // 2, pane[1] + pane[3] // 2
+        before = self.screen_before_menu(x, y)
+        self.assertTrue(self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y)),
+                        "no menu over the pane\n" + self.home.output(p)[-3000:])
+        self.wait_settled(30)
+        self.key(*keys)
+
+    def tour_presentation(self, p, pane):
+        """"Capture Image Only", "Presentation" (the popup's last entry) captures the panes into
+        the presentation; then its "Image Only" shows them."""
+        def captures():
+            return glob.glob(os.path.join(self.home.env["TMPDIR"], "pelidor-*", "captures*", "*.DCM"))
+        self.pane_menu_keys(p, pane, *(["Up"] * 10), "Right", *(["Down"] * 6), "Return")
+        self.assertTrue(wait_for(captures, 60), "nothing captured\n" + self.home.output(p)[-3000:])
+        self.wait_settled(30)
+        self.pane_menu_keys(p, pane, *(["Up"] * 10), "Right", "Return")
+        title = r"Capture\(Presentation\)"
+        self.escape_closes("the presentation", self.titled(p, title, "Capture Image Only, Image Only"))
+
+    def tour_exam_columns(self, p, pane):
+        """A right click on the toolbox's patient information opens the exam list's columns."""
+        bar = PATIENT_BAR[self.HEIGHT]
+        self.assertTrue(self.click_until(bar[0], bar[1], 3, lambda: self.display.windows(
+            "^  Opened exams$", p.pid, visible_only=True)), "no exam columns\n" + self.home.output(p)[-3000:])
+        self.escape_closes("the exam columns", self.titled(p, "  Opened exams", "the patient information"))
+
+    def last_of_list(self, p, box, title):
+        """The last row of the toolbox's list at box chosen, until the window of that title shows:
+        a list the program fills anew meanwhile meets the click with no row there."""
+        for attempt in range(1, 4):
+            shown = self.shown()
+            dropped = self.click_until(box[0], box[1], 1, lambda: self.display.windows_come_up(shown))
+            self.assertTrue(dropped, "the list at %s did not open" % (box,))
+            self.wait_settled(30)
+            left, _, right, bottom = dropped[0]
+            # Its last row, one of the box's height.
+            self.click((left + right) // 2, bottom - 9)
+            if wait_for(lambda: self.display.windows(title, p.pid, visible_only=True), 20 * attempt):
+                return
+            self.clean_up(shown)
+
+    def tour_layout_config(self, p, pane):
+        """"Config...", the last entry of the toolbox's layout list."""
+        title = "Image set layout configuration"
+        self.last_of_list(p, LAYOUT_LIST[self.HEIGHT], "^%s$" % title)
+        self.escape_closes("the layout configuration", self.titled(p, title, "the layout list's Config..."))
+
+    def tour_protocol_save(self, p, pane):
+        """"Save layout as hanging protocol...", the last entry of the toolbox's protocol list."""
+        title = " Hanging protocol save"
+        self.last_of_list(p, PROTOCOL_LIST[self.HEIGHT], "^%s$" % title)
+        self.escape_closes("the protocol save", self.titled(p, title, "the protocol list's save entry"))
+
     def test_the_exams_dialogs_lie_within_the_screen_and_close_by_escape(self):
         p = self.open_study()
         pane = self.first_pane_settled(p)
@@ -316,7 +379,10 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
                  ("options", self.tour_options), ("about", self.tour_about), ("reset", self.tour_reset),
                  ("table", self.tour_table), ("calibration", self.tour_calibration), ("memo", self.tour_memo),
                  ("marking", self.tour_marking), ("text", self.tour_text), ("profile", self.tour_profile),
-                 ("histogram", self.tour_histogram), ("close exam", self.tour_close_exam))
+                 ("histogram", self.tour_histogram), ("exam columns", self.tour_exam_columns),
+                 ("layout configuration", self.tour_layout_config), ("protocol save", self.tour_protocol_save),
+                 ("close exam", self.tour_close_exam),
+                 ("presentation", self.tour_presentation))
         for name, tour in tours:
             with self.subTest(name):
                 before = self.shown()
