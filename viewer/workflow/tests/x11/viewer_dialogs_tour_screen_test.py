@@ -54,6 +54,8 @@ RESET = {1024: (69, 453), 768: (69, 443)}
 # "Config..."), by the screen's height.
 PATIENT_BAR = {1024: (50, 20), 768: (50, 15)}
 LAYOUT_LIST = {1024: (45, 80), 768: (45, 70)}
+# The exam list's columns that ran past the half of its pop-up's width the column had.
+LONG_EXAM_COLUMNS = ("Accession number", "Performing doctor", "Requesting doctor")
 # The toolbox's protocol list, which ends with "Save layout as hanging protocol...".
 PROTOCOL_LIST = {1024: (45, 106), 768: (45, 96)}
 # From the screen's foot: the more-tools button under the toolboxes, the options button (the
@@ -342,7 +344,26 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         bar = PATIENT_BAR[self.HEIGHT]
         self.assertTrue(self.click_until(bar[0], bar[1], 3, lambda: self.display.windows(
             "^  Opened exams$", p.pid, visible_only=True)), "no exam columns\n" + self.home.output(p)[-3000:])
-        self.escape_closes("the exam columns", self.titled(p, "  Opened exams", "the patient information"))
+        window = self.titled(p, "  Opened exams", "the patient information")
+        # The list's longest rows read whole (tesseract), not cut short by their column.
+        for row in LONG_EXAM_COLUMNS:
+            self.box_text(window, row.replace(" ", ""))
+        self.escape_closes("the exam columns", window)
+
+    def tour_title_bar_columns(self, p, pane):
+        """A right click on the pane's title bar, 24 pixels above its own bar, opens its columns."""
+        x, y = pane[0] + 60, pane[1] - 36
+        title = "^  (Related exams|Image set title bar)$"
+        self.assertTrue(self.click_until(x, y, 3, lambda: self.display.windows(title, p.pid, visible_only=True)),
+                        "no title bar columns\n" + self.home.output(p)[-3000:])
+        self.escape_closes("the title bar's columns", self.titled(p, title[1:-1], "the title bar"))
+
+    def tour_advanced_thumbnails(self, p, pane):
+        """Shift+Alt+K over the pane."""
+        x, y = self.spot(pane, 0.5, 0.1)
+        self.display.tool("xdotool", "mousemove", str(x), str(y), "click", "1")
+        self.key("shift+alt+k")
+        self.escape_closes("the advanced thumbnails", self.titled(p, "Advanced thumbnails", "Shift+Alt+K"))
 
     def last_of_list(self, p, box, title):
         """The last row of the toolbox's list at box chosen, until the window of that title shows:
@@ -381,7 +402,8 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
                  ("marking", self.tour_marking), ("text", self.tour_text), ("profile", self.tour_profile),
                  ("histogram", self.tour_histogram), ("exam columns", self.tour_exam_columns),
                  ("layout configuration", self.tour_layout_config), ("protocol save", self.tour_protocol_save),
-                 ("close exam", self.tour_close_exam),
+                 ("title bar columns", self.tour_title_bar_columns),
+                 ("advanced thumbnails", self.tour_advanced_thumbnails), ("close exam", self.tour_close_exam),
                  ("presentation", self.tour_presentation))
         for name, tour in tours:
             with self.subTest(name):
