@@ -31,6 +31,8 @@ from x11kit import pace, wait_for, wait_still  # noqa: E402
 # ("DICOM Display" shown first, "Common1", "Common2", "Reset").
 SETTINGS_PAGES = ["DICOM-Display", "Common1", "Common2", "Reset"]
 SETTINGS_FIRST_ROW, SETTINGS_PITCH = (48, 33), 13
+# The "DICOM Display" page's Add button, from the sheet's top left.
+SETTINGS_ADD = (964, 56)
 # The more-tools dialog's tabs ("Common", "2D", "Annotation", "Other", "3D") share its width
 # evenly in a row under its caption band.
 MORE_TABS = ["Common", "2D", "Annotation", "Other", "3D"]
@@ -146,6 +148,12 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         page = (slice(top + 30, min(bottom, self.HEIGHT) - 40), slice(left + 140, min(right, self.WIDTH) - 10))
         self.painted(page)
         self.keep("tour-settings-%s-%d" % (SETTINGS_PAGES[0], self.HEIGHT))
+        # The first page's Add asks the new demographic layout's name and modality.
+        title = "Demographic Layout Information"
+        add = (left + SETTINGS_ADD[0], top + SETTINGS_ADD[1])
+        self.assertTrue(self.click_until(*add, 1, lambda: self.display.windows("^%s$" % title, p.pid, True)),
+                        "Add opened nothing\n" + self.home.output(p)[-3000:])
+        self.escape_closes(title, self.titled(p, title, "the DICOM display page's Add"))
         for index, name in enumerate(SETTINGS_PAGES[1:], 1):
             row = (left + SETTINGS_FIRST_ROW[0], top + SETTINGS_FIRST_ROW[1] + SETTINGS_PITCH * index)
             self.assertTrue(self.choose_and_wait(*row, page), "the 2D settings' %s page did not come" % name)
