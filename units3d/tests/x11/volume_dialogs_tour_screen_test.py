@@ -3,7 +3,10 @@ series of the 3D units made at test time, one start each: "VR" chosen in the fir
 function-unit list, the "OTF" button in the rendering's bottom right corner opens "OTF control -
 VR" within the screen (its geometry read from the window system), its "Presets" button the
 gallery below the graph, still within the screen, and the gallery's "Add Preset" asks the new
-preset's name within the screen, Escape closing that question and then the editor. Every caption shown
+preset's name within the screen, Escape closing that question and then the editor; the
+toolbox's VOI over the rendering and a right click on its operation row open "VOI Properties"
+within the screen, closed by Escape (on the larger screen only: the smaller one's toolbox has no
+room for the 3D tools' group). Every caption shown
 is read for cut ones by the screen case's tear-down. PELIDOR_SHOTS=<folder> keeps the screenshots
 to look at."""
 import os
@@ -14,6 +17,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # Takes the helpers' folder and the program from the command line, as the units' test does.
 from volume_units_screen_test import PICTURE, VolumeScreenCase, screens  # noqa: E402
 from volume_otf_screen_test import BUTTON_H, BUTTON_W, MARGIN, TITLE  # noqa: E402
+import volume_tools_screen_test as tools  # noqa: E402
+from volume_voi_screen_test import VOI_TOOL  # noqa: E402
 from x11kit import wait_for, wait_still  # noqa: E402
 
 # The gallery's "Add Preset" from the editor's left and bottom edges.
@@ -22,6 +27,8 @@ ADD_PRESET = (59, 50)
 
 class VolumeDialogsTourTest(VolumeScreenCase):
     WIDTH, HEIGHT = 1280, 1024
+    button_of = tools.VolumeToolsTest.button_of
+    use_tool = tools.VolumeToolsTest.use_tool
 
     def editor(self, p):
         """The editor's window and its rectangle (left, top, right, bottom) once it stands still."""
@@ -81,6 +88,25 @@ class VolumeDialogsTourTest(VolumeScreenCase):
         self.display.tool("xdotool", "windowfocus", "--sync", window, "key", "Escape")
         self.assertTrue(wait_for(lambda: not self.display.windows(TITLE, p.pid, visible_only=True), 30),
                         "Escape left the OTF editor open")
+        with self.subTest("the VOI's properties"):
+            # The toolbox's VOI over the rendering, then a right click on its operation row. On
+            # a 1024 x 768 screen the 3D tools' group finds no room below the default groups.
+            if self.HEIGHT < 1024:
+                self.skipTest("no 3D tools' group in the toolbox on a %d pixels high screen" % self.HEIGHT)
+            self.use_tool(p, VOI_TOOL, 30004)
+            self.assertTrue(self.wait_settled())
+            row = (left + width // 2 - 100 + 25, top + 5 + 8)
+            title = "^VOI Properties$"
+            self.assertTrue(self.click_until(row[0], row[1], 3, lambda: self.display.windows(title, p.pid, True)),
+                            "no VOI properties\n" + self.log(p)[-3000:])
+            voi = self.display.windows(title, p.pid, True)[0]
+            x, y, w, h = wait_still(lambda: self.geometry(voi), 30)
+            self.wait_settled(30)
+            self.keep("tour-voi-properties-%d" % self.HEIGHT)
+            self.assert_within("the VOI's properties", (x, y, x + w, y + h))
+            self.display.tool("xdotool", "windowfocus", "--sync", voi, "key", "Escape")
+            self.assertTrue(wait_for(lambda: not self.display.windows(title, p.pid, True), 30),
+                            "Escape left the VOI's properties open")
         self.close(p)
 
 
