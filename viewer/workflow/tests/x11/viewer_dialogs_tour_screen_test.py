@@ -1,13 +1,16 @@
 """The viewer's dialogs a user opens on an exam, on a 1280 x 1024 and on a 1024 x 768 screen under
 Xvfb, on the CT study made at test time, one start each: the pane menu's "2D Settings..." with
-each of its four pages chosen in its page list; the toolbox's more-tools dialog with each of its
-five tabs; its options button's option sheet with each of its nine pages chosen in its tree; the
-viewer's information from its "Other" page; the reset button's question; the annotation page's
-table, memo and marking clicked onto the image, its text and profile drawn, its calibration's
-mode, a rectangle region's histogram from its menu; key C's close question. Each window is found
-as the new top-level window it brings or by its title (its geometry read from the window system),
-must lie within the screen, and closes by Escape. Every page shown is read for cut captions by the
-screen case's tear-down. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+each of its four pages chosen in its page list and its first page's Add; the toolbox's more-tools
+dialog with each of its five tabs; its options button's option sheet with each of its nine pages
+chosen in its tree; the viewer's information from its "Other" page; the reset button's question;
+the annotation page's table, memo and marking clicked onto the image, its text and profile drawn,
+its calibration's mode, a rectangle region's histogram from its menu; the recent tools' pop-up;
+the exam list's columns (their long rows read whole by tesseract) and the title bar's; the layout
+list's configuration; the protocol list's save dialog; the advanced thumbnails (Shift+Alt+K); key
+C's close question; the presentation's captures. Each window is found as the new top-level window
+it brings or by its title (its geometry read from the window system), must lie within the screen,
+and closes by Escape. Every page shown is read for cut captions by the screen case's tear-down.
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import glob
 import os
 import re
@@ -63,6 +66,8 @@ PROTOCOL_LIST = {1024: (45, 106), 768: (45, 96)}
 # From the screen's foot: the more-tools button under the toolboxes, the options button (the
 # second of the "Common" page's second row).
 MORE_TOOLS_FROM_FOOT = (50, 41)
+# The narrow more button right of the recent tools, above the more-tools button.
+RECENT_MORE_FROM_FOOT = (91, 75)
 OPTIONS_FROM_FOOT = (172, 173)
 
 
@@ -307,6 +312,18 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         self.key("Down", "Return")
         self.escape_closes("ROI Histogram", self.titled(p, "ROI Histogram", "the region's histogram"))
 
+    def tour_recent_tools(self, p, pane):
+        """The narrow more button beside the recent tools pops up the tools used last."""
+        shown = self.shown()
+        x, y = RECENT_MORE_FROM_FOOT[0], self.HEIGHT - RECENT_MORE_FROM_FOOT[1]
+        came = self.click_until(x, y, 1, lambda: self.display.windows_come_up(shown))
+        self.assertTrue(came, "the more button popped nothing up\n" + self.home.output(p)[-3000:])
+        place, window = self.come_up(shown, least=20)
+        self.wait_settled(30)
+        self.keep("tour-recent-tools-%d" % self.HEIGHT)
+        self.assert_within("the recent tools", place)
+        self.escape_closes("the recent tools", window)
+
     def tour_about(self, p, pane):
         """The viewer's information from the "Other" page."""
         self.take_more_tool(p, ABOUT)
@@ -408,7 +425,8 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
                  ("options", self.tour_options), ("about", self.tour_about), ("reset", self.tour_reset),
                  ("table", self.tour_table), ("calibration", self.tour_calibration), ("memo", self.tour_memo),
                  ("marking", self.tour_marking), ("text", self.tour_text), ("profile", self.tour_profile),
-                 ("histogram", self.tour_histogram), ("exam columns", self.tour_exam_columns),
+                 ("histogram", self.tour_histogram), ("recent tools", self.tour_recent_tools),
+                 ("exam columns", self.tour_exam_columns),
                  ("layout configuration", self.tour_layout_config), ("protocol save", self.tour_protocol_save),
                  ("title bar columns", self.tour_title_bar_columns),
                  ("advanced thumbnails", self.tour_advanced_thumbnails), ("close exam", self.tour_close_exam),
