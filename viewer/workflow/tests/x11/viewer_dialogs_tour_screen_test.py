@@ -4,13 +4,13 @@ each of its four pages chosen in its page list and its first page's Add; the too
 dialog with each of its five tabs; its options button's option sheet with each of its nine pages
 chosen in its tree; the viewer's information from its "Other" page; the reset button's question;
 the annotation page's table, memo and marking clicked onto the image, its text and profile drawn,
-its calibration's mode, a rectangle region's histogram from its menu; the recent tools' pop-up;
-the exam list's columns (their long rows read whole by tesseract) and the title bar's; the layout
-list's configuration; the protocol list's save dialog; the advanced thumbnails (Shift+Alt+K); key
-C's close question; the presentation's captures. Each window is found as the new top-level window
-it brings or by its title (its geometry read from the window system), must lie within the screen,
-and closes by Escape. Every page shown is read for cut captions by the screen case's tear-down.
-PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+its calibration's mode, a rectangle region's histogram and properties from its menu; the recent
+tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and the title
+bar's; the layout list's configuration; the protocol list's save dialog; the advanced thumbnails
+(Shift+Alt+K); key C's close question; the presentation's captures. Each window is found as the
+new top-level window it brings or by its title (its geometry read from the window system), must
+lie within the screen, and closes by Escape. Every page shown is read for cut captions by the
+screen case's tear-down. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import glob
 import os
 import re
@@ -299,7 +299,8 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         self.escape_closes(title, self.titled(p, title, "the calibration tool"))
 
     def tour_histogram(self, p, pane):
-        """A rectangle region drawn, then its menu's first entry, "Histogram", with the pointer."""
+        """A rectangle region drawn, then its menu's "Histogram" and "Properties..", with the
+        pointer."""
         self.take_more_tool(p, RECTANGLE_REGION)
         start, end = self.spot(pane, 0.65, 0.6), self.spot(pane, 0.85, 0.8)
         self.stroke(start, end, steps=4)
@@ -311,6 +312,15 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         self.assertTrue(menu, "no menu at the region")
         self.key("Down", "Return")
         self.escape_closes("ROI Histogram", self.titled(p, "ROI Histogram", "the region's histogram"))
+        # "Properties..", the sixth entry: under "Histogram", "Time Intensity Curve" and the three
+        # deletes.
+        self.display.tool("xdotool", "mousemove", str(edge[0]), str(edge[1] + 1))
+        self.display.tool("xdotool", "mousemove", str(edge[0]), str(edge[1]))
+        menu = self.click_until(edge[0], edge[1], "3", lambda: self.light_face(self.screen_frame(False), *edge))
+        self.assertTrue(menu, "no menu at the region again")
+        self.key(*(["Down"] * 6), "Return")
+        title = "Annotation Property"
+        self.escape_closes(title, self.titled(p, title, "the region's properties"))
 
     def tour_recent_tools(self, p, pane):
         """The narrow more button beside the recent tools pops up the tools used last."""
