@@ -6,11 +6,12 @@ chosen in its tree; the viewer's information from its "Other" page; the reset bu
 the annotation page's table, memo and marking clicked onto the image, its text and profile drawn,
 its calibration's mode, a rectangle region's histogram and properties from its menu; the recent
 tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and the title
-bar's; the layout list's configuration; the protocol list's save dialog; the advanced thumbnails
-(Shift+Alt+K); key C's close question; the presentation's captures. Each window is found as the
-new top-level window it brings or by its title (its geometry read from the window system), must
-lie within the screen, and closes by Escape. Every page shown is read for cut captions by the
-screen case's tear-down. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+bar's; the monitor bar's study and series lists; the layout list's configuration; the protocol
+list's save dialog; the advanced thumbnails (Shift+Alt+K); key C's close question; the
+presentation's captures. Each window is found as the new top-level window it brings or by its
+title (its geometry read from the window system), must lie within the screen, and closes by
+Escape. Every page shown is read for cut captions by the screen case's tear-down.
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import glob
 import os
 import re
@@ -61,6 +62,8 @@ PATIENT_BAR = {1024: (50, 20), 768: (50, 15)}
 LAYOUT_LIST = {1024: (45, 80), 768: (45, 70)}
 # The exam list's columns that ran past the half of its pop-up's width the column had.
 LONG_EXAM_COLUMNS = ("Accession number", "Performing doctor", "Requesting doctor")
+# Headings of the monitor bar's lists that must read whole (tesseract).
+BAR_LIST_HEADINGS = {"study": ("Study date", "Description"), "series": ("Series number", "Series description")}
 # The toolbox's protocol list, which ends with "Save layout as hanging protocol...".
 PROTOCOL_LIST = {1024: (45, 106), 768: (45, 96)}
 # From the screen's foot: the more-tools button under the toolboxes, the options button (the
@@ -393,6 +396,23 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
                         "no title bar columns\n" + self.home.output(p)[-3000:])
         self.escape_closes("the title bar's columns", self.titled(p, title[1:-1], "the title bar"))
 
+    def tour_monitor_bar_lists(self, p, pane):
+        """The "Study" and the series buttons of the virtual monitor's bar, 48 pixels above the
+        pane, in the last twelfths of its width: each drops its list below the bar."""
+        left, top, width, _ = pane
+        unit = width // 12
+        for name, x in (("study", left + width - 2 * unit), ("series", left + width - unit)):
+            shown = self.shown()
+            came = self.click_until(x, top - 36, 1, lambda: self.display.windows_come_up(shown))
+            self.assertTrue(came, "the bar's %s button dropped nothing\n%s" % (name, self.home.output(p)[-3000:]))
+            place, window = self.come_up(shown, least=20)
+            self.wait_settled(30)
+            self.keep("tour-monitor-bar-%s-%d" % (name, self.HEIGHT))
+            self.assert_within("the bar's %s list" % name, place)
+            for heading in BAR_LIST_HEADINGS[name]:
+                self.box_text(window, heading.replace(" ", ""))
+            self.escape_closes("the bar's %s list" % name, window)
+
     def tour_advanced_thumbnails(self, p, pane):
         """Shift+Alt+K over the pane."""
         x, y = self.spot(pane, 0.5, 0.1)
@@ -438,7 +458,7 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
                  ("histogram", self.tour_histogram), ("recent tools", self.tour_recent_tools),
                  ("exam columns", self.tour_exam_columns),
                  ("layout configuration", self.tour_layout_config), ("protocol save", self.tour_protocol_save),
-                 ("title bar columns", self.tour_title_bar_columns),
+                 ("title bar columns", self.tour_title_bar_columns), ("bar lists", self.tour_monitor_bar_lists),
                  ("advanced thumbnails", self.tour_advanced_thumbnails), ("close exam", self.tour_close_exam),
                  ("presentation", self.tour_presentation))
         for name, tour in tours:
