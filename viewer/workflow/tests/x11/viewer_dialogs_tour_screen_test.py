@@ -45,12 +45,12 @@ MORE_TAB_ROW = 29
 # to the next along a row and down the rows.
 MORE_FIRST_TOOL, MORE_TOOL_PITCH = (32, 67), 40
 COMMON, ANNOTATION, OTHER = 0, 2, 3
-# (page, row, column) of the tools the tour takes: the pointer; the table, the calibration, the
-# text, the memo, the rectangle region and the marking of the annotation page; the viewer's
-# information on the "Other" page.
+# (page, row, column) of the tools the tour takes: the pointer; the profile, the table, the
+# calibration, the text, the memo, the rectangle region and the marking of the annotation page;
+# the viewer's information on the "Other" page.
 POINTER = (COMMON, 0, 0)
-TABLE, CALIBRATION, TEXT, MEMO = (ANNOTATION, 0, 4), (ANNOTATION, 0, 5), (ANNOTATION, 0, 10), (ANNOTATION, 0, 11)
-PROFILE = (ANNOTATION, 0, 3)
+PROFILE, TABLE, CALIBRATION = (ANNOTATION, 0, 3), (ANNOTATION, 0, 4), (ANNOTATION, 0, 5)
+TEXT, MEMO = (ANNOTATION, 0, 10), (ANNOTATION, 0, 11)
 RECTANGLE_REGION, MARKING = (ANNOTATION, 1, 8), (ANNOTATION, 1, 11)
 ABOUT = (OTHER, 0, 3)
 # The reset button of the second default toolbox, by the screen's height: the toolbox's top rows
@@ -69,9 +69,9 @@ PROTOCOL_LIST = {1024: (45, 106), 768: (45, 96)}
 # From the screen's foot: the more-tools button under the toolboxes, the options button (the
 # second of the "Common" page's second row).
 MORE_TOOLS_FROM_FOOT = (50, 41)
+OPTIONS_FROM_FOOT = (172, 173)
 # The narrow more button right of the recent tools, above the more-tools button.
 RECENT_MORE_FROM_FOOT = (91, 75)
-OPTIONS_FROM_FOOT = (172, 173)
 
 
 class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
