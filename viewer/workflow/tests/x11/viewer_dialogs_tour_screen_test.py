@@ -4,13 +4,13 @@ each of its four pages chosen in its page list and its first page's Add; the too
 dialog with each of its five tabs; its options button's option sheet with each of its nine pages
 chosen in its tree; the viewer's information from its "Other" page; the reset button's question;
 the annotation page's table, memo and marking clicked onto the image, its text and profile drawn,
-its calibration's mode, a rectangle region's histogram and properties from its menu; the recent
-tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and the title
-bar's; the monitor bar's study and series lists; the layout list's configuration; the protocol
-list's save dialog; the advanced thumbnails (Shift+Alt+K); key C's close question; the
-presentation's captures. Each window is found as the new top-level window it brings or by its
-title (its geometry read from the window system), must lie within the screen, and closes by
-Escape. Every page shown is read for cut captions by the screen case's tear-down.
+its calibration's mode and length, a rectangle region's histogram and properties from its menu;
+the recent tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and
+the title bar's; the monitor bar's study and series lists (their headings read whole); the layout
+list's configuration; the protocol list's save dialog; the advanced thumbnails (Shift+Alt+K); key
+C's close question; the presentation's captures. Each window is found as the new top-level window
+it brings or by its title (its geometry read from the window system), must lie within the screen,
+and closes by Escape. Every page shown is read for cut captions by the screen case's tear-down.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import glob
 import os
@@ -291,15 +291,32 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         self.stroke(self.spot(pane, 0.2, 0.85), self.spot(pane, 0.5, 0.85))
         self.escape_closes("Profile", self.titled(p, "Profile", "the profile tool"))
 
-    def tour_calibration(self, p, pane):
-        """The calibration's button asks its mode at once."""
+    def calibration_mode(self, p):
+        """The calibration's button, which asks its mode at once: the question's window."""
         page, row, column = CALIBRATION
         place, _ = self.more_tools_page(p, page)
         title = "Pixel spacing value calibration"
         x, y = self.tool_button(place, row, column)
         self.assertTrue(self.click_until(x, y, "1", lambda: self.display.windows("^%s$" % title, p.pid, True)),
                         "no calibration mode dialog\n" + self.home.output(p)[-3000:])
-        self.escape_closes(title, self.titled(p, title, "the calibration tool"))
+        return self.titled(p, title, "the calibration tool")
+
+    def tour_calibration(self, p, pane):
+        """The calibration's mode closed by Escape; asked again and taken (its first mode), a line
+        drawn then asks the line's real length."""
+        self.escape_closes("the calibration mode", self.calibration_mode(p))
+        mode = self.calibration_mode(p)
+        self.display.tool("xdotool", "windowfocus", "--sync", mode, "key", "Return")
+        self.assertTrue(wait_for(lambda: mode not in self.shown(), 30), "Return left the calibration mode open")
+        self.assertTrue(wait_for(self.panes_settled(), 60), "the panes never stood still after the mode")
+        shown = self.shown()
+        self.stroke(self.spot(pane, 0.2, 0.45), self.spot(pane, 0.5, 0.5))
+        place, window = self.come_up(shown)
+        self.assertIsNotNone(place, "the calibration line asked nothing\n" + self.home.output(p)[-3000:])
+        self.wait_settled(30)
+        self.keep("tour-calibration-length-%d" % self.HEIGHT)
+        self.assert_within("the calibration's length", place)
+        self.escape_closes("the calibration's length", window)
 
     def tour_histogram(self, p, pane):
         """A rectangle region drawn, then its menu's "Histogram" and "Properties..", with the
