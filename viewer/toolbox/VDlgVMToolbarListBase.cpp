@@ -155,11 +155,15 @@ int CVDlgVMToolbarListBase::AddRow(const CString& key, const std::vector<CString
 void CVDlgVMToolbarListBase::AutoSizeColumns()
 {
     const std::vector<Column> columns = Columns();
+    // Every column at least as wide as its heading in the header's font: the series list's
+    // "Series number" and "Series description" were cut to their design widths.
+    CEXHeaderCtrl& header = m_list.GetEXHeaderCtrl();
     for (size_t c = 0; c < columns.size(); ++c) {
         int longest = 0;
         for (int row = 0; c > 0 && row < GetRowCount(); ++row)
             longest = std::max(longest, m_list.GetItemText(row, static_cast<int>(c)).GetLength());
-        m_list.SetColumnWidth(static_cast<int>(c), std::max(columns[c].minWidth, 8 * longest));
+        const int heading = columns[c].title.IsEmpty() ? 0 : header.GetCaptionWidth(columns[c].title);
+        m_list.SetColumnWidth(static_cast<int>(c), std::max({columns[c].minWidth, 8 * longest, heading}));
     }
 }
 

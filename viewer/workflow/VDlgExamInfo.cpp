@@ -2,6 +2,8 @@
 
 #include "Wendril/EXListCtrlTheme.h"
 #include "Wendril/EXResMngr.h"
+#include "Wendril/IImage.h"
+#include "Wendril/RFont.h"
 #include "api/config/VToolboxDataManager.h"
 #include "api/framework/ApiHelpers.h"
 #include "api/framework/CorbantEntry.h"
@@ -10,6 +12,7 @@
 #include "api/host/ObjectIds.h"
 #include "api/host/ViewCommandIds.h"
 #include "api/xmlhelpers/XmlHelpers.h"
+#include "ui/ClientDC.h"
 #include "ui/CommonControls.h"
 #include "ui/DialogTemplate.h"
 #include "ui/WinMessages.h"
@@ -319,7 +322,23 @@ void CVDlgExamInfo::LayoutList()
     if (client.Width() <= 0 || client.Height() <= 0 || m_list.GetSafeHwnd() == nullptr)
         return;
     m_list.MoveWindow(0, 0, client.Width(), client.Height());
-    m_list.SetColumnWidth(0, client.Width() / m_divisor);
+    // The divisor's share of the width, widened up to the whole width where a row would not
+    // read whole in it: the pop-up's half cut "Accession number" and the doctors' columns.
+    m_list.SetColumnWidth(0, std::min(client.Width(), std::max(client.Width() / m_divisor, WidestRow())));
+}
+
+int CVDlgExamInfo::WidestRow()
+{
+    // As the list draws a row: its cell margins, the check box and the text in the theme's font.
+    if (m_listTheme == nullptr || m_listTheme->m_pFont == nullptr)
+        return 0;
+    CClientDC dc(&m_list);
+    int widest = 0;
+    for (int row = 0; row < m_list.GetItemCount(); ++row)
+        widest = std::max(widest,
+                          static_cast<int>(m_listTheme->m_pFont->GetTextSize(&dc, m_list.GetItemText(row, 0), 0).cx));
+    const IImage* check = m_listTheme->m_pImageCheckBox;
+    return widest + (check != nullptr ? check->GetSize().cx + 2 : 0) + 2 * m_list.GetCellMargin() + 2;
 }
 
 // Escape and Enter never end the hosted list.

@@ -41,6 +41,8 @@ private:
     void FillList();
     void SwapRows(int a, int b);
     void LayoutList();
+    // The width the list's column needs to show its longest row whole.
+    int WidestRow();
 
     int m_kind;
     int m_divisor;

@@ -65,7 +65,7 @@ class VolumeScreenCase(screens.ScreenCase):
         for name in ("dcmcjpeg", "dcmdjpeg", "dcmmkdir"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        cls.display = screens.XDisplay()
+        cls.display = screens.XDisplay(screens=cls.SCREENS)
         kept = {name: getattr(phantom, name) for name in cls.PHANTOM}
         for name, value in cls.PHANTOM.items():
             setattr(phantom, name, value)
