@@ -3,8 +3,11 @@
 #include "dicomkit/McReadingScope.h"
 #include "dicomkit/internal/EncodedObject.h"
 #include "dicomkit/internal/ObjectExtras.h"
+#include "dicomkit/internal/ValueAccess.h"
 
 #include <dcmtk/dcmdata/dcsequen.h>
+
+#include <algorithm>
 
 namespace dicomkit {
 
@@ -103,6 +106,21 @@ MC_STATUS Registry::reach(int id, ObjectEntry*& entry)
     return MC_NORMAL_COMPLETION;
 }
 
+bool Registry::answeredByPart(int id, uint32_t tag, DcmElement*& element)
+{
+    ObjectEntry* entry = peek(id);
+    if (entry == nullptr || !entry->light || !entry->encoded)
+        return false;
+    const PartialRead& part = *entry->light;
+    DcmItem* container =
+        (tag >> 16) == 0x0002 ? static_cast<DcmItem*>(part.tree->getMetaInfo()) : part.tree->getDataset();
+    element = findElementIn(container, tag);
+    if (element == nullptr && std::binary_search(part.tags.begin(), part.tags.end(), tag))
+        return false;
+    ReadingScope::reached(id);
+    return true;
+}
+
 MC_STATUS Registry::lookup(int id, ObjectEntry*& entry)
 {
     return reach(id, entry);
@@ -146,6 +164,13 @@ MC_STATUS Registry::lookupFile(int id, ObjectEntry*& entry)
 
 MC_STATUS Registry::compactWhenIdle(int id)
 {
+    // A file read in part is held encoded already: the part read goes, its bytes are packed.
+    if (ObjectEntry* part = peek(id); part != nullptr && part->light && part->encoded) {
+        part->light.reset();
+        part->encoded->pack(m_packer);
+        part->compactWhenIdle = true;
+        return MC_NORMAL_COMPLETION;
+    }
     ObjectEntry* entry = nullptr;
     const MC_STATUS status = lookupMessage(id, entry);
     if (status != MC_NORMAL_COMPLETION)
@@ -275,6 +300,7 @@ bool Registry::restore(ObjectEntry& entry) noexcept
     entry.data = data;
     entry.meta = meta;
     entry.encoded.reset();
+    entry.light.reset();
     return true;
 }
 
@@ -282,7 +308,7 @@ size_t Registry::parsedTrees() const
 {
     size_t trees = 0;
     for (const auto& [id, entry] : m_entries)
-        if (entry->owner && entry->kind != ObjectKind::Item)
+        if ((entry->owner || entry->light) && entry->kind != ObjectKind::Item)
             ++trees;
     return trees;
 }

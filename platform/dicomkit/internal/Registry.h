@@ -50,6 +50,14 @@ struct AttributeCallback {
     MC_PRIVATE_ATTRIBUTE_CALLBACK privateFunction = nullptr;
 };
 
+// A file read in part (MC_Open_File_Header): the attributes its reader asked for, parsed, while
+// the whole file is held as the bytes read; and the tags of all the file's attributes of the
+// first level, meta header and data set, ascending.
+struct PartialRead {
+    std::unique_ptr<DcmFileFormat> tree;
+    std::vector<uint32_t> tags;
+};
+
 struct ObjectEntry {
     ObjectEntry();
     ~ObjectEntry();
@@ -85,6 +93,8 @@ struct ObjectEntry {
     bool compactWhenIdle = false;
     std::unique_ptr<EncodedObject> encoded;
     int encodedIn = 0;
+    // Beside the encoded whole of a file read in part, until the whole is parsed.
+    std::unique_ptr<PartialRead> light;
     bool inRecent = false;
     std::list<int>::iterator recent; // place among the marked objects used last
 
@@ -115,6 +125,10 @@ public:
     MC_STATUS lookupItem(int id, ObjectEntry*& entry);
     MC_STATUS lookupMessage(int id, ObjectEntry*& entry); // message or file
     MC_STATUS lookupFile(int id, ObjectEntry*& entry);
+
+    // For a value read of the tag of a file read in part: true when its part answers (it holds
+    // the attribute, which `element` is then, or the file holds none, and `element` is null).
+    bool answeredByPart(int id, uint32_t tag, DcmElement*& element);
 
     // The id of an item inside a data set: its existing id, or a new one that does not own it.
     int itemIdFor(DcmItem* item);
