@@ -165,10 +165,14 @@ std::unique_ptr<EncodedObject> EncodedObject::fromFileBytes(Bytes bytes, const F
     return encoded;
 }
 
-void EncodedObject::pack(BytePacker& packer)
+std::unique_ptr<EncodedObject> EncodedObject::packed(BytePacker& packer) const
 {
-    if (m_read && !m_loose.empty())
-        m_packed = packer.pack(std::exchange(m_loose, Bytes()));
+    auto copy = std::make_unique<EncodedObject>(*this);
+    if (!m_loose.empty()) {
+        copy->m_packed = packer.pack(Bytes(m_loose));
+        copy->m_loose = Bytes();
+    }
+    return copy;
 }
 
 bool EncodedObject::decode(std::unique_ptr<DcmObject>& owner, DcmItem*& data, DcmMetaInfo*& meta) const

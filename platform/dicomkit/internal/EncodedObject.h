@@ -37,8 +37,12 @@ public:
     // A file's bytes as they were read, up to where the reading stopped: parsed again as they
     // were read, by the same reader with the same options. Kept as they are until packed.
     static std::unique_ptr<EncodedObject> fromFileBytes(Bytes bytes, const FileReadOptions& options);
-    // Packs bytes kept as they are against like objects' (a no-op for others).
-    void pack(BytePacker& packer);
+    // A copy made on the calling thread with bytes kept as they are packed against like
+    // objects': what a reading thread made of a file stays in its heap otherwise, a few live
+    // blocks among the freed ones of the trees it parsed, which keeps their pages resident.
+    std::unique_ptr<EncodedObject> packed(BytePacker& packer) const;
+    // Whether it holds bytes not packed yet.
+    bool loose() const { return !m_loose.empty(); }
 
     // The tree again: a DcmFileFormat for a file, a DcmDataset for a message. False (and
     // nothing changed) when the bytes do not parse.

@@ -8,6 +8,9 @@
 #include <dcmtk/dcmdata/dcsequen.h>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace dicomkit {
 
@@ -164,11 +167,12 @@ MC_STATUS Registry::lookupFile(int id, ObjectEntry*& entry)
 
 MC_STATUS Registry::compactWhenIdle(int id)
 {
-    // A file read in part is held encoded already: the part read goes, its bytes are packed.
+    // A file read in part is held encoded already: its part read goes now, and its bytes are
+    // packed as it leaves the objects used last, as a parsed one is encoded then.
     if (ObjectEntry* part = peek(id); part != nullptr && part->light && part->encoded) {
-        part->light.reset();
-        part->encoded->pack(m_packer);
+        retire(std::move(part->light), nullptr);
         part->compactWhenIdle = true;
+        touch(*part);
         return MC_NORMAL_COMPLETION;
     }
     ObjectEntry* entry = nullptr;
@@ -218,6 +222,11 @@ void Registry::settle() noexcept
 
 void Registry::compact(ObjectEntry& entry)
 {
+    if (!entry.owner && entry.encoded && entry.encoded->loose()) {
+        std::unique_ptr<EncodedObject> packed = entry.encoded->packed(m_packer);
+        retire(nullptr, std::exchange(entry.encoded, std::move(packed)));
+        return;
+    }
     // A DICOMDIR's index points into its records.
     if (!entry.owner || entry.encoded || extrasPointInto(entry))
         return;
@@ -302,6 +311,28 @@ bool Registry::restore(ObjectEntry& entry) noexcept
     entry.encoded.reset();
     entry.light.reset();
     return true;
+}
+
+void Registry::retire(std::unique_ptr<PartialRead> part, std::unique_ptr<EncodedObject> bytes)
+{
+    if (part)
+        m_retiredParts.push_back(std::move(part));
+    if (bytes)
+        m_retiredBytes.push_back(std::move(bytes));
+    if (m_retiredParts.size() + m_retiredBytes.size() < kRetireBatch)
+        return;
+    std::vector<std::unique_ptr<PartialRead>> parts = std::move(m_retiredParts);
+    std::vector<std::unique_ptr<EncodedObject>> olds = std::move(m_retiredBytes);
+    m_retiredParts.clear();
+    m_retiredBytes.clear();
+    try {
+        std::thread([&parts, &olds] {
+            parts.clear();
+            olds.clear();
+        }).join();
+    } catch (const std::system_error&) {
+        // Freed here, as they go out of scope.
+    }
 }
 
 size_t Registry::parsedTrees() const
@@ -416,6 +447,8 @@ MC_STATUS Registry::free(int id, ObjectKind kind)
 
 void Registry::clear()
 {
+    m_retiredParts.clear();
+    m_retiredBytes.clear();
     m_recent.clear();
     m_itemIds.clear();
     m_noValue.clear();

@@ -177,6 +177,12 @@ private:
     void leaveRecent(ObjectEntry& entry);
     void settle() noexcept;
     void compact(ObjectEntry& entry);
+    // What a file read in part no longer needs, made on a reading thread: freed a batch at a
+    // time by a thread of its own. Freed one by one here, its blocks would be this thread's next
+    // blocks of the same sizes (the allocator keeps a few freed blocks per thread), and the
+    // objects kept for long would lie among the reading thread's freed blocks, whose pages they
+    // keep resident.
+    void retire(std::unique_ptr<PartialRead> part, std::unique_ptr<EncodedObject> bytes);
 
     std::mutex m_mutex;
     std::list<int> m_recent; // marked objects that are parsed, used last first
@@ -187,6 +193,9 @@ private:
     std::unordered_map<const DcmItem*, int> m_itemIds;
     std::unordered_set<const DcmElement*> m_noValue;
     BytePacker m_packer; // packs the encoded objects against like ones
+    static constexpr size_t kRetireBatch = 32;
+    std::vector<std::unique_ptr<PartialRead>> m_retiredParts;
+    std::vector<std::unique_ptr<EncodedObject>> m_retiredBytes;
 };
 
 } // namespace dicomkit
