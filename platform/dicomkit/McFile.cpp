@@ -118,16 +118,15 @@ PieceSource bytesSource(const Bytes& bytes)
     };
 }
 
-PartRead readPart(const Bytes& bytes, const HeaderScan& scan, const std::vector<uint32_t>& wanted,
+PartRead readPart(const unsigned char* bytes, size_t size, const HeaderScan& scan, const std::vector<uint32_t>& wanted,
                   const FileReadOptions& options)
 {
     PartRead read;
-    Bytes part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(scan.metaEnd()));
+    Bytes part(bytes, bytes + scan.metaEnd());
     // Sequences stay with the whole: their items get ids that must not point into the part.
     for (const HeaderScan::Span& span : scan.spans())
         if (!span.sequence && std::binary_search(wanted.begin(), wanted.end(), span.tag))
-            part.insert(part.end(), bytes.begin() + static_cast<std::ptrdiff_t>(span.begin),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(span.end));
+            part.insert(part.end(), bytes + span.begin, bytes + span.end);
     auto file = std::make_unique<DcmFileFormat>();
     read.result = readPart10(bytesSource(part), options, *file);
     if (read.result.status != MC_NORMAL_COMPLETION)
@@ -135,8 +134,7 @@ PartRead readPart(const Bytes& bytes, const HeaderScan& scan, const std::vector<
     read.result.stopOffset = scan.stopOffset();
     // The whole read stops at the header of the attribute it stops before, as it did here.
     constexpr size_t kStopHeader = 12;
-    Bytes kept(bytes.begin(),
-               bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), scan.stopOffset() + kStopHeader)));
+    Bytes kept(bytes, bytes + std::min(size, scan.stopOffset() + kStopHeader));
     read.whole = EncodedObject::fromFileBytes(std::move(kept), options);
     read.part = std::move(file);
     read.tags = scan.tags();
@@ -202,19 +200,33 @@ MC_STATUS openFile(int applicationId, int fileId, void* userInfo, MC_FILE_READ_F
         gathered = true;
         HeaderScan scan(options.stopTag);
         HeaderScan::State state = HeaderScan::State::More;
-        while (state == HeaderScan::State::More && !sourceFailed && !(takenLast && !taken.empty())) {
+        // The first piece is scanned where it lies (most often it holds the whole header); it is
+        // copied before the next piece is asked for, which may take the caller's buffer.
+        const unsigned char* first = nullptr;
+        size_t firstLength = 0;
+        while (state == HeaderScan::State::More && !sourceFailed && !takenLast) {
+            if (first != nullptr)
+                taken.assign(first, first + firstLength);
+            first = nullptr;
             const unsigned char* data = nullptr;
             unsigned long length = 0;
             sourceFailed = !pieces(data, length, takenLast);
-            if (!sourceFailed && length > 0)
-                taken.insert(taken.end(), data, data + length);
-            if (!sourceFailed)
-                state = scan.scan(taken.data(), taken.size(), takenLast);
-            if (takenLast)
+            if (sourceFailed)
                 break;
+            if (taken.empty() && length > 0) {
+                first = data;
+                firstLength = length;
+            } else if (length > 0) {
+                taken.insert(taken.end(), data, data + length);
+            }
+            state = first != nullptr ? scan.scan(first, firstLength, takenLast)
+                                     : scan.scan(taken.data(), taken.size(), takenLast);
         }
         if (state == HeaderScan::State::Done)
-            part = readPart(taken, scan, *wanted, options);
+            part = first != nullptr ? readPart(first, firstLength, scan, *wanted, options)
+                                    : readPart(taken.data(), taken.size(), scan, *wanted, options);
+        if (!part.part && first != nullptr)
+            taken.assign(first, first + firstLength);
     }
     // A whole read goes over what was gathered first, then on with the caller's pieces.
     bool replayed = !gathered;

@@ -263,6 +263,11 @@ TEST_F(PartialRead, EveryAnswerIsTheWholeReadsAndTheWholeComesBackAsDcmdumpReads
 {
     const std::string scanner = Part10(ScannerDataset(true));
     const std::string bare = Part10(ScannerDataset(false));
+    // A header longer than a piece: its pieces are gathered.
+    const std::string longer =
+        Part10(Element(0x00080005, "CS", "ISO_IR 100") + Element(0x00080060, "CS", "CT") +
+               Element(0x00204000, "LT", std::string(9000, 'c')) + Element(0x00280010, "US", Le16(4)) +
+               Element(0x7FE00010, "OW", std::string(8, 0)));
     std::string deep = Part10(Element(0x00080060, "CS", "SR"));
     for (int level = 0; level < 10000; ++level)
         deep += Tag(0x0040A730) + "SQ" + std::string(2, '\0') + Le32(kUndefined) + Tag(0xFFFEE000) + Le32(kUndefined);
@@ -279,6 +284,7 @@ TEST_F(PartialRead, EveryAnswerIsTheWholeReadsAndTheWholeComesBackAsDcmdumpReads
         bool everyTag; // each attribute compared (not for the million)
     } cases[] = {
         {"scanner.dcm", scanner, true, true},
+        {"longer.dcm", longer, true, true},
         {"bare.dcm", bare, false, true},
         {"implicit.dcm", Rewritten("implicit.dcm", bare, EXS_LittleEndianImplicit), false, true},
         {"big.dcm", Rewritten("big.dcm", bare, EXS_BigEndianExplicit), false, true},
