@@ -12,7 +12,7 @@
 
 namespace dicomkit {
 
-namespace {
+namespace headerscan {
 
 constexpr size_t kPreamble = 128;
 constexpr size_t kMetaBound = 65536;
@@ -62,7 +62,7 @@ HeaderScan::State wanting(bool last)
     return last ? HeaderScan::State::Unsuited : HeaderScan::State::More;
 }
 
-} // namespace
+} // namespace headerscan
 
 HeaderScan::State HeaderScan::scan(const unsigned char* bytes, size_t length, bool last)
 {
@@ -72,11 +72,11 @@ HeaderScan::State HeaderScan::scan(const unsigned char* bytes, size_t length, bo
     m_tags.clear();
     m_spans.clear();
     m_spans.reserve(256);
-    if (length < kPreamble + 4)
-        return wanting(last);
-    if (std::memcmp(bytes + kPreamble, "DICM", 4) != 0)
+    if (length < headerscan::kPreamble + 4)
+        return headerscan::wanting(last);
+    if (std::memcmp(bytes + headerscan::kPreamble, "DICM", 4) != 0)
         return State::Unsuited;
-    m_at = kPreamble + 4;
+    m_at = headerscan::kPreamble + 4;
     State state = meta(bytes, length, last);
     if (state == State::Done)
         state = data(bytes, length, last);
@@ -89,25 +89,25 @@ HeaderScan::State HeaderScan::meta(const unsigned char* bytes, size_t length, bo
 {
     for (;;) {
         if (m_at + 8 > length)
-            return wanting(last);
+            return headerscan::wanting(last);
         const unsigned char* p = bytes + m_at;
-        if (word(p) != 0x0002) {
+        if (headerscan::word(p) != 0x0002) {
             // The data set begins, in the encoding the meta header names.
             m_metaEnd = m_at;
             return State::Done;
         }
-        if (!knownVr(p + 4))
+        if (!headerscan::knownVr(p + 4))
             return State::Unsuited;
-        const bool wide = longForm(p + 4);
+        const bool wide = headerscan::longForm(p + 4);
         const size_t header = wide ? 12 : 8;
         if (m_at + header > length)
-            return wanting(last);
-        const uint32_t valueLength = wide ? dword(p + 8) : word(p + 6);
-        if (valueLength == kUndefined || m_at + header + valueLength > kMetaBound)
+            return headerscan::wanting(last);
+        const uint32_t valueLength = wide ? headerscan::dword(p + 8) : headerscan::word(p + 6);
+        if (valueLength == headerscan::kUndefined || m_at + header + valueLength > headerscan::kMetaBound)
             return State::Unsuited;
         if (m_at + header + valueLength > length)
-            return wanting(last);
-        if (tagAt(p) == 0x00020010) {
+            return headerscan::wanting(last);
+        if (headerscan::tagAt(p) == 0x00020010) {
             std::string uid(reinterpret_cast<const char*>(p + header), valueLength);
             uid.erase(uid.find_last_not_of(std::string(" \0", 2)) + 1);
             const DcmXfer xfer(uid.c_str());
@@ -116,7 +116,7 @@ HeaderScan::State HeaderScan::meta(const unsigned char* bytes, size_t length, bo
                 return State::Unsuited;
             m_explicitVR = xfer.isExplicitVR();
         }
-        m_tags.push_back(tagAt(p));
+        m_tags.push_back(headerscan::tagAt(p));
         m_at += header + valueLength;
     }
 }
@@ -132,17 +132,17 @@ HeaderScan::State HeaderScan::data(const unsigned char* bytes, size_t length, bo
         // A header that runs to the file's end (no pixel data) is the parser's: where it ends
         // is the parser's own count.
         if (m_at + 4 > length)
-            return wanting(last);
-        const uint32_t tag = tagAt(bytes + m_at);
+            return headerscan::wanting(last);
+        const uint32_t tag = headerscan::tagAt(bytes + m_at);
         if (tag >= m_stopTag)
             return State::Done;
-        if ((tag >> 16) == 0xFFFE || ++elements > kMostElements)
+        if ((tag >> 16) == 0xFFFE || ++elements > headerscan::kMostElements)
             return State::Unsuited;
         const size_t begin = m_at;
         State state = element(bytes, length, last);
         const bool sequence = !m_open.empty();
         while (state == State::Done && !m_open.empty()) {
-            if (++elements > kMostElements || m_open.size() > 2 * static_cast<size_t>(kMaxSequenceNesting))
+            if (++elements > headerscan::kMostElements || m_open.size() > 2 * static_cast<size_t>(kMaxSequenceNesting))
                 return State::Unsuited;
             state = nested(bytes, length, last);
         }
@@ -158,27 +158,27 @@ HeaderScan::State HeaderScan::data(const unsigned char* bytes, size_t length, bo
 HeaderScan::State HeaderScan::element(const unsigned char* bytes, size_t length, bool last)
 {
     if (m_at + 8 > length)
-        return wanting(last);
+        return headerscan::wanting(last);
     const unsigned char* p = bytes + m_at;
-    if (!knownVr(p + 4))
+    if (!headerscan::knownVr(p + 4))
         return State::Unsuited;
-    const bool wide = longForm(p + 4);
+    const bool wide = headerscan::longForm(p + 4);
     const size_t header = wide ? 12 : 8;
     if (m_at + header > length)
-        return wanting(last);
-    const uint32_t valueLength = wide ? dword(p + 8) : word(p + 6);
+        return headerscan::wanting(last);
+    const uint32_t valueLength = wide ? headerscan::dword(p + 8) : headerscan::word(p + 6);
     const bool sequence = p[4] == 'S' && p[5] == 'Q';
     // An encapsulated value, or an unknown one of undefined length (which holds implicit VR).
-    if (valueLength == kUndefined && !sequence)
+    if (valueLength == headerscan::kUndefined && !sequence)
         return State::Unsuited;
     if (sequence) {
         m_at += header;
-        const bool defined = valueLength != kUndefined;
+        const bool defined = valueLength != headerscan::kUndefined;
         m_open.push_back({false, defined, defined ? m_at + valueLength : 0});
         return State::Done;
     }
     if (m_at + header + valueLength > length)
-        return wanting(last);
+        return headerscan::wanting(last);
     m_at += header + valueLength;
     return State::Done;
 }
@@ -193,10 +193,10 @@ HeaderScan::State HeaderScan::nested(const unsigned char* bytes, size_t length, 
     if (open.defined && m_at > open.end)
         return State::Unsuited;
     if (m_at + 8 > length)
-        return wanting(last);
-    const uint32_t tag = tagAt(bytes + m_at);
-    const uint32_t itemLength = dword(bytes + m_at + 4);
-    const uint32_t delimiter = open.item ? kItemEnd : kSequenceEnd;
+        return headerscan::wanting(last);
+    const uint32_t tag = headerscan::tagAt(bytes + m_at);
+    const uint32_t itemLength = headerscan::dword(bytes + m_at + 4);
+    const uint32_t delimiter = open.item ? headerscan::kItemEnd : headerscan::kSequenceEnd;
     if (tag == delimiter) {
         if (open.defined)
             return State::Unsuited;
@@ -205,10 +205,10 @@ HeaderScan::State HeaderScan::nested(const unsigned char* bytes, size_t length, 
         return State::Done;
     }
     if (!open.item) {
-        if (tag != kItem)
+        if (tag != headerscan::kItem)
             return State::Unsuited;
         m_at += 8;
-        const bool defined = itemLength != kUndefined;
+        const bool defined = itemLength != headerscan::kUndefined;
         m_open.push_back({true, defined, defined ? m_at + itemLength : 0});
         return State::Done;
     }

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace partialreadtest {
 
 using dicomkit::Registry;
 
@@ -389,4 +389,4 @@ TEST_F(PartialRead, AChangeOfAPartAttributeChangesTheWhole)
     MC_Free_File(&part);
 }
 
-} // namespace
+} // namespace partialreadtest
