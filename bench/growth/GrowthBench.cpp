@@ -1,7 +1,7 @@
 // How the opening of one CT series grows with its size, in the real program with its default
 // layout (driven under an X server of its own by growth_driver.py): the first image on screen
-// after the double click and the whole series in memory, for a medium of 100 and one of 3,200
-// native 512 x 512 images; the first image beside dcmj2pnm's whole process rendering the first
+// after the double click for media of 100, 3,200 and 6,400 native 512 x 512 images, and the whole
+// series in memory for 100 and 3,200; the first image beside dcmj2pnm's whole process rendering the first
 // file, the series beside one read of the same files from the page cache (the pace of the disc
 // when nothing waits for it); and the memory an image takes beyond its pixels at 3,200 and
 // 6,400 images.
@@ -96,6 +96,10 @@ void BM_GrowthLargeFirstImage_Pelidor(benchmark::State& state)
 {
     Timed(state, kLarge, "first", "the program did not show the first image");
 }
+void BM_GrowthHugeFirstImage_Pelidor(benchmark::State& state)
+{
+    Timed(state, kHuge, "first", "the program did not show the first image");
+}
 void Rendered(benchmark::State& state, int images)
 {
     const Medium& medium = TheMedium(images);
@@ -113,6 +117,10 @@ void BM_GrowthSmallFirstFile_Dcmj2pnm(benchmark::State& state)
 void BM_GrowthLargeFirstFile_Dcmj2pnm(benchmark::State& state)
 {
     Rendered(state, kLarge);
+}
+void BM_GrowthHugeFirstFile_Dcmj2pnm(benchmark::State& state)
+{
+    Rendered(state, kHuge);
 }
 void BM_GrowthSmallInMemory_Pelidor(benchmark::State& state)
 {
@@ -207,7 +215,9 @@ void RegisterLarge()
          {std::pair{"BM_GrowthLargeFirstImage_Pelidor", &BM_GrowthLargeFirstImage_Pelidor},
           std::pair{"BM_GrowthLargeFirstFile_Dcmj2pnm", &BM_GrowthLargeFirstFile_Dcmj2pnm},
           std::pair{"BM_GrowthLargeInMemory_Pelidor", &BM_GrowthLargeInMemory_Pelidor},
-          std::pair{"BM_GrowthLargePageCacheRead", &BM_GrowthLargePageCacheRead}})
+          std::pair{"BM_GrowthLargePageCacheRead", &BM_GrowthLargePageCacheRead},
+          std::pair{"BM_GrowthHugeFirstImage_Pelidor", &BM_GrowthHugeFirstImage_Pelidor},
+          std::pair{"BM_GrowthHugeFirstFile_Dcmj2pnm", &BM_GrowthHugeFirstFile_Dcmj2pnm}})
         benchmark::RegisterBenchmark(name, function)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kRuns);
     for (const auto& [name, function] :
          {std::pair{"BM_GrowthResidentPerImage_Pelidor", &BM_GrowthResidentPerImage_Pelidor},
@@ -220,15 +230,17 @@ std::string Name(const char* benchmark)
     return std::string(benchmark) + "/iterations:" + std::to_string(kRuns) + "/manual_time";
 }
 
-// What each image beyond the small medium adds to the first image, and the large series' time in
-// memory an image against the worker's floor of a 1 ms pause between its orders.
+// What each image beyond the small medium adds to the first image (at the large size and at twice
+// it), and the large series' time in memory an image against the worker's floor of a 1 ms pause
+// between its orders.
 void PrintGrowth(const benchkit::RatioReporter& reporter)
 {
     const auto small = reporter.time(Name("BM_GrowthSmallFirstImage_Pelidor"));
-    const auto large = reporter.time(Name("BM_GrowthLargeFirstImage_Pelidor"));
-    if (small && large)
-        std::printf("first image's growth: %.1f us an image (aim: at most 80)\n",
-                    (*large - *small) * 1000.0 / (kLarge - kSmall));
+    for (const auto& [images, benchmark] :
+         {std::pair{kLarge, "BM_GrowthLargeFirstImage_Pelidor"}, std::pair{kHuge, "BM_GrowthHugeFirstImage_Pelidor"}})
+        if (const auto grown = reporter.time(Name(benchmark)); small && grown)
+            std::printf("first image's growth to %d images: %.1f us an image (aim: at most 80)\n", images,
+                        (*grown - *small) * 1000.0 / (images - kSmall));
     if (const auto memory = reporter.time(Name("BM_GrowthLargeInMemory_Pelidor")))
         std::printf("%d native images in memory: %.3f ms an image (aim: at most 1.25, the pauses' floor 1.1)\n", kLarge,
                     *memory / kLarge);
@@ -247,12 +259,21 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::string small = std::to_string(growthbench::kSmall);
     const std::string large = std::to_string(growthbench::kLarge);
+    const std::string huge = std::to_string(growthbench::kHuge);
     // Ours first, as bench/run reads each pair: our time over the peer's.
-    for (const auto& [size, prefix] : {std::pair{small, "BM_GrowthSmall"}, std::pair{large, "BM_GrowthLarge"}})
-        reporter.printRatio("first image on screen, " + size + " images",
+    // The aim: 100 ms for a small series, and at most 80 us more for each image beyond it.
+    const struct {
+        std::string size;
+        const char* prefix;
+        const char* aim;
+    } firsts[] = {{small, "BM_GrowthSmall", "aim: under 100 ms"},
+                  {large, "BM_GrowthLarge", "aim: at most 0.3 s"},
+                  {huge, "BM_GrowthHuge", "aim: at most 0.55 s"}};
+    for (const auto& first : firsts)
+        reporter.printRatio("first image on screen, " + first.size + " images",
                             "Pelidor / dcmj2pnm's whole process on the first file",
-                            Name((std::string(prefix) + "FirstImage_Pelidor").c_str()),
-                            Name((std::string(prefix) + "FirstFile_Dcmj2pnm").c_str()), "aim: under 100 ms");
+                            Name((std::string(first.prefix) + "FirstImage_Pelidor").c_str()),
+                            Name((std::string(first.prefix) + "FirstFile_Dcmj2pnm").c_str()), first.aim);
     growthbench::PrintGrowth(reporter);
     reporter.printRatio(small + " native images in memory", "Pelidor / page-cache read",
                         Name("BM_GrowthSmallInMemory_Pelidor"), Name("BM_GrowthSmallPageCacheRead"));

@@ -393,6 +393,15 @@ DCMRESULT CDcmObject::ReadFileUptoTag(CDcmApp& app, unsigned long nTag, long* pn
     });
 }
 
+DCMRESULT CDcmObject::ReadFileHeaderUptoTag(CDcmApp& app, unsigned long nTag, long* pnOffset, void* pUserData,
+                                            MC_FILE_READ_FUNC pfnRead, const unsigned long* wanted, int wantedCount)
+{
+    return ReadWith(app, pUserData, pfnRead,
+                    [this, nTag, pnOffset, wanted, wantedCount](int appId, void* user, MC_FILE_READ_FUNC fn) {
+                        return MC_Open_File_Header(appId, m_nId, user, nTag, pnOffset, fn, wanted, wantedCount);
+                    });
+}
+
 DCMRESULT CDcmObject::WriteFile(CDcmApp& app, int nPadding, void* pUserData, MC_FILE_WRITE_FUNC pfnWrite)
 {
     if (pfnWrite != nullptr)

@@ -76,6 +76,10 @@ public:
     DCMRESULT ReadFileBypassOBOW(CDcmApp& app, void* pUserData = nullptr, MC_FILE_READ_FUNC pfnRead = nullptr);
     DCMRESULT ReadFileUptoTag(CDcmApp& app, unsigned long nTag, long* pnOffset, void* pUserData = nullptr,
                               MC_FILE_READ_FUNC pfnRead = nullptr);
+    // The same read, with of the data set's first level only the attributes `wanted` names
+    // parsed at once (count of them in `wantedCount`), the rest when first asked for.
+    DCMRESULT ReadFileHeaderUptoTag(CDcmApp& app, unsigned long nTag, long* pnOffset, void* pUserData,
+                                    MC_FILE_READ_FUNC pfnRead, const unsigned long* wanted, int wantedCount);
     DCMRESULT WriteFile(CDcmApp& app, int nPadding = 0, void* pUserData = nullptr, MC_FILE_WRITE_FUNC pfnWrite = nullptr);
     DCMRESULT RenameFile(const CString& strPath);
     DCMRESULT GetFilename(int nSize, char* pszBuffer);

@@ -14,3 +14,10 @@ PLATFORM_BASE_EXPORT HANDLE GetProcessHeap();
 // ERROR_INVALID_HANDLE for a handle that is not the process heap's, 0 with ERROR_SUCCESS when
 // nothing is free.
 PLATFORM_BASE_EXPORT SIZE_T HeapCompact(HANDLE heap, DWORD flags);
+
+// Grows the calling thread's part of the heap once by about `bytes` and frees it again, its
+// pages given back: a thread that then allocates many small blocks that stay (the trees of
+// thousands of parsed headers) extends its part at each few pages otherwise, each extension a
+// change of the pages' protection (a tenth of such a thread's time). At most the size of one
+// part of the heap (64 MiB) is taken.
+PLATFORM_BASE_EXPORT void ReserveThreadHeap(SIZE_T bytes);

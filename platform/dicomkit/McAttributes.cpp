@@ -31,9 +31,9 @@ MC_STATUS onEntry(int msgId, Fn&& fn)
     return status == MC_NORMAL_COMPLETION ? fn(*entry) : status;
 }
 
-// An existing attribute by tag or private name.
+// An existing attribute by tag or private name; `readOnly` when fn changes nothing.
 template <typename Fn>
-MC_STATUS onElement(int msgId, unsigned long tag, const PrivateName* name, Fn&& fn)
+MC_STATUS onElement(int msgId, unsigned long tag, const PrivateName* name, Fn&& fn, bool readOnly = false)
 {
     // Only removes what it finds: an absent tag is answered as the look-up would.
     MC_STATUS absent = MC_TAG_NOT_FOUND;
@@ -44,7 +44,7 @@ MC_STATUS onElement(int msgId, unsigned long tag, const PrivateName* name, Fn&& 
     ObjectEntry* entry = nullptr;
     uint32_t resolved = 0;
     DcmElement* element = nullptr;
-    const MC_STATUS status = locate(msgId, tag, name, entry, resolved, element);
+    const MC_STATUS status = locate(msgId, tag, name, entry, resolved, element, readOnly);
     return status == MC_NORMAL_COMPLETION ? fn(*entry, resolved, element) : status;
 }
 
@@ -276,13 +276,16 @@ MC_STATUS changeRepresentation(int msgId, unsigned long tagIn, const PrivateName
 
 MC_STATUS attributeInfo(int msgId, unsigned long tag, const PrivateName* name, MC_VR* vr, int* count)
 {
-    return onElement(msgId, tag, name, [&](ObjectEntry&, uint32_t, DcmElement* element) {
-        if (vr)
-            *vr = toMcVr(elementVr(element));
-        if (count)
-            *count = static_cast<int>(valueCount(element));
-        return MC_NORMAL_COMPLETION;
-    });
+    return onElement(
+        msgId, tag, name,
+        [&](ObjectEntry&, uint32_t, DcmElement* element) {
+            if (vr)
+                *vr = toMcVr(elementVr(element));
+            if (count)
+                *count = static_cast<int>(valueCount(element));
+            return MC_NORMAL_COMPLETION;
+        },
+        true);
 }
 
 MC_STATUS valueLength(int msgId, unsigned long tag, const PrivateName* name, int number, unsigned long* length)

@@ -5,6 +5,8 @@
 #include "dicomkit/internal/AttributeCallbacks.h"
 #include "dicomkit/internal/DatasetIO.h"
 #include "dicomkit/internal/DirAccess.h"
+#include "dicomkit/internal/EncodedObject.h"
+#include "dicomkit/internal/HeaderScan.h"
 #include "dicomkit/internal/ObjectExtras.h"
 #include "dicomkit/internal/PixelConversion.h"
 #include "dicomkit/internal/Services.h"
@@ -12,6 +14,7 @@
 
 #include <dcmtk/dcmdata/dcdeftag.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sys/stat.h>
 #include <utility>
@@ -81,8 +84,65 @@ void install(ObjectEntry& entry, std::unique_ptr<DcmFileFormat> file, const Read
         entry.transferSyntax = code;
 }
 
-MC_STATUS openFile(int applicationId, int fileId, void* userInfo, MC_FILE_READ_FUNC readFunction,
-                   FileReadMode mode, unsigned long stopTag, long* offset)
+// A file read in part: the attributes asked for parsed beside the whole read, held as its bytes.
+void installPart(ObjectEntry& entry, std::unique_ptr<DcmFileFormat> part, std::vector<uint32_t> tags,
+                 std::unique_ptr<EncodedObject> whole, const ReadResult& result)
+{
+    install(entry, std::move(part), result);
+    entry.light = std::make_unique<PartialRead>();
+    entry.light->tree.reset(static_cast<DcmFileFormat*>(entry.owner.release()));
+    entry.light->tags = std::move(tags);
+    entry.data = nullptr;
+    entry.meta = nullptr;
+    entry.encoded = std::move(whole);
+}
+
+// What a read of part of a file made of the bytes it took: the part, or nothing when the file
+// is to be read whole after all (a layout the scan leaves to the parser, or a part that did
+// not read).
+struct PartRead {
+    std::unique_ptr<DcmFileFormat> part;
+    std::vector<uint32_t> tags;
+    std::unique_ptr<EncodedObject> whole;
+    ReadResult result;
+};
+
+PieceSource bytesSource(const Bytes& bytes)
+{
+    return [&bytes, given = false](const unsigned char*& data, unsigned long& length, bool& last) mutable {
+        data = bytes.data();
+        length = given ? 0 : static_cast<unsigned long>(bytes.size());
+        last = true;
+        given = true;
+        return true;
+    };
+}
+
+PartRead readPart(const unsigned char* bytes, size_t size, const HeaderScan& scan, const std::vector<uint32_t>& wanted,
+                  const FileReadOptions& options)
+{
+    PartRead read;
+    Bytes part(bytes, bytes + scan.metaEnd());
+    // Sequences stay with the whole: their items get ids that must not point into the part.
+    for (const HeaderScan::Span& span : scan.spans())
+        if (!span.sequence && std::binary_search(wanted.begin(), wanted.end(), span.tag))
+            part.insert(part.end(), bytes + span.begin, bytes + span.end);
+    auto file = std::make_unique<DcmFileFormat>();
+    read.result = readPart10(bytesSource(part), options, *file);
+    if (read.result.status != MC_NORMAL_COMPLETION)
+        return read;
+    read.result.stopOffset = scan.stopOffset();
+    // The whole read stops at the header of the attribute it stops before, as it did here.
+    constexpr size_t kStopHeader = 12;
+    Bytes kept(bytes, bytes + std::min(size, scan.stopOffset() + kStopHeader));
+    read.whole = EncodedObject::fromFileBytes(std::move(kept), options);
+    read.part = std::move(file);
+    read.tags = scan.tags();
+    return read;
+}
+
+MC_STATUS openFile(int applicationId, int fileId, void* userInfo, MC_FILE_READ_FUNC readFunction, FileReadMode mode,
+                   unsigned long stopTag, long* offset, const std::vector<uint32_t>* wanted = nullptr)
 {
     if (readFunction == nullptr)
         return MC_NULL_POINTER_PARM;
@@ -130,18 +190,75 @@ MC_STATUS openFile(int applicationId, int fileId, void* userInfo, MC_FILE_READ_F
         last = isLast != 0;
         return true;
     };
+    PartRead part;
+    Bytes taken;
+    bool gathered = false;
+    bool takenLast = false;
+    bool sourceFailed = false;
+    if (wanted != nullptr && mode == FileReadMode::UptoTag && options.diskPath.empty()) {
+        // The pieces are gathered until the scan has found the header's first level.
+        gathered = true;
+        HeaderScan scan(options.stopTag);
+        HeaderScan::State state = HeaderScan::State::More;
+        // The first piece is scanned where it lies (most often it holds the whole header); it is
+        // copied before the next piece is asked for, which may take the caller's buffer.
+        const unsigned char* first = nullptr;
+        size_t firstLength = 0;
+        while (state == HeaderScan::State::More && !sourceFailed && !takenLast) {
+            if (first != nullptr)
+                taken.assign(first, first + firstLength);
+            first = nullptr;
+            const unsigned char* data = nullptr;
+            unsigned long length = 0;
+            sourceFailed = !pieces(data, length, takenLast);
+            if (sourceFailed)
+                break;
+            if (taken.empty() && length > 0) {
+                first = data;
+                firstLength = length;
+            } else if (length > 0) {
+                taken.insert(taken.end(), data, data + length);
+            }
+            state = first != nullptr ? scan.scan(first, firstLength, takenLast)
+                                     : scan.scan(taken.data(), taken.size(), takenLast);
+        }
+        if (state == HeaderScan::State::Done)
+            part = first != nullptr ? readPart(first, firstLength, scan, *wanted, options)
+                                    : readPart(taken.data(), taken.size(), scan, *wanted, options);
+        if (!part.part && first != nullptr)
+            taken.assign(first, first + firstLength);
+    }
+    // A whole read goes over what was gathered first, then on with the caller's pieces.
+    bool replayed = !gathered;
+    PieceSource whole = [&](const unsigned char*& data, unsigned long& length, bool& last) {
+        if (replayed)
+            return !sourceFailed && !(gathered && takenLast) && pieces(data, length, last);
+        replayed = true;
+        if (sourceFailed && taken.empty())
+            return false;
+        data = taken.data();
+        length = static_cast<unsigned long>(taken.size());
+        last = takenLast && !sourceFailed;
+        return true;
+    };
     auto file = std::make_unique<DcmFileFormat>();
-    const ReadResult result = readPart10(pieces, options, *file);
+    const ReadResult result = part.part ? part.result : readPart10(whole, options, *file);
 
     lock.lock();
     entry = Registry::instance().find(fileId);
     if (entry == nullptr || entry->kind != ObjectKind::File)
         return MC_INVALID_FILE_ID;
-    install(*entry, std::move(file), result);
+    if (part.part)
+        installPart(*entry, std::move(part.part), std::move(part.tags), std::move(part.whole), result);
+    else
+        install(*entry, std::move(file), result);
     if (result.status != MC_NORMAL_COMPLETION)
         return result.status;
     if (offset != nullptr)
         *offset = static_cast<long>(result.stopOffset);
+    // A file read in part is not parsed whole for callbacks it has none of.
+    if (entry->callbacks.empty())
+        return MC_NORMAL_COMPLETION;
     return provideToCallbacks(lock, fileId);
 }
 
@@ -184,6 +301,22 @@ MC_STATUS MC_Open_File_Upto_Tag(int applicationId, int fileId, void* userInfo, u
 {
     return guarded([&]() -> MC_STATUS {
         return openFile(applicationId, fileId, userInfo, readFunction, FileReadMode::UptoTag, tag, offset);
+    });
+}
+
+MC_STATUS MC_Open_File_Header(int applicationId, int fileId, void* userInfo, unsigned long tag, long* offset,
+                              MC_FILE_READ_FUNC readFunction, const unsigned long* wanted, int wantedCount)
+{
+    return guarded([&]() -> MC_STATUS {
+        if (wantedCount < 0 || (wantedCount > 0 && wanted == nullptr))
+            return MC_NULL_POINTER_PARM;
+        // The character set is always read: every text of the file is decoded by it.
+        std::vector<uint32_t> tags{0x00080005};
+        for (int i = 0; i < wantedCount; ++i)
+            if (wanted[i] <= 0xFFFFFFFFul && ((wanted[i] >> 16) & 1) == 0)
+                tags.push_back(static_cast<uint32_t>(wanted[i]));
+        std::sort(tags.begin(), tags.end());
+        return openFile(applicationId, fileId, userInfo, readFunction, FileReadMode::UptoTag, tag, offset, &tags);
     });
 }
 

@@ -26,6 +26,13 @@ MC_STATUS MC_Open_File_Bypass_OBOW(int applicationId, int fileId, void* userInfo
 // Stops before the first attribute at or beyond the tag and writes its offset in the file.
 MC_STATUS MC_Open_File_Upto_Tag(int applicationId, int fileId, void* userInfo, unsigned long tag,
                                 long* offset, MC_FILE_READ_FUNC readFunction);
+// The same read, with of the data set's first level only the attributes `wanted` names (and the
+// character set) parsed at once; the whole file is parsed from the bytes read the first time
+// anything else of it is asked for. A value read of a listed attribute, or of one the file does
+// not hold, needs no more. A file of a layout the layer does not lay out itself (other than
+// explicit VR little endian, or of very many attributes) is read whole at once, as above.
+MC_STATUS MC_Open_File_Header(int applicationId, int fileId, void* userInfo, unsigned long tag, long* offset,
+                              MC_FILE_READ_FUNC readFunction, const unsigned long* wanted, int wantedCount);
 
 // Tells the reads above the path and size of the file behind the read function, so
 // that bypassed values stay loadable and impossible lengths are refused early; a

@@ -33,13 +33,18 @@ ReadingScope::ReadingScope(int msgId) : m_previous(t_readingScope)
         return;
     {
         auto lock = Registry::lock();
-        ObjectEntry* entry = nullptr;
-        if (Registry::instance().lookup(msgId, entry) != MC_NORMAL_COMPLETION || entry == nullptr ||
-            entry->data == nullptr)
-            return;
-        if (entry->meta != nullptr)
-            collectScopeTags(*entry->meta, false, m_tags);
-        collectScopeTags(*entry->data, entry->meta != nullptr, m_tags);
+        ObjectEntry* entry = Registry::instance().peek(msgId);
+        // A file read in part knows the tags of the whole without being parsed whole.
+        if (entry != nullptr && entry->light && entry->encoded) {
+            m_tags = entry->light->tags;
+        } else {
+            if (Registry::instance().lookup(msgId, entry) != MC_NORMAL_COMPLETION || entry == nullptr ||
+                entry->data == nullptr)
+                return;
+            if (entry->meta != nullptr)
+                collectScopeTags(*entry->meta, false, m_tags);
+            collectScopeTags(*entry->data, entry->meta != nullptr, m_tags);
+        }
     }
     std::sort(m_tags.begin(), m_tags.end());
     m_dictionaryEntries = dictionaryEntries();

@@ -2,6 +2,7 @@
 
 #include "viewer/loading/VLocalHeader.h"
 #include "Ambrel/DcmObject.h"
+#include "base/Heap.h"
 #include "base/UsableCores.h"
 
 #include <algorithm>
@@ -20,6 +21,10 @@ constexpr unsigned kMaxThreads = 2;
 // size are all that a batch's new records may take of the old.
 constexpr std::size_t kRehomeBatch = 256;
 
+// About what the toolkit's tree of a scanner's header takes (a few hundred elements): each
+// thread's heap is grown for its share of the listing before it reads.
+constexpr std::size_t kTreeBytes = 40 << 10;
+
 // How long a take with a waiter waits for the threads before it hands the time to the waiter.
 constexpr std::chrono::milliseconds kWaitStep{5};
 
@@ -34,8 +39,9 @@ CVHeaderReadAhead::CVHeaderReadAhead(const std::vector<CString>& paths, Reader r
     }
     const std::size_t count = std::min<std::size_t>(std::max(threads, 1u), paths.size());
     m_threads.reserve(count);
+    const std::size_t share = count == 0 ? 0 : paths.size() / count;
     for (std::size_t i = 0; i < count; ++i)
-        m_threads.emplace_back([this] { Work(); });
+        m_threads.emplace_back([this, share] { Work(share); });
 }
 
 CVHeaderReadAhead::~CVHeaderReadAhead()
@@ -130,8 +136,9 @@ CVHeaderReadAhead::Slot* CVHeaderReadAhead::Claim()
     return nullptr;
 }
 
-void CVHeaderReadAhead::Work()
+void CVHeaderReadAhead::Work(std::size_t share)
 {
+    ReserveThreadHeap(share * headerreadahead::kTreeBytes);
     while (Slot* slot = Claim()) {
         std::unique_ptr<CVLocalHeader> header;
         std::exception_ptr error;

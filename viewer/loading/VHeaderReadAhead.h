@@ -72,7 +72,8 @@ private:
         std::exception_ptr error;
     };
 
-    void Work();
+    // Reads until no listed file is left, its heap first grown for `share` headers.
+    void Work(std::size_t share);
     // The next slot to read, marked as being read; null once stopped or all are claimed.
     Slot* Claim();
     // Waits until the slot is read; false once stopped or given up (the slot is not touched).

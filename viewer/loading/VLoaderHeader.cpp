@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -61,6 +62,39 @@ constexpr UINT kNextHeaderPiece = 65536;
 constexpr UINT kProbePiece = 4096;
 constexpr UINT kPixelElementHead = 12;
 constexpr BYTE kPixelDataTag[4] = {0xE0, 0x7F, 0x10, 0x00};
+
+// The attributes of a header's first level that the loader, the instance records and the series
+// build read as the series is built (those the instance records name, and those a CT series'
+// build was seen to ask for): only these are parsed while the headers are read ahead, the rest of
+// a header the first time anything else is asked of it (a dialog, an overlay, a volume). One
+// missing here costs that parse, nothing else.
+constexpr unsigned long kRecordTags[] = {
+    0x00020002, 0x00020010, 0x00020013, 0x00080005, 0x00080008, 0x00080016, 0x00080018, 0x00080020, 0x00080021,
+    0x00080022, 0x00080023, 0x0008002A, 0x00080030, 0x00080031, 0x00080032, 0x00080033, 0x00080050, 0x00080054,
+    0x00080060, 0x00080068, 0x00080070, 0x00080080, 0x00080081, 0x00080090, 0x00080100, 0x00080104, 0x00081010,
+    0x00081030, 0x0008103E, 0x00081040, 0x00081050, 0x00081070, 0x00081090, 0x00081150, 0x00081155, 0x00081160,
+    0x00082120, 0x00082122, 0x00082124, 0x00082128, 0x0008212A, 0x00082144, 0x00082218, 0x00082220, 0x00082228,
+    0x00089205, 0x00100010, 0x00100020, 0x00100030, 0x00100032, 0x00100040, 0x00101000, 0x00101010, 0x00101030,
+    0x00180010, 0x00180015, 0x00180020, 0x00180021, 0x00180022, 0x00180023, 0x00180024, 0x00180025, 0x00180031,
+    0x00180050, 0x00180060, 0x00180080, 0x00180081, 0x00180082, 0x00180083, 0x00180084, 0x00180087, 0x00180088,
+    0x00180091, 0x00180093, 0x00180094, 0x00181000, 0x00181008, 0x00181020, 0x00181030, 0x00181050, 0x00181063,
+    0x00181065, 0x00181074, 0x00181078, 0x00181088, 0x00181100, 0x00181110, 0x00181111, 0x00181114, 0x00181120,
+    0x00181130, 0x00181147, 0x00181149, 0x00181150, 0x00181151, 0x00181152, 0x00181153, 0x00181160, 0x00181164,
+    0x00181191, 0x001811A0, 0x001811A2, 0x00181250, 0x00181251, 0x00181310, 0x00181312, 0x00181314, 0x00181405,
+    0x00181508, 0x00181510, 0x00181511, 0x00181520, 0x00181521, 0x00181600, 0x00185100, 0x00185101, 0x00186000,
+    0x0018700A, 0x0018700C, 0x00187050, 0x00189118, 0x00189151, 0x00189321, 0x00189332, 0x0020000D, 0x0020000E,
+    0x00200010, 0x00200011, 0x00200012, 0x00200013, 0x00200020, 0x00200032, 0x00200037, 0x00200052, 0x00200060,
+    0x00200062, 0x00201041, 0x00204000, 0x00209056, 0x00209057, 0x00209071, 0x00209072, 0x00209111, 0x00209113,
+    0x00209116, 0x00209128, 0x00209153, 0x00209157, 0x00209161, 0x00209164, 0x00209165, 0x00209221, 0x00209222,
+    0x00220031, 0x00220032, 0x00220039, 0x00220041, 0x00280002, 0x00280004, 0x00280006, 0x00280008, 0x00280010,
+    0x00280011, 0x00280030, 0x00280034, 0x00280100, 0x00280101, 0x00280102, 0x00280103, 0x00280106, 0x00280107,
+    0x00280120, 0x00280121, 0x00281050, 0x00281051, 0x00281052, 0x00281053, 0x00281054, 0x00281055, 0x00281101,
+    0x00281350, 0x00281352, 0x00283000, 0x00283002, 0x00283006, 0x00283010, 0x00289110, 0x00289132, 0x00289145,
+    0x00321030, 0x00321032, 0x00324000, 0x00400316, 0x00408302, 0x00540016, 0x00540220, 0x00540222, 0x00541300,
+    0x0062000B, 0x50003000, 0x52009229, 0x52009230, 0x60000010, 0x60020010, 0x60040010, 0x60060010, 0x60080010,
+    0x600A0010, 0x600C0010, 0x600E0010, 0x60100010, 0x60120010, 0x60140010, 0x60160010, 0x60180010, 0x601A0010,
+    0x601C0010, 0x601E0010
+};
 
 struct HeaderFileReader {
     CString path;
@@ -454,10 +488,12 @@ std::unique_ptr<CVLocalHeader> CVLoader::ReadLocalHeader(CDcmApp* app, const CSt
     auto readHeader = [&]() {
         auto object = std::make_unique<CDcmObject>();
         stop = 0;
-        const bool done = object->Open(path) == DCM_SUCCESS &&
-                          object->ReadFileUptoTag(*app, loaderheader::kBeforePixelData, &stop, &reader,
-                                                  loaderheader::ReadHeaderPiece) == DCM_SUCCESS &&
-                          stop > 0;
+        const bool done =
+            object->Open(path) == DCM_SUCCESS &&
+            object->ReadFileHeaderUptoTag(*app, loaderheader::kBeforePixelData, &stop, &reader,
+                                          loaderheader::ReadHeaderPiece, loaderheader::kRecordTags,
+                                          static_cast<int>(std::size(loaderheader::kRecordTags))) == DCM_SUCCESS &&
+            stop > 0;
         return done ? std::move(object) : std::unique_ptr<CDcmObject>();
     };
     std::unique_ptr<CDcmObject> header = readHeader();

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -57,4 +58,36 @@ TEST(Heap, AnotherHandleIsRefused)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
     EXPECT_EQ(GetProcessHeap(), GetProcessHeap());
     EXPECT_NE(GetProcessHeap(), nullptr);
+}
+
+// A thread that grows its part of the heap ahead holds none of it resident afterwards, and the
+// small blocks it then keeps (a parsed header's tree, a few thousand times) are served from it.
+TEST(Heap, ReservingAThreadsHeapKeepsNothingResident)
+{
+#ifdef TESTKIT_SANITIZER_ALLOCATOR
+    GTEST_SKIP() << "a sanitizer's allocator keeps its own heap";
+#endif
+    constexpr SIZE_T kReserve = 48 << 20;
+    constexpr std::size_t kBlock = 200;
+    constexpr std::size_t kBlocks = 100000;
+    SIZE_T before = 0;
+    SIZE_T reserved = 0;
+    std::size_t filled = 0;
+    std::thread reader([&] {
+        before = ResidentBytes();
+        ReserveThreadHeap(kReserve);
+        reserved = ResidentBytes();
+        std::vector<std::unique_ptr<char[]>> blocks;
+        blocks.reserve(kBlocks);
+        for (std::size_t i = 0; i < kBlocks; ++i) {
+            blocks.emplace_back(new char[kBlock]);
+            std::memset(blocks.back().get(), 3, kBlock);
+        }
+        for (const auto& block : blocks)
+            filled += block[kBlock - 1] == 3 ? 1 : 0;
+    });
+    reader.join();
+    ASSERT_GT(before, 0u);
+    EXPECT_LT(reserved, before + kReserve / 8);
+    EXPECT_EQ(filled, kBlocks);
 }

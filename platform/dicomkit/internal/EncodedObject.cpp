@@ -7,6 +7,8 @@
 #include <dcmtk/dcmdata/dcfilefo.h>
 #include <dcmtk/dcmdata/dcsequen.h>
 
+#include <utility>
+
 namespace dicomkit {
 
 namespace {
@@ -151,15 +153,39 @@ std::unique_ptr<EncodedObject> EncodedObject::encode(DcmItem& data, DcmMetaInfo*
     return encoded;
 }
 
+std::unique_ptr<EncodedObject> EncodedObject::fromFileBytes(Bytes bytes, const FileReadOptions& options)
+{
+    auto encoded = std::make_unique<EncodedObject>();
+    encoded->m_file = true;
+    encoded->m_read = true;
+    encoded->m_loose = std::move(bytes);
+    encoded->m_options = options;
+    // The bytes are all there is: no size of a file behind them bounds their values.
+    encoded->m_options.knownSize = 0;
+    return encoded;
+}
+
+std::unique_ptr<EncodedObject> EncodedObject::packed(BytePacker& packer) const
+{
+    auto copy = std::make_unique<EncodedObject>(*this);
+    if (!m_loose.empty()) {
+        copy->m_packed = packer.pack(Bytes(m_loose));
+        copy->m_loose = Bytes();
+    }
+    return copy;
+}
+
 bool EncodedObject::decode(std::unique_ptr<DcmObject>& owner, DcmItem*& data, DcmMetaInfo*& meta) const
 {
     Bytes unpacked;
-    const Bytes* bytes = m_packed.whole();
+    const Bytes* bytes = m_read && !m_loose.empty() ? &m_loose : m_packed.whole();
     if (bytes == nullptr) {
         if (!m_packed.unpack(unpacked) || unpacked.size() < m_metaLength)
             return false;
         bytes = &unpacked;
     }
+    if (m_read)
+        return decodeRead(*bytes, owner, data, meta);
     const unsigned char* metaBytes = bytes->data();
     const unsigned char* dataBytes = bytes->data() + m_metaLength;
     const size_t dataLength = bytes->size() - m_metaLength;
@@ -175,6 +201,26 @@ bool EncodedObject::decode(std::unique_ptr<DcmObject>& owner, DcmItem*& data, Dc
     auto file = std::make_unique<DcmFileFormat>();
     if (!readElementsInto(metaBytes, m_metaLength, EXS_LittleEndianExplicit, *file->getMetaInfo()) ||
         !readData(dataBytes, dataLength, m_xfer, m_original, *file->getDataset()))
+        return false;
+    data = file->getDataset();
+    meta = file->getMetaInfo();
+    owner = std::move(file);
+    return true;
+}
+
+bool EncodedObject::decodeRead(const Bytes& bytes, std::unique_ptr<DcmObject>& owner, DcmItem*& data,
+                               DcmMetaInfo*& meta) const
+{
+    PieceSource source = [&bytes, given = false](const unsigned char*& piece, unsigned long& length,
+                                                 bool& last) mutable {
+        piece = bytes.data();
+        length = given ? 0 : static_cast<unsigned long>(bytes.size());
+        last = true;
+        given = true;
+        return true;
+    };
+    auto file = std::make_unique<DcmFileFormat>();
+    if (readPart10(source, m_options, *file).status != MC_NORMAL_COMPLETION)
         return false;
     data = file->getDataset();
     meta = file->getMetaInfo();

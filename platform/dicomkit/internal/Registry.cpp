@@ -3,8 +3,14 @@
 #include "dicomkit/McReadingScope.h"
 #include "dicomkit/internal/EncodedObject.h"
 #include "dicomkit/internal/ObjectExtras.h"
+#include "dicomkit/internal/ValueAccess.h"
 
 #include <dcmtk/dcmdata/dcsequen.h>
+
+#include <algorithm>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace dicomkit {
 
@@ -103,6 +109,21 @@ MC_STATUS Registry::reach(int id, ObjectEntry*& entry)
     return MC_NORMAL_COMPLETION;
 }
 
+bool Registry::answeredByPart(int id, uint32_t tag, DcmElement*& element)
+{
+    ObjectEntry* entry = peek(id);
+    if (entry == nullptr || !entry->light || !entry->encoded)
+        return false;
+    const PartialRead& part = *entry->light;
+    DcmItem* container =
+        (tag >> 16) == 0x0002 ? static_cast<DcmItem*>(part.tree->getMetaInfo()) : part.tree->getDataset();
+    element = findElementIn(container, tag);
+    if (element == nullptr && std::binary_search(part.tags.begin(), part.tags.end(), tag))
+        return false;
+    ReadingScope::reached(id);
+    return true;
+}
+
 MC_STATUS Registry::lookup(int id, ObjectEntry*& entry)
 {
     return reach(id, entry);
@@ -146,6 +167,14 @@ MC_STATUS Registry::lookupFile(int id, ObjectEntry*& entry)
 
 MC_STATUS Registry::compactWhenIdle(int id)
 {
+    // A file read in part is held encoded already: its part read goes now, and its bytes are
+    // packed as it leaves the objects used last, as a parsed one is encoded then.
+    if (ObjectEntry* part = peek(id); part != nullptr && part->light && part->encoded) {
+        retire(std::move(part->light), nullptr);
+        part->compactWhenIdle = true;
+        touch(*part);
+        return MC_NORMAL_COMPLETION;
+    }
     ObjectEntry* entry = nullptr;
     const MC_STATUS status = lookupMessage(id, entry);
     if (status != MC_NORMAL_COMPLETION)
@@ -193,6 +222,11 @@ void Registry::settle() noexcept
 
 void Registry::compact(ObjectEntry& entry)
 {
+    if (!entry.owner && entry.encoded && entry.encoded->loose()) {
+        std::unique_ptr<EncodedObject> packed = entry.encoded->packed(m_packer);
+        retire(nullptr, std::exchange(entry.encoded, std::move(packed)));
+        return;
+    }
     // A DICOMDIR's index points into its records.
     if (!entry.owner || entry.encoded || extrasPointInto(entry))
         return;
@@ -275,14 +309,37 @@ bool Registry::restore(ObjectEntry& entry) noexcept
     entry.data = data;
     entry.meta = meta;
     entry.encoded.reset();
+    entry.light.reset();
     return true;
+}
+
+void Registry::retire(std::unique_ptr<PartialRead> part, std::unique_ptr<EncodedObject> bytes)
+{
+    if (part)
+        m_retiredParts.push_back(std::move(part));
+    if (bytes)
+        m_retiredBytes.push_back(std::move(bytes));
+    if (m_retiredParts.size() + m_retiredBytes.size() < kRetireBatch)
+        return;
+    std::vector<std::unique_ptr<PartialRead>> parts = std::move(m_retiredParts);
+    std::vector<std::unique_ptr<EncodedObject>> olds = std::move(m_retiredBytes);
+    m_retiredParts.clear();
+    m_retiredBytes.clear();
+    try {
+        std::thread([&parts, &olds] {
+            parts.clear();
+            olds.clear();
+        }).join();
+    } catch (const std::system_error&) {
+        // Freed here, as they go out of scope.
+    }
 }
 
 size_t Registry::parsedTrees() const
 {
     size_t trees = 0;
     for (const auto& [id, entry] : m_entries)
-        if (entry->owner && entry->kind != ObjectKind::Item)
+        if ((entry->owner || entry->light) && entry->kind != ObjectKind::Item)
             ++trees;
     return trees;
 }
@@ -390,6 +447,8 @@ MC_STATUS Registry::free(int id, ObjectKind kind)
 
 void Registry::clear()
 {
+    m_retiredParts.clear();
+    m_retiredBytes.clear();
     m_recent.clear();
     m_itemIds.clear();
     m_noValue.clear();

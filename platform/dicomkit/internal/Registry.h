@@ -50,6 +50,14 @@ struct AttributeCallback {
     MC_PRIVATE_ATTRIBUTE_CALLBACK privateFunction = nullptr;
 };
 
+// A file read in part (MC_Open_File_Header): the attributes its reader asked for, parsed, while
+// the whole file is held as the bytes read; and the tags of all the file's attributes of the
+// first level, meta header and data set, ascending.
+struct PartialRead {
+    std::unique_ptr<DcmFileFormat> tree;
+    std::vector<uint32_t> tags;
+};
+
 struct ObjectEntry {
     ObjectEntry();
     ~ObjectEntry();
@@ -85,6 +93,8 @@ struct ObjectEntry {
     bool compactWhenIdle = false;
     std::unique_ptr<EncodedObject> encoded;
     int encodedIn = 0;
+    // Beside the encoded whole of a file read in part, until the whole is parsed.
+    std::unique_ptr<PartialRead> light;
     bool inRecent = false;
     std::list<int>::iterator recent; // place among the marked objects used last
 
@@ -115,6 +125,10 @@ public:
     MC_STATUS lookupItem(int id, ObjectEntry*& entry);
     MC_STATUS lookupMessage(int id, ObjectEntry*& entry); // message or file
     MC_STATUS lookupFile(int id, ObjectEntry*& entry);
+
+    // For a value read of the tag of a file read in part: true when its part answers (it holds
+    // the attribute, which `element` is then, or the file holds none, and `element` is null).
+    bool answeredByPart(int id, uint32_t tag, DcmElement*& element);
 
     // The id of an item inside a data set: its existing id, or a new one that does not own it.
     int itemIdFor(DcmItem* item);
@@ -163,6 +177,12 @@ private:
     void leaveRecent(ObjectEntry& entry);
     void settle() noexcept;
     void compact(ObjectEntry& entry);
+    // What a file read in part no longer needs, made on a reading thread: freed a batch at a
+    // time by a thread of its own. Freed one by one here, its blocks would be this thread's next
+    // blocks of the same sizes (the allocator keeps a few freed blocks per thread), and the
+    // objects kept for long would lie among the reading thread's freed blocks, whose pages they
+    // keep resident.
+    void retire(std::unique_ptr<PartialRead> part, std::unique_ptr<EncodedObject> bytes);
 
     std::mutex m_mutex;
     std::list<int> m_recent; // marked objects that are parsed, used last first
@@ -173,6 +193,9 @@ private:
     std::unordered_map<const DcmItem*, int> m_itemIds;
     std::unordered_set<const DcmElement*> m_noValue;
     BytePacker m_packer; // packs the encoded objects against like ones
+    static constexpr size_t kRetireBatch = 32;
+    std::vector<std::unique_ptr<PartialRead>> m_retiredParts;
+    std::vector<std::unique_ptr<EncodedObject>> m_retiredBytes;
 };
 
 } // namespace dicomkit

@@ -390,7 +390,11 @@ NearAnswer nearCurrent(DcmList& list, uint32_t tag)
 
 DcmElement* findElement(const ObjectEntry& entry, uint32_t tag)
 {
-    DcmItem* container = entry.containerFor(tag);
+    return findElementIn(entry.containerFor(tag), tag);
+}
+
+DcmElement* findElementIn(DcmItem* container, uint32_t tag)
+{
     if (!container)
         return nullptr;
     // A walk over the item's own list: the toolkit's search fills a stack on the heap for every

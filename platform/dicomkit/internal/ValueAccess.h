@@ -38,6 +38,8 @@ DcmEVR dictionaryVrAtSize(uint32_t tag, int entries);
 uint32_t tagNumber(const DcmObject& object);
 // The element of a tag in the object, or null.
 DcmElement* findElement(const ObjectEntry& entry, uint32_t tag);
+// The same in one container (a data set, meta header or item); null for a null container.
+DcmElement* findElementIn(DcmItem* container, uint32_t tag);
 // The element, created from the dictionary when absent (MC_INVALID_TAG when it
 // cannot be). `created` tells whether it was made now.
 MC_STATUS findOrCreate(ObjectEntry& entry, uint32_t tag, const char* privateCreator,

@@ -34,12 +34,18 @@ inline MC_STATUS absentStatus(uint32_t tag, bool isPrivate, int dictionarySize =
     return MC_TAG_NOT_FOUND;
 }
 
-// Resolves the tag and finds the element of an existing attribute.
-inline MC_STATUS locate(int msgId, unsigned long tagIn, const PrivateName* name, ObjectEntry*& entry,
-                        uint32_t& tag, DcmElement*& element)
+// Resolves the tag and finds the element of an existing attribute. A read (that changes nothing)
+// of a file read in part is answered by the part when that can.
+inline MC_STATUS locate(int msgId, unsigned long tagIn, const PrivateName* name, ObjectEntry*& entry, uint32_t& tag,
+                        DcmElement*& element, bool reading = false)
 {
     if (!KitConfig::instance().isInitialized())
         return MC_LIBRARY_NOT_INITIALIZED;
+    if (reading && name == nullptr && checkTag(tagIn, tag) == MC_NORMAL_COMPLETION &&
+        Registry::instance().answeredByPart(msgId, tag, element)) {
+        entry = Registry::instance().peek(msgId);
+        return element ? MC_NORMAL_COMPLETION : absentStatus(tag, false);
+    }
     MC_STATUS status = Registry::instance().lookup(msgId, entry);
     if (status != MC_NORMAL_COMPLETION)
         return status;
@@ -68,7 +74,7 @@ MC_STATUS readValue(int msgId, unsigned long tagIn, const PrivateName* name, boo
     ObjectEntry* entry = nullptr;
     uint32_t tag = 0;
     DcmElement* element = nullptr;
-    const MC_STATUS status = locate(msgId, tagIn, name, entry, tag, element);
+    const MC_STATUS status = locate(msgId, tagIn, name, entry, tag, element, true);
     if (status != MC_NORMAL_COMPLETION)
         return status;
     uint32_t& cursor = entry->cursors[tag];
