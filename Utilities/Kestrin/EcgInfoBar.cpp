@@ -8,6 +8,7 @@
 #include <algorithm>
 
 BEGIN_MESSAGE_MAP(CEcgInfoBar, CDialogBar)
+    ON_WM_SIZE()
     ON_BN_CLICKED(kestrin::IDC_DICOM_INFO, OnDicomInfo)
     ON_BN_CLICKED(kestrin::IDC_BIT_LINE, OnBitLine)
     ON_LBN_SELCHANGE(kestrin::IDC_ANNOTATION_LIST, OnAnnotationChanged)
@@ -26,6 +27,32 @@ CString CodeLines(const CString& designator, const CString& version, const CStri
     return L" " + designator + L" " + L" " + version + L" : " + L" " + value + L"\r\n" + L" " + meaning + L"\r\n";
 }
 
+// A band of the bar that gives up `shrink` pixels of its height.
+struct Band {
+    int top;
+    int bottom;
+    int shrink;
+};
+
+// Where a template's y lands once each band above or across it has given up its part: a band
+// gives up its pixels evenly along its height, so a control within a band keeps its share.
+int Squeezed(int y, const std::vector<Band>& bands)
+{
+    int moved = 0;
+    for (const Band& b : bands) {
+        const int height = b.bottom - b.top;
+        if (height <= 0 || y <= b.top)
+            continue;
+        moved += y >= b.bottom ? b.shrink : b.shrink * (y - b.top) / height;
+    }
+    return y - moved;
+}
+
+// Three lines of the bar's font, in dialog units: the least a list or the details box keeps.
+constexpr int kLeastHeight = 30;
+// The controls that give up height, in template order.
+constexpr int kStretching[] = {kestrin::IDC_ANNOTATION_LIST, kestrin::IDC_INDEX_LIST, kestrin::IDC_DETAILS};
+
 } // namespace ecg_info_bar
 
 BOOL CEcgInfoBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id)
@@ -41,7 +68,51 @@ BOOL CEcgInfoBar::Create(CWnd* parent, UINT templateId, UINT style, UINT id)
     m_index.SubclassDlgItem(kestrin::IDC_INDEX_LIST, this);
     m_annotations.SubclassDlgItem(kestrin::IDC_ANNOTATION_LIST, this);
     UpdateData(FALSE);
+    KeepTemplatePlaces();
     return TRUE;
+}
+
+void CEcgInfoBar::KeepTemplatePlaces()
+{
+    m_places.clear();
+    for (CWnd* child = GetWindow(GW_CHILD); child != nullptr; child = child->GetNextWindow()) {
+        RECT r{};
+        child->GetWindowRect(&r);
+        ScreenToClient(&r);
+        m_places.push_back({child->GetSafeHwnd(), r});
+    }
+}
+
+void CEcgInfoBar::OnSize(UINT type, int cx, int cy)
+{
+    CDialogBar::OnSize(type, cx, cy);
+    FitToHeight(cy);
+}
+
+void CEcgInfoBar::FitToHeight(int height)
+{
+    RECT least{0, 0, 0, ecg_info_bar::kLeastHeight};
+    MapDialogRect(&least);
+    std::vector<ecg_info_bar::Band> bands;
+    int stretching = 0;
+    for (int id : ecg_info_bar::kStretching)
+        for (const TemplatePlace& p : m_places)
+            if (::GetDlgCtrlID(p.control) == id) {
+                bands.push_back({p.rect.top, p.rect.bottom, 0});
+                stretching += p.rect.bottom - p.rect.top;
+                break;
+            }
+    const int lacking = std::max(0, static_cast<int>(m_sizeDefault.cy) - height);
+    if (stretching > 0)
+        for (ecg_info_bar::Band& b : bands) {
+            const int own = b.bottom - b.top;
+            b.shrink = std::clamp(lacking * own / stretching, 0, std::max(0, own - static_cast<int>(least.bottom)));
+        }
+    for (const TemplatePlace& p : m_places) {
+        const int top = ecg_info_bar::Squeezed(p.rect.top, bands);
+        const int bottom = ecg_info_bar::Squeezed(p.rect.bottom, bands);
+        ::MoveWindow(p.control, p.rect.left, top, p.rect.right - p.rect.left, bottom - top, TRUE);
+    }
 }
 
 CString CEcgInfoBar::AnnotationLabel(const JqEcgAnnotation& a)

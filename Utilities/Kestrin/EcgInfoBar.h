@@ -10,6 +10,8 @@
 #include "ui/Edit.h"
 #include "ui/ListBox.h"
 
+#include <vector>
+
 class CCmdUI;
 class CJqEcgDoc;
 struct JqEcgAnnotation;
@@ -42,12 +44,26 @@ public:
 
 protected:
     void ShowDetails();
+    afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnUpdateDicomInfo(CCmdUI* ui);
     afx_msg void OnUpdateBitLine(CCmdUI* ui);
     afx_msg void OnUpdateAlways(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Each control's rectangle as the template places it, in the bar's client pixels.
+    struct TemplatePlace {
+        HWND control;
+        RECT rect;
+    };
+    void KeepTemplatePlaces();
+    // The controls laid out top to bottom in the bar's height: a bar shorter than the template
+    // takes what it lacks from the annotation list, the wave-point lists and the details box,
+    // in proportion to their heights, each keeping three lines at least; the texts and the
+    // buttons keep their sizes. A bar as tall as the template or taller shows it as it stands.
+    void FitToHeight(int height);
+
+    std::vector<TemplatePlace> m_places;
     // The record of each row of the annotation list.
     int m_rowRecords[20] = {};
     int m_nRows = 0;

@@ -11,6 +11,7 @@
 #include "ui/FrameworkIds.h"
 #include "ui/User.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 
@@ -44,9 +45,23 @@ bool ReadField(const wchar_t*& p, wchar_t delimiter, int& value)
     return true;
 }
 
-} // namespace main_frame
-
-namespace main_frame {
+// A rectangle saved on a larger screen, brought within the work area of the monitor it lies
+// most on: no larger than that area, and moved inside it, so that the caption and the bars
+// stay in reach. A rectangle that fits stays as it was.
+RECT WithinWorkArea(RECT r)
+{
+    MONITORINFO monitor{sizeof(monitor), {}, {}, 0};
+    if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY), &monitor))
+        return r;
+    const RECT& work = monitor.rcWork;
+    const int width = std::min(r.right - r.left, work.right - work.left);
+    const int height = std::min(r.bottom - r.top, work.bottom - work.top);
+    const int left =
+        std::clamp(static_cast<int>(r.left), static_cast<int>(work.left), static_cast<int>(work.right) - width);
+    const int top =
+        std::clamp(static_cast<int>(r.top), static_cast<int>(work.top), static_cast<int>(work.bottom) - height);
+    return RECT{left, top, left + width, top + height};
+}
 
 const CEXFrameWndTheme* FrameTheme()
 {
@@ -99,6 +114,7 @@ void CMainFrame::PlaceFrame()
         r.top = static_cast<int>(app->GetProfileInt(main_frame::kSection, L"Top", 0));
         r.right = static_cast<int>(app->GetProfileInt(main_frame::kSection, L"Right", GetSystemMetrics(SM_CXSCREEN)));
         r.bottom = static_cast<int>(app->GetProfileInt(main_frame::kSection, L"Bottom", GetSystemMetrics(SM_CYSCREEN)));
+        r = main_frame::WithinWorkArea(r);
     }
     MoveWindow(r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE);
 }

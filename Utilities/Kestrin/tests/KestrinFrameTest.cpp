@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,24 @@ namespace {
 using kestrintest::FixtureFolder;
 
 std::string FrameText(const CString& text) { return std::string(CStringA(text).GetString()); }
+
+// A control of a bar, where it stands in the bar's client area.
+struct Placed {
+    int id;
+    CRect rect;
+};
+
+std::vector<Placed> Places(CWnd& bar)
+{
+    std::vector<Placed> placed;
+    for (CWnd* child = bar.GetWindow(GW_CHILD); child != nullptr; child = child->GetNextWindow()) {
+        CRect r;
+        child->GetWindowRect(&r);
+        bar.ScreenToClient(&r);
+        placed.push_back({child->GetDlgCtrlID(), r});
+    }
+    return placed;
+}
 
 // Runs an action from inside whatever loop is running when its message arrives: posted
 // after a command that opens a modal dialog, it acts on that dialog.
@@ -733,6 +752,76 @@ TEST_F(KestrinFrameTest, TheInformationBarMakesRoomForThePage)
     View()->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(MK_SHIFT, static_cast<WORD>(-WHEEL_DELTA * 40)), 0);
     EXPECT_EQ(View()->GetScrollPos(SB_HORZ), bar.nMax + 1 - static_cast<int>(bar.nPage));
     Stop();
+}
+
+// The information bar lays its controls out in the height the frame gives it. As tall as its
+// template or taller it shows the template as it stands; shorter, every control stays within
+// the bar, in the template's order from top to bottom without overlapping, and only the lists
+// and the details box, which scroll, give up height, each keeping some lines.
+TEST_F(KestrinFrameTest, TheInformationBarFitsTheFramesHeight)
+{
+    ASSERT_TRUE(Start({Fixture("ecg12.dcm")}));
+    Click(Bar(), kestrin::IDC_INFORMATION);
+    ASSERT_TRUE(Info().IsVisible());
+    Frame()->MoveWindow(0, 0, 1280, 1000);
+    Pump();
+    const std::vector<Placed> full = Places(Info());
+    ASSERT_GE(full.size(), 12u);
+    CRect tall;
+    Info().GetClientRect(&tall);
+    const std::vector<int> scrolling = {kestrin::IDC_ANNOTATION_LIST, kestrin::IDC_INDEX_LIST, kestrin::IDC_P_ONSET,
+                                        kestrin::IDC_P_OFFSET,        kestrin::IDC_QRS_ONSET,  kestrin::IDC_QRS_OFFSET,
+                                        kestrin::IDC_T_OFFSET,        kestrin::IDC_DETAILS};
+    for (int frameHeight : {1000, 900, 700, 560}) {
+        SCOPED_TRACE(frameHeight);
+        Frame()->MoveWindow(0, 0, 1280, frameHeight);
+        Pump();
+        CRect bar;
+        Info().GetClientRect(&bar);
+        const std::vector<Placed> now = Places(Info());
+        ASSERT_EQ(now.size(), full.size());
+        for (size_t i = 0; i < now.size(); ++i) {
+            SCOPED_TRACE(now[i].id);
+            const CRect& r = now[i].rect;
+            EXPECT_EQ(r.left, full[i].rect.left);
+            EXPECT_EQ(r.Width(), full[i].rect.Width());
+            EXPECT_GE(r.top, 0);
+            EXPECT_LE(r.bottom, bar.bottom);
+            const bool scrolls = std::find(scrolling.begin(), scrolling.end(), now[i].id) != scrolling.end();
+            if (bar.Height() >= tall.Height() || !scrolls) {
+                EXPECT_EQ(r.Height(), full[i].rect.Height());
+            } else {
+                EXPECT_GE(r.Height(), full[i].rect.Height() / 4);
+            }
+            if (bar.Height() >= tall.Height()) {
+                EXPECT_EQ(r.top, full[i].rect.top);
+            }
+            for (size_t j = 0; j < now.size(); ++j) {
+                if (full[i].rect.bottom <= full[j].rect.top) {
+                    EXPECT_LE(r.bottom, now[j].rect.top) << "over " << now[j].id;
+                }
+            }
+        }
+    }
+}
+
+// A rectangle saved on a larger screen opens within this screen's work area, as large as the
+// area, so that the caption and the bars are in reach; one that fits opens as it was saved.
+TEST_F(KestrinFrameTest, ASavedRectangleLargerThanTheScreenOpensWithinIt)
+{
+    MONITORINFO monitor{sizeof(monitor), {}, {}, 0};
+    ASSERT_TRUE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    ASSERT_TRUE(Start({Fixture("ecg12.dcm")}));
+    Frame()->MoveWindow(work.left + 40, work.top + 30, 1280, 1024);
+    Stop();
+    ASSERT_TRUE(Start({Fixture("ecg12.dcm")}));
+    RECT r{};
+    Frame()->GetWindowRect(&r);
+    EXPECT_EQ(r.left, work.left);
+    EXPECT_EQ(r.top, work.top);
+    EXPECT_EQ(r.right, work.right);
+    EXPECT_EQ(r.bottom, work.bottom);
 }
 
 } // namespace

@@ -7,8 +7,10 @@ its pages, the outline colour's "Color", and a double click on a layout field: "
 Information" and its dictionary), the study's report (key R: the template's chooser and
 "Report"), with an image marked by K "Key Objects", "Save Key Images" ("Key Image"), and the pane
 bar's layout box's "Config..." ("Config layout"). The waveform viewer on a 12-lead ECG: its frame,
-"User Channel List", the information bar's "DICOM Information List", its open and its print
-dialogs; the report manager started alone: its frame and its open dialog. On two monitors side by
+"User Channel List", the information bar (its wave-point lists and its details box whole within
+the frame, read from the screen) and its "DICOM Information List", its open and its print
+dialogs; the EKG viewer started alone: its frame, its menu band's open dialog, Ctrl+O's and its
+print dialog; the report manager started alone: its frame and its open dialog. On two monitors side by
 side of either size, the monitor box a start shows ("Configure Display") and the study list on
 the first monitor. Each dialog is found as the new top-level window its key, entry or button
 brings; its rectangle (from the window system) lies within the screen, none of its captions is
@@ -20,6 +22,8 @@ import subprocess
 import sys
 import tempfile
 import unittest
+
+import numpy as np
 
 import ct_medium
 import pelidor_screen_test as screen
@@ -53,12 +57,12 @@ PANE_ENTRIES = [
 # The waveform viewer beside the program, the viewer's ECG files made by its own tests' maker.
 WAVEFORMS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "Utilities", "Kestrin",
                          "tests", "make_waveforms.py")
-# The waveform viewer's buttons, from its frame's top-left corner (its bars keep their places
-# whatever the screen): the user channel choice, the information bar, the open button; the
-# information bar's "DICOM Information" button from the frame's top-right corner.
-KESTRIN_BUTTONS = [("User channels", (277, 50), None, "User Channel List$"),
-                   ("DICOM Information", (805, 50), (-227, 605), "DICOM Information List$"),
-                   ("Open", (33, 50), None, "^Open$")]
+# The waveform viewer's buttons, from its frame's top-left corner (its control bar keeps its
+# place whatever the screen): the user channel choice, the open button, the information bar's.
+KESTRIN_BUTTONS = [("User channels", (277, 50), "User Channel List$"), ("Open", (33, 50), "^Open$")]
+KESTRIN_INFORMATION = (805, 50)
+# The EKG viewer's menu band: the plate colour of its Open button's icon.
+CORVETH_OPEN = (40, 120, 200)
 
 
 def write_report(medium):
@@ -256,19 +260,17 @@ class ProgramDialogsTourTest(screen.ScreenCase):
         frames = wait_for(lambda: self.display.windows("^Waveform Viewer$", p.pid, visible_only=True), 60)
         self.assertTrue(frames, self.home.output(p))
         self.fits("Waveform Viewer", frames[0])
-        left, top, right, _ = self.place(frames[0])
-        for name, (x, y), then, title in KESTRIN_BUTTONS:
+        left, top, _, _ = self.place(frames[0])
+        for name, (x, y), title in KESTRIN_BUTTONS:
             with self.subTest(name):
                 shown = self.shown()
                 try:
                     self.display.tool("xdotool", "mousemove", str(left + x), str(top + y), "click", "1")
-                    if then:
-                        self.wait_settled(30)
-                        self.display.tool("xdotool", "mousemove", str(right + then[0]), str(top + then[1]),
-                                          "click", "1")
                     self.tour_dialog(p, name, self.new_window(shown, title, p))
                 finally:
                     self.close_new(shown)
+        with self.subTest("Information bar"):
+            self.tour_information_bar(p, frames[0])
         with self.subTest("Print"):
             shown = self.shown()
             try:
@@ -276,6 +278,93 @@ class ProgramDialogsTourTest(screen.ScreenCase):
                 self.tour_dialog(p, "Print", self.new_window(shown, "^Print$", p))
             finally:
                 self.close_new(shown)
+        self.display.tool("xdotool", "windowfocus", "--sync", frames[0], "key", "alt+F4")
+        self.assertEqual(p.wait(timeout=bound(60)), 0, self.home.output(p)[-3000:])
+
+    def bar_boxes(self, frame):
+        """The white boxes of the waveform viewer's information bar, top to bottom, as (left, top,
+        right, bottom) on the screen: read down a column near the frame's right edge, which runs
+        through the annotation list, the last wave-point list and the details box."""
+        left, top, right, bottom = self.place(frame)
+        image = self.display.root_pixels()
+        x = min(right, self.WIDTH) - 30
+        white = np.all(image[top:min(bottom, self.HEIGHT), x] == 255, axis=1).astype(np.int8)
+        edges = np.flatnonzero(np.diff(np.concatenate(([0], white, [0]))))
+        boxes = []
+        for first, stop in zip(edges[::2], edges[1::2]):
+            if stop - first < 20:
+                continue
+            # The box's second row, above any text it holds.
+            row = np.all(image[top + first + 1] == 255, axis=1)
+            outside_left, outside_right = np.flatnonzero(~row[:x]), np.flatnonzero(~row[x:])
+            box_left = outside_left[-1] + 1 if len(outside_left) else 0
+            box_right = x + outside_right[0] - 1 if len(outside_right) else len(row) - 1
+            boxes.append((int(box_left), int(top + first), int(box_right), int(top + stop - 1)))
+        return image, x, boxes
+
+    def tour_information_bar(self, p, frame):
+        """The control bar's Information shows the information bar: its last wave-point list and
+        its details box lie within the frame and the screen, the bar's own ground showing below
+        the details box (a box cut by the frame's foot reaches its border); the "DICOM
+        Information" button between the two brings "DICOM Information List"."""
+        left, top, right, bottom = self.place(frame)
+        shown = self.shown()
+        try:
+            self.display.tool("xdotool", "mousemove", str(left + KESTRIN_INFORMATION[0]),
+                              str(top + KESTRIN_INFORMATION[1]), "click", "1")
+            found = wait_for(lambda: (lambda seen: seen if len(seen[2]) >= 3 else None)(self.bar_boxes(frame)), 60)
+            self.assertTrue(found, "the information bar never showed its lists and details box")
+            self.wait_settled(30)
+            image, x, boxes = self.bar_boxes(frame)
+            self.keep("tour-Information-bar-%d" % self.HEIGHT)
+            points, details = boxes[-2:]
+            for name, (box_left, box_top, box_right, box_bottom) in (("wave-point list", points),
+                                                                     ("details box", details)):
+                self.assertTrue(left <= box_left and box_right < min(right, self.WIDTH) and top <= box_top and
+                                box_bottom < min(bottom, self.HEIGHT) - 1,
+                                "the %s stands at %s in the frame %s on the %dx%d screen" % (
+                                    name, (box_left, box_top, box_right, box_bottom), (left, top, right, bottom),
+                                    self.WIDTH, self.HEIGHT))
+            ground = image[details[1] + 1, details[0] - 2]
+            self.assertTrue(np.array_equal(image[details[3] + 1, x], ground),
+                            "the details box %s runs to the frame's foot %d" % (details, bottom))
+            # The button lies midway between the lists' foot and the details box's top, in the
+            # left half of the bar.
+            self.display.tool("xdotool", "mousemove", str(details[0] + (details[2] - details[0]) // 4),
+                              str((points[3] + details[1]) // 2), "click", "1")
+            self.tour_dialog(p, "DICOM Information", self.new_window(shown, "DICOM Information List$", p))
+        finally:
+            self.close_new(shown)
+
+    def test_the_ekg_viewers_dialogs_fit_and_close(self):
+        """The EKG viewer started alone, as a user starts it: its frame over the work area, its
+        menu band's Open (the records' dialog), Ctrl+O's open dialog and Ctrl+P's print dialog."""
+        self.home.env["PELIDOR_REGISTRY"] = os.path.join(self.home.root, "registry")
+        self.home.env["TMPDIR"] = tempfile.mkdtemp(dir=self.home.root)
+        p = self.home.start(os.path.join(os.path.dirname(screen.PROGRAM), "DUVUdidov", "Corveth"))
+        frames = wait_for(lambda: self.display.windows("^Tessarin EKG Viewer$", p.pid, visible_only=True), 60)
+        self.assertTrue(frames, self.home.output(p))
+        self.fits("Tessarin EKG Viewer", frames[0])
+
+        def band_open():
+            found = wait_for(lambda: (lambda ys, xs: (xs, ys) if len(xs) else None)(
+                *np.nonzero(np.all(self.display.root_pixels() == CORVETH_OPEN, axis=2))), 60)
+            self.assertTrue(found, "the menu band's Open never showed")
+            xs, ys = found
+            self.display.tool("xdotool", "mousemove", str((xs.min() + xs.max()) // 2),
+                              str((ys.min() + ys.max()) // 2), "click", "1")
+
+        def keys(combination):
+            return lambda: self.display.tool("xdotool", "windowfocus", "--sync", frames[0], "key", combination)
+        for name, act, title in (("Corveth Open", band_open, "^Open$"), ("Corveth Ctrl+O", keys("ctrl+o"), "^Open$"),
+                                 ("Corveth Print", keys("ctrl+p"), "^Print$")):
+            with self.subTest(name):
+                shown = self.shown()
+                try:
+                    act()
+                    self.tour_dialog(p, name, self.new_window(shown, title, p))
+                finally:
+                    self.close_new(shown)
         self.display.tool("xdotool", "windowfocus", "--sync", frames[0], "key", "alt+F4")
         self.assertEqual(p.wait(timeout=bound(60)), 0, self.home.output(p)[-3000:])
 
@@ -338,6 +427,9 @@ class MonitorBoxTourTest(ProgramDialogsTourTest):
 
     def test_the_waveform_viewers_dialogs_fit_and_close(self):
         self.skipTest("the waveform viewer asks for no monitor")
+
+    def test_the_ekg_viewers_dialogs_fit_and_close(self):
+        self.skipTest("the EKG viewer asks for no monitor")
 
     def test_the_report_managers_dialog_fits_and_closes(self):
         self.skipTest("the report manager asks for no monitor")
