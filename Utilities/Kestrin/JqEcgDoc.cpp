@@ -60,14 +60,17 @@ MC_STATUS CopyWaveformChunk(int, unsigned long, void* userInfo, int dataSize, vo
 }
 
 // A text value of at most 255 bytes, decoded in the object's character set; empty when absent
-// or longer.
+// or longer. The wide form is decoded straight from the file's bytes: through the narrow local
+// code page a name in Cyrillic, Greek or Japanese came out as Latin-1 noise.
 CString Text(CDcmObjectCommon& object, unsigned long tag)
 {
     char buffer[256] = {};
     if (object.GetValue(tag, 255, buffer, -1) != DCM_SUCCESS)
         return CString();
-    buffer[255] = '\0';
-    return CString(base::ToWide(buffer, CP_ACP).c_str());
+    CString value;
+    if (object.GetValue(tag, value, -1) != DCM_SUCCESS)
+        return CString();
+    return value;
 }
 
 CString NextText(CDcmObjectCommon& object, unsigned long tag, bool& more)
@@ -488,11 +491,18 @@ BOOL CJqEcgDoc::ReadWaveformFile(LPCWSTR path)
     return TRUE;
 }
 
+CString CJqEcgDoc::PatientNameShown() const
+{
+    CString name = m_strPatientName;
+    name.Replace(L"^", L" ");
+    return name;
+}
+
 CString CJqEcgDoc::TitleText() const
 {
     CString title = L"$_PID, $_PNAME, $_PAGE, $_PSEX, $_SACC, $_SDTTM";
     title.Replace(L"$_PID", m_strPatientID);
-    title.Replace(L"$_PNAME", m_strPatientName);
+    title.Replace(L"$_PNAME", PatientNameShown());
     title.Replace(L"$_PAGE", m_strPatientAge);
     title.Replace(L"$_PSEX", m_strPatientSex);
     title.Replace(L"$_SACC", m_strAccessionNumber);

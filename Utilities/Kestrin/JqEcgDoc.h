@@ -42,8 +42,11 @@ public:
     void Clear();
     BOOL ReadWaveformFile(LPCWSTR path);
 
-    // "$_PID, $_PNAME, ..." filled from the loaded texts.
+    // "$_PID, $_PNAME, ..." filled from the loaded texts, the name as PatientNameShown gives it.
     CString TitleText() const;
+    // The patient's name as the rest of the viewer shows a person name: every component
+    // separator "^" a blank.
+    CString PatientNameShown() const;
     // Why the last open failed, for the frame's message; empty after a success.
     const CString& GetLastError() const { return m_strError; }
 

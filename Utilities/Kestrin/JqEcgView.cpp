@@ -488,11 +488,12 @@ void CJqEcgView::DrawTexts(CDC* dc)
     dc->SelectObject(&small);
     if (m_nChannels > 0) {
         CString box;
-        box.Format(L" ID : %s , Name : %s \r\n Age : %s , Sex : %s \r\n Height : %s , Weight : %s ",
-                   static_cast<const wchar_t*>(m_doc->m_strPatientID), static_cast<const wchar_t*>(m_doc->m_strPatientName),
-                   static_cast<const wchar_t*>(m_doc->m_strPatientAge), static_cast<const wchar_t*>(m_doc->m_strPatientSex),
-                   static_cast<const wchar_t*>(m_doc->m_strPatientSize),
-                   static_cast<const wchar_t*>(m_doc->m_strPatientWeight));
+        box.Format(
+            L" ID : %s , Name : %s \r\n Age : %s , Sex : %s \r\n Height : %s , Weight : %s ",
+            static_cast<const wchar_t*>(m_doc->m_strPatientID), static_cast<const wchar_t*>(m_doc->PatientNameShown()),
+            static_cast<const wchar_t*>(m_doc->m_strPatientAge), static_cast<const wchar_t*>(m_doc->m_strPatientSex),
+            static_cast<const wchar_t*>(m_doc->m_strPatientSize),
+            static_cast<const wchar_t*>(m_doc->m_strPatientWeight));
         RECT r{250, 30, 2670, 150};
         PageDrawText(dc, box, r, DT_LEFT | DT_TOP);
 

@@ -130,8 +130,11 @@ void CVDlgAnnotateProperty::ShowForm()
 {
     using Form = CVAnnotatePropertyForm;
     FillList(Form::kWidthList, m_form.WidthEntries(), m_form.WidthSelection());
-    if (CComboBox* names = &m_names; names->GetSafeHwnd() != nullptr)
-        names->SetCurSel(m_form.NameSelection());
+    if (m_names.GetSafeHwnd() != nullptr) {
+        // A face not installed here shows as the family it is drawn in.
+        const int listed = m_form.NameSelection();
+        m_names.SetCurSel(listed >= 0 ? listed : m_names.FindFace(m_form.Font().faceName));
+    }
     for (int id : vdlgannotateproperty::kChecks)
         CheckDlgButton(id, static_cast<UINT>(m_form.CheckState(id)));
     for (int id : vdlgannotateproperty::kSwatches) {

@@ -252,9 +252,9 @@ void CXDlgDICOMFieldInformation::InitDemoFontSizeType()
         GetNodeTextByXPath(node, L"Demographic_Font_Face", face);
     if (m_fontFace.GetCount() == 0)
         m_fontFace.RegFonts();
-    int found = face.IsEmpty() ? -1 : m_fontFace.FindString(-1, face);
+    int found = m_fontFace.FindFace(face);
     if (found < 0)
-        found = m_fontFace.FindString(-1, L"Tahoma");
+        found = m_fontFace.FindFace(L"Tahoma");
     m_fontFace.SetCurSel(found);
 }
 

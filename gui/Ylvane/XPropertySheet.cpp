@@ -9,12 +9,19 @@
 #include "ui/TabCtrl.h"
 #include "ui/TreeViewConst.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CXPropertySheet, CXPropertySheetBase)
 
 namespace xproperty_sheet {
 
 constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP |
                              TVS_LINESATROOT | TVS_HASLINES | TVS_HASBUTTONS;
+
+// The sheet's buttons: OK and Cancel in their row, Help (and Apply, when shown) above.
+constexpr int kButtons[] = {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
+// Between the rightmost button and the scroll bar.
+constexpr int kButtonClearance = 4;
 
 } // namespace xproperty_sheet
 
@@ -134,7 +141,42 @@ BOOL CXPropertySheet::OnInitDialog()
     const int height = m_nRatio * (window.bottom + 30) / 100 - window.top + 10;
     SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterWindow(GetParent());
+    KeepButtonsInView();
     return result;
+}
+
+void CXPropertySheet::KeepButtonsInView()
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (!::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
+        return;
+    CRect window, client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    const CRect work(monitor.rcWork);
+    // A sheet taller than the work area gets a vertical bar, which takes its width from the
+    // sheet's view once the sheet is as wide as the area.
+    const int bar = window.Height() > work.Height() ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int visible = std::min(window.Width() + bar, work.Width()) - (window.Width() - client.Width()) - bar;
+    int right = 0;
+    for (const int id : xproperty_sheet::kButtons)
+        if (const CWnd* button = GetDlgItem(id); button != nullptr && (button->GetStyle() & WS_VISIBLE) != 0) {
+            CRect r;
+            button->GetWindowRect(&r);
+            ScreenToClient(&r);
+            right = std::max(right, static_cast<int>(r.right));
+        }
+    const int overflow = right + xproperty_sheet::kButtonClearance - visible;
+    if (overflow <= 0)
+        return;
+    for (const int id : xproperty_sheet::kButtons)
+        if (CWnd* button = GetDlgItem(id)) {
+            CRect r;
+            button->GetWindowRect(&r);
+            ScreenToClient(&r);
+            button->MoveWindow(r.left - overflow, r.top, r.Width(), r.Height());
+        }
 }
 
 void CXPropertySheet::PlaceActivePage()

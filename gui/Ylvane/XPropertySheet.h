@@ -45,6 +45,9 @@ private:
     // Pages made when first chosen go where the first page was put beside the tree.
     void PlaceActivePage();
     void ScaleChildren();
+    // On a screen the sheet does not fit, where it scrolls, the buttons move left until they lie
+    // beside the vertical scroll bar, not under it.
+    void KeepButtonsInView();
 
     std::vector<_PROPERTTREEINFO> m_records;
     CTreeCtrl m_tree;

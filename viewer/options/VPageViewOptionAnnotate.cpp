@@ -386,7 +386,7 @@ void CVPageViewOptionAnnotate::FillTextRow(int row)
 {
     const TextRow& ids = kTexts[row];
     SetColourButton(ids.colour, m_fonts[row].colour);
-    m_faces[row].SetCurSel(m_fonts[row].faceName.IsEmpty() ? -1 : m_faces[row].FindString(-1, m_fonts[row].faceName));
+    m_faces[row].SetCurSel(m_faces[row].FindFace(m_fonts[row].faceName));
     CComboBox& sizes = m_sizes[row];
     sizes.ResetContent();
     for (const int size : vpageviewoptionannotate::kSizes) {

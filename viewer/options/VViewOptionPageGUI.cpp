@@ -70,25 +70,13 @@ int ExactIndex(CComboBox& box, const CString& text)
     return -1;
 }
 
-int PrefixIndex(CComboBox& box, const CString& prefix)
+// The face stored, else Tahoma, each as listed or as the family it is drawn in; nothing selected
+// when neither is found.
+void SelectFace(CEXComboBox4Font& box, const CString& face)
 {
-    if (prefix.IsEmpty())
-        return -1;
-    for (int i = 0; i < box.GetCount(); ++i) {
-        CString entry;
-        box.GetLBText(i, entry);
-        if (entry.GetLength() >= prefix.GetLength() && entry.Left(prefix.GetLength()).CompareNoCase(prefix) == 0)
-            return i;
-    }
-    return -1;
-}
-
-// The face stored, else the first Tahoma; nothing selected when neither is listed.
-void SelectFace(CComboBox& box, const CString& face)
-{
-    int index = PrefixIndex(box, face);
+    int index = box.FindFace(face);
     if (index < 0)
-        index = PrefixIndex(box, kFallbackFace);
+        index = box.FindFace(kFallbackFace);
     box.SetCurSel(index);
 }
 

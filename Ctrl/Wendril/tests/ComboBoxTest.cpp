@@ -8,6 +8,7 @@
 #include "Wendril/MonitorRect.h"
 #include "Wendril/RImageMap.h"
 #include "ui/ClientDC.h"
+#include "testkit/TestKit.h"
 #include "ui/CommonControls.h"
 
 #include <gtest/gtest.h>
@@ -312,6 +313,35 @@ TEST(EXComboBox4Font, ListsTheFamiliesFcListShows)
     CEXComboBox4Font filled;
     ASSERT_TRUE(filled.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 50, 200, 74), &host, 2));
     EXPECT_EQ(filled.GetCount(), deferred.GetCount());
+}
+
+// A stored face is found as listed, or as the family fontconfig draws it in when this system has
+// no face of that name (the settings' default Tahoma among them).
+TEST(EXComboBox4Font, FindsAStoredFaceAsListedOrAsTheFamilyItIsDrawnIn)
+{
+    const std::set<std::string> installed = FcListFamilies();
+    if (installed.empty())
+        GTEST_SKIP() << "fc-list is not installed";
+    CTestHost host;
+    CEXComboBox4Font box;
+    ASSERT_TRUE(box.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 10, 200, 34), &host, 1));
+    ASSERT_GT(box.GetCount(), 0);
+    CString first;
+    box.GetLBText(0, first);
+    EXPECT_EQ(box.FindFace(first), 0);
+    EXPECT_EQ(box.FindFace(CString()), CB_ERR);
+    for (const char* face : {"Tahoma", "Arial", "No Such Face 0417"}) {
+        std::string drawn;
+        testkit::RunTool(std::string("fc-match -f '%{family[0]}' '") + face + "'", &drawn);
+        const int index = box.FindFace(CString(face));
+        ASSERT_NE(index, CB_ERR) << face << " drawn in " << drawn;
+        CString name;
+        box.GetLBText(index, name);
+        std::string narrow;
+        for (int k = 0; k < name.GetLength(); ++k)
+            narrow += static_cast<char>(name[k]);
+        EXPECT_EQ(drawn.rfind(narrow, 0), 0u) << face << ": " << narrow << " listed, fc-match draws " << drawn;
+    }
 }
 
 } // namespace

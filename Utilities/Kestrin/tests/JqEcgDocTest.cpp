@@ -82,7 +82,32 @@ TEST_F(JqEcgDocTest, TextsAgreeWithDcmdump)
     EXPECT_EQ(Narrow(doc.m_strContextNameDesignator), "DCM");
     EXPECT_EQ(Narrow(doc.m_strContextConceptMeaning), "Resting State");
     EXPECT_EQ(Narrow(doc.m_strContextConceptCodeValue), "F-01604");
-    EXPECT_EQ(Narrow(doc.GetTitle()), "PID-042, Doe^Jane, 054Y, F, ACC7, 20240315 101500");
+    EXPECT_EQ(Narrow(doc.GetTitle()), "PID-042, Doe Jane, 054Y, F, ACC7, 20240315 101500");
+}
+
+// The page and the title show a person name as the viewer does, every component separator a
+// blank, decoded in the character set the file names.
+TEST_F(JqEcgDocTest, PatientNameShownWithBlanksInItsCharacterSet)
+{
+    const struct {
+        const char* file;
+        const char* shown;
+    } names[] = {
+        {"name0.dcm", "Doe Jane Quincy Dr. Jr."},
+        {"name1.dcm", "Doe    Jr."},
+        {"name2.dcm", " Jane"},
+        {"name3.dcm", "M\u00fcller J\u00fcrgen"},
+        {"name4.dcm", "\u0418\u0432\u0430\u043d\u043e\u0432 \u0418\u0432\u0430\u043d"},
+        {"name5.dcm", "Yamada Tarou=\u5c71\u7530 \u592a\u90ce=\u3084\u307e\u3060 \u305f\u308d\u3046"},
+        {"name6.dcm", "\u0397\u03bb\u03af\u03b1\u03c2 \u038c\u03bb\u03b3\u03b1"},
+    };
+    for (const auto& name : names) {
+        ASSERT_TRUE(Open(name.file)) << name.file;
+        EXPECT_EQ(Narrow(doc.PatientNameShown()), name.shown) << name.file;
+        EXPECT_EQ(Narrow(doc.GetTitle()), std::string("PID-042, ") + name.shown + ", 054Y, F, ACC7, 20240315 101500")
+            << name.file;
+        doc.OnCloseDocument();
+    }
 }
 
 TEST_F(JqEcgDocTest, TwelveLeadChannelsAndSamplesAgreeWithPydicom)

@@ -2,7 +2,8 @@
 settings line and the bar say the gain per mV and a 1 mV mark rises 10 mm at the 96 dots per
 inch the program draws at; in the 3 x 4 layout (the bar's "3" button) each column starts
 2.5 s after the one before, its marks 2.5 s x 25 mm/s apart within one pixel; a damaged file's
-box names the file and the reason. Skips when Xvfb, xdotool or tesseract cannot be used."""
+box names the file and the reason; the patient box shows a name of every component with blanks
+between them, as the viewer does, not the file's "^". Skips when Xvfb, xdotool or tesseract cannot be used."""
 import os
 import subprocess
 import sys
@@ -113,6 +114,18 @@ class KestrinX11Test(unittest.TestCase):
         step = 2.5 * 25 * PIXELS_PER_MM
         for column, x in enumerate(found):
             self.assertLessEqual(abs(x - found[0] - column * step), 1.0, (found, column))
+
+    def test_the_patient_name_is_shown_with_blanks_between_its_components(self):
+        p, image = self.shown("name0.dcm")
+        grid = np.nonzero((image == GRID).all(axis=2))
+        top, left, right = grid[0].min(), grid[1].min(), grid[1].max()
+        # The patient box stands over the grid's left part, the page's title beside it.
+        box = " ".join(self.ocr(image, (max(0, left - 40), max(0, top - 45), left + (right - left) // 3, top)).split())
+        # Tesseract reads the small "Dr." now and then as "Br.".
+        self.assertRegex(box, r"Name : Doe Jane Quincy [DB]r\. Jr\.")
+        self.assertNotIn("^", box)
+        p.kill()
+        p.wait()
 
     def test_a_damaged_file_is_named_with_the_reason(self):
         with open(os.path.join(self.fixtures, "ecg12.dcm"), "rb") as f:

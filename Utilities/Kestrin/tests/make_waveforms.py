@@ -13,6 +13,11 @@ from pydicom.waveforms.numpy_handler import multiplex_array
 ECG12 = "1.2.840.10008.5.1.4.1.1.9.1.1"
 GENERAL_ECG = "1.2.840.10008.5.1.4.1.1.9.1.2"
 HEMODYNAMIC = "1.2.840.10008.5.1.4.1.1.9.2.1"
+# Patients' names of the name fixtures (name<i>.dcm), each in the character set it is written in.
+NAMES = [(None, "Doe^Jane^Quincy^Dr.^Jr."), (None, "Doe^^^^Jr."), (None, "^Jane"),
+         ("ISO_IR 100", "M\u00fcller^J\u00fcrgen"), ("ISO_IR 144", "\u0418\u0432\u0430\u043d\u043e\u0432^\u0418\u0432\u0430\u043d"),
+         ("\\ISO 2022 IR 87", "Yamada^Tarou=\u5c71\u7530^\u592a\u90ce=\u3084\u307e\u3060^\u305f\u308d\u3046"),
+         ("ISO_IR 192", "\u0397\u03bb\u03af\u03b1\u03c2^\u038c\u03bb\u03b3\u03b1")]
 LEADS = ["I", "II", "III", "aVR", "aVL", "aVF", "V1", "V2", "V3", "V4", "V5", "V6", "V7", "V8"]
 
 
@@ -208,6 +213,13 @@ def main():
     data = np.ones((100, 2), dtype=np.int8)
     waveform(ds, data, ["I", "II"], ["uV"] * 2, interpretation="SB", bits=8)
     ds.save_as(folder / "signed8.dcm", write_like_original=False)
+
+    for i, (charset, name) in enumerate(NAMES):
+        ds = ecg12(folder)
+        if charset:
+            ds.SpecificCharacterSet = charset.split("\\") if "\\" in charset else charset
+        ds.PatientName = name
+        ds.save_as(folder / ("name%d.dcm" % i), write_like_original=False)
 
     (folder / "notdicom.dcm").write_bytes(b"This is not a DICOM file at all.\n" * 10)
 

@@ -5,6 +5,7 @@
 #include "Fendrix/VAnnotatePropertyForm.h"
 #include "Fendrix/VDlgAnnotateProperty.h"
 #include "Fendrix/VUIAnnotateArrow.h"
+#include "testkit/TestKit.h"
 #include "ui/Button.h"
 #include "ui/ComboBox.h"
 #include "ui/WinMessages.h"
@@ -174,6 +175,16 @@ TEST(PropertyDialog, ApplyHandsTheChangedGroupsToTheSelectedAnnotation)
     manager.SetSelectedIndex(arrow->GetID());
     HostedProperty dialog(&manager, nullptr);
     ASSERT_TRUE(dialog.OpenModeless(nullptr));
+    // The arrow's Tahoma, which this system may lack, shows as the family it is drawn in.
+    std::string drawn;
+    if (testkit::RunTool("fc-match -f '%{family[0]}' Tahoma", &drawn) == 0 && !drawn.empty()) {
+        auto* names = static_cast<CComboBox*>(dialog.GetDlgItem(Form::kNameList));
+        ASSERT_NE(names, nullptr);
+        ASSERT_GE(names->GetCurSel(), 0);
+        CString name;
+        names->GetLBText(names->GetCurSel(), name);
+        EXPECT_EQ(drawn.rfind(CStringA(name).GetString(), 0), 0u) << CStringA(name).GetString() << " for " << drawn;
+    }
     auto* widths = static_cast<CComboBox*>(dialog.GetDlgItem(Form::kWidthList));
     ASSERT_NE(widths, nullptr);
     EXPECT_EQ(widths->GetCount(), 10);

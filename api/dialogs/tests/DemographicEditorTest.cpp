@@ -191,6 +191,32 @@ TEST(DemographicFieldDialog, OpensWithDefaultsAndOkDropsPastedSeparators)
     EXPECT_EQ(dialog.m_strFontSize, L"16");
 }
 
+// A stored face this system lacks (Tahoma, the settings' default) shows as the family it is
+// drawn in, as fontconfig matches it, not as an empty box.
+TEST(DemographicFieldDialog, AStoredFaceNotInstalledShowsAsTheFamilyItIsDrawnIn)
+{
+    using namespace demographiceditortest;
+    using D = CXDlgDICOMFieldInformation;
+    std::string drawn;
+    if (testkit::RunTool("fc-match -f '%{family[0]}' Tahoma", &drawn) != 0 || drawn.empty())
+        GTEST_SKIP() << "fc-match is not installed";
+    ScopedLookups lookups;
+    CVAPIMLSupport::LoadStringTable();
+    configtest::Settings settings;
+    ASSERT_TRUE(
+        settings.Load("<viewer_config><General><GUI_Option><Demographic_Font_Face>Tahoma</Demographic_Font_Face>"
+                      "</GUI_Option></General></viewer_config>"));
+    lookups.SetGlobal(corbant::kGlobalSettingManager, static_cast<IXSettingManager*>(&settings));
+    D dialog(nullptr);
+    dialog.m_strGroupCode = L"0x0008";
+    dialog.m_strElementCode = L"0x0020";
+    CString face;
+    RunDialog(
+        dialog, [&](HWND h) { face = Selected(h, D::kFontFaceList); }, IDCANCEL);
+    ASSERT_FALSE(face.IsEmpty());
+    EXPECT_EQ(drawn.rfind(CStringA(face).GetString(), 0), 0u) << CStringA(face).GetString() << " for " << drawn;
+}
+
 TEST(DemographicFieldDialog, StoredFontsAndAUserDefinedTag)
 {
     using namespace demographiceditortest;

@@ -1,6 +1,7 @@
 """Text notes, memos and marks on screen: a CT study made at test time opened from the study list;
 a text drawn by a drag with the toolbox's text tool and typed into its dialog, reopened by
-"View && Edit Text" and given a wider leader through "Properties.."; a memo pinned from the
+"View && Edit Text" and given a wider leader through "Properties..", whose font name list shows
+the text's Tahoma as the family fontconfig draws it in (fc-match, read by tesseract); a memo pinned from the
 more-tools dialog; marks added, inserted and thrown onto the trash box in the marking dialog,
 the list read back from the saved viewer_config.xml by xmllint; the text saved as a presentation
 state and read by pydicom. Skips when Xvfb, xdotool, imagemagick, xmllint or DCMTK are missing."""
@@ -229,6 +230,7 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
         self.display.tool("xdotool", "key", "Down", "Down", "Down", "Down", "Down", "Return")
         window = self.dialog("Annotation Property", p)
         self.keep("notes-property")
+        self.shows_the_drawn_face(window)
         self.width_three(window)
         self.gone("Annotation Property", p)
         self.move((left + width - 20, top + height - 20))
@@ -240,6 +242,27 @@ class NotesScreenTest(MoreTools, screen.ScreenCase):
         texts = [t for a in state.GraphicAnnotationSequence for t in getattr(a, "TextObjectSequence", [])]
         self.assertTrue(texts, "no text object saved")
         self.assertEqual(texts[0].UnformattedTextValue.replace("\r\n", "\n"), "a\\b|c\nsecond")
+
+    def shows_the_drawn_face(self, window):
+        """The text's font name list, right of "Name", reads the family Tahoma is drawn in."""
+        if not (shutil.which("tesseract") and shutil.which("fc-match")):
+            return
+        drawn = subprocess.run(["fc-match", "-f", "%{family[0]}", "Tahoma"], capture_output=True,
+                               text=True).stdout.strip().lower()
+        x, y, w, h = self.geometry(window)
+        left, top = int(x + 0.195 * w), int(y + 0.41 * h)
+        pixels = np.asarray(self.display.root_pixels())[top:top + 19, left:left + 94].astype(int)
+        # The list's light letters black, its dark ground white.
+        grey = np.clip(255 - (pixels.mean(axis=2) - 125) * 255 / 70, 0, 255).astype(np.uint8)
+        crop = os.path.join(self.home.root, "face.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (grey.shape[1], grey.shape[0]))
+            f.write(grey.tobytes())
+        big = os.path.join(self.home.root, "face.png")
+        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "4", "-resize", "400%", big], check=True)
+        read = subprocess.run(["tesseract", big, "-", "--psm", "7"], capture_output=True, text=True,
+                              env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
+        self.assertEqual(" ".join(read.split()).lower(), drawn, "the font name list at %d,%d %dx%d" % (x, y, w, h))
 
     def width_three(self, window):
         """The width list opened by its button, its third entry taken by keys, then OK."""

@@ -5,7 +5,11 @@ then Cancel: C still asks to close. Again with Assign, Yes, "Set as default" ans
 saved viewer_config.xml binds K under ui_map/key_map (xmllint), C no longer asks and K does. On
 "Loading" the pipelined download is switched off and on "Annotations" deleting by double click on,
 both by clicks, and one OK stores both (xmllint). Started again, the program still closes by K.
+The font-face lists of the viewer and annotation pages show the settings' face (Tahoma, not
+installed here) as the family fontconfig draws it in (fc-match), and a face list dropped lists
+the installed families (fc-list).
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+import difflib
 import os
 import subprocess
 import sys
@@ -40,6 +44,11 @@ ASSIGN = (615, 312)
 SET_DEFAULT = (599, 375)
 PIPELINED = (492, 385)
 DELETE_BY_DOUBLE_CLICK = (240, 389)
+# The text of the face lists, (left, top, width, height) from the sheet's top left: on the viewer
+# page the current and prior exam's and the opened exam's, on the annotation page the
+# annotations' and the measurements'.
+VIEWER_FACES = [(287, 93, 100, 16), (287, 166, 100, 16), (279, 413, 100, 16)]
+ANNOTATION_FACES = [(342, 185, 100, 16), (606, 251, 100, 16)]
 # The study information page's frame titles, each (left, top, width, height) from the sheet's top
 # left, between the frame's line on either side: a title cut short leaves the line in its place.
 STUDY_FRAME_TITLES = [("opened exam list information", (236, 60, 171, 16)),
@@ -129,6 +138,59 @@ class OptionPagesTest(screen.ScreenCase):
                         "%s did not ask to close\n%s" % (key, self.home.output(p)[-3000:]))
         self.display.answer("^Close exam$", p.pid, key="Escape")
         self.assertTrue(wait_for(lambda: not self.display.windows("^Close exam$", p.pid, visible_only=True), 60))
+
+    def families_read(self, left, top, right, bottom):
+        """The families tesseract reads in a dropped list's dark letters on its light ground, in
+        lower case without blanks."""
+        pixels = self.colour()[top:bottom, left:right]
+        ink = pixels.mean(axis=2) < 128
+        crop = os.path.join(self.home.root, "faces.pgm")
+        with open(crop, "wb") as f:
+            f.write(b"P5 %d %d 255\n" % (right - left, bottom - top))
+            f.write(np.where(ink, 0, 255).astype(np.uint8).tobytes())
+        big = os.path.join(self.home.root, "faces.png")
+        subprocess.run(["convert", crop, "-bordercolor", "white", "-border", "4", "-resize", "300%", big], check=True)
+        out = subprocess.run(["tesseract", big, "-", "--psm", "6"], capture_output=True, text=True,
+                             env=dict(os.environ, OMP_THREAD_LIMIT="1"))
+        return {"".join(line.split()).lower() for line in out.stdout.splitlines() if line.strip()}
+
+    def test_face_lists_show_the_drawn_face_and_list_the_installed_families(self):
+        for name in ("tesseract", "convert", "fc-list", "fc-match"):
+            if not screen.shutil.which(name):
+                self.skipTest(name + " missing")
+        drawn = subprocess.run(["fc-match", "-f", "%{family[0]}", "Tahoma"], capture_output=True,
+                               text=True).stdout.strip().lower()
+        installed = {line.split(",")[0].strip() for line in
+                     subprocess.run(["fc-list", ":", "family"], capture_output=True, text=True).stdout.splitlines()}
+        installed.discard("")
+        p, _ = self.opened_pane()
+        self.assertTrue(self.loading_message_gone(p), self.home.output(p)[-3000:])
+        x, y = self.open_sheet(p)
+        self.keep("viewer-page-faces")
+        for left, top, w, h in VIEWER_FACES:
+            # The list's light letters read as a caption's; its darker ground turns white.
+            self.assertEqual(self.read_caption(x + left, y + top, w, h), drawn,
+                             "the viewer page's face at %d,%d" % (left, top))
+        shown = {top.window for top in self.display.top_levels() if top.viewable}
+        left, top, w, h = VIEWER_FACES[0]
+        self.click(x + left + w // 2, y + top + h // 2)
+        dropped = wait_for(lambda: self.display.windows_come_up(shown), 30)
+        self.assertTrue(dropped, "the face list did not drop")
+        self.keep("viewer-page-faces-dropped")
+        read = self.families_read(*dropped[0])
+        # Tesseract misreads a letter of a few small names (C059 as co59), and the selected row's
+        # light letters on its blue are not read.
+        found = [family for family in installed
+                 if difflib.get_close_matches("".join(family.split()).lower(), read, 1, 0.7)]
+        self.assertGreaterEqual(len(found), len(installed) * 3 // 4,
+                                "the dropped list reads %s of %s" % (sorted(read), sorted(installed)))
+        self.key("Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows_come_up(shown), 30), "the list stayed")
+        self.choose_page(x, y, ANNOTATIONS, "annotations")
+        for left, top, w, h in ANNOTATION_FACES:
+            self.assertEqual(self.read_caption(x + left, y + top, w, h), drawn,
+                             "the annotation page's face at %d,%d" % (left, top))
+        self.close_sheet(p, self.cancel)
 
     def test_pages_store_what_real_input_changed(self):
         for name in ("xmllint", "xdotool", "tesseract", "convert"):

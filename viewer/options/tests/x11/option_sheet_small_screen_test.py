@@ -3,7 +3,8 @@ test time whose SYSTEM_PROFILE.xml asks to confirm before closing: the sheet, ma
 screen, opens within the screen (its geometry read from the window system), its page tree and
 the general page's confirm box where they stand on a larger screen; the wheel scrolls the sheet
 down to OK, which saves the unchecked box (xmllint reads Confirm_before_close 0 from the saved
-viewer_config.xml) and closes the sheet.
+viewer_config.xml) and closes the sheet. Scrolled, the Help button above OK stands whole beside
+the vertical scroll bar, the page's ground between them.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import sys
@@ -26,6 +27,9 @@ MORE_TOOLS = (50, 727)
 OPTIONS_BUTTON = (172, 595)
 # Scrolled to its end, the sheet's OK from its bottom right.
 OK_FROM_END = (268, 50)
+# The Help button's row, one row above OK, from the sheet's bottom; the page's ground colour.
+HELP_ROW_FROM_END = 80
+GROUND = np.array((108, 111, 133))
 
 
 class OptionSheetSmallScreenTest(screen.ScreenCase):
@@ -54,6 +58,30 @@ class OptionSheetSmallScreenTest(screen.ScreenCase):
         left, top = x + w - OK_FROM_END[0], y + h - OK_FROM_END[1]
         part = self.colour()[top - 6:top + 6, left - 20:left + 20]
         return (part.min(axis=2) > 190).sum() >= 12
+
+    def run_at(self, row, at):
+        """The first and last column of the run of non-ground pixels holding column at, gaps of
+        two columns (between a caption's letters) bridged."""
+        ground = np.abs(row - GROUND).sum(axis=1) <= 12
+        left = right = at
+        while left > 2 and not ground[left - 3:left].all():
+            left -= 1
+        while right < len(row) - 3 and not ground[right + 1:right + 4].all():
+            right += 1
+        return left, right
+
+    def help_beside_the_bar(self, x, y, w, h):
+        """The Help button's width and the columns of ground between it and the scroll bar, read
+        on its row left of the bar (the bar's light track, eight columns and more)."""
+        row = self.colour()[y + h - HELP_ROW_FROM_END, x + w - 200:x + w]
+        light = row.mean(axis=1) > 200
+        bar = next(i for i in range(len(row) - 8) if light[i:i + 8].all())
+        ground = np.abs(row - GROUND).sum(axis=1) <= 12
+        end = bar - 1
+        while end > 0 and ground[end]:
+            end -= 1
+        start, _ = self.run_at(row, end)
+        return end - start + 1, bar - 1 - end
 
     def test_the_sheet_fits_the_screen_and_its_ok_saves_after_scrolling(self):
         import shutil
@@ -87,6 +115,12 @@ class OptionSheetSmallScreenTest(screen.ScreenCase):
                         "no OK after the wheel\n" + self.home.output(p)[-3000:])
         self.wait_settled(30)
         self.keep("small-option-sheet-scrolled")
+        ok_row = self.colour()[y + h - OK_FROM_END[1]]
+        ok_left, ok_right = self.run_at(ok_row, x + w - OK_FROM_END[0])
+        width, gap = self.help_beside_the_bar(x, y, w, h)
+        self.assertGreaterEqual(gap, 2, "the Help button runs under the scroll bar")
+        self.assertLessEqual(abs(width - (ok_right - ok_left + 1)), 2,
+                             "Help is %d wide, OK %d: it is cut" % (width, ok_right - ok_left + 1))
         self.click(x + w - OK_FROM_END[0], y + h - OK_FROM_END[1])
         self.assertTrue(wait_for(lambda: not self.display.windows("^Options$", p.pid, visible_only=True), 60),
                         "OK left the sheet open")
