@@ -12,6 +12,7 @@
 
 #include <initializer_list>
 #include <iterator>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CV2DPageForCommonProperty2, CEXPropertyPage)
 
@@ -206,14 +207,19 @@ void CV2DPageForCommonProperty2::PrepareControls()
     for (const auto& row : c::kListRows)
         m_lists[row.control] = m_controls.DropList(this, row.control, resources, c::kListTheme);
     FillLists();
+    std::vector<CEXStatic*> labels;
     for (int id : c::kPlainLabels)
-        m_controls.Label(this, id, resources, c::kLabelTheme);
+        labels.push_back(m_controls.Label(this, id, resources, c::kLabelTheme));
     for (int id : c::kButtons)
         m_controls.Button(this, id, resources, c::kButtonTheme);
     for (const auto& label : c::kLabels)
         v2dsettings::SetLabel(this, label.control, label.label);
     for (const auto& check : c::kChecks)
         v2dsettings::SetLabel(this, check.control, check.label);
+    // With their texts in place: the theme's font is not the template's.
+    for (CEXStatic* label : labels)
+        if (label != nullptr)
+            v2dsettings::FitLabelToCaption(this, *label);
 }
 
 bool CV2DPageForCommonProperty2::HasOptionStore() const

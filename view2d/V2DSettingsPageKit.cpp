@@ -170,4 +170,33 @@ void SetLabel(CWnd* parent, int id, UINT textId)
         child->SetWindowText(CV2DMLSupport::GetString(textId));
 }
 
+namespace {
+
+CRect PlaceInParent(const CWnd& parent, const CWnd& child)
+{
+    CRect place;
+    child.GetWindowRect(&place);
+    parent.ScreenToClient(&place);
+    return place;
+}
+
+} // namespace
+
+void FitLabelToCaption(CWnd* parent, CEXStatic& label)
+{
+    if (parent == nullptr || label.GetSafeHwnd() == nullptr)
+        return;
+    const CRect place = PlaceInParent(*parent, label);
+    const int more = label.GetTextWidth() - place.Width();
+    if (more <= 0)
+        return;
+    for (CWnd* child = parent->GetWindow(GW_CHILD); child != nullptr; child = child->GetWindow(GW_HWNDNEXT)) {
+        const CRect at = PlaceInParent(*parent, *child);
+        if (child->GetSafeHwnd() != label.GetSafeHwnd() && at.left >= place.right && at.top < place.bottom &&
+            at.bottom > place.top)
+            child->SetWindowPos(nullptr, at.left + more, at.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    label.SetWindowPos(nullptr, 0, 0, place.Width() + more, place.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 } // namespace v2dsettings

@@ -61,5 +61,8 @@ private:
 
 // Replaces a child's text by a text of the plug-in's table; id 0 keeps the template's text.
 void SetLabel(CWnd* parent, int id, UINT textId);
+// Widens a themed label narrower than its caption in its theme's font to that width; the
+// controls right of it on its row move along by as much.
+void FitLabelToCaption(CWnd* parent, CEXStatic& label);
 
 } // namespace v2dsettings

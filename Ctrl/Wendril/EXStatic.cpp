@@ -6,6 +6,7 @@
 #include "Wendril/ParentPixels.h"
 #include "Wendril/RFont.h"
 #include "Wendril/RFontSet.h"
+#include "ui/CaptionFit.h"
 #include "ui/ClientDC.h"
 #include "ui/PaintDC.h"
 
@@ -118,9 +119,28 @@ void CEXStatic::DrawCaption(CDC* dc, CRect rect)
     const UINT horizontal[4] = {1, 2, 4, 1};
     font->SetAlign(horizontal[style & 3] | ((style & SS_CENTERIMAGE) ? 0x20u : 0x10u));
     font->Draw(dc, rect, m_strCaption, m_nRotation * 900, 1, 0, 0, 1);
+    ReportCut(dc, *font, rect);
     font->SetAlign(align);
     font->SetTextColor(color);
     if (style & SS_SUNKEN) dc->Draw3dRect(&rect, RGB(198, 198, 198), RGB(198, 198, 198));
+}
+
+// Runs with debug output name a caption the label cannot show whole. It is drawn on one line,
+// unshortened and clipped to the label whatever its alignment: a line longer than the label
+// along its reading direction loses its end, one taller than the label across it its lower part
+// (a third of the line's height is leading and descent a label may lose without a letter going).
+void CEXStatic::ReportCut(CDC* dc, const CRFont& font, const CRect& rect) const
+{
+    if (m_strCaption.IsEmpty() || !IsWindowVisible())
+        return;
+    const CSize extent = font.GetTextSize(dc, m_strCaption, 0);
+    const bool quarterTurned = (m_nRotation & 1) != 0;
+    const int along = quarterTurned ? rect.Height() : rect.Width();
+    const int across = quarterTurned ? rect.Width() : rect.Height();
+    if (extent.cx > along)
+        AfxReportCutCaption(m_hWnd, m_strCaption, extent.cx, along, quarterTurned);
+    else if (extent.cy > across + extent.cy / 3)
+        AfxReportCutCaption(m_hWnd, m_strCaption, extent.cy, across, !quarterTurned);
 }
 
 LRESULT CEXStatic::OnSetText(WPARAM wParam, LPARAM lParam)

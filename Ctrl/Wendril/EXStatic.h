@@ -8,6 +8,7 @@
 #include "ui/Static.h"
 
 class CEXStaticTheme;
+class CRFont;
 class ITheme;
 
 class WENDRIL_EXPORT CEXStatic : public CStatic {
@@ -46,6 +47,7 @@ protected:
     void DrawStatic();
     void DrawBk(CDC* dc, CRect rect);
     void DrawCaption(CDC* dc, CRect rect);
+    void ReportCut(CDC* dc, const CRFont& font, const CRect& rect) const;
 
 private:
     void ReadCaption();

@@ -355,6 +355,8 @@ private:
     void SetIconImages(int percent);
     void Place(UINT id, int x, int y, int cx, int cy) const;
     int CheckWidth(UINT id, int extra) const;
+    // The width a label's caption takes as it is drawn.
+    int LabelWidth(UINT id) const;
     // The toolbar preset list as wide as its longest name needs, its right edge at most right.
     void FitToolbarPreset(int right) const;
     RECT ItemRect(UINT id) const;

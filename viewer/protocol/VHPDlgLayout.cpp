@@ -2,6 +2,7 @@
 // its four step groups, all scaled by the zoom ratio of the monitor that shows it.
 #include "Wendril/EXDialogTheme.h"
 #include "Wendril/EXResMngr.h"
+#include "Wendril/EXStatic.h"
 #include "api/framework/ApiHelpers.h"
 #include "ui/ClientDC.h"
 #include "ui/Bitmap.h"
@@ -13,6 +14,8 @@
 #include "viewer/protocol/VHPMonitorWnd.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace vhpdlglayout {
 
@@ -206,6 +209,14 @@ int CVHPDlg::CheckWidth(UINT id, int extra) const
     return width + 16 + extra;
 }
 
+int CVHPDlg::LabelWidth(UINT id) const
+{
+    // A themed label draws its caption in its theme's font, not in the window's.
+    auto* label = dynamic_cast<CEXStatic*>(Item(id));
+    const int width = label != nullptr ? label->GetTextWidth() : -1;
+    return width >= 0 ? width : CheckWidth(id, 0);
+}
+
 void CVHPDlg::FitToolbarPreset(int right) const
 {
     const CRect at = ItemRect(kToolbarPreset);
@@ -305,12 +316,14 @@ void CVHPDlg::PlaceStep2(const RECT& box, int g, int u)
     Place(kMammo, at + worklistWidth + 4, y, CheckWidth(kMammo, 20), g);
     const int y2 = y + g + 4;
     at = x;
-    Place(kThumbnailPosLabel, at, y2, u, g);
-    Place(kThumbnailPos, at + u + 4, y2, u, g);
-    at += 2 * u + 8;
-    Place(kToolbarPosLabel, at, y2, u, g);
-    Place(kToolbarPos, at + u + 4, y2, u, g);
-    at += 2 * u + 8;
+    // Each caption takes the width of its text, the list after it moves along.
+    for (const auto& [caption, list] :
+         {std::pair{kThumbnailPosLabel, kThumbnailPos}, std::pair{kToolbarPosLabel, kToolbarPos}}) {
+        const int width = std::max(u, LabelWidth(caption));
+        Place(caption, at, y2, width, g);
+        Place(list, at + width + 4, y2, u, g);
+        at += width + u + 8;
+    }
     const int modeWidth = CheckWidth(kThumbnailMode, 0);
     Place(kThumbnailMode, at, y2, modeWidth, g);
     at += modeWidth + 4;

@@ -8,8 +8,12 @@
 #include "Marnoc/WLSendTexts.h"
 #include "Marnoc/WLTrace.h"
 #include "Wendril/EXResMngr.h"
+#include "Wendril/EXStaticTheme.h"
+#include "Wendril/RFont.h"
+#include "Wendril/RFontSet.h"
 #include "Ylvane/XMsgBox.h"
 #include "base/StringList.h"
+#include "ui/ClientDC.h"
 #include "ui/DataExchange.h"
 #include "ui/DialogTemplate.h"
 #include "ui/MessagePump.h"
@@ -414,6 +418,22 @@ CString CWLSendDlg::SentText(int sent)
     return text;
 }
 
+// The status line is one line: a longer text (a failure's whole reason, which the box after it
+// shows whole) ends in an ellipsis at the line's end instead of being clipped in mid-word.
+CString CWLSendDlg::StatusLine(CWnd& label, const CString& text)
+{
+    CEXResMngr* resources = wl_send_dlg::Resources();
+    const auto* theme =
+        resources != nullptr ? dynamic_cast<CEXStaticTheme*>(resources->GetTheme(wl_send_dlg::kLabelTheme)) : nullptr;
+    const CRFont* font = theme != nullptr && theme->m_pFontSet != nullptr ? theme->m_pFontSet->GetFont(0) : nullptr;
+    if (font == nullptr)
+        return text;
+    CRect line;
+    label.GetClientRect(&line);
+    CClientDC dc(&label);
+    return font->Abridge(&dc, text, line, 0);
+}
+
 void CWLSendDlg::OnStatus(const WLSendStatus& status)
 {
     m_strStatus = status.text;
@@ -423,7 +443,7 @@ void CWLSendDlg::OnStatus(const WLSendStatus& status)
             ShowMessage(SentText(status.sent));
     }
     if (CWnd* label = GetDlgItem(kIdStatus))
-        label->SetWindowText(m_strStatus);
+        label->SetWindowText(StatusLine(*label, m_strStatus));
     if (status.failed && !m_bClosing)
         ShowError(m_strStatus);
 }

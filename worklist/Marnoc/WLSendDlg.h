@@ -85,6 +85,7 @@ private:
     void RunWorker(WLSendPeer peer, WLSendOptions options);
     void Report(const CString& text, int sent, int total, bool failed = false);
     void OnStatus(const WLSendStatus& status);
+    static CString StatusLine(CWnd& label, const CString& text);
     void OnRunState(bool running);
     void ShowMessage(const CString& text);
     // The same box titled as an error.
