@@ -70,7 +70,8 @@ class ToolboxCase(VolumeScreenCase):
         """The middle of the 3D group's button at (row, column): the group found as the last run
         of buttons down the band's left edge, once the wheel over the groups has scrolled them to
         their end, as a user reaches the last one where the screen is too short for them all."""
-        end = GROUPS_END if self.HEIGHT >= SHORT_SCREEN else self.HEIGHT - SCROLL_ROW_FROM_FOOT
+        height = int(self.SCREENS[0].split("x")[1])
+        end = GROUPS_END if height >= SHORT_SCREEN else height - SCROLL_ROW_FROM_FOOT
         self.display.tool("xdotool", "mousemove", "--sync", "50", str(end // 2))
         for _ in range(12):
             self.display.tool("xdotool", "click", "5")
@@ -88,7 +89,7 @@ class ToolboxCase(VolumeScreenCase):
             return (top, bottom) if bottom - top in (GROUP_HEIGHT, GROUP_HEIGHT + 40) else None
         # The group shows once the toolbox has taken the active pane's 3D unit.
         found = wait_for(group, 30)
-        self.keep("toolbox-groups-%d" % self.HEIGHT)
+        self.keep("toolbox-groups-%d" % height)
         self.assertTrue(found, "the last group is not the 3D tools' five rows")
         return (26 + 44 * place[1], found[0] + 20 + 40 * place[0])
 
