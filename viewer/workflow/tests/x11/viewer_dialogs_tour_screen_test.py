@@ -5,7 +5,8 @@ dialog with each of its five tabs; its options button's option sheet with each o
 chosen in its tree; the viewer's information from its "Other" page; the reset button's question;
 the annotation page's table, memo and marking clicked onto the image, its text and profile drawn,
 its calibration's mode and length, a rectangle region's histogram and properties from its menu;
-the recent tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and
+the DICOM header from the toolbox's last group (its groups scrolled to their end on the smaller
+screen); the recent tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and
 the title bar's; the monitor bar's study and series lists (their headings read whole); the layout
 list's configuration; the protocol list's save dialog; the advanced thumbnails (Shift+Alt+K); key
 C's close question; the presentation's captures. Each window is found as the new top-level window
@@ -72,6 +73,11 @@ MORE_TOOLS_FROM_FOOT = (50, 41)
 OPTIONS_FROM_FOOT = (172, 173)
 # The narrow more button right of the recent tools, above the more-tools button.
 RECENT_MORE_FROM_FOOT = (91, 75)
+# The toolbox's groups, their buttons' left edge at x 6 on its plain band and frames, end above
+# the more-tools strip, or on a screen too short for them all above the scroll row that the
+# wheel over them moves; the last group's first button is the DICOM header tool.
+GROUPS_END = {1024: 920, 768: 768 - 121}
+TOOLBOX_PLAIN = ((108, 111, 133), (76, 77, 97))
 
 
 class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
@@ -359,6 +365,36 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         self.take_more_tool(p, ABOUT)
         self.escape_closes("the viewer's information", self.titled(p, "Information", "the about button"))
 
+    def scroll_groups(self, button):
+        """The wheel turned over the toolbox's groups (button 5 down, 4 up) till their end; it
+        does nothing where they all fit."""
+        self.display.tool("xdotool", "mousemove", "--sync", "50", str(GROUPS_END[self.HEIGHT] // 2))
+        for _ in range(8):
+            self.display.tool("xdotool", "click", str(button))
+            self.programs_caught_up()
+
+    def last_group_top(self):
+        """The top of the toolbox's last group's buttons, the groups scrolled to their end."""
+        end = GROUPS_END[self.HEIGHT]
+        self.scroll_groups(5)
+        column = self.colour()[:end, 6]
+        plain = np.zeros(len(column), dtype=bool)
+        for colour in TOOLBOX_PLAIN:
+            plain |= np.all(column == np.array(colour), axis=1)
+        ys = np.nonzero(~plain[180:])[0] + 180
+        return int(np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)[-1][0])
+
+    def tour_dicom_header(self, p, pane):
+        """The toolbox's DICOM header tool, then a click on the image."""
+        self.choose_tool((26, self.last_group_top() + 20))
+        x, y = self.spot(pane, 0.5, 0.5)
+        title = "DICOM header information"
+        self.assertTrue(self.click_until(x, y, 1, lambda: self.display.windows("^%s$" % title, p.pid, True)),
+                        "the header tool opened nothing\n" + self.home.output(p)[-3000:])
+        self.escape_closes(title, self.titled(p, title, "the DICOM header tool"))
+        self.take_more_tool(p, POINTER)
+        self.scroll_groups(4)
+
     def tour_reset(self, p, pane):
         """The reset button asks first while its question is on."""
         reset = RESET[self.HEIGHT]
@@ -472,7 +508,8 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
                  ("options", self.tour_options), ("about", self.tour_about), ("reset", self.tour_reset),
                  ("table", self.tour_table), ("calibration", self.tour_calibration), ("memo", self.tour_memo),
                  ("marking", self.tour_marking), ("text", self.tour_text), ("profile", self.tour_profile),
-                 ("histogram", self.tour_histogram), ("recent tools", self.tour_recent_tools),
+                 ("histogram", self.tour_histogram), ("DICOM header", self.tour_dicom_header),
+                 ("recent tools", self.tour_recent_tools),
                  ("exam columns", self.tour_exam_columns),
                  ("layout configuration", self.tour_layout_config), ("protocol save", self.tour_protocol_save),
                  ("title bar columns", self.tour_title_bar_columns), ("bar lists", self.tour_monitor_bar_lists),
