@@ -6,7 +6,7 @@ chosen in its tree; the viewer's information from its "Other" page; the reset bu
 the annotation page's table, memo and marking clicked onto the image, its text and profile drawn,
 its calibration's mode and length, a rectangle region's histogram and properties from its menu;
 the DICOM header from the toolbox's last group (its groups scrolled to their end on the smaller
-screen); the recent tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and
+screen); the toolbox's resize mode; the recent tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and
 the title bar's; the monitor bar's study and series lists (their headings read whole); the layout
 list's configuration; the protocol list's save dialog; the advanced thumbnails (Shift+Alt+K); key
 C's close question; the presentation's captures. Each window is found as the new top-level window
@@ -78,6 +78,8 @@ RECENT_MORE_FROM_FOOT = (91, 75)
 # wheel over them moves; the last group's first button is the DICOM header tool.
 GROUPS_END = {1024: 920, 768: 768 - 121}
 TOOLBOX_PLAIN = ((108, 111, 133), (76, 77, 97))
+# The resize-mode button, the middle one of the toolbox's foot row.
+RESIZE_MODE_FROM_FOOT = (50, 12)
 
 
 class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
@@ -395,6 +397,19 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         self.take_more_tool(p, POINTER)
         self.scroll_groups(4)
 
+    def tour_resize_mode(self, p, pane):
+        """The resize-mode button of the toolbox's foot row opens the resize mode's window."""
+        shown = self.shown()
+        x, y = RESIZE_MODE_FROM_FOOT[0], self.HEIGHT - RESIZE_MODE_FROM_FOOT[1]
+        came = self.click_until(x, y, 1, lambda: self.display.windows_come_up(shown))
+        self.assertTrue(came, "the resize-mode button opened nothing\n" + self.home.output(p)[-3000:])
+        place, window = self.come_up(shown, least=100)
+        self.assertIsNotNone(place, "the resize mode's window came up no wider than 100 pixels")
+        self.wait_settled(30)
+        self.keep("tour-resize-mode-%d" % self.HEIGHT)
+        self.assert_within("the resize mode", place)
+        self.escape_closes("the resize mode", window)
+
     def tour_reset(self, p, pane):
         """The reset button asks first while its question is on."""
         reset = RESET[self.HEIGHT]
@@ -509,6 +524,7 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
                  ("table", self.tour_table), ("calibration", self.tour_calibration), ("memo", self.tour_memo),
                  ("marking", self.tour_marking), ("text", self.tour_text), ("profile", self.tour_profile),
                  ("histogram", self.tour_histogram), ("DICOM header", self.tour_dicom_header),
+                 ("resize mode", self.tour_resize_mode),
                  ("recent tools", self.tour_recent_tools),
                  ("exam columns", self.tour_exam_columns),
                  ("layout configuration", self.tour_layout_config), ("protocol save", self.tour_protocol_save),
