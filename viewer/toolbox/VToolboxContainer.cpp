@@ -470,10 +470,11 @@ std::vector<std::unique_ptr<CVToolbox>>* CVToolboxContainer::GetToolboxList(int 
 
 CWnd* CVToolboxContainer::GetChild(UINT id)
 {
-    CWnd* children[] = {m_prevExam.get(), m_nextExam.get(), m_patientInfo.get(), m_layoutList.get(),
-                        m_worklist.get(), m_exit.get(),     m_hpSwitch.get(),    m_minimise.get(),
-                        m_mammo.get(),    m_report.get(),   m_closeExam.get(),   m_resizeMode.get(),
-                        m_more.get(),     m_infoWnd.get(),  m_hpList.get(),      m_configurationList.get()};
+    CWnd* children[] = {m_prevExam.get(), m_nextExam.get(),  m_patientInfo.get(), m_layoutList.get(),
+                        m_worklist.get(), m_exit.get(),      m_hpSwitch.get(),    m_minimise.get(),
+                        m_mammo.get(),    m_report.get(),    m_closeExam.get(),   m_resizeMode.get(),
+                        m_more.get(),     m_infoWnd.get(),   m_hpList.get(),      m_configurationList.get(),
+                        m_groupsUp.get(), m_groupsDown.get()};
     for (CWnd* child : children)
         if (child != nullptr && child->GetSafeHwnd() != nullptr && static_cast<UINT>(child->GetDlgCtrlID()) == id)
             return child;
