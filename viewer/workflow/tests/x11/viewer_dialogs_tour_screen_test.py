@@ -4,7 +4,7 @@ each of its four pages chosen in its page list and its first page's Add; the too
 dialog with each of its five tabs; its options button's option sheet with each of its nine pages
 chosen in its tree; the viewer's information from its "Other" page; the reset button's question;
 the annotation page's table, memo and marking clicked onto the image, its text and profile drawn,
-its calibration's mode and length, a rectangle region's histogram and properties from its menu;
+its calibration's mode and length, a rectangle region's histogram, time intensity curve and properties from its menu;
 the DICOM header from the toolbox's last group (its groups scrolled to their end on the smaller
 screen); the toolbox's resize mode; the recent tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and
 the title bar's; the monitor bar's study and series lists (their headings read whole); the layout
@@ -327,8 +327,8 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         self.escape_closes("the calibration's length", window)
 
     def tour_histogram(self, p, pane):
-        """A rectangle region drawn, then its menu's "Histogram" and "Properties..", with the
-        pointer."""
+        """A rectangle region drawn, then its menu's "Histogram", "Time Intensity Curve" and
+        "Properties..", with the pointer."""
         self.take_more_tool(p, RECTANGLE_REGION)
         start, end = self.spot(pane, 0.65, 0.6), self.spot(pane, 0.85, 0.8)
         self.stroke(start, end, steps=4)
@@ -340,6 +340,14 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         self.assertTrue(menu, "no menu at the region")
         self.key("Down", "Return")
         self.escape_closes("ROI Histogram", self.titled(p, "ROI Histogram", "the region's histogram"))
+        # "Time Intensity Curve", the entry under "Histogram".
+        self.display.tool("xdotool", "mousemove", str(edge[0]), str(edge[1] + 1))
+        self.display.tool("xdotool", "mousemove", str(edge[0]), str(edge[1]))
+        menu = self.click_until(edge[0], edge[1], "3", lambda: self.light_face(self.screen_frame(False), *edge))
+        self.assertTrue(menu, "no menu at the region for its curve")
+        self.key("Down", "Down", "Return")
+        title = "Time Intensity Curve"
+        self.escape_closes(title, self.titled(p, title, "the region's time intensity curve"))
         # "Properties..", the sixth entry: under "Histogram", "Time Intensity Curve" and the three
         # deletes.
         self.display.tool("xdotool", "mousemove", str(edge[0]), str(edge[1] + 1))
