@@ -6,7 +6,7 @@ chosen in its tree; the viewer's information from its "Other" page; the reset bu
 the annotation page's table, memo and marking clicked onto the image, its text and profile drawn,
 its calibration's mode and length, a rectangle region's histogram, time intensity curve and properties from its menu;
 the DICOM header from the toolbox's last group (its groups scrolled to their end on the smaller
-screen); the toolbox's resize mode; the recent tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and
+screen); the toolbox's resize mode; the volume measure's panel; the recent tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and
 the title bar's; the monitor bar's study and series lists (their headings read whole); the layout
 list's configuration; the protocol list's save dialog; the advanced thumbnails (Shift+Alt+K); key
 C's close question; the presentation's captures. Each window is found as the new top-level window
@@ -53,6 +53,8 @@ POINTER = (COMMON, 0, 0)
 PROFILE, TABLE, CALIBRATION = (ANNOTATION, 0, 3), (ANNOTATION, 0, 4), (ANNOTATION, 0, 5)
 TEXT, MEMO = (ANNOTATION, 0, 10), (ANNOTATION, 0, 11)
 RECTANGLE_REGION, MARKING = (ANNOTATION, 1, 8), (ANNOTATION, 1, 11)
+# The volume measure, whose panel shows as it is chosen.
+VOLUME_MEASURE = (ANNOTATION, 0, 7)
 ABOUT = (OTHER, 0, 3)
 # The reset button of the second default toolbox, by the screen's height: the toolbox's top rows
 # are lower on a taller screen.
@@ -405,6 +407,13 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         self.take_more_tool(p, POINTER)
         self.scroll_groups(4)
 
+    def tour_volume_measure(self, p, pane):
+        """The volume measure of the annotation page shows its panel."""
+        self.take_more_tool(p, VOLUME_MEASURE)
+        title = "2D Volume Measurement"
+        self.escape_closes(title, self.titled(p, title, "the volume measure"))
+        self.take_more_tool(p, POINTER)
+
     def tour_resize_mode(self, p, pane):
         """The resize-mode button of the toolbox's foot row opens the resize mode's window."""
         shown = self.shown()
@@ -532,7 +541,7 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
                  ("table", self.tour_table), ("calibration", self.tour_calibration), ("memo", self.tour_memo),
                  ("marking", self.tour_marking), ("text", self.tour_text), ("profile", self.tour_profile),
                  ("histogram", self.tour_histogram), ("DICOM header", self.tour_dicom_header),
-                 ("resize mode", self.tour_resize_mode),
+                 ("resize mode", self.tour_resize_mode), ("volume measure", self.tour_volume_measure),
                  ("recent tools", self.tour_recent_tools),
                  ("exam columns", self.tour_exam_columns),
                  ("layout configuration", self.tour_layout_config), ("protocol save", self.tour_protocol_save),
