@@ -451,6 +451,8 @@ const CTextTable::Entry kViewerTexts[] = {
     // "Capture Image Only > Image Only" before anything was captured for the presentation.
     {1542, L"No image is captured for the presentation yet: \"Capture Image Only > Presentation\" adds the "
            L"images shown to it, and \"Image Only\" then shows them to save."},
+    {1560, L"Earlier tool groups"},
+    {1561, L"Later tool groups"},
 };
 
 } // namespace viewer_ml_support

@@ -25,6 +25,8 @@ constexpr UINT kTextTools = 1266;
 constexpr UINT kTextMoreTools = 1197;
 constexpr UINT kTextAllToolsByGroup = 1198;
 constexpr UINT kTextRecentTools = 1199;
+constexpr UINT kTextEarlierToolGroups = 1560;
+constexpr UINT kTextLaterToolGroups = 1561;
 
 // The frame's bar and thumbnail menus.
 constexpr UINT kTextShow = 1123;

@@ -90,6 +90,7 @@ BEGIN_MESSAGE_MAP(CVToolboxContainer, CWnd)
     ON_WM_SIZE()
     ON_WM_MOUSEMOVE()
     ON_WM_SETCURSOR()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CVToolboxContainer::CVToolboxContainer() = default;
@@ -214,8 +215,12 @@ void CVToolboxContainer::CreateEndButtons()
     m_minimise = MakeThemedButton(this, kMinimise, SpacedText(viewer_texts::kTextMinimize), style);
     m_resizeMode = MakeThemedButton(this, kResizeMode, SpacedText(viewer_texts::kTextResizeMode), style);
     m_exit = MakeThemedButton(this, kExit, SpacedText(viewer_texts::kTextExit), style);
+    m_groupsUp = MakeThemedButton(this, kGroupsUp, L"\u25B2", WS_CHILD | BS_CENTER | BS_VCENTER);
+    m_groupsDown = MakeThemedButton(this, kGroupsDown, L"\u25BC", WS_CHILD | BS_CENTER | BS_VCENTER);
     if (m_tooltip->GetSafeHwnd() == nullptr)
         return;
+    m_tooltip->AddTool(m_groupsUp.get(), CVViewerMLSupport::GetString(viewer_texts::kTextEarlierToolGroups));
+    m_tooltip->AddTool(m_groupsDown.get(), CVViewerMLSupport::GetString(viewer_texts::kTextLaterToolGroups));
     m_tooltip->AddTool(m_closeExam.get(), CVViewerMLSupport::GetString(viewer_texts::kTextCloseExam));
     m_tooltip->AddTool(m_minimise.get(), CVViewerMLSupport::GetString(viewer_texts::kTextMinimize));
     m_tooltip->AddTool(m_resizeMode.get(), CVViewerMLSupport::GetString(viewer_texts::kTextResizeMode));
@@ -225,8 +230,8 @@ void CVToolboxContainer::CreateEndButtons()
 void CVToolboxContainer::ThemeButtons()
 {
     CEXResMngr* resources = toolbox::BandResManager(m_zoomPercent);
-    CEXButton* plain[] = {m_worklist.get(), m_report.get(),     m_closeExam.get(),
-                          m_minimise.get(), m_resizeMode.get(), m_exit.get()};
+    CEXButton* plain[] = {m_worklist.get(),   m_report.get(), m_closeExam.get(), m_minimise.get(),
+                          m_resizeMode.get(), m_exit.get(),   m_groupsUp.get(),  m_groupsDown.get()};
     for (CEXButton* button : plain) {
         if (resources != nullptr)
             button->SetTheme(resources->GetTheme(vtoolboxcontainer::kButtonTheme));
@@ -314,6 +319,8 @@ void CVToolboxContainer::DestroyChildControls()
     DestroyChild(m_exit);
     DestroyChild(m_resizeMode);
     DestroyChild(m_minimise);
+    DestroyChild(m_groupsUp);
+    DestroyChild(m_groupsDown);
     m_icons.clear();
 }
 
@@ -463,10 +470,11 @@ std::vector<std::unique_ptr<CVToolbox>>* CVToolboxContainer::GetToolboxList(int 
 
 CWnd* CVToolboxContainer::GetChild(UINT id)
 {
-    CWnd* children[] = {m_prevExam.get(), m_nextExam.get(), m_patientInfo.get(), m_layoutList.get(),
-                        m_worklist.get(), m_exit.get(),     m_hpSwitch.get(),    m_minimise.get(),
-                        m_mammo.get(),    m_report.get(),   m_closeExam.get(),   m_resizeMode.get(),
-                        m_more.get(),     m_infoWnd.get(),  m_hpList.get(),      m_configurationList.get()};
+    CWnd* children[] = {m_prevExam.get(), m_nextExam.get(),  m_patientInfo.get(), m_layoutList.get(),
+                        m_worklist.get(), m_exit.get(),      m_hpSwitch.get(),    m_minimise.get(),
+                        m_mammo.get(),    m_report.get(),    m_closeExam.get(),   m_resizeMode.get(),
+                        m_more.get(),     m_infoWnd.get(),   m_hpList.get(),      m_configurationList.get(),
+                        m_groupsUp.get(), m_groupsDown.get()};
     for (CWnd* child : children)
         if (child != nullptr && child->GetSafeHwnd() != nullptr && static_cast<UINT>(child->GetDlgCtrlID()) == id)
             return child;
@@ -602,6 +610,18 @@ void CVToolboxContainer::OnMouseMove(UINT flags, CPoint point)
     (void)point;
     CHANGECURSOR(CXWindowRect(this).CenterPoint(), toolbox::kToolboxCursor, toolbox::ViewerResources());
     Default();
+}
+
+// The wheel over the toolbox or one of its groups scrolls the groups that a short screen cannot
+// show at once; a toolbox that shows them all takes no wheel.
+BOOL CVToolboxContainer::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    (void)flags;
+    (void)point;
+    if (delta == 0 || !ScrollGroups(delta < 0 ? 1 : -1))
+        return FALSE;
+    RecalcLayout();
+    return TRUE;
 }
 
 BOOL CVToolboxContainer::OnSetCursor(CWnd* window, UINT hitTest, UINT message)

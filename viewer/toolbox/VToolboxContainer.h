@@ -48,6 +48,8 @@ public:
         kMinimise = 1113,
         kMammoSequence = 1114,
         kConfigurationList = 1115,
+        kGroupsUp = 1116,
+        kGroupsDown = 1117,
         kOptionSheet = 1110,
         kReport = corbant::kViewerToolReport,
         kCloseExam = corbant::kViewerToolCloseExam,
@@ -165,6 +167,7 @@ protected:
     afx_msg void OnSize(UINT type, int cx, int cy);
     afx_msg void OnMouseMove(UINT flags, CPoint point);
     afx_msg BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -188,7 +191,13 @@ private:
     void LayoutHorizontal(int width, int height);
     void LayoutVertical(int width, int height);
     void PlaceGroupsHorizontal(int x0, int limit);
-    void PlaceGroupsVertical(int y0, int limit, int width);
+    // The groups after the first `skip` shown ones, from y0 down to the limit.
+    void PlaceGroupsVertical(int y0, int limit, int width, int skip = 0);
+    // The groups of the vertical toolbox from y0 down to the limit; when they do not all fit, a
+    // row of two scroll buttons stands at the limit and the groups start at the first shown one.
+    void PlaceScrolledGroupsVertical(int y0, int limit, int width);
+    // Moves the first shown group of a vertical toolbox by `step` groups; false when it stays.
+    bool ScrollGroups(int step);
     void HideGroupsOfOtherType();
     void PlaceGroup(CVToolbox* group, const CRect& rect);
     void PaintArea(CDC& target, CRect area, bool vertical);
@@ -245,6 +254,11 @@ private:
     std::unique_ptr<CEXButton> m_minimise;
     std::unique_ptr<CEXButton> m_resizeMode;
     std::unique_ptr<CEXButton> m_exit;
+    // A short screen's vertical toolbox scrolls its groups with these (and the wheel).
+    std::unique_ptr<CEXButton> m_groupsUp;
+    std::unique_ptr<CEXButton> m_groupsDown;
+    int m_firstGroup = 0;
+    int m_lastFirstGroup = 0;
     std::unique_ptr<CVToolsInfoDlg> m_infoDlg;
     std::unique_ptr<CVToolsInfoWnd> m_infoWnd;
     int m_zoomPercent = 100;

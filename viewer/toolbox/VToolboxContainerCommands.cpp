@@ -88,6 +88,11 @@ BOOL CVToolboxContainer::OnCommand(WPARAM wParam, LPARAM lParam)
     case kResizeMode:
         actions.ActionResizeModeDialog();
         return TRUE;
+    case kGroupsUp:
+    case kGroupsDown:
+        if (HIWORD(wParam) == BN_CLICKED && ScrollGroups(LOWORD(wParam) == kGroupsUp ? -1 : 1))
+            RecalcLayout();
+        return TRUE;
     case kMinimise: {
         const BOOL handled = CWnd::OnCommand(wParam, lParam);
         actions.ActionMinimize();

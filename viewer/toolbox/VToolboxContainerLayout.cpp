@@ -20,6 +20,9 @@
 #include "viewer/toolbox/VToolsInfoWnd.h"
 #include "viewer/module/ViewerTextIds.h"
 
+#include <algorithm>
+#include <vector>
+
 // The zoom as the layouts use it: z the ratio, u its truncation.
 struct CVToolboxContainer::Geometry {
     explicit Geometry(int percent) : z(static_cast<float>(percent) / 100.0f), u(static_cast<int>(z)) {}
@@ -213,6 +216,8 @@ void CVToolboxContainer::LayoutHorizontal(int width, int height)
     ClearCaption(m_resizeMode.get());
     Place(m_exit.get(), width - b - u, height - (u + v), b, v);
     SetCaption(m_exit.get(), viewer_texts::kTextExit);
+    Hide(m_groupsUp.get());
+    Hide(m_groupsDown.get());
 }
 
 void CVToolboxContainer::LayoutVertical(int width, int height)
@@ -271,7 +276,7 @@ void CVToolboxContainer::LayoutVertical(int width, int height)
     const int stripHeight = g.I(40 * z + static_cast<float>(q + 4 * u));
     const int stripY = height - stripHeight - q - u;
     HideGroupsOfOtherType();
-    PlaceGroupsVertical(closeY + q + 7 * u, stripY, width);
+    PlaceScrolledGroupsVertical(closeY + q + 7 * u, stripY, width);
     Place(m_more.get(), m, stripY, o - m, stripHeight);
     Hide(m_infoWnd.get());
     const int third = (o - m - 2 * u) / 3 - u;
@@ -332,7 +337,69 @@ void CVToolboxContainer::PlaceGroupsHorizontal(int x0, int limit)
     }
 }
 
-void CVToolboxContainer::PlaceGroupsVertical(int y0, int limit, int width)
+void CVToolboxContainer::PlaceScrolledGroupsVertical(int y0, int limit, int width)
+{
+    using namespace vtoolboxcontainerlayout;
+    const bool volume = ActivePaneShowsVolume();
+    std::vector<CVToolbox*> shown;
+    for (const auto& group : *GetToolboxList(GetToolboxType()))
+        if (group->GetSafeHwnd() != nullptr && !LeftOut(group.get(), volume))
+            shown.push_back(group.get());
+    std::vector<int> heights;
+    int total = 0;
+    for (CVToolbox* group : shown) {
+        heights.push_back(group->CalcGroupSize(m_zoomPercent, -1, 1).cy);
+        total += heights.back();
+    }
+    // As the groups are laid without scrolling, the last one is cut short to the rows that fit;
+    // that layout holds while it keeps at least one row of the last group.
+    const Geometry g(m_zoomPercent);
+    const int butLast = total - (heights.empty() ? 0 : heights.back());
+    if (heights.empty() || y0 + butLast + g.I(40 * g.z + 10) <= limit) {
+        m_firstGroup = m_lastFirstGroup = 0;
+        Hide(m_groupsUp.get());
+        Hide(m_groupsDown.get());
+        PlaceGroupsVertical(y0, limit, width);
+        return;
+    }
+    // Else the scroll row takes the foot of the group area; the last first group is the one
+    // from which every later group fits, so that scrolled to the end no room stands empty.
+    const int u = g.u;
+    const int q = g.I(25 * g.z);
+    const int rowY = limit - q - u;
+    int rest = 0;
+    m_lastFirstGroup = static_cast<int>(shown.size());
+    while (m_lastFirstGroup > 0 && y0 + rest + heights[m_lastFirstGroup - 1] < rowY - u) {
+        --m_lastFirstGroup;
+        rest += heights[m_lastFirstGroup];
+    }
+    m_lastFirstGroup = std::min(m_lastFirstGroup, static_cast<int>(shown.size()) - 1);
+    m_firstGroup = std::clamp(m_firstGroup, 0, std::max(m_lastFirstGroup, 0));
+    for (int i = 0; i < m_firstGroup; ++i)
+        Hide(shown[i]);
+    const int half = (width - 4 * u) / 2;
+    Place(m_groupsUp.get(), 2 * u, rowY, half, q);
+    Place(m_groupsDown.get(), 2 * u + half, rowY, half, q);
+    m_groupsUp->EnableWindow(m_firstGroup > 0 ? TRUE : FALSE);
+    m_groupsDown->EnableWindow(m_firstGroup < m_lastFirstGroup ? TRUE : FALSE);
+    m_groupsUp->ShowWindow(SW_SHOW);
+    m_groupsDown->ShowWindow(SW_SHOW);
+    PlaceGroupsVertical(y0, rowY - u, width, m_firstGroup);
+}
+
+bool CVToolboxContainer::ScrollGroups(int step)
+{
+    const int position = GetToolboxPos();
+    if ((position != 0 && position != 2) || m_lastFirstGroup == 0)
+        return false;
+    const int first = std::clamp(m_firstGroup + step, 0, m_lastFirstGroup);
+    if (first == m_firstGroup)
+        return false;
+    m_firstGroup = first;
+    return true;
+}
+
+void CVToolboxContainer::PlaceGroupsVertical(int y0, int limit, int width, int skip)
 {
     std::vector<std::unique_ptr<CVToolbox>>* groups = GetToolboxList(GetToolboxType());
     int y = y0;
@@ -341,6 +408,10 @@ void CVToolboxContainer::PlaceGroupsVertical(int y0, int limit, int width)
     for (const auto& group : *groups) {
         if (group->GetSafeHwnd() == nullptr || vtoolboxcontainerlayout::LeftOut(group.get(), volume))
             continue;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
         if (ended) {
             vtoolboxcontainerlayout::Hide(group.get());
             continue;

@@ -15,6 +15,8 @@
 #include "Wendril/EXButton.h"
 #include "Ylvane/XButtonBmp.h"
 
+#include <utility>
+
 namespace vtoolboxcontainerpaint {
 
 constexpr COLORREF kGripDark = RGB(66, 68, 81);
@@ -29,6 +31,21 @@ CRect ChildRect(CWnd* child, CWnd* parent)
         parent->ScreenToClient(&rect);
     }
     return rect;
+}
+
+// The rectangles of the first and the last group that has a size; empty ones when none has.
+std::pair<CRect, CRect> ShownGroups(const std::vector<std::unique_ptr<CVToolbox>>& groups, CWnd* parent)
+{
+    std::pair<CRect, CRect> shown;
+    for (const auto& group : groups) {
+        const CRect rect = ChildRect(group.get(), parent);
+        if (rect.IsRectEmpty())
+            continue;
+        if (shown.first.IsRectEmpty())
+            shown.first = rect;
+        shown.second = rect;
+    }
+    return shown;
 }
 
 void Line(CDC& dc, int x0, int y0, int x1, int y1)
@@ -49,8 +66,14 @@ void CVToolboxContainer::OnPaint()
     std::vector<std::unique_ptr<CVToolbox>>* groups = GetToolboxList(GetToolboxType());
     if (groups != nullptr && !groups->empty() && groups->front()->GetSafeHwnd() != nullptr &&
         groups->back()->GetSafeHwnd() != nullptr) {
-        const CRect first = vtoolboxcontainerpaint::ChildRect(groups->front().get(), this);
-        const CRect last = vtoolboxcontainerpaint::ChildRect(groups->back().get(), this);
+        // The groups shown bound the areas: those scrolled away or left out have no size.
+        CRect first = vtoolboxcontainerpaint::ChildRect(groups->front().get(), this);
+        CRect last = vtoolboxcontainerpaint::ChildRect(groups->back().get(), this);
+        if (vertical) {
+            const auto shown = vtoolboxcontainerpaint::ShownGroups(*groups, this);
+            first = shown.first;
+            last = shown.second;
+        }
         if (vertical) {
             PaintArea(paint, CRect(client.left, client.top, client.right, first.top), true);
             PaintArea(paint, CRect(client.left, last.bottom, client.right, client.bottom), true);

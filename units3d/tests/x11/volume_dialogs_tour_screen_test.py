@@ -5,8 +5,8 @@ VR" within the screen (its geometry read from the window system), its "Presets" 
 gallery below the graph, still within the screen, and the gallery's "Add Preset" asks the new
 preset's name within the screen, Escape closing that question and then the editor; the
 toolbox's VOI over the rendering and a right click on its operation row open "VOI Properties"
-within the screen, closed by Escape (on the larger screen only: the smaller one's toolbox has no
-room for the 3D tools' group). Every caption shown
+within the screen, closed by Escape (on the smaller screen the toolbox's groups scrolled to the
+3D tools' group by the wheel). Every caption shown
 is read for cut ones by the screen case's tear-down. PELIDOR_SHOTS=<folder> keeps the screenshots
 to look at."""
 import os
@@ -90,9 +90,7 @@ class VolumeDialogsTourTest(VolumeScreenCase):
                         "Escape left the OTF editor open")
         with self.subTest("the VOI's properties"):
             # The toolbox's VOI over the rendering, then a right click on its operation row. On
-            # a 1024 x 768 screen the 3D tools' group finds no room below the default groups.
-            if self.HEIGHT < 1024:
-                self.skipTest("no 3D tools' group in the toolbox on a %d pixels high screen" % self.HEIGHT)
+            # a 1024 x 768 screen the toolbox's groups are scrolled to the 3D tools' group.
             self.use_tool(p, VOI_TOOL, 30004)
             self.assertTrue(self.wait_settled())
             row = (left + width // 2 - 100 + 25, top + 5 + 8)

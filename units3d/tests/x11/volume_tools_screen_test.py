@@ -27,6 +27,11 @@ ZOOM_TOOL, FIT_TOOL, CROP_TOOL = (0, 1), (1, 1), (2, 0)
 GROUP_HEIGHT = 200
 BAND = ((108, 111, 133), (76, 77, 97))
 GROUPS_END = 920
+# On a screen too short for the groups the toolbox scrolls them: their area ends above the scroll
+# row, 121 pixels above the screen's foot, and the wheel over the groups moves them a group at a
+# time (it does nothing where they fit).
+SCROLL_ROW_FROM_FOOT = 121
+SHORT_SCREEN = 1024
 # What the plug-in's GUI controller traces for each button it runs.
 TOOL = re.compile(r"units3d tool (\d+)")
 # Bone and the rod are bright; the background is black.
@@ -63,18 +68,28 @@ class ToolboxCase(VolumeScreenCase):
 
     def button_of(self, place):
         """The middle of the 3D group's button at (row, column): the group found as the last run
-        of buttons down the band's left edge."""
+        of buttons down the band's left edge, once the wheel over the groups has scrolled them to
+        their end, as a user reaches the last one where the screen is too short for them all."""
+        height = int(self.SCREENS[0].split("x")[1])
+        end = GROUPS_END if height >= SHORT_SCREEN else height - SCROLL_ROW_FROM_FOOT
+        self.display.tool("xdotool", "mousemove", "--sync", "50", str(end // 2))
+        for _ in range(12):
+            self.display.tool("xdotool", "click", "5")
+            self.programs_caught_up()
+
         def group():
-            column = self.screen_colour[:GROUPS_END, 6]
+            column = self.screen_colour[:end, 6]
             plain = np.zeros(len(column), dtype=bool)
             for colour in BAND:
                 plain |= np.all(column == np.array(colour, dtype=float), axis=1)
             ys = np.nonzero(~plain[180:])[0] + 180
             runs = np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)
             top, bottom = int(runs[-1][0]), int(runs[-1][-1]) + 1
-            return (top, bottom) if bottom - top == GROUP_HEIGHT else None
+            # Five rows where the group is cut short at the area's end, all six once scrolled.
+            return (top, bottom) if bottom - top in (GROUP_HEIGHT, GROUP_HEIGHT + 40) else None
         # The group shows once the toolbox has taken the active pane's 3D unit.
         found = wait_for(group, 30)
+        self.keep("toolbox-groups-%d" % height)
         self.assertTrue(found, "the last group is not the 3D tools' five rows")
         return (26 + 44 * place[1], found[0] + 20 + 40 * place[0])
 

@@ -212,6 +212,64 @@ TEST_F(Toolboxes, OnTheLeftTheControlsStandInColumnsAndTheGroupsBelowThem)
         EXPECT_TRUE(RectIn(other.get(), container.get()).IsRectEmpty());
 }
 
+TEST_F(Toolboxes, OnAShortLeftToolboxTheGroupsScrollByTheWheelOverThemAndByTheArrowButtons)
+{
+    services.toolbox.SetToolboxPos(0, 0);
+    // 380 high: the groups' area from 154, the strip at 285; laid unscrolled the second group
+    // would keep no row. Scrolling, the row of arrows stands at 259 and the area ends at 258:
+    // room for either group (90) whole.
+    auto container = Make(CSize(1200, 380));
+    std::vector<std::unique_ptr<CVToolbox>>* groups = container->GetToolboxList(1);
+    ASSERT_EQ(groups->size(), 2u);
+    CWnd* up = container->GetChild(CVToolboxContainer::kGroupsUp);
+    CWnd* down = container->GetChild(CVToolboxContainer::kGroupsDown);
+    ASSERT_NE(up, nullptr);
+    ASSERT_NE(down, nullptr);
+    auto rect = [&](std::size_t i) { return RectIn((*groups)[i].get(), container.get()); };
+    auto wheel = [&](CWnd* over, int delta) {
+        over->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))), 0);
+        AfxPumpPendingMessages();
+    };
+    EXPECT_EQ(RectIn(up, container.get()), CRect(2, 259, 50, 284));
+    EXPECT_EQ(RectIn(down, container.get()), CRect(50, 259, 98, 284));
+    EXPECT_TRUE(up->IsWindowVisible() && down->IsWindowVisible());
+    EXPECT_EQ(rect(0), CRect(0, 154, 100, 244));
+    EXPECT_FALSE(up->IsWindowEnabled());
+    EXPECT_TRUE(down->IsWindowEnabled());
+    // The wheel turned down over the first group reaches the toolbox: the second group whole
+    // where the first stood; turned further it stays at the end.
+    for (int turn = 0; turn < 2; ++turn) {
+        wheel((*groups)[0].get(), -WHEEL_DELTA);
+        EXPECT_TRUE(rect(0).IsRectEmpty()) << turn;
+        EXPECT_EQ(rect(1), CRect(0, 154, 100, 244)) << turn;
+        EXPECT_TRUE(up->IsWindowEnabled()) << turn;
+        EXPECT_FALSE(down->IsWindowEnabled()) << turn;
+    }
+    // The up arrow brings the first group back.
+    container->SendMessage(WM_COMMAND, MAKEWPARAM(CVToolboxContainer::kGroupsUp, BN_CLICKED),
+                           reinterpret_cast<LPARAM>(up->GetSafeHwnd()));
+    AfxPumpPendingMessages();
+    EXPECT_EQ(rect(0), CRect(0, 154, 100, 244));
+    EXPECT_FALSE(up->IsWindowEnabled());
+}
+
+TEST_F(Toolboxes, ATallLeftToolboxShowsNoScrollRowAndTakesNoWheel)
+{
+    services.toolbox.SetToolboxPos(0, 0);
+    auto container = Make(CSize(1200, 1024));
+    std::vector<std::unique_ptr<CVToolbox>>* groups = container->GetToolboxList(1);
+    ASSERT_EQ(groups->size(), 2u);
+    const CRect first = RectIn((*groups)[0].get(), container.get());
+    for (UINT id : {CVToolboxContainer::kGroupsUp, CVToolboxContainer::kGroupsDown}) {
+        CWnd* arrow = container->GetChild(id);
+        ASSERT_NE(arrow, nullptr);
+        EXPECT_FALSE(arrow->IsWindowVisible() && !RectIn(arrow, container.get()).IsRectEmpty()) << id;
+    }
+    container->SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    AfxPumpPendingMessages();
+    EXPECT_EQ(RectIn((*groups)[0].get(), container.get()), first);
+}
+
 TEST_F(Toolboxes, TheProtocolListOffersNoProtocolAndTheDialogAndEachChoiceGoesWhereItBelongs)
 {
     services.toolbox.SetToolboxPos(0, 0);

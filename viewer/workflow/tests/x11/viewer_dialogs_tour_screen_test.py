@@ -4,8 +4,9 @@ each of its four pages chosen in its page list and its first page's Add; the too
 dialog with each of its five tabs; its options button's option sheet with each of its nine pages
 chosen in its tree; the viewer's information from its "Other" page; the reset button's question;
 the annotation page's table, memo and marking clicked onto the image, its text and profile drawn,
-its calibration's mode and length, a rectangle region's histogram and properties from its menu;
-the recent tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and
+its calibration's mode and length, a rectangle region's histogram, time intensity curve and properties from its menu;
+the DICOM header from the toolbox's last group (its groups scrolled to their end on the smaller
+screen); the toolbox's resize mode; the volume measure's panel; the recent tools' pop-up; the exam list's columns (their long rows read whole by tesseract) and
 the title bar's; the monitor bar's study and series lists (their headings read whole); the layout
 list's configuration; the protocol list's save dialog; the advanced thumbnails (Shift+Alt+K); key
 C's close question; the presentation's captures. Each window is found as the new top-level window
@@ -52,6 +53,8 @@ POINTER = (COMMON, 0, 0)
 PROFILE, TABLE, CALIBRATION = (ANNOTATION, 0, 3), (ANNOTATION, 0, 4), (ANNOTATION, 0, 5)
 TEXT, MEMO = (ANNOTATION, 0, 10), (ANNOTATION, 0, 11)
 RECTANGLE_REGION, MARKING = (ANNOTATION, 1, 8), (ANNOTATION, 1, 11)
+# The volume measure, whose panel shows as it is chosen.
+VOLUME_MEASURE = (ANNOTATION, 0, 7)
 ABOUT = (OTHER, 0, 3)
 # The reset button of the second default toolbox, by the screen's height: the toolbox's top rows
 # are lower on a taller screen.
@@ -72,6 +75,13 @@ MORE_TOOLS_FROM_FOOT = (50, 41)
 OPTIONS_FROM_FOOT = (172, 173)
 # The narrow more button right of the recent tools, above the more-tools button.
 RECENT_MORE_FROM_FOOT = (91, 75)
+# The toolbox's groups, their buttons' left edge at x 6 on its plain band and frames, end above
+# the more-tools strip, or on a screen too short for them all above the scroll row that the
+# wheel over them moves; the last group's first button is the DICOM header tool.
+GROUPS_END = {1024: 920, 768: 768 - 121}
+TOOLBOX_PLAIN = ((108, 111, 133), (76, 77, 97))
+# The resize-mode button, the middle one of the toolbox's foot row.
+RESIZE_MODE_FROM_FOOT = (50, 12)
 
 
 class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
@@ -319,8 +329,8 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         self.escape_closes("the calibration's length", window)
 
     def tour_histogram(self, p, pane):
-        """A rectangle region drawn, then its menu's "Histogram" and "Properties..", with the
-        pointer."""
+        """A rectangle region drawn, then its menu's "Histogram", "Time Intensity Curve" and
+        "Properties..", with the pointer."""
         self.take_more_tool(p, RECTANGLE_REGION)
         start, end = self.spot(pane, 0.65, 0.6), self.spot(pane, 0.85, 0.8)
         self.stroke(start, end, steps=4)
@@ -332,6 +342,14 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         self.assertTrue(menu, "no menu at the region")
         self.key("Down", "Return")
         self.escape_closes("ROI Histogram", self.titled(p, "ROI Histogram", "the region's histogram"))
+        # "Time Intensity Curve", the entry under "Histogram".
+        self.display.tool("xdotool", "mousemove", str(edge[0]), str(edge[1] + 1))
+        self.display.tool("xdotool", "mousemove", str(edge[0]), str(edge[1]))
+        menu = self.click_until(edge[0], edge[1], "3", lambda: self.light_face(self.screen_frame(False), *edge))
+        self.assertTrue(menu, "no menu at the region for its curve")
+        self.key("Down", "Down", "Return")
+        title = "Time Intensity Curve"
+        self.escape_closes(title, self.titled(p, title, "the region's time intensity curve"))
         # "Properties..", the sixth entry: under "Histogram", "Time Intensity Curve" and the three
         # deletes.
         self.display.tool("xdotool", "mousemove", str(edge[0]), str(edge[1] + 1))
@@ -358,6 +376,56 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
         """The viewer's information from the "Other" page."""
         self.take_more_tool(p, ABOUT)
         self.escape_closes("the viewer's information", self.titled(p, "Information", "the about button"))
+
+    def scroll_groups(self, button):
+        """The wheel turned over the toolbox's groups (button 5 down, 4 up) till their end; it
+        does nothing where they all fit."""
+        self.display.tool("xdotool", "mousemove", "--sync", "50", str(GROUPS_END[self.HEIGHT] // 2))
+        for _ in range(8):
+            self.display.tool("xdotool", "click", str(button))
+            self.programs_caught_up()
+
+    def last_group_top(self):
+        """The top of the toolbox's last group's buttons, the groups scrolled to their end."""
+        end = GROUPS_END[self.HEIGHT]
+        self.scroll_groups(5)
+        column = self.colour()[:end, 6]
+        plain = np.zeros(len(column), dtype=bool)
+        for colour in TOOLBOX_PLAIN:
+            plain |= np.all(column == np.array(colour), axis=1)
+        ys = np.nonzero(~plain[180:])[0] + 180
+        return int(np.split(ys, np.nonzero(np.diff(ys) > 1)[0] + 1)[-1][0])
+
+    def tour_dicom_header(self, p, pane):
+        """The toolbox's DICOM header tool, then a click on the image."""
+        self.choose_tool((26, self.last_group_top() + 20))
+        x, y = self.spot(pane, 0.5, 0.5)
+        title = "DICOM header information"
+        self.assertTrue(self.click_until(x, y, 1, lambda: self.display.windows("^%s$" % title, p.pid, True)),
+                        "the header tool opened nothing\n" + self.home.output(p)[-3000:])
+        self.escape_closes(title, self.titled(p, title, "the DICOM header tool"))
+        self.take_more_tool(p, POINTER)
+        self.scroll_groups(4)
+
+    def tour_volume_measure(self, p, pane):
+        """The volume measure of the annotation page shows its panel."""
+        self.take_more_tool(p, VOLUME_MEASURE)
+        title = "2D Volume Measurement"
+        self.escape_closes(title, self.titled(p, title, "the volume measure"))
+        self.take_more_tool(p, POINTER)
+
+    def tour_resize_mode(self, p, pane):
+        """The resize-mode button of the toolbox's foot row opens the resize mode's window."""
+        shown = self.shown()
+        x, y = RESIZE_MODE_FROM_FOOT[0], self.HEIGHT - RESIZE_MODE_FROM_FOOT[1]
+        came = self.click_until(x, y, 1, lambda: self.display.windows_come_up(shown))
+        self.assertTrue(came, "the resize-mode button opened nothing\n" + self.home.output(p)[-3000:])
+        place, window = self.come_up(shown, least=100)
+        self.assertIsNotNone(place, "the resize mode's window came up no wider than 100 pixels")
+        self.wait_settled(30)
+        self.keep("tour-resize-mode-%d" % self.HEIGHT)
+        self.assert_within("the resize mode", place)
+        self.escape_closes("the resize mode", window)
 
     def tour_reset(self, p, pane):
         """The reset button asks first while its question is on."""
@@ -472,7 +540,9 @@ class ViewerDialogsTourTest(MoreTools, screen.ScreenCase):
                  ("options", self.tour_options), ("about", self.tour_about), ("reset", self.tour_reset),
                  ("table", self.tour_table), ("calibration", self.tour_calibration), ("memo", self.tour_memo),
                  ("marking", self.tour_marking), ("text", self.tour_text), ("profile", self.tour_profile),
-                 ("histogram", self.tour_histogram), ("recent tools", self.tour_recent_tools),
+                 ("histogram", self.tour_histogram), ("DICOM header", self.tour_dicom_header),
+                 ("resize mode", self.tour_resize_mode), ("volume measure", self.tour_volume_measure),
+                 ("recent tools", self.tour_recent_tools),
                  ("exam columns", self.tour_exam_columns),
                  ("layout configuration", self.tour_layout_config), ("protocol save", self.tour_protocol_save),
                  ("title bar columns", self.tour_title_bar_columns), ("bar lists", self.tour_monitor_bar_lists),
