@@ -147,6 +147,11 @@ def write_xa(path, frames, uid_tail="3"):
 
 
 class SubtractionScreenTest(screen.ScreenCase):
+    WIDTH, HEIGHT = 1280, 1024
+    # The CT study's region windowing and the capture through the more-tools dialog, whose probes,
+    # button and page stand at 1280 x 1024 spots.
+    CT_AND_CAPTURE = True
+
     @classmethod
     def setUpClass(cls):
         for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool"):
@@ -156,7 +161,7 @@ class SubtractionScreenTest(screen.ScreenCase):
             import pydicom  # noqa: F401
         except ImportError:
             raise unittest.SkipTest("pydicom missing")
-        cls.display = XDisplay()
+        cls.display = XDisplay(screens=cls.SCREENS)
         cls.folder = tempfile.mkdtemp(prefix="pelidor-outline-")
         cls.medium = os.path.join(cls.folder, "medium")
         os.makedirs(os.path.join(cls.medium, "DICOM", "XA1"))
@@ -241,6 +246,18 @@ class SubtractionScreenTest(screen.ScreenCase):
                 return True, last
         return False, last
 
+    def subtraction_dialog(self, p):
+        """The subtraction dialog once shown, checked to lie within the screen (geometry from the
+        window system)."""
+        dialog = wait_for(lambda: self.display.windows("^Subtraction$", p.pid, visible_only=True), 60)
+        self.assertTrue(dialog, "no subtraction dialog: " + self.home.output(p)[-3000:])
+        out = self.display.tool("xdotool", "getwindowgeometry", "--shell", dialog[0]).stdout
+        g = {k: int(v) for k, v in (line.split("=") for line in out.split()) if k in ("X", "Y", "WIDTH", "HEIGHT")}
+        self.assertTrue(g["X"] >= 0 and g["Y"] >= 0 and g["X"] + g["WIDTH"] <= self.WIDTH
+                        and g["Y"] + g["HEIGHT"] <= self.HEIGHT,
+                        "the subtraction dialog stands at %s on the %dx%d screen" % (g, self.WIDTH, self.HEIGHT))
+        return dialog
+
     def test_the_selected_view_shows_the_outline_over_its_frames(self):
         p = self.open_study()
         pane = self.standing_panes(1, 1)[0]
@@ -263,9 +280,8 @@ class SubtractionScreenTest(screen.ScreenCase):
         opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y))
         self.assertTrue(opened, "no menu: " + self.home.output(p)[-2500:])
         self.key("Down", "Return")
-        dialog = wait_for(lambda: self.display.windows("^Subtraction$", p.pid, visible_only=True), 60)
+        dialog = self.subtraction_dialog(p)
         self.keep("outline-subtraction-dialog")
-        self.assertTrue(dialog, "no subtraction dialog: " + self.home.output(p)[-3000:])
         self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
         self.key("Escape")
         self.assertTrue(wait_for(lambda: not self.display.windows("^Subtraction$", p.pid, visible_only=True), 60))
@@ -282,8 +298,7 @@ class SubtractionScreenTest(screen.ScreenCase):
         opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y))
         self.assertTrue(opened, "no menu the second time: " + self.home.output(p)[-2500:])
         self.key("Down", "Return")
-        dialog = wait_for(lambda: self.display.windows("^Subtraction$", p.pid, visible_only=True), 60)
-        self.assertTrue(dialog, "no subtraction dialog the second time")
+        dialog = self.subtraction_dialog(p)
         self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
         self.key("Return")
         self.assertTrue(wait_for(lambda: not self.display.windows("^Subtraction$", p.pid, visible_only=True), 60))
@@ -294,8 +309,9 @@ class SubtractionScreenTest(screen.ScreenCase):
             stepped, last = self.step_to(cell, number)
             self.keep("outline-subtracted-%d" % (number - 10))
             self.assertTrue(stepped, "frame %d minus frame 1 not shown: %s" % (number - 10, last))
-        self.region_windowing_on_the_ct(p)
-        self.capture_as_shown(p)
+        if self.CT_AND_CAPTURE:
+            self.region_windowing_on_the_ct(p)
+            self.capture_as_shown(p)
         self.close(p)
 
     def bar_rows(self):
@@ -354,6 +370,12 @@ class SubtractionScreenTest(screen.ScreenCase):
         self.keep("outline-ct-region-window")
         self.assertTrue(windowed, "the region's window not applied: %s %s" %
                         (self.ct_mismatch(rect, CT_REGION_WINDOW), self.home.output(p)[-2000:]))
+
+
+class SubtractionSmallScreenTest(SubtractionScreenTest):
+    WIDTH, HEIGHT = 1024, 768
+    SCREENS = ("1024x768x24",)
+    CT_AND_CAPTURE = False
 
 
 if __name__ == "__main__":

@@ -1,10 +1,11 @@
-"""The context palette and the Series drop-down in the running program under Xvfb (1280 x 1024), on
+"""The context palette and the Series drop-down in the running program under Xvfb (1280 x 1024 and 1024 x 768), on
 a CT medium of two series whose settings name a context preset of two groups of the 2D plug-in's
 tools. A right click on an image opens the palette at the cursor (its groups, "More", "Context"
 with the column box, and "Close" beneath them); "3" and "Close" store the column count in the
 configuration (xmllint); the palette opens three columns wide then, and a tool of it closes it
 and is run; the first virtual monitor's Series drop-down, its header box checked, shows the
-whole study on the monitor. One start of the program. PELIDOR_SHOTS=<folder> keeps the
+whole study on the monitor. The palette lies within the screen at either size (geometry from the
+window system). One start of the program. PELIDOR_SHOTS=<folder> keeps the
 screenshots. Skips where the screen tests skip."""
 import os
 import shutil
@@ -36,13 +37,14 @@ BUTTON = 25
 
 
 class ContextToolbarTest(screen.ScreenCase):
+    WIDTH, HEIGHT = 1280, 1024
 
     @classmethod
     def setUpClass(cls):
         for name in ("dcmmkdir", "dcmj2pnm", "xdotool", "xmllint"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        cls.display = XDisplay()
+        cls.display = XDisplay(screens=cls.SCREENS)
         cls.folder = tempfile.mkdtemp(prefix="pelidor-context-")
         cls.medium, cls.files = ct_medium.make_medium(cls.folder, cls.COUNTS, cls.MR_COUNT)
         screen.write_profile(cls.medium, general="<General>" + PRESETS + "</General>")
@@ -52,6 +54,11 @@ class ContextToolbarTest(screen.ScreenCase):
         out = self.display.tool("xdotool", "getwindowgeometry", "--shell", window).stdout
         values = dict(line.split("=", 1) for line in out.split() if "=" in line)
         return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def assert_within_screen(self, place):
+        x, y, width, height = place
+        self.assertTrue(x >= 0 and y >= 0 and x + width <= self.WIDTH and y + height <= self.HEIGHT,
+                        "the palette stands at %s on the %dx%d screen" % (place, self.WIDTH, self.HEIGHT))
 
     def palette(self, p):
         shown = wait_for(lambda: self.display.windows(PALETTE, p.pid, visible_only=True), 30)
@@ -80,6 +87,7 @@ class ContextToolbarTest(screen.ScreenCase):
         self.keep("context-palette")
         self.assertIsNotNone(window, self.home.output(p)[-3000:])
         x, y, width, height = self.geometry(window)
+        self.assert_within_screen((x, y, width, height))
         with self.subTest("placed at the cursor, centred on it"):
             # The cursor is left of the monitor's middle: the palette starts at it.
             self.assertLessEqual(abs(x - cursor[0]), 2)
@@ -97,6 +105,7 @@ class ContextToolbarTest(screen.ScreenCase):
         self.assertTrue(grown)
         self.keep("context-palette-three")
         x3, y3, width3, height3 = grown
+        self.assert_within_screen(grown)
         self.assertEqual((x3, y3), (x, y))
         self.click(x3 + width3 // 2, y3 + height3 - BUTTON // 2 - 2)
         with self.subTest("'3' and 'Close' store the column count"):
@@ -154,6 +163,11 @@ class ContextToolbarTest(screen.ScreenCase):
             if len(light) > 100:
                 return left + int(light[0]), y + 8
         return None
+
+
+class ContextToolbarSmallScreenTest(ContextToolbarTest):
+    WIDTH, HEIGHT = 1024, 768
+    SCREENS = ("1024x768x24",)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,8 @@ an MR series made at test time opened from the study list; the pane menu's "Imag
 from its pane onto the dialog becomes the second image; the blend slider moved between the two
 lights "Save" (greyed at either end), whose click writes the blended picture as a secondary
 capture into the program's temporary folder, checked with dcmdump; no archive takes the upload,
-so the file stays and a box says where it is.
+so the file stays and a box says where it is. On a 1280 x 1024 and on a 1024 x 768 screen, the
+dialog within the screen (geometry from the window system).
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import glob
 import os
@@ -51,12 +52,14 @@ def make_two_modality_medium(root):
 
 
 class FusionViewTest(MenuScreenCase):
+    WIDTH, HEIGHT = 1280, 1024
+
     @classmethod
     def setUpClass(cls):
         for name in ("import", "dcmmkdir", "dcmj2pnm", "dcmdump", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        cls.display = XDisplay()
+        cls.display = XDisplay(screens=cls.SCREENS)
         cls.folder = tempfile.mkdtemp(prefix="pelidor-fusion-")
         cls.medium, cls.files = make_two_modality_medium(cls.folder)
         screen.write_profile(cls.medium)
@@ -86,6 +89,9 @@ class FusionViewTest(MenuScreenCase):
         shown = wait_for(lambda: self.display.windows(FUSION, p.pid, visible_only=True), 60)
         self.assertTrue(shown, self.home.output(p)[-3000:])
         box = self.geometry(shown[0])
+        self.assertTrue(box["X"] >= 0 and box["Y"] >= 0 and box["X"] + box["WIDTH"] <= self.WIDTH
+                        and box["Y"] + box["HEIGHT"] <= self.HEIGHT,
+                        "the dialog stands at %s on the %dx%d screen" % (box, self.WIDTH, self.HEIGHT))
         shows = wait_for(lambda: (lambda area: (area,) if (area > 30).mean() > 0.05 else None)(self.picture(box)), 60)
         self.keep("fusion-dialog")
         self.assertIsNotNone(shows, "the dialog shows no image")
@@ -127,6 +133,11 @@ class FusionViewTest(MenuScreenCase):
         self.assertTrue(wait_for(lambda: not self.display.windows("^Information$", p.pid, visible_only=True), 60))
         self.assertTrue(os.path.exists(saved[0]), "the kept file went")
         self.close(p)
+
+
+class FusionViewSmallScreenTest(FusionViewTest):
+    WIDTH, HEIGHT = 1024, 768
+    SCREENS = ("1024x768x24",)
 
 
 if __name__ == "__main__":
