@@ -113,11 +113,18 @@ CRFont* CEXButton::GetCurrentFont() const
 
 CSize CEXButton::MeasureCaption(BOOL height)
 {
+    CRFont* font = m_pTheme && m_pTheme->m_pFontSetCheck ? m_pTheme->m_pFontSetCheck->GetFont(0) : nullptr;
+    const CSize size = MeasureCaptionIn(font);
+    return size.cx >= 0 || !height ? size : CSize(0, 0);
+}
+
+CSize CEXButton::MeasureCaptionIn(CRFont* font)
+{
     CDC* dc = m_hWnd ? GetDC() : nullptr;
-    if (!dc) return height ? CSize(0, 0) : CSize(-1, 0);
+    if (!dc)
+        return CSize(-1, 0);
     CString text;
     GetWindowText(text);
-    CRFont* font = m_pTheme && m_pTheme->m_pFontSetCheck ? m_pTheme->m_pFontSetCheck->GetFont(0) : nullptr;
     const CSize size = font ? font->GetTextSize(dc, text, 0) : dc->GetTextExtent(text);
     ReleaseDC(dc);
     return size;
@@ -129,15 +136,8 @@ CSize CEXButton::GetTextSize() { return MeasureCaption(TRUE); }
 
 int CEXButton::GetPushWidthForCaption()
 {
-    CDC* dc = m_hWnd ? GetDC() : nullptr;
-    if (!dc)
-        return -1;
-    CString text;
-    GetWindowText(text);
-    CRFont* font = GetCurrentFont();
-    const int width = font ? font->GetTextSize(dc, text, 0).cx : dc->GetTextExtent(text).cx;
-    ReleaseDC(dc);
-    return width + 2 * m_nMarginX;
+    const int width = MeasureCaptionIn(GetCurrentFont()).cx;
+    return width < 0 ? -1 : width + 2 * m_nMarginX;
 }
 
 int CEXButton::GetWidthWithoutText() const

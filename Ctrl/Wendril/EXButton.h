@@ -87,6 +87,8 @@ private:
     BOOL IsCheckLike() const;
     BOOL IsPushLike() const { return (GetStyle() & 0x1000) != 0; }
     CSize MeasureCaption(BOOL height);
+    // The caption's extent in a font (the window's when none); cx -1 without a device context.
+    CSize MeasureCaptionIn(CRFont* font);
     LRESULT OnCreateMessage(WPARAM wParam, LPARAM lParam);
     void OnPaintMessage();
     void OnMouseMoveMessage(WPARAM wParam, LPARAM lParam);
