@@ -2,6 +2,7 @@
 
 #include "base/CodePage.h"
 #include "base/DebugOutput.h"
+#include "base/PrivateFolder.h"
 
 #include <cstdarg>
 #include <cstdlib>
@@ -37,9 +38,10 @@ CString DefaultFolder()
     const char* env = std::getenv("PELIDOR_TRACE_DIR");
     if (env != nullptr && *env != '\0')
         return CString(base::ToWide(env, CP_UTF8));
-    std::error_code error;
-    const fs::path temp = fs::temp_directory_path(error);
-    return CString(base::ToWide(error ? std::string("/tmp") : temp.string(), CP_UTF8));
+    // The user's own temporary folder, never the shared one's root: a fixed name there could be
+    // another user's file or a link planted to make the program append elsewhere. Empty when no
+    // such folder can be had, and then nothing is written.
+    return UserTempFolder();
 }
 
 CString FolderLocked(TraceSettings& settings)
@@ -86,6 +88,8 @@ namespace {
 void AppendLine(TraceSettings& settings, const CString& line)
 {
     const CString folder = FolderLocked(settings);
+    if (folder.IsEmpty())
+        throw std::runtime_error("no folder for the trace file");
     const fs::path path = ToPath(folder, kTraceFileName);
     const std::string bytes = base::ToNarrow(line.str(), CP_ACP);
     std::error_code error;

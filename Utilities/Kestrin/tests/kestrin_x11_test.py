@@ -5,6 +5,7 @@ inch the program draws at; in the 3 x 4 layout (the bar's "3" button) each colum
 box names the file and the reason; the patient box shows a name of every component with blanks
 between them, as the viewer does, not the file's "^". Skips when Xvfb, xdotool or tesseract cannot be used."""
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -39,6 +40,7 @@ class KestrinX11Test(unittest.TestCase):
     @classmethod
     def tearDownClass(cls):
         cls.display.close()
+        shutil.rmtree(cls.fixtures, ignore_errors=True)
 
     def setUp(self):
         self.kit = ProgramHome(self.display)

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -177,6 +178,7 @@ TEST(ProfileExport, PythonsCsvReadsTheFiguresAndEverySampleBack)
                                  std::to_string(stats.maximum) + " " + std::to_string(stats.mean) + "\n" +
                                  expectedValues + " 0 1\n";
     EXPECT_EQ(RunPython(script), expected);
+    std::remove(path.c_str());
 }
 
 // ---- the tool on a cell ----

@@ -65,7 +65,7 @@ void RunHeaderDialog(CVDlgDicomHeader& dialog, const std::function<void(CVDlgDic
 fs::path Folder()
 {
     static const fs::path folder = [] {
-        const fs::path f = fs::temp_directory_path() / ("dicom-header-test-" + std::to_string(::getpid()));
+        const fs::path f = fs::path(PELIDOR_TEST_TMP) / "dicom-header";
         fs::create_directories(f);
         return f;
     }();

@@ -17,10 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -257,6 +259,34 @@ TEST_F(TraceFileTest, UnwritableFolderIsSwallowed)
     corbant::SetTraceFolder(CString(base::ToWide((folder / "missing" / "deeper").string(), CP_UTF8)));
     EXPECT_NO_THROW(ZeltoTraceToFile(L"nowhere"));
     EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+// Without a folder of its own the trace goes into the user's private temporary folder: never a
+// fixed name in the shared folder's root, and nowhere when that private folder is a planted link.
+TEST_F(TraceFileTest, DefaultFolderIsTheUsersPrivateTemporaryFolder)
+{
+    const char* oldTemp = std::getenv("TMPDIR");
+    const std::string savedTemp = oldTemp != nullptr ? oldTemp : "";
+    ::setenv("TMPDIR", folder.c_str(), 1);
+    corbant::SetTraceFolder(CString());
+    const fs::path own = folder / ("pelidor-" + std::to_string(::getuid()));
+
+    ZeltoTraceToFile(L"private");
+    EXPECT_FALSE(fs::exists(folder / "ZELTOTRACE.txt"));
+    EXPECT_EQ(Read(own / "ZELTOTRACE.txt"), "private\n");
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_all);
+
+    fs::remove_all(own);
+    fs::create_directories(folder / "elsewhere");
+    fs::create_directory_symlink(folder / "elsewhere", own);
+    EXPECT_NO_THROW(ZeltoTraceToFile(L"planted"));
+    EXPECT_FALSE(fs::exists(folder / "elsewhere" / "ZELTOTRACE.txt"));
+    EXPECT_FALSE(fs::exists(folder / "ZELTOTRACE.txt"));
+
+    if (oldTemp != nullptr)
+        ::setenv("TMPDIR", savedTemp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST_F(TraceFileTest, SeveralThreadsWriteWholeLines)

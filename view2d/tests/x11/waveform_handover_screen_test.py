@@ -96,6 +96,7 @@ class WaveformHandoverTest(MenuScreenCase):
         made = tempfile.mkdtemp(prefix="pelidor-waveform-")
         subprocess.run(["/usr/bin/python3", RECORDS, "bench", made], check=True, capture_output=True)
         cls.record = {name: read(os.path.join(made, name)) for name in ("record.mwf", "record.xml")}
+        shutil.rmtree(made, ignore_errors=True)
         packed = io.BytesIO()
         with zipfile.ZipFile(packed, "w") as archive:
             archive.writestr("RECORD.MWF", cls.record["record.mwf"])
