@@ -1,12 +1,13 @@
 """More of the viewer's dialogs a user opens on an exam, on a 1280 x 1024 and on a 1024 x 768 screen
 under Xvfb, on the CT study made at test time, one start each: the option sheet's "Monitors" page
 and the button on its monitor's picture, which asks the monitor's physical size; the monitor bar's
-study list and a right click on its "Study date" heading, the column's condition; the advanced
+study list and a right click on its "Status" heading, the column's condition; the advanced
 thumbnails (Shift+Alt+K) and their "Condition Config" button's "Search condition config". Each
 window is found as the new top-level window it brings or by its title (its geometry read from the
-window system), must lie within the screen, and closes by Escape (the condition also by a click
-elsewhere, as it goes when the user turns away). Every window shown is read for cut captions by
-the screen case's tear-down. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+window system), must lie within the screen (the monitor's size with its buttons clear of its
+monitor number's box, the condition below the list's heading), and closes by Escape. Every window
+shown is read for cut captions by the screen case's tear-down. PELIDOR_SHOTS=<folder> keeps the
+screenshots to look at."""
 import os
 import sys
 import unittest
@@ -23,9 +24,9 @@ from x11kit import wait_for, wait_still  # noqa: E402
 # The "Monitors" page's place in the sheet's tree, and its monitor picture's dark inner fill.
 MONITORS_PAGE = 2
 PICTURE_FILL = (50, 50, 70)
-# The study list's heading row, from the list's top left: its "Study date" column, the first
-# after the narrow mark column.
-STUDY_DATE_HEADING = (60, 12)
+# The study list's heading row, from the list's top left: its "Status" column, the first after
+# the narrow mark column.
+STATUS_HEADING = (60, 12)
 # The advanced thumbnails' "Condition Config" button, from the dialog's top right corner.
 CONDITION_CONFIG_FROM_RIGHT = (79, 96)
 
@@ -112,10 +113,10 @@ class ViewerSmallDialogsTourTest(tour.ViewerDialogsTourTest):
         return place, window
 
     def tour_study_condition(self, p, pane):
-        """A right click on the study list's "Study date" heading shows the column's condition
+        """A right click on the study list's "Status" heading shows the column's condition
         below the heading; Escape ends it, and the list stays."""
         place, listed = self.study_list(p, pane)
-        heading = (place[0] + STUDY_DATE_HEADING[0], place[1] + STUDY_DATE_HEADING[1])
+        heading = (place[0] + STATUS_HEADING[0], place[1] + STATUS_HEADING[1])
         shown = self.shown()
         came = self.click_until(*heading, 3, lambda: self.display.windows_come_up(shown))
         self.assertTrue(came, "the heading's right click showed nothing\n" + self.home.output(p)[-3000:])
@@ -123,9 +124,9 @@ class ViewerSmallDialogsTourTest(tour.ViewerDialogsTourTest):
         self.assertIsNotNone(condition, "the heading's right click brought no condition")
         self.wait_settled(30)
         self.keep("tour-study-condition-%d" % self.HEIGHT)
-        self.assert_within("the study date's condition", condition)
+        self.assert_within("the status's condition", condition)
         self.assertGreaterEqual(condition[1], place[1], "the condition stands above the list it filters")
-        self.escape_closes("the study date's condition", popup)
+        self.escape_closes("the status's condition", popup)
         self.escape_closes("the study list", listed)
 
     def tour_search_conditions(self, p, pane):
