@@ -35,7 +35,9 @@ void RegisterTemplate()
         box.EditText(CVDlgMonitorInfo::kHeightEdit, 28, 40, 60, 13, ES_AUTOHSCROLL | ES_NUMBER | WS_TABSTOP);
         box.LText(L"mm", kHeightUnitLabel, 92, 42, 20, 10);
         box.LText(L"Monitor number", kMonitorNumberLabel, 8, 62, 60, 10);
-        box.ComboBox(CVDlgMonitorInfo::kMonitorNumber, 72, 60, 60, 80, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP);
+        // The box's face only: its list drops below it when opened, over the buttons rather than
+        // in their place.
+        box.ComboBox(CVDlgMonitorInfo::kMonitorNumber, 72, 60, 60, 13, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP);
         box.DefPushButton(L"OK", IDOK, 24, 84, 50, 14);
         box.PushButton(L"Cancel", IDCANCEL, 86, 84, 50, 14);
         AfxRegisterDialogTemplate(CVDlgMonitorInfo::kTemplateId, box);
