@@ -12,7 +12,7 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 # Takes the helpers' folder and the program from the command line, as the units' test does.
 from volume_units_screen_test import PICTURE, VolumeScreenCase, screens  # noqa: E402
-from volume_otf_screen_test import BUTTON_H, BUTTON_W, MARGIN, TITLE  # noqa: E402
+from volume_otf_screen_test import TITLE  # noqa: E402
 import volume_dialogs_tour_screen_test as tour  # noqa: E402
 from x11kit import wait_for, wait_still  # noqa: E402
 
@@ -26,6 +26,8 @@ class VolumeColourPickerTourTest(VolumeScreenCase):
     WIDTH, HEIGHT = 1280, 1024
     editor = tour.VolumeDialogsTourTest.editor
     assert_within = tour.VolumeDialogsTourTest.assert_within
+    otf_button_corner = tour.VolumeDialogsTourTest.otf_button_corner
+    open_editor = tour.VolumeDialogsTourTest.open_editor
 
     def dialog(self, p, title, name):
         """The program's window of that title once it stands still, checked within the screen."""
@@ -41,18 +43,6 @@ class VolumeColourPickerTourTest(VolumeScreenCase):
         self.display.tool("xdotool", "windowfocus", "--sync", window, "key", "Escape")
         self.assertTrue(wait_for(lambda: not self.display.windows(title, p.pid, True), 30),
                         "Escape left %s open" % name)
-
-    def open_editor(self, p, pane):
-        """The rendering's "OTF" button, shown once the mouse comes near it, opens the editor."""
-        left, top, width, height = pane
-        right = left + width - MARGIN - (BUTTON_W + MARGIN)
-        bottom = top + height - MARGIN
-        self.display.tool("xdotool", "mousemove", str(right - BUTTON_W // 2 - 20), str(bottom - BUTTON_H // 2 - 20))
-        self.display.tool("xdotool", "mousemove", str(right - BUTTON_W // 2), str(bottom - BUTTON_H // 2))
-        self.assertTrue(wait_for(lambda: self.screen_grey[bottom - BUTTON_H:bottom, right - BUTTON_W:right].max() > 200,
-                                 20), "no OTF button near the mouse")
-        self.display.tool("xdotool", "click", "1")
-        return self.editor(p)
 
     def tour_colour_picker(self, p, pane):
         window, place = self.open_editor(p, pane)

@@ -37,6 +37,22 @@ class VolumeDialogsTourTest(VolumeScreenCase):
         x, y, w, h = wait_still(lambda: self.geometry(found[0]), 30)
         return found[0], (x, y, x + w, y + h)
 
+    def otf_button_corner(self, pane):
+        """The right and bottom edges of the rendering's "OTF" button in the pane's bottom right."""
+        left, top, width, height = pane
+        return left + width - MARGIN - (BUTTON_W + MARGIN), top + height - MARGIN
+
+    def open_editor(self, p, pane):
+        """The "OTF" button, shown once the mouse comes near it, opens the editor: its window and
+        rectangle."""
+        right, bottom = self.otf_button_corner(pane)
+        self.display.tool("xdotool", "mousemove", str(right - BUTTON_W // 2 - 20), str(bottom - BUTTON_H // 2 - 20))
+        self.display.tool("xdotool", "mousemove", str(right - BUTTON_W // 2), str(bottom - BUTTON_H // 2))
+        self.assertTrue(wait_for(lambda: self.screen_grey[bottom - BUTTON_H:bottom, right - BUTTON_W:right].max() > 200,
+                                 20), "no OTF button near the mouse")
+        self.display.tool("xdotool", "click", "1")
+        return self.editor(p)
+
     def assert_within(self, name, place):
         left, top, right, bottom = place
         self.assertTrue(0 <= left and 0 <= top and right <= self.WIDTH and bottom <= self.HEIGHT,
@@ -50,15 +66,8 @@ class VolumeDialogsTourTest(VolumeScreenCase):
         self.assertTrue(self.loading_message_gone(p), self.log(p)[-3000:])
         self.assertTrue(self.wait_settled())
         left, top, width, height = pane
-        right = left + width - MARGIN - (BUTTON_W + MARGIN)
-        bottom = top + height - MARGIN
-        # The buttons show once the mouse comes near them.
-        self.display.tool("xdotool", "mousemove", str(right - BUTTON_W // 2 - 20), str(bottom - BUTTON_H // 2 - 20))
-        self.display.tool("xdotool", "mousemove", str(right - BUTTON_W // 2), str(bottom - BUTTON_H // 2))
-        self.assertTrue(wait_for(lambda: self.screen_grey[bottom - BUTTON_H:bottom, right - BUTTON_W:right].max() > 200,
-                                 20), "no OTF button near the mouse")
-        self.display.tool("xdotool", "click", "1")
-        window, place = self.editor(p)
+        right, bottom = self.otf_button_corner(pane)
+        window, place = self.open_editor(p, pane)
         self.wait_settled(30)
         self.keep("tour-otf-editor-%d" % self.HEIGHT)
         self.assert_within("the OTF editor", place)
