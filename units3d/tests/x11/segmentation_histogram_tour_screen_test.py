@@ -4,7 +4,9 @@ numpy, a DICOMDIR by dcmmkdir), whose settings name a toolbox preset with the 2D
 undo, box and histogram buttons: "MPR" chosen in the first pane's function-unit list, a seed click
 on a sphere of the axial cell makes the object under edit; the toolbox's histogram button asks
 "Histogram setting", which Escape closes; asked again, its OK ("Selected", the object under edit)
-shows the object's "Histogram"; Escape closes it. Each window (its geometry read from the window
+shows the object's "Histogram"; Escape closes it. With "2D" chosen again, the tool information's
+segmentation box (the frame's menu over the toolbox) shows the object as a toggle, whose menu's
+"Histogram" shows the dialog again. Each window (its geometry read from the window
 system) lies within the screen; every caption it shows is read whole by the screen case's
 tear-down. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
@@ -32,13 +34,14 @@ class SegmentationHistogramTourTest(seg.SegmentationScreenTest):
         super().setUpClass()
         seg.screens.write_profile(cls.medium, general="<General>" + PRESET + "</General>")
 
-    def window_within(self, p, title, name):
-        """The program's window of that title once it shows, checked within the screen."""
+    def window_within(self, p, title, name, shot=""):
+        """The program's window of that title once it shows, checked within the screen; its
+        screenshot named by the title and `shot`."""
         found = wait_for(lambda: self.display.windows("^%s$" % title, p.pid, visible_only=True), 60)
         self.assertTrue(found, "%s brought no \"%s\" window\n%s" % (name, title, self.log(p)[-3000:]))
         x, y, w, h = wait_still(lambda: self.geometry(found[0]), 60)
         self.wait_settled(30)
-        self.keep("tour-%s-%d" % (title.replace(" ", "-"), self.SIZE[1]))
+        self.keep("tour-%s%s-%d" % (title.replace(" ", "-"), shot, self.SIZE[1]))
         self.assertTrue(0 <= x and 0 <= y and x + w <= self.SIZE[0] and y + h <= self.SIZE[1],
                         "%s stands at %s on the %dx%d screen" % (title, (x, y, w, h), *self.SIZE))
         return found[0]
@@ -73,7 +76,36 @@ class SegmentationHistogramTourTest(seg.SegmentationScreenTest):
         # Its OK, the default button, with "Selected": the object under edit.
         self.closed_by(p, self.ask_setting(p), "Histogram setting", "Return")
         self.closed_by(p, self.window_within(p, "Histogram", "the setting's OK"), "Histogram", "Escape")
+        # The 2D unit again, whose segmentation box the tool information shows: it takes the
+        # object the seed made as a finished one.
+        self.choose(p, pane, "2D")
+        self.assertIsNotNone(wait_for(lambda: self.first_image_shown(pane), 60), self.log(p)[-3000:])
+        self.object_menu_histogram(p)
         self.close_within(p, 30)
+
+    def object_menu_histogram(self, p):
+        """The tool information opened from the frame's menu over the toolbox; its segmentation
+        box shows the seeded object as a toggle, whose menu's "Histogram" shows the same dialog;
+        Escape closes it, the pop-up's close button the tool information."""
+        x, y = seg.TOOLBOX_SPOT
+        before = self.screen_before_menu(x, y)
+        opened = self.click_until(x, y, 3, lambda: self.menu_opened(self.screen_frame(False), before, x, y))
+        self.assertTrue(opened, "no menu over the toolbox: " + self.log(p)[-2000:])
+        self.key("Up", "Return")  # "Tool Information", the menu's last entry
+        origin = wait_for(self.box_origin, 60)
+        self.assertIsNotNone(origin, "no segmentation box in the tool information: " + self.log(p)[-2000:])
+        shown = wait_for(lambda: self.toggle_shown(origin, 0), 60)
+        self.keep("tour-segment-box-%d" % self.SIZE[1])
+        self.assertTrue(shown, "no toggle for the seeded object")
+        first = (origin[0] + 13, origin[1] + 17)
+        opened = self.click_until(first[0], first[1], 3,
+                                  lambda: self.light_face(self.screen_frame(False), first[0], first[1]))
+        self.assertTrue(opened, "no object menu")
+        # Show, Histogram, Add New, ...
+        self.key("Down", "Down", "Return")
+        self.closed_by(p, self.window_within(p, "Histogram", "the object menu", "-object"), "Histogram", "Escape")
+        self.push((x + 183, y + 11))
+        self.assertTrue(wait_for(lambda: self.box_origin() is None, 60), "the tool information stayed")
 
 
 class SegmentationHistogramTourSmallScreenTest(SegmentationHistogramTourTest):
