@@ -2,9 +2,10 @@
 screen under Xvfb, one start each, on the clinical lines' CR study (made at test time by numpy
 and dcmmkdir): the more-tools dialog's "Spine Labels" shows the "Spine Label" panel; three
 "Multiple Cobb angle" lines drawn on the picture, a line's menu's first entry opens "Display Angle
-Info". The more-tools dialog and its buttons are found from the window system and the dialog's
-layout, the picture from the pane the screen shows, at each size. Each window must lie within the
-screen and closes by Escape; every caption it shows is read whole by the screen case's tear-down.
+Info", whose list shows each of the three pairs in its row whole (read by tesseract). The
+more-tools dialog and its buttons are found from the window system and the dialog's layout, the
+picture from the pane the screen shows, at each size. Each window must lie within the screen and
+closes by Escape; every caption it shows is read whole by the screen case's tear-down.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import re
@@ -48,7 +49,7 @@ class ClinicalDialogsTourTest(tour.ViewerDialogsTourTest):
 
     @classmethod
     def setUpClass(cls):
-        for name in ("import", "dcmmkdir", "xdotool"):
+        for name in ("import", "dcmmkdir", "xdotool", "convert", "tesseract"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
         cls.display = XDisplay(screens=cls.SCREENS)
