@@ -1,9 +1,11 @@
 #include "Fendrix/VDlgMeasureMultipleCobbAngleText.h"
 
 #include "Fendrix/VFendrixDialog.h"
+#include "ui/ClientDC.h"
 #include "ui/DialogTemplate.h"
 #include "ui/User.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vdlgmeasuremultiplecobbangletext {
@@ -95,8 +97,29 @@ BOOL CVDlgMeasureMultipleCobbAngleText::OnInitDialog()
             m_list.InsertItem(k, PairText(k).GetString());
             m_list.SetCheck(k, m_flags[static_cast<size_t>(k)] == 1);
         }
+    FitColumn();
     CenterWindow();
     return TRUE;
+}
+
+// The pairs' column as wide as the list, or wider where a row's check box and text need more:
+// a column narrower than "1 - 2 : @11.31(191.31)" showed the row cut to an ellipsis.
+void CVDlgMeasureMultipleCobbAngleText::FitColumn()
+{
+    CRect client;
+    m_list.GetClientRect(&client);
+    CClientDC dc(&m_list);
+    CFont* old = dc.SelectObject(m_list.GetFont());
+    int widest = 0;
+    int line = 0;
+    for (int k = 0; k < m_list.GetItemCount(); ++k) {
+        const CSize size = dc.GetTextExtent(m_list.GetItemText(k, 0));
+        widest = std::max(widest, static_cast<int>(size.cx));
+        line = std::max(line, static_cast<int>(size.cy));
+    }
+    dc.SelectObject(old);
+    // The check box, about a line's height square, and the margins around it and the text.
+    m_list.SetColumnWidth(0, std::max(static_cast<int>(client.Width()), widest + 3 * line));
 }
 
 void CVDlgMeasureMultipleCobbAngleText::OnOK()

@@ -38,6 +38,8 @@ public:
     CListCtrl& List() { return m_list; }
 
 private:
+    void FitColumn();
+
     std::vector<int> m_flags;
     std::vector<CString> m_texts;
     int m_lines = 0;

@@ -55,7 +55,7 @@ class PdfKeyNoteScreenTest(ScreenCase):
                      "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        cls.display = XDisplay()
+        cls.display = XDisplay(screens=cls.SCREENS)
         cls.folder = tempfile.mkdtemp(prefix="pelidor-pdf-")
         cls.medium, cls.files, cls.pdf, cls.ko = pdf_key_note_medium.make_medium(cls.folder)
         screens.write_profile(cls.medium)
@@ -161,7 +161,8 @@ class PdfKeyNoteScreenTest(ScreenCase):
         self.key("Escape")
         self.assertTrue(wait_for(lambda: not self.display.windows("^DICOM header information$", p.pid, True), 60))
 
-    def check_key_image_note(self, p, pane):
+    def open_key_image_note(self, p, pane):
+        """The pane menu's "Key Images" entry on the key-object pane: the note's window."""
         # Low in the lower pane, so that the long menu opens upwards from the point.
         at = (pane[0] + pane[2] // 2, pane[1] + pane[3] - 20)
         before = self.screen_before_menu(at[0], at[1] - 64)
@@ -176,8 +177,12 @@ class PdfKeyNoteScreenTest(ScreenCase):
         self.key("Right", "Return")
         note = wait_for(lambda: self.display.windows("^Key Image$", p.pid, visible_only=True), 60)
         self.assertTrue(note, self.home.output(p)[-3000:])
+        return note[0]
+
+    def check_key_image_note(self, p, pane):
+        note = self.open_key_image_note(p, pane)
         self.keep("key-image-note")
-        self.display.tool("xdotool", "windowfocus", "--sync", note[0])
+        self.display.tool("xdotool", "windowfocus", "--sync", note)
         # The title's field has the focus when the note opens.
         title = self.copied_text(None, lambda text: text.strip() != "", click=False)
         self.assertEqual(title.strip(), pdf_key_note_medium.TITLE)
