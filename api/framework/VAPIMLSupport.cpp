@@ -61,7 +61,7 @@ CTextTable& CVAPIMLSupport::Texts()
         // The analysis dialogs over an image: histogram, image filter and pseudo colour.
         {59, L"Histogram"},
         {60, L"Image Filter"},
-        {75, L"Histogram Setting"},
+        {75, L"Histogram setting"},
         {77, L"Palette"},
         {95, L"Pseudo Color"},
         // The cell-layout editor.
