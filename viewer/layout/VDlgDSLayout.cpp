@@ -167,7 +167,12 @@ void CVDlgDSLayout::LayoutControls()
     const int m = static_cast<int>(12 * m_ratio);
     const int g = static_cast<int>(5 * m_ratio);
     const int listHeight = static_cast<int>(240 * m_ratio);
-    const int listWidth = static_cast<int>(140 * m_ratio);
+    // The four buttons under the preset list share its width; a caption wider than its share
+    // ("Delete" in the theme's font) widens them all, and the lists with them.
+    int rowButton = (static_cast<int>(140 * m_ratio) - 3 * g) / 4;
+    for (CEXButton* b : {&m_new, &m_edit, &m_save, &m_delete})
+        rowButton = std::max(rowButton, b->GetPushWidthForCaption());
+    const int listWidth = 4 * rowButton + 3 * g;
     CRect button;
     m_new.GetWindowRect(&button);
     const int bw = button.Width();
@@ -176,8 +181,8 @@ void CVDlgDSLayout::LayoutControls()
     int x = m;
     const int buttonsTop = m + bh + g + listHeight + g;
     for (CEXButton* b : {&m_new, &m_edit, &m_save, &m_delete}) {
-        b->MoveWindow(x, buttonsTop, (listWidth - 3 * g) / 4, bh, FALSE);
-        x += (listWidth - 3 * g) / 4 + g;
+        b->MoveWindow(x, buttonsTop, rowButton, bh, FALSE);
+        x += rowButton + g;
     }
     const int left = m + listWidth + g;
     CRect label;
@@ -192,7 +197,9 @@ void CVDlgDSLayout::LayoutControls()
         pair.first->GetWindowRect(&r);
         pair.first->MoveWindow(cx, m + 2, r.Width(), r.Height(), FALSE);
         cx += r.Width() + g;
-        pair.second->MoveWindow(cx, m, static_cast<int>(40 * m_ratio), static_cast<int>(bh + 300 * m_ratio), FALSE);
+        // The box keeps the row's height: the window layer drops its list below it as deep as
+        // its items need, and a box as tall as the dropped list painted over the editing window.
+        pair.second->MoveWindow(cx, m, static_cast<int>(40 * m_ratio), bh, FALSE);
         cx += static_cast<int>(40 * m_ratio) + g;
     }
     int ex = left;
