@@ -17,6 +17,7 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerTextIds.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace vdlgmonitorcineoption {
@@ -159,6 +160,13 @@ BOOL CVDlgMonitorCineOption::OnInitDialog()
         vdlgmonitorcineoption::ThemeControls(*this, *resources);
         RegChildInfo();
         MoveChildByChildInfo(resources->GetZoom());
+    }
+    // The template's height of the position list is its dropped depth; the box itself stands
+    // as tall as the speed field beside the row above, not over the check boxes below it.
+    if (CWnd* field = GetDlgItem(kSpeedEdit)) {
+        CRect box;
+        field->GetWindowRect(&box);
+        m_positions.SetItemHeight(-1, static_cast<UINT>(std::max(1, box.Height() - 6)));
     }
     CString speed;
     speed.Format(L"%d", m_option.playSpeed);
