@@ -1,7 +1,8 @@
 """The monitor cine's dialogs on a 1280 x 1024 and on a 1024 x 768 screen, one start each, on a
 CT series of 150 images (made at test time) in one pane with the monitor cine strip along the
 foot of the monitor area, the cine options at 2 images a second: the strip's options button
-opens "Monitor Cine Setting", its record button the capture's progress window ("Monitor Cine
+opens "Monitor Cine Setting" (its controller position box a row high: the box's list drops right
+under it), its record button the capture's progress window ("Monitor Cine
 Capture"). Each is found as the program's window of its title, lies within the screen (its
 geometry read from the window system), none of its captions is cut (the screen case's check
 after the test), and Escape closes it (the capture's question after a cancel answered No). The
@@ -28,6 +29,10 @@ COUNT = 150
 # The options button, last of the strip's row, from the first button's middle.
 OPTIONS_FROM_FIRST = [left for left, _, text in toolbar.STRIP_CONTROLS if text == "Cine Options"][0] - \
     toolbar.CINE_BUTTONS_AT
+# The options dialog's template (width, height) and its controller position box in it (left, top,
+# width, height), in dialog units, which the dialog's client scales evenly; its caption band.
+OPTIONS_TEMPLATE, POSITION_BOX = (180, 122), (112, 26, 56, 13)
+CAPTION = 18
 
 
 class MonitorCineDialogsTourTest(screen.ScreenCase):
@@ -77,7 +82,26 @@ class MonitorCineDialogsTourTest(screen.ScreenCase):
                         "the options button opened nothing\n" + self.home.output(p)[-3000:])
         window = self.titled(p, title)
         self.fits("Monitor Cine Setting", window)
+        self.check_position_box(p, window)
         self.escape_closes("the cine options", title, window, p)
+
+    def check_position_box(self, p, window):
+        """The controller position box stands a row high: a click on it drops its list right
+        under the row, over the check boxes below, not below a box as deep as its list."""
+        x, y, w, h = self.geometry(window)
+        across, down = w / OPTIONS_TEMPLATE[0], (h - CAPTION) / OPTIONS_TEMPLATE[1]
+        left, top, width, height = POSITION_BOX
+        middle = (int(x + (left + width / 2) * across), int(y + CAPTION + (top + height / 2) * down))
+        shown = {t.window for t in self.display.top_levels() if t.viewable}
+        dropped = self.click_until(*middle, 1, lambda: self.display.windows_come_up(shown))
+        self.assertTrue(dropped, "the controller position box dropped no list")
+        self.wait_settled(30)
+        self.keep("tour-Monitor-Cine-Setting-positions-%d" % self.HEIGHT)
+        list_top = dropped[0][1]
+        self.assertTrue(middle[1] < list_top <= y + CAPTION + (top + height + 4) * down,
+                        "the list dropped at %d under a box whose middle is at %d" % (list_top, middle[1]))
+        self.key("Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows_come_up(shown), 30), "the list stayed")
 
     def tour_capture(self, p):
         """The record button's progress window; Escape cancels the capture unless it ran to its
