@@ -3,7 +3,8 @@ start each, the editor opened as a user does (the toolbox's protocol list, "Hang
 protocols..."): its Import button (on the smaller screen the editor is first scrolled to its
 bottom right by its scroll bars) offers the file chooser ("Open"), and a protocol file chosen
 there asks the imported protocol's name ("Import hanging protocol"); after New, the last entry
-of step 3's display-set layout list opens "Display set layout". Each dialog is found as the
+of step 3's display-set layout list opens "Display set layout" (its row and column boxes a row
+high, not down over its lists). Each dialog is found as the
 program's window of its title, lies within the screen (its geometry read from the window
 system), none of its captions is cut (the screen case's check after the test) and Escape closes
 it. The editor lays its controls out for a 1280 x 1024 monitor whatever the screen, so each
@@ -12,6 +13,8 @@ PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import sys
 import unittest
+
+import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "app", "Shell", "tests", "x11")))
@@ -161,6 +164,19 @@ class ProtocolDialogsTourTest(EditorCase):
         self.escape_closes("the import's name", title, naming, p)
         self.leave_editor(p, editor)
 
+    def check_boxes_a_row_high(self, dialog):
+        """Under the dialog's top row (the name, the row and the column boxes) the lists and the
+        editing window show whole: no band of dark columns as wide as a box runs down over them,
+        as the row and column boxes did when they stood as deep as their dropped lists."""
+        left, top, right, bottom = self.place(dialog)
+        band = self.display.root_pixels()[top + CAPTION + 70:top + CAPTION + 200, left + BORDER:right - BORDER]
+        dark = (band.max(axis=2) < 80).mean(axis=0) > 0.5
+        runs, run = [], 0
+        for column in list(dark) + [False]:
+            run = run + 1 if column else 0
+            runs.append(run)
+        self.assertLess(max(runs), 12, "a dark band %d pixels wide runs down the dialog" % max(runs))
+
     def tour_display_set_layout(self, p):
         editor = self.open_editor(p)
         new = self.spot(editor, new_button())
@@ -181,6 +197,7 @@ class ProtocolDialogsTourTest(EditorCase):
         found = wait_for(opened, 90)
         self.assertTrue(found, "the display-set layout list opened nothing\n" + self.home.output(p)[-3000:])
         self.fits("Display set layout", found[0])
+        self.check_boxes_a_row_high(found[0])
         self.escape_closes("the display-set layout", title, found[0], p)
         self.leave_editor(p, editor)
 
