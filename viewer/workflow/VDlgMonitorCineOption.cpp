@@ -17,7 +17,6 @@
 #include "viewer/module/ViewerMLSupport.h"
 #include "viewer/module/ViewerTextIds.h"
 
-#include <algorithm>
 #include <cwchar>
 
 namespace vdlgmonitorcineoption {
@@ -41,7 +40,9 @@ void RegisterTemplate()
         box.LText(L"Cine play speed (FPS 1-40)", kSpeedLabel, 8, 10, 100, 10);
         box.EditText(Dialog::kSpeedEdit, 112, 8, 56, 13, ES_AUTOHSCROLL | ES_NUMBER | WS_TABSTOP);
         box.LText(L"Controller position", kPositionLabel, 8, 28, 100, 10);
-        box.ComboBox(Dialog::kPositionList, 112, 26, 56, 60, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP);
+        // The box's face only, as high as the speed field: its list drops below it when opened,
+        // over the check boxes rather than in their place.
+        box.ComboBox(Dialog::kPositionList, 112, 26, 56, 13, CBS_DROPDOWNLIST | CBS_SORT | WS_TABSTOP);
         box.AutoCheckBox(L" Select All (default)", Dialog::kSelectAllBox, 8, 46, 160, 12, WS_TABSTOP);
         box.AutoCheckBox(L" Sync image number(default)", Dialog::kSyncBox, 8, 62, 160, 12, WS_TABSTOP);
         box.AutoCheckBox(L" Yoyo Play", Dialog::kYoyoBox, 8, 78, 160, 12, WS_TABSTOP);
@@ -160,13 +161,6 @@ BOOL CVDlgMonitorCineOption::OnInitDialog()
         vdlgmonitorcineoption::ThemeControls(*this, *resources);
         RegChildInfo();
         MoveChildByChildInfo(resources->GetZoom());
-    }
-    // The template's height of the position list is its dropped depth; the box itself stands
-    // as tall as the speed field beside the row above, not over the check boxes below it.
-    if (CWnd* field = GetDlgItem(kSpeedEdit)) {
-        CRect box;
-        field->GetWindowRect(&box);
-        m_positions.SetItemHeight(-1, static_cast<UINT>(std::max(1, box.Height() - 6)));
     }
     CString speed;
     speed.Format(L"%d", m_option.playSpeed);
