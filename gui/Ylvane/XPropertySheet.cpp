@@ -22,6 +22,9 @@ constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | TV
 constexpr int kButtons[] = {IDOK, IDCANCEL, ID_APPLY_NOW, IDHELP};
 // Between the rightmost button and the scroll bar.
 constexpr int kButtonClearance = 4;
+// On a screen narrower than the sheet: the least room from the tree and from the sheet's right
+// edge to the pages (the page frame stands 10 pixels from each, the pages inside it).
+constexpr int kNarrowPageInset = 12;
 
 } // namespace xproperty_sheet
 
@@ -141,8 +144,51 @@ BOOL CXPropertySheet::OnInitDialog()
     const int height = m_nRatio * (window.bottom + 30) / 100 - window.top + 10;
     SetWindowPos(nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterWindow(GetParent());
+    if (FitWidthToWorkArea())
+        CenterWindow(GetParent());
     KeepButtonsInView();
     return result;
+}
+
+bool CXPropertySheet::FitWidthToWorkArea()
+{
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (m_pageArea.IsRectEmpty() || !::GetMonitorInfoW(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor))
+        return false;
+    const CRect work(monitor.rcWork);
+    CRect window, client, tree;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    m_tree.GetWindowRect(&tree);
+    ScreenToClient(&tree);
+    // A sheet taller than the area also gives its vertical bar room.
+    const int bar = window.Height() > work.Height() ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
+    int overflow = window.Width() + bar - work.Width();
+    if (overflow <= 0)
+        return false;
+    // The spare room goes: between the tree and the pages (the pages and buttons move left; the
+    // tree stays where it is on every screen), then right of the pages (the sheet narrows). What
+    // is still too wide scrolls.
+    const int gap =
+        std::clamp(static_cast<int>(m_pageArea.left - tree.right) - xproperty_sheet::kNarrowPageInset, 0, overflow);
+    overflow -= gap;
+    const int right =
+        std::clamp(static_cast<int>(client.right - m_pageArea.right) - xproperty_sheet::kNarrowPageInset, 0, overflow);
+    if (gap + right == 0)
+        return false;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (child == m_tree.m_hWnd)
+            continue;
+        CRect r;
+        ::GetWindowRect(child, &r);
+        ScreenToClient(&r);
+        ::MoveWindow(child, r.left - gap, r.top, r.Width(), r.Height(), TRUE);
+    }
+    m_pageArea.OffsetRect(-gap, 0);
+    SetWindowPos(nullptr, 0, 0, window.Width() - (gap + right), window.Height(),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return true;
 }
 
 void CXPropertySheet::KeepButtonsInView()

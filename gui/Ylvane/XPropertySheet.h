@@ -45,6 +45,10 @@ private:
     // Pages made when first chosen go where the first page was put beside the tree.
     void PlaceActivePage();
     void ScaleChildren();
+    // On a screen narrower than the sheet, the sheet gives up its spare room between the tree and
+    // the pages and right of the pages, so that it scrolls sideways only when that is not enough;
+    // true when it narrowed.
+    bool FitWidthToWorkArea();
     // On a screen the sheet does not fit, where it scrolls, the buttons move left until they lie
     // beside the vertical scroll bar, not under it.
     void KeepButtonsInView();

@@ -77,12 +77,26 @@ TEST(XPropertySheet, Ratio150ScalesTheTreeFontTheControlsAndTheSheet)
     EXPECT_EQ(lf.lfHeight, -MulDiv(::GetDeviceCaps(screen.GetSafeHdc(), LOGPIXELSY), 13, 72));
     EXPECT_EQ(CString(lf.lfFaceName), CString(L"Tahoma"));
     const CRect ok100 = plain.ChildRect(IDOK), ok150 = large.ChildRect(IDOK);
-    EXPECT_EQ(ok150.left, ok100.left * 150 / 100);
+    const CRect tab100 = plain.ChildRect(AFX_IDC_TAB_CONTROL), tab150 = large.ChildRect(AFX_IDC_TAB_CONTROL);
+    const CRect tree100 = plain.ChildRect(CXPropertySheet::IDC_PAGE_TREE);
+    const CRect tree150 = large.ChildRect(CXPropertySheet::IDC_PAGE_TREE);
     EXPECT_EQ(ok150.top, ok100.top * 150 / 100);
-    EXPECT_EQ(large.ChildRect(CXPropertySheet::IDC_PAGE_TREE).left, 15 * 150 / 100);
+    EXPECT_EQ(tree150.Width(), tree100.right * 150 / 100 - tree100.left * 150 / 100);
     CRect w100, w150;
     plain.sheet.GetWindowRect(&w100);
     large.sheet.GetWindowRect(&w150);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ASSERT_TRUE(::GetMonitorInfoW(::MonitorFromWindow(large.sheet.m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor));
+    EXPECT_EQ(tree150.left, 15 * 150 / 100);
+    if (w150.Width() < monitor.rcWork.right - monitor.rcWork.left) {
+        EXPECT_EQ(ok150.left, ok100.left * 150 / 100);
+    } else {
+        // Wider than the screen (the test's is 800 pixels), the large sheet gives up the room
+        // between its tree and pages: the buttons keep their scaled places beside the pages.
+        EXPECT_EQ(ok150.left - tab150.left, ok100.left * 150 / 100 - tab100.left * 150 / 100);
+        EXPECT_LT(tab150.left, tab100.left * 150 / 100);
+    }
     EXPECT_GT(w150.Width(), w100.Width());
     EXPECT_GT(w150.Height(), w100.Height());
     plain.sheet.DestroyWindow();

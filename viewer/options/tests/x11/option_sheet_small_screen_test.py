@@ -1,8 +1,9 @@
 """The viewer's option sheet on a laptop's 1024 x 768 screen under Xvfb, on the CT study made at
 test time whose SYSTEM_PROFILE.xml asks to confirm before closing: the sheet, made for a larger
 screen, opens within the screen (its geometry read from the window system), its page tree and
-the general page's confirm box where they stand on a larger screen; the wheel scrolls the sheet
-down to OK, which saves the unchecked box (xmllint reads Confirm_before_close 0 from the saved
+the general page's confirm box where they stand on a larger screen; it gives up the room beside
+its pages to fit the screen's width, so that it scrolls down only, never sideways (no bar's light
+track along its foot); the wheel scrolls the sheet down to OK, which saves the unchecked box (xmllint reads Confirm_before_close 0 from the saved
 viewer_config.xml) and closes the sheet. Scrolled, the Help button above OK stands whole beside
 the vertical scroll bar, the page's ground between them.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
@@ -26,9 +27,9 @@ WIDTH, HEIGHT = 1024, 768
 MORE_TOOLS = (50, 727)
 OPTIONS_BUTTON = (172, 595)
 # Scrolled to its end, the sheet's OK from its bottom right.
-OK_FROM_END = (268, 50)
+OK_FROM_END = (281, 34)
 # The Help button's row, one row above OK, from the sheet's bottom; the page's ground colour.
-HELP_ROW_FROM_END = 80
+HELP_ROW_FROM_END = 64
 GROUND = np.array((108, 111, 133))
 
 
@@ -58,6 +59,11 @@ class OptionSheetSmallScreenTest(screen.ScreenCase):
         left, top = x + w - OK_FROM_END[0], y + h - OK_FROM_END[1]
         part = self.colour()[top - 6:top + 6, left - 20:left + 20]
         return (part.min(axis=2) > 190).sum() >= 12
+
+    def sideways_bar(self, x, y, w, h):
+        """Whether a horizontal scroll bar's light track runs along the sheet's foot."""
+        foot = self.colour()[y + h - 14:y + h - 4, x + 40:x + w - 60]
+        return (foot.mean(axis=2) > 200).mean(axis=1).max() > 0.5
 
     def run_at(self, row, at):
         """The first and last column of the run of non-ground pixels holding column at, gaps of
@@ -105,6 +111,7 @@ class OptionSheetSmallScreenTest(screen.ScreenCase):
         tree = (slice(y + sheet.TREE[1], y + sheet.TREE[1] + sheet.TREE[3]),
                 slice(x + sheet.TREE[0], x + sheet.TREE[0] + sheet.TREE[2]))
         self.assertTrue(wait_for(lambda: np.median(self.colour()[tree]) > 200, 60), "the sheet was not drawn")
+        self.assertFalse(self.sideways_bar(x, y, w, h), "the sheet scrolls sideways")
         checked = self.box_look(x, y)
         self.click(x + sheet.CONFIRM_BOX[0], y + sheet.CONFIRM_BOX[1])
         self.assertTrue(wait_for(lambda: not np.array_equal(self.box_look(x, y), checked), 60), "the box stayed")
