@@ -5,10 +5,11 @@ undo, box and histogram buttons: "MPR" chosen in the first pane's function-unit 
 on a sphere of the axial cell makes the object under edit; the toolbox's histogram button asks
 "Histogram setting", which Escape closes; asked again, its OK ("Selected", the object under edit)
 shows the object's "Histogram"; Escape closes it. With "2D" chosen again, the tool information's
-segmentation box (the frame's menu over the toolbox) shows the object as a toggle, whose menu's
-"Histogram" shows the dialog again. Each window (its geometry read from the window
-system) lies within the screen; every caption it shows is read whole by the screen case's
-tear-down. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+segmentation box (the frame's menu over the toolbox) shows the volume's first object (the whole
+volume, made when the volume loads) as its first toggle; the seeded object, still the one under
+edit, has none. That toggle's menu's "Histogram" shows the dialog again. Each window (its
+geometry read from the window system) lies within the screen; every caption it shows is read
+whole by the screen case's tear-down. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
 import sys
 import unittest
@@ -72,12 +73,14 @@ class SegmentationHistogramTourTest(seg.SegmentationScreenTest):
         self.display.tool("xdotool", "mousemove", str(seeded[0]), str(seeded[1]), "click", "1")
         self.assertTrue(wait_for(lambda: self.colours_near(*seeded)[0] > 0.05, 60),
                         "the seed marked nothing\n" + self.log(p)[-3000:])
+        self.wait_settled(30)
+        # The cells' statistics boxes, to look at beside their labels.
+        self.keep("tour-mpr-seeded-%d" % self.SIZE[1])
         self.closed_by(p, self.ask_setting(p), "Histogram setting", "Escape")
         # Its OK, the default button, with "Selected": the object under edit.
         self.closed_by(p, self.ask_setting(p), "Histogram setting", "Return")
         self.closed_by(p, self.window_within(p, "Histogram", "the setting's OK"), "Histogram", "Escape")
-        # The 2D unit again, whose segmentation box the tool information shows: it takes the
-        # object the seed made as a finished one.
+        # The 2D unit again, whose segmentation box the tool information shows.
         self.choose(p, pane, "2D")
         self.assertIsNotNone(wait_for(lambda: self.first_image_shown(pane), 60), self.log(p)[-3000:])
         self.object_menu_histogram(p)
@@ -85,7 +88,8 @@ class SegmentationHistogramTourTest(seg.SegmentationScreenTest):
 
     def object_menu_histogram(self, p):
         """The tool information opened from the frame's menu over the toolbox; its segmentation
-        box shows the seeded object as a toggle, whose menu's "Histogram" shows the same dialog;
+        box shows the volume's first object as its first toggle (the object under edit gets none),
+        whose menu's "Histogram" shows the same dialog;
         Escape closes it, the pop-up's close button the tool information."""
         x, y = seg.TOOLBOX_SPOT
         before = self.screen_before_menu(x, y)
@@ -96,7 +100,7 @@ class SegmentationHistogramTourTest(seg.SegmentationScreenTest):
         self.assertIsNotNone(origin, "no segmentation box in the tool information: " + self.log(p)[-2000:])
         shown = wait_for(lambda: self.toggle_shown(origin, 0), 60)
         self.keep("tour-segment-box-%d" % self.SIZE[1])
-        self.assertTrue(shown, "no toggle for the seeded object")
+        self.assertTrue(shown, "no toggle for the volume's first object")
         first = (origin[0] + 13, origin[1] + 17)
         opened = self.click_until(first[0], first[1], 3,
                                   lambda: self.light_face(self.screen_frame(False), first[0], first[1]))
