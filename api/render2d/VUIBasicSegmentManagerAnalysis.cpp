@@ -171,9 +171,12 @@ void CVUIBasicSegmentManager::DrawInformation(CDC* dc)
     const CString text = MakeAnalysis2Text();
     // Placed first, so that not even the first drawing reaches past the view into a neighbour.
     PlaceTextBox(dc, text);
-    // A one-pixel black shadow under the text.
+    const RECT placed = m_textBox;
+    // A one-pixel black shadow under the text: both drawn from the place found, so that the
+    // text stands on its shadow.
     dc->SetTextColor(RGB(0, 0, 0));
     DrawTextValue(dc, 1, text);
+    m_textBox = placed;
     dc->SetTextColor(colour);
     DrawTextValue(dc, 0, text);
     dc->SetTextColor(oldText);
@@ -215,9 +218,13 @@ void CVUIBasicSegmentManager::DrawTextValue(CDC* dc, int offset, const CString& 
     }
     const CVPoint3D<double> topLeft = IP2VP(CVPoint3D<double>(x, y, 0));
     const CVPoint3D<double> bottomRight = IP2VP(CVPoint3D<double>(right, bottom, 0));
+    // Where each pass drew, and the cell it belongs to, for the traces of a run under test.
+    const CRect cell = m_view != nullptr ? m_view->GetPosition() : CRect();
+    ZeltoTraceEx(L"segment statistics box %d %d %d %d %d %d in %d %d %d %d\n", GetSlot(), offset, x, y, right, bottom,
+                 cell.left, cell.top, cell.right, cell.bottom);
     RECT box{SegRoundCoordinate(topLeft.x), SegRoundCoordinate(topLeft.y), SegRoundCoordinate(bottomRight.x),
              SegRoundCoordinate(bottomRight.y)};
-    KeepTextBoxInView(box);
+    KeepTextBoxInView(box, k * lineHeight + 1);
     m_textBox = box;
 }
 
@@ -246,11 +253,12 @@ void CVUIBasicSegmentManager::PlaceTextBox(CDC* dc, const CString& text)
     const CVPoint3D<double> bottomRight = IP2VP(CVPoint3D<double>(x + width, y + lines * whole.cy, 0));
     RECT box{SegRoundCoordinate(topLeft.x), SegRoundCoordinate(topLeft.y), SegRoundCoordinate(bottomRight.x),
              SegRoundCoordinate(bottomRight.y)};
-    KeepTextBoxInView(box);
+    // The text's height with its shadow's pixel, as drawn.
+    KeepTextBoxInView(box, lines * whole.cy + 1);
     m_textBox = box;
 }
 
-void CVUIBasicSegmentManager::KeepTextBoxInView(RECT& box)
+void CVUIBasicSegmentManager::KeepTextBoxInView(RECT& box, int textHeight)
 {
     if (m_view == nullptr)
         return;
@@ -275,17 +283,17 @@ void CVUIBasicSegmentManager::KeepTextBoxInView(RECT& box)
         box.top = std::min(box.top, top);
         if (bottom > box.bottom)
             box.top += bottom - box.bottom;
-        KeepTextBoxAboveBand(box, position.top, position.bottom);
+        KeepTextBoxAboveBand(box, position.top, position.bottom, textHeight);
     }
 }
 
-void CVUIBasicSegmentManager::KeepTextBoxAboveBand(RECT& box, LONG head, LONG foot)
+void CVUIBasicSegmentManager::KeepTextBoxAboveBand(RECT& box, LONG head, LONG foot, int textHeight)
 {
     // The cell's own texts fill a band at its foot (its label, zoom and window) and one at its
     // top (the patient's, the study's date and time); the box stands between them. Where the
     // cell is too short for both, it stays in the cell below the top texts.
     IVParameter* param = GetViewParam();
-    if (param == nullptr)
+    if (param == nullptr || textHeight <= 0)
         return;
     int band = 0, topBand = 0;
     if (param->GetParam(ViewSlotId(corbant::kCellTextBand), &band, nullptr) != 2)
@@ -296,21 +304,33 @@ void CVUIBasicSegmentManager::KeepTextBoxAboveBand(RECT& box, LONG head, LONG fo
     topBand = std::max(topBand, 0);
     if (band == 0 && topBand == 0)
         return;
-    const CVPoint3D<double> a = VP2IP(CVPoint3D<double>(box.left, box.top, 0));
-    const CVPoint3D<double> b = VP2IP(CVPoint3D<double>(box.right, box.bottom, 0));
-    const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
-    const double height = bottom - top;
-    // Downward shift in view pixels: up out of the foot's band, then down out of the top's,
-    // never past the cell's foot.
-    double shift = std::min(0.0, static_cast<double>(foot - band) - bottom);
-    const double lowest = std::max(static_cast<double>(head + topBand), top + shift);
-    shift = std::min(lowest, static_cast<double>(foot) - height) - top;
-    if (shift == 0.0)
+    // In view pixels, from the text's own height: the box's bottom, rounded to whole slice
+    // pixels, may stand a slice pixel off it. A box in either band moves to just below the top's
+    // texts, where it keeps clear of the slice's middle, never past the cell's foot.
+    const double top = VP2IP(CVPoint3D<double>(box.left, box.top, 0)).y;
+    const bool clear = top >= head + topBand && top + textHeight <= foot - band;
+    double wanted = clear ? top : static_cast<double>(head + topBand);
+    bool below = !clear; // whether the place found is the highest the box may take
+    if (wanted + textHeight > foot) {
+        wanted = static_cast<double>(foot - textHeight);
+        below = false;
+    }
+    if (wanted == top)
         return;
-    // In whole slice pixels, rounded away from zero so that no part stays in a band.
-    const CVPoint3D<double> moved = IP2VP(CVPoint3D<double>(a.x, a.y + shift, 0));
-    const double raw = moved.y - box.top;
-    const LONG step = static_cast<LONG>(raw < 0 ? std::floor(raw) : std::ceil(raw));
+    // The whole slice pixel nearest that place on its side: at or below the top's band, at or
+    // above the foot's, so that no part stays in a band.
+    const double raw = IP2VP(CVPoint3D<double>(box.left, wanted, 0)).y;
+    LONG chosen = static_cast<LONG>(std::floor(raw));
+    double nearest = -1.0;
+    for (const double row : {std::floor(raw), std::ceil(raw)}) {
+        const double y = VP2IP(CVPoint3D<double>(box.left, row, 0)).y;
+        const bool side = below ? y >= wanted - 0.01 : y <= wanted + 0.01;
+        if (side && (nearest < 0.0 || std::fabs(y - wanted) < nearest)) {
+            chosen = static_cast<LONG>(row);
+            nearest = std::fabs(y - wanted);
+        }
+    }
+    const LONG step = chosen - box.top;
     box.top += step;
     box.bottom += step;
 }

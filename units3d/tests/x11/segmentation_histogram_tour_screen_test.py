@@ -11,6 +11,7 @@ edit, has none. That toggle's menu's "Histogram" shows the dialog again. Each wi
 geometry read from the window system) lies within the screen; every caption it shows is read
 whole by the screen case's tear-down. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import os
+import re
 import sys
 import unittest
 
@@ -23,6 +24,9 @@ from x11kit import wait_for, wait_still  # noqa: E402
 BUTTONS = '<Item ID="30017" Module_Name="libplimsor.so"/>'
 PRESET = seg.PRESET.replace(BUTTONS, BUTTONS + '\n<Item ID="30026" Module_Name="libplimsor.so"/>')
 HISTOGRAM_BUTTON = (seg.UNDO_BUTTON[0], seg.BOX_BUTTON[1])
+# A statistics box's pass as the program traces it: cell slot, pass (1 its shadow, 0 its text),
+# the text's corners and the cell's, in the pane's pixels.
+BOX = re.compile(r"segment statistics box (\d+) (\d) (-?\d+) (-?\d+) (-?\d+) (-?\d+) in (-?\d+) (-?\d+) (-?\d+) (-?\d+)")
 
 
 class SegmentationHistogramTourTest(seg.SegmentationScreenTest):
@@ -52,6 +56,26 @@ class SegmentationHistogramTourTest(seg.SegmentationScreenTest):
         self.assertTrue(wait_for(lambda: not self.display.windows("^%s$" % title, p.pid, visible_only=True), 60),
                         "%s left \"%s\" open" % (key, title))
 
+    def boxes_within_cells(self, p):
+        """Each cell's last statistics box (the seeded axial cell's among them): its text drawn
+        where its shadow was, a pixel up and left of it, both within the cell."""
+        def last_boxes():
+            drawn = {}
+            for m in BOX.finditer(self.log(p)):
+                slot, shadow, *rest = (int(v) for v in m.groups())
+                if shadow:
+                    drawn[slot] = [rest]
+                elif slot in drawn and len(drawn[slot]) == 1:
+                    drawn[slot].append(rest)
+            return {slot: pair for slot, pair in drawn.items() if len(pair) == 2}
+        boxes = wait_for(lambda: (lambda b: b if 0 in b else None)(last_boxes()), 60)
+        self.assertTrue(boxes, "the seeded cell drew no statistics box\n" + self.log(p)[-3000:])
+        for slot, (shadow, text) in sorted(boxes.items()):
+            x, y, right, bottom, *cell = text
+            self.assertEqual((shadow[0], shadow[1]), (x, y), "cell %d: the text off its shadow: %s" % (slot, boxes))
+            self.assertTrue(cell[0] <= x and cell[1] <= y and shadow[4] <= cell[2] + 1 and shadow[5] <= cell[3] + 1,
+                            "cell %d's box %s leaves the cell %s" % (slot, shadow[:4], cell))
+
     def ask_setting(self, p):
         """The toolbox's histogram button clicked until it asks its setting: the setting's window."""
         title = "Histogram setting"
@@ -76,6 +100,7 @@ class SegmentationHistogramTourTest(seg.SegmentationScreenTest):
         self.wait_settled(30)
         # The cells' statistics boxes, to look at beside their labels.
         self.keep("tour-mpr-seeded-%d" % self.SIZE[1])
+        self.boxes_within_cells(p)
         self.closed_by(p, self.ask_setting(p), "Histogram setting", "Escape")
         # Its OK, the default button, with "Selected": the object under edit.
         self.closed_by(p, self.ask_setting(p), "Histogram setting", "Return")
