@@ -7,11 +7,13 @@
 #include "api/framework/VParameter.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/VTextBox.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/segmentation/VSegmentInfo.h"
 #include "ui/DC.h"
+#include "ui/Font.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
 
@@ -152,6 +154,46 @@ CString CVUIBasicSegmentManager::MakeAnalysis2Text()
     return text;
 }
 
+namespace {
+
+// The smallest line that stays legible beside the cell's other small texts.
+constexpr int kSmallestLine = 7;
+
+// Makes `font` the DC's font at the largest height whose lines, with the shadow's pixel, fit
+// `room` view pixels, when the DC's own font does not fit; false when it fits, or when not even
+// the smallest line would.
+bool FitTextFont(CDC* dc, const CString& text, int room, CFont& font)
+{
+    const int lines = static_cast<int>(CVTextBox::SplitLines(text).size());
+    SIZE whole{0, 0};
+    if (lines == 0 || room <= 0 ||
+        !::GetTextExtentPoint32W(dc->GetSafeHdc(), text.GetString(), text.GetLength(), &whole) ||
+        lines * whole.cy + 1 <= room)
+        return false;
+    LOGFONTW face{};
+    CFont* current = dc->GetCurrentFont();
+    if (current == nullptr || current->GetLogFont(&face) == 0)
+        return false;
+    for (int height = (room - 1) / lines; height >= kSmallestLine; --height) {
+        face.lfHeight = height;
+        face.lfWidth = 0;
+        CFont trial;
+        if (!trial.CreateFontIndirect(&face))
+            return false;
+        CFont* previous = dc->SelectObject(&trial);
+        const BOOL measured =
+            ::GetTextExtentPoint32W(dc->GetSafeHdc(), text.GetString(), text.GetLength(), &whole);
+        dc->SelectObject(previous);
+        if (measured && lines * whole.cy + 1 <= room) {
+            font.Attach(trial.Detach());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void CVUIBasicSegmentManager::DrawInformation(CDC* dc)
 {
     if (dc == nullptr)
@@ -169,6 +211,15 @@ void CVUIBasicSegmentManager::DrawInformation(CDC* dc)
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldText = dc->GetTextColor();
     const CString text = MakeAnalysis2Text();
+    // A reformatted cell too short for the text between its own texts gets it in a smaller font.
+    CFont smaller;
+    CFont* oldFont = nullptr;
+    int band = 0, topBand = 0;
+    if (m_view != nullptr && m_view->GetPosition().Height() > 0 && CellTextBands(band, topBand)) {
+        const int room = m_view->GetPosition().Height() - band - topBand;
+        if (FitTextFont(dc, text, room, smaller))
+            oldFont = dc->SelectObject(&smaller);
+    }
     // Placed first, so that not even the first drawing reaches past the view into a neighbour.
     PlaceTextBox(dc, text);
     const RECT placed = m_textBox;
@@ -180,6 +231,8 @@ void CVUIBasicSegmentManager::DrawInformation(CDC* dc)
     dc->SetTextColor(colour);
     DrawTextValue(dc, 0, text);
     dc->SetTextColor(oldText);
+    if (oldFont != nullptr)
+        dc->SelectObject(oldFont);
     dc->SetBkMode(oldMode);
     dc->SelectObject(oldBrush);
     dc->SelectObject(oldPen);
@@ -292,17 +345,8 @@ void CVUIBasicSegmentManager::KeepTextBoxAboveBand(RECT& box, LONG head, LONG fo
     // The cell's own texts fill a band at its foot (its label, zoom and window) and one at its
     // top (the patient's, the study's date and time); the box stands between them. Where the
     // cell is too short for both, it stays in the cell below the top texts.
-    IVParameter* param = GetViewParam();
-    if (param == nullptr || textHeight <= 0)
-        return;
     int band = 0, topBand = 0;
-    if (param->GetParam(ViewSlotId(corbant::kCellTextBand), &band, nullptr) != 2)
-        band = 0;
-    if (param->GetParam(ViewSlotId(corbant::kCellTopTextBand), &topBand, nullptr) != 2)
-        topBand = 0;
-    band = std::max(band, 0);
-    topBand = std::max(topBand, 0);
-    if (band == 0 && topBand == 0)
+    if (textHeight <= 0 || !CellTextBands(band, topBand))
         return;
     // In view pixels, from the text's own height: the box's bottom, rounded to whole slice
     // pixels, may stand a slice pixel off it. A box in either band moves to just below the top's
@@ -333,4 +377,20 @@ void CVUIBasicSegmentManager::KeepTextBoxAboveBand(RECT& box, LONG head, LONG fo
     const LONG step = chosen - box.top;
     box.top += step;
     box.bottom += step;
+}
+
+bool CVUIBasicSegmentManager::CellTextBands(int& band, int& topBand)
+{
+    band = 0;
+    topBand = 0;
+    IVParameter* param = GetViewParam();
+    if (param == nullptr)
+        return false;
+    if (param->GetParam(ViewSlotId(corbant::kCellTextBand), &band, nullptr) != 2)
+        band = 0;
+    if (param->GetParam(ViewSlotId(corbant::kCellTopTextBand), &topBand, nullptr) != 2)
+        topBand = 0;
+    band = std::max(band, 0);
+    topBand = std::max(topBand, 0);
+    return band != 0 || topBand != 0;
 }

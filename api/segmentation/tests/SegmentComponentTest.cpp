@@ -1537,7 +1537,8 @@ TEST(SegmentComponentMasks, ACoarserResliceFillsEveryVoxelOfItsPlane)
 }
 
 // The statistics box of a reformatted cell keeps clear of the texts at the cell's top and foot,
-// from wherever it starts; in a cell too short for both it stays below the top texts.
+// from wherever it starts; a cell too short for the text between them in the box's own font
+// gets it in a smaller one.
 TEST(SegmentComponentMasks, TheStatisticsBoxOfACellKeepsClearOfItsTexts)
 {
     ToolScene s;
@@ -1555,14 +1556,13 @@ TEST(SegmentComponentMasks, TheStatisticsBoxOfACellKeepsClearOfItsTexts)
     struct Row {
         int height; // the cell's, which its slice's 12 rows fill
         RECT start;
-        bool room;
         const char* where;
     };
     constexpr int kTop = 40, kFoot = 50;
-    const Row rows[] = {{240, {2, 11, 2, 11}, true, "started in the top texts"},
-                        {240, {2, 1, 2, 1}, true, "started in the foot's texts"},
-                        {240, {2, 7, 2, 7}, true, "started between them"},
-                        {144, {2, 6, 2, 6}, false, "on a cell too short for both"}};
+    const Row rows[] = {{240, {2, 11, 2, 11}, "started in the top texts"},
+                        {240, {2, 1, 2, 1}, "started in the foot's texts"},
+                        {240, {2, 7, 2, 7}, "started between them"},
+                        {144, {2, 6, 2, 6}, "on a cell short for both, in a smaller font"}};
     s.param.footBand = kFoot;
     s.param.topBand = kTop;
     for (const Row& row : rows) {
@@ -1577,7 +1577,9 @@ TEST(SegmentComponentMasks, TheStatisticsBoxOfACellKeepsClearOfItsTexts)
         int white = 0, inTop = 0, inFoot = 0, outside = 0;
         for (int y = 0; y < 320; ++y)
             for (int x = 0; x < 600; ++x) {
-                if (memory.GetPixel(x, y) != 0xFFFFFFu)
+                // Smoothed glyphs: a small font's strokes are seldom wholly white.
+                const COLORREF c = memory.GetPixel(x, y);
+                if (GetRValue(c) <= 160 || GetGValue(c) <= 160 || GetBValue(c) <= 160)
                     continue;
                 ++white;
                 inTop += y < cell.top + kTop ? 1 : 0;
@@ -1587,10 +1589,7 @@ TEST(SegmentComponentMasks, TheStatisticsBoxOfACellKeepsClearOfItsTexts)
         EXPECT_GT(white, 20) << row.where;
         EXPECT_EQ(inTop, 0) << row.where;
         EXPECT_EQ(outside, 0) << row.where;
-        if (row.room)
-            EXPECT_EQ(inFoot, 0) << row.where;
-        else
-            EXPECT_GT(inFoot, 0) << row.where;
+        EXPECT_EQ(inFoot, 0) << row.where;
     }
     EXPECT_EQ(s.param.held, 0);
 }
@@ -1637,21 +1636,24 @@ TEST(SegmentComponentMasks, TheStatisticsBoxsShadowFollowsItsText)
         memory.FillSolidRect(0, 0, 600, 320, kGround);
         s.component->Draw(&memory);
         int white = 0, unshadowed = 0, outside = 0;
-        CRect text, shadow; // the white pixels' and the black ones' bounds
+        CRect text, shadow; // the bright pixels' and the dark ones' bounds
         CRect near = cell;
         near.InflateRect(12, static_cast<int>(1.5 * scale));
+        // Smoothed glyphs: a small font's strokes are seldom wholly white or black.
+        const auto bright = [](COLORREF c) { return GetRValue(c) > 160 && GetGValue(c) > 160 && GetBValue(c) > 160; };
+        const auto dark = [](COLORREF c) { return GetRValue(c) < 48 && GetGValue(c) < 48 && GetBValue(c) < 48; };
         for (int y = 0; y + 1 < 320; ++y)
             for (int x = 0; x + 1 < 600; ++x) {
                 const COLORREF c = memory.GetPixel(x, y);
-                if (c == 0u || c == 0xFFFFFFu) {
+                if (bright(c) || dark(c)) {
                     outside += near.PtInRect(CPoint(x, y)) ? 0 : 1;
-                    CRect& seen = c == 0u ? shadow : text;
+                    CRect& seen = dark(c) ? shadow : text;
                     seen = seen.IsRectNull()
                                ? CRect(x, y, x + 1, y + 1)
                                : CRect(std::min<int>(seen.left, x), std::min<int>(seen.top, y),
                                        std::max<int>(seen.right, x + 1), std::max<int>(seen.bottom, y + 1));
                 }
-                if (c != 0xFFFFFFu)
+                if (!bright(c))
                     continue;
                 ++white;
                 const COLORREF under = memory.GetPixel(x + 1, y + 1);
