@@ -273,8 +273,10 @@ void CVUIBasicSegmentManager::DrawTextValue(CDC* dc, int offset, const CString& 
     const CVPoint3D<double> bottomRight = IP2VP(CVPoint3D<double>(right, bottom, 0));
     // Where each pass drew, and the cell it belongs to, for the traces of a run under test.
     const CRect cell = m_view != nullptr ? m_view->GetPosition() : CRect();
-    ZeltoTraceEx(L"segment statistics box %d %d %d %d %d %d in %d %d %d %d\n", GetSlot(), offset, x, y, right, bottom,
-                 cell.left, cell.top, cell.right, cell.bottom);
+    int band = 0, topBand = 0;
+    CellTextBands(band, topBand);
+    ZeltoTraceEx(L"segment statistics box %d %d %d %d %d %d in %d %d %d %d bands %d %d\n", GetSlot(), offset, x, y,
+                 right, bottom, cell.left, cell.top, cell.right, cell.bottom, topBand, band);
     RECT box{SegRoundCoordinate(topLeft.x), SegRoundCoordinate(topLeft.y), SegRoundCoordinate(bottomRight.x),
              SegRoundCoordinate(bottomRight.y)};
     KeepTextBoxInView(box, k * lineHeight + 1);

@@ -25,8 +25,10 @@ BUTTONS = '<Item ID="30017" Module_Name="libplimsor.so"/>'
 PRESET = seg.PRESET.replace(BUTTONS, BUTTONS + '\n<Item ID="30026" Module_Name="libplimsor.so"/>')
 HISTOGRAM_BUTTON = (seg.UNDO_BUTTON[0], seg.BOX_BUTTON[1])
 # A statistics box's pass as the program traces it: cell slot, pass (1 its shadow, 0 its text),
-# the text's corners and the cell's, in the pane's pixels.
-BOX = re.compile(r"segment statistics box (\d+) (\d) (-?\d+) (-?\d+) (-?\d+) (-?\d+) in (-?\d+) (-?\d+) (-?\d+) (-?\d+)")
+# the text's corners and the cell's, in the pane's pixels, and the heights of the cell's own
+# texts at its top and at its foot.
+BOX = re.compile(r"segment statistics box (\d+) (\d) (-?\d+) (-?\d+) (-?\d+) (-?\d+) in (-?\d+) (-?\d+) (-?\d+) (-?\d+)"
+                 r" bands (\d+) (\d+)")
 
 
 class SegmentationHistogramTourTest(seg.SegmentationScreenTest):
@@ -58,7 +60,8 @@ class SegmentationHistogramTourTest(seg.SegmentationScreenTest):
 
     def boxes_within_cells(self, p):
         """Each cell's last statistics box (the seeded axial cell's among them): its text drawn
-        where its shadow was, a pixel up and left of it, both within the cell."""
+        where its shadow was, a pixel up and left of it, both within the cell and clear of the
+        cell's own texts at its top (patient, date) and at its foot (label, angle)."""
         def last_boxes():
             drawn = {}
             for m in BOX.finditer(self.log(p)):
@@ -71,10 +74,12 @@ class SegmentationHistogramTourTest(seg.SegmentationScreenTest):
         boxes = wait_for(lambda: (lambda b: b if 0 in b else None)(last_boxes()), 60)
         self.assertTrue(boxes, "the seeded cell drew no statistics box\n" + self.log(p)[-3000:])
         for slot, (shadow, text) in sorted(boxes.items()):
-            x, y, right, bottom, *cell = text
+            x, y, right, bottom, left, top, cell_right, foot, top_band, foot_band = text
             self.assertEqual((shadow[0], shadow[1]), (x, y), "cell %d: the text off its shadow: %s" % (slot, boxes))
-            self.assertTrue(cell[0] <= x and cell[1] <= y and shadow[4] <= cell[2] + 1 and shadow[5] <= cell[3] + 1,
-                            "cell %d's box %s leaves the cell %s" % (slot, shadow[:4], cell))
+            self.assertTrue(left <= x and top <= y and shadow[2] <= cell_right + 1 and shadow[3] <= foot + 1,
+                            "cell %d's box %s leaves the cell %s" % (slot, shadow[:4], text[4:8]))
+            self.assertTrue(top + top_band <= y and shadow[3] <= foot - foot_band,
+                            "cell %d's box %s meets the cell's texts: %s" % (slot, shadow[:4], text[4:]))
 
     def ask_setting(self, p):
         """The toolbox's histogram button clicked until it asks its setting: the setting's window."""
