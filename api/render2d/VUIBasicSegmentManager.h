@@ -179,8 +179,12 @@ private:
     int TextBoxDragging(unsigned int flags, POINT* point);
     void ClearForReset();
     void RemoveEmptyDraws();
-    void KeepTextBoxInView(RECT& box);
-    void KeepTextBoxAboveBand(RECT& box, LONG head, LONG foot);
+    // The box kept in the view; textHeight: the text's height in view pixels, as drawn.
+    void KeepTextBoxInView(RECT& box, int textHeight);
+    void KeepTextBoxAboveBand(RECT& box, LONG head, LONG foot, int textHeight);
+    // The heights of a reformatted cell's own texts at its foot and at its top; false when it
+    // has none.
+    bool CellTextBands(int& band, int& topBand);
     // The box as the text will fill it, kept in the view before anything is drawn.
     void PlaceTextBox(CDC* dc, const CString& text);
     // Every third view pixel of the slice in the colour of its mask byte (previewOnly: bit

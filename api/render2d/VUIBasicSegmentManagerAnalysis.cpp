@@ -7,11 +7,13 @@
 #include "api/framework/VParameter.h"
 #include "api/framework/ZeltoTrace.h"
 #include "api/render2d/V2DParamWindowing.h"
+#include "api/render2d/VTextBox.h"
 #include "api/render2d/VView.h"
 #include "api/render3d/VDataUnit.h"
 #include "api/render3d/VVolumeData.h"
 #include "api/segmentation/VSegmentInfo.h"
 #include "ui/DC.h"
+#include "ui/Font.h"
 #include "ui/GdiConst.h"
 #include "ui/Pen.h"
 
@@ -152,6 +154,46 @@ CString CVUIBasicSegmentManager::MakeAnalysis2Text()
     return text;
 }
 
+namespace {
+
+// The smallest line that stays legible beside the cell's other small texts.
+constexpr int kSmallestLine = 7;
+
+// Makes `font` the DC's font at the largest height whose lines, with the shadow's pixel, fit
+// `room` view pixels, when the DC's own font does not fit; false when it fits, or when not even
+// the smallest line would.
+bool FitTextFont(CDC* dc, const CString& text, int room, CFont& font)
+{
+    const int lines = static_cast<int>(CVTextBox::SplitLines(text).size());
+    SIZE whole{0, 0};
+    if (lines == 0 || room <= 0 ||
+        !::GetTextExtentPoint32W(dc->GetSafeHdc(), text.GetString(), text.GetLength(), &whole) ||
+        lines * whole.cy + 1 <= room)
+        return false;
+    LOGFONTW face{};
+    CFont* current = dc->GetCurrentFont();
+    if (current == nullptr || current->GetLogFont(&face) == 0)
+        return false;
+    for (int height = (room - 1) / lines; height >= kSmallestLine; --height) {
+        face.lfHeight = height;
+        face.lfWidth = 0;
+        CFont trial;
+        if (!trial.CreateFontIndirect(&face))
+            return false;
+        CFont* previous = dc->SelectObject(&trial);
+        const BOOL measured =
+            ::GetTextExtentPoint32W(dc->GetSafeHdc(), text.GetString(), text.GetLength(), &whole);
+        dc->SelectObject(previous);
+        if (measured && lines * whole.cy + 1 <= room) {
+            font.Attach(trial.Detach());
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void CVUIBasicSegmentManager::DrawInformation(CDC* dc)
 {
     if (dc == nullptr)
@@ -169,14 +211,28 @@ void CVUIBasicSegmentManager::DrawInformation(CDC* dc)
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldText = dc->GetTextColor();
     const CString text = MakeAnalysis2Text();
+    // A reformatted cell too short for the text between its own texts gets it in a smaller font.
+    CFont smaller;
+    CFont* oldFont = nullptr;
+    int band = 0, topBand = 0;
+    if (m_view != nullptr && m_view->GetPosition().Height() > 0 && CellTextBands(band, topBand)) {
+        const int room = m_view->GetPosition().Height() - band - topBand;
+        if (FitTextFont(dc, text, room, smaller))
+            oldFont = dc->SelectObject(&smaller);
+    }
     // Placed first, so that not even the first drawing reaches past the view into a neighbour.
     PlaceTextBox(dc, text);
-    // A one-pixel black shadow under the text.
+    const RECT placed = m_textBox;
+    // A one-pixel black shadow under the text: both drawn from the place found, so that the
+    // text stands on its shadow.
     dc->SetTextColor(RGB(0, 0, 0));
     DrawTextValue(dc, 1, text);
+    m_textBox = placed;
     dc->SetTextColor(colour);
     DrawTextValue(dc, 0, text);
     dc->SetTextColor(oldText);
+    if (oldFont != nullptr)
+        dc->SelectObject(oldFont);
     dc->SetBkMode(oldMode);
     dc->SelectObject(oldBrush);
     dc->SelectObject(oldPen);
@@ -215,9 +271,15 @@ void CVUIBasicSegmentManager::DrawTextValue(CDC* dc, int offset, const CString& 
     }
     const CVPoint3D<double> topLeft = IP2VP(CVPoint3D<double>(x, y, 0));
     const CVPoint3D<double> bottomRight = IP2VP(CVPoint3D<double>(right, bottom, 0));
+    // Where each pass drew, and the cell it belongs to, for the traces of a run under test.
+    const CRect cell = m_view != nullptr ? m_view->GetPosition() : CRect();
+    int band = 0, topBand = 0;
+    CellTextBands(band, topBand);
+    ZeltoTraceEx(L"segment statistics box %d %d %d %d %d %d in %d %d %d %d bands %d %d\n", GetSlot(), offset, x, y,
+                 right, bottom, cell.left, cell.top, cell.right, cell.bottom, topBand, band);
     RECT box{SegRoundCoordinate(topLeft.x), SegRoundCoordinate(topLeft.y), SegRoundCoordinate(bottomRight.x),
              SegRoundCoordinate(bottomRight.y)};
-    KeepTextBoxInView(box);
+    KeepTextBoxInView(box, k * lineHeight + 1);
     m_textBox = box;
 }
 
@@ -246,11 +308,12 @@ void CVUIBasicSegmentManager::PlaceTextBox(CDC* dc, const CString& text)
     const CVPoint3D<double> bottomRight = IP2VP(CVPoint3D<double>(x + width, y + lines * whole.cy, 0));
     RECT box{SegRoundCoordinate(topLeft.x), SegRoundCoordinate(topLeft.y), SegRoundCoordinate(bottomRight.x),
              SegRoundCoordinate(bottomRight.y)};
-    KeepTextBoxInView(box);
+    // The text's height with its shadow's pixel, as drawn.
+    KeepTextBoxInView(box, lines * whole.cy + 1);
     m_textBox = box;
 }
 
-void CVUIBasicSegmentManager::KeepTextBoxInView(RECT& box)
+void CVUIBasicSegmentManager::KeepTextBoxInView(RECT& box, int textHeight)
 {
     if (m_view == nullptr)
         return;
@@ -275,42 +338,61 @@ void CVUIBasicSegmentManager::KeepTextBoxInView(RECT& box)
         box.top = std::min(box.top, top);
         if (bottom > box.bottom)
             box.top += bottom - box.bottom;
-        KeepTextBoxAboveBand(box, position.top, position.bottom);
+        KeepTextBoxAboveBand(box, position.top, position.bottom, textHeight);
     }
 }
 
-void CVUIBasicSegmentManager::KeepTextBoxAboveBand(RECT& box, LONG head, LONG foot)
+void CVUIBasicSegmentManager::KeepTextBoxAboveBand(RECT& box, LONG head, LONG foot, int textHeight)
 {
     // The cell's own texts fill a band at its foot (its label, zoom and window) and one at its
     // top (the patient's, the study's date and time); the box stands between them. Where the
     // cell is too short for both, it stays in the cell below the top texts.
+    int band = 0, topBand = 0;
+    if (textHeight <= 0 || !CellTextBands(band, topBand))
+        return;
+    // In view pixels, from the text's own height: the box's bottom, rounded to whole slice
+    // pixels, may stand a slice pixel off it. A box in either band moves to just below the top's
+    // texts, where it keeps clear of the slice's middle, never past the cell's foot.
+    const double top = VP2IP(CVPoint3D<double>(box.left, box.top, 0)).y;
+    const bool clear = top >= head + topBand && top + textHeight <= foot - band;
+    double wanted = clear ? top : static_cast<double>(head + topBand);
+    bool below = !clear; // whether the place found is the highest the box may take
+    if (wanted + textHeight > foot) {
+        wanted = static_cast<double>(foot - textHeight);
+        below = false;
+    }
+    if (wanted == top)
+        return;
+    // The whole slice pixel nearest that place on its side: at or below the top's band, at or
+    // above the foot's, so that no part stays in a band.
+    const double raw = IP2VP(CVPoint3D<double>(box.left, wanted, 0)).y;
+    LONG chosen = static_cast<LONG>(std::floor(raw));
+    double nearest = -1.0;
+    for (const double row : {std::floor(raw), std::ceil(raw)}) {
+        const double y = VP2IP(CVPoint3D<double>(box.left, row, 0)).y;
+        const bool side = below ? y >= wanted - 0.01 : y <= wanted + 0.01;
+        if (side && (nearest < 0.0 || std::fabs(y - wanted) < nearest)) {
+            chosen = static_cast<LONG>(row);
+            nearest = std::fabs(y - wanted);
+        }
+    }
+    const LONG step = chosen - box.top;
+    box.top += step;
+    box.bottom += step;
+}
+
+bool CVUIBasicSegmentManager::CellTextBands(int& band, int& topBand)
+{
+    band = 0;
+    topBand = 0;
     IVParameter* param = GetViewParam();
     if (param == nullptr)
-        return;
-    int band = 0, topBand = 0;
+        return false;
     if (param->GetParam(ViewSlotId(corbant::kCellTextBand), &band, nullptr) != 2)
         band = 0;
     if (param->GetParam(ViewSlotId(corbant::kCellTopTextBand), &topBand, nullptr) != 2)
         topBand = 0;
     band = std::max(band, 0);
     topBand = std::max(topBand, 0);
-    if (band == 0 && topBand == 0)
-        return;
-    const CVPoint3D<double> a = VP2IP(CVPoint3D<double>(box.left, box.top, 0));
-    const CVPoint3D<double> b = VP2IP(CVPoint3D<double>(box.right, box.bottom, 0));
-    const double top = std::min(a.y, b.y), bottom = std::max(a.y, b.y);
-    const double height = bottom - top;
-    // Downward shift in view pixels: up out of the foot's band, then down out of the top's,
-    // never past the cell's foot.
-    double shift = std::min(0.0, static_cast<double>(foot - band) - bottom);
-    const double lowest = std::max(static_cast<double>(head + topBand), top + shift);
-    shift = std::min(lowest, static_cast<double>(foot) - height) - top;
-    if (shift == 0.0)
-        return;
-    // In whole slice pixels, rounded away from zero so that no part stays in a band.
-    const CVPoint3D<double> moved = IP2VP(CVPoint3D<double>(a.x, a.y + shift, 0));
-    const double raw = moved.y - box.top;
-    const LONG step = static_cast<LONG>(raw < 0 ? std::floor(raw) : std::ceil(raw));
-    box.top += step;
-    box.bottom += step;
+    return band != 0 || topBand != 0;
 }

@@ -1537,7 +1537,8 @@ TEST(SegmentComponentMasks, ACoarserResliceFillsEveryVoxelOfItsPlane)
 }
 
 // The statistics box of a reformatted cell keeps clear of the texts at the cell's top and foot,
-// from wherever it starts; in a cell too short for both it stays below the top texts.
+// from wherever it starts; a cell too short for the text between them in the box's own font
+// gets it in a smaller one.
 TEST(SegmentComponentMasks, TheStatisticsBoxOfACellKeepsClearOfItsTexts)
 {
     ToolScene s;
@@ -1555,14 +1556,13 @@ TEST(SegmentComponentMasks, TheStatisticsBoxOfACellKeepsClearOfItsTexts)
     struct Row {
         int height; // the cell's, which its slice's 12 rows fill
         RECT start;
-        bool room;
         const char* where;
     };
     constexpr int kTop = 40, kFoot = 50;
-    const Row rows[] = {{240, {2, 11, 2, 11}, true, "started in the top texts"},
-                        {240, {2, 1, 2, 1}, true, "started in the foot's texts"},
-                        {240, {2, 7, 2, 7}, true, "started between them"},
-                        {144, {2, 6, 2, 6}, false, "on a cell too short for both"}};
+    const Row rows[] = {{240, {2, 11, 2, 11}, "started in the top texts"},
+                        {240, {2, 1, 2, 1}, "started in the foot's texts"},
+                        {240, {2, 7, 2, 7}, "started between them"},
+                        {144, {2, 6, 2, 6}, "on a cell short for both, in a smaller font"}};
     s.param.footBand = kFoot;
     s.param.topBand = kTop;
     for (const Row& row : rows) {
@@ -1577,7 +1577,9 @@ TEST(SegmentComponentMasks, TheStatisticsBoxOfACellKeepsClearOfItsTexts)
         int white = 0, inTop = 0, inFoot = 0, outside = 0;
         for (int y = 0; y < 320; ++y)
             for (int x = 0; x < 600; ++x) {
-                if (memory.GetPixel(x, y) != 0xFFFFFFu)
+                // Smoothed glyphs: a small font's strokes are seldom wholly white.
+                const COLORREF c = memory.GetPixel(x, y);
+                if (GetRValue(c) <= 160 || GetGValue(c) <= 160 || GetBValue(c) <= 160)
                     continue;
                 ++white;
                 inTop += y < cell.top + kTop ? 1 : 0;
@@ -1587,10 +1589,84 @@ TEST(SegmentComponentMasks, TheStatisticsBoxOfACellKeepsClearOfItsTexts)
         EXPECT_GT(white, 20) << row.where;
         EXPECT_EQ(inTop, 0) << row.where;
         EXPECT_EQ(outside, 0) << row.where;
-        if (row.room)
-            EXPECT_EQ(inFoot, 0) << row.where;
-        else
-            EXPECT_GT(inFoot, 0) << row.where;
+        EXPECT_EQ(inFoot, 0) << row.where;
+    }
+    EXPECT_EQ(s.param.held, 0);
+}
+
+// The box's shadow and its text are one drawing: on a grey ground hardly a pixel of its white
+// text has the bare ground one pixel right of and below it, where its shadow stands, wherever the box started
+// and whether or not the cell has room for it between its texts; and it stays in the cell (by
+// the slice pixel and a half its whole slice pixels may pass the edge).
+TEST(SegmentComponentMasks, TheStatisticsBoxsShadowFollowsItsText)
+{
+    ToolScene s;
+    s.view.attribute = 12201;
+    s.Stroke(1, {{12, 6}, {12, 6}});
+    ASSERT_GT(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), 0.0);
+    CDC screen;
+    screen.Attach(::GetDC(nullptr));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 600, 320);
+    memory.SelectObject(&bitmap);
+    ::ReleaseDC(nullptr, screen.Detach());
+    struct Row {
+        int height, top, foot; // the cell's height and its texts' bands
+        RECT start;
+        const char* where;
+    };
+    const Row rows[] = {{144, 40, 50, {2, 6, 2, 6}, "a cell too short for both bands"},
+                        {144, 40, 50, {2, 11, 2, 11}, "a short cell, started at its top"},
+                        {144, 0, 0, {2, 1, 2, 1}, "a short cell without texts, started at its foot"},
+                        {240, 40, 50, {2, 1, 2, 1}, "a tall cell, started in its foot's texts"},
+                        {240, 40, 50, {2, 11, 2, 11}, "a tall cell, started in its top texts"}};
+    constexpr COLORREF kGround = RGB(96, 96, 96);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.where);
+        s.param.footBand = row.foot;
+        s.param.topBand = row.top;
+        CRect cell(300, 20, 556, 20 + row.height);
+        const double scale = row.height / 12.0;
+        s.view.SetPosition(cell);
+        s.param.rawToImage =
+            CVMatrix4D(8, 0, 0, cell.left + 3.5, 0, -scale, 0, cell.top + 11.5 * scale - 0.5, 0, 0, 1, 0, 0, 0, 0, 1);
+        s.component->SetTextBox(row.start);
+        memory.FillSolidRect(0, 0, 600, 320, kGround);
+        s.component->Draw(&memory);
+        int white = 0, unshadowed = 0, outside = 0;
+        CRect text, shadow; // the bright pixels' and the dark ones' bounds
+        CRect near = cell;
+        near.InflateRect(12, static_cast<int>(1.5 * scale));
+        // Smoothed glyphs: a small font's strokes are seldom wholly white or black.
+        const auto bright = [](COLORREF c) { return GetRValue(c) > 160 && GetGValue(c) > 160 && GetBValue(c) > 160; };
+        const auto dark = [](COLORREF c) { return GetRValue(c) < 48 && GetGValue(c) < 48 && GetBValue(c) < 48; };
+        for (int y = 0; y + 1 < 320; ++y)
+            for (int x = 0; x + 1 < 600; ++x) {
+                const COLORREF c = memory.GetPixel(x, y);
+                if (bright(c) || dark(c)) {
+                    outside += near.PtInRect(CPoint(x, y)) ? 0 : 1;
+                    CRect& seen = dark(c) ? shadow : text;
+                    seen = seen.IsRectNull()
+                               ? CRect(x, y, x + 1, y + 1)
+                               : CRect(std::min<int>(seen.left, x), std::min<int>(seen.top, y),
+                                       std::max<int>(seen.right, x + 1), std::max<int>(seen.bottom, y + 1));
+                }
+                if (!bright(c))
+                    continue;
+                ++white;
+                const COLORREF under = memory.GetPixel(x + 1, y + 1);
+                unshadowed += under == kGround ? 1 : 0;
+            }
+        EXPECT_GT(white, 20);
+        // The glyphs' last columns may rasterise a pixel apart from their shadow's, and the text
+        // covers some of its shadow's edge.
+        EXPECT_LT(unshadowed, white / 25) << unshadowed << " of " << white;
+        EXPECT_NEAR(shadow.top, text.top + 1, 2);
+        EXPECT_NEAR(shadow.bottom, text.bottom + 1, 2);
+        EXPECT_NEAR(shadow.left, text.left + 1, 2);
+        EXPECT_EQ(outside, 0);
     }
     EXPECT_EQ(s.param.held, 0);
 }
