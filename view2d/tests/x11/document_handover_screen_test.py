@@ -1,6 +1,7 @@
 """The study's documents and images handed from the pane's menu to outside programs, on screen,
-in one start: a medium (dcmmkdir) whose CT study also holds a structured report and a 12-lead
-ECG waveform (pydicom), the program run with a TMPDIR whose name holds a blank and a ";". The
+in one start on a 1280 x 1024 and one on a 1024 x 768 screen: a medium (dcmmkdir) whose CT study
+also holds a structured report and a 12-lead ECG waveform (pydicom), the program run with a
+TMPDIR whose name holds a blank and a ";". The
 menu's "Structured Reports" entry starts Torvel and its "ECG" entry Kestrin, each with its own
 path and one file (psutil's cmdline), and "Open Waveform", no view showing an ECG, Kestrin on the
 study's ECG as well, a copy that cmp finds equal to the medium's file, in a
@@ -316,6 +317,11 @@ class DocumentHandoverTest(MenuScreenCase):
         self.check_copy(ecg, self.documents[1])
         self.check_copy(waveform, self.documents[1])
         self.assertNotIn(os.path.dirname(ecg[1]), [os.path.dirname(argv[1]) for argv in reports])
+
+
+class DocumentHandoverSmallScreenTest(DocumentHandoverTest):
+    SCREENS = ("1024x768x24",)
+
 
 if __name__ == "__main__":
     if not screen.PROGRAM:

@@ -8,7 +8,8 @@ as the PDF's cell comes to show it, once per click on the cell and never as the 
 again (the pointer moved over them, the CT paged and windowed); with no opener on PATH, one box
 says which program is missing. The desktop's own xdg-open in empty settings finds no PDF viewer:
 one box a run says so, not again on a click; with a viewer set up in the user's settings (a
-desktop entry and mimeapps.list) the document reaches it whole.
+desktop entry and mimeapps.list) the document reaches it whole. The opener's cases run on a
+1280 x 1024 and on a 1024 x 768 screen.
 PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import filecmp
 import os
@@ -325,5 +326,14 @@ class PdfKeyNoteScreenTest(ScreenCase):
         self.close(p)
 
 
+class PdfKeyNoteSmallScreenTest(PdfKeyNoteScreenTest):
+    """The opener's cases on a laptop's 1024 x 768 screen: the panes found from the screen as
+    they stand. The header tool's case stays on the large screen, where its toolbox group
+    shows the tool's button unscrolled."""
+    SCREENS = ("1024x768x24",)
+    test_pdf_symbol_and_opener_header_tool_and_key_image_note = None
+
+
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0]])
+    # A class named after the program's path runs alone (one screen size per ctest entry).
+    unittest.main(argv=sys.argv)

@@ -61,7 +61,7 @@ class EnhancedDimensionTest(screen.ScreenCase):
         for name in ("import", "dcmmkdir", "dcmj2pnm", "dciodvfy", "xdotool", "Xvfb"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        cls.display = screen.XDisplay()
+        cls.display = screen.XDisplay(screens=cls.SCREENS)
         cls.folder = tempfile.mkdtemp(prefix="pelidor-enhanced-")
         cls.medium = cls.make_medium("medium", [["stacks=%d" % STACKS, "slices=%d" % SLICES] + FIRST_LEVELS])
         cls.file = os.path.join(cls.medium, "DICOM", "EMR", "I1")
