@@ -6,6 +6,7 @@
 #include "ui/detail/ControlState.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QListWidget>
 
 namespace ui::detail {
@@ -23,6 +24,23 @@ bool HasEdit(const WindowObj& w)
 }
 
 int ButtonWidth() { return GetSystemMetrics(SM_CXVSCROLL); }
+
+// Only the simple kind shows its list inside its own rectangle.
+bool DropsList(const WindowObj& w)
+{
+    return (w.style & 3) != CBS_SIMPLE;
+}
+
+// The face as Windows made it: 13 dialog units of the box's own font, borders included (the
+// height templates give a box whose list is sized elsewhere), or the field CB_SETITEMHEIGHT(-1)
+// set with its frame.
+int FaceHeight(WindowObj& w)
+{
+    const int item = St(w).comboItemHeight;
+    if (item > 0)
+        return item + 6;
+    return MulDiv(13, w.widget ? QFontMetrics(w.widget->font()).height() : 0, 8);
+}
 
 RECT EditRect(const WindowObj& w)
 {
@@ -161,17 +179,61 @@ LRESULT ChildCommand(WindowObj& w, WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+void PlaceEdit(HWND box)
+{
+    WindowObj* w = FindWindowObj(box);
+    if (!w || !IsWindow(St(*w).comboEdit))
+        return;
+    const RECT r = EditRect(*w);
+    SetWindowPos(St(*w).comboEdit, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT SetItemHeight(WindowObj& w, int index, LPARAM lParam)
 {
     State& s = St(w);
-    if (index != -1) return ToList(s, LB_SETITEMHEIGHT, static_cast<WPARAM>(index), lParam);
+    if (index != -1)
+        return ToList(s, LB_SETITEMHEIGHT, static_cast<WPARAM>(index), lParam);
     s.comboItemHeight = static_cast<int>(lParam);
-    SetWindowPos(w.hwnd, nullptr, 0, 0, w.rect.width(), static_cast<int>(lParam) + 6, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    if (WindowObj* again = FindWindowObj(w.hwnd); again && IsWindow(St(*again).comboEdit)) {
-        const RECT r = EditRect(*again);
-        SetWindowPos(St(*again).comboEdit, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    const HWND box = w.hwnd;
+    SetWindowPos(box, nullptr, 0, 0, w.rect.width(), static_cast<int>(lParam) + 6,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceEdit(box);
     return 0;
+}
+
+// The height a dialog template or CreateWindow gives a drop-down box is its face and its
+// dropped list together, as it was on Windows: the box shows its face only, and a template that
+// gives the list's depth no longer draws a box as deep as its list over the controls below. A
+// made height with no room for a row of the list below the face is the face the dialog was laid
+// out with, and is kept. Once the program sizes the box itself (a layout, a scaling,
+// CB_SETITEMHEIGHT) the height is its own.
+void FitFace(WindowObj& w)
+{
+    State& s = St(w);
+    if (!DropsList(w) || s.comboMadeHeight <= 0)
+        return;
+    const int face = FaceHeight(w);
+    const int row = face - 6;
+    const int height = s.comboMadeHeight >= face + row ? face : s.comboMadeHeight;
+    if (height == w.rect.height())
+        return;
+    const HWND box = w.hwnd;
+    s.comboFitting = true;
+    SetWindowPos(box, nullptr, 0, 0, w.rect.width(), height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (WindowObj* again = FindWindowObj(box))
+        St(*again).comboFitting = false;
+    PlaceEdit(box);
+}
+
+// A font set after the box was made changes its face.
+LRESULT SetFont(WindowObj& w, WPARAM wParam, LPARAM lParam)
+{
+    const HWND box = w.hwnd;
+    const LRESULT result = DefWindowProcW(box, WM_SETFONT, wParam, lParam);
+    if (WindowObj* again = FindWindowObj(box))
+        FitFace(*again);
+    return result;
 }
 
 LRESULT ItemMessage(WindowObj& w, UINT msg, WPARAM wParam, LPARAM lParam, bool* handled)
@@ -273,6 +335,10 @@ void CreateComboChildren(WindowObj& w)
 {
     using namespace combo_box_proc;
     const HWND box = w.hwnd;
+    St(w).comboMadeHeight = w.rect.height();
+    FitFace(w);
+    if (!FindWindowObj(box))
+        return;
     DWORD listStyle = WS_POPUP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS;
     if (w.style & CBS_SORT) listStyle |= LBS_SORT;
     if (w.style & CBS_OWNERDRAWFIXED) listStyle |= LBS_OWNERDRAWFIXED;
@@ -348,6 +414,12 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
     case WM_KILLFOCUS: return FocusMessage(*w, msg, wParam, lParam);
     case WM_COMMAND: return ChildCommand(*w, wParam, lParam);
+    case WM_SETFONT:
+        return SetFont(*w, wParam, lParam);
+    case WM_WINDOWPOSCHANGING:
+        if (auto* wp = reinterpret_cast<WINDOWPOS*>(lParam); wp && !(wp->flags & SWP_NOSIZE) && !St(*w).comboFitting)
+            St(*w).comboMadeHeight = 0;
+        break;
     case CB_LISTTRACKEND:
         ShowList(*w, false);
         if ((w = FindWindowObj(hwnd))) NotifyParent(*w, CBN_SELENDOK);

@@ -21,6 +21,8 @@ struct State : ControlState {
     int silent = 0;           // programmatic change in progress: no notification
     int check = 0;            // buttons
     int comboItemHeight = 0;  // CB_SETITEMHEIGHT of the selection field
+    int comboMadeHeight = 0;  // a combo box's height when made (face and list), until sized again
+    bool comboFitting = false; // the box sizes its own face
     SCROLLINFO si{sizeof(SCROLLINFO), 0, 0, 100, 0, 0, 0};
     std::unordered_map<ULONG_PTR, QTreeWidgetItem*> items;  // tree items by handle
     ULONG_PTR nextItem = 0x100;

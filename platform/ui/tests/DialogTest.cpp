@@ -1,6 +1,7 @@
 // Dialogs from templates in code: modal loops, data exchange, keys, routing of notifications.
 #include "base/ComError.h"
 #include "ui/Button.h"
+#include "ui/ClientDC.h"
 #include "ui/ComboBox.h"
 #include "ui/ListCtrl.h"
 #include "ui/WinApp.h"
@@ -856,4 +857,95 @@ TEST(Dialog, ADialogLargerThanTheWorkAreaScrollsItsControlsIntoView)
         }
         dlg.DestroyWindow();
     }
+}
+
+// Dialogs written for Windows give a drop-down box the height of its face and its dropped list
+// together. The box shows only its face, whether its template gives 13 dialog units or the
+// list's 100, and its list drops below that face. A simple box shows its list inside its
+// rectangle and keeps its height, as does a drop-down box made a little taller than its face.
+TEST(Dialog, ADropDownBoxShowsItsFaceHoweverDeepItsTemplate)
+{
+    constexpr int kShallow = 3201, kDeep = 3202, kEditable = 3203, kSimple = 3204, kBelow = 3205, kNearFace = 3206;
+    CDialogTemplate t(L"Boxes", DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 160);
+    t.ComboBox(kShallow, 7, 7, 80, 13, CBS_DROPDOWNLIST | WS_VSCROLL)
+        .ComboBox(kDeep, 100, 7, 80, 100, CBS_DROPDOWNLIST | WS_VSCROLL)
+        .ComboBox(kEditable, 7, 30, 80, 100, CBS_DROPDOWN | WS_VSCROLL)
+        .ComboBox(kSimple, 100, 30, 80, 60, CBS_SIMPLE)
+        .ComboBox(kNearFace, 7, 120, 80, 14, CBS_DROPDOWNLIST | WS_VSCROLL)
+        .EditText(kBelow, 100, 24, 80, 14);
+    CDialog dialog;
+    ASSERT_TRUE(dialog.CreateIndirect(&t, nullptr));
+    dialog.ShowWindow(SW_SHOW);
+    auto box = [&dialog](int id) { return static_cast<CComboBox*>(dialog.GetDlgItem(id)); };
+    auto height = [&box](int id) {
+        CRect r;
+        box(id)->GetWindowRect(&r);
+        return r.Height();
+    };
+    // The face is 13 dialog units of the box's font, the dialog's here.
+    RECT units{0, 0, 0, 13};
+    dialog.MapDialogRect(&units);
+    const int face = units.bottom;
+    EXPECT_EQ(height(kShallow), face);
+    EXPECT_EQ(height(kDeep), face);
+    EXPECT_EQ(height(kEditable), face);
+    CRect client;
+    box(kDeep)->GetClientRect(&client);
+    EXPECT_EQ(client.Height(), face);
+    RECT simple{0, 0, 0, 60};
+    dialog.MapDialogRect(&simple);
+    EXPECT_EQ(height(kSimple), simple.bottom);
+    // A height with no room for a list row below the face is the face the dialog was laid out with.
+    RECT near{0, 0, 0, 14};
+    dialog.MapDialogRect(&near);
+    EXPECT_EQ(height(kNearFace), near.bottom);
+
+    // The deep box no longer lies over the edit below it; its list drops right under its face.
+    CRect deep, below;
+    box(kDeep)->GetWindowRect(&deep);
+    dialog.GetDlgItem(kBelow)->GetWindowRect(&below);
+    EXPECT_LE(deep.bottom, below.top);
+    COMBOBOXINFO info{sizeof(info), {}, {}, 0, nullptr, nullptr, nullptr};
+    ASSERT_TRUE(GetComboBoxInfo(box(kDeep)->m_hWnd, &info));
+    box(kDeep)->AddString(L"one");
+    box(kDeep)->ShowDropDown(TRUE);
+    CRect list;
+    ::GetWindowRect(info.hwndList, &list);
+    EXPECT_EQ(list.top, deep.bottom);
+    box(kDeep)->ShowDropDown(FALSE);
+    // The editable box's text stays inside its face.
+    ASSERT_TRUE(GetComboBoxInfo(box(kEditable)->m_hWnd, &info));
+    CRect editable, text;
+    box(kEditable)->GetWindowRect(&editable);
+    ::GetWindowRect(info.hwndItem, &text);
+    EXPECT_LE(text.bottom, editable.bottom);
+
+    // A font set later gives the made box the face of that font, never the list's depth.
+    CFont large;
+    ASSERT_TRUE(large.CreatePointFont(200, L"DejaVu Sans"));
+    TEXTMETRICW tm{};
+    {
+        CClientDC dc(&dialog);
+        CFont* old = dc.SelectObject(&large);
+        ASSERT_TRUE(dc.GetTextMetrics(&tm));
+        dc.SelectObject(old);
+    }
+    const int largeFace = MulDiv(13, tm.tmHeight, 8);
+    ASSERT_GT(largeFace, face);
+    box(kEditable)->SetFont(&large);
+    EXPECT_EQ(height(kEditable), largeFace);
+    ASSERT_TRUE(GetComboBoxInfo(box(kEditable)->m_hWnd, &info));
+    ::GetWindowRect(info.hwndItem, &text);
+    box(kEditable)->GetWindowRect(&editable);
+    EXPECT_LE(text.bottom, editable.bottom);
+    EXPECT_GT(text.Height(), face - 6);
+
+    // The program's own sizing afterwards is its own: layouts and themed faces size boxes so.
+    box(kDeep)->MoveWindow(100, 7, 120, 40);
+    EXPECT_EQ(height(kDeep), 40);
+    box(kDeep)->SetItemHeight(-1, 30);
+    EXPECT_EQ(height(kDeep), 36);
+    box(kDeep)->SetFont(&large);
+    EXPECT_EQ(height(kDeep), 36);
+    dialog.DestroyWindow();
 }

@@ -268,6 +268,12 @@ TEST_F(HPCopyDialogTest, UsersAreListedByLevelAndInstitution)
         auto* levels = static_cast<CComboBox*>(dialog.GetDlgItem(CVDlgHPCopy::kLevel));
         ASSERT_NE(levels, nullptr);
         EXPECT_EQ(levels->GetCount(), 3);
+        // The template's depth of the level box is its list's: the box shows its face above the
+        // users list, not over it.
+        CRect box, users;
+        levels->GetWindowRect(&box);
+        dialog.GetDlgItem(CVDlgHPCopy::kUsers)->GetWindowRect(&users);
+        EXPECT_LE(box.bottom, users.top);
         EXPECT_EQ(dialog.CurrentUserKey(), CString(L"77"));
         EXPECT_EQ(dialog.CurrentIC(), CString(L"A"));
         EXPECT_EQ(Column(dialog, CVDlgHPCopy::kUsers), (std::vector<std::string>{"rad-ann", "rad-bob", "res-cid"}));
