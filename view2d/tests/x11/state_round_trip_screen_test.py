@@ -8,7 +8,9 @@ the test chooses it by that name; a capture made after the save takes a series n
 study's series nor the state has. The pane then shows the
 annotations as before the save: the distance with its middle tick, the profile with its end
 heads, the region's values in a box of the size it was drawn; the annotations' colour covers the
-same pixels as before, within a pixel. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+same pixels as before, within a pixel. On a 1280 x 1024 and on a 1024 x 768 screen: the more-tools
+dialog's buttons found from the dialog's window and layout, the toolbox's tools where its layout
+puts them at each size. PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import os
 import re
 import shutil
@@ -22,12 +24,14 @@ sys.path.insert(0, HELPERS)
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "annotools", "Fendrix", "tests", "x11")))
+sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "viewer", "workflow", "tests", "x11")))
 # The kept-state case takes the helpers' folder from the command line too.
 sys.argv.insert(1, HELPERS)
 import kept_state_screen_test as kept_state  # noqa: E402
 import capture_list_screen_test as capture_list  # noqa: E402
 import exam_close_screen_test  # noqa: E402
 import pelidor_screen_test as screens  # noqa: E402
+import viewer_dialogs_tour_screen_test as tour  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 from pelidor_screen_test import ScreenCase  # noqa: E402
 from x11kit import wait_for  # noqa: E402
@@ -40,8 +44,12 @@ except ImportError:  # pragma: no cover - the check below skips
     pydicom = None
 
 STATE_ENTRY = re.compile(r"\[CV2DView::ShowPopupMenu\] presentation state (\d+): (.*)")
-PROFILE_BUTTON = (252, 811)
-FREEHAND_BUTTON = (493, 851)
+# The more-tools dialog's (page, row, column) of the profile and the freehand region.
+PROFILE_TOOL = tour.PROFILE
+FREEHAND_TOOL = (tour.ANNOTATION, 1, 9)
+# The toolbox's select and distance tools by the screen's height: its groups stand higher on the
+# smaller screen.
+TOOLBOX_TOOLS = {1024: (kept_state.SELECT_TOOL, kept_state.DISTANCE_TOOL), 768: ((30, 192), (70, 492))}
 
 
 def readable(date, time):
@@ -72,6 +80,10 @@ def grown(mask, reach=1):
 
 class StateRoundTripTest(MoreTools, ScreenCase):
     OVERLAY = True
+    WIDTH, HEIGHT = 1280, 1024
+    for name in ("shown", "come_up", "colour", "click", "painted", "open_more_tools", "more_tools_page", "tool_button",
+                 "take_more_tool"):
+        locals()[name] = vars(tour.ViewerDialogsTourTest)[name]
     capture_current_image = capture_list.CaptureListTest.capture_current_image
     open_menu_at = capture_list.CaptureListTest.open_menu_at
     message_gone = capture_list.CaptureListTest.message_gone
@@ -123,17 +135,18 @@ class StateRoundTripTest(MoreTools, ScreenCase):
         # The distance across the upper quarter, the profile below it (both level), the region in
         # the lower left quarter: the pane's centre, where its menu is opened, stays clear.
         distance = ((left + width // 4, top + height // 4), (left + width // 4 + 180, top + height // 4))
-        self.choose_tool(kept_state.DISTANCE_TOOL)
+        select, distance_tool = TOOLBOX_TOOLS[self.HEIGHT]
+        self.choose_tool(distance_tool)
         self.drag("1", distance[0], [(30, 0)] * 6)
         self.move((left + width - 20, top + height - 20))
         self.assertTrue(wait_for(lambda: self.line_shown(*distance), 60), "no distance drawn")
         profile = ((left + width // 4, top + 3 * height // 8), (left + width // 4 + 200, top + 3 * height // 8))
-        self.choose_more_tool(PROFILE_BUTTON, p)
+        self.take_more_tool(p, PROFILE_TOOL)
         self.stroke_line(*profile)
         self.assertTrue(wait_for(lambda: self.display.windows("^Profile$", p.pid, visible_only=True), 60),
                         "no profile dialog\n" + self.home.output(p)[-3000:])
         self.close_box("^Profile$", p)
-        self.choose_more_tool(FREEHAND_BUTTON, p)
+        self.take_more_tool(p, FREEHAND_TOOL)
         x0, y0 = left + width // 5, top + 2 * height // 3
         corners = [(x0, y0), (x0 + 90, y0 + 10), (x0 + 70, y0 + 80), (x0 - 10, y0 + 60), (x0, y0)]
         path = []
@@ -144,7 +157,7 @@ class StateRoundTripTest(MoreTools, ScreenCase):
         self.stroke_path(path)
         self.move((left + width - 20, top + height - 20))
         self.assertTrue(wait_for(self.outlined(path[::5]), 60), "no freehand outline\n" + self.home.output(p)[-3000:])
-        self.choose_tool(kept_state.SELECT_TOOL)
+        self.choose_tool(select)
         self.move((left + width - 20, top + height - 20))
         # The drawn region wears a mark halfway along its outline to pick it up by.
         return distance, profile, path[len(path) // 2]
@@ -155,7 +168,7 @@ class StateRoundTripTest(MoreTools, ScreenCase):
         left, top, width, height = pane
         distance, profile, mark = self.draw(p, pane)
         before = self.annotations(pane)
-        self.keep("round-trip-drawn")
+        self.keep("round-trip-drawn-%d" % self.HEIGHT)
 
         # Save all images' annotations: the entry below "Apply Presentation State".
         self.assertTrue(self.states_menu(p, pane, "Down", "Return",
@@ -223,7 +236,7 @@ class StateRoundTripTest(MoreTools, ScreenCase):
         self.assertTrue(wait_for(lambda: self.line_shown(*distance), 60),
                         "the state's distance is not shown\n" + self.home.output(p)[-3000:])
         after = self.annotations(pane)
-        self.keep("round-trip-applied")
+        self.keep("round-trip-applied-%d" % self.HEIGHT)
 
         def at(mask, point, reach=1):
             x, y = point[0] - left, point[1] - top
@@ -251,6 +264,11 @@ class StateRoundTripTest(MoreTools, ScreenCase):
         self.assertLessEqual(lost.sum(), before.sum() // 10, "pixels lost: %d of %d" % (lost.sum(), before.sum()))
         self.assertLessEqual(added.sum(), before.sum() // 10, "pixels added: %d of %d" % (added.sum(), before.sum()))
         self.close(p)
+
+
+class StateRoundTripSmallScreenTest(StateRoundTripTest):
+    WIDTH, HEIGHT = 1024, 768
+    SCREENS = ("1024x768x24",)
 
 
 if __name__ == "__main__":
