@@ -5,10 +5,13 @@ menu. The exam closed, the program ended and started again, the study opened: th
 "Presentation States" names the state by its content label, description and date as pydicom
 reads them from the kept state (labelled by its series, described by the image it holds), and
 the test chooses it by that name; a capture made after the save takes a series number neither the
-study's series nor the state has. The pane then shows the
-annotations as before the save: the distance with its middle tick, the profile with its end
-heads, the region's values in a box of the size it was drawn; the annotations' colour covers the
-same pixels as before, within a pixel. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+study's series nor the state has; a text placed by a click, without a leader, is kept as its box
+alone and comes back without a pointer. The pane then shows the annotations as before the save:
+the distance with its middle tick, the profile with its end heads, the region's values in a box
+of the size it was drawn; the annotations' colour covers the same pixels as before, within a
+pixel. On a 1280 x 1024 and on a 1024 x 768 screen: the more-tools
+dialog's buttons found from the dialog's window and layout, the toolbox's tools where its layout
+puts them at each size. PELIDOR_SHOTS=<folder> keeps the screenshots."""
 import os
 import re
 import shutil
@@ -22,12 +25,14 @@ sys.path.insert(0, HELPERS)
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "annotools", "Fendrix", "tests", "x11")))
+sys.path.insert(0, os.path.normpath(os.path.join(HERE, "..", "..", "..", "viewer", "workflow", "tests", "x11")))
 # The kept-state case takes the helpers' folder from the command line too.
 sys.argv.insert(1, HELPERS)
 import kept_state_screen_test as kept_state  # noqa: E402
 import capture_list_screen_test as capture_list  # noqa: E402
 import exam_close_screen_test  # noqa: E402
 import pelidor_screen_test as screens  # noqa: E402
+import viewer_dialogs_tour_screen_test as tour  # noqa: E402
 from more_tools import MoreTools  # noqa: E402
 from pelidor_screen_test import ScreenCase  # noqa: E402
 from x11kit import wait_for  # noqa: E402
@@ -40,8 +45,15 @@ except ImportError:  # pragma: no cover - the check below skips
     pydicom = None
 
 STATE_ENTRY = re.compile(r"\[CV2DView::ShowPopupMenu\] presentation state (\d+): (.*)")
-PROFILE_BUTTON = (252, 811)
-FREEHAND_BUTTON = (493, 851)
+# The more-tools dialog's (page, row, column) of the profile and the freehand region.
+PROFILE_TOOL = tour.PROFILE
+FREEHAND_TOOL = (tour.ANNOTATION, 1, 9)
+# The text a click with the text tool places, without a leader; its dialog's OK as a fraction of
+# the dialog's window (its template's layout).
+NOTE, NOTE_OK = "NOTE1", (32 / 117, 52 / 63)
+# The toolbox's select and distance tools by the screen's height: its groups stand higher on the
+# smaller screen.
+TOOLBOX_TOOLS = {1024: (kept_state.SELECT_TOOL, kept_state.DISTANCE_TOOL), 768: ((30, 192), (70, 492))}
 
 
 def readable(date, time):
@@ -72,6 +84,10 @@ def grown(mask, reach=1):
 
 class StateRoundTripTest(MoreTools, ScreenCase):
     OVERLAY = True
+    WIDTH, HEIGHT = 1280, 1024
+    for name in ("shown", "come_up", "colour", "click", "painted", "open_more_tools", "more_tools_page", "tool_button",
+                 "take_more_tool"):
+        locals()[name] = vars(tour.ViewerDialogsTourTest)[name]
     capture_current_image = capture_list.CaptureListTest.capture_current_image
     open_menu_at = capture_list.CaptureListTest.open_menu_at
     message_gone = capture_list.CaptureListTest.message_gone
@@ -123,17 +139,18 @@ class StateRoundTripTest(MoreTools, ScreenCase):
         # The distance across the upper quarter, the profile below it (both level), the region in
         # the lower left quarter: the pane's centre, where its menu is opened, stays clear.
         distance = ((left + width // 4, top + height // 4), (left + width // 4 + 180, top + height // 4))
-        self.choose_tool(kept_state.DISTANCE_TOOL)
+        select, distance_tool = TOOLBOX_TOOLS[self.HEIGHT]
+        self.choose_tool(distance_tool)
         self.drag("1", distance[0], [(30, 0)] * 6)
         self.move((left + width - 20, top + height - 20))
         self.assertTrue(wait_for(lambda: self.line_shown(*distance), 60), "no distance drawn")
         profile = ((left + width // 4, top + 3 * height // 8), (left + width // 4 + 200, top + 3 * height // 8))
-        self.choose_more_tool(PROFILE_BUTTON, p)
+        self.take_more_tool(p, PROFILE_TOOL)
         self.stroke_line(*profile)
         self.assertTrue(wait_for(lambda: self.display.windows("^Profile$", p.pid, visible_only=True), 60),
                         "no profile dialog\n" + self.home.output(p)[-3000:])
         self.close_box("^Profile$", p)
-        self.choose_more_tool(FREEHAND_BUTTON, p)
+        self.take_more_tool(p, FREEHAND_TOOL)
         x0, y0 = left + width // 5, top + 2 * height // 3
         corners = [(x0, y0), (x0 + 90, y0 + 10), (x0 + 70, y0 + 80), (x0 - 10, y0 + 60), (x0, y0)]
         path = []
@@ -144,18 +161,52 @@ class StateRoundTripTest(MoreTools, ScreenCase):
         self.stroke_path(path)
         self.move((left + width - 20, top + height - 20))
         self.assertTrue(wait_for(self.outlined(path[::5]), 60), "no freehand outline\n" + self.home.output(p)[-3000:])
-        self.choose_tool(kept_state.SELECT_TOOL)
+        note = self.place_note(p, pane)
+        self.choose_tool(select)
         self.move((left + width - 20, top + height - 20))
         # The drawn region wears a mark halfway along its outline to pick it up by.
-        return distance, profile, path[len(path) // 2]
+        return distance, profile, path[len(path) // 2], note
+
+    def place_note(self, p, pane):
+        """A text placed by a click with the text tool, right of the pane's middle, clear of the
+        other annotations: no leader, its box's corner at the point. The point and the screen's
+        colours about it once the text shows."""
+        left, top, width, height = pane
+        point = (left + 2 * width // 3, top + height // 2)
+        self.take_more_tool(p, tour.TEXT)
+        before = self.colour_shot()
+        self.display.tool("xdotool", "mousemove", str(point[0]), str(point[1]), "click", "1")
+        found = wait_for(lambda: self.display.windows("^Annotation$", p.pid, visible_only=True), 60)
+        self.keep("round-trip-note-asked-%d" % self.HEIGHT)
+        self.assertTrue(found, "the text tool asked for no text\n" + self.home.output(p)[-3000:])
+        self.display.tool("xdotool", "windowfocus", "--sync", found[0])
+        self.display.tool("xdotool", "type", "--delay", "60", NOTE)
+        x, y, w, h = self.geometry(found[0])
+        self.display.tool("xdotool", "mousemove", str(int(x + NOTE_OK[0] * w)), str(int(y + NOTE_OK[1] * h)),
+                          "click", "1")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Annotation$", p.pid, visible_only=True), 60),
+                        "the text's dialog stayed")
+        self.move((left + width - 20, top + height - 20))
+        self.wait_settled(20)
+        self.keep("round-trip-note-%d" % self.HEIGHT)
+        self.assertTrue(wait_for(lambda: self.changed_since(before)[point[1]:point[1] + 30,
+                                                                   point[0]:point[0] + 80].sum() > 20, 60),
+                        "no text at the click\n" + self.home.output(p)[-3000:])
+        return point, self.colour_shot()[self.about(point)]
+
+    @staticmethod
+    def about(point):
+        """The screen's part about a text placed at point: its box right of and below it, and room
+        left of and above it for a pointer's line and head."""
+        return (slice(point[1] - 20, point[1] + 30), slice(point[0] - 20, point[0] + 80))
 
     def test_distance_profile_and_region_come_back_from_the_state_chosen_by_its_name(self):
         p = self.open_study()
         pane = self.shown_pane(p)
         left, top, width, height = pane
-        distance, profile, mark = self.draw(p, pane)
+        distance, profile, mark, note = self.draw(p, pane)
         before = self.annotations(pane)
-        self.keep("round-trip-drawn")
+        self.keep("round-trip-drawn-%d" % self.HEIGHT)
 
         # Save all images' annotations: the entry below "Apply Presentation State".
         self.assertTrue(self.states_menu(p, pane, "Down", "Return",
@@ -191,6 +242,13 @@ class StateRoundTripTest(MoreTools, ScreenCase):
         self.assertEqual(len(texts), 1, state)
         box = [b - a for a, b in zip(texts[0].BoundingBoxTopLeftHandCorner, texts[0].BoundingBoxBottomRightHandCorner)]
         self.assertTrue(box[0] > 40 and box[1] > 60, box)
+        # The text placed without a leader is kept as its box alone: no anchor, which would come
+        # back as a pointer it did not have.
+        notes = [t for a in state.GraphicAnnotationSequence for t in a.get("TextObjectSequence", [])
+                 if str(t.UnformattedTextValue).strip() == NOTE]
+        self.assertEqual(len(notes), 1, state)
+        self.assertNotIn("AnchorPoint", notes[0], notes[0])
+        self.assertIn("BoundingBoxTopLeftHandCorner", notes[0], notes[0])
 
         # The exam closed, the program ended and started again, the study opened again.
         self.display.tool("xdotool", "mousemove", str(left + 20), str(top + height - 20), "click", "1")
@@ -223,7 +281,7 @@ class StateRoundTripTest(MoreTools, ScreenCase):
         self.assertTrue(wait_for(lambda: self.line_shown(*distance), 60),
                         "the state's distance is not shown\n" + self.home.output(p)[-3000:])
         after = self.annotations(pane)
-        self.keep("round-trip-applied")
+        self.keep("round-trip-applied-%d" % self.HEIGHT)
 
         def at(mask, point, reach=1):
             x, y = point[0] - left, point[1] - top
@@ -246,11 +304,23 @@ class StateRoundTripTest(MoreTools, ScreenCase):
         before, after = before & ~handle, after & ~handle
         lost = before & ~grown(after)
         added = after & ~grown(before)
+        # The text stands where it was placed, within a pixel, with nothing more about it: no
+        # pointer's head or line at its corner.
+        point, shown = note
+        now = self.colour_shot()
+        apart = min(int((np.abs(now[self.about((point[0] + dx, point[1] + dy))] - shown).sum(axis=2) > 90).sum())
+                    for dx in (-1, 0, 1) for dy in (-1, 0, 1))
+        self.assertLessEqual(apart, 6, "the text came back otherwise: %d pixels apart" % apart)
         # A tenth of them may differ: the sanitizer build drew 47 of 832 apart once the state came
         # back, the tick and heads above standing where they stood.
         self.assertLessEqual(lost.sum(), before.sum() // 10, "pixels lost: %d of %d" % (lost.sum(), before.sum()))
         self.assertLessEqual(added.sum(), before.sum() // 10, "pixels added: %d of %d" % (added.sum(), before.sum()))
         self.close(p)
+
+
+class StateRoundTripSmallScreenTest(StateRoundTripTest):
+    WIDTH, HEIGHT = 1024, 768
+    SCREENS = ("1024x768x24",)
 
 
 if __name__ == "__main__":

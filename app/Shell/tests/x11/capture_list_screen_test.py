@@ -5,8 +5,9 @@ capture's own menu ("Save", "Jpg file") through the file dialog as a JPEG of the
 (identify); two captures saved with "Save all", "Jpg file" through the "Convert" dialog as one
 JPEG each in its default folder under its default prefix. A capture not yet saved, a new series of
 the study numbered above its series (pydicom), stays through Close exam (key C) and shows on the
-Captures tab when the study is opened again in the same run. PELIDOR_SHOTS=<folder> keeps the
-screenshots to look at."""
+Captures tab when the study is opened again in the same run. On a 1280 x 1024 and on a 1024 x 768
+screen, the panes found from the screen and the bar's tabs from its foot at each size.
+PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import glob
 import os
 import subprocess
@@ -23,8 +24,9 @@ from x11kit import pace, wait_for
 # The thumbnail bar lies right of the toolbox, 100 pixels wide; its cells are 100 pixels high
 # below the buttons at its top.
 BAR = (100, 200)
-# The bar's "Captures" tab, beside its "Series" tab at the bar's foot.
-CAPTURES_TAB = (167, 1012)
+# The bar's "Captures" tab, beside its "Series" tab at the bar's foot (the screen's): its middle,
+# 12 pixels above the screen's bottom edge.
+CAPTURES_TAB_FROM_FOOT = (167, 12)
 
 
 class CaptureListTest(screen.ScreenCase):
@@ -76,16 +78,16 @@ class CaptureListTest(screen.ScreenCase):
             rows = self.bar_rows()
             return rows if max(rows[3:10]) > 20 and max(rows[14:22]) < 3 else None
         shown = wait_for(captures_shown, 60)
-        self.keep("capture-tab")
+        self.keep("capture-tab-%s" % self.SCREENS[0])
         self.assertIsNotNone(shown, "bar rows %s\n%s" % (self.bar_rows(), self.home.output(p)[-3000:]))
 
         # Its own menu: "Save" is the second entry, "Jpg file" the first of its popup.
         self.open_capture_menu()
-        self.keep("capture-menu")
+        self.keep("capture-menu-%s" % self.SCREENS[0])
         self.key("Down", "Down", "Right", "Return")
         dialog = wait_for(lambda: self.display.windows("Save|save", p.pid, visible_only=True), 60)
         self.assertTrue(dialog, self.home.output(p)[-3000:])
-        self.keep("save-dialog")
+        self.keep("save-dialog-%s" % self.SCREENS[0])
         target = os.path.join(self.home.root, "exported capture")
         # Typed once the dialog has the input focus, over the name it offers.
         self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
@@ -116,9 +118,12 @@ class CaptureListTest(screen.ScreenCase):
         # Shown once its rectangle no longer looks as the screen did before.
         geometry = self.display.tool("xdotool", "getwindowgeometry", "--shell", dialog[0]).stdout
         g = {k: int(v) for k, v in (line.split("=") for line in geometry.split()) if k in ("X", "Y", "WIDTH", "HEIGHT")}
+        height, width = self.display.screen_size()
+        self.assertTrue(0 <= g["X"] and 0 <= g["Y"] and g["X"] + g["WIDTH"] <= width and g["Y"] + g["HEIGHT"] <= height,
+                        "the Convert dialog stands at %s on the %dx%d screen" % (g, width, height))
         area = (slice(g["Y"], g["Y"] + g["HEIGHT"]), slice(g["X"], g["X"] + g["WIDTH"]))
         self.assertTrue(wait_for(lambda: np.abs(self.screen_grey[area] - before[area]).mean() > 10, 30), g)
-        self.keep("convert-dialog")
+        self.keep("convert-dialog-%s" % self.SCREENS[0])
         # OK on the defaults: the user's data folder and the prefix "FILE".
         self.display.tool("xdotool", "windowfocus", "--sync", dialog[0])
         self.key("Return")
@@ -161,11 +166,16 @@ class CaptureListTest(screen.ScreenCase):
         # The study opened again in the same run: its Captures tab holds the capture.
         self.open_row(p, 110)
         self.first_pane_showing(p, 1, 1)
-        self.display.tool("xdotool", "mousemove", str(CAPTURES_TAB[0]), str(CAPTURES_TAB[1]), "click", "1")
+        tab = (CAPTURES_TAB_FROM_FOOT[0], self.display.screen_size()[0] - CAPTURES_TAB_FROM_FOOT[1])
+        self.display.tool("xdotool", "mousemove", str(tab[0]), str(tab[1]), "click", "1")
         shown = wait_for(lambda: max(self.bar_rows()[3:10]) > 20 and max(self.bar_rows()[14:22]) < 3, 60)
-        self.keep("captures-again")
+        self.keep("captures-again-%s" % self.SCREENS[0])
         self.assertTrue(shown, "bar rows %s\n%s" % (self.bar_rows(), self.home.output(p)[-3000:]))
         self.close(p)
+
+
+class CaptureListSmallScreenTest(CaptureListTest):
+    SCREENS = ("1024x768x24",)
 
 
 if __name__ == "__main__":

@@ -535,7 +535,8 @@ TOURED_WINDOWS = [
     ("Capture Image Only, Image Only", ["Up"] * 10 + ["Right", "Return"], r"^Information$", None),
     ("2D Settings...", ["Up", "Return"], None, None),
 ]
-MORE_TOOLS = (50, 983)
+# The more-tools button under the toolboxes, from the screen's foot.
+MORE_TOOLS_FROM_FOOT = (50, 41)
 
 
 class WindowsOnScreenTest(MenuScreenCase):
@@ -574,7 +575,7 @@ class WindowsOnScreenTest(MenuScreenCase):
         self.assertTrue(self.open_menu(*at), "no menu at %d, %d" % at)
         self.key(*keys)
         rect = self.opened_window(before)
-        self.keep("toured-" + entry.split()[0].lower())
+        self.keep("toured-%s-%s" % (entry.split()[0].lower(), self.SCREENS[0]))
         self.assertIsNotNone(rect, "%s opened no window\n%s" % (entry, self.home.output(p)[-3000:]))
         if title:
             self.assertTrue(self.display.windows(title, p.pid, visible_only=True), entry)
@@ -640,10 +641,11 @@ class WindowsOnScreenTest(MenuScreenCase):
         for click_inside in (False, True):
             with self.subTest(click_inside=click_inside):
                 before = {top.window for top in self.display.top_levels() if top.viewable}
-                self.display.tool("xdotool", "mousemove", str(MORE_TOOLS[0]), str(MORE_TOOLS[1]), "click", "1")
+                more_tools = (MORE_TOOLS_FROM_FOOT[0], self.display.screen_size()[0] - MORE_TOOLS_FROM_FOOT[1])
+                self.display.tool("xdotool", "mousemove", str(more_tools[0]), str(more_tools[1]), "click", "1")
                 rect = self.opened_window(before)
                 self.assertIsNotNone(rect, "no more-tools dialog")
-                self.keep("more-tools-%d" % click_inside)
+                self.keep("more-tools-%d-%s" % (click_inside, self.SCREENS[0]))
                 if click_inside:
                     # On the dialog's tab strip, clear of its tool buttons.
                     self.display.tool("xdotool", "mousemove", str((rect[0] + rect[2]) // 2), str(rect[1] + 30),
@@ -652,6 +654,11 @@ class WindowsOnScreenTest(MenuScreenCase):
                 self.key("Escape")
                 self.assertTrue(wait_for(lambda: not self.new_windows(before), 60), "Escape left more tools open")
         self.close(p)
+
+
+class WindowsOnScreenSmallScreenTest(WindowsOnScreenTest):
+    SCREENS = ("1024x768x24",)
+
 
 if __name__ == "__main__":
     if not screen.PROGRAM:

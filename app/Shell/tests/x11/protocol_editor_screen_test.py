@@ -240,6 +240,13 @@ class OneScreenTest(EditorCase):
 SMALL_LABELS = [("Monitor layout", (447, 199, 527, 218)), ("Thumbnail POS", (447, 632, 528, 651)),
                 ("Toolbar POS", (611, 632, 692, 651)), ("Study description", STUDY_DESCRIPTION_HEADING)]
 SMALL_CLOSE, SMALL_PAGE_DOWN, SMALL_PAGE_RIGHT = (951, 726), (1011, 700), (900, 756)
+# Scrolled so, the editor's 1280 x 1024 layout stands moved left and up by the part the screen
+# leaves out, as its Close button (at 1224, 999 on the larger screen) shows: step 4's display-set
+# type caption, its 2D panel's windowing box and its last row there.
+SCROLLED_BY = (SMALL_CLOSE[0] - 1224, SMALL_CLOSE[1] - 999)
+SMALL_STEP4 = [(text, (left + SCROLLED_BY[0], top + SCROLLED_BY[1], right + SCROLLED_BY[0], bottom + SCROLLED_BY[1]))
+               for text, (left, top, right, bottom) in [("Display set type", (955, 689, 1055, 713)),
+                                                        ("Default", (868, 802, 960, 824))] + STEP4_LAST_ROW]
 
 
 class SmallScreenTest(EditorCase):
@@ -247,8 +254,9 @@ class SmallScreenTest(EditorCase):
 
     def test_the_editor_keeps_its_layout_within_the_screen_and_scrolls_to_its_buttons(self):
         """The editor opens over the whole work area with the layout of a 1280 x 1024 monitor, its
-        step labels whole (tesseract); its scroll bars bring its Close button into view, which
-        closes it."""
+        step labels whole (tesseract); its scroll bars bring its Close button and step 4's last
+        row into view, the display-set type's caption, the windowing box and that row whole, and
+        Close closes it."""
         for name in ("tesseract", "convert"):
             if not shutil.which(name):
                 self.skipTest(name + " missing")
@@ -263,6 +271,7 @@ class SmallScreenTest(EditorCase):
                 self.display.tool("xdotool", "mousemove", *map(str, trough), "click", "1")
         self.wait_settled(30)
         self.keep("editor-small-scrolled")
+        self.assert_whole(self.colour(), SMALL_STEP4)
         self.display.tool("xdotool", "mousemove", *map(str, SMALL_CLOSE), "click", "1")
         gone = wait_for(lambda: not self.display.windows(DIALOG, p.pid, visible_only=True), 60)
         self.assertTrue(gone, "the Close button scrolled into view left the editor open")

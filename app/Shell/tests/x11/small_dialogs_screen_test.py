@@ -7,7 +7,9 @@ the program ends (exit code 0) holds the option 0 (xmllint). The pane menu's "Ca
 Only", "Image Only" with the presentation set still empty says in a box how images come into it
 and opens no black window; once "Capture Image Only", "Presentation" has written its capture,
 "Image Only" shows "Capture(Presentation)" with the capture's picture between its two page
-buttons, and Escape closes it. PELIDOR_SHOTS=<folder> keeps the screenshots."""
+buttons, and Escape closes it; both lie within the screen, on a 1280 x 1024 and on a 1024 x 768
+screen, the pane found from the screen at each size. PELIDOR_SHOTS=<folder> keeps the
+screenshots."""
 import glob
 import os
 import shutil
@@ -45,6 +47,12 @@ class SmallDialogsTest(screen.ScreenCase):
         boxes = wait_for(lambda: self.display.windows(name, p.pid, visible_only=True), 60)
         self.assertTrue(boxes, "%s did not show\n%s" % (name, self.home.output(p)[-3000:]))
         return boxes[0]
+
+    def assert_on_screen(self, window, name):
+        x, y, w, h = self.geometry(window)
+        height, width = self.display.screen_size()
+        self.assertTrue(0 <= x and 0 <= y and x + w <= width and y + h <= height,
+                        "%s stands at %s on the %dx%d screen" % (name, (x, y, w, h), width, height))
 
     def gone(self, name, p):
         self.assertTrue(wait_for(lambda: not self.display.windows(name, p.pid, visible_only=True), 60),
@@ -214,7 +222,8 @@ class SmallDialogsTest(screen.ScreenCase):
         # Nothing captured for the presentation yet: a box says how images come into it, and no
         # empty black window opens.
         box = self.shown(r"^Information$", p)
-        self.keep("image-only-empty")
+        self.keep("image-only-empty-%s" % self.SCREENS[0])
+        self.assert_on_screen(box, "the Image Only box")
         self.assertEqual(self.display.windows(r"^Capture\(Presentation\)$", p.pid, visible_only=True), [])
         self.display.tool("xdotool", "windowfocus", "--sync", box, "key", "Return")
         self.gone(r"^Information$", p)
@@ -230,6 +239,7 @@ class SmallDialogsTest(screen.ScreenCase):
         self.key(*(["Up"] * 10), "Right", "Return")
         dialog = self.shown(r"^Capture\(Presentation\)$", p)
         x, y, w, h = self.geometry(dialog)
+        self.assert_on_screen(dialog, "the presentation's captures")
 
         # The capture's picture stands in the list between the two page buttons, which stand 20
         # pixels wide at its left and right, in the same face.
@@ -244,11 +254,19 @@ class SmallDialogsTest(screen.ScreenCase):
             right = commonest(shot[y + h // 4:y + h * 3 // 4, x + w - 18:x + w - 6])
             return bool(np.count_nonzero(inner.max(axis=2) > 40) > 400) and left != (0, 0, 0) and left == right
         self.assertTrue(wait_for(drawn, 60), self.home.output(p)[-3000:])
-        self.keep("capture-presentation")
+        self.keep("capture-presentation-%s" % self.SCREENS[0])
         self.display.tool("xdotool", "windowfocus", "--sync", dialog)
         self.display.tool("xdotool", "key", "Escape")
         self.gone(r"^Capture\(Presentation\)$", p)
         self.close(p)
+
+
+class SmallDialogsSmallScreenTest(SmallDialogsTest):
+    """Image Only on a 1024 x 768 screen; the about button and the reset question are reached at
+    their 1280 x 1024 places, so they run on that screen only."""
+    SCREENS = ("1024x768x24",)
+    test_the_about_button_shows_the_version_with_its_build_number = None
+    test_the_reset_question_is_switched_off_on_ok_only = None
 
 
 if __name__ == "__main__":

@@ -2,7 +2,8 @@
 list shows them) on screen: a medium made at test time with a CT study and an MR study of the
 same patient; with the CT study opened from the study list, one of the two keys shows the other
 study in the active pane's monitor (its picture changes), and the other key brings the CT study
-back (its picture as before). PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
+back (its picture as before). On a 1280 x 1024 and on a 1024 x 768 screen, the pane found from the
+screen at each size. PELIDOR_SHOTS=<folder> keeps the screenshots to look at."""
 import shutil
 import sys
 import tempfile
@@ -23,7 +24,7 @@ class StudyKeysTest(screen.ScreenCase):
         for name in ("import", "dcmmkdir", "dcmj2pnm", "xdotool"):
             if not shutil.which(name):
                 raise unittest.SkipTest(name + " missing")
-        cls.display = XDisplay()
+        cls.display = XDisplay(screens=cls.SCREENS)
         cls.folder = tempfile.mkdtemp(prefix="pelidor-study-keys-")
         # Study 2, an MR of the CT study's patient, drawn unlike the CT images.
         cls.medium, cls.files = ct_medium.make_medium(cls.folder, (4, 2), 3, mr_studies=(2,), patient_of={2: 1},
@@ -52,15 +53,19 @@ class StudyKeysTest(screen.ScreenCase):
         self.assertIsNotNone(moved, "neither study key showed the other study\n" + self.home.output(p)[-3000:])
         self.assertTrue(wait_for(changed, 60))
         self.wait_settled(30)
-        self.keep("study-keys-%s" % moved)
+        self.keep("study-keys-%s-%s" % (moved, self.SCREENS[0]))
         back = "next" if moved == "previous" else "previous"
         self.display.tool("xdotool", "mousemove", str(pane[0] + pane[2] // 2), str(pane[1] + pane[3] // 2),
                           "click", "1")
         self.key(KEYS[back])
         self.assertTrue(wait_for(lambda: np.abs(self.picture(pane) - ct).mean() < 3, 60),
                         "the %s study key did not bring the CT study back\n" % back + self.home.output(p)[-3000:])
-        self.keep("study-keys-%s" % back)
+        self.keep("study-keys-%s-%s" % (back, self.SCREENS[0]))
         self.close(p)
+
+
+class StudyKeysSmallScreenTest(StudyKeysTest):
+    SCREENS = ("1024x768x24",)
 
 
 if __name__ == "__main__":
