@@ -1536,6 +1536,21 @@ TEST(SegmentComponentMasks, ACoarserResliceFillsEveryVoxelOfItsPlane)
     }
 }
 
+// A 600 x 320 picture, like the screen's, that a cell with its statistics box is drawn into.
+struct StatisticsCanvas {
+    StatisticsCanvas()
+    {
+        CDC screen;
+        screen.Attach(::GetDC(nullptr));
+        memory.CreateCompatibleDC(&screen);
+        bitmap.CreateCompatibleBitmap(&screen, 600, 320);
+        memory.SelectObject(&bitmap);
+        ::ReleaseDC(nullptr, screen.Detach());
+    }
+    CDC memory;
+    CBitmap bitmap;
+};
+
 // The statistics box of a reformatted cell keeps clear of the texts at the cell's top and foot,
 // from wherever it starts; a cell too short for the text between them in the box's own font
 // gets it in a smaller one.
@@ -1545,14 +1560,8 @@ TEST(SegmentComponentMasks, TheStatisticsBoxOfACellKeepsClearOfItsTexts)
     s.view.attribute = 12201;
     s.Stroke(1, {{12, 6}, {12, 6}});
     ASSERT_GT(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), 0.0);
-    CDC screen;
-    screen.Attach(::GetDC(nullptr));
-    CDC memory;
-    memory.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 600, 320);
-    memory.SelectObject(&bitmap);
-    ::ReleaseDC(nullptr, screen.Detach());
+    StatisticsCanvas canvas;
+    CDC& memory = canvas.memory;
     struct Row {
         int height; // the cell's, which its slice's 12 rows fill
         RECT start;
@@ -1604,14 +1613,8 @@ TEST(SegmentComponentMasks, TheStatisticsBoxsShadowFollowsItsText)
     s.view.attribute = 12201;
     s.Stroke(1, {{12, 6}, {12, 6}});
     ASSERT_GT(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), 0.0);
-    CDC screen;
-    screen.Attach(::GetDC(nullptr));
-    CDC memory;
-    memory.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 600, 320);
-    memory.SelectObject(&bitmap);
-    ::ReleaseDC(nullptr, screen.Detach());
+    StatisticsCanvas canvas;
+    CDC& memory = canvas.memory;
     struct Row {
         int height, top, foot; // the cell's height and its texts' bands
         RECT start;
