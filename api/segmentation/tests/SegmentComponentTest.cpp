@@ -618,6 +618,21 @@ TEST(SegmentComponentMasks, TheVolumeOfInterestProtectsTheVoxelsOutsideItWhileIt
     EXPECT_EQ(s.param.held, 0);
 }
 
+// A picture compatible with the screen's, that a component draws into as it would on a view.
+struct MemoryCanvas {
+    MemoryCanvas(int width, int height)
+    {
+        CDC screen;
+        screen.Attach(::GetDC(nullptr));
+        memory.CreateCompatibleDC(&screen);
+        bitmap.CreateCompatibleBitmap(&screen, width, height);
+        memory.SelectObject(&bitmap);
+        ::ReleaseDC(nullptr, screen.Detach());
+    }
+    CDC memory;
+    CBitmap bitmap;
+};
+
 TEST(SegmentComponentMasks, EveryThirdViewPixelInTheColourOfItsByte)
 {
     MaskScene s;
@@ -633,15 +648,9 @@ TEST(SegmentComponentMasks, EveryThirdViewPixelInTheColourOfItsByte)
         if (b & 0x01) return 0x00FF00;
         return 0;
     };
-    CDC screen;
-    screen.Attach(::GetDC(nullptr));
-    CDC memory;
-    memory.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 80, 40);
-    memory.SelectObject(&bitmap);
+    MemoryCanvas canvas(80, 40);
+    CDC& memory = canvas.memory;
     memory.FillSolidRect(0, 0, 80, 40, RGB(0, 0, 0));
-    ::ReleaseDC(nullptr, screen.Detach());
     // The mouse is away from the view: the preview is drawn too.
     s.component->Draw(&memory);
     EXPECT_EQ(s.param.held, 0);
@@ -1149,15 +1158,9 @@ TEST(SegmentComponentMasks, TolerancePreviewFollowsThePointerAndIsDrawnInCyan)
     for (int j = 0; j < 12; ++j)
         for (int i = 0; i < 32; ++i)
             ASSERT_EQ((s.param.mask[static_cast<size_t>(j * 32 + i)] & 0x20) != 0, ToolScene::InDisc(i, j)) << i << "," << j;
-    CDC screen;
-    screen.Attach(::GetDC(nullptr));
-    CDC memory;
-    memory.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 40, 20);
-    memory.SelectObject(&bitmap);
+    MemoryCanvas canvas(40, 20);
+    CDC& memory = canvas.memory;
     memory.FillSolidRect(0, 0, 40, 20, RGB(0, 0, 0));
-    ::ReleaseDC(nullptr, screen.Detach());
     s.component->Draw(&memory);
     EXPECT_EQ(memory.GetPixel(12, 6), 0xFFFF00u);
     EXPECT_EQ(memory.GetPixel(24, 9), 0u);
@@ -1176,15 +1179,9 @@ TEST(SegmentComponentMasks, TheStatisticsBoxIsDrawnAndKeptInTheView)
     s.Stroke(1, {{12, 6}, {12, 6}});
     ASSERT_GT(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), 0.0);
     s.component->SetTextBox(RECT{100, 4, 100, 4});
-    CDC screen;
-    screen.Attach(::GetDC(nullptr));
-    CDC memory;
-    memory.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 120, 60);
-    memory.SelectObject(&bitmap);
+    MemoryCanvas canvas(120, 60);
+    CDC& memory = canvas.memory;
     memory.FillSolidRect(0, 0, 120, 60, RGB(0, 0, 0));
-    ::ReleaseDC(nullptr, screen.Detach());
     s.component->Draw(&memory);
     const RECT box = s.component->GetTextBox();
     EXPECT_GT(box.right, box.left);
@@ -1216,14 +1213,8 @@ TEST(SegmentComponentMasks, TheStatisticsBoxOfAReformattedCellStaysInThatCell)
     CRect cell(300, 40, 556, 184);
     s.view.SetPosition(cell);
     s.param.rawToImage = CVMatrix4D(8, 0, 0, cell.left + 3.5, 0, -12, 0, cell.top + 11.5 * 12 - 0.5, 0, 0, 1, 0, 0, 0, 0, 1);
-    CDC screen;
-    screen.Attach(::GetDC(nullptr));
-    CDC memory;
-    memory.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 600, 200);
-    memory.SelectObject(&bitmap);
-    ::ReleaseDC(nullptr, screen.Detach());
+    MemoryCanvas canvas(600, 200);
+    CDC& memory = canvas.memory;
     struct Row {
         RECT start;
         const char* where;
@@ -1353,14 +1344,8 @@ TEST(SegmentDrawTools, TheBrushStrokeIsDrawnRedOrGreenOverTheImage)
 {
     ToolScene s;
     s.view.SetPosition(CRect(0, 0, 40, 20));
-    CDC screen;
-    screen.Attach(::GetDC(nullptr));
-    CDC memory;
-    memory.CreateCompatibleDC(&screen);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&screen, 40, 20);
-    memory.SelectObject(&bitmap);
-    ::ReleaseDC(nullptr, screen.Detach());
+    MemoryCanvas canvas(40, 20);
+    CDC& memory = canvas.memory;
     for (const unsigned int flags : {1u, 2u}) {
         memory.FillSolidRect(0, 0, 40, 20, RGB(255, 255, 255));
         CVUIBasicSegBrush brush(s.component.get(), 5);
@@ -1536,21 +1521,6 @@ TEST(SegmentComponentMasks, ACoarserResliceFillsEveryVoxelOfItsPlane)
     }
 }
 
-// A 600 x 320 picture, like the screen's, that a cell with its statistics box is drawn into.
-struct StatisticsCanvas {
-    StatisticsCanvas()
-    {
-        CDC screen;
-        screen.Attach(::GetDC(nullptr));
-        memory.CreateCompatibleDC(&screen);
-        bitmap.CreateCompatibleBitmap(&screen, 600, 320);
-        memory.SelectObject(&bitmap);
-        ::ReleaseDC(nullptr, screen.Detach());
-    }
-    CDC memory;
-    CBitmap bitmap;
-};
-
 // The statistics box of a reformatted cell keeps clear of the texts at the cell's top and foot,
 // from wherever it starts; a cell too short for the text between them in the box's own font
 // gets it in a smaller one.
@@ -1560,7 +1530,7 @@ TEST(SegmentComponentMasks, TheStatisticsBoxOfACellKeepsClearOfItsTexts)
     s.view.attribute = 12201;
     s.Stroke(1, {{12, 6}, {12, 6}});
     ASSERT_GT(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), 0.0);
-    StatisticsCanvas canvas;
+    MemoryCanvas canvas(600, 320);
     CDC& memory = canvas.memory;
     struct Row {
         int height; // the cell's, which its slice's 12 rows fill
@@ -1613,7 +1583,7 @@ TEST(SegmentComponentMasks, TheStatisticsBoxsShadowFollowsItsText)
     s.view.attribute = 12201;
     s.Stroke(1, {{12, 6}, {12, 6}});
     ASSERT_GT(s.component->GetStatistic(CVUIBasicSegmentManager::kArea), 0.0);
-    StatisticsCanvas canvas;
+    MemoryCanvas canvas(600, 320);
     CDC& memory = canvas.memory;
     struct Row {
         int height, top, foot; // the cell's height and its texts' bands
